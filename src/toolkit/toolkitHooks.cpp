@@ -1,0 +1,6 @@
+#include "toolkitHooks.h"
+
+toolkitHooks& getToolkitHooks() {
+  static toolkitHooks hooks;
+  return hooks;
+}
