@@ -1,0 +1,3 @@
+#include "szGetSorvelVersionText.h"
+
+const char* szGetSorvelVersionText() { return "Version 26.0 (130828)"; }
