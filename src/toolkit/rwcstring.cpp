@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <istream>
 #include <ostream>
 #include <sstream>
 #include <string>
 
+#include "rwcregexp.h"
 #include "vek_exception.h"
 
 char RWCString::szEmpty[1] = {'\0'};
@@ -622,4 +624,431 @@ RWCString RWCString::returnToUpper() const {
   RWCString so(*this);
   so.toUpper();
   return so;
+}
+
+// ---------------------------------------------------------------- stripping
+
+namespace {
+bool bIsSpace(char c) { return isspace(static_cast<unsigned char>(c)) != 0; }
+}  // namespace
+
+RWCSubString RWCString::strip(stripType type, char c) const {
+  if (nCurrentLength_ == 0) return RWCSubString();
+  int nLast = nCurrentLength_ - 1;
+  if (type & trailing)
+    while (nLast >= 0 && szData_[nLast] == c) --nLast;
+  int nFirst = 0;
+  if (type & leading)
+    while (nFirst < nCurrentLength_ && szData_[nFirst] == c) ++nFirst;
+  if (nFirst > nLast) return RWCSubString();
+  return RWCSubString(const_cast<RWCString*>(this), nFirst, nLast - nFirst + 1);
+}
+
+RWCSubString RWCString::stripWhitespace(stripType type) const {
+  if (nCurrentLength_ == 0) return RWCSubString();
+  int nLast = nCurrentLength_ - 1;
+  if (type & trailing)
+    while (nLast >= 0 && bIsSpace(szData_[nLast])) --nLast;
+  int nFirst = 0;
+  if (type & leading)
+    while (nFirst < nCurrentLength_ && bIsSpace(szData_[nFirst])) ++nFirst;
+  if (nFirst > nLast) return RWCSubString();
+  return RWCSubString(const_cast<RWCString*>(this), nFirst, nLast - nFirst + 1);
+}
+
+void RWCString::stripTrailingWhitespaceFast() {
+  if (nCurrentLength_ == 0) return;
+  int n = nCurrentLength_;
+  while (n > 0 && bIsSpace(szData_[n - 1])) --n;
+  nCurrentLength_ = n;
+  szData_[n] = '\0';
+}
+
+void RWCString::stripAllWhitespaceExceptInternal() {
+  stripTrailingWhitespaceFast();
+  *this = stripWhitespace(leading);
+}
+
+namespace {
+// Deletes in one pass every character for which bDelete is true; the same
+// result as deleting them one at a time, in linear time.
+template <class Predicate>
+void deleteCharacters(RWCString& so, Predicate bDelete) {
+  int nKept = 0;
+  for (int i = 0; i < so.nCurrentLength_; ++i)
+    if (!bDelete(so.szData_, i)) so.szData_[nKept++] = so.szData_[i];
+  if (so.szData_) so.szData_[nKept] = '\0';
+  so.nCurrentLength_ = nKept;
+}
+}  // namespace
+
+void RWCString::stripAllWhitespaceIncludingInternal() {
+  deleteCharacters(*this, [](const char* sz, int i) { return bIsSpace(sz[i]); });
+}
+
+void RWCString::removeAllCommas() {
+  deleteCharacters(*this, [](const char* sz, int i) { return sz[i] == ','; });
+}
+
+void RWCString::removeSingleCharacterAllOccurrences(char c) {
+  deleteCharacters(*this, [c](const char* sz, int i) { return sz[i] == c; });
+}
+
+void RWCString::multipleSpacesIntoOne() {
+  // a blank preceded by a blank goes; the test reads the original text,
+  // which the compaction has not yet overwritten at positions i - 1 and i
+  int nKept = 0;
+  char cPrevious = '\0';
+  for (int i = 0; i < nCurrentLength_; ++i) {
+    char c = szData_[i];
+    if (!(i > 0 && c == ' ' && cPrevious == ' ')) szData_[nKept++] = c;
+    cPrevious = c;
+  }
+  if (szData_) szData_[nKept] = '\0';
+  nCurrentLength_ = nKept;
+}
+
+// ---------------------------------------------------------------- removing and cutting
+
+RWCString& RWCString::remove(size_t nPos) {
+  if (nPos < static_cast<size_t>(nCurrentLength_)) {
+    nCurrentLength_ = static_cast<int>(nPos);
+    szData_[nPos] = '\0';
+  }
+  return *this;
+}
+
+RWCString& RWCString::remove(size_t nPos, size_t nCount) {
+  size_t nLen = nCurrentLength_;
+  if (nPos >= nLen) return *this;
+  if (nCount >= nLen - nPos) return remove(nPos);
+  memmove(szData_ + nPos, szData_ + nPos + nCount, nLen - nPos - nCount + 1);
+  nCurrentLength_ -= static_cast<int>(nCount);
+  return *this;
+}
+
+void RWCString::removeLastChar() {
+  if (nCurrentLength_ == 0) return;
+  szData_[--nCurrentLength_] = '\0';
+}
+
+void RWCString::removeFinalCR() {
+  if (nCurrentLength_ > 0 && szData_[nCurrentLength_ - 1] == '\n') removeLastChar();
+}
+
+void RWCString::truncate(size_t nLength) { remove(nLength); }
+
+void RWCString::keepOnlyLastPartOfString(size_t nCount) {
+  if (nCount >= static_cast<size_t>(nCurrentLength_)) return;
+  memmove(szData_, szData_ + nCurrentLength_ - nCount, nCount + 1);
+  nCurrentLength_ = static_cast<int>(nCount);
+}
+
+bool RWCString::bStartsWithAndRemove(const RWCString& soPrefix) {
+  if (!bStartsWith(soPrefix)) return false;
+  keepOnlyLastPartOfString(nCurrentLength_ - soPrefix.nCurrentLength_);
+  return true;
+}
+
+void RWCString::removeLeadingKeyword(const RWCString& soKeyword) { bStartsWithAndRemove(soKeyword); }
+
+bool RWCString::bEndsWithAndRemove(const RWCString& soSuffix) {
+  if (!bEndsWith(soSuffix)) return false;
+  if (soSuffix.nCurrentLength_ > 0) {
+    nCurrentLength_ -= soSuffix.nCurrentLength_;
+    szData_[nCurrentLength_] = '\0';
+  }
+  return true;
+}
+
+bool RWCString::bContainsAndRemoveToEnd(const RWCString& so) {
+  int nPos = index(so, 0);
+  if (nPos == -1) return false;
+  nCurrentLength_ = nPos;
+  szData_[nPos] = '\0';
+  return true;
+}
+
+// ---------------------------------------------------------------- parts of the text
+
+RWCString RWCString::soGetRestOfString(size_t nPos) const {
+  if (nPos >= static_cast<size_t>(nCurrentLength_)) return RWCString();
+  return RWCString(szData_ + nPos, nCurrentLength_ - nPos);
+}
+
+RWCString RWCString::soGetLastPart(size_t nCount) const {
+  if (nCount >= static_cast<size_t>(nCurrentLength_)) return *this;
+  return RWCString(szData_ + nCurrentLength_ - nCount, nCount);
+}
+
+RWCString RWCString::soRemoveFinalBases(int nBasesToRemove) const {
+  VEK_ASSERT_AT(nBasesToRemove >= 0, szSourceName, 1380);
+  if (nCurrentLength_ - nBasesToRemove > 0)
+    return RWCString(szData_, static_cast<size_t>(nCurrentLength_ - nBasesToRemove));
+  return RWCString();
+}
+
+RWCString RWCString::soPadOrTruncate(size_t nWidth) const {
+  size_t nLen = nCurrentLength_;
+  if (nLen < nWidth) {
+    RWCString so(*this);
+    so.pad(nWidth);
+    return so;
+  }
+  if (nWidth <= 3) return RWCString(data(), nWidth);
+  RWCString so(data(), nWidth - 3);
+  so.append("...");
+  return so;
+}
+
+RWCString RWCString::soGetStringBetweenTokens(char cDelimiter, int nOccurrence) const {
+  if (nOccurrence < 1 || nCurrentLength_ == 0) return RWCString();
+  int nFound = 0;
+  int nPos = -1;
+  for (int i = 0; i < nCurrentLength_; ++i) {
+    if (szData_[i] == cDelimiter && ++nFound == nOccurrence) {
+      nPos = i;
+      break;
+    }
+  }
+  if (nPos == -1) return RWCString();
+  for (int j = nPos + 1; j < nCurrentLength_; ++j)
+    if (szData_[j] == cDelimiter) return RWCString(szData_ + nPos + 1, static_cast<size_t>(j - nPos - 1));
+  return soGetRestOfString(nPos + 1);
+}
+
+void RWCString::pad(size_t nWidth) {
+  if (nWidth <= static_cast<size_t>(nCurrentLength_)) return;
+  append(RWCString(' ', nWidth - nCurrentLength_));
+}
+
+void RWCString::padOnLeft(size_t nWidth) {
+  if (nWidth <= static_cast<size_t>(nCurrentLength_)) return;
+  *this = RWCString(' ', nWidth - nCurrentLength_) + *this;
+}
+
+// ---------------------------------------------------------------- tokens
+
+void RWCString::getNextToken(size_t& nPos, RWCString& soToken) const {
+  soToken = "";
+  size_t nLen = nCurrentLength_;
+  if (nPos >= nLen) return;
+  while (nPos < nLen && bIsSpace(szData_[nPos])) ++nPos;
+  while (nPos < nLen && !bIsSpace(szData_[nPos])) soToken.append(szData_[nPos++]);
+}
+
+RWCString RWCString::soGetNextToken(size_t& nPos) const {
+  RWCString soToken;
+  size_t nLen = nCurrentLength_;
+  if (nPos >= nLen) return soToken;
+  while (nPos < nLen && bIsSpace(szData_[nPos])) ++nPos;
+  while (nPos < nLen && !bIsSpace(szData_[nPos])) soToken.append(szData_[nPos++]);
+  return soToken;
+}
+
+void RWCString::getFirstToken(RWCString& soToken) const {
+  size_t nPos = 0;
+  getNextToken(nPos, soToken);
+}
+
+// ---------------------------------------------------------------- editing
+
+void RWCString::replace(size_t nPos, const RWCString& so) {
+  size_t nLen = nCurrentLength_;
+  size_t nEnd = nPos + so.nCurrentLength_;
+  if (nEnd > static_cast<size_t>(nMaxLength_)) increaseMaxLength(nEnd);
+  if (so.nCurrentLength_ == 0) return;
+  // a gap between the old end and nPos is filled with blanks
+  if (nPos > nLen) memset(szData_ + nLen, ' ', nPos - nLen);
+  memmove(szData_ + nPos, so.szData_, so.nCurrentLength_);
+  if (nEnd > nLen) {
+    nCurrentLength_ = static_cast<int>(nEnd);
+    szData_[nEnd] = '\0';
+  }
+}
+
+void RWCString::replaceWithPossiblyDifferentSize(size_t nFirst, size_t nLast, const RWCString& so) {
+  if (!(nFirst <= nLast))
+    throwFailedAssertion(szSourceName, 1863, "n0PosToStartReplacing <= n0PosToEndReplacing");
+  if (nCurrentLength_ == 0 || !(nLast <= static_cast<size_t>(nCurrentLength_ - 1)))
+    throwFailedAssertion(szSourceName, 1864, "n0PosToEndReplacing <= (nCurrentLength_ - 1 )");
+  RWCString soNew(static_cast<size_t>(so.nCurrentLength_) + nFirst + nCurrentLength_ - nLast);
+  if (nFirst > 0) soNew = (*this)(0, nFirst);
+  soNew += so;
+  if (nLast < static_cast<size_t>(nCurrentLength_ - 1))
+    soNew += RWCString(szData_ + nLast + 1, nCurrentLength_ - nLast - 1);
+  *this = soNew;
+}
+
+void RWCString::translate(const RWCString& soOldCharacters, const RWCString& soNewCharacters) {
+  VEK_ASSERT_AT(soOldCharacters.length() == soNewCharacters.length(), szSourceName, 2103);
+  // the first position of each character in the old set decides
+  int nWhere[256];
+  for (int& n : nWhere) n = -1;
+  for (int j = soOldCharacters.nCurrentLength_ - 1; j >= 0; --j)
+    nWhere[static_cast<unsigned char>(soOldCharacters.szData_[j])] = j;
+  for (int i = 0; i < nCurrentLength_; ++i) {
+    int j = nWhere[static_cast<unsigned char>(szData_[i])];
+    if (j >= 0) szData_[i] = soNewCharacters.szData_[j];
+  }
+}
+
+void RWCString::translate2(char cOld, char cNew) {
+  for (int i = 0; i < nCurrentLength_; ++i)
+    if (szData_[i] == cOld) szData_[i] = cNew;
+}
+
+void RWCString::reverse() {
+  for (int i = 0; i < nCurrentLength_ / 2; ++i) std::swap(szData_[i], szData_[nCurrentLength_ - 1 - i]);
+}
+
+int nCompareLetters(const char* a, const char* b) {
+  signed char ca = static_cast<signed char>(*a);
+  signed char cb = static_cast<signed char>(*b);
+  if (ca < cb) return -1;
+  if (ca > cb) return 1;
+  return 0;
+}
+
+namespace {
+int nCompareLettersForQSort(const void* a, const void* b) {
+  return nCompareLetters(static_cast<const char*>(a), static_cast<const char*>(b));
+}
+}  // namespace
+
+void RWCString::sortLetters() {
+  if (nCurrentLength_ < 2) return;
+  qsort(szData_, nCurrentLength_, 1, nCompareLettersForQSort);
+  for (int i = 1; i < nCurrentLength_; ++i) {
+    if (static_cast<signed char>(szData_[i]) < static_cast<signed char>(szData_[i - 1])) {
+      std::string so = std::string(data()) + " is not sorted\n(File '" + szSourceName + "', line 2182)";
+      throw InputDataError(so.c_str());
+    }
+  }
+}
+
+void RWCString::getField(const char* pBuffer, int nCount) {
+  if (nCount < 0) {
+    increaseMaxLength(static_cast<size_t>(static_cast<long>(nCount)));  // refused
+    return;
+  }
+  increaseMaxLength(static_cast<size_t>(nCount) + 1);
+  if (nCount > 0) memmove(szData_, pBuffer, nCount);
+  szData_[nCount] = '\0';
+  nCurrentLength_ = nCount;
+}
+
+// ---------------------------------------------------------------- reading from streams
+
+namespace {
+// whitespace of the POSIX locale; bytes of 0x80 and above are not whitespace
+bool bIsPosixSpace(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+}  // namespace
+
+std::istream& RWCString::readToken(std::istream& is) {
+  *this = "";
+  while (is.good() && bIsPosixSpace(is.peek())) is.get();
+  while (is.good()) {
+    int c = is.peek();
+    if (c == std::char_traits<char>::eof() || bIsPosixSpace(c)) break;
+    append(static_cast<char>(is.get()));
+  }
+  // nothing read at the end of input is a failed read, so that a loop over
+  // the tokens of a stream ends
+  if (nCurrentLength_ == 0 && !is.good()) is.setstate(std::ios::failbit);
+  return is;
+}
+
+std::istream& RWCString::readToDelim(std::istream& is, char cDelimiter) {
+  *this = "";
+  while (true) {
+    int c = is.good() ? is.peek() : std::char_traits<char>::eof();
+    if (c == std::char_traits<char>::eof()) {
+      // a last piece without delimiter is delivered with the stream still
+      // usable; the next read finds nothing and fails
+      if (nCurrentLength_ > 0 && is.eof() && !is.fail())
+        is.clear(std::ios::eofbit);
+      else
+        is.setstate(std::ios::failbit | std::ios::eofbit);
+      break;
+    }
+    is.get();
+    // a NUL byte ends the text like the delimiter and is consumed, so that
+    // readers always make progress
+    if (c == '\0' || static_cast<char>(c) == cDelimiter) break;
+    append(static_cast<char>(c));
+  }
+  return is;
+}
+
+std::istream& RWCString::readLine(std::istream& is, bool) { return readToDelim(is, '\n'); }
+
+std::istream& operator>>(std::istream& is, RWCString& so) { return so.readToken(is); }
+
+// ---------------------------------------------------------------- regular expressions
+
+namespace {
+// Runs the expression on the terminated text. Returns 0 for a match (its
+// offsets in match), REG_NOMATCH, or the library's error code with its text.
+int nMatch(const RWCRegexp& re, const char* sz, regmatch_t& match, std::string& soError) {
+  int nResult = regexec(&re.regex_, sz, 1, &match, 0);
+  if (nResult != 0 && nResult != REG_NOMATCH) {
+    char szError[2000];
+    regerror(nResult, &re.regex_, szError, sizeof(szError));
+    soError = szError;
+  }
+  return nResult;
+}
+}  // namespace
+
+RWCSubString RWCString::operator()(const RWCRegexp& regExpression) const {
+  RWCString* pThis = const_cast<RWCString*>(this);
+  if (!szData_) return RWCSubString(pThis, 0, 0);
+  regmatch_t match;
+  std::string soError;
+  int nResult = nMatch(regExpression, szData_, match, soError);
+  if (nResult == REG_NOMATCH) return RWCSubString(pThis, 0, 0);
+  if (nResult != 0) throwInternal(624, "RWCString( RWCRegexp) failed in regexec. " + soError);
+  return RWCSubString(pThis, match.rm_so, match.rm_eo - match.rm_so);
+}
+
+bool RWCString::bContains(const RWCRegexp& regExpression) const {
+  if (!szData_) return false;
+  regmatch_t match;
+  std::string soError;
+  int nResult = nMatch(regExpression, szData_, match, soError);
+  if (nResult == 0) return true;
+  if (nResult == REG_NOMATCH) return false;
+  std::string so = std::string("RWCString::bContains RWCString = ") + data() + " error: " + soError + "\n";
+  throw InputDataError(so.c_str());
+}
+
+int RWCString::index(const RWCRegexp& regExpression) const {
+  if (!szData_) return -1;
+  regmatch_t match;
+  std::string soError;
+  int nResult = nMatch(regExpression, szData_, match, soError);
+  if (nResult == 0) return static_cast<int>(match.rm_so);
+  if (nResult == REG_NOMATCH) return -1;
+  throwInternal(1290, "RWCString::index( const RWCRegexp& regPattern ) gave a strange error from regexec: " +
+                          soError);
+}
+
+void RWCString::substitute(const RWCRegexp& regExpression, const RWCString& soReplacement, bool bAll) {
+  // With bAll, a replacement that itself matches would be replaced forever;
+  // the loop stops when the next match lies inside the text just written.
+  long long nWrittenStart = -1;
+  long long nWrittenEnd = -1;
+  while (bContains(regExpression)) {
+    RWCSubString sub = (*this)(regExpression);
+    long long nStart = static_cast<long long>(sub.nStart_);
+    long long nEnd = nStart + static_cast<long long>(sub.nLength_);
+    if (nWrittenStart >= 0 && nStart >= nWrittenStart && nEnd <= nWrittenEnd) break;
+    sub = soReplacement.data();
+    if (!bAll) break;
+    nWrittenStart = nStart;
+    nWrittenEnd = nStart + static_cast<long long>(strlen(soReplacement.data()));
+  }
 }

@@ -149,6 +149,60 @@ class RWCString {
   RWCString returnToLower() const;
   RWCString returnToUpper() const;
 
+  // stripping (views of the text; the string is unchanged)
+  RWCSubString strip(stripType type, char c) const;
+  RWCSubString stripWhitespace(stripType type) const;
+  // stripping in place
+  void stripTrailingWhitespaceFast();
+  void stripAllWhitespaceExceptInternal();
+  void stripAllWhitespaceIncludingInternal();
+
+  // removing and cutting in place
+  RWCString& remove(size_t nPos);
+  RWCString& remove(size_t nPos, size_t nCount);
+  void removeLastChar();
+  void removeFinalCR();
+  void truncate(size_t nLength);
+  void removeAllCommas();
+  void removeSingleCharacterAllOccurrences(char c);
+  void multipleSpacesIntoOne();
+  void keepOnlyLastPartOfString(size_t nCount);
+  bool bStartsWithAndRemove(const RWCString& soPrefix);
+  void removeLeadingKeyword(const RWCString& soKeyword);
+  bool bEndsWithAndRemove(const RWCString& soSuffix);
+  bool bContainsAndRemoveToEnd(const RWCString& so);
+
+  // new strings made from parts of the text
+  RWCString soGetRestOfString(size_t nPos) const;
+  RWCString soGetLastPart(size_t nCount) const;
+  RWCString soRemoveFinalBases(int nBasesToRemove) const;
+  RWCString soPadOrTruncate(size_t nWidth) const;
+  RWCString soGetStringBetweenTokens(char cDelimiter, int nOccurrence) const;
+
+  // padding in place
+  void pad(size_t nWidth);
+  void padOnLeft(size_t nWidth);
+
+  // whitespace-separated tokens
+  RWCString soGetNextToken(size_t& nPos) const;
+  void getNextToken(size_t& nPos, RWCString& soToken) const;
+  void getFirstToken(RWCString& soToken) const;
+
+  // editing in place
+  void replace(size_t nPos, const RWCString& so);
+  void replaceWithPossiblyDifferentSize(size_t nFirst, size_t nLast, const RWCString& so);
+  void setBaseUnsafe(int nPos, char c) { szData_[nPos] = c; }
+  void translate(const RWCString& soOldCharacters, const RWCString& soNewCharacters);
+  void translate2(char cOld, char cNew);
+  void reverse();
+  void sortLetters();
+  void getField(const char* pBuffer, int nCount);
+
+  // reading from streams; each returns the stream
+  std::istream& readToken(std::istream& is);
+  std::istream& readToDelim(std::istream& is, char cDelimiter);
+  std::istream& readLine(std::istream& is, bool bSkipWhite = false);
+
   // regular expressions
   RWCSubString operator()(const RWCRegexp& regExpression) const;
   bool bContains(const RWCRegexp& regExpression) const;
@@ -197,5 +251,10 @@ bool operator>=(const char* a, const RWCString& b);
 int nCompareRWCStringsForQSort(const RWCString* a, const RWCString* b);
 
 std::ostream& operator<<(std::ostream& os, const RWCString& so);
+std::istream& operator>>(std::istream& is, RWCString& so);
+
+// qsort comparison of the single characters a and b point to (signed char
+// values): -1, 0 or 1.
+int nCompareLetters(const char* a, const char* b);
 
 #endif
