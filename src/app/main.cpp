@@ -1,22 +1,58 @@
-// sorvel: the finishing workbench's one executable.
-#include <cstdio>
-#include <cstring>
+// sorvel: the finishing workbench's one executable. main checks the system,
+// reads the command line, builds the settings and runs one run mode.
+#include <exception>
+#include <iostream>
+#include <new>
+#include <string>
 
-static const char szVersion[] = "Version 26.0 (130828)";
+#include "commandLine.h"
+#include "exitSorvel.h"
+#include "osCheck.h"
+#include "runModeDispatch.h"
+#include "vek_exception.h"
 
-static void printUsage() {
-  std::printf("usage: sorvel [run mode] [-ace <ace file>] [options]\n");
+namespace {
+
+[[noreturn]] void endWithFatalError(const char* szMessage) {
+  std::cerr << "Fatal sorvel error: " << szMessage << std::endl;
+  exitSorvel(1);
 }
 
-int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "-v") == 0) {
-      std::printf("%s\n", szVersion);
-      std::fflush(stdout);
-      return 0;
-    }
+int mainBody(int argc, char** argv) {
+  std::string soOperatingSystem;
+  checkIfOperatingSystemIsOK(soOperatingSystem);
+
+  commandLineOptions* pOptions = new commandLineOptions;
+  commandLineOptions::pGlobalCommandLineOptions_ = pOptions;
+  const std::string soCommandLine = commandLineOptions::soJoinCommandLine(argc, argv);
+
+  std::set_new_handler(myNewHandler);
+
+  int nStatus = pOptions->nChooseRunMode(argc, argv, std::cerr);
+  if (nStatus != commandLineOptions::nGoOn) return nStatus;
+  nStatus = pOptions->nParseOptions(argc, argv, std::cout, std::cerr);
+  if (nStatus != commandLineOptions::nGoOn) return nStatus;
+
+  try {
+    dispatchRunMode(*pOptions);
+  } catch (const ExceptionBase& e) {
+    endWithFatalError(e.szGetMessage());
   }
-  printUsage();
-  std::fflush(stdout);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Nothing may escape into std::terminate: every failure is reported and
+  // ends the process with a non-zero status.
+  try {
+    exitSorvel(mainBody(argc, argv));
+  } catch (const ExceptionBase& e) {
+    endWithFatalError(e.szGetMessage());
+  } catch (const std::exception& e) {
+    endWithFatalError(e.what());
+  } catch (...) {
+    endWithFatalError("exception of unknown type");
+  }
 }

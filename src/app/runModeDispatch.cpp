@@ -1,0 +1,114 @@
+#include "runModeDispatch.h"
+
+#include <iostream>
+
+#include "exitSorvel.h"
+#include "vek_exception.h"
+
+namespace {
+
+void runMiscProgram(const commandLineOptions& options) {
+  miscProgram(options.soValue(eOptMiscOption));
+}
+
+struct dispatchRow {
+  int nOptionRow;           // the mark tested
+  int nRunMode;             // the run mode it stands for
+  runModeEntryPoint pEntry; // null: this build cannot run the mode yet
+};
+
+// The batch modes in the order in which their marks are tested; the first
+// whose word was given runs. This table is also the one list of the run
+// modes this build cannot run: those with no entry point.
+const dispatchRow aDispatchOrder[] = {
+    {eOptPelorun, nRunModePelorun, nullptr},
+    {eOptAddNewReads, nRunModeAddNewReads, nullptr},
+    {eOptAutoPCRAmplify, nRunModeAutoPCRAmplify, nullptr},
+    {eOptAutoEdit, nRunModeAutoEdit, nullptr},
+    {eOptAddAlignedSequence, nRunModeAddAlignedSequence, nullptr},
+    {eOptTagSNPs, nRunModeTagSNPs, nullptr},
+    {eOptAutoReport, nRunModeAutoReport, nullptr},
+    {eOptSingleSignal, nRunModeSingleSignal, nullptr},
+    {eOptAddReads, nRunModeAddReads, nullptr},
+    {eOptRemoveContigs, nRunModeRemoveContigs, nullptr},
+    {eOptRemoveReads, nRunModeRemoveReads, nullptr},
+    {eOptPrintDefaultResources, nRunModePrintDefaultResources, nullptr},
+    {eOptSolexa2PhdBall, nRunModeSolexa2PhdBall, nullptr},
+    {eOptSelectRegions, nRunModeSelectRegions, nullptr},
+    {eOptPhdBall2Fasta, nRunModePhdBall2Fasta, nullptr},
+    {eOptTestReadPhdBall, nRunModeTestReadPhdBall, nullptr},
+    {eOptSff2PhdBall, nRunModeSff2PhdBall, nullptr},
+    {eOptEditSorvelrc, nRunModeEditSorvelrc, nullptr},
+    {eOptChangeConsensus, nRunModeChangeConsensus, nullptr},
+    {eOptSnpGenome, nRunModeSnpGenome, nullptr},
+    {eOptDiffChromosomes, nRunModeDiffChromosomes, nullptr},
+    {eOptAddFlowcells, nRunModeAddFlowcells, nullptr},
+    {eOptFixContigEnds, nRunModeFixContigEnds, nullptr},
+    {eOptGeneClassifications, nRunModeGeneClassifications, nullptr},
+    {eOptTarvex2PhdBall, nRunModeTarvex2PhdBall, nullptr},
+    {eOptMiscProgram, nRunModeMiscProgram, runMiscProgram},
+    {eOptTarvex2Ace, nRunModeTarvex2Ace, nullptr},
+    {eOptExportScaffolds, nRunModeExportScaffolds, nullptr},
+    {eOptMakeJoins, nRunModeMakeJoins, nullptr},
+    {eOptComplementContigs, nRunModeComplementContigs, nullptr},
+    {eOptShallowerDepth, nRunModeShallowerDepth, nullptr},
+    {eOptBam2Ace, nRunModeBam2Ace, nullptr},
+    {eOptLumrak, nRunModeLumrak, nullptr},  // the BAM viewer, with its own windows
+    {eOptFixConsensus, nRunModeFixConsensus, nullptr},
+    {eOptCompareTarvex, nRunModeCompareTarvex, nullptr},
+    {eOptAddNewReadsFromPhdBall, nRunModeAddNewReadsFromPhdBall, nullptr},
+    {eOptSam2Trindle, nRunModeSam2Trindle, nullptr},
+    {eOptRewriteReference, nRunModeRewriteReference, nullptr},
+    {eOptFindBamProblems, nRunModeFindBamProblems, nullptr},
+};
+
+// The editor start-up and main loop (also for -displayMatches).
+const runModeEntryPoint pEditorEntryPoint = nullptr;
+
+[[noreturn]] void refuseUnavailableRunMode(int nRunMode) {
+  throw InputDataError(RWCString("run mode ") + aszWhatIsRunning[nRunMode] +
+                       " is not available in this version");
+}
+
+// Checks made before -addAlignedSequence runs.
+void checkAddAlignedSequence(const commandLineOptions& options) {
+  const bool bHaveAlignmentFastaFile = !options.soValue(eOptAddAlignedSequence).empty();
+  VEK_ASSERT(bHaveAlignmentFastaFile);
+  if (options.soValue(eOptPhdWithWRItem).empty()) {
+    std::cerr << "Error:  if -addAlignedSequence is specified, -phdWithWRItem must also be "
+                 "specified"
+              << std::endl;
+    exitSorvel(255);
+  }
+}
+
+}  // namespace
+
+bool bRunModeIsAvailable(int nRunMode) {
+  if (nRunMode == nRunModeGraphicalSorvel || nRunMode == nRunModeDisplayMatches)
+    return pEditorEntryPoint != nullptr;
+  for (const dispatchRow& r : aDispatchOrder)
+    if (r.nRunMode == nRunMode) return r.pEntry != nullptr;
+  return false;
+}
+
+void dispatchRunMode(const commandLineOptions& options) {
+  for (const dispatchRow& r : aDispatchOrder) {
+    if (!options.bGiven(r.nOptionRow)) continue;
+    if (r.nRunMode == nRunModeAddAlignedSequence) checkAddAlignedSequence(options);
+    if (!r.pEntry) refuseUnavailableRunMode(r.nRunMode);
+    r.pEntry(options);
+    return;
+  }
+  if (!pEditorEntryPoint)
+    refuseUnavailableRunMode(options.nWhatIsRunning_ == nRunModeDisplayMatches
+                                 ? nRunModeDisplayMatches
+                                 : nRunModeGraphicalSorvel);
+  pEditorEntryPoint(options);
+}
+
+void miscProgram(const std::string& soOption) {
+  std::cerr << "recompile using -DMISC_PROGRAM" << std::endl;
+  // The placeholder does no work, so it must not end as a success.
+  refuseUnavailableRunMode(nRunModeMiscProgram);
+}

@@ -1,0 +1,26 @@
+#ifndef RUNMODEDISPATCH_H
+#define RUNMODEDISPATCH_H
+
+#include "commandLine.h"
+
+// The entry point of one run mode: runs the mode to its end and returns when
+// it has succeeded; any failure is thrown.
+typedef void (*runModeEntryPoint)(const commandLineOptions& options);
+
+// Runs the run mode that the command line asked for: the first batch mode
+// whose word was given, in the dispatch order, or else the editor. A mode
+// that this build cannot run throws InputDataError
+// ("run mode <word> is not available in this version").
+void dispatchRunMode(const commandLineOptions& options);
+
+// True when this build has an entry point for the run mode.
+bool bRunModeIsAvailable(int nRunMode);
+
+// The settings listing: every line of the documented default settings text
+// on stdout.
+void printDefaultResources();
+
+// A placeholder run mode.
+void miscProgram(const std::string& soOption);
+
+#endif

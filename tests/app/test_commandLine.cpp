@@ -1,0 +1,498 @@
+// The command line of the built sorvel: run-mode words, options, their rules
+// and the exit statuses, run in a fresh directory each time.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runModeDispatch.h"
+#include "runSorvel.h"
+
+namespace {
+
+typedef std::vector<std::string> lines;
+
+const char szUsageMark[] = "<usage>";  // stands for the usage text and a newline
+
+struct commandLineCase {
+  const char* szName;
+  lines aArgs;
+  int nStatus;
+  lines aOut;  // expected stdout lines
+  lines aErr;  // expected stderr lines
+};
+
+// The usage text as -help prints it, split into lines.
+const lines& aUsageLines() {
+  static lines a;
+  if (a.empty()) {
+    sorvelTestTree tree;
+    a = aSplitLines(tree.run({"-help"}).soOut);
+    // -help ends with a blank line and the pointer to further help
+    if (a.size() >= 2) a.resize(a.size() - 2);
+  }
+  return a;
+}
+
+lines aExpand(const lines& aExpected) {
+  lines a;
+  for (const std::string& so : aExpected) {
+    if (so == szUsageMark) {
+      a.insert(a.end(), aUsageLines().begin(), aUsageLines().end());
+      a.push_back("");
+    } else {
+      a.push_back(so);
+    }
+  }
+  return a;
+}
+
+// What a run mode that this build cannot run writes after its checks pass.
+lines aNotAvailable(const std::string& soWord) {
+  const std::string so = "run mode " + soWord + " is not available in this version";
+  return {"exception thrown: " + so, "Version 26.0 (130828)", "Fatal sorvel error: " + so};
+}
+
+lines operator+(lines a, const lines& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+const commandLineCase aCases[] = {
+    // version and usage
+    {"Version", {"-v"}, 0, {"Version 26.0 (130828)"}, {}},
+    {"VersionAnyCase", {"-V"}, 0, {"Version 26.0 (130828)"}, {}},
+    {"VersionAfterOtherOptions", {"-nophd", "-v", "-bogus"}, 0, {"Version 26.0 (130828)"}, {}},
+    {"Help",
+     {"-help"},
+     0,
+     {szUsageMark,
+      "for more help, bring up Sorvel and click on 'Help' or else see the README.txt file"},
+     {}},
+    {"HelpIsExact",
+     {"-HELP"},
+     255,
+     {szUsageMark},
+     {"Error:  do not recognize argument -HELP lowercase: -help"}},
+
+    // missing values
+    {"AceWithoutValue",
+     {"-ace"},
+     255,
+     {},
+     {"Fatal Error: -ace must be followed by a space and then the ace filename"}},
+    {"NewAceFileWithoutValue",
+     {"-autoEdit", "-ace", "a.ace", "-newAceFile"},
+     255,
+     {},
+     {"-autoEdit will be run.",
+      "Fatal Error: -newAceFilename must be followed by a space and then the name of the ace file "
+      "to be created"}},
+    {"RunModeWordWithoutValue",
+     {"-removeReads"},
+     255,
+     {},
+     {"-removeReads will be run.",
+      "Fatal Error: -removeReads must be followed by a space and then the file containing the "
+      "reads to be removed.  Use sorvel.removeReadsPutIntoOwnContig: true/false to determine "
+      "whether the removed reads are just put into their own contigs or completely removed"}},
+    {"ValueMayBeginWithDash",
+     {"-ace", "-read_only"},
+     1,
+     {},
+     aNotAvailable("graphical_sorvel")},
+
+    // run-mode words
+    {"TwoRunModes",
+     {"-autoEdit", "-pelorun"},
+     255,
+     {},
+     {"Fatal Error: arguments -autoEdit and -pelorun are mutually incompatible"}},
+    {"SameRunModeTwice",
+     {"-autoEdit", "-AUTOEDIT"},
+     255,
+     {},
+     {"Fatal Error: arguments -autoEdit and -AUTOEDIT are mutually incompatible"}},
+    {"RunModeAnyCase",
+     {"-AUTOEDIT", "-ace", "a.ace"},
+     1,
+     {},
+     lines{"-autoEdit will be run."} + aNotAvailable("-autoEdit")},
+    {"BamviewWithOtherRunMode",
+     {"-bamview", "-autoEdit"},
+     255,
+     {},
+     {"-autoEdit will be run.",
+      "Fatal Error: arguments -autoEdit and -bamview are mutually incompatible"}},
+    {"BamviewAlone",
+     {"-bamview", "-bamFile", "b.bam", "-referenceFOF", "ref.fof"},
+     1,
+     {},
+     aNotAvailable("-lumrak")},
+    {"BamviewWithLumrak",
+     {"-BAMVIEW", "-lumrak", "-bamFile", "b.bam", "-referenceFOF", "ref.fof"},
+     1,
+     {},
+     lines{"-lumrak will be run."} + aNotAvailable("-lumrak")},
+    {"RunModeWordAsValueChoosesRunMode",
+     {"-nav", "-autoEdit"},
+     255,
+     {},
+     {"-autoEdit will be run.", "-nav cannot be used with -autoEdit",
+      "-nav must only be used with: ", "   graphical_sorvel", "   -lumrak", "   -findBamProblems"}},
+    {"EditorWordIsNotARunMode",
+     {"graphical_sorvel"},
+     255,
+     {},
+     lines{szUsageMark,
+           "Error:  do not recognize argument graphical_sorvel lowercase: graphical_sorvel"}},
+
+    // unrecognised and withdrawn words, debugging switches
+    {"UnknownDashWord",
+     {"-Bogus", "-v"},
+     255,
+     {szUsageMark},
+     {"Error:  do not recognize argument -Bogus lowercase: -bogus"}},
+    {"LastStrayWordReportedAfterChecks",
+     {"stray1", "stray2"},
+     255,
+     {},
+     {szUsageMark, "Error:  do not recognize argument stray2 lowercase: stray2"}},
+    {"FailingCheckReportedBeforeStrayWord",
+     {"stray", "-fasta", "out.fa"},
+     255,
+     {},
+     {"-fasta cannot be used with graphical_sorvel", "-fasta must only be used with: ",
+      "   -phdBall2Fasta"}},
+    {"WithdrawnOption",
+     {"-NewPhdBall"},
+     255,
+     {},
+     {"Fatal error:  -newPhdBall is no longer supported.  phdballs go into ../phdball_dir and are "
+      "labelled phd.ball.1 phd.ball.2 ..."}},
+    {"DebugSwitches",
+     {"-noBaseSeg", "-unsortedBaseSegArray", "-noSetSequence", "-noFragments",
+      "-noListOfFragments", "-v"},
+     0,
+     {"bNoBaseSeg", "bUnsortedBaseSegArray", "bNoSetSequence", "bNoFragments",
+      "bNoListOfFragments", "Version 26.0 (130828)"},
+     {}},
+    {"DebugSwitchIsExact",
+     {"-nobaseseg"},
+     255,
+     {szUsageMark},
+     {"Error:  do not recognize argument -nobaseseg lowercase: -nobaseseg"}},
+
+    // companions
+    {"NophdNotice", {"-nophd"}, 1, {"Not using phd files"}, aNotAvailable("graphical_sorvel")},
+    {"NophdNoticeOnlyAfterFirstCompanions",
+     {"-nophd", "-addReads", "f", "-ace", "a.ace"},
+     255,
+     {},
+     {"-addReads will be run.",
+      "Fatal Error:  if you specify -addReads, you must also specify -chem to give the type of "
+      "chemistry of reads being added.  At this time, each chemistry of reads must be added one "
+      "at a time."}},
+    {"NophdNoticeBeforeLaterCompanions",
+     {"-nophd", "-addFlowcells", "f"},
+     255,
+     {"Not using phd files"},
+     {"-addFlowcells will be run.",
+      "Fatal Error:  if you specify -addFlowCell, you must also specify -controlFile"}},
+    {"Solexa2PhdBallNeedsPhdBallFOF",
+     {"-solexa2PhdBall", "f"},
+     255,
+     {},
+     {"-solexa2PhdBall will be run.",
+      "Fatal Error: if you specify -solexa2PhdBall, you must also specify -phdBallFOF (file for "
+      "this program to write the phdball filenames)"}},
+    {"PhdBall2FastaNeedsAnOutput",
+     {"-phdBall2Fasta", "b"},
+     255,
+     {},
+     {"-phdBall2Fasta will be run.",
+      "Fatal Error:  if you specify -phdBall2Fasta, you must also specify -fasta (fasta file) or "
+      "-fastq (fastq file)"}},
+    {"SnpGenomeNeedsValid",
+     {"-snpGenome", "s", "-genome", "g"},
+     255,
+     {},
+     {"-snpGenome will be run.",
+      "Fatal Error:  if you specify -snpGenome, you must also specify -valid"}},
+    {"Tarvex2PhdBallNeedsPhdBallFOF",
+     {"-tarvex2PhdBall", "t", "-tarvexLocations", "l"},
+     255,
+     {},
+     {"-tarvex2PhdBall will be run.",
+      "Fatal Error:  if you specify -tarvex2PhdBall, you must also specify -phdBallFOF (file for "
+      "this program to write the phdball filenames)"}},
+    {"Bam2AceNeedsBamFile",
+     {"-bam2Ace", "-regionsFile", "r"},
+     255,
+     {},
+     {"-bam2Ace will be run.",
+      "Fatal Error:  if you specify -bam2Ace, you must also specify -bamFile or -bamFilesFOF"}},
+    {"BamFileAndBamFilesFOFEvenInEditor",
+     {"-bamFile", "b", "-bamFilesFOF", "f"},
+     255,
+     {},
+     {"Fatal Error:  you cannot specify both -bamFile and -bamFilesFOF"}},
+    {"LumrakNeedsReferenceFOF",
+     {"-bamview", "-bamFile", "b"},
+     255,
+     {},
+     {"Fatal Error:  if you specify -lumrak, you must also specify -referenceFOF"}},
+    {"CompareTarvexNeedsBothOrNeither",
+     {"-compareTarvex", "-samFile", "s"},
+     255,
+     {},
+     {"-compareTarvex will be run.",
+      "Fatal Error:  if you specify -compareTarvex, you must either specify both -samFile and "
+      "-tarvoutFile or you must specify neither.  You can't specify one and not the other"}},
+    {"AddNewReadsFromPhdBallNotBothBalls",
+     {"-addNewReadsFromPhdBall", "-readsList", "r", "-phdBall", "p", "-phdBallFOF", "f"},
+     255,
+     {},
+     {"-addNewReadsFromPhdBall will be run.",
+      "Fatal Error:  use either -phdBall or -phdBallFOF but not both"}},
+    {"Sam2TrindleNeedsChem",
+     {"-sam2Trindle", "-alignmentFile", "a"},
+     255,
+     {},
+     {"-sam2Trindle will be run.",
+      "Fatal Error:  if you specify -sam2Trindle, you must also specify -chemistry"}},
+    {"RewriteReferenceNeedsAnAceFile",
+     {"-rewriteReference", "-referenceFOF", "r", "-newReferenceFOF", "n"},
+     255,
+     {},
+     {"-rewriteReference will be run.",
+      "Fatal Error: if you specify -rewriteReference, you must specify -aceFileFOF (fof of ace "
+      "files) or -ace (ace file of that contains the edited parts of the reference sequence.  "
+      "These parts must have been created with lumrak so that the contig names are of the form "
+      "(chromosome)_(chromosome start)_(chromosome end)"}},
+    {"RewriteReferenceNotBothAceFiles",
+     {"-rewriteReference", "-referenceFOF", "r", "-newReferenceFOF", "n", "-ace", "a",
+      "-aceFileFOF", "f"},
+     255,
+     {},
+     {"-rewriteReference will be run.",
+      "Fatal Error:  specify -ace or -aceFileFOF but not both"}},
+    {"FindBamProblemsNeedsBamFile",
+     {"-findBamProblems", "-nav", "n", "-bamFilesFOF", "f"},
+     255,
+     {},
+     {"-findBamProblems will be run.",
+      "Fatal Error:  if you specify -findBamProblems, you must also specify -bamFile (bamFile)"}},
+
+    // options tied to run modes
+    {"OptionOfAnotherRunMode",
+     {"-phdBall2Fasta", "b", "-fasta", "o", "-genome", "g"},
+     255,
+     {},
+     {"-phdBall2Fasta will be run.", "-genome cannot be used with -phdBall2Fasta",
+      "-genome must only be used with: ", "   -snpGenome"}},
+    {"SocketNotWithDisplayMatches",
+     {"-socket", "5", "-displayMatches", "m", "-ace", "a"},
+     255,
+     {},
+     {"-displayMatches will be run.", "-socket cannot be used with -displayMatches",
+      "-socket must only be used with: ", "   graphical_sorvel"}},
+    {"NewAceFileNameInEditor",
+     {"-newAceFile", "n.ace"},
+     255,
+     {},
+     {"-newAceFileName cannot be used with graphical_sorvel",
+      "-newAceFileName must only be used with: ", "   -autoEdit", "   -addAlignedSequence",
+      "   -tagSNPs", "   -addReads", "   -addNewReads", "   -removeReads", "   -removeContigs",
+      "   -changeConsensus", "   -tarvex2Ace", "   -makeJoins", "   -complementContigs",
+      "   -shallowerDepth", "   -bam2Ace", "   -fixConsensus", "   -addNewReadsFromPhdBall"}},
+    {"NewAceFileNameWithAddNewReadsFromPhdBall",
+     {"-newAceFileName", "n.ace", "-addNewReadsFromPhdBall", "-ace", "a", "-readsList", "r",
+      "-phdBall", "p"},
+     1,
+     {},
+     lines{"-addNewReadsFromPhdBall will be run."} + aNotAvailable("-addNewReadsFromPhdBall")},
+    {"FirstTiedOptionInTableOrder",
+     {"-calledFromLumrak", "c", "-fileNamesFile", "f", "-ace", "a"},
+     255,
+     {},
+     {"-fileNamesFile cannot be used with graphical_sorvel",
+      "-fileNamesFile must only be used with: ", "   -pelorun"}},
+
+    // -ace needed or refused
+    {"RunModeNeedsAce",
+     {"-autoEdit"},
+     255,
+     {},
+     {"-autoEdit will be run.",
+      "Error:  If you specify -autoEdit, you must also specify -ace (ace file)"}},
+    {"OptionNeedsAce",
+     {"-mainContigPos", "100"},
+     255,
+     {},
+     {"Error:  If you specify -mainContigPos, you must also specify -ace (ace file)"}},
+    {"RunModeRefusesAce",
+     {"-sff2PhdBall", "s.sff", "-phdBall", "p", "-ace", "a.ace"},
+     255,
+     {},
+     {"-sff2PhdBall will be run.",
+      "Error:  If you specify -sff2PhdBall, you must not also specify -ace (ace file)"}},
+    {"ListingAliasRefusesAce",
+     {"-printParameters", "-ace", "a.ace"},
+     255,
+     {},
+     {"Error:  If you specify -printDefaultResources, you must not also specify -ace (ace file)"}},
+    {"BamviewWithAceRefusedAtItsBamFile",
+     {"-bamview", "-bamFile", "b", "-referenceFOF", "r", "-ace", "a.ace"},
+     255,
+     {},
+     {"Error:  If you specify -bamFile, you must not also specify -ace (ace file)"}},
+    {"FirstAceRuleInOrder",
+     {"-phdBall2Fasta", "b", "-fasta", "o", "-fastq", "q", "-ace", "a"},
+     255,
+     {},
+     {"-phdBall2Fasta will be run.",
+      "Error:  If you specify -phdBall2Fasta, you must not also specify -ace (ace file)"}},
+
+    // dispatch
+    {"AddAlignedSequenceNeedsPhdWithWRItem",
+     {"-addAlignedSequence", "f.fasta", "-ace", "a.ace"},
+     255,
+     {},
+     {"-addAlignedSequence will be run.",
+      "Error:  if -addAlignedSequence is specified, -phdWithWRItem must also be specified"}},
+    {"MiscProgramDoesNoWork",
+     {"-miscProgram", "-miscOption", "x"},
+     1,
+     {},
+     lines{"-miscProgram will be run.", "recompile using -DMISC_PROGRAM"} +
+         aNotAvailable("-miscProgram")},
+};
+
+void PrintTo(const commandLineCase& c, std::ostream* os) { *os << c.szName; }
+
+class CommandLine : public ::testing::TestWithParam<commandLineCase> {};
+
+TEST_P(CommandLine, StatusAndMessages) {
+  const commandLineCase& c = GetParam();
+  sorvelTestTree tree;
+  const sorvelRun r = tree.run(c.aArgs);
+  EXPECT_EQ(r.nStatus, c.nStatus);
+  EXPECT_EQ(aSplitLines(r.soOut), aExpand(c.aOut));
+  EXPECT_EQ(aSplitLines(r.soErr), aExpand(c.aErr));
+  if (!r.soOut.empty()) {
+    EXPECT_EQ(r.soOut.back(), '\n');
+  }
+  if (!r.soErr.empty()) {
+    EXPECT_EQ(r.soErr.back(), '\n');
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CommandLine, ::testing::ValuesIn(aCases),
+                         [](const ::testing::TestParamInfo<commandLineCase>& info) {
+                           return std::string(info.param.szName);
+                         });
+
+// Every run mode, with arguments that pass the command-line rules, reaches
+// its entry point: a mode this build cannot run says so and fails.
+struct runModeCase {
+  int nRunMode;
+  lines aArgs;
+};
+
+const runModeCase aRunModeCases[] = {
+    {nRunModeGraphicalSorvel, {}},
+    {nRunModePelorun, {"-pelorun", "-ace", "a"}},
+    {nRunModeAutoEdit, {"-autoEdit", "-ace", "a"}},
+    {nRunModeAutoReport, {"-autoReport", "-ace", "a"}},
+    {nRunModeAutoPCRAmplify, {"-autoPCRAmplify", "p", "-ace", "a"}},
+    {nRunModeAddReads, {"-addReads", "f", "-chem", "solexa", "-ace", "a"}},
+    {nRunModeAddNewReads, {"-addNewReads", "f", "-ace", "a"}},
+    {nRunModeAddAlignedSequence, {"-addAlignedSequence", "f", "-phdWithWRItem", "p", "-ace", "a"}},
+    {nRunModeAddNewReadsFromPhdBall,
+     {"-addNewReadsFromPhdBall", "-readsList", "r", "-phdBallFOF", "p", "-ace", "a"}},
+    {nRunModeSingleSignal, {"-singleSignal", "5", "-ace", "a"}},
+    {nRunModeTagSNPs, {"-tagSNPs", "f", "-ace", "a"}},
+    {nRunModeSolexa2PhdBall, {"-solexa2PhdBall", "f", "-phdBallFOF", "p", "-readsList", "r"}},
+    {nRunModeSelectRegions, {"-selectRegions", "r", "-alignments", "al", "-ace", "a"}},
+    {nRunModePhdBall2Fasta, {"-phdBall2Fasta", "b", "-fastq", "o"}},
+    {nRunModeRemoveReads, {"-removeReads", "f", "-ace", "a"}},
+    {nRunModeRemoveContigs, {"-removeContigs", "f", "-ace", "a"}},
+    {nRunModeSff2PhdBall, {"-sff2PhdBall", "s", "-phdBall", "p", "-fof", "f"}},
+    {nRunModeTestReadPhdBall, {"-testReadPhdBall", "b"}},
+    {nRunModeEditSorvelrc, {"-editSorvelrc"}},
+    {nRunModeChangeConsensus, {"-changeConsensus", "f", "-ace", "a"}},
+    {nRunModeSnpGenome, {"-snpGenome", "s", "-genome", "g", "-valid", "v"}},
+    {nRunModeDiffChromosomes, {"-diffChromosomes", "d"}},
+    {nRunModeAddFlowcells, {"-addFlowcells", "f", "-controlFile", "c"}},
+    {nRunModeFixContigEnds, {"-fixContigEnds", "-contigEndsFOF", "e", "-ace", "a"}},
+    {nRunModeGeneClassifications,
+     {"-geneClassifications", "g", "-chromosomesFOF", "c", "-knownGene", "k", "-phyloFOF", "p"}},
+    {nRunModeTarvex2PhdBall, {"-tarvex2PhdBall", "t", "-tarvexLocations", "l", "-phdBallFOF", "p"}},
+    {nRunModeTarvex2Ace, {"-tarvex2Ace", "t", "-tarvexLocations", "l", "-ace", "a"}},
+    {nRunModeExportScaffolds, {"-exportScaffolds", "o", "-ace", "a"}},
+    {nRunModeDisplayMatches, {"-displayMatches", "m", "-ace", "a"}},
+    {nRunModeMakeJoins, {"-makeJoins", "m", "-ace", "a", "-newAceFileName", "n"}},
+    {nRunModeComplementContigs, {"-complementContigs", "c", "-ace", "a"}},
+    {nRunModeShallowerDepth, {"-shallowerDepth", "-ace", "a"}},
+    {nRunModeBam2Ace, {"-bam2Ace", "-bamFilesFOF", "b", "-regionsFile", "r", "-dir", "d"}},
+    {nRunModeLumrak, {"-lumrak", "-bamFile", "b", "-referenceFOF", "r", "-nav", "n"}},
+    {nRunModeFixConsensus, {"-fixConsensus", "-ace", "a"}},
+    {nRunModeCompareTarvex,
+     {"-compareTarvex", "-samFile", "s", "-tarvoutFile", "t", "-exomicRegionsFile", "e"}},
+    {nRunModeSam2Trindle,
+     {"-sam2Trindle", "-chem", "solexa", "-alignmentFile", "al", "-trindleFile", "t"}},
+    {nRunModeRewriteReference,
+     {"-rewriteReference", "-referenceFOF", "r", "-newReferenceFOF", "n", "-aceFileFOF", "f"}},
+    {nRunModeFindBamProblems, {"-findBamProblems", "-nav", "n", "-bamFile", "b", "-referenceFOF", "r"}},
+};
+
+void PrintTo(const runModeCase& c, std::ostream* os) { *os << aszWhatIsRunning[c.nRunMode]; }
+
+class RunMode : public ::testing::TestWithParam<runModeCase> {};
+
+TEST_P(RunMode, ReachesItsEntryPoint) {
+  const runModeCase& c = GetParam();
+  sorvelTestTree tree;
+  const sorvelRun r = tree.run(c.aArgs);
+  const std::string soWord = aszWhatIsRunning[c.nRunMode];
+  const std::string soNotAvailable = "run mode " + soWord + " is not available in this version";
+  if (bRunModeIsAvailable(c.nRunMode)) {
+    EXPECT_EQ(r.soErr.find(soNotAvailable), std::string::npos) << r.soErr;
+  } else {
+    lines aErr;
+    if (c.nRunMode != nRunModeGraphicalSorvel) aErr.push_back(soWord + " will be run.");
+    aErr = aErr + aNotAvailable(soWord);
+    EXPECT_EQ(r.nStatus, 1);
+    EXPECT_EQ(aSplitLines(r.soErr), aErr);
+    EXPECT_EQ(r.soOut, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRunMode, RunMode, ::testing::ValuesIn(aRunModeCases),
+                         [](const ::testing::TestParamInfo<runModeCase>& info) {
+                           std::string so = aszWhatIsRunning[info.param.nRunMode];
+                           if (so[0] == '-') so = so.substr(1);
+                           return so;
+                         });
+
+TEST(Usage, ListsDocumentedWordsWithTheirValues) {
+  const lines& a = aUsageLines();
+  int nWords = 0;
+  for (const std::string& so : a) {
+    if (so.compare(0, 1, "-") == 0) ++nWords;
+    for (const char* szHidden : {"-fileOfPhdFiles", "-terminate", "-newAceFile", "-tagSNPs",
+                                 "-addAlignedSequence", "-phdWithWRItem", "-singleSignal",
+                                 "-bamview", "-printparameters", "-v", "-help", "-noBaseSeg"})
+      EXPECT_NE(so, szHidden);
+  }
+  EXPECT_EQ(nWords, 80);
+  ASSERT_GE(a.size(), 5u);
+  EXPECT_EQ(a[0], "-ace");
+  EXPECT_EQ(a[1], "   -ace must be followed by a space and then the ace filename");
+  EXPECT_EQ(a[4], "-nophd");
+  EXPECT_EQ(a[5], "-pelorun");
+  EXPECT_EQ(a[a.size() - 2], "-calledFromLumrak");
+}
+
+}  // namespace
