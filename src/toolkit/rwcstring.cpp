@@ -92,7 +92,10 @@ RWCString::RWCString(const char* sz, size_t nCount) {
   if (!szData_)
     throwInternal(117, "cannot malloc enough memory for RWCString::RWCString( char* sz, " +
                            soU64(nCount) + " ) ");
-  if (nCount > 0 && sz) memcpy(szData_, sz, nCount);
+  if (sz)
+    memcpy(szData_, sz, nCount);
+  else
+    memset(szData_, 0, nCount);
   szData_[nCount] = '\0';
   nMaxLength_ = static_cast<int>(nCount);
   nCurrentLength_ = static_cast<int>(nCount);

@@ -1,13 +1,13 @@
-#include <cstring>
-#include <functional>
+#include "rwcsubstring.h"
 
 #include "rwcstring.h"
 #include "vek_exception.h"
 
 void RWCSubString::operator=(const char* sz) {
-  if (!pString_) throwFailedAssertion("rwcsubstring.cpp", 15, "pString_ != 0");
+  // nothing can be assigned through the empty view without string
+  VEK_ASSERT(pString_ != nullptr);
   if (!sz) sz = "";
-  // a text taken from the viewed string itself is copied before the string changes
+  // the text may lie inside the viewed string: copy it before the string changes
   RWCString soText(sz);
   pString_->remove(nStart_, nLength_);
   pString_->insert(nStart_, soText.data());

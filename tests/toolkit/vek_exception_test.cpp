@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include <cerrno>
+#include <csignal>
 #include <string>
 
 #include "szGetSorvelVersionText.h"
@@ -127,6 +131,31 @@ TEST_F(SelfReport, FailedAssertion) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "exception thrown: contig.cpp:1234 Failed assertion 'n < 2' \n\n" + soVersion);
   EXPECT_NO_THROW(VEK_ASSERT_AT(n == 3, "contig.cpp", 1));
+}
+
+TEST_F(SelfReport, InternalErrorDumpsCoreInAChildWhenAsked) {
+  struct rlimit noCore = {0, 0};
+  struct rlimit saved;
+  getrlimit(RLIMIT_CORE, &saved);
+  setrlimit(RLIMIT_CORE, &noCore);
+  bDumpCore_ = true;
+  testing::internal::CaptureStderr();
+  try {
+    throw RWInternalError("bounds");
+  } catch (const RWInternalError& e) {
+    EXPECT_EQ(e.getMessage(), "bounds");
+  }
+  int nStatus = 0;
+  pid_t pid = waitpid(-1, &nStatus, 0);
+  std::string so = testing::internal::GetCapturedStderr();
+  setrlimit(RLIMIT_CORE, &saved);
+  ASSERT_GT(pid, 0);
+  EXPECT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGABRT);
+  EXPECT_NE(so.find("exception thrown: bounds\n"), std::string::npos);
+  EXPECT_NE(so.find("child will now attempt to dump core\n"), std::string::npos);
+  // other exceptions never fork
+  InputDataError eInput("no fork");
+  EXPECT_EQ(waitpid(-1, &nStatus, WNOHANG), -1);
 }
 
 TEST(SelfReportWithoutParameters, CountsLocallyAndReports) {
