@@ -11,7 +11,7 @@ static int nReadOneLine(RWCString& soLine, FILE* pFile) {
   soLine.szData_[0] = '\0';
   int nPos = 0;
   while (true) {
-    int c = getc(pFile);
+    int c = getc_unlocked(pFile);  // one thread; byte by byte without locking
     if (c == EOF) {
       soLine.szData_[nPos] = '\0';
       soLine.nCurrentLength_ = nPos;

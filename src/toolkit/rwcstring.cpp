@@ -833,6 +833,11 @@ void RWCString::padOnLeft(size_t nWidth) {
 // ---------------------------------------------------------------- tokens
 
 void RWCString::getNextToken(size_t& nPos, RWCString& soToken) const {
+  if (&soToken == this) {  // the token replaces the text it is taken from
+    RWCString soText(*this);
+    soText.getNextToken(nPos, soToken);
+    return;
+  }
   soToken = "";
   size_t nLen = nCurrentLength_;
   if (nPos >= nLen) return;

@@ -217,6 +217,9 @@ TEST(RWCStringCutting, Tokens) {
   EXPECT_EQ(soToken, "ab");
   RWCString("   ").getFirstToken(soToken);
   EXPECT_EQ(soToken, "");
+  RWCString soSelf(" first second");
+  soSelf.getFirstToken(soSelf);
+  EXPECT_EQ(soSelf, "first");
 }
 
 TEST(RWCStringEditing, ReplaceTranslateAndFriends) {
