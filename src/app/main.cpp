@@ -9,6 +9,7 @@
 #include "exitSorvel.h"
 #include "osCheck.h"
 #include "runModeDispatch.h"
+#include "sorvelResources.h"
 #include "vek_exception.h"
 
 namespace {
@@ -32,6 +33,9 @@ int mainBody(int argc, char** argv) {
   if (nStatus != commandLineOptions::nGoOn) return nStatus;
   nStatus = pOptions->nParseOptions(argc, argv, std::cout, std::cerr);
   if (nStatus != commandLineOptions::nGoOn) return nStatus;
+
+  // The settings in layers; a bad settings file ends the process here.
+  sorvelResources::getSorvelResources();
 
   try {
     dispatchRunMode(*pOptions);

@@ -2,10 +2,16 @@
 
 #include <iostream>
 
+#include "defaultResources.h"
 #include "exitSorvel.h"
 #include "vek_exception.h"
 
 namespace {
+
+void runPrintDefaultResources(const commandLineOptions&) {
+  if (!printDefaultResources())
+    throw SysRequestFailed("could not write the settings listing to standard output", true);
+}
 
 void runMiscProgram(const commandLineOptions& options) {
   miscProgram(options.soValue(eOptMiscOption));
@@ -32,7 +38,7 @@ const dispatchRow aDispatchOrder[] = {
     {eOptAddReads, nRunModeAddReads, nullptr},
     {eOptRemoveContigs, nRunModeRemoveContigs, nullptr},
     {eOptRemoveReads, nRunModeRemoveReads, nullptr},
-    {eOptPrintDefaultResources, nRunModePrintDefaultResources, nullptr},
+    {eOptPrintDefaultResources, nRunModePrintDefaultResources, runPrintDefaultResources},
     {eOptSolexa2PhdBall, nRunModeSolexa2PhdBall, nullptr},
     {eOptSelectRegions, nRunModeSelectRegions, nullptr},
     {eOptPhdBall2Fasta, nRunModePhdBall2Fasta, nullptr},

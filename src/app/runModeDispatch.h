@@ -16,10 +16,6 @@ void dispatchRunMode(const commandLineOptions& options);
 // True when this build has an entry point for the run mode.
 bool bRunModeIsAvailable(int nRunMode);
 
-// The settings listing: every line of the documented default settings text
-// on stdout.
-void printDefaultResources();
-
 // A placeholder run mode.
 void miscProgram(const std::string& soOption);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "defaultResources.h"
 #include "runModeDispatch.h"
 #include "runSorvel.h"
 
@@ -47,10 +48,17 @@ lines aExpand(const lines& aExpected) {
   return a;
 }
 
+// What loading the settings writes when there is no settings file.
+const lines aNoSettingsFiles = {
+    "no ~/sorvelrc file so no user resources will be used--that's ok",
+    "no sorvelrc file so no project-specific resources--that's ok"};
+
 // What a run mode that this build cannot run writes after its checks pass.
 lines aNotAvailable(const std::string& soWord) {
   const std::string so = "run mode " + soWord + " is not available in this version";
-  return {"exception thrown: " + so, "Version 26.0 (130828)", "Fatal sorvel error: " + so};
+  lines a = aNoSettingsFiles;
+  a.insert(a.end(), {"exception thrown: " + so, "Version 26.0 (130828)", "Fatal sorvel error: " + so});
+  return a;
 }
 
 lines operator+(lines a, const lines& b) {
@@ -185,6 +193,7 @@ const commandLineCase aCases[] = {
 
     // companions
     {"NophdNotice", {"-nophd"}, 1, {"Not using phd files"}, aNotAvailable("graphical_sorvel")},
+
     {"NophdNoticeOnlyAfterFirstCompanions",
      {"-nophd", "-addReads", "f", "-ace", "a.ace"},
      255,
@@ -359,14 +368,18 @@ const commandLineCase aCases[] = {
      {"-addAlignedSequence", "f.fasta", "-ace", "a.ace"},
      255,
      {},
-     {"-addAlignedSequence will be run.",
-      "Error:  if -addAlignedSequence is specified, -phdWithWRItem must also be specified"}},
+     lines{"-addAlignedSequence will be run."} + aNoSettingsFiles +
+         lines{"Error:  if -addAlignedSequence is specified, -phdWithWRItem must also be "
+               "specified"}},
     {"MiscProgramDoesNoWork",
      {"-miscProgram", "-miscOption", "x"},
      1,
      {},
-     lines{"-miscProgram will be run.", "recompile using -DMISC_PROGRAM"} +
-         aNotAvailable("-miscProgram")},
+     lines{"-miscProgram will be run."} + aNoSettingsFiles +
+         lines{"recompile using -DMISC_PROGRAM",
+               "exception thrown: run mode -miscProgram is not available in this version",
+               "Version 26.0 (130828)",
+               "Fatal sorvel error: run mode -miscProgram is not available in this version"}},
 };
 
 void PrintTo(const commandLineCase& c, std::ostream* os) { *os << c.szName; }
@@ -475,6 +488,55 @@ INSTANTIATE_TEST_SUITE_P(EveryRunMode, RunMode, ::testing::ValuesIn(aRunModeCase
                            if (so[0] == '-') so = so.substr(1);
                            return so;
                          });
+
+TEST(SettingsListing, EveryAliasPrintsTheDocumentedDefaults) {
+  std::string soListing;
+  for (int n = 0; aszDefaultResources[n]; ++n) soListing += aszDefaultResources[n];
+  ASSERT_FALSE(soListing.empty());
+  for (const char* szWord :
+       {"-printDefaultResources", "-PRINTDEFAULTRESOURCES", "-dumpdefaultresources",
+        "-printsorvelresources", "-printsorvelrcresources", "-printSorvelParameters",
+        "-printsorvelrcparameters", "-printParameters", "-dumpparameters", "-printsorvelrc",
+        "-sorvelrc", "-dumpsorvelrc"}) {
+    SCOPED_TRACE(szWord);
+    sorvelTestTree tree;
+    const sorvelRun r = tree.run({szWord});
+    EXPECT_EQ(r.nStatus, 0);
+    EXPECT_TRUE(r.soOut == soListing) << "the listing differs from the documented defaults";
+    lines aErr = aNoSettingsFiles;
+    if (std::string(szWord) == "-printDefaultResources" ||
+        std::string(szWord) == "-PRINTDEFAULTRESOURCES")
+      aErr.insert(aErr.begin(), "-printDefaultResources will be run.");
+    EXPECT_EQ(aSplitLines(r.soErr), aErr);
+  }
+}
+
+TEST(SettingsListing, ComesFirstAmongBatchModes) {
+  sorvelTestTree tree;
+  const sorvelRun r = tree.run({"-diffChromosomes", "other", "-printParameters", "-terminate"});
+  EXPECT_EQ(r.nStatus, 0);
+  EXPECT_EQ(r.soOut.compare(0, 10, "! In the f"), 0);
+}
+
+// A bad settings file ends every run with the settings' own report.
+TEST(SettingsFiles, BadFileInCurrentDirectoryEndsAnyRun) {
+  for (const lines& aArgs : {lines{}, lines{"-printParameters"}, lines{"-autoEdit", "-ace", "a"},
+                             lines{"-miscProgram"}}) {
+    SCOPED_TRACE(aArgs.empty() ? std::string("editor") : aArgs[0]);
+    sorvelTestTree tree;
+    tree.writeFile("work/.sorvelrc", "sorvel.primersMinQuality: abc\n");
+    const sorvelRun r = tree.run(aArgs);
+    EXPECT_EQ(r.nStatus, 1);
+    EXPECT_EQ(r.soOut, "");
+    EXPECT_NE(r.soErr.find("value for resource sorvel.primersMinQuality must be numeric"),
+              std::string::npos)
+        << r.soErr;
+    EXPECT_NE(r.soErr.find("Error in file " + tree.soWork_ + "/.sorvelrc at line 1."),
+              std::string::npos)
+        << r.soErr;
+    EXPECT_EQ(r.soErr.find("Fatal sorvel error"), std::string::npos) << r.soErr;
+  }
+}
 
 TEST(Usage, ListsDocumentedWordsWithTheirValues) {
   const lines& a = aUsageLines();
