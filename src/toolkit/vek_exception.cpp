@@ -49,7 +49,12 @@ void ExceptionBase::breakpoint() {
   // the message may hold NUL bytes; the report shows it up to the first
   writeText(soMessage_.data());
   writeText("\n");
-  const char* szAceFile = hooks.pfnCurrentAceFileName ? hooks.pfnCurrentAceFileName() : nullptr;
+  const char* szAceFile = nullptr;
+  try {
+    if (hooks.pfnCurrentAceFileName) szAceFile = hooks.pfnCurrentAceFileName();
+  } catch (...) {
+    szAceFile = nullptr;  // the report itself never throws
+  }
   if (szAceFile) {
     writeText("ace file: ");
     writeText(szAceFile);
