@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+#include "vek_exception.h"
+
 const char* aszDefaultResources[] = {
     "! In the following, I have annotated the parameters with the following\n",
     "! symbols:\n",
@@ -2338,10 +2340,11 @@ const char* aszDefaultResources[] = {
     nullptr
 };
 
-bool printDefaultResources() {
-  for (int n = 0; aszDefaultResources[n]; ++n) {
-    if (std::fputs(aszDefaultResources[n], stdout) == EOF) break;
-  }
-  const bool bFlushed = std::fflush(stdout) == 0;
-  return bFlushed && !std::ferror(stdout);
+void printDefaultResources() {
+  bool bOK = true;
+  for (int n = 0; bOK && aszDefaultResources[n]; ++n)
+    bOK = std::fputs(aszDefaultResources[n], stdout) != EOF;
+  if (std::fflush(stdout) != 0) bOK = false;
+  if (!bOK || std::ferror(stdout))
+    throw SysRequestFailed("could not write the default settings to standard output", true);
 }

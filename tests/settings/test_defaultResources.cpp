@@ -2,12 +2,14 @@
 
 #include "defaultResources.h"
 #include "sorvelSettingsTable.h"
+#include "vek_exception.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -136,7 +138,7 @@ TEST(DefaultResources, PrintWritesEveryLineInOrder) {
   const int saved = dup(STDOUT_FILENO);
   ASSERT_GE(saved, 0);
   ASSERT_GE(dup2(fd, STDOUT_FILENO), 0);
-  const bool bOK = printDefaultResources();
+  printDefaultResources();
   dup2(saved, STDOUT_FILENO);
   close(saved);
   close(fd);
@@ -144,8 +146,27 @@ TEST(DefaultResources, PrintWritesEveryLineInOrder) {
   std::ifstream in(szPath, std::ios::binary);
   const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::remove(szPath);
-  EXPECT_TRUE(bOK);
   EXPECT_EQ(written, expected);
+}
+
+TEST(DefaultResources, PrintReportsAFullDevice) {
+  const int fd = open("/dev/full", O_WRONLY);
+  if (fd < 0) GTEST_SKIP() << "no /dev/full";
+  std::fflush(stdout);
+  const int saved = dup(STDOUT_FILENO);
+  ASSERT_GE(saved, 0);
+  ASSERT_GE(dup2(fd, STDOUT_FILENO), 0);
+  bool bThrown = false;
+  try {
+    printDefaultResources();
+  } catch (const SysRequestFailed&) {
+    bThrown = true;
+  }
+  std::clearerr(stdout);
+  dup2(saved, STDOUT_FILENO);
+  close(saved);
+  close(fd);
+  EXPECT_TRUE(bThrown);
 }
 
 }  // namespace
