@@ -20,6 +20,7 @@ struct toolkitHooks {
   const char* (*pfnOperatingSystemName)() = nullptr;
   std::ostream* (*pfnRunOutputStream)() = nullptr; // std::cerr when null
   const time_t* ptStartTime = nullptr;              // start-time mark of the run
+  void (*pfnSetStartTime)(time_t tNow) = nullptr;   // printTime restarts the mark
 
   // The application object's current assembly: its ace file name, or null
   // when no assembly is open.

@@ -1,0 +1,3 @@
+#include "checkVariableLengthLimit.h"
+
+void checkVariableLengthLimit() {}

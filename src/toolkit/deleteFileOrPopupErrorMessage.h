@@ -1,0 +1,13 @@
+#ifndef DELETEFILEORPOPUPERRORMESSAGE_H
+#define DELETEFILEORPOPUPERRORMESSAGE_H
+
+#include "rwcstring.h"
+
+// Deletes the file; when that fails, shows the system error to the user.
+// Never throws.
+void deleteFileOrPopupErrorMessage(const RWCString& soName);
+
+// The text shown for a failed system call: "\nerrno = N: text\n".
+RWCString soSystemErrorTail(int nError);
+
+#endif

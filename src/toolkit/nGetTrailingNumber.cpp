@@ -1,0 +1,18 @@
+#include "nGetTrailingNumber.h"
+
+#include <cctype>
+#include <climits>
+
+int nGetTrailingNumber(RWCString name) {
+  const char* sz = name.data();
+  size_t nStart = name.length();
+  while (nStart > 0 && isdigit(static_cast<unsigned char>(sz[nStart - 1]))) --nStart;
+  if (nStart == name.length()) return -1;
+
+  long long llValue = 0;
+  for (size_t n = nStart; n < name.length(); ++n) {
+    llValue = llValue * 10 + (sz[n] - '0');
+    if (llValue > INT_MAX) return -1;
+  }
+  return static_cast<int>(llValue);
+}
