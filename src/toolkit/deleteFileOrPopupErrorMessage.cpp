@@ -8,22 +8,11 @@
 
 #include "nDeleteFile.h"
 #include "toolkitHooks.h"
-
-RWCString soSystemErrorTail(int nError) {
-  const char* szText = strerror(nError);
-  std::string soText = "\nerrno = " + std::to_string(nError) + ": ";
-  // glibc answers an unknown number with "Unknown error N".
-  if (szText == nullptr || std::strncmp(szText, "Unknown error", 13) == 0)
-    soText += "bad error number!";
-  else
-    soText += szText;
-  soText += "\n";
-  return RWCString(soText.c_str());
-}
+#include "vek_exception.h"
 
 void deleteFileOrPopupErrorMessage(const RWCString& soName) {
   if (nDeleteFile(soName) == 0) return;
-  const RWCString soText = soSystemErrorTail(errno);
+  const RWCString soText = soGetSystemErrorTail(errno);
   // The text goes out as it is; it is never used as a format.
   if (getToolkitHooks().pfnPopupErrorMessage) {
     try {

@@ -7,7 +7,4 @@
 // Never throws.
 void deleteFileOrPopupErrorMessage(const RWCString& soName);
 
-// The text shown for a failed system call: "\nerrno = N: text\n".
-RWCString soSystemErrorTail(int nError);
-
 #endif

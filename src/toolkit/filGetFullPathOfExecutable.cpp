@@ -20,7 +20,7 @@ FileName filGetFullPathOfExecutable(const RWCString& soInvocationName) {
 
   if (soInvocationName[0] == '/') {
     FileName filFullPath(soInvocationName);
-    STUB_ASSERT(filFullPath.bFileByThisNameExists(), "filGetFullPathOfExecutable.cpp", 25);
+    VEK_ASSERT(filFullPath.bFileByThisNameExists());
     return filFullPath;
   }
 
@@ -29,15 +29,15 @@ FileName filGetFullPathOfExecutable(const RWCString& soInvocationName) {
     FileName filFullPath = filCurrent.length() == 0
                                ? FileName(soInvocationName)
                                : FileName(filCurrent + "/" + soInvocationName);
-    STUB_ASSERT(filFullPath.bFileByThisNameExists(), "filGetFullPathOfExecutable.cpp", 34);
+    VEK_ASSERT(filFullPath.bFileByThisNameExists());
     return filFullPath;
   }
 
   const char* szPath = getenv("PATH");
   if (szPath == nullptr)
     throw InputDataError(
-        "can't find PATH while trying to find full path of executable\n"
-        "(File 'filGetFullPathOfExecutable.cpp', line 41)");
+        RWCString("can't find PATH while trying to find full path of executable\n(File '") +
+        vekBaseName(__FILE__) + "', line " + RWCString(static_cast<long>(__LINE__)) + ")");
 
   RWCTokenizer tokenizer{RWCString(szPath)};
   for (;;) {

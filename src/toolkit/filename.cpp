@@ -190,7 +190,7 @@ RWCString FileName::soGetProjectFromAceFilename() const {
 
 RWCString FileName::soGetProjectBeforeEditDir() const {
   RWCString soProject = soGetDirectory();
-  STUB_ASSERT(soProject.bEndsWithAndRemove( "/edit_dir/" ), "filename.cpp", 187);
+  VEK_ASSERT(soProject.bEndsWithAndRemove( "/edit_dir/" ));
   const std::string so = soTextOf(soProject);
   const size_t nSlash = so.rfind('/');
   if (nSlash == std::string::npos) return soProject;
@@ -201,7 +201,8 @@ FileName FileName::filGetFullPathname() const {
   char* szResolved = realpath(data(), nullptr);
   if (szResolved == nullptr) {
     RWCString soMessage = RWCString("couldn't find full path for ") + *this + " error: " +
-                          soGetErrno() + "\n(File 'filename.cpp', line 201)";
+                          soGetErrno() + "\n(File '" + vekBaseName(__FILE__) + "', line " +
+                          RWCString(static_cast<long>(__LINE__)) + ")";
     throw InputDataError(soMessage.data());
   }
   FileName filResult(szResolved);

@@ -44,15 +44,19 @@ class pipeCloser {
   FILE* pPipe_;
 };
 
+// The location-last form of a message raised in this file.
+RWCString soLocationLast(const char* szBody, int nLine) {
+  return RWCString(szBody) + "\n(File '" + vekBaseName(__FILE__) + "', line " +
+         RWCString(static_cast<long>(nLine)) + ")";
+}
+
 }  // namespace
 
 void readProcessListing(FILE* pListing, processTable& table) {
   std::string soLine;
   if (!bReadWholeLine(pListing, soLine)) {
     std::cerr << "could not read header line of ps so can't terminate ombryQuelp" << std::endl;
-    throw InputDataError(
-        "could not read header line of ps so can't terminate ombryQuelp\n"
-        "(File 'getProcessTree.cpp', line 61)");
+    throw InputDataError(soLocationLast("could not read header line of ps so can't terminate ombryQuelp", __LINE__));
   }
 
   int nPidPos = -1;
@@ -65,9 +69,8 @@ void readProcessListing(FILE* pListing, processTable& table) {
     if (aHeader[n] == "CMD") nCmdPos = static_cast<int>(n);
   }
   if (nPidPos == -1 || nPPidPos == -1)
-    throw InputDataError(
-        "could not find PID or PPID in ps header so can't terminate processes\n"
-        "(File 'getProcessTree.cpp', line 76)");
+    throw InputDataError(soLocationLast(
+        "could not find PID or PPID in ps header so can't terminate processes", __LINE__));
 
   const size_t nNeeded = static_cast<size_t>(nPidPos > nPPidPos ? nPidPos : nPPidPos);
   while (bReadWholeLine(pListing, soLine)) {

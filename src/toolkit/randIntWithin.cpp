@@ -9,7 +9,7 @@
 bool bRandGenSeeded = false;
 
 int randIntWithin(int nLb, int nUb) {
-  STUB_ASSERT(nLb <= nUb, "randIntWithin.cpp", 20);
+  VEK_ASSERT(nLb <= nUb);
 
   if (!bRandGenSeeded) {
     srand48(static_cast<long>(time(nullptr)));

@@ -1,6 +1,8 @@
 #ifndef SOGETDATETIME_H
 #define SOGETDATETIME_H
 
+#include <ctime>
+
 #include "rwcstring.h"
 
 // The local date and time: type 1 "%y/%m/%d %H:%M:%S" (reports),

@@ -40,5 +40,5 @@ void terminateIfDirectoryIsNotWritable() {
     _exit(255);
   }
 
-  STUB_ASSERT(unlink( filTest.data() ) == 0, "terminateIfDirectoryIsNotWritable.cpp", 46);
+  VEK_ASSERT(unlink( filTest.data() ) == 0);
 }

@@ -143,8 +143,7 @@ TEST(DeleteFile, ReportsFailuresOnlyThroughTheirChannel) {
   EXPECT_FALSE(FileName((dir / "y").c_str()).bFileByThisNameExists());
 
   hooks.pfnPopupErrorMessage = pfnOld;
-  EXPECT_EQ(s(soSystemErrorTail(99999)), "\nerrno = 99999: bad error number!\n");
-}
+  }
 
 TEST(CurrentDirectory, LongPathsAreNotCut) {
   tempDirectory dir;

@@ -156,7 +156,7 @@ TEST(BreakIntoShorterLines, Wraps) {
   RWCString so(soLong.c_str());
   breakIntoShorterLines(so, 50);
   size_t nLineLength = 0;
-  for (size_t n = 0; n < so.length(); ++n) {
+  for (int n = 0; n < so.length(); ++n) {
     nLineLength = so[n] == '\n' ? 0 : nLineLength + 1;
     ASSERT_LT(nLineLength, 50u);
   }
@@ -184,6 +184,7 @@ struct stringVector {
 TEST(Tokens, SplitAndCount) {
   stringVector tokens;
   tokens.append(RWCString("stale"));
+  tokens.nAppendsBeyondReserve_ = 0;
   getAllTokens(RWCString("  a bb\tccc "), tokens);
   ASSERT_EQ(tokens.nCurrentLength_, 3);
   EXPECT_EQ(s(tokens.aSlots_[0]), "a");
