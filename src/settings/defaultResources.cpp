@@ -7,8 +7,6 @@
 
 #include <cstdio>
 
-#include "vek_exception.h"
-
 const char* aszDefaultResources[] = {
     "! In the following, I have annotated the parameters with the following\n",
     "! symbols:\n",
@@ -2340,11 +2338,10 @@ const char* aszDefaultResources[] = {
     nullptr
 };
 
-void printDefaultResources() {
+bool printDefaultResources() {
   bool bOK = true;
   for (int n = 0; bOK && aszDefaultResources[n]; ++n)
     bOK = std::fputs(aszDefaultResources[n], stdout) != EOF;
   if (std::fflush(stdout) != 0) bOK = false;
-  if (!bOK || std::ferror(stdout))
-    throw SysRequestFailed("could not write the default settings to standard output", true);
+  return bOK && !std::ferror(stdout);
 }

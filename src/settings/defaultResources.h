@@ -8,7 +8,7 @@
 extern const char* aszDefaultResources[];
 
 // Writes every line of aszDefaultResources, in order, to standard output
-// and flushes it.  Throws SysRequestFailed when standard output does not
-// take everything (a full disk, a closed pipe), so that the run does not
-// end as a success with the listing cut short.
-void printDefaultResources();
+// and flushes it.  Returns false when standard output did not take
+// everything (a full disk, a closed pipe); the caller must then not end
+// the run as a success.
+bool printDefaultResources();

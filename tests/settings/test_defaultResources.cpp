@@ -2,7 +2,6 @@
 
 #include "defaultResources.h"
 #include "sorvelSettingsTable.h"
-#include "vek_exception.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +137,7 @@ TEST(DefaultResources, PrintWritesEveryLineInOrder) {
   const int saved = dup(STDOUT_FILENO);
   ASSERT_GE(saved, 0);
   ASSERT_GE(dup2(fd, STDOUT_FILENO), 0);
-  printDefaultResources();
+  const bool bOK = printDefaultResources();
   dup2(saved, STDOUT_FILENO);
   close(saved);
   close(fd);
@@ -146,6 +145,7 @@ TEST(DefaultResources, PrintWritesEveryLineInOrder) {
   std::ifstream in(szPath, std::ios::binary);
   const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::remove(szPath);
+  EXPECT_TRUE(bOK);
   EXPECT_EQ(written, expected);
 }
 
@@ -156,17 +156,12 @@ TEST(DefaultResources, PrintReportsAFullDevice) {
   const int saved = dup(STDOUT_FILENO);
   ASSERT_GE(saved, 0);
   ASSERT_GE(dup2(fd, STDOUT_FILENO), 0);
-  bool bThrown = false;
-  try {
-    printDefaultResources();
-  } catch (const SysRequestFailed&) {
-    bThrown = true;
-  }
+  const bool bOK = printDefaultResources();
   std::clearerr(stdout);
   dup2(saved, STDOUT_FILENO);
   close(saved);
   close(fd);
-  EXPECT_TRUE(bThrown);
+  EXPECT_FALSE(bOK);
 }
 
 }  // namespace
