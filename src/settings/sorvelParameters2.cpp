@@ -174,6 +174,8 @@ DETAILED CONTENTS:
       17.9)  Reads fixed at the top
       17.10)  The write lock
       17.11)  Read-only use
+      17.12)  Custom tracks
+      17.13)  Exporting the consensus
 
 18.  Customization through settings
       18.1)  Listing the settings
@@ -210,6 +212,8 @@ DETAILED CONTENTS:
 23.  A sample phd ball
 
 24.  Time-stamp mismatches between the ace file and a read's phd file
+      24.1)  Why it happens
+      24.2)  What to do
 
 25.  References to cite
 
@@ -374,8 +378,8 @@ must appear. If they do not, check that chromat_dir holds the
 chromatograms.
 
 4.10)  TESTING THE INSTALLATION: TRINDLE
-Choose "Add New Reads" from the main window's File menu with a read
-of the sample project. If it fails, the path of trindle is wrong.
+Push "Add New Reads" in the main window and add a read of the
+sample project. If it fails, the path of trindle is wrong.
 
 4.11)  TESTING THE INSTALLATION: BATCH MODES
 Type
@@ -894,6 +898,17 @@ that opens the project for editing holds the file
 sorvel -read_only opens the assembly so that nothing can be saved
 and no edit history is written.
 
+17.12)  CUSTOM TRACKS
+"Add Track" in the Tracks menu of the aligned reads window shows a
+BED or wig file as a track under the consensus (for example genes or
+conservation scores); "Remove Track" takes it away. Its height is
+sorvel.customTrackHeight.
+
+17.13)  EXPORTING THE CONSENSUS
+"Export consensus sequence" writes the consensus of the contig as
+FASTA; "Export consensus sequence (with options)..." lets you choose
+the region, padded or unpadded bases and the qualities.
+
 
 
 )ReadMe";
@@ -1064,12 +1079,24 @@ its quality and its peak position) and tags.
 
 const char szReadMe25[] = R"ReadMe(24.  TIME-STAMP MISMATCHES BETWEEN THE ACE FILE AND A READ'S PHD FILE
 
-Each read's line in the ace file holds the time of its phd file. When
-a phd file has been changed after the ace file was written (for
-example called again), the times differ and sorvel refuses to load
-the read. Find out why the phd file changed; if the change is right,
-start sorvel with -allowTimestampMismatch to load the assembly
-anyway, and save a new version.
+The DS line of every read in the ace file holds the TIME of the phd
+file the assembly was made from. When sorvel reads the phd file (or
+the read's entry in a phd ball) and finds another time, it stops
+loading with a message such as "PHD file timestamp mismatch: ace
+file says ... but PHD file says ... for read ...".
+
+24.1)  WHY IT HAPPENS
+The phd file was made again after the assembly: usually the reads
+were base-called a second time without being reassembled, or a
+phd file of another project was copied over. The qualities and peak
+positions in the new phd file may not fit the bases in the ace file.
+
+24.2)  WHAT TO DO
+Reassemble with the new phd files (the pipeline scripts do this),
+or bring back the old phd files. If you are sure the new phd files
+belong to the same calls, start sorvel with -allowTimestampMismatch:
+the times are then not compared, and the next save writes the
+assembly with the phd files as they are.
 
 
 

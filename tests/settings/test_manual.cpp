@@ -111,7 +111,9 @@ TEST(Manual, AnchorsAreFoundWhereTheHelpButtonsLook) {
   const size_t nDigest = s.find("RESTRICTION DIGEST");
   ASSERT_NE(nDigest, std::string::npos);
   EXPECT_GT(nDigest, s.find("\n17.  LESS USED FEATURES\n"));
-  EXPECT_EQ(s.compare(s.rfind('\n', nDigest) + 1, 5, "17.3)"), 0);
+  const size_t nLine = s.rfind('\n', nDigest) + 1;
+  EXPECT_TRUE(std::regex_match(s.substr(nLine, s.find('\n', nDigest) - nLine),
+                               std::regex("^17\\.[0-9]+\\)  RESTRICTION DIGEST$")));
 
   const size_t nSearch = s.find("\n[SEARCH FOR PROBLEMS/VARIANTS] (needed");
   ASSERT_NE(nSearch, std::string::npos);
