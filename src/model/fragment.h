@@ -1,0 +1,107 @@
+#ifndef FRAGMENT_H
+#define FRAGMENT_H
+
+// One sequencing read: its padded bases (the Sequence part), its file names,
+// phd comment items, tags, whole-read items, a kept copy of the base caller's
+// calls, its template and read-type information and a few flags.
+
+#include <climits>
+#include <iosfwd>
+
+#include "rwtptrorderedvector.h"
+#include "sequence.h"
+
+class tag;
+class wholeReadItem;
+class TraceFile;
+class LocatedFragment;
+class subcloneTTemplate;
+
+const int nReadOrderInAlignedReadsWindowNotYetSet = -2;
+
+class Fragment : public Sequence {
+ public:
+  RWCString soChromatFilename_;
+  RWCString soPHDFilename_;
+  RWCString soPhdBallFilename_;
+  RWCString soPHDTimeStamp_;
+  RWCString soABIThumbprint_;
+  RWCString soOmbryVersion_;
+  RWCString soCallMethod_;
+  int nQualityLevels_;
+  RWCString soDye_;
+  RWCString soChemistry_;
+  RWTPtrOrderedVector<tag> aTags_;
+  RWTPtrOrderedVector<wholeReadItem> aWholeReadItems_;
+  bool bPHDHasTraceArrayIndexes_;
+  TraceFile* pTraceFile_;
+  Sequence* pSeqOmbryCalledBases_;
+  LocatedFragment* pMate_;
+  RWCString soLibrary_;
+  RWCString soTemplateName_;
+  RWCString soTemplateType_;
+  subcloneTTemplate* pSubcloneTemplate_;
+  int nReadType_;
+  int nPrimerType_;
+  bool bPHDRead_;
+  bool bOmbryCallsRead_;
+  bool bFakeRead_;
+  int nReadOrderInAlignedReadsWindow_;
+  int nVersion_;
+  float fAverageBaseQuality_;
+  bool bTemplateNameFromWRItem_;
+  bool bTemplateTypeFromWRItem_;
+  bool bComplemented_;
+  bool bLibraryDuplicate_;
+  bool bReadOnly_;
+  bool bHighlighted_;
+
+  Fragment(const RWCString& soName, bool bComplemented);
+  ~Fragment();
+  // Reads are always handled through pointers: copying is refused.
+  Fragment(const Fragment&);
+  Fragment& operator=(const Fragment&);
+
+  bool bIsComplemented() const { return bComplemented_; }
+
+  // traces
+  void readTraces(bool bFlag);
+  void fixFragmentPointPositions(TraceFile* pTraceFile);
+  void checkPointPositions();
+  void getRangeOfOmbryCalledPositions(int nPointLeft, int nPointRight, int& nFirst, int& nLast,
+                                      bool& bNone) const;
+
+  // the base caller's calls
+  bool bHasChromatogram() const;
+  void makeCopyOfOmbryCallsIfNecessary();
+  int nGetNumberOfOmbryCalledBases() const;
+
+  // tags
+  void addTag(tag* pTag);
+  tag* removeTag(tag* pTag);
+  static int compareTags(tag const** ppTag1, tag const** ppTag2);
+  void sortTags();
+  bool bTagsAreSorted();
+  void dumpTags();
+  int nGetNumberOfReadTagsToWriteToAceFile() const;
+
+  // positions in the read's own direction
+  int nUnorientedPaddedFromOrientedUnpadded(int nOrientedUnpadded);
+  int nOrientedUnpaddedFromUnorientedPadded(int nPadded);
+
+  // read kinds
+  void setDefaultTemplateNameIfNecessary();
+  const RWCString& soGetTemplateName();
+  bool bIsDyePrimerNotDyeTerminator() const;
+  bool bIsWholeCloneTemplateNotSubcloneTemplate();
+  void setReadTypeFromReadName();
+  bool bIsForwardNotReverseRead();
+  bool bIsWalkingNotUniversalPrimerRead();
+  bool bIsUniversalPrimerRead();
+  bool bIsAShortRead() const;
+  bool bIsAnUnpairedShortRead();
+  int nGetNumberOfVectorBasesInRead() const;
+  void setAverageBaseQuality();
+};
+
+#endif

@@ -1,0 +1,127 @@
+#ifndef LOCATEDFRAGMENT_H
+#define LOCATEDFRAGMENT_H
+
+// A read placed in a contig. Consensus position c holds read position
+// c - nAlignStart_ + 1. A complemented read is held reverse-complemented, in
+// the contig's orientation.
+
+#include "fragment.h"
+
+class Contig;
+class GuiColorText;
+
+class LocatedFragment : public Fragment {
+ public:
+  Contig* pContig_;
+  RWCString soReadPrefix_;
+  GuiColorText* pReadPrefixColor_;
+  int nAlignStart_;
+  int nQualityClipStart_;
+  int nQualityClipEnd_;
+  int nAlignClipStart_;
+  int nAlignClipEnd_;
+  int nVectorInsertJunction_;
+  bool bVectorInsertJunctionSearched_;
+  bool bVectorInsertJunctionFound_;
+  unsigned char ucMappingQuality_;
+  bool bFakeTraces_;
+  bool bChanged_;
+  bool bNoHighQualitySegment_;
+  bool bWholeReadUnaligned_;
+
+  // The maker sets the bases afterwards and then the clip ranges, which
+  // start as -666 (not set).
+  LocatedFragment(const RWCString& soName, bool bComplemented, Contig* pContig, int nAlignStart);
+
+  int nGetAlignStart() const { return nAlignStart_; }
+  int nGetAlignEnd() const { return nAlignStart_ + length() - 1; }
+  int nGetAlignClipStart() const { return nAlignClipStart_; }
+  int nGetAlignClipEnd() const { return nAlignClipEnd_; }
+  int nGetFragIndexFromConsPos(int nConsPos) const { return nConsPos - nAlignStart_ + 1; }
+  Ntide& ntGetFragFromConsPos(int nConsPos) { return (*this)[nConsPos - nAlignStart_ + 1]; }
+  const Ntide ntGetFragFromConsPos(int nConsPos) const { return (*this)[nConsPos - nAlignStart_ + 1]; }
+
+  // positions
+  int nOrientedUnpaddedFragPosFromConsPos(int nConsPos) const;
+  int nGetAlignStartUnpadded();
+  int nGetAlignEndUnpadded();
+  int nGetAlignClipStartUnpadded();
+  int nGetAlignClipEndUnpadded();
+  int nGetHighQualityStartUnpadded();
+  int nGetHighQualityEndUnpadded();
+  int nGetAlignedLengthUnpadded();
+  int nGetCenterOfAlignedRegionUnpadded();
+  int nGetStartUnclippedFragPos() const;
+  int nGetEndUnclippedFragPos() const;
+
+  // trace points
+  int nGetLeftPointBoundaryForBase(int nConsPos) const;
+  void getPointRangeForBase(int nConsPos, int& nLeft, int& nRight) const;
+  int nConsensusPositionFromPoint(int nPoint) const;
+  void getRangeOfConsensusPositions(int nPointLeft, int nPointRight, int& nConsPos1,
+                                    int& nConsPos2, bool& bNone) const;
+
+  // complementing with the contig
+  void complementLocatedFragmentAndMaybeTraces(bool bTraces);
+  void complementLocatedFragment() { complementLocatedFragmentAndMaybeTraces(true); }
+  void complementLocatedFragmentButNotTraces() { complementLocatedFragmentAndMaybeTraces(false); }
+
+  // qualities
+  void makeHighQuality(int nConsPos1, int nConsPos2);
+  void makeLowQuality(int nConsPos1, int nConsPos2);
+  void makeLowQualityToRight(int nConsPos);
+  void makeLowQualityToLeft(int nConsPos);
+
+  // bases
+  void overstrikeNtide(int nConsPos, Ntide nt, bool bAddEditTag);
+  void overstrikeNtideButLeaveOldPointPosition(int nConsPos, char cBase, unsigned char ucQuality,
+                                               bool bAddEditTag);
+  void changeToXs(int nConsPos1, int nConsPos2);
+  void changeToNs(int nConsPos1, int nConsPos2);
+  void changeToNsToRight(int nConsPos);
+  void changeToNsToLeft(int nConsPos);
+
+  // other state
+  void setChanged();
+  void setBadPHDFile();
+  void extendAlignedRegion(int nConsPos);
+  void adjustQualAndAlignClippingWhenInsertColumnOfPads(int nConsPos);
+  void adjustQualAndAlignClippingWhenRemoveColumnOfPads(int nConsPos);
+
+  // tags and moves
+  void adjustAllTags(int nConsPos, int nDelta);
+  void moveTagsToRight(int nConsPos) { adjustAllTags(nConsPos, 1); }
+  void moveTagsToLeft(int nConsPos) { adjustAllTags(nConsPos, -1); }
+  void transferTagsToNewContig(Contig* pNewContig, int nOffset);
+  void moveReadAndReadTagsToNewContig(Contig* pNewContig, int nOffset);
+
+  // read kinds and texts
+  unsigned char ucGetReadType() const;
+  int nGetStrandAndChemistry() const;
+  RWCString soGetPartOfReadUpperOrLower(int nConsPos1, int nConsPos2) const;
+  RWCString soGetPartOfReadLower(int nConsPos1, int nConsPos2) const;
+  bool bIsWithinACompressionOrG_dropoutTag(int nConsPos) const;
+
+  // edit tags
+  void addEditTag(bool bOldWasPad, bool bNewIsPad, int nConsPos);
+  void addWideEditTag(int nConsPos1, int nConsPos2);
+  void consolidateEditTags();
+  void fixEndPointsOfTagsNotOnAPad(int nConsPos);
+  void removeAnyTagsJustOnThisBase(int nConsPos);
+  bool bThereIsAnEditTagCoveringThisBase(tag*& pTag, int nConsPos);
+  bool bThereIsAnEditTagCoveringThisBaseButNotEndingHere(int nConsPos);
+  int nGetConsPosOfPriorBaseNotAPad(int nConsPos, bool& bError) const;
+  int nGetConsPosOfNextBaseNotAPad(int nConsPos, bool& bError) const;
+  int nGetConsPosOfPriorBaseNotAPad(int nConsPos) const;
+  int nGetConsPosOfNextBaseNotAPad(int nConsPos) const;
+
+ private:
+  tag* pMakeEditTag(int nConsPos1, int nConsPos2);
+  // overwrites one base; returns whether the consensus changed between pad
+  // and base there (so its position table must be rebuilt)
+  bool bOverstrikeOne(int nConsPos, const Ntide& nt, bool bAddEditTag);
+  void changeRange(int nConsPos1, int nConsPos2, char cBase);
+  void setQualityRange(int nConsPos1, int nConsPos2, unsigned char ucQuality);
+};
+
+#endif

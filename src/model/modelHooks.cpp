@@ -1,0 +1,6 @@
+#include "modelHooks.h"
+
+modelHooks& getModelHooks() {
+  static modelHooks hooks;
+  return hooks;
+}

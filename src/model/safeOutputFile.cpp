@@ -1,0 +1,64 @@
+#include "safeOutputFile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "vek_exception.h"
+
+safeOutputFile::safeOutputFile(const char* szPath, const char* szErrorText)
+    : sPath_(szPath), sErrorText_(szErrorText) {
+  std::string sDir = ".";
+  std::string::size_type nSlash = sPath_.rfind('/');
+  if (nSlash != std::string::npos) sDir = nSlash == 0 ? "/" : sPath_.substr(0, nSlash);
+  sTempPath_ = sDir + "/.sorvelTmpXXXXXX";
+  std::string sTemplate = sTempPath_;
+  int nFd = mkstemp(&sTemplate[0]);
+  if (nFd < 0) throw SysRequestFailed(sErrorText_.c_str(), true);
+  sTempPath_ = sTemplate;
+  // mkstemp creates the file private; give it the permissions any new file
+  // of the user would get
+  mode_t nMask = umask(0);
+  umask(nMask);
+  if (fchmod(nFd, 0666 & ~nMask) != 0 || (pFile_ = fdopen(nFd, "w")) == nullptr) {
+    int nErrno = errno;
+    close(nFd);
+    unlink(sTempPath_.c_str());
+    errno = nErrno;
+    throw SysRequestFailed(sErrorText_.c_str(), true);
+  }
+}
+
+safeOutputFile::~safeOutputFile() {
+  if (!bCommitted_) {
+    if (pFile_) fclose(pFile_);
+    unlink(sTempPath_.c_str());
+  }
+}
+
+void safeOutputFile::fail() {
+  int nErrno = errno;
+  if (pFile_) fclose(pFile_);
+  pFile_ = nullptr;
+  unlink(sTempPath_.c_str());
+  bCommitted_ = true;  // nothing left to clean up
+  errno = nErrno;
+  throw SysRequestFailed(sErrorText_.c_str(), true);
+}
+
+void safeOutputFile::write(const char* sz, size_t n) {
+  if (n && fwrite(sz, 1, n, pFile_) != n) fail();
+}
+
+void safeOutputFile::write(const char* sz) { write(sz, strlen(sz)); }
+
+void safeOutputFile::commit() {
+  if (fflush(pFile_) != 0 || ferror(pFile_) || fsync(fileno(pFile_)) != 0) fail();
+  FILE* pFile = pFile_;
+  pFile_ = nullptr;
+  if (fclose(pFile) != 0) fail();
+  if (rename(sTempPath_.c_str(), sPath_.c_str()) != 0) fail();
+  bCommitted_ = true;
+}

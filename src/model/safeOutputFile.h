@@ -1,0 +1,37 @@
+#ifndef SAFEOUTPUTFILE_H
+#define SAFEOUTPUTFILE_H
+
+// Writes a file without ever leaving a half-written one behind: the text goes
+// to a new temporary file in the same directory (created with the user's
+// umask), which replaces the target only when everything was written,
+// flushed and synced. Any failure throws SysRequestFailed with the caller's
+// message; the old file is then left as it was.
+
+#include <cstdio>
+#include <string>
+
+class safeOutputFile {
+ public:
+  // szErrorText is the message used for any failure (the exception adds the
+  // system's error text).
+  safeOutputFile(const char* szPath, const char* szErrorText);
+  ~safeOutputFile();
+  safeOutputFile(const safeOutputFile&) = delete;
+  safeOutputFile& operator=(const safeOutputFile&) = delete;
+
+  FILE* pFile() { return pFile_; }
+  void write(const char* sz, size_t n);
+  void write(const char* sz);
+  // flush, sync, close and rename over the target
+  void commit();
+
+ private:
+  void fail();
+  std::string sPath_;
+  std::string sTempPath_;
+  std::string sErrorText_;
+  FILE* pFile_ = nullptr;
+  bool bCommitted_ = false;
+};
+
+#endif

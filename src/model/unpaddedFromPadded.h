@@ -1,0 +1,29 @@
+#ifndef UNPADDEDFROMPADDED_H
+#define UNPADDEDFROMPADDED_H
+
+// Padded to unpadded consensus positions, one entry per column. A pad column
+// gets the unpadded position of the nearest base to its left (0 when there
+// is none).
+
+class Contig;
+
+class unpaddedFromPadded {
+ public:
+  int* pUnpaddedPositions_;
+  int nUnpaddedPositionsMinIndex_;
+  int nUnpaddedPositionsMaxIndex_;
+
+  unpaddedFromPadded() : pUnpaddedPositions_(nullptr), nUnpaddedPositionsMinIndex_(0), nUnpaddedPositionsMaxIndex_(0) {}
+  ~unpaddedFromPadded();
+  unpaddedFromPadded(const unpaddedFromPadded&) = delete;
+  unpaddedFromPadded& operator=(const unpaddedFromPadded&) = delete;
+
+  void setUnpaddedPositionsArray(Contig* pContig);
+  int nUnpaddedFromPadded(int nPaddedPosition) const;
+  bool bIsBuiltFor(int nPaddedLength) const {
+    return pUnpaddedPositions_ && nUnpaddedPositionsMinIndex_ == 1 &&
+           nUnpaddedPositionsMaxIndex_ == nPaddedLength;
+  }
+};
+
+#endif
