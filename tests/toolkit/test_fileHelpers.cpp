@@ -1,4 +1,7 @@
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -98,6 +101,36 @@ TEST(CopyFiles, WriteErrorIsReported) {
   dir.writeFile("src", "some bytes");
   EXPECT_THROW(copyFiles(FileName((dir / "src").c_str()), FileName("/dev/full")),
                SysRequestFailed);
+}
+
+// A copy that cannot be written in full leaves the old destination as it
+// was and no temporary file behind. A file-size limit makes the writes fail.
+TEST(CopyFiles, FailedWriteKeepsTheOldFile) {
+  tempDirectory dir;
+  dir.writeFile("src", std::string(200000, 's'));
+  dir.writeFile("dst", "old content");
+  const pid_t nChild = fork();
+  ASSERT_GE(nChild, 0);
+  if (nChild == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {65536, 65536};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+    try {
+      copyFiles(FileName((dir / "src").c_str()), FileName((dir / "dst").c_str()));
+    } catch (const SysRequestFailed& e) {
+      const bool bNamed = messageOf(e).rfind("error writing file " + (dir / "dst") + "\n\nerrno = ", 0) == 0;
+      _exit(bNamed ? 0 : 4);
+    }
+    _exit(5);
+  }
+  int nStatus = 0;
+  ASSERT_EQ(waitpid(nChild, &nStatus, 0), nChild);
+  ASSERT_TRUE(WIFEXITED(nStatus));
+  EXPECT_EQ(WEXITSTATUS(nStatus), 0);
+  EXPECT_EQ(readWholeFile(dir / "dst"), "old content");
+  const std::string soListing = dir / "listing";
+  ASSERT_EQ(std::system(("ls -A '" + dir.path() + "' > '" + soListing + "'").c_str()), 0);
+  EXPECT_EQ(readWholeFile(soListing), "dst\nlisting\nsrc\n");
 }
 
 TEST(RenameFiles, RenamesOrThrows) {
