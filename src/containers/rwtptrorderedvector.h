@@ -146,7 +146,7 @@ class RWTPtrOrderedVector {
     if (nValidCount() > n) vekFaults::ptrOrderedResizeBelowLength(n, nCurrentLength_, szName_);
     if (n > size_t(INT_MAX)) vekFaults::ptrOrderedResizeNoMemory(n);
     if (n > nAllocated_) {
-      size_t nGeometric = nAllocated_ * 2;
+      size_t nGeometric = nAllocated_ + nAllocated_ / 2;
       if (nGeometric > size_t(INT_MAX)) nGeometric = size_t(INT_MAX);
       if (!reallocateTo(n > nGeometric ? n : nGeometric) && !reallocateTo(n))
         vekFaults::ptrOrderedResizeNoMemory(n);

@@ -154,7 +154,7 @@ class RWTValOrderedVector {
     if (n > size_t(INT_MAX)) vekFaults::valOrderedTooLarge(n, szName_);
     int nOldMax = nMaxLength_;
     if (n > nAllocated_) {
-      size_t nGeometric = nAllocated_ * 2;
+      size_t nGeometric = nAllocated_ + nAllocated_ / 2;
       if (nGeometric > size_t(INT_MAX)) nGeometric = size_t(INT_MAX);
       replaceArray(n > nGeometric ? n : nGeometric);
     } else if (n < nAllocated_ / 4) {
