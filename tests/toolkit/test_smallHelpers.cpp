@@ -163,3 +163,41 @@ TEST(Dictionary, FirstValueOfAKeyWins) {
 }
 
 }  // namespace
+
+// Stand-ins with the members a read-list entry reads.
+class Contig {
+ public:
+  RWCString soName_;
+  const RWCString& soGetName() const { return soName_; }
+};
+class LocatedFragment {
+ public:
+  RWCString soName_;
+  Contig* pContig_ = nullptr;
+  const RWCString& soGetName() const { return soName_; }
+};
+
+#include "fragmentAndContig.h"
+
+namespace {
+
+TEST(ReadListEntry, CopiesTheNames) {
+  Contig contig;
+  contig.soName_ = "Contig7";
+  LocatedFragment read;
+  read.soName_ = "read.b1";
+  read.pContig_ = &contig;
+  const FragmentAndContig entry(&read);
+  read.soName_ = "renamed";
+  contig.soName_ = "Contig8";
+  EXPECT_EQ(s(entry.soFragmentName_), "read.b1");
+  EXPECT_EQ(s(entry.soContigName_), "Contig7");
+  EXPECT_EQ(entry.pContig_, &contig);
+  EXPECT_EQ(entry.pLocatedFragment_, &read);
+  EXPECT_TRUE(entry < FragmentAndContig(&read));
+
+  LocatedFragment unplaced;
+  EXPECT_THROW(FragmentAndContig{&unplaced}, ProgramLogicError);
+}
+
+}  // namespace
