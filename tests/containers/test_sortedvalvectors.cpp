@@ -1,4 +1,5 @@
 #include "containerTestSupport.h"
+#include "rwcstring.h"
 #include "rwtvalsortedvector.h"
 #include "vekValOrderedVector.h"
 
@@ -70,6 +71,26 @@ TEST(vekValOrderedVector, ResortIsStableAndChecked) {
   EXPECT_STREQ(copy.szName_, "copy");
   EXPECT_EQ(copy[0], 1);
   EXPECT_EQ(source[0], 2);
+}
+
+// A record holding a string: sorted through its addresses, then copied once.
+struct NamedRecord {
+  RWCString soName;
+  int tag;
+  bool operator<(const NamedRecord& o) const { return soName < o.soName; }
+};
+
+TEST(vekValOrderedVector, RecordsWithStringsSortStably) {
+  vekValOrderedVector<NamedRecord> v(2);
+  const char* aszNames[] = {"m", "c", "x", "c", "a", "m", "c"};
+  for (int i = 0; i < 7; ++i) v.append(NamedRecord{aszNames[i], i});
+  v.resort();
+  std::vector<std::pair<std::string, int>> a;
+  for (int i = 0; i < v.length(); ++i) a.emplace_back(v[i].soName.data(), v[i].tag);
+  EXPECT_EQ(a, (std::vector<std::pair<std::string, int>>{
+                   {"a", 4}, {"c", 1}, {"c", 3}, {"c", 6}, {"m", 0}, {"m", 5}, {"x", 2}}));
+  v.append(NamedRecord{"b", 7});  // the array the sort put in place still grows
+  EXPECT_EQ(v.length(), 8);
 }
 
 TEST(vekValOrderedVector, OrderCheckAndFailedResort) {
