@@ -90,11 +90,13 @@ void killProcessAndDescendants(const processTable& table, int nPid,
 
     const int nParentNow = nGetCurrentParent(nVictim);
     if (nParentNow == -1) continue;  // ended since the listing
-    // A parent that has ended hands its children to another process; any
-    // other change of parent means the id now belongs to someone else.
-    if (nParentNow >= 0 && nParentNow != it->second && mapParentOf.count(it->second) &&
-        nGetCurrentParent(it->second) != -1)
-      continue;
+    // While the listed parent is alive the process must still be its child;
+    // otherwise the id has been freed and given to another process. (A
+    // process whose parent has ended is handed to another parent and is
+    // still ours to end.)
+    const int nListedParent = it->second;
+    const bool bParentChanged = nParentNow >= 0 && nParentNow != nListedParent;
+    if (bParentChanged && nGetCurrentParent(nListedParent) >= 0) continue;
 
     setAlreadySignalled.insert(nVictim);
     if (kill(nVictim, SIGKILL) != 0) {
