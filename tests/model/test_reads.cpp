@@ -5,6 +5,7 @@
 
 #include "baseTables.h"
 #include "contig.h"
+#include "modelHooks.h"
 #include "tag.h"
 #include "vek_exception.h"
 
@@ -227,4 +228,51 @@ TEST(EditTags, WideEditsAndMerging) {
 
   readFixture fAllPads("***", 1);
   EXPECT_THROW(fAllPads.pRead->nGetConsPosOfPriorBaseNotAPad(2), ProgramLogicError);
+}
+
+namespace {
+int nPointsOfFakeTrace = 1001;
+TraceFile* pMakeFakeTrace(Fragment*, bool) { return reinterpret_cast<TraceFile*>(&nPointsOfFakeTrace); }
+void deleteFakeTrace(TraceFile*) {}
+int nFakePoints(TraceFile*) { return nPointsOfFakeTrace; }
+}  // namespace
+
+TEST(Fragment, TracesFitPeakPositionsOrRefuseMismatches) {
+  getModelHooks().pfnMakeTraceFile = pMakeFakeTrace;
+  getModelHooks().pfnDeleteTraceFile = deleteFakeTrace;
+  getModelHooks().pfnGetNumberOfPoints = nFakePoints;
+
+  // complemented without trace-array indexes: peaks 10, 20 were stored as
+  // -20, -10 and are shifted into the trace
+  Fragment comp(RWCString("c1"), true);
+  RWCString so("ac");
+  comp.setSequence(so);
+  comp.createPointPosArray(true, 20, 2, false);
+  comp.appendPointPos(10);
+  comp.appendPointPos(20);
+  comp.complementSequenceAfterReadingPHDFile(false);
+  comp.readTraces(false);
+  EXPECT_EQ(980, comp.nGetPointPos(1));
+  EXPECT_EQ(990, comp.nGetPointPos(2));
+  EXPECT_EQ(1000, comp.nTraceArrayMaxIndex_);
+
+  Fragment phd(RWCString("p1"), false);
+  phd.setSequence(so);
+  phd.createPointPosArray(true, 20, 2, false);
+  phd.appendPointPos(10);
+  phd.appendPointPos(20);
+  phd.bPHDHasTraceArrayIndexes_ = true;
+  phd.nTraceArrayMaxIndex_ = 2000;
+  phd.soPHDFilename_ = "p1.phd.1";
+  try {
+    phd.readTraces(false);
+    FAIL();
+  } catch (const InputDataError& e) {
+    EXPECT_EQ(0u, std::string(e.soMessage_.data())
+                      .find("There is an inconsistency between the phd file and the chromatogram file for read p1 "
+                            "(phd file p1.phd.1 ).  The phd says the maximum point position is 2000 while the "
+                            "tracefile says it is 1000."));
+  }
+  EXPECT_EQ(nullptr, phd.pTraceFile_);
+  getModelHooks() = modelHooks();
 }
