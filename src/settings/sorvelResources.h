@@ -6,18 +6,7 @@
 // layered records loaded at start-up.
 
 #include "rwcstring.h"
-#if __has_include("filename.h")
 #include "filename.h"
-#else
-// Stand-in until the toolkit's file-name class is available: the same text
-// with none of its operations.
-class FileName : public RWCString {
- public:
-  FileName() {}
-  FileName(const char* sz) : RWCString(sz) {}
-  FileName(const RWCString& so) : RWCString(so) {}
-};
-#endif
 #include "sorvelSettingsTable.h"
 
 // C++ type of each kind token of sorvelSettings.def.
