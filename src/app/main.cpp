@@ -5,11 +5,13 @@
 #include <new>
 #include <string>
 
+#include "baseTables.h"
 #include "commandLine.h"
 #include "exitSorvel.h"
 #include "osCheck.h"
 #include "runModeDispatch.h"
 #include "sorvelResources.h"
+#include "startupHooks.h"
 #include "vek_exception.h"
 
 namespace {
@@ -27,7 +29,12 @@ int mainBody(int argc, char** argv) {
   commandLineOptions::pGlobalCommandLineOptions_ = pOptions;
   const std::string soCommandLine = commandLineOptions::soJoinCommandLine(argc, argv);
 
+  installStartupToolkitHooks(argc > 0 ? argv[0] : "", soOperatingSystem);
   std::set_new_handler(myNewHandler);
+
+  setComplementBaseTable();
+  setNumberFromBaseTable();
+  setNotACGTTable();
 
   int nStatus = pOptions->nChooseRunMode(argc, argv, std::cerr);
   if (nStatus != commandLineOptions::nGoOn) return nStatus;
@@ -36,6 +43,7 @@ int mainBody(int argc, char** argv) {
 
   // The settings in layers; a bad settings file ends the process here.
   sorvelResources::getSorvelResources();
+  setErrorRateFromQuality();
 
   try {
     dispatchRunMode(*pOptions);

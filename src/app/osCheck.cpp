@@ -8,6 +8,7 @@
 #include <iostream>
 #include <new>
 
+#include "bIsNumericMaybeWithWhitespace.h"
 #include "runModes.h"
 #include "toolkitHooks.h"
 #include "vek_exception.h"
@@ -20,29 +21,6 @@ std::string soGetField(const char* szField, size_t nMax) {
   size_t n = 0;
   while (n < nMax && szField[n] != '\0') ++n;
   return std::string(szField, n);
-}
-
-// True when the whole text is an optionally signed decimal integer with
-// optional blanks or tabs before it and white space after it.
-bool bIsNumericMaybeWithWhitespace(const std::string& so, int& nValue) {
-  size_t n = 0;
-  while (n < so.size() && (so[n] == ' ' || so[n] == '\t')) ++n;
-  bool bNegative = false;
-  if (n < so.size() && (so[n] == '+' || so[n] == '-')) bNegative = so[n++] == '-';
-  const size_t nFirstDigit = n;
-  long long llValue = 0;
-  while (n < so.size() && so[n] >= '0' && so[n] <= '9') {
-    llValue = llValue * 10 + (so[n] - '0');
-    if (llValue > 2147483648LL) return false;
-    ++n;
-  }
-  if (n == nFirstDigit) return false;
-  while (n < so.size() && (so[n] == ' ' || so[n] == '\t' || so[n] == '\r' || so[n] == '\n')) ++n;
-  if (n != so.size()) return false;
-  if (bNegative) llValue = -llValue;
-  if (llValue > 2147483647LL) return false;
-  nValue = static_cast<int>(llValue);
-  return true;
 }
 
 // The release cut to its leading run of digits and dots, split at each dot
@@ -77,26 +55,26 @@ int nJudgeOperatingSystem(const char* szSysname, const char* szRelease,
                           std::string& soOperatingSystem, std::ostream& err) {
   soOperatingSystem = soLowerCase(soGetField(szSysname, 9));
 
-  std::string soFirst, soSecond, soThird;
+  std::string soFirst, soSecond, soThird;  // release fields
   int nFirst = 0, nSecond = 0, nThird = 0;
 
   if (soOperatingSystem == "linux") {
     splitRelease(szRelease, soFirst, soSecond, soThird);
-    if (!bIsNumericMaybeWithWhitespace(soFirst, nFirst))
+    if (!bIsNumericMaybeWithWhitespace(RWCString(soFirst.c_str()), nFirst))
       return nRefuseUnreadableRelease("bIsNumericMaybeWithWhitespace( soFirst, nFirst )", err);
     if (nFirst >= 3) return 0;
     if (nFirst <= 1) {
       err << szLinuxTooOld << "(1)" << std::endl;
       return 255;
     }
-    if (!bIsNumericMaybeWithWhitespace(soSecond, nSecond))
+    if (!bIsNumericMaybeWithWhitespace(RWCString(soSecond.c_str()), nSecond))
       return nRefuseUnreadableRelease("bIsNumericMaybeWithWhitespace( soSecond, nSecond )", err);
     if (nSecond >= 5) return 0;
     if (nSecond <= 3) {
       err << szLinuxTooOld << "(2)" << std::endl;
       return 255;
     }
-    if (!bIsNumericMaybeWithWhitespace(soThird, nThird))
+    if (!bIsNumericMaybeWithWhitespace(RWCString(soThird.c_str()), nThird))
       return nRefuseUnreadableRelease("bIsNumericMaybeWithWhitespace( soThird, nThird )", err);
     if (nThird <= 1) {
       err << szLinuxTooOld << "(3)" << std::endl;
@@ -108,7 +86,7 @@ int nJudgeOperatingSystem(const char* szSysname, const char* szRelease,
   if (soOperatingSystem == "darwin") {
     err << "Darwin Version: " << soGetField(szRelease, 9) << std::endl;
     splitRelease(szRelease, soFirst, soSecond, soThird);
-    if (bIsNumericMaybeWithWhitespace(soFirst, nFirst) && nFirst <= 5) {
+    if (bIsNumericMaybeWithWhitespace(RWCString(soFirst.c_str()), nFirst) && nFirst <= 5) {
       err << "Sorry: if you are running Macosx, you must be running version 10.2 or better "
              "(Darwin kernel 6.0 or better)"
           << std::endl;

@@ -1,0 +1,28 @@
+#include "startupHooks.h"
+
+#include "printMemory.h"
+#include "toolkitHooks.h"
+
+namespace {
+
+std::string soProgramNameForHooks;
+std::string soOperatingSystemForHooks;
+
+const char* szInvocationName() { return soProgramNameForHooks.c_str(); }
+
+const char* szOperatingSystemName() {
+  return soOperatingSystemForHooks.empty() ? nullptr : soOperatingSystemForHooks.c_str();
+}
+
+void printMemoryWhenOutOfMemory() { printMemory("In new memory handler", "nothing"); }
+
+}  // namespace
+
+void installStartupToolkitHooks(const char* szProgramName, const std::string& soOperatingSystem) {
+  soProgramNameForHooks = szProgramName ? szProgramName : "";
+  soOperatingSystemForHooks = soOperatingSystem;
+  toolkitHooks& hooks = getToolkitHooks();
+  hooks.pfnInvocationName = szInvocationName;
+  hooks.pfnOperatingSystemName = szOperatingSystemName;
+  hooks.pfnPrintMemoryReport = printMemoryWhenOutOfMemory;
+}
