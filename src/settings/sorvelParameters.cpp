@@ -335,7 +335,7 @@ void sorvelParameters::readFileToOrderReadsInAlignedReadsWindow() {
   // Each line is read whole. Only '*' is a wild card: every other character
   // stands for itself, so a name with brackets, dots or plus signs neither
   // fails to compile nor matches more than it says.
-  while (bReadLongLine2(soLine, pFile)) {
+  while (bReadLongLine(soLine, pFile) && !soLine.isNull()) {
     soLine.stripTrailingWhitespaceFast();
     if (soLine.isNull()) continue;
     RWCString soPattern(static_cast<size_t>(soLine.length() * 2 + 2));

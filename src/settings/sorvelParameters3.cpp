@@ -94,7 +94,7 @@ void sorvelParameters::makeListOfRestrictionEnzymes() {
                                 " for reading so not including these resources"}));
     } else {
       RWCString soFileLine;
-      while (bReadLongLine2(soFileLine, pFile)) ++nFileLines;
+      while (bReadLongLine(soFileLine, pFile) && !soFileLine.isNull()) ++nFileLines;
       rewind(pFile);
     }
   }
@@ -114,7 +114,7 @@ void sorvelParameters::makeListOfRestrictionEnzymes() {
     // Lines are read whole and numbered from 1.
     RWCString soFileLine;
     int nLine = 0;
-    while (bReadLongLine2(soFileLine, pFile)) {
+    while (bReadLongLine(soFileLine, pFile) && !soFileLine.isNull()) {
       ++nLine;
       RWCTokenizer tokNext(soFileLine);
       RWCString soName = tokNext();

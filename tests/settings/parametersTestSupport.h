@@ -28,6 +28,13 @@ inline sorvelParameters* pTestParameters() {
   return pCP;
 }
 
+// In a forked child: forget the parent's object so that the child can build
+// its own process-wide one.
+inline void forgetParentsParameterObject() {
+  sorvelParameters::pGlobalSorvelParameters_ = nullptr;
+  sorvelParameters::bSorvelParametersCreated_ = false;
+}
+
 // The tag types the tests register.
 inline bool bTestTagType(const RWCString& so) {
   static const char* const aszNames[] = {"doNotFinish", "editable", "edit",
