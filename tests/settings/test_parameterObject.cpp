@@ -4,6 +4,7 @@
 
 #include "childProcess.h"
 #include "parametersTestSupport.h"
+#include "sorvelParameters2.h"
 #include "vek_exception.h"
 
 TEST(ParameterObject, BuiltFromTheRecordWithItsRunTimeStateAndHooks) {
@@ -131,4 +132,29 @@ TEST(ParameterObject, PrimerLimitsSwitchAndSaveAreasRestore) {
   EXPECT_EQ(pCP->nPrimersMaxInsertSizeOfASubclone_, nInsert + 100);
   pCP->nPrimersMaxInsertSizeOfASubclone_ = nInsert;
   delete pSnapshot;
+}
+
+TEST(ParameterObject, ToolkitOutputGoesToTheRunsOutputStream) {
+  sorvelParameters* pCP = pTestParameters();
+  FILE* pFile = tmpfile();
+  ASSERT_NE(pFile, nullptr);
+  FILE* pSaved = pCP->pOutput_;
+  pCP->pOutput_ = pFile;
+  *getToolkitHooks().pfnRunOutputStream() << "to the log " << 42 << std::flush;
+  pCP->pOutput_ = pSaved;
+  rewind(pFile);
+  char szBuffer[64] = {0};
+  size_t nRead = fread(szBuffer, 1, sizeof(szBuffer) - 1, pFile);
+  fclose(pFile);
+  EXPECT_EQ(std::string(szBuffer, nRead), "to the log 42");
+}
+
+TEST(ParameterObject, ManualIsAssembledOnceFromItsPieces) {
+  sorvelParameters* pCP = pTestParameters();
+  EXPECT_TRUE(pCP->soDocumentation_.isNull());
+  std::string soPieces;
+  for (int n = 0; aszReadMe[n]; ++n) soPieces += aszReadMe[n];
+  RWCString soFirst = pCP->soGetDocumentation();
+  EXPECT_EQ(std::string(soFirst.data()), soPieces);
+  EXPECT_EQ(pCP->soGetDocumentation(), soFirst);
 }
