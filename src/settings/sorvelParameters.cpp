@@ -52,14 +52,21 @@ std::ostream* pRunOutputStream() {
   return &stream;
 }
 
+// The hooks that start-up installed before the object existed; the object's
+// own members take over once start-up has written them.
+const char* (*pfnEarlierInvocationName)() = nullptr;
+const char* (*pfnEarlierOperatingSystemName)() = nullptr;
+
 const char* szInvocationName() {
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
-  return pCP ? pCP->soArgv0_.data() : "";
+  if (pCP && !pCP->soArgv0_.isNull()) return pCP->soArgv0_.data();
+  return pfnEarlierInvocationName ? pfnEarlierInvocationName() : nullptr;
 }
 
 const char* szOperatingSystemName() {
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
-  return pCP ? pCP->soOperatingSystem_.data() : "";
+  if (pCP && !pCP->soOperatingSystem_.isNull()) return pCP->soOperatingSystem_.data();
+  return pfnEarlierOperatingSystemName ? pfnEarlierOperatingSystemName() : nullptr;
 }
 
 // An optional sign and decimal digits, nothing else, within the range of an
@@ -160,8 +167,14 @@ void sorvelParameters::installToolkitHooks() {
   hooks.pbLoadingAssembly = &bLoadingAssembly_;
   hooks.pnMaximumStartupErrorsToReport = &nMaximumStartupErrorsToReport_;
   hooks.pbDumpCoreIfBoundsError = &bDumpCoreIfBoundsError_;
-  hooks.pfnInvocationName = szInvocationName;
-  hooks.pfnOperatingSystemName = szOperatingSystemName;
+  if (hooks.pfnInvocationName != szInvocationName) {
+    pfnEarlierInvocationName = hooks.pfnInvocationName;
+    hooks.pfnInvocationName = szInvocationName;
+  }
+  if (hooks.pfnOperatingSystemName != szOperatingSystemName) {
+    pfnEarlierOperatingSystemName = hooks.pfnOperatingSystemName;
+    hooks.pfnOperatingSystemName = szOperatingSystemName;
+  }
   hooks.pfnRunOutputStream = pRunOutputStream;
   hooks.ptStartTime = &lLastTime_;
 }

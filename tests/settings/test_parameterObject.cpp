@@ -50,16 +50,19 @@ TEST(ParameterObject, BuiltFromTheRecordWithItsRunTimeStateAndHooks) {
   EXPECT_EQ(pCP->nNumberOfErrors_, nBefore + 1);
 }
 
-TEST(ParameterObject, ProteinTranslationComesFromTheRecord) {
+TEST(ParameterObject, ProteinTranslationComesFromTheRecordAndEarlierHooksServeUntilSet) {
   childOutcome outcome = runInChild([] {
     forgetParentsParameterObject();
+    getToolkitHooks().pfnOperatingSystemName = [] { return "EarlierOS"; };
     sorvelResources record = defaultsWithoutReadOrderFile();
     record.bShowProteinTranslation_ = true;
     sorvelParameters* pCP = new sorvelParameters(&record);
-    printf("%d", pCP->nShowProteinTranslation_);
+    printf("%d %s ", pCP->nShowProteinTranslation_, getToolkitHooks().pfnOperatingSystemName());
+    pCP->soOperatingSystem_ = "Linux";
+    printf("%s", getToolkitHooks().pfnOperatingSystemName());
   });
   EXPECT_EQ(outcome.nStatus, 0);
-  EXPECT_EQ(outcome.soOut, "1");
+  EXPECT_EQ(outcome.soOut, "1 EarlierOS Linux");
 }
 
 TEST(ParameterObject, SecondConstructionEndsTheProcessWith255) {
