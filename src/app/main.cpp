@@ -1,5 +1,6 @@
 // sorvel: the finishing workbench's one executable. main checks the system,
 // reads the command line, builds the settings and runs one run mode.
+#include <ctime>
 #include <exception>
 #include <iostream>
 #include <new>
@@ -10,11 +11,35 @@
 #include "exitSorvel.h"
 #include "osCheck.h"
 #include "runModeDispatch.h"
+#include "sorvelParameters.h"
 #include "sorvelResources.h"
 #include "startupHooks.h"
 #include "vek_exception.h"
 
 namespace {
+
+// The option values and run-time state that the run modes read from the
+// parameter object.
+void storeRunTimeParameters(const commandLineOptions& options, const char* szProgramName,
+                            const std::string& soCommandLine,
+                            const std::string& soOperatingSystem) {
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  pCP->soArgv0_ = szProgramName;
+  pCP->pOutput_ = stderr;
+  pCP->filFileOfPhdFiles_ = options.soValue(eOptFileOfPhdFiles).c_str();
+  pCP->bTerminate_ = options.bGiven(eOptTerminate);
+  pCP->bReadOnly_ = options.bGiven(eOptReadOnly);
+  pCP->soCommandLine_ = soCommandLine.c_str();
+  pCP->bAllowTimestampMismatch_ = options.bGiven(eOptAllowTimestampMismatch);
+  pCP->lLastTime_ = std::time(nullptr);
+  pCP->nWhatIsRunning_ = options.nWhatIsRunning_;
+  // always, so that a settings file cannot choose the file a batch mode saves to
+  pCP->filUserWantsToSaveToThisAceFile_ = options.soValue(eOptNewAceFileName).c_str();
+  pCP->bUsePhdFiles_ = !options.bGiven(eOptNophd);
+  pCP->bCalledFromLumrak_ = options.bGiven(eOptCalledFromLumrak);
+  pCP->filFileToAppendNewAceFileName_ = options.soValue(eOptCalledFromLumrak).c_str();
+  pCP->soOperatingSystem_ = soOperatingSystem.c_str();
+}
 
 [[noreturn]] void endWithFatalError(const char* szMessage) {
   std::cerr << "Fatal sorvel error: " << szMessage << std::endl;
@@ -44,6 +69,11 @@ int mainBody(int argc, char** argv) {
   // The settings in layers; a bad settings file ends the process here.
   sorvelResources::getSorvelResources();
   setErrorRateFromQuality();
+  new sorvelParameters(sorvelResources::pCurrentResources_);
+  storeRunTimeParameters(*pOptions, argc > 0 ? argv[0] : "", soCommandLine, soOperatingSystem);
+
+  // The tag-type table is made by the tags layer; until it is part of this
+  // build the settings that name tag types are left as read.
 
   try {
     dispatchRunMode(*pOptions);

@@ -4,6 +4,7 @@
 
 #include "defaultResources.h"
 #include "exitSorvel.h"
+#include "sorvelParameters.h"
 #include "vek_exception.h"
 
 namespace {
@@ -88,6 +89,22 @@ void checkAddAlignedSequence(const commandLineOptions& options) {
   }
 }
 
+// The read-mapper and SAM files named on the command line, and for the
+// mapper comparison its reference and exomic regions, as the modes read
+// them from the parameters.
+void storeMapperFiles(const commandLineOptions& options, bool bAlsoComparisonSettings) {
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  if (!pCP) return;
+  if (options.bGiven(eOptTarvoutFile))
+    pCP->filMapperOutputFile_ = options.soValue(eOptTarvoutFile).c_str();
+  if (options.bGiven(eOptSamFile)) pCP->filSamFile_ = options.soValue(eOptSamFile).c_str();
+  if (!bAlsoComparisonSettings) return;
+  if (options.bGiven(eOptReferenceFOF))
+    pCP->filHumanGenomeFOF_ = options.soValue(eOptReferenceFOF).c_str();
+  if (options.bGiven(eOptExomicRegionsFile))
+    pCP->filExomicRegions_ = options.soValue(eOptExomicRegionsFile).c_str();
+}
+
 }  // namespace
 
 bool bRunModeIsAvailable(int nRunMode) {
@@ -102,6 +119,8 @@ void dispatchRunMode(const commandLineOptions& options) {
   for (const dispatchRow& r : aDispatchOrder) {
     if (!options.bGiven(r.nOptionRow)) continue;
     if (r.nRunMode == nRunModeAddAlignedSequence) checkAddAlignedSequence(options);
+    if (r.nRunMode == nRunModeMiscProgram) storeMapperFiles(options, false);
+    if (r.nRunMode == nRunModeCompareTarvex) storeMapperFiles(options, true);
     if (!r.pEntry) refuseUnavailableRunMode(r.nRunMode);
     r.pEntry(options);
     return;

@@ -61,7 +61,8 @@ sorvelRun sorvelTestTree::run(const std::vector<std::string>& aArgs) const {
   const pid_t pid = fork();
   if (pid < 0) return r;
   if (pid == 0) {
-    const int fdOut = open(soOutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const std::string& soOutTarget = soStdoutTarget_.empty() ? soOutPath : soStdoutTarget_;
+    const int fdOut = open(soOutTarget.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int fdErr = open(soErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int fdIn = open("/dev/null", O_RDONLY);
     if (fdOut < 0 || fdErr < 0 || fdIn < 0 || chdir(soWork_.c_str()) != 0) _exit(120);

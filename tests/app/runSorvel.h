@@ -26,6 +26,8 @@ class sorvelTestTree {
   std::string soWork_;
   std::string soHome_;
   std::string soSorvelHome_;
+  // When set, the run's standard output goes there instead of being captured.
+  std::string soStdoutTarget_;
 
   // Writes a file (path relative to the root).
   void writeFile(const std::string& soRelativePath, const std::string& soText) const;

@@ -48,10 +48,12 @@ lines aExpand(const lines& aExpected) {
   return a;
 }
 
-// What loading the settings writes when there is no settings file.
+// What loading the settings and building the parameters write when there
+// are no settings files.
 const lines aNoSettingsFiles = {
     "no ~/sorvelrc file so no user resources will be used--that's ok",
-    "no sorvelrc file so no project-specific resources--that's ok"};
+    "no sorvelrc file so no project-specific resources--that's ok",
+    "couldn't open readOrder.txt--that's ok"};
 
 // What a run mode that this build cannot run writes after its checks pass.
 lines aNotAvailable(const std::string& soWord) {
@@ -516,6 +518,18 @@ TEST(SettingsListing, ComesFirstAmongBatchModes) {
   const sorvelRun r = tree.run({"-diffChromosomes", "other", "-printParameters", "-terminate"});
   EXPECT_EQ(r.nStatus, 0);
   EXPECT_EQ(r.soOut.compare(0, 10, "! In the f"), 0);
+}
+
+// Output that cannot be written makes a run fail instead of succeed.
+TEST(LostOutput, EndsWithFailure) {
+  for (const lines& aArgs : {lines{"-v"}, lines{"-help"}, lines{"-printParameters"}}) {
+    SCOPED_TRACE(aArgs[0]);
+    sorvelTestTree tree;
+    tree.soStdoutTarget_ = "/dev/full";
+    const sorvelRun r = tree.run(aArgs);
+    EXPECT_EQ(r.nStatus, 1);
+    EXPECT_NE(r.soErr.find("Fatal sorvel error: "), std::string::npos) << r.soErr;
+  }
 }
 
 // A bad settings file ends every run with the settings' own report.
