@@ -1,11 +1,13 @@
 #include "runSorvel.h"
 
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -35,10 +37,10 @@ sorvelTestTree::sorvelTestTree() {
 }
 
 sorvelTestTree::~sorvelTestTree() {
-  const std::string soCommand = "rm -rf '" + soRoot_ + "'";
-  if (std::system(soCommand.c_str()) != 0) {
-    // nothing more to do; a leftover temporary directory is harmless
-  }
+  // depth first, without following symbolic links; a leftover is harmless
+  nftw(soRoot_.c_str(),
+       [](const char* szPath, const struct stat*, int, struct FTW*) { return remove(szPath); }, 16,
+       FTW_DEPTH | FTW_PHYS);
 }
 
 void sorvelTestTree::writeFile(const std::string& soRelativePath, const std::string& soText) const {
