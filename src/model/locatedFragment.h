@@ -24,6 +24,8 @@ class LocatedFragment : public Fragment {
   bool bVectorInsertJunctionSearched_;
   bool bVectorInsertJunctionFound_;
   unsigned char ucMappingQuality_;
+  RWCString soBamFileID_;             // the BAM file a "bam" whole-read item names
+  GuiColorText* pBamColor_ = nullptr;  // that file's colour; not owned
   bool bFakeTraces_;
   bool bChanged_;
   bool bNoHighQualitySegment_;

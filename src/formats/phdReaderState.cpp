@@ -1,0 +1,126 @@
+#include "phdReaderState.h"
+
+#include <cstdarg>
+#include <vector>
+
+#include "bIsNumeric.h"
+#include "locatedFragment.h"
+#include "rwctokenizer.h"
+#include "sorvelParameters.h"
+#include "vek_exception.h"
+
+char phdLineBuffer::szEmpty_[1] = {0};
+
+void phdLineBuffer::grow(size_t nAtLeast) {
+  size_t nNew = nCapacity_ ? nCapacity_ : 512;
+  while (nNew < nAtLeast) nNew += nNew / 2 + 1;
+  char* szNew = new char[nNew];
+  if (nLength_) memcpy(szNew, sz_, nLength_);
+  szNew[nLength_] = 0;
+  delete[] sz_;
+  sz_ = szNew;
+  nCapacity_ = nNew;
+}
+
+bool phdLineBuffer::bRead(FILE* pFile) {
+  if (nCapacity_ < 512) grow(512);
+  // fgets leaves the buffer as it was when nothing is left to read, so the
+  // last line stays for the messages that quote it
+  if (!fgets(sz_, (int)nCapacity_, pFile)) return false;
+  size_t n = strlen(sz_);
+  while (n == nCapacity_ - 1 && sz_[n - 1] != '\n') {
+    nLength_ = n;
+    grow(nCapacity_ + 1);
+    if (!fgets(sz_ + n, (int)(nCapacity_ - n), pFile)) break;
+    n += strlen(sz_ + n);
+  }
+  nLength_ = n;
+  return true;
+}
+
+bool phdLineBuffer::bIsExactly(const char* szKey) const {
+  const size_t n = strlen(szKey);
+  return nLength_ == n + 1 && strncmp(sz(), szKey, n) == 0 && sz()[n] == '\n';
+}
+
+void phdLineBuffer::set(const char* sz) {
+  const size_t n = strlen(sz);
+  if (nCapacity_ < n + 1) grow(n + 1);
+  memcpy(sz_, sz, n + 1);
+  nLength_ = n;
+}
+
+phdReaderState& getPhdReaderState() {
+  static phdReaderState state;
+  return state;
+}
+
+phdReaderHooks& getPhdReaderHooks() {
+  static phdReaderHooks hooks;
+  return hooks;
+}
+
+sorvelParameters* pGetPhdReaderParameters() {
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  if (!pCP) throw ProgramLogicError("the phd readers need the parameter object, which is not made yet");
+  return pCP;
+}
+
+RWCString soFormat(const char* szFormat, ...) {
+  va_list args;
+  va_start(args, szFormat);
+  va_list args2;
+  va_copy(args2, args);
+  const int n = vsnprintf(nullptr, 0, szFormat, args);
+  va_end(args);
+  std::vector<char> a(n > 0 ? n + 1 : 1);
+  vsnprintf(a.data(), a.size(), szFormat, args2);
+  va_end(args2);
+  return RWCString(a.data());
+}
+
+RWCString soLocatedReport(const char* szSource, int nSourceLine, const char* szIntro,
+                          const RWCString& soFile, long nLine, const char* szCurrentLine,
+                          const RWCString& soMessage, bool bRepeatLine) {
+  RWCString so = "Error detected from source file ";
+  so += szSource;
+  so += " at " + RWCString((long)nSourceLine) + "\n";
+  so += szIntro + soFile + " at line " + RWCString(nLine) + ": \n";
+  so += szCurrentLine;
+  so += "\n" + soMessage + "\n";
+  if (bRepeatLine) so += szCurrentLine;
+  return so;
+}
+
+RWCString soProblemReport(const char* szIntro, const RWCString& soFile, long nLine,
+                          const char* szSource, int nSourceLine, const RWCString& soMessage) {
+  RWCString so = szIntro + soFile + " at line " + RWCString(nLine) + " detected from source file ";
+  so += szSource;
+  so += " at line " + RWCString((long)nSourceLine) + "\n" + soMessage + "\n";
+  return so;
+}
+
+RWCString soNormalisedPhdTime(const char* szLine, const char* szSource, int nSourceLine) {
+  RWCTokenizer tok(szLine);
+  RWCString soNextToken = tok();
+  VEK_ASSERT_AT(soNextToken == "TIME:", szSource, nSourceLine);
+  RWCString soT1 = tok();
+  RWCString soT2 = tok();
+  RWCString soT3 = tok();
+  RWCString soT4 = tok();
+  RWCString soYear = tok();
+  if (!bIsNumeric(soYear)) soYear = tok();
+  return soT1 + " " + soT2 + " " + soT3 + " " + soT4 + " " + soYear;
+}
+
+bool bStorePeakPositions(const std::function<bool()>& fnChromatPresent) {
+  RWCString so = pGetPhdReaderParameters()->soStoreTracePeakPositions_.returnToLower();
+  if (so == "never") return false;
+  if (so == "always") return true;
+  return fnChromatPresent();
+}
+
+bool bReadHasChromatogram(const LocatedFragment* pLocFrag) {
+  const RWCString& so = pLocFrag->soChromatFilename_;
+  return !(so.isNull() || so == "none" || so == "no_chromat");
+}

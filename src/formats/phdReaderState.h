@@ -1,0 +1,111 @@
+#ifndef PHDREADERSTATE_H
+#define PHDREADERSTATE_H
+
+// State and helpers shared by the readers of phd files and phd balls: a line
+// buffer that reads every line whole (its newline kept), the process-wide
+// line counter, the calls the readers make into the open assembly and the
+// application (installed by those layers), and the message layouts.
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+#include "filename.h"
+#include "rwcstring.h"
+
+class LocatedFragment;
+class GuiColorText;
+class sorvelParameters;
+
+class phdLineBuffer {
+ public:
+  phdLineBuffer() = default;
+  phdLineBuffer(const phdLineBuffer&) = delete;
+  phdLineBuffer& operator=(const phdLineBuffer&) = delete;
+  ~phdLineBuffer() { delete[] sz_; }
+
+  // Reads the next line, whatever its length, newline included. At the end
+  // of the file returns false and keeps the last line read.
+  bool bRead(FILE* pFile);
+
+  char* sz() { return sz_ ? sz_ : szEmpty_; }
+  const char* sz() const { return sz_ ? sz_ : szEmpty_; }
+  size_t length() const { return nLength_; }
+  bool bStartsWith(const char* szKey) const {
+    const size_t n = strlen(szKey);
+    return nLength_ >= n && memcmp(sz_, szKey, n) == 0;
+  }
+  // the line is exactly szKey followed by a newline
+  bool bIsExactly(const char* szKey) const;
+  void set(const char* sz);
+
+ private:
+  void grow(size_t nAtLeast);
+  char* sz_ = nullptr;
+  size_t nCapacity_ = 0;
+  size_t nLength_ = 0;
+  static char szEmpty_[1];
+};
+
+// The line buffer and line counter shared by the phd-ball, single phd file
+// and tag readers (one file is read at a time).
+struct phdReaderState {
+  phdLineBuffer line_;
+  long nLine_ = 0;
+  bool bRead(FILE* pFile) {
+    if (!line_.bRead(pFile)) return false;
+    ++nLine_;
+    return true;
+  }
+};
+phdReaderState& getPhdReaderState();
+
+// Calls into the open assembly and the application. Uninstalled calls do
+// nothing (or, for the BAM lists, report that the assembly has none).
+struct phdReaderHooks {
+  RWCString soPhdDir_ = "../phd_dir";  // the application's phd directory
+  void (*pfnFindLargestTagIDSoFar)(long lID) = nullptr;
+  // registers an experiment id of a read with the assembly of its contig
+  void (*pfnAddExpid)(LocatedFragment* pLocFrag, int nExpid) = nullptr;
+  // BAM files of the open assembly: the count, -1 when it names none
+  int (*pfnGetNumberOfBamFiles)() = nullptr;
+  RWCString (*pfnGetBamFileID)(int nIndex) = nullptr;
+  bool (*pfnBamColorsExist)() = nullptr;
+  GuiColorText* (*pfnGetBamFileColor)(int nIndex) = nullptr;
+  // the colour record for a read-prefix colour name; an empty name asks for
+  // the default record
+  GuiColorText* (*pfnGetReadPrefixColor)(const RWCString& soColor) = nullptr;
+};
+phdReaderHooks& getPhdReaderHooks();
+
+// The run's parameter object; refused when there is none.
+sorvelParameters* pGetPhdReaderParameters();
+
+// Message layouts.
+// "Error detected from source file <src> at <n>\n<szIntro><file> at line
+// <line>: \n<current line>\n<message>\n", optionally the line once more.
+RWCString soLocatedReport(const char* szSource, int nSourceLine, const char* szIntro,
+                          const RWCString& soFile, long nLine, const char* szCurrentLine,
+                          const RWCString& soMessage, bool bRepeatLine = false);
+// "<szIntro><file> at line <line> detected from source file <src> at line
+// <n>\n<message>\n"
+RWCString soProblemReport(const char* szIntro, const RWCString& soFile, long nLine,
+                          const char* szSource, int nSourceLine, const RWCString& soMessage);
+
+// printf-style text measured before it is formatted.
+RWCString soFormat(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
+
+// The five words of a TIME: line after the keyword, the year taken from the
+// sixth word when the fifth is a time-zone name. Throws the failed
+// assertion on the keyword when the first word is not exactly "TIME:".
+RWCString soNormalisedPhdTime(const char* szLine, const char* szSource, int nSourceLine);
+
+// Whether trace peak positions are kept, by the setting
+// sorvel.storeTracePeakPositions; fnChromatPresent answers for
+// "whenChromatAvailable" whether the read's chromatogram is present.
+bool bStorePeakPositions(const std::function<bool()>& fnChromatPresent);
+
+// A read has a chromatogram unless its name is empty, "none" or "no_chromat".
+bool bReadHasChromatogram(const LocatedFragment* pLocFrag);
+
+#endif

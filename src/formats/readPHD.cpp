@@ -1,0 +1,449 @@
+#include "readPHD.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
+#include "baseTables.h"
+#include "bIsNumeric.h"
+#include "bIsNumericMaybeWithWhitespace.h"
+#include "locatedFragment.h"
+#include "phdDnaLine.h"
+#include "phdReaderState.h"
+#include "readPhdTag.h"
+#include "readWholeReadItem.h"
+#include "rwctokenizer.h"
+#include "soGetRestOfLine.h"
+#include "sorvelParameters.h"
+#include "vek_exception.h"
+#include "wholeReadItem.h"
+
+static const char szSource[] = "readPHD";
+
+namespace {
+
+// Closes the file when the reader leaves, normally or by an exception.
+class openPhdFile {
+ public:
+  explicit openPhdFile(const FileName& fil) : pFile_(fopen(fil.data(), "r")) {
+    if (!pFile_) throw InputDataError("could not open PHD file " + fil + "\n");
+  }
+  ~openPhdFile() {
+    if (pFile_) fclose(pFile_);
+  }
+  openPhdFile(const openPhdFile&) = delete;
+  openPhdFile& operator=(const openPhdFile&) = delete;
+  FILE* get() { return pFile_; }
+  void close() {
+    if (pFile_) fclose(pFile_);
+    pFile_ = nullptr;
+  }
+
+ private:
+  FILE* pFile_;
+};
+
+RWCString soLocated(int nSourceLine, const FileName& fil, const RWCString& soMessage,
+                    bool bRepeatLine = false) {
+  phdReaderState& st = getPhdReaderState();
+  return soLocatedReport(szSource, nSourceLine, bRepeatLine ? "Error in file " : "error in phd file ",
+                         fil, st.nLine_, st.line_.sz(), soMessage, bRepeatLine);
+}
+
+RWCString soProblem(int nSourceLine, const FileName& fil, const RWCString& soMessage) {
+  return soProblemReport("Problem reading phd file ", fil, getPhdReaderState().nLine_, szSource,
+                         nSourceLine, soMessage);
+}
+
+void readOrFail(FILE* pFile, const FileName& fil, int nSourceLine, const char* szMessage) {
+  if (!getPhdReaderState().bRead(pFile))
+    throw InputDataError(soLocated(nSourceLine, fil, szMessage));
+}
+
+struct phdComment {
+  bool bTimeSeen = false;
+  RWCString soTimeLine;  // the TIME: line as read
+  RWCString soABIThumbprint, soOmbryVersion, soCallMethod, soChemistry, soDye;
+  bool bHaveABI = false, bHaveOmbry = false, bHaveCallMethod = false, bHaveChemistry = false,
+       bHaveDye = false, bHaveQualityLevels = false, bHaveMin = false;
+  int nQualityLevels = 0;
+  int nMin = 0;
+  int nMax = 0;
+  bool bMaxGiven = false;
+};
+
+bool bNumericWithBlanks(const RWCString& so, int& n) { return bIsNumericMaybeWithWhitespace(so, n); }
+
+// BEGIN_SEQUENCE, BEGIN_COMMENT, then the comment lines through END_COMMENT.
+void readHeaderAndComment(FILE* pFile, const FileName& fil, phdComment& c) {
+  phdReaderState& st = getPhdReaderState();
+  do
+    readOrFail(pFile, fil, __LINE__, "premature end of file while looking for BEGIN_SEQUENCE");
+  while (!st.line_.bStartsWith("BEGIN_SEQUENCE"));
+  do
+    readOrFail(pFile, fil, __LINE__,
+               "premature end of file while looking for BEGIN_COMMENT for phd file comment section");
+  while (!st.line_.bStartsWith("BEGIN_COMMENT"));
+  for (;;) {
+    readOrFail(pFile, fil, __LINE__, "premature end of file while looking for END_COMMENT");
+    const char* sz = st.line_.sz();
+    if (st.line_.bStartsWith("END_COMMENT")) break;
+    if (st.line_.bStartsWith("TIME:")) {
+      RWCTokenizer tok(sz);
+      RWCString soNextToken = tok();
+      VEK_ASSERT_AT(soNextToken == "TIME:", szSource, __LINE__);
+      c.bTimeSeen = true;
+      c.soTimeLine = sz;
+    } else if (st.line_.bStartsWith("ABI_THUMBPRINT:")) {
+      c.soABIThumbprint = soGetRestOfLine(sz, 15);
+      c.bHaveABI = true;
+    } else if (st.line_.bStartsWith("OMBRY_VERSION:")) {
+      c.soOmbryVersion = soGetRestOfLine(sz, 14);
+      c.bHaveOmbry = true;
+    } else if (st.line_.bStartsWith("CALL_METHOD:")) {
+      c.soCallMethod = soGetRestOfLine(sz, 12);
+      c.bHaveCallMethod = true;
+    } else if (st.line_.bStartsWith("QUALITY_LEVELS:")) {
+      RWCString so = soGetRestOfLine(sz, 15);
+      if (!bIsNumeric(so))
+        throw InputDataError(soLocated(__LINE__, fil, "quality levels not numeric:  ", true));
+      c.nQualityLevels = atoi(so.data());
+      c.bHaveQualityLevels = true;
+    } else if (st.line_.bStartsWith("TRACE_ARRAY_MIN_INDEX:")) {
+      if (!bNumericWithBlanks(RWCString(sz + 22), c.nMin))
+        throw InputDataError(soLocated(
+            __LINE__, fil,
+            "line should have been TRACE_ARRAY_MIN_INDEX: ### but ### wasn't numeric"));
+      c.bHaveMin = true;
+    } else if (st.line_.bStartsWith("TRACE_ARRAY_MAX_INDEX:")) {
+      if (!bNumericWithBlanks(RWCString(sz + 22), c.nMax))
+        throw InputDataError(soLocated(
+            __LINE__, fil,
+            "line should have been TRACE_ARRAY_MAX_INDEX: ###  but ### wasn't numeric"));
+      c.bMaxGiven = true;
+    } else if (st.line_.bStartsWith("CHEM:")) {
+      if (st.line_.length() <= 6)
+        throw InputDataError(
+            soLocated(__LINE__, fil, "line should have been CHEM: (prim, term, or unknown)"));
+      c.soChemistry = soGetRestOfLine(sz, 5);
+      c.bHaveChemistry = true;
+    } else if (st.line_.bStartsWith("DYE:")) {
+      if (st.line_.length() <= 5)
+        throw InputDataError(soLocated(
+            __LINE__, fil, "line should have been DYE: ( rhod, big, ET, d-rhod, or unknown )"));
+      c.soDye = soGetRestOfLine(sz, 4);
+      c.bHaveDye = true;
+    }
+  }
+}
+
+// The TIME: value of the start-up path: the year taken from the sixth word
+// when the fifth is a time-zone name.
+RWCString soTimeWithoutZone(const RWCString& soLine) {
+  return soNormalisedPhdTime(soLine.data(), szSource, __LINE__);
+}
+
+// The TIME: value as written: every word after the keyword, single blanks
+// between, the time zone (when there is one) kept apart from the year.
+RWCString soTimeAsWritten(const RWCString& soLine) {
+  RWCTokenizer tok(soLine);
+  tok();
+  RWCString so;
+  for (int n = 0; n < 6; ++n) {
+    RWCString soWord = tok();
+    if (soWord.isNull()) break;
+    if (!so.isNull()) so += " ";
+    so += soWord;
+  }
+  return so;
+}
+
+void skipToBeginDNA(FILE* pFile, const FileName& fil) {
+  phdReaderState& st = getPhdReaderState();
+  do
+    readOrFail(pFile, fil, __LINE__, "premature end of file while looking for BEGIN_DNA");
+  while (!st.line_.bStartsWith("BEGIN_DNA"));
+}
+
+// Tags and whole-read items after END_DNA, to the end of the file.
+void readTagsAndWholeReadItems(FILE* pFile, const FileName& fil, LocatedFragment* pLocFrag,
+                               int nBases) {
+  phdReaderState& st = getPhdReaderState();
+  bool bTableBuilt = false;
+  while (st.bRead(pFile)) {
+    if (st.line_.bIsExactly("BEGIN_TAG")) {
+      if (!bTableBuilt) {
+        setPaddedFromUnpaddedArray(nBases, pLocFrag);
+        bTableBuilt = true;
+      }
+      readTag(pFile, fil, pLocFrag, nBases);
+    } else if (st.line_.bStartsWith("WR{")) {
+      wholeReadItem* pItem = nullptr;
+      readWholeReadItem(pFile, fil, pLocFrag, pItem);
+      if (pItem) pItem->appendThyself();
+    }
+  }
+}
+
+void throwDnaLineError(int nSourceLine, const FileName& fil, phdDnaLineResult e,
+                       const char* szSuffix) {
+  RWCString soMessage = szPhdDnaLineMessage(e);
+  if (e == phdDnaNoNewlineAfterPeakBlank) soMessage += szSuffix;
+  if (e == phdDnaNonNumericAfterPeak)
+    soMessage += RWCString("\"") + getPhdReaderState().line_.sz() + "\"";
+  throw InputDataError(soLocated(nSourceLine, fil, soMessage));
+}
+
+// Column 1: a letter, upper case turned to lower case in the line.
+void checkLetter(int nSourceLine, const FileName& fil) {
+  char* sz = getPhdReaderState().line_.sz();
+  if (!isalpha((unsigned char)sz[0]))
+    throw InputDataError(soLocated(
+        nSourceLine, fil,
+        soFormat("expected letter in position 0 of this line but instead found \"%s\"", sz)));
+  sz[0] = (char)tolower((unsigned char)sz[0]);
+}
+
+// qualities are kept in 8 bits with 100 the highest: a larger value is
+// refused rather than cut to its low bits
+void checkQuality(int nSourceLine, const FileName& fil, int nQuality) {
+  if (nQuality > ucQualityMax)
+    throw InputDataError(soLocated(
+        nSourceLine, fil, soFormat("quality %d is above the highest quality %d", nQuality,
+                                   (int)ucQualityMax)));
+}
+
+}  // namespace
+
+void readPHDFile(const FileName& filPHD, LocatedFragment* pLocFrag, int nMaxBases, char* szBases,
+                 int* pQualities, int* pPeakPositions, RWCString& soTime,
+                 RWCString& soABIThumbprint, RWCString& soOmbryVersion, RWCString& soCallMethod,
+                 RWCString& soChemistry, RWCString& soDye, int& nTraceArrayMinIndex,
+                 int& nTraceArrayMaxIndex, bool& bTraceArrayMaxIndexGiven, int& nQualityLevels,
+                 int& nBasesRead, bool bDoNotReadTagsAndWholeReadItems) {
+  phdReaderState& st = getPhdReaderState();
+  st.nLine_ = 0;
+  openPhdFile file(filPHD);
+  FILE* pFile = file.get();
+  phdComment c;
+  readHeaderAndComment(pFile, filPHD, c);
+  if (c.bTimeSeen) soTime = soTimeAsWritten(c.soTimeLine);
+  if (c.bHaveABI) soABIThumbprint = c.soABIThumbprint;
+  if (c.bHaveOmbry) soOmbryVersion = c.soOmbryVersion;
+  if (c.bHaveCallMethod) soCallMethod = c.soCallMethod;
+  if (c.bHaveChemistry) soChemistry = c.soChemistry;
+  if (c.bHaveDye) soDye = c.soDye;
+  if (c.bHaveQualityLevels) nQualityLevels = c.nQualityLevels;
+  if (c.bHaveMin) nTraceArrayMinIndex = c.nMin;
+  if (c.bMaxGiven) nTraceArrayMaxIndex = c.nMax;
+  bTraceArrayMaxIndexGiven = c.bMaxGiven;
+
+  skipToBeginDNA(pFile, filPHD);
+  int nCount = 0;
+  for (;;) {
+    readOrFail(pFile, filPHD, __LINE__, "premature end of file while looking for END_DNA");
+    if (st.line_.bStartsWith("END_DNA")) break;
+    ++nCount;
+    if (nCount > nMaxBases)
+      throw InputDataError(soLocated(
+          __LINE__, filPHD,
+          soFormat("ace file says %d unpadded bases but phd file has at least %d bases",
+                   nMaxBases, nCount)));
+    checkLetter(__LINE__, filPHD);
+    phdDnaLine dna;
+    phdDnaLineResult e = scanPhdDnaLine(st.line_.sz(), true, dna);
+    if (e != phdDnaOk) throwDnaLineError(__LINE__, filPHD, e, " (d)");
+    checkQuality(__LINE__, filPHD, dna.nQuality_);
+    szBases[nCount - 1] = st.line_.sz()[0];
+    pQualities[nCount - 1] = dna.nQuality_;
+    pPeakPositions[nCount - 1] = dna.nPeak_;
+  }
+  nBasesRead = nCount;
+  if (!bDoNotReadTagsAndWholeReadItems) readTagsAndWholeReadItems(pFile, filPHD, pLocFrag, nCount);
+}
+
+void readPHDFileAndMaybeComplement(FileName filPHD, bool bComplement, LocatedFragment* pLocFrag,
+                                   int nMaxBases, char* szBases, int* pQualities,
+                                   int* pPeakPositions, RWCString& soTime,
+                                   RWCString& soABIThumbprint, RWCString& soOmbryVersion,
+                                   RWCString& soCallMethod, RWCString& soChemistry,
+                                   RWCString& soDye, int& nTraceArrayMinIndex,
+                                   int& nTraceArrayMaxIndex, bool& bTraceArrayMaxIndexGiven,
+                                   int& nQualityLevels, int& nBasesRead,
+                                   bool bDoNotReadTagsAndWholeReadItems) {
+  readPHDFile(filPHD, pLocFrag, nMaxBases, szBases, pQualities, pPeakPositions, soTime,
+              soABIThumbprint, soOmbryVersion, soCallMethod, soChemistry, soDye,
+              nTraceArrayMinIndex, nTraceArrayMaxIndex, bTraceArrayMaxIndexGiven, nQualityLevels,
+              nBasesRead, bDoNotReadTagsAndWholeReadItems);
+  if (!bComplement) return;
+  const int n = nBasesRead;
+  const int nMax = nTraceArrayMaxIndex;
+  for (int i = 0, j = n - 1; i <= j; ++i, --j) {
+    const char cBaseI = szBases[i];
+    const char cBaseJ = szBases[j];
+    szBases[i] = cComplementBase(cBaseJ);
+    szBases[j] = cComplementBase(cBaseI);
+    const int nQualI = pQualities[i];
+    pQualities[i] = pQualities[j];
+    pQualities[j] = nQualI;
+    const int nPeakI = pPeakPositions[i];
+    pPeakPositions[i] = nMax - pPeakPositions[j];
+    pPeakPositions[j] = nMax - nPeakI;
+  }
+}
+
+int nReadPHDFileForSize(const FileName& filPHD) {
+  openPhdFile file(filPHD);
+  phdLineBuffer line;
+  long nLocalLine = 0;
+  auto fail = [&](int nSourceLine, const char* szMessage) {
+    throw InputDataError(soLocatedReport(szSource, nSourceLine, "error in phd file ", filPHD,
+                                         nLocalLine, line.sz(), szMessage));
+  };
+  for (;;) {
+    if (!line.bRead(file.get())) fail(__LINE__, "premature end of file while looking for BEGIN_DNA");
+    ++nLocalLine;
+    if (line.bIsExactly("BEGIN_DNA")) break;
+  }
+  int nCount = 0;
+  for (;;) {
+    if (!line.bRead(file.get())) fail(__LINE__, "premature end of file while looking for END_DNA");
+    ++nLocalLine;
+    ++nCount;
+    if (line.bIsExactly("END_DNA")) break;
+  }
+  return nCount;
+}
+
+void readPHDFileJustForTagsAndWholeReadItems(LocatedFragment* pLocFrag) {
+  const FileName filPHD = getPhdReaderHooks().soPhdDir_ + "/" + pLocFrag->soPHDFilename_;
+  phdReaderState& st = getPhdReaderState();
+  st.nLine_ = 0;
+  openPhdFile file(filPHD);
+  do
+    readOrFail(file.get(), filPHD, __LINE__, "premature end of file while looking for END_DNA");
+  while (!st.line_.bStartsWith("END_DNA"));
+  readTagsAndWholeReadItems(file.get(), filPHD, pLocFrag, pLocFrag->nGetUnpaddedSeqLength());
+}
+
+void readPHDFileToSetQualitiesAndPeakPositions2(LocatedFragment* pLocFrag,
+                                                bool bDoNotReadTagsAndWholeReadItems) {
+  if (pLocFrag->soPHDFilename_.isNull())
+    throw InputDataError(pLocFrag->soName_ + " has no phd file\n");
+  const FileName filPHD = getPhdReaderHooks().soPhdDir_ + "/" + pLocFrag->soPHDFilename_;
+  phdReaderState& st = getPhdReaderState();
+  st.nLine_ = 0;
+  openPhdFile file(filPHD);
+  FILE* pFile = file.get();
+
+  pLocFrag->bPHDHasTraceArrayIndexes_ = false;
+  phdComment c;
+  readHeaderAndComment(pFile, filPHD, c);
+  if (c.bHaveABI) pLocFrag->soABIThumbprint_ = c.soABIThumbprint;
+  if (c.bHaveOmbry) pLocFrag->soOmbryVersion_ = c.soOmbryVersion;
+  if (c.bHaveCallMethod) pLocFrag->soCallMethod_ = c.soCallMethod;
+  if (c.bHaveChemistry) pLocFrag->soChemistry_ = c.soChemistry;
+  if (c.bHaveDye) pLocFrag->soDye_ = c.soDye;
+  if (c.bHaveQualityLevels) pLocFrag->nQualityLevels_ = c.nQualityLevels;
+  if (c.bHaveMin) pLocFrag->nTraceArrayMinIndex_ = c.nMin;
+  if (c.bMaxGiven) {
+    pLocFrag->nTraceArrayMaxIndex_ = c.nMax;
+    pLocFrag->bPHDHasTraceArrayIndexes_ = true;
+  }
+  if (!c.bTimeSeen)
+    throw InputDataError(soLocated(__LINE__, filPHD,
+                                   "did not find TIME: in the BEGIN_COMMENT/END_COMMENT section of "
+                                   "the phd file--did you use the ombryQuelp script?"));
+  const RWCString soPhdTime = soTimeWithoutZone(c.soTimeLine);
+  if (soPhdTime != pLocFrag->soPHDTimeStamp_ &&
+      !pGetPhdReaderParameters()->bAllowTimestampMismatch_) {
+    file.close();
+    throw InputDataError("PHD file timestamp mismatch:  ace file says " +
+                         pLocFrag->soPHDTimeStamp_ + " but PHD file says " + soPhdTime +
+                         " for read " + pLocFrag->soName_ +
+                         "\nDid you use the ombryQuelp perl script?  You should.  Click on help "
+                         "in the aligned reads window for documentation");
+  }
+  const bool bChromat = bReadHasChromatogram(pLocFrag);
+  const int nPadded = pLocFrag->length();
+  if (bChromat)
+    pLocFrag->createPointPosArray(c.bMaxGiven, pLocFrag->nTraceArrayMaxIndex_,
+                                  (unsigned long)nPadded, true);
+
+  skipToBeginDNA(pFile, filPHD);
+
+  const bool bComp = pLocFrag->bComplemented_;
+  // the first base that is not a pad in the direction of sequencing
+  int nPos = bComp ? nPadded : 1;
+  const int nStep = bComp ? -1 : 1;
+  while (nPos >= 1 && nPos <= nPadded && (*pLocFrag)[nPos].bIsPad()) nPos += nStep;
+  if (nPos < 1 || nPos > nPadded) {
+    std::cerr << "warning: read " << pLocFrag->soName_.data() << " is entirely pads\n";
+    return;
+  }
+  nPos -= nStep;  // the walk starts just before it
+
+  const int nUnpadded = pLocFrag->nGetUnpaddedSeqLength();
+  int nCount = 0;
+  for (;;) {
+    readOrFail(pFile, filPHD, __LINE__, "premature end of file while looking for END_DNA");
+    if (st.line_.bStartsWith("END_DNA")) break;
+    ++nCount;
+    nPos += nStep;
+    if (nPos < 1 || nPos > nPadded)
+      throw InputDataError(soProblem(
+          __LINE__, filPHD,
+          soFormat(bComp ? "too many bases in phd for complemented read.  At least %d bases in "
+                           "phd file but only %d unpadded bases in ace file"
+                         : "too many bases in phd file for uncomplemented read.  At least %d "
+                           "bases in phd file but only %d unpadded bases in ace file",
+                   nCount, nUnpadded)));
+    while ((*pLocFrag)[nPos].bIsPad()) {
+      nPos += nStep;
+      if (nPos < 1 || nPos > nPadded)
+        throw InputDataError(soProblem(
+            __LINE__, filPHD,
+            soFormat(bComp ? "too many bases in phd file for complemented read.  (2) At least %d "
+                             "bases in phd file but only %d unpadded bases in ace file"
+                           : "too many bases in phd file for uncomplemented read.  (2) At least "
+                             "%d bases in phd file but only %d unpadded bases in ace file",
+                     nCount, nUnpadded)));
+    }
+    checkLetter(__LINE__, filPHD);
+    const char cPhd = st.line_.sz()[0];
+    const char cCompared = bComp ? cComplementBase(cPhd) : cPhd;
+    const char cRead = (*pLocFrag)[nPos].cGetBase();
+    if (!(cCompared == cRead || cRead == 'x' || cRead == 'n' || cPhd == 'x')) {
+      RWCString soMessage = "ace file says base at nPaddedSequencePos " + RWCString((long)nPos) +
+                            " or nBases " + RWCString((long)nCount) + " is " + RWCString(cRead) +
+                            " but PHD file says " + RWCString(cPhd) + " which on top strand is " +
+                            RWCString(cCompared) + " for read " + pLocFrag->soName_ + " at line " +
+                            RWCString(st.nLine_) + " in phd file " + filPHD + "\n";
+      file.close();
+      throw InputDataError(soMessage);
+    }
+    phdDnaLine dna;
+    phdDnaLineResult e = scanPhdDnaLine(st.line_.sz(), bChromat, dna);
+    if (e != phdDnaOk) throwDnaLineError(__LINE__, filPHD, e, " (c)");
+    checkQuality(__LINE__, filPHD, dna.nQuality_);
+    (*pLocFrag)[nPos].setQuality((unsigned char)dna.nQuality_);
+    if (bChromat && dna.bHasPeak_) {
+      int nPeak = dna.nPeak_;
+      if (bComp) nPeak = c.bMaxGiven ? pLocFrag->nTraceArrayMaxIndex_ - nPeak : -nPeak;
+      if (pLocFrag->cWhichPeakPositionsAreUsed_ == 'l' && (nPeak > 32767 || nPeak < -32768))
+        throw InputDataError(soLocated(
+            __LINE__, filPHD,
+            soFormat("peak position %d lies beyond TRACE_ARRAY_MAX_INDEX: %d", dna.nPeak_,
+                     pLocFrag->nTraceArrayMaxIndex_)));
+      if (pLocFrag->cWhichPeakPositionsAreUsed_ != 'n') pLocFrag->setPointPos(nPos, nPeak);
+    }
+  }
+  if (nCount != nUnpadded)
+    throw InputDataError(soProblem(
+        __LINE__, filPHD,
+        soFormat("The phd file has only %d bases but the ace file has %d bases", nCount,
+                 nUnpadded)));
+  if (!bDoNotReadTagsAndWholeReadItems) readTagsAndWholeReadItems(pFile, filPHD, pLocFrag, nCount);
+  pLocFrag->bPHDRead_ = true;
+}

@@ -1,0 +1,55 @@
+#ifndef READWHOLEREADITEM_H
+#define READWHOLEREADITEM_H
+
+// Reading one "WR{" block of a read's phd data. "primer" and "template"
+// items set the read's fields and make no item; "expid", "referenceSequence"
+// and "bam" items act on the read and its contig or assembly and are kept;
+// all other items are kept unchanged.
+
+#include <cstdio>
+
+#include "filename.h"
+#include "rwcstring.h"
+
+class LocatedFragment;
+class wholeReadItem;
+
+// pFile stands after the "WR{" line; soFile names it in messages. Sets
+// pItem to a new item (not attached to the read) or to null.
+void readWholeReadItem(FILE* pFile, const FileName& soFile, LocatedFragment* pLocFrag,
+                       wholeReadItem*& pItem);
+
+// The typed parsers, over the first nLines (0..3) data lines of the item
+// just read.
+void parsePrimerWRItem(int nLines, LocatedFragment* pLocFrag, const RWCString& soFile);
+void parseTemplateWRItem(int nLines, LocatedFragment* pLocFrag, const RWCString& soFile);
+void parseExpidWRItem(int nLines, LocatedFragment* pLocFrag, const RWCString& soFile);
+void parseBamWRItem(int nLines, LocatedFragment* pLocFrag, const RWCString& soFile);
+
+// Shared with the phd-ball-to-FASTA reader, which reads items into header
+// words instead of records.
+struct wholeReadItemReaderState {
+  RWCString soHeaderLine_;  // the header line as read
+  RWCString soType_;
+  RWCString soSource_;
+  RWCString soDate_;
+  RWCString soDataLine_[3];
+};
+wholeReadItemReaderState& getWholeReadItemReaderState();
+
+// Splits the header line into type, source and date; returns the message
+// for a missing word (empty when all three are there).
+RWCString soSplitWholeReadItemHeader(const char* szHeader, bool bFastaForm);
+
+// The message layouts of the item reader.
+RWCString soWholeReadItemPrimerForm(const RWCString& soFile, long nLine, int nSourceLine, int nLines,
+                                    const RWCString& soMessage);
+RWCString soWholeReadItemTemplateForm(const RWCString& soFile, long nLine, int nSourceLine,
+                                      const RWCString& soDataLine, const RWCString& soMessage);
+RWCString soWholeReadItemHeaderForm(const char* szIntro, const RWCString& soFile, long nLine,
+                                    int nSourceLine, const RWCString& soMessage);
+RWCString soWholeReadItemEndOfFileForm(const char* szIntro, const RWCString& soFile, long nLine,
+                                       int nSourceLine, const char* szLine,
+                                       const RWCString& soMessage);
+
+#endif

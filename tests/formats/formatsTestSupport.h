@@ -1,0 +1,81 @@
+#ifndef FORMATS_FORMATSTESTSUPPORT_H
+#define FORMATS_FORMATSTESTSUPPORT_H
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "baseTables.h"
+#include "sorvelParameters.h"
+#include "sorvelResources.h"
+#include "sorvelSettingsTable.h"
+
+// The one parameter object of this test process, built from the built-in
+// defaults. Tests that change a setting restore it.
+inline sorvelParameters* pFormatsTestParameters() {
+  static sorvelParameters* pCP = [] {
+    static sorvelResources record;
+    for (int i = 0; aszFallbackSorvelResources[i]; ++i)
+      sorvelResources::parseResourceLine(&record, RWCString(aszFallbackSorvelResources[i]), true,
+                                         false);
+    record.filShowReadsInAlignedReadsWindowOrderedByThisFile_ = "/nonexistent-dir/readOrder.txt";
+    setComplementBaseTable();
+    sorvelParameters::pfnIsAValidTagType_ = [](const RWCString& so) {
+      return so == "comment" || so == "polymorphism" || so == "oligo";
+    };
+    return new sorvelParameters(&record);
+  }();
+  return pCP;
+}
+
+inline std::string soMakeTempDir() {
+  char szTemplate[] = "/tmp/sorvelFormatsXXXXXX";
+  const char* sz = mkdtemp(szTemplate);
+  return sz ? sz : "";
+}
+
+inline void writeTextFile(const std::string& soPath, const std::string& soText) {
+  std::ofstream os(soPath);
+  os << soText;
+}
+
+inline std::string soReadTextFile(const std::string& soPath) {
+  std::ifstream is(soPath);
+  std::stringstream ss;
+  ss << is.rdbuf();
+  return ss.str();
+}
+
+// The directory of the real instrument files, from a main checkout or from
+// a worktree one level further down.
+inline std::string soRealDataDir() {
+  struct stat st;
+  std::string so = SORVEL_REALDATA;
+  if (stat(so.c_str(), &st) == 0) return so;
+  so = std::string(SORVEL_REALDATA).replace(std::string(SORVEL_REALDATA).rfind("/../"), 4, "/../../");
+  if (stat(so.c_str(), &st) == 0) return so;
+  return "";
+}
+
+// Runs a command and returns its standard output.
+inline std::string soRunCommand(const std::string& soCommand, int& nStatus) {
+  std::string so;
+  FILE* p = popen(soCommand.c_str(), "r");
+  if (!p) {
+    nStatus = -1;
+    return so;
+  }
+  char sz[4096];
+  size_t n;
+  while ((n = fread(sz, 1, sizeof(sz), p)) > 0) so.append(sz, n);
+  nStatus = pclose(p);
+  return so;
+}
+
+#endif

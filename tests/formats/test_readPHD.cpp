@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "contig.h"
+#include "formatsTestSupport.h"
+#include "phdReaderState.h"
+#include "readPHD.h"
+#include "tag.h"
+#include "vek_exception.h"
+#include "wholeReadItem.h"
+
+namespace {
+
+struct phdArrays {
+  std::string soBases;
+  std::vector<int> aQualities;
+  std::vector<int> aPeaks;
+  RWCString soTime, soABI, soOmbry, soCallMethod, soChem, soDye;
+  int nMin = -1, nMax = -1, nLevels = -1, nBases = 0;
+  bool bMaxGiven = false;
+};
+
+phdArrays readArrays(const std::string& soPath, bool bComplement = false,
+                     LocatedFragment* pRead = nullptr) {
+  const int nSize = nReadPHDFileForSize(FileName(soPath.c_str()));
+  phdArrays a;
+  std::vector<char> aBases(nSize + 1);
+  a.aQualities.assign(nSize, -7);
+  a.aPeaks.assign(nSize, -7);
+  readPHDFileAndMaybeComplement(FileName(soPath.c_str()), bComplement, pRead, nSize, aBases.data(),
+                                a.aQualities.data(), a.aPeaks.data(), a.soTime, a.soABI, a.soOmbry,
+                                a.soCallMethod, a.soChem, a.soDye, a.nMin, a.nMax, a.bMaxGiven,
+                                a.nLevels, a.nBases, pRead == nullptr);
+  a.soBases.assign(aBases.data(), a.nBases);
+  a.aQualities.resize(a.nBases);
+  a.aPeaks.resize(a.nBases);
+  return a;
+}
+
+// Bases, qualities and peaks of every record as Biopython's phd parser sees
+// them, one line each: name, bases, qualities, peaks.
+std::vector<std::string> biopythonRecords(const std::string& soPath, bool& bAvailable) {
+  int nStatus = 0;
+  std::string soOut = soRunCommand(
+      "/usr/bin/python3 -c \"import sys\nfrom Bio import SeqIO\nfor r in SeqIO.parse(sys.argv[1],"
+      "'phd'):\n  a=r.letter_annotations\n  print(r.id, str(r.seq).lower(), ','.join(map(str,"
+      "a['phred_quality'])), ','.join(map(str,a['peak_location'])))\" '" +
+          soPath + "' 2>/dev/null",
+      nStatus);
+  bAvailable = nStatus == 0 && !soOut.empty();
+  std::vector<std::string> a;
+  std::istringstream is(soOut);
+  std::string so;
+  while (std::getline(is, so)) a.push_back(so);
+  return a;
+}
+
+std::string soJoin(const std::vector<int>& a) {
+  std::string so;
+  for (size_t n = 0; n < a.size(); ++n) so += (n ? "," : "") + std::to_string(a[n]);
+  return so;
+}
+
+TEST(readPHD, realFilesAgreeWithBiopython) {
+  pFormatsTestParameters();
+  const std::string soDir = soRealDataDir();
+  if (soDir.empty()) GTEST_SKIP() << "no real data directory";
+  for (const char* szFile : {"310.ab1.phd.1", "3730.ab1.phd.1", "read454.phd"}) {
+    const std::string soPath = soDir + "/phd/" + szFile;
+    bool bAvailable = false;
+    std::vector<std::string> aExpected = biopythonRecords(soPath, bAvailable);
+    if (!bAvailable) GTEST_SKIP() << "Biopython is not available";
+    ASSERT_EQ(aExpected.size(), 1u) << szFile;
+    phdArrays a = readArrays(soPath);
+    std::istringstream is(aExpected[0]);
+    std::string soName, soBases, soQualities, soPeaks;
+    is >> soName >> soBases >> soQualities >> soPeaks;
+    EXPECT_EQ(a.soBases, soBases) << szFile;
+    EXPECT_EQ(soJoin(a.aQualities), soQualities) << szFile;
+    EXPECT_EQ(soJoin(a.aPeaks), soPeaks) << szFile;
+    EXPECT_GT(a.nBases, 20) << szFile;
+  }
+  phdArrays a = readArrays(soDir + "/phd/310.ab1.phd.1");
+  EXPECT_EQ(std::string(a.soTime.data()), "Sat Dec 12 13:03:52 2026");
+  EXPECT_EQ(std::string(a.soChem.data()), "unknown");
+  EXPECT_EQ(std::string(a.soDye.data()), "big");
+  EXPECT_EQ(std::string(a.soOmbry.data()), "TT_3.0.4beta");
+  EXPECT_EQ(a.nLevels, 43);
+  EXPECT_EQ(a.nMax, 9825);
+  EXPECT_TRUE(a.bMaxGiven);
+}
+
+std::string soPhdFile(const std::string& soTime, const std::string& soDna,
+                      const std::string& soTrailer = "") {
+  return "BEGIN_SEQUENCE r1\n\nBEGIN_COMMENT\n\nCHROMAT_FILE: r1.scf\nTIME: " + soTime +
+         "\nTRACE_ARRAY_MIN_INDEX: 0\nTRACE_ARRAY_MAX_INDEX: 100\nCHEM: term\nDYE: big\n\n"
+         "END_COMMENT\n\nBEGIN_DNA\n" +
+         soDna + "END_DNA\n\n" + soTrailer + "END_SEQUENCE\n";
+}
+
+TEST(readPHD, linesTimesAndComplementing) {
+  pFormatsTestParameters();
+  const std::string soDir = soMakeTempDir();
+  const std::string soPath = soDir + "/r1.phd.1";
+  // a line without a peak position gets peak 0; the time zone stays apart
+  writeTextFile(soPath, soPhdFile("Sat Dec 12 13:03:52 PST 2026", "A 10 5\nc  20 15\ng 30\n"));
+  phdArrays a = readArrays(soPath);
+  EXPECT_EQ(a.soBases, "acg");
+  EXPECT_EQ(soJoin(a.aQualities), "10,20,30");
+  EXPECT_EQ(soJoin(a.aPeaks), "5,15,0");
+  EXPECT_EQ(std::string(a.soTime.data()), "Sat Dec 12 13:03:52 PST 2026");
+  EXPECT_EQ(nReadPHDFileForSize(FileName(soPath.c_str())), 4);
+
+  writeTextFile(soPath, soPhdFile("Sat Dec 12 13:03:52 2026", "a 10 5\nc 20 15\ng 30 25\n"));
+  a = readArrays(soPath, true);
+  EXPECT_EQ(a.soBases, "cgt");
+  EXPECT_EQ(soJoin(a.aQualities), "30,20,10");
+  EXPECT_EQ(soJoin(a.aPeaks), "75,85,95");
+
+  struct badCase {
+    const char* szDna;
+    const char* szMessage;
+  } aBad[] = {
+      {"* 10 5\n", "expected letter in position 0"},
+      {"a10 5\n", "the first space was not in column 2"},
+      {"a 10 x\n", "something non-numeric follows the peak position"},
+      {"a 10x\n", "illegal character follows quality"},
+      {"a 101 5\n", "quality 101 is above the highest quality 100"},
+      {"a 300 5\n", "quality 300 is above the highest quality 100"},
+  };
+  for (const badCase& c : aBad) {
+    writeTextFile(soPath, soPhdFile("Sat Dec 12 13:03:52 2026", c.szDna));
+    try {
+      readArrays(soPath);
+      ADD_FAILURE() << c.szDna;
+    } catch (const InputDataError& e) {
+      EXPECT_NE(std::string(e.soMessage_.data()).find(c.szMessage), std::string::npos)
+          << e.soMessage_.data();
+    }
+  }
+}
+
+// One read of the given bases in a contig, with a phd file name and time.
+struct placedRead {
+  std::unique_ptr<Contig> pContig;
+  LocatedFragment* pRead;
+  placedRead(const char* szBases, bool bComplemented, const char* szChromat = "r1.scf") {
+    pContig.reset(new Contig((char*)"Contig1", 1, 0, false, nullptr));
+    pContig->makeASequenceOfNs(200);
+    pRead = new LocatedFragment(RWCString("r1"), bComplemented, pContig.get(), 101);
+    RWCString so(szBases);
+    pRead->setSequence(so);
+    pRead->soPHDFilename_ = "r1.phd.1";
+    pRead->soPHDTimeStamp_ = "Sat Dec 12 13:03:52 2026";
+    pRead->soChromatFilename_ = szChromat;
+    pContig->addLocatedFragment(pRead);
+  }
+  ~placedRead() {
+    for (int n = 0; n < pRead->aWholeReadItems_.length(); ++n) delete pRead->aWholeReadItems_[n];
+    delete pRead;
+  }
+};
+
+TEST(readPHD, startUpPathPlacesQualitiesPeaksTagsAndItems) {
+  pFormatsTestParameters();
+  const std::string soDir = soMakeTempDir();
+  getPhdReaderHooks().soPhdDir_ = soDir.c_str();
+  const std::string soTrailer =
+      "WR{\nprimer ombryQuelp 990224:045110\ntype: univ rev\n}\n\n"
+      "WR{\nchimera someone 990224:045110\nline one\n\n\n}\n\n"
+      "BEGIN_TAG\nTYPE: comment\nSOURCE: me\nUNPADDED_READ_POS: 1 2\nDATE: 02/10/07 12:37:23\n"
+      "BEGIN_COMMENT\nfirst\nsecond\nEND_COMMENT\nEND_TAG\n";
+  // a time-zone word is passed over on this path
+  writeTextFile(soDir + "/r1.phd.1",
+                soPhdFile("Sat Dec 12 13:03:52 PST 2026", "A 10 5\nc 20 15\ng 30 25\n", soTrailer));
+  {
+    placedRead r("a*cg", false);
+    readPHDFileToSetQualitiesAndPeakPositions2(r.pRead, false);
+    EXPECT_TRUE(r.pRead->bPHDRead_);
+    EXPECT_EQ((*r.pRead)[1].ucGetQuality(), 10);
+    EXPECT_EQ((*r.pRead)[3].ucGetQuality(), 20);
+    EXPECT_EQ((*r.pRead)[4].ucGetQuality(), 30);
+    EXPECT_EQ(r.pRead->nGetPointPos(1), 5);
+    EXPECT_EQ(r.pRead->nGetPointPos(4), 25);
+    EXPECT_EQ(r.pRead->nReadType_, 2);
+    ASSERT_EQ(r.pRead->aWholeReadItems_.length(), 1);
+    EXPECT_EQ(std::string(r.pRead->aWholeReadItems_[0]->soData_.data()), "line one");
+    ASSERT_EQ(r.pRead->aTags_.length(), 1);
+    tag* pTag = r.pRead->aTags_[0];
+    // unpadded 1..2 of a read with a pad after its first base at 101
+    EXPECT_EQ(pTag->nPaddedConsPosStart_, 101);
+    EXPECT_EQ(pTag->nPaddedConsPosEnd_, 103);
+    EXPECT_EQ(std::string(pTag->soComment_.data()), "first\nsecond");
+    EXPECT_EQ(std::string(pTag->soDate_.data()), "02/10/07 12:37:23");
+  }
+  {
+    // complemented: the first DNA line is the read's last base
+    placedRead r("cg*t", true);
+    readPHDFileToSetQualitiesAndPeakPositions2(r.pRead, true);
+    EXPECT_EQ((*r.pRead)[4].ucGetQuality(), 10);
+    EXPECT_EQ((*r.pRead)[1].ucGetQuality(), 30);
+    EXPECT_EQ(r.pRead->nGetPointPos(4), 95);
+    EXPECT_EQ(r.pRead->nGetPointPos(1), 75);
+  }
+  struct badCase {
+    const char* szReadBases;
+    const char* szTime;
+    const char* szMessage;
+  } aBad[] = {
+      {"ac", "Sat Dec 12 13:03:52 2026", "too many bases in phd file for uncomplemented read"},
+      {"acg*t", "Sat Dec 12 13:03:52 2026", "The phd file has only 3 bases but the ace file has 4"},
+      {"att", "Sat Dec 12 13:03:52 2026", "ace file says base at nPaddedSequencePos 2"},
+      {"acg", "Sun Dec 13 13:03:52 2026", "PHD file timestamp mismatch:  ace file says Sat Dec"},
+  };
+  for (const badCase& c : aBad) {
+    writeTextFile(soDir + "/r1.phd.1",
+                  soPhdFile(c.szTime, "a 10 5\nc 20 15\ng 30 25\n"));
+    placedRead r(c.szReadBases, false);
+    try {
+      readPHDFileToSetQualitiesAndPeakPositions2(r.pRead, true);
+      ADD_FAILURE() << c.szReadBases;
+    } catch (const InputDataError& e) {
+      EXPECT_NE(std::string(e.soMessage_.data()).find(c.szMessage), std::string::npos)
+          << e.soMessage_.data();
+    }
+  }
+}
+
+}  // namespace
