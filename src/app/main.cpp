@@ -14,6 +14,7 @@
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
 #include "startupHooks.h"
+#include "tagTypes.h"
 #include "vek_exception.h"
 
 namespace {
@@ -72,8 +73,11 @@ int mainBody(int argc, char** argv) {
   new sorvelParameters(sorvelResources::pCurrentResources_);
   storeRunTimeParameters(*pOptions, argc > 0 ? argv[0] : "", soCommandLine, soOperatingSystem);
 
-  // The tag-type table is made by the tags layer; until it is part of this
-  // build the settings that name tag types are left as read.
+  // The tag-type table, before anything reads a tag; then the settings that
+  // name tag types are checked against it.
+  sorvelParameters::pfnIsAValidTagType_ = bIsARegisteredTagType;
+  saveTagTypes(sorvelResources::pCurrentResources_);
+  sorvelParameters::pGlobalSorvelParameters_->postProcessingAfterTagTypes();
 
   try {
     dispatchRunMode(*pOptions);

@@ -1,0 +1,35 @@
+#include "oligoTag.h"
+#include "tagText.h"
+
+#include "contig.h"
+
+oligoTag::oligoTag(Contig* pContig, int nPaddedStart, int nPaddedEnd, const RWCString& soSource,
+                   const RWCString& soDate, bool bNoTrans, const RWCString& soOligoName,
+                   const RWCString& soOligoBases, int nMeltingTemperature, bool bComplemented,
+                   const RWCString& soTemplates, const RWCString& soComment)
+    : tag(nullptr, pContig, "oligo", nPaddedStart, nPaddedEnd, false, soComment, soSource, soDate, bNoTrans),
+      soOligoName_(soOligoName),
+      soOligoBases_(soOligoBases),
+      bComplementedWithRespectToWayQuelpCreatedContig_(bComplemented),
+      nMeltingTemperature_(nMeltingTemperature),
+      soTemplates_(soTemplates) {}
+
+RWCString oligoTag::soGetExtraInformationForNavigator(int nWidth) {
+  RWCString so = soComment_.soPadOrTruncate(18);
+  so.append(' ');
+  so += soTagFormat("%-15s %-15s", soOligoName_.data(), soTemplates_.data());
+  while (so.length() > 0 && so.cGetLastChar() == ' ') so.removeLastChar();
+  return soFitNavigatorText(so, nWidth);
+}
+
+void oligoTag::writeToAceFileAnythingSpecialForThisTagType(std::ostream& os) {
+  os << soOligoName_.data() << " " << soOligoBases_.data() << " " << nMeltingTemperature_ << " "
+     << cGetStrandLetter() << "\n"
+     << soTemplates_.data() << "\n";
+}
+
+bool oligoTag::bIsThisThe3PrimeEnd(int nPaddedPos) const {
+  bool b = bComplementedWithRespectToWayQuelpCreatedContig_;
+  if (pContig_->bComplemented_) b = !b;
+  return nPaddedPos == (b ? nPaddedConsPosStart_ : nPaddedConsPosEnd_);
+}

@@ -1,0 +1,54 @@
+#include "tagLineSource.h"
+#include "tagText.h"
+
+#include "bReadLongLine.h"
+#include "vek_exception.h"
+
+bool fileTagLineSource::bReadLine(RWCString& soLine) {
+  if (!bReadLongLine2(soLine, pFile_)) return false;
+  ++nLine_;
+  soLastLine_ = soLine;
+  return true;
+}
+
+void fileTagLineSource::parsePanic(const RWCString& soMessage, int nSourceLine,
+                                   const char* szSourceFile) {
+  RWCString soText;
+  if (eForm_ == eAceFile) {
+    soText += soTagFormat("ace file error detected from source file %s at %d\n", szSourceFile,
+                        nSourceLine);
+    soText += soTagFormat("Error in file %s at line %ld.  Line:\n", soFileName_.data(), nLine_);
+  } else {
+    soText += soTagFormat("Error detected from source file %s at %d\n", szSourceFile, nSourceLine);
+    soText += soTagFormat("Error in file %s at line %ld: \n", soFileName_.data(), nLine_);
+  }
+  soText.append(soLastLine_);
+  soText.append('\n');
+  soText.append(soMessage);
+  soText.append('\n');
+  throw InputDataError(soText);
+}
+
+void fileTagLineSource::problemPanic(const RWCString& soMessage, int nSourceLine,
+                                     const char* szSourceFile) {
+  if (eForm_ == eAceFile) parsePanic(soMessage, nSourceLine, szSourceFile);
+  RWCString soText;
+  soText += soTagFormat("Problem reading file of phd files %s at line %ld detected from source file %s at line %d\n",
+                      soFileName_.data(), nLine_, szSourceFile, nSourceLine);
+  soText.append(soMessage);
+  throw InputDataError(soText);
+}
+
+void fileTagLineSource::endOfFilePanic(const RWCString& soMessage, int nSourceLine,
+                                       const char* szSourceFile) {
+  if (eForm_ == eAceFile) parsePanic(soMessage, nSourceLine, szSourceFile);
+  RWCString soText;
+  soText += soTagFormat("End of file from fgets on source file %s at line %d\n", szSourceFile,
+                      nSourceLine);
+  soText += soTagFormat("error in phd file %s at line %ld: \n", soFileName_.data(), nLine_);
+  soText.append(soLastLine_);
+  soText.append('\n');
+  soText.append(soMessage);
+  soText.append('\n');
+  throw InputDataError(soText);
+}
