@@ -401,6 +401,12 @@ bool bAllDigitsExcept(const RWCString& so, int nSkip1, int nSkip2) {
   return true;
 }
 
+// The tag's own lines: the end of the file is reported in the located form.
+void nextPhdLineOrPanic(tagLineSource& source, const char* szMessage, int nSourceLine, const char* szSourceFile,
+                        RWCString& soLine) {
+  if (!source.bReadLine(soLine)) source.parsePanic(szMessage, nSourceLine, szSourceFile);
+}
+
 // "YYMMDD:HHMMSS", the form of consensus tag dates, which the writer puts
 // on the DATE: line of any tag that carries it.
 bool bIsOneWordDate(const RWCString& so) {
@@ -412,7 +418,7 @@ bool bIsOneWordDate(const RWCString& so) {
 tag* pReadPhdTag(tagLineSource& source, LocatedFragment* pRead, int nLimit, const phdTagPositionTable* pTable) {
   RWCString soLine;
   // TYPE:
-  source.nextLineOrPanic("premature end of file while looking for TYPE:", __LINE__, szPhdSource, soLine);
+  nextPhdLineOrPanic(source, "premature end of file while looking for TYPE:", __LINE__, szPhdSource, soLine);
   RWCString soType;
   {
     RWCTokenizer tokNext(soLine);
@@ -423,7 +429,7 @@ tag* pReadPhdTag(tagLineSource& source, LocatedFragment* pRead, int nLimit, cons
       source.parsePanic(soWithLine("unrecognized tag type after TYPE:", soLine), __LINE__, szPhdSource);
   }
   // SOURCE:
-  source.nextLineOrPanic("premature end of file while looking for SOURCE:", __LINE__, szPhdSource, soLine);
+  nextPhdLineOrPanic(source, "premature end of file while looking for SOURCE:", __LINE__, szPhdSource, soLine);
   RWCString soSource;
   {
     RWCTokenizer tokNext(soLine);
@@ -435,7 +441,7 @@ tag* pReadPhdTag(tagLineSource& source, LocatedFragment* pRead, int nLimit, cons
     soSource = tokNext();
   }
   // UNPADDED_READ_POS:
-  source.nextLineOrPanic("premature end of file while looking for UNPADDED READ POS:", __LINE__, szPhdSource, soLine);
+  nextPhdLineOrPanic(source, "premature end of file while looking for UNPADDED READ POS:", __LINE__, szPhdSource, soLine);
   int nFirst = 0, nSecond = 0;
   {
     RWCTokenizer tokNext(soLine);
@@ -465,7 +471,7 @@ tag* pReadPhdTag(tagLineSource& source, LocatedFragment* pRead, int nLimit, cons
     }
   }
   // DATE:
-  source.nextLineOrPanic("premature end of file while looking for DATE:", __LINE__, szPhdSource, soLine);
+  nextPhdLineOrPanic(source, "premature end of file while looking for DATE:", __LINE__, szPhdSource, soLine);
   RWCString soDate;
   {
     RWCTokenizer tokNext(soLine);
@@ -494,27 +500,27 @@ tag* pReadPhdTag(tagLineSource& source, LocatedFragment* pRead, int nLimit, cons
     }
   }
   // ID:
-  source.nextLineOrPanic("premature end of file while in tag", __LINE__, szPhdSource, soLine);
+  nextPhdLineOrPanic(source, "premature end of file while in tag", __LINE__, szPhdSource, soLine);
   long nID = -666;
   if (bIsIDLine(soLine)) {
     if (!bIsNumericLongMaybeWithWhitespace(soLine.soGetRestOfString(3), nID))
       source.parsePanic(RWCString("ID: line not followed by a number but rather by: ") + soRestOfIDLine(soLine),
                         __LINE__, szPhdSource);
     reportTagID(nID);
-    source.nextLineOrPanic("premature end of file in a tag after reading a tag ID", __LINE__, szPhdSource, soLine);
+    nextPhdLineOrPanic(source, "premature end of file in a tag after reading a tag ID", __LINE__, szPhdSource, soLine);
   }
   // BEGIN_COMMENT
   RWCString soComment;
   if (soLine.length() > 12 && bStartsWith(soLine, "BEGIN_COMMENT")) {
     while (true) {
-      source.nextLineOrPanic("premature end of file while looking for END_COMMENT in comment tag", __LINE__,
+      nextPhdLineOrPanic(source, "premature end of file while looking for END_COMMENT in comment tag", __LINE__,
                              szPhdSource, soLine);
       if (soLine == "END_COMMENT\n" || soLine == "END_COMMENT") break;
       soComment.append(soLine);
       if (soLine.cGetLastChar() != '\n') soComment.append('\n');
     }
     soComment.stripTrailingWhitespaceFast();
-    source.nextLineOrPanic("premature end of file while in tag and just completed reading comment", __LINE__,
+    nextPhdLineOrPanic(source, "premature end of file while in tag and just completed reading comment", __LINE__,
                            szPhdSource, soLine);
   }
   // fields of a user-defined type, or extra text
@@ -532,7 +538,7 @@ tag* pReadPhdTag(tagLineSource& source, LocatedFragment* pRead, int nLimit, cons
       body.soFreeText.append(soLine);
       if (soLine.cGetLastChar() != '\n') body.soFreeText.append('\n');
     }
-    source.nextLineOrPanic("premature end of file while looking for END_TAG", __LINE__, szPhdSource, soLine);
+    nextPhdLineOrPanic(source, "premature end of file while looking for END_TAG", __LINE__, szPhdSource, soLine);
   }
   if (pUserType) {
     RWCString soError;
