@@ -5,7 +5,11 @@
 // '*' marks a pad column), the reads placed on it, the base segments, the two
 // consensus position tables, the consensus tags and the displayable range.
 
+#include <cstdio>
+#include <iosfwd>
+
 #include "baseSegment.h"
+#include "filename.h"
 #include "locatedFragment.h"
 #include "paddedFromUnpadded.h"
 #include "readLists.h"
@@ -23,6 +27,9 @@ template <class T> class RWTValVector;
 
 // Throws the report for a position outside the displayable range.
 [[noreturn]] void throwConsPosOutsideDisplayableRange(const Contig* pContig, int nConsPos, int nLine);
+
+const int nLeftGap = 1;
+const int nRightGap = 2;
 
 class Contig : public Sequence {
  public:
@@ -190,6 +197,63 @@ class Contig : public Sequence {
   char* szGetPartUnpaddedConsensusToRight(int nStartConsPosPadded, int n) const;
   char* szGetUnpaddedConsensusToLeftEnd(int nConsPosPadded) const;
   char* szGetPartUnpaddedConsensusToLeft(int nConsPosPadded, int n) const;
+
+  // ---- columns, complementing and consensus tags ----
+  void insertColOfPads(int nConsPos);
+  void undoInsertColOfPads(int nConsPos) { deleteColumn(nConsPos, true); }
+  void deleteColumn(int nConsPos, bool bMustBePad);
+  void complementContig();
+  void complementConsensusTags();
+  void addConsensusTag(tag* pTag);
+  void removeConsensusTag(tag* pConsensusTag);
+  void dumpConsensusTags();
+
+  // ---- consensus export ----
+  void writeConsensusToFastaFile2(bool bAlsoQualities, const FileName& filBases,
+                                  const FileName& filQualities, bool bWholeContig,
+                                  int nUnpaddedStart, int nUnpaddedEnd);
+  void writeConsensusToFastaFile3(FILE* pBases, FILE* pQualities, bool bAlsoQualities,
+                                  bool bWholeContig, int nUnpaddedStart, int nUnpaddedEnd,
+                                  const RWCString& soHeader);
+  void writeConsensusToPhdFile(const FileName& filPhd, bool bWholeContig, int nUnpaddedStart,
+                               int nUnpaddedEnd);
+
+  // ---- high-quality segment and names ----
+  void setHighQualitySegment();
+  int nGetHighQualitySegmentLengthUnpadded();
+  int nGetUnpaddedClippedLowQualityBases(int nWhichEnd);
+  void appendUnpaddedHighQualitySegment(RWCString& soOut, bool bComplement);
+  void appendPartOfUnpaddedHighQualitySegment(RWCString& soOut, bool bComplement,
+                                              int nUnpaddedPos, bool bNeighbourFirst);
+  void appendPartOfUnpaddedConsensus(RWCString& soOut, bool bComplement, int nUnpadded1,
+                                     int nUnpadded2);
+  void getPartOfUnpaddedConsensusWithQuality(int nConsPosStart, int nConsPosEnd, bool bComplement,
+                                             RWCString& soBases, RWTValOrderedVector<int>* pQualities);
+  RWCString soGetFancyName() const;
+  RWCString soGetAbbreviatedName() const;
+
+  // ---- library duplicates, trimming and position text ----
+  void eliminateLibraryDuplicates(ContigView* pContigView, int nConsPos);
+  void eliminateLibraryDuplicates2(RWTPtrOrderedVector<LocatedFragment>* pReads, bool bTopStrand,
+                                   int nConsPos);
+  void trimConsensusOnRight(int nConsPos);
+  RWCString soUnpaddedIndexPlusPads(int nConsPos);
+  RWCString soUnpaddedIndexPlusPadsStartingAtUserDefinedPosition(int nConsPos);
+
+  // ---- orientation ----
+  int nGetMeanAlignedRegionOfReads();
+  int nGetGoodPlaceForContigEndPairTag(int nWhichEnd);
+
+  // ---- clone-end and start-numbering tags ----
+  void lookForCloneEndTags2(RWTPtrOrderedVector<tag>* pCloneEndTags);
+  bool bIsThereAStartNumberingConsensusTag() const;
+  void setStartNumberingUnpaddedConsensusAtUserDefinedIfNecessary();
+
+  // ---- bulk read operations ----
+  void highlightAllReads(bool bHighlight);
+  void highlightAllReads() { highlightAllReads(true); }
+  void unhighlightAllReads() { highlightAllReads(false); }
+  void changeToXsInAllReads(int nConsPos, char cLeftOrRight);
 
  private:
   void initialiseMembers();

@@ -6,6 +6,7 @@
 // calls, its template and read-type information and a few flags.
 
 #include <climits>
+#include <cstdio>
 #include <iosfwd>
 
 #include "rwtptrorderedvector.h"
@@ -16,6 +17,8 @@ class wholeReadItem;
 class TraceFile;
 class LocatedFragment;
 class subcloneTTemplate;
+class FileName;
+class phdVersionCache;
 
 const int nReadOrderInAlignedReadsWindowNotYetSet = -2;
 
@@ -75,6 +78,19 @@ class Fragment : public Sequence {
   bool bHasChromatogram() const;
   void makeCopyOfOmbryCallsIfNecessary();
   int nGetNumberOfOmbryCalledBases() const;
+
+  // phd file, phd-ball entry and FASTA; a save passes one cache of the phd
+  // directory's versions for all its reads
+  void writePHD(const FileName& filName);
+  void writePHDAndMore(phdVersionCache* pCache = nullptr);
+  void writeTagsToPhdFile(FILE* pFile);
+  void writeWholeReadItemsToPhdFile(FILE* pFile);
+  void writeTemplateWholeReadItem(FILE* pFile);
+  void writePrimerWholeReadItem(FILE* pFile);
+  void writeReadToPhdBall(FILE* pFile);
+  void writeReadToFasta(FILE* pBases, FILE* pQualities, bool bUseOmbryCalls);
+  // version 1 of the read's phd file, in the phd directory
+  FileName filGetPHDFilenameForOmbryCalls() const;
 
   // tags
   void addTag(tag* pTag);

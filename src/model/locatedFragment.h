@@ -117,6 +117,22 @@ class LocatedFragment : public Fragment {
   int nGetConsPosOfPriorBaseNotAPad(int nConsPos) const;
   int nGetConsPosOfNextBaseNotAPad(int nConsPos) const;
 
+  // a contig of this read alone, trimming, quality transfer, insertion
+  Contig* pMakeAContigOutOfThisRead();
+  void trimBackAlignedRegion(int nConsPosLeft, int nConsPosRight);
+  void transferQualityValues(LocatedFragment* pTargetRead);
+  void insertNtideAtConsPos(int nConsPos, const Ntide& nt);
+  void insertNtideWithoutPeakAtConsPos(int nConsPos, const Ntide& nt);
+  void fixTagCoordinates();
+
+  // the base caller's calls from version 1 of the phd file
+  void readPHDFileAndSetQualitiesAndPeakPositions();
+  void readOmbryCalls(RWCString& soTime, RWCString& soThumbprint, RWCString& soOmbryVersion,
+                      RWCString& soCallMethod, RWCString& soChemistry, RWCString& soDye,
+                      int& nQualityLevels, bool bCallsOnly);
+  void readOmbryCalls();
+  void readPHDFileForAddedRead();
+
  private:
   tag* pMakeEditTag(int nConsPos1, int nConsPos2);
   // overwrites one base; returns whether the consensus changed between pad

@@ -20,6 +20,8 @@ class safeOutputFile {
   safeOutputFile& operator=(const safeOutputFile&) = delete;
 
   FILE* pFile() { return pFile_; }
+  // the message for failures from here on (the opening has succeeded)
+  void setErrorText(const char* szErrorText) { sErrorText_ = szErrorText; }
   void write(const char* sz, size_t n);
   void write(const char* sz);
   // flush, sync, close and rename over the target

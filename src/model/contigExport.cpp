@@ -1,0 +1,125 @@
+// The consensus written out as FASTA (with an optional quality file) and as
+// a phd file of its own. Only unpadded positions are written.
+
+#include <cctype>
+#include <cerrno>
+#include <ctime>
+#include <memory>
+
+#include "contig.h"
+#include "rwcregexp.h"
+#include "safeOutputFile.h"
+#include "soGetDateTime.h"
+#include "toolkitHooks.h"
+#include "vek_exception.h"
+
+static void checkUnpaddedRange(Contig* pContig, int nStart, int nEnd) {
+  if (nStart > nEnd) return;
+  const int nUnpaddedEnd = pContig->nGetUnpaddedEndIndex();
+  if (nStart < 1 || nEnd > nUnpaddedEnd) {
+    RWCString soError = RWCString("cannot export consensus of contig ") + pContig->soGetName() + " from " +
+                        RWCString((long)nStart) + " to " + RWCString((long)nEnd) +
+                        " since the contig goes from 1 to " + RWCString((long)nUnpaddedEnd);
+    throw InputDataError(soError.data());
+  }
+}
+
+void Contig::writeConsensusToFastaFile3(FILE* pBases, FILE* pQualities, bool bAlsoQualities,
+                                        bool bWholeContig, int nUnpaddedStart, int nUnpaddedEnd,
+                                        const RWCString& soHeader) {
+  if (bWholeContig) {
+    nUnpaddedStart = 1;
+    nUnpaddedEnd = nGetUnpaddedEndIndex();
+  }
+  checkUnpaddedRange(this, nUnpaddedStart, nUnpaddedEnd);
+  RWCString soLine;
+  if (soHeader.length() != 0) {
+    soLine = RWCString(">") + soHeader + "\n";
+  } else {
+    const char* (*pfnAce)() = getToolkitHooks().pfnCurrentAceFileName;
+    const char* szAce = pfnAce ? pfnAce() : nullptr;
+    soLine = RWCString(">") + soName_ + " " + (szAce ? szAce : "");
+    if (bWholeContig)
+      soLine += " (whole contig)\n";
+    else
+      soLine += RWCString(" from ") + RWCString((long)nUnpaddedStart) + " to " + RWCString((long)nUnpaddedEnd) + "\n";
+  }
+  fputs(soLine.data(), pBases);
+  if (bAlsoQualities) fputs(soLine.data(), pQualities);
+
+  setPaddedPositionsArray();
+  int nOnLine = 0;
+  for (int u = nUnpaddedStart; u <= nUnpaddedEnd; ++u) {
+    const Ntide nt = ntGetCons(nPaddedIndex(u));
+    fputc(toupper((unsigned char)nt.cBase_), pBases);
+    if (bAlsoQualities) fprintf(pQualities, "%d", (int)nt.ucQuality_);
+    if (++nOnLine > 49) {
+      fputc('\n', pBases);
+      if (bAlsoQualities) fputc('\n', pQualities);
+      nOnLine = 0;
+    } else if (bAlsoQualities) {
+      fputc(' ', pQualities);
+    }
+  }
+  if (nOnLine != 0) {
+    fputc('\n', pBases);
+    if (bAlsoQualities) fputc('\n', pQualities);
+  }
+  for (FILE* pFile : {pBases, bAlsoQualities ? pQualities : nullptr}) {
+    if (pFile && (fflush(pFile) != 0 || ferror(pFile))) {
+      if (errno == 0) errno = EIO;
+      throw SysRequestFailed((RWCString("could not write consensus of contig ") + soName_).data(), true);
+    }
+  }
+}
+
+void Contig::writeConsensusToFastaFile2(bool bAlsoQualities, const FileName& filBases,
+                                        const FileName& filQualities, bool bWholeContig,
+                                        int nUnpaddedStart, int nUnpaddedEnd) {
+  // each file replaces its target only when everything was written
+  safeOutputFile bases(filBases.data(),
+                       (RWCString("Unable to open file ") + filBases + " for writing bases " + "\n").data());
+  bases.setErrorText((RWCString("Unable to write file ") + filBases + "\n").data());
+  std::unique_ptr<safeOutputFile> pQualities;
+  if (bAlsoQualities) {
+    pQualities.reset(new safeOutputFile(
+        filQualities.data(), (RWCString("Unable to open file ") + filQualities + " for writing qualities " + "\n").data()));
+    pQualities->setErrorText((RWCString("Unable to write file ") + filQualities + "\n").data());
+  }
+  writeConsensusToFastaFile3(bases.pFile(), pQualities ? pQualities->pFile() : nullptr, bAlsoQualities,
+                             bWholeContig, nUnpaddedStart, nUnpaddedEnd, RWCString(""));
+  bases.commit();
+  if (pQualities) pQualities->commit();
+}
+
+void Contig::writeConsensusToPhdFile(const FileName& filPhd, bool bWholeContig, int nUnpaddedStart,
+                                     int nUnpaddedEnd) {
+  if (bWholeContig) {
+    nUnpaddedStart = 1;
+    nUnpaddedEnd = nGetUnpaddedEndIndex();
+  }
+  checkUnpaddedRange(this, nUnpaddedStart, nUnpaddedEnd);
+  RWCString soName = filPhd.soGetBasename();
+  RWCRegexp regVersion("\\.phd\\.[0-9]+$");
+  RWCSubString subVersion = soName(regVersion);
+  if (subVersion.length() != 0) subVersion = "";
+
+  safeOutputFile out(filPhd.data(), (RWCString("could not open file ") + filPhd + " for output" + "\n").data());
+  out.setErrorText((RWCString("could not write file ") + filPhd + "\n").data());
+  FILE* pFile = out.pFile();
+  const time_t tNow = time(nullptr);
+  char szTime[64];
+  ctime_r(&tNow, szTime);
+  fprintf(pFile,
+          "BEGIN_SEQUENCE %s\n\nBEGIN_COMMENT\n\nCHROMAT_FILE: none\nABI_THUMBPRINT: none\n"
+          "OMBRY_VERSION: not called by ombry\nCALL_METHOD: sorvel export consensus\n"
+          "QUALITY_LEVELS: 99\nTIME: %s\nEND_COMMENT\n\nBEGIN_DNA\n",
+          soName.data(), szTime);
+  setPaddedPositionsArray();
+  for (int u = nUnpaddedStart; u <= nUnpaddedEnd; ++u) {
+    const Ntide nt = ntGetCons(nPaddedIndex(u));
+    fprintf(pFile, "%c %d 0\n", nt.cBase_, (int)nt.ucQuality_);
+  }
+  fprintf(pFile, "END_DNA\n\nEND_SEQUENCE\n\nWR{\nfake sorvel %s\n}\n\n", soGetDateTime(2).data());
+  out.commit();
+}

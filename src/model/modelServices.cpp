@@ -1,0 +1,23 @@
+#include "modelServices.h"
+
+#include <iostream>
+
+#include "toolkitHooks.h"
+
+modelServices& getModelServices() {
+  static modelServices services;
+  return services;
+}
+
+RWCString soModelPhdDirectory() {
+  if (getModelServices().pfnGetPhdDirectory) return getModelServices().pfnGetPhdDirectory();
+  return RWCString("../phd_dir");
+}
+
+void modelPopupErrorMessage(const RWCString& soMessage) {
+  if (getToolkitHooks().pfnPopupErrorMessage) {
+    getToolkitHooks().pfnPopupErrorMessage(soMessage.data());
+    return;
+  }
+  std::cerr << soMessage << std::endl;
+}

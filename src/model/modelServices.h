@@ -1,0 +1,64 @@
+#ifndef MODELSERVICES_H
+#define MODELSERVICES_H
+
+// Services the read and contig operations need from the layers above them
+// or from parts of the model that are kept apart: the application object,
+// the assembly, the writers of the tag and whole-read-item blocks of phd
+// data, and the phd readers. The owners install them at start-up. With
+// nothing installed: no application object (nothing to tell), the phd
+// directory "../phd_dir", and a phd writer or reader that is needed but
+// missing is refused with a clear message rather than leaving data out.
+
+#include <cstdio>
+
+#include "rwcstring.h"
+
+class Assembly;
+class Contig;
+class LocatedFragment;
+class tag;
+class wholeReadItem;
+
+struct modelServices {
+  // the application object
+  void (*pfnWhatToDoBeforeModifyAssembly)() = nullptr;
+  void (*pfnComplementContigInMatchesDisplay)(Contig*) = nullptr;  // only when the display is open
+  void (*pfnRefreshAllContigWinsAndAllTeditors)() = nullptr;
+  RWCString (*pfnGetPhdDirectory)() = nullptr;
+
+  // the assembly
+  RWCString (*pfnGetNewContigName)(Assembly*) = nullptr;
+  void (*pfnAddContigToAssembly)(Assembly*, Contig*) = nullptr;
+  // the parameter object's list of contigs made from single reads
+  void (*pfnNoteNewContigName)(const RWCString&) = nullptr;
+
+  // blocks inside phd files and phd-ball entries
+  void (*pfnWriteTagToPHDFile)(tag*, FILE*) = nullptr;
+  void (*pfnWriteWholeReadItemToPHDFile)(wholeReadItem*, FILE*) = nullptr;
+
+  // phd readers: the number of DNA lines of a phd file, and the reading of
+  // its comment and DNA lines into arrays (complemented for a complemented
+  // read), as the phd file reader does it
+  int (*pfnReadPHDFileForSize)(const RWCString& soPhdFile) = nullptr;
+  void (*pfnReadPHDFileAndMaybeComplement)(const RWCString& soPhdFile, bool bComplemented,
+                                           LocatedFragment* pLocFrag, int nRoom, char* pBases,
+                                           int* pQualities, int* pPeaks, RWCString& soTime,
+                                           RWCString& soThumbprint, RWCString& soOmbryVersion,
+                                           RWCString& soCallMethod, RWCString& soChemistry,
+                                           RWCString& soDye, int& nTraceArrayMinIndex,
+                                           int& nTraceArrayMaxIndex, bool& bHasMaxIndexLine,
+                                           int& nQualityLevels, int& nBasesRead,
+                                           bool bCallsOnly) = nullptr;
+  // the read's own phd file into its qualities and peak positions
+  void (*pfnReadPHDFileToSetQualitiesAndPeakPositions2)(LocatedFragment*, bool) = nullptr;
+};
+
+modelServices& getModelServices();
+
+// the application object's phd directory
+RWCString soModelPhdDirectory();
+
+// The one message entry point, as seen from the model.
+void modelPopupErrorMessage(const RWCString& soMessage);
+
+#endif
