@@ -1,0 +1,577 @@
+#include "readPhdBall.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
+#include "baseTables.h"
+#include "bIsNumeric.h"
+#include "locatedFragment.h"
+#include "phdDnaLine.h"
+#include "phdReaderState.h"
+#include "readLists.h"
+#include "readPhdTag.h"
+#include "readWholeReadItem.h"
+#include "rwctokenizer.h"
+#include "soAddCommas.h"
+#include "soGetErrno.h"
+#include "soGetRestOfLine.h"
+#include "sorvelParameters.h"
+#include "vek_exception.h"
+#include "wholeReadItem.h"
+
+static const char szSource[] = "readFileOfPhdFiles";
+
+namespace {
+
+const RWCString& soBallName() { return pGetPhdReaderParameters()->filFileOfPhdFilesBeingRead_; }
+
+RWCString soParseError(int nSourceLine, const RWCString& soMessage) {
+  phdReaderState& st = getPhdReaderState();
+  return soLocatedReport(szSource, nSourceLine, "Error in file ", soBallName(), st.nLine_,
+                         st.line_.sz(), soMessage);
+}
+
+RWCString soCountError(int nSourceLine, const RWCString& soMessage) {
+  phdReaderState& st = getPhdReaderState();
+  return "Problem reading file of phd files " + soBallName() + " at line " + RWCString(st.nLine_) +
+         " detected from source file " + szSource + " at line " + RWCString((long)nSourceLine) +
+         "\n" + soMessage + "\nstrlen( szLine ) = " + RWCString((long)st.line_.length()) + "\n" +
+         st.line_.sz();
+}
+
+void readOrFail(FILE* pFile, int nSourceLine, const char* szMessage) {
+  if (!getPhdReaderState().bRead(pFile)) throw InputDataError(soParseError(nSourceLine, szMessage));
+}
+
+void skipTo(FILE* pFile, const char* szKey, int nSourceLine, const char* szMessage) {
+  do
+    readOrFail(pFile, nSourceLine, szMessage);
+  while (!getPhdReaderState().line_.bStartsWith(szKey));
+}
+
+void throwDnaLineError(int nSourceLine, phdDnaLineResult e, const char* szSuffix) {
+  RWCString soMessage = szPhdDnaLineMessage(e);
+  if (e == phdDnaNoNewlineAfterPeakBlank) soMessage += szSuffix;
+  if (e == phdDnaNonNumericAfterPeak)
+    soMessage += RWCString("\"") + getPhdReaderState().line_.sz() + "\"";
+  throw InputDataError(soParseError(nSourceLine, soMessage));
+}
+
+// qualities are kept in 8 bits with 100 the highest: a larger value is
+// refused rather than cut to its low bits
+void checkQuality(int nSourceLine, int nQuality) {
+  if (nQuality > ucQualityMax)
+    throw InputDataError(soParseError(
+        nSourceLine,
+        soFormat("quality %d is above the highest quality %d", nQuality, (int)ucQualityMax)));
+}
+
+bool bLetterToLower(int nSourceLine, bool bQuoteWholeLine) {
+  char* sz = getPhdReaderState().line_.sz();
+  if (!isalpha((unsigned char)sz[0])) {
+    RWCString soFound = bQuoteWholeLine ? RWCString(sz) : RWCString(sz[0]);
+    throw InputDataError(soParseError(
+        nSourceLine, "expected letter in position 0 of this line but instead found \"" + soFound +
+                         "\""));
+  }
+  sz[0] = (char)tolower((unsigned char)sz[0]);
+  return true;
+}
+
+struct ballComment {
+  bool bTimeSeen = false;
+  RWCString soTime;
+  bool bMaxGiven = false;
+  int nMin = 0;
+  int nMax = 0;
+};
+
+int nNumericRest(const char* sz, int nKeyLength, int nSourceLine, const char* szMessage) {
+  RWCString so = soGetRestOfLine(sz, nKeyLength);
+  if (!bIsNumeric(so)) throw InputDataError(soParseError(nSourceLine, szMessage));
+  return atoi(so.data());
+}
+
+// The comment lines through END_COMMENT. With pLocFrag every key is taken
+// into the read; without it only the trace indexes are read.
+void readComment(FILE* pFile, LocatedFragment* pLocFrag, ballComment& c, bool bChromatKey) {
+  phdReaderState& st = getPhdReaderState();
+  skipTo(pFile, "BEGIN_COMMENT", __LINE__,
+         "premature end of file while looking for BEGIN_COMMENT for phd file comment section");
+  for (;;) {
+    readOrFail(pFile, __LINE__, "premature end of file while looking for END_COMMENT");
+    const char* sz = st.line_.sz();
+    if (st.line_.bStartsWith("END_COMMENT")) break;
+    if (st.line_.bStartsWith("TRACE_ARRAY_MIN_INDEX:")) {
+      c.nMin = nNumericRest(sz, 22, __LINE__,
+                            "line should have been TRACE_ARRAY_MIN_INDEX: ### but ### wasn't "
+                            "numeric");
+      continue;
+    }
+    if (st.line_.bStartsWith("TRACE_ARRAY_MAX_INDEX:")) {
+      c.nMax = nNumericRest(sz, 22, __LINE__,
+                            "line should have been TRACE_ARRAY_MAX_INDEX: ###  but ### wasn't "
+                            "numeric");
+      c.bMaxGiven = true;
+      continue;
+    }
+    if (!pLocFrag) continue;
+    if (st.line_.bStartsWith("TIME:")) {
+      c.soTime = soNormalisedPhdTime(sz, szSource, __LINE__);
+      c.bTimeSeen = true;
+    } else if (st.line_.bStartsWith("ABI_THUMBPRINT:")) {
+      pLocFrag->soABIThumbprint_ = soGetRestOfLine(sz, 15);
+    } else if (st.line_.bStartsWith("OMBRY_VERSION:")) {
+      pLocFrag->soOmbryVersion_ = soGetRestOfLine(sz, 14);
+    } else if (st.line_.bStartsWith("CALL_METHOD:")) {
+      pLocFrag->soCallMethod_ = soGetRestOfLine(sz, 12);
+    } else if (st.line_.bStartsWith("QUALITY_LEVELS:")) {
+      pLocFrag->nQualityLevels_ = nNumericRest(sz, 15, __LINE__, "quality levels not numeric");
+    } else if (st.line_.bStartsWith("CHEM:")) {
+      if (st.line_.length() <= 6)
+        throw InputDataError(
+            soParseError(__LINE__, "line should have been CHEM: (prim, term, or unknown)"));
+      pLocFrag->soChemistry_ = soGetRestOfLine(sz, 5);
+    } else if (st.line_.bStartsWith("DYE:")) {
+      if (st.line_.length() <= 5)
+        throw InputDataError(soParseError(
+            __LINE__, "line should have been DYE: ( rhod, big, ET, d-rhod, or unknown )"));
+      pLocFrag->soDye_ = soGetRestOfLine(sz, 4);
+    } else if (bChromatKey && st.line_.bStartsWith("CHROMAT_FILE:")) {
+      if (st.line_.length() <= 13)
+        throw InputDataError(
+            soParseError(__LINE__, "line should have been CHROMAT: (chromat_file)"));
+      pLocFrag->soChromatFilename_ = soGetRestOfLine(sz, 14);
+    }
+  }
+}
+
+bool bPeaksFor(phdBallAssembly* pAssembly, LocatedFragment* pLocFrag) {
+  return bStorePeakPositions([&] {
+    return pAssembly && pAssembly->bIsChromatFilePresent(pLocFrag->soChromatFilename_);
+  });
+}
+
+}  // namespace
+
+RWCString soRelativePhdBallName(const RWCString& soBall) {
+  RWCString so = soBall;
+  const RWCString soDir = pGetPhdReaderParameters()->filPhdBallDirectory_;
+  if (!soDir.isNull() && so.bStartsWithAndRemove(soDir)) so.bStartsWithAndRemove("/");
+  return so;
+}
+
+void processCommentAndDna(phdBallAssembly& assembly, LocatedFragment* pLocFrag, FILE* pFile,
+                          int& nBasesRead) {
+  phdReaderState& st = getPhdReaderState();
+  nBasesRead = 0;
+  pLocFrag->bPHDRead_ = true;
+  pLocFrag->bPHDHasTraceArrayIndexes_ = false;
+  ballComment c;
+  readComment(pFile, pLocFrag, c, false);
+  pLocFrag->nTraceArrayMinIndex_ = c.nMin;
+  if (c.bMaxGiven) {
+    pLocFrag->nTraceArrayMaxIndex_ = c.nMax;
+    pLocFrag->bPHDHasTraceArrayIndexes_ = true;
+  }
+  if (!c.bTimeSeen)
+    throw InputDataError(soParseError(
+        __LINE__,
+        "did not find TIME: in the BEGIN_COMMENT/END_COMMENT section of the phd block"));
+  if (c.soTime != pLocFrag->soPHDTimeStamp_ && !pGetPhdReaderParameters()->bAllowTimestampMismatch_)
+    throw InputDataError("phdball timestamp mismatch:  ace file says " +
+                         pLocFrag->soPHDTimeStamp_ + " but phdball " + soBallName() + " says " +
+                         c.soTime + " for read " + pLocFrag->soName_);
+
+  const bool bPeaks = bPeaksFor(&assembly, pLocFrag);
+  const int nPadded = pLocFrag->length();
+  if (bPeaks)
+    pLocFrag->createPointPosArray(c.bMaxGiven, pLocFrag->nTraceArrayMaxIndex_,
+                                  (unsigned long)nPadded, true);
+
+  skipTo(pFile, "BEGIN_DNA", __LINE__, "premature end of file while looking for BEGIN_DNA");
+
+  const bool bComp = pLocFrag->bComplemented_;
+  const int nStep = bComp ? -1 : 1;
+  int nPos = bComp ? nPadded : 1;
+  while (nPos >= 1 && nPos <= nPadded && (*pLocFrag)[nPos].bIsPad()) nPos += nStep;
+  if (nPos < 1 || nPos > nPadded) {
+    std::cerr << "warning: read " << pLocFrag->soName_.data() << " is entirely pads\n";
+    return;
+  }
+  nPos -= nStep;
+
+  const int nUnpadded = pLocFrag->nGetUnpaddedSeqLength();
+  int nCount = 0;
+  for (;;) {
+    readOrFail(pFile, __LINE__, "premature end of file while looking for END_DNA");
+    if (st.line_.bStartsWith("END_DNA")) break;
+    ++nCount;
+    nPos += nStep;
+    if (nPos < 1 || nPos > nPadded)
+      throw InputDataError(soCountError(
+          __LINE__,
+          soFormat(bComp ? "too many bases in phd for complemented read.  At least %d bases in "
+                           "phd file but only %d unpadded bases in ace file"
+                         : "too many bases in phd file for uncomplemented read.  At least %d "
+                           "bases in phd file but only %d unpadded bases in ace file",
+                   nCount, nUnpadded)));
+    while ((*pLocFrag)[nPos].bIsPad()) {
+      nPos += nStep;
+      if (nPos < 1 || nPos > nPadded)
+        throw InputDataError(soCountError(
+            __LINE__,
+            soFormat(bComp ? "too many bases in phd file for complemented read.  (2) At least %d "
+                             "bases in phd file but only %d unpadded bases in ace file"
+                           : "too many bases in phd file for uncomplemented read.  (2) At least "
+                             "%d bases in phd file but only %d unpadded bases in ace file",
+                     nCount, nUnpadded)));
+    }
+    bLetterToLower(__LINE__, true);
+    const char cPhd = st.line_.sz()[0];
+    const char cCompared = bComp ? cComplementBase(cPhd) : cPhd;
+    const char cRead = (*pLocFrag)[nPos].cGetBase();
+    if (!(cCompared == cRead || cRead == 'x' || cRead == 'n' || cPhd == 'x'))
+      throw InputDataError(
+          "ace file says base at nPaddedSequencePos " + RWCString((long)nPos) + " or nBases " +
+          RWCString((long)nCount) + " is " + RWCString(cRead) + " but PHD file says " +
+          RWCString(cPhd) + " which on top strand is: " + RWCString(cCompared) + " for read " +
+          pLocFrag->soName_ + " at line " + RWCString(st.nLine_) + " in file of phd files " +
+          soBallName() +
+          "\nHow could this have happened? Somehow the ace file was created from a different "
+          "phdball that was replaced by this more recent one.\n" +
+          szSource + ":" + RWCString((long)__LINE__));
+    phdDnaLine dna;
+    phdDnaLineResult e = scanPhdDnaLine(st.line_.sz(), bPeaks, dna);
+    if (e != phdDnaOk) throwDnaLineError(__LINE__, e, "");
+    checkQuality(__LINE__, dna.nQuality_);
+    (*pLocFrag)[nPos].setQuality((unsigned char)dna.nQuality_);
+    if (bPeaks && dna.bHasPeak_) {
+      int nPeak = dna.nPeak_;
+      if (bComp) nPeak = c.bMaxGiven ? pLocFrag->nTraceArrayMaxIndex_ - nPeak : -nPeak;
+      if (pLocFrag->cWhichPeakPositionsAreUsed_ == 'l' && (nPeak > 32767 || nPeak < -32768))
+        throw InputDataError(soParseError(
+            __LINE__, soFormat("peak position %d lies beyond TRACE_ARRAY_MAX_INDEX: %d",
+                               dna.nPeak_, pLocFrag->nTraceArrayMaxIndex_)));
+      pLocFrag->setPointPos(nPos, nPeak);
+    }
+  }
+  if (nCount != nUnpadded)
+    throw InputDataError(soCountError(
+        __LINE__, soFormat("The phd file has only %d bases but the ace file has %d bases", nCount,
+                           nUnpadded)));
+  pLocFrag->assignQualityAndPeakPositionsToPads(bPeaks);
+  nBasesRead = nCount;
+}
+
+void processCommentAndDnaForOriginalBaseCalls(phdBallAssembly& assembly,
+                                              LocatedFragment* pLocFrag, FILE* pFile) {
+  phdReaderState& st = getPhdReaderState();
+  pLocFrag->bOmbryCallsRead_ = true;
+  Sequence* pSeq = new Sequence();
+  delete pLocFrag->pSeqOmbryCalledBases_;
+  pLocFrag->pSeqOmbryCalledBases_ = pSeq;
+  ballComment c;
+  readComment(pFile, nullptr, c, false);
+  pSeq->nTraceArrayMinIndex_ = c.nMin;
+  pSeq->nTraceArrayMaxIndex_ = c.nMax;
+  const bool bPeaks = bPeaksFor(&assembly, pLocFrag);
+  if (bPeaks)
+    pSeq->createPointPosArray(c.bMaxGiven, c.nMax, (unsigned long)pLocFrag->length(), false);
+  skipTo(pFile, "BEGIN_DNA", __LINE__, "premature end of file while looking for BEGIN_DNA");
+  for (;;) {
+    readOrFail(pFile, __LINE__, "premature end of file while looking for END_DNA");
+    if (st.line_.bStartsWith("END_DNA")) break;
+    bLetterToLower(__LINE__, false);
+    phdDnaLine dna;
+    phdDnaLineResult e = scanPhdDnaLine(st.line_.sz(), bPeaks, dna);
+    if (e != phdDnaOk) throwDnaLineError(__LINE__, e, " (b)");
+    checkQuality(__LINE__, dna.nQuality_);
+    pSeq->appendNtide(Ntide(st.line_.sz()[0], (unsigned char)dna.nQuality_));
+    if (bPeaks) {
+      if (pSeq->cWhichPeakPositionsAreUsed_ == 'l' && dna.nPeak_ > 32767)
+        throw InputDataError(soParseError(
+            __LINE__, soFormat("peak position %d lies beyond TRACE_ARRAY_MAX_INDEX: %d",
+                               dna.nPeak_, c.nMax)));
+      pSeq->appendPointPos(dna.nPeak_);
+    }
+  }
+  if (pLocFrag->bComplemented_) pSeq->complementSequenceAfterReadingPHDFile(c.bMaxGiven);
+}
+
+void processMiscReadStuff(LocatedFragment* pLocFrag, FILE* pFile, long nUnpaddedBases,
+                          bool& bEndOfFile, bool& bFoundBeginSequence,
+                          bool bCoordinatesAreUnpaddedRead) {
+  bEndOfFile = false;
+  bFoundBeginSequence = false;
+  phdReaderState& st = getPhdReaderState();
+  bool bTableBuilt = false;
+  for (;;) {
+    if (!st.bRead(pFile)) {
+      bEndOfFile = true;
+      return;
+    }
+    if (st.line_.bStartsWith("BEGIN_SEQUENCE")) {
+      bFoundBeginSequence = true;
+      return;
+    }
+    if (st.line_.bIsExactly("BEGIN_TAG")) {
+      if (!bCoordinatesAreUnpaddedRead && !bTableBuilt) {
+        setPaddedFromUnpaddedArray((int)nUnpaddedBases, pLocFrag);
+        bTableBuilt = true;
+      }
+      readTag(pFile, FileName(soBallName()), pLocFrag, (int)nUnpaddedBases,
+              bCoordinatesAreUnpaddedRead);
+    } else if (st.line_.bStartsWith("WR{")) {
+      wholeReadItem* pItem = nullptr;
+      readWholeReadItem(pFile, FileName(soBallName()), pLocFrag, pItem);
+      if (pItem) pItem->appendThyself();
+    }
+  }
+}
+
+void backUpAndWritePhdBlock(FILE* pFil, long lFilePosStartOfDesiredPhdBlock, FILE* pOut) {
+  VEK_ASSERT(fseek(pFil, lFilePosStartOfDesiredPhdBlock, SEEK_SET) == 0);
+  phdLineBuffer& line = getPhdReaderState().line_;
+  bool bFirst = true;
+  while (line.bRead(pFil)) {
+    if (!bFirst && line.bStartsWith("BEGIN_SEQUENCE")) return;
+    bFirst = false;
+    if (fwrite(line.sz(), 1, line.length(), pOut) != line.length())
+      throw SysRequestFailed(RWCString("could not write to the new phd ball ") +
+                                 pGetPhdReaderParameters()->filNewPhdBall_,
+                             true);
+  }
+}
+
+static bool bShowProgress(long n) {
+  return n <= 9 || (n <= 9999 && n % 1000 == 0) || (n <= 99999 && n % 10000 == 0) ||
+         n % 100000 == 0;
+}
+
+void readFileOfPhdFiles(phdBallAssembly& assembly, const FileName& filBall) {
+  sorvelParameters* pCP = pGetPhdReaderParameters();
+  pCP->filFileOfPhdFilesBeingRead_ = filBall;
+  const RWCString soRelative = soRelativePhdBallName(filBall);
+  phdReaderState& st = getPhdReaderState();
+  st.nLine_ = 0;
+  std::cerr << "opening " << filBall.data() << "\n";
+  FILE* pFile = fopen(filBall.data(), "r");
+  if (!pFile) throw InputDataError("could not open phd ball file " + filBall + "\n");
+  struct closer {
+    FILE* p;
+    ~closer() { fclose(p); }
+  } closeBall{pFile};
+
+  long nFound = 0;
+  bool bHaveLine = false;  // a BEGIN_SEQUENCE line is already in the buffer
+  for (;;) {
+    if (!bHaveLine) {
+      bool bEOF = false;
+      do {
+        if (!st.bRead(pFile)) {
+          bEOF = true;
+          break;
+        }
+      } while (!st.line_.bStartsWith("BEGIN_SEQUENCE"));
+      if (bEOF) break;
+    }
+    bHaveLine = false;
+    ++nFound;
+    if (bShowProgress(nFound)) {
+      std::cerr << "read phd files in " << filBall.data() << "  found: " << soAddCommas(nFound).data()
+                << " totals: used: " << soAddCommas(pCP->nPhdFilesRead_ + 1).data()
+                << " need: " << soAddCommas(assembly.nGetNumberOfReads()).data() << "\n";
+      std::cerr.flush();
+    }
+    const RWCString soBeginLine = st.line_.sz();
+    RWCTokenizer tok(soBeginLine);
+    RWCString soKeyword = tok();
+    VEK_ASSERT(soKeyword == "BEGIN_SEQUENCE");
+    RWCString soName = tok();
+    RWCString soVersion = tok();
+    LocatedFragment* pLocFrag = assembly.pGetLocatedFragmentByName(soName);
+    if (!pLocFrag && pCP->bMaybeConvertSlashesToDotsInPhdBallReadNames_ && soName.bContainsChar('/')) {
+      soName.translate("/", ".");
+      pLocFrag = assembly.pGetLocatedFragmentByName(soName);
+    }
+    if (!pLocFrag) continue;
+    int nVersion = 1;
+    if (!soVersion.isNull()) {
+      if (!bIsNumeric(soVersion))
+        throw InputDataError(filBall + " is corrupted since line " + soBeginLine +
+                             " has bad version");
+      nVersion = atoi(soVersion.data());
+    }
+    if (nVersion != pLocFrag->nVersion_ && nVersion != 1) continue;
+    ++pCP->nPhdFilesRead_;
+    if (nVersion != pLocFrag->nVersion_) {
+      processCommentAndDnaForOriginalBaseCalls(assembly, pLocFrag, pFile);
+      continue;
+    }
+    int nBasesRead = 0;
+    try {
+      processCommentAndDna(assembly, pLocFrag, pFile, nBasesRead);
+    } catch (ExceptionBase&) {
+      // the exception reported itself; the read's own phd file is tried later
+      pLocFrag->bPHDRead_ = false;
+      continue;
+    }
+    bool bEndOfFile = false;
+    bool bFoundBeginSequence = false;
+    processMiscReadStuff(pLocFrag, pFile, nBasesRead, bEndOfFile, bFoundBeginSequence, false);
+    pLocFrag->soPhdBallFilename_ = soRelative;
+    if (bEndOfFile) break;
+    bHaveLine = true;
+  }
+  std::cerr << "Number of phd blocks used from " << filBall.data() << ": "
+            << soAddCommas(pCP->nPhdFilesRead_).data() << "\n";
+  std::cerr.flush();
+}
+
+void processCommentAndDnaForAddedRead(LocatedFragment* pLocFrag, FILE* pFile, long& nBases,
+                                      phdBallAssembly* pAssembly) {
+  phdReaderState& st = getPhdReaderState();
+  pLocFrag->bPHDRead_ = true;
+  pLocFrag->bPHDHasTraceArrayIndexes_ = false;
+  ballComment c;
+  readComment(pFile, pLocFrag, c, true);
+  if (c.bTimeSeen) pLocFrag->soPHDTimeStamp_ = c.soTime;
+  pLocFrag->nTraceArrayMinIndex_ = c.nMin;
+  if (c.bMaxGiven) {
+    pLocFrag->nTraceArrayMaxIndex_ = c.nMax;
+    pLocFrag->bPHDHasTraceArrayIndexes_ = true;
+  }
+  if (!c.bTimeSeen)
+    throw InputDataError(soParseError(
+        __LINE__,
+        "did not find TIME: in the BEGIN_COMMENT/END_COMMENT section of the phd block"));
+  if (pLocFrag->pSeqOmbryCalledBases_) {
+    std::cerr << "Fatal error.  read " << pLocFrag->soName_.data()
+              << " has already been read once.  Why did this occur?  Possibilities include that "
+                 "there are 2 reads with the same name or that this read was already in the ace "
+                 "file\n";
+    std::cerr.flush();
+    VEK_ASSERT(!pLocFrag->pSeqOmbryCalledBases_);
+  }
+  Sequence* pSeq = new Sequence();
+  pLocFrag->pSeqOmbryCalledBases_ = pSeq;
+  const bool bPeaks = bPeaksFor(pAssembly, pLocFrag);
+  skipTo(pFile, "BEGIN_DNA", __LINE__, "premature end of file while looking for BEGIN_DNA");
+
+  // counting pass, then back to the first DNA line
+  const long lStart = ftell(pFile);
+  long n = 0;
+  phdLineBuffer countLine;
+  for (;;) {
+    if (!countLine.bRead(pFile)) {
+      st.line_.set(countLine.sz());
+      throw InputDataError(soParseError(__LINE__, "premature end of file while looking for END_DNA"));
+    }
+    if (countLine.bStartsWith("END_DNA")) break;
+    ++n;
+  }
+  if (lStart < 0 || fseek(pFile, lStart, SEEK_SET) != 0) {
+    const int nErrno = errno;
+    throw InputDataError(soFormat("fseek error when seeking in phdball back %ld bytes %s (%d)\n",
+                                  ftell(pFile) - lStart, strerror(nErrno), nErrno));
+  }
+  nBases = n;
+  if (bPeaks)
+    pSeq->createPointPosArray(c.bMaxGiven, pLocFrag->nTraceArrayMaxIndex_, (unsigned long)n, true);
+  for (long k = 1; k <= n; ++k) {
+    VEK_ASSERT(st.bRead(pFile));
+    bLetterToLower(__LINE__, true);
+    phdDnaLine dna;
+    phdDnaLineResult e = scanPhdDnaLine(st.line_.sz(), bPeaks, dna);
+    if (e != phdDnaOk) throwDnaLineError(__LINE__, e, "");
+    checkQuality(__LINE__, dna.nQuality_);
+    pSeq->appendNtide(Ntide(st.line_.sz()[0], (unsigned char)dna.nQuality_));
+    if (bPeaks && dna.bHasPeak_) {
+      if (pSeq->cWhichPeakPositionsAreUsed_ == 'l' && dna.nPeak_ > 32767)
+        throw InputDataError(soParseError(
+            __LINE__, soFormat("peak position %d lies beyond TRACE_ARRAY_MAX_INDEX: %d",
+                               dna.nPeak_, c.nMax)));
+      pSeq->setPointPos((int)k, dna.nPeak_);
+    }
+  }
+  if (pLocFrag->bComplemented_) pSeq->complementSequence();
+}
+
+void readFileOfPhdFilesForAddedReads(readsSortedByReadName& aReads, const FileName& filBall,
+                                     bool bCopy, FILE* pNewBall, phdBallAssembly* pAssembly) {
+  sorvelParameters* pCP = pGetPhdReaderParameters();
+  pCP->filFileOfPhdFilesBeingRead_ = filBall;
+  const RWCString soRecorded = soRelativePhdBallName(bCopy ? pCP->filNewPhdBall_ : filBall);
+  phdReaderState& st = getPhdReaderState();
+  st.nLine_ = 0;
+  std::cerr << "opening " << filBall.data() << "\n";
+  FILE* pFile = fopen(filBall.data(), "r");
+  if (!pFile)
+    throw InputDataError("could not open file " + filBall + " due to error " + soGetErrno() +
+                         "\nError from file " + szSource + " line " + RWCString((long)__LINE__) +
+                         "\n");
+  struct closer {
+    FILE* p;
+    ~closer() { fclose(p); }
+  } closeBall{pFile};
+
+  long nFound = 0;
+  long nUsed = 0;
+  bool bHaveLine = false;
+  for (;;) {
+    if (!bHaveLine) {
+      bool bEOF = false;
+      do {
+        if (!st.bRead(pFile)) {
+          bEOF = true;
+          break;
+        }
+      } while (!st.line_.bStartsWith("BEGIN_SEQUENCE"));
+      if (bEOF) break;
+    }
+    bHaveLine = false;
+    ++nFound;
+    if (bShowProgress(nFound))
+      std::cerr << "read phds in " << filBall.data() << " found: " << soAddCommas(nFound).data()
+                << " totals: used: " << soAddCommas(nUsed).data() << "\n";
+    const RWCString soBeginLine = st.line_.sz();
+    RWCTokenizer tok(soBeginLine);
+    RWCString soKeyword = tok();
+    VEK_ASSERT(soKeyword == "BEGIN_SEQUENCE");
+    RWCString soName = tok();
+    RWCString soVersion = tok();
+    LocatedFragment* pLocFrag = aReads.pFindReadByName(soName);
+    if (!pLocFrag) continue;
+    long lBlockStart = 0;
+    if (bCopy) {
+      lBlockStart = ftell(pFile);
+      if (lBlockStart < 0)
+        throw InputDataError("could not open file " + filBall + " ftell error due to error " +
+                             soGetErrno() + "\nError from file " + szSource + " line " +
+                             RWCString((long)__LINE__) + "\n");
+      lBlockStart -= (long)soBeginLine.length();
+    }
+    if (!soVersion.isNull() && !bIsNumeric(soVersion))
+      throw InputDataError(filBall + " is corrupted since line " + soBeginLine +
+                           " has bad version" + soVersion + "\n");
+    ++nUsed;
+    long nBases = 0;
+    processCommentAndDnaForAddedRead(pLocFrag, pFile, nBases, pAssembly);
+    bool bEndOfFile = false;
+    bool bFoundBeginSequence = false;
+    processMiscReadStuff(pLocFrag, pFile, nBases, bEndOfFile, bFoundBeginSequence, true);
+    pLocFrag->soPhdBallFilename_ = soRecorded;
+    if (bCopy) {
+      // copying reads to the same place the trailer reader stopped
+      backUpAndWritePhdBlock(pFile, lBlockStart, pNewBall);
+    }
+    if (bEndOfFile) break;
+    bHaveLine = true;
+  }
+  std::cerr << "Number of reads read: " << nFound << " Number of these that are desired: " << nUsed
+            << " Number of desired reads: " << aReads.length() << "\n";
+  std::cerr.flush();
+}

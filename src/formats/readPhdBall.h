@@ -1,0 +1,57 @@
+#ifndef READPHDBALL_H
+#define READPHDBALL_H
+
+// Readers of phd balls: files holding the phd blocks of many reads, one
+// block after another.
+
+#include <cstdio>
+
+#include "filename.h"
+#include "rwcstring.h"
+
+class LocatedFragment;
+class readsSortedByReadName;
+
+// What the ball readers need of the open assembly.
+class phdBallAssembly {
+ public:
+  virtual ~phdBallAssembly() {}
+  virtual LocatedFragment* pGetLocatedFragmentByName(const RWCString& soName) = 0;
+  virtual int nGetNumberOfReads() = 0;
+  // whether the chromatogram directory holds a file of this name
+  virtual bool bIsChromatFilePresent(const RWCString& soChromat) = 0;
+};
+
+// Reads every block of the ball into the matching reads: a block of the
+// read's version sets qualities, peaks, comment values, tags and items; a
+// version-1 block of a read with a later version only its copy of the base
+// caller's calls. A block that fails clears the read's phd-data-read flag
+// so that its own phd file is read later.
+void readFileOfPhdFiles(phdBallAssembly& assembly, const FileName& filBall);
+
+// The parts of one block (pFile stands after its BEGIN_SEQUENCE line).
+void processCommentAndDna(phdBallAssembly& assembly, LocatedFragment* pLocFrag, FILE* pFile,
+                          int& nBasesRead);
+void processCommentAndDnaForOriginalBaseCalls(phdBallAssembly& assembly,
+                                              LocatedFragment* pLocFrag, FILE* pFile);
+// The block trailer up to the next BEGIN_SEQUENCE line (left in the line
+// buffer) or the end of the file: tags and whole-read items.
+void processMiscReadStuff(LocatedFragment* pLocFrag, FILE* pFile, long nUnpaddedBases,
+                          bool& bEndOfFile, bool& bFoundBeginSequence,
+                          bool bCoordinatesAreUnpaddedRead);
+// Copies the block that starts at lFilePosStartOfDesiredPhdBlock to pOut.
+void backUpAndWritePhdBlock(FILE* pFil, long lFilePosStartOfDesiredPhdBlock, FILE* pOut);
+
+// Reads the blocks of the reads being added into new copies of their base
+// caller's calls; with bCopy every block used is also copied to pNewBall
+// (whose name is in the parameter object). pAssembly answers whether a
+// chromatogram is present (null: none is).
+void readFileOfPhdFilesForAddedReads(readsSortedByReadName& aReads, const FileName& filBall,
+                                     bool bCopy, FILE* pNewBall, phdBallAssembly* pAssembly);
+void processCommentAndDnaForAddedRead(LocatedFragment* pLocFrag, FILE* pFile, long& nBases,
+                                      phdBallAssembly* pAssembly);
+
+// The name a read records for a ball: without a leading phd-ball directory.
+RWCString soRelativePhdBallName(const RWCString& soBall);
+
+#endif

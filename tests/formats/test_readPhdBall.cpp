@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include "contig.h"
+#include "formatsTestSupport.h"
+#include "phdReaderState.h"
+#include "readLists.h"
+#include "readPHD.h"
+#include "readPhdBall.h"
+#include "tag.h"
+#include "vek_exception.h"
+#include "wholeReadItem.h"
+
+namespace {
+
+class testAssembly : public phdBallAssembly {
+ public:
+  std::unique_ptr<Contig> pContig{new Contig((char*)"Contig1", 2, 0, false, nullptr)};
+  std::vector<LocatedFragment*> aReads;
+  bool bChromatsPresent = true;
+  testAssembly() { pContig->makeASequenceOfNs(300); }
+  ~testAssembly() {
+    for (LocatedFragment* p : aReads) {
+      for (int n = 0; n < p->aWholeReadItems_.length(); ++n) delete p->aWholeReadItems_[n];
+      delete p->pSeqOmbryCalledBases_;
+      p->pSeqOmbryCalledBases_ = nullptr;
+      delete p;
+    }
+  }
+  LocatedFragment* add(const char* szName, const char* szBases, bool bComplemented, int nVersion,
+                       int nAlignStart = 101) {
+    LocatedFragment* p = new LocatedFragment(RWCString(szName), bComplemented, pContig.get(), nAlignStart);
+    RWCString so(szBases);
+    p->setSequence(so);
+    p->nVersion_ = nVersion;
+    p->soPHDTimeStamp_ = "Thu Jul 27 12:33:48 2000";
+    p->soChromatFilename_ = RWCString(szName) + ".scf";
+    p->soPHDFilename_ = RWCString(szName) + ".phd." + RWCString((long)nVersion);
+    aReads.push_back(p);
+    return p;
+  }
+  LocatedFragment* pGetLocatedFragmentByName(const RWCString& so) override {
+    for (LocatedFragment* p : aReads)
+      if (p->soName_ == so) return p;
+    return nullptr;
+  }
+  int nGetNumberOfReads() override { return (int)aReads.size(); }
+  bool bIsChromatFilePresent(const RWCString&) override { return bChromatsPresent; }
+};
+
+RWCString soBasesOf(LocatedFragment* p) {
+  char* sz = p->szGetCopyOfSeq();
+  RWCString so(sz);
+  delete[] sz;
+  return so;
+}
+
+// The DNA lines of a read in its direction of sequencing, pads skipped, as
+// the phd writers put them.
+std::string soDnaLines(LocatedFragment* p, bool bLowerCase) {
+  std::string so;
+  const int n = p->length();
+  for (int k = 1; k <= n; ++k) {
+    const int nPos = p->bComplemented_ ? n - k + 1 : k;
+    const Ntide nt = (*p)[nPos];
+    if (nt.bIsPad()) continue;
+    char c = p->bComplemented_ ? cComplementBase(nt.cGetBase()) : nt.cGetBase();
+    if (bLowerCase) c = (char)tolower((unsigned char)c);
+    int nPeak = p->nGetPointPos(nPos);
+    if (p->bComplemented_) nPeak = p->nTraceArrayMaxIndex_ - nPeak;
+    so += std::string(1, c) + " " + std::to_string(nt.ucGetQuality()) + " " +
+          std::to_string(nPeak) + "\n";
+  }
+  return so;
+}
+
+std::string soTagBlock(tag* pTag, LocatedFragment* p) {
+  // positions in the read's direction of sequencing, unpadded
+  int n1 = p->nUnpaddedIndex(pTag->nPaddedConsPosStart_ - p->nAlignStart_ + 1);
+  int n2 = p->nUnpaddedIndex(pTag->nPaddedConsPosEnd_ - p->nAlignStart_ + 1);
+  if (p->bComplemented_) {
+    const int nLen = p->nGetUnpaddedSeqLength();
+    const int n = n1;
+    n1 = nLen - n2 + 1;
+    n2 = nLen - n + 1;
+  }
+  return "BEGIN_TAG\nTYPE: " + std::string(pTag->soType_.data()) + "\nSOURCE: " +
+         pTag->soSource_.data() + "\nUNPADDED_READ_POS: " + std::to_string(n1) + " " +
+         std::to_string(n2) + "\nDATE: " + pTag->soDate_.data() + "\nBEGIN_COMMENT\n" +
+         pTag->soComment_.data() + "\nEND_COMMENT\nEND_TAG\n\n";
+}
+
+std::string soTrailer(LocatedFragment* p) {
+  std::string so;
+  for (int n = 0; n < p->aWholeReadItems_.length(); ++n)
+    so += p->aWholeReadItems_[n]->soGetBlockText().data();
+  for (int n = 0; n < p->aTags_.length(); ++n) so += soTagBlock(p->aTags_[n], p);
+  return so;
+}
+
+// A single phd file and a phd-ball entry in the layouts the writers use.
+std::string soPhdFileText(LocatedFragment* p) {
+  return "BEGIN_SEQUENCE " + std::string(p->soName_.data()) +
+         "\n\nBEGIN_COMMENT\n\nCHROMAT_FILE: " + p->soChromatFilename_.data() +
+         "\nTIME: " + p->soPHDTimeStamp_.data() + "\nTRACE_ARRAY_MIN_INDEX: 0\n"
+         "TRACE_ARRAY_MAX_INDEX: " + std::to_string(p->nTraceArrayMaxIndex_) +
+         "\nCHEM: term\nDYE: big\n\nEND_COMMENT\n\nBEGIN_DNA\n" + soDnaLines(p, true) +
+         "END_DNA\n\n" + soTrailer(p) + "END_SEQUENCE\n";
+}
+
+std::string soPhdBallEntry(LocatedFragment* p, int nVersion = 1) {
+  return "BEGIN_SEQUENCE " + std::string(p->soName_.data()) + " " + std::to_string(nVersion) +
+         "\nBEGIN_COMMENT\nCHROMAT_FILE: " + p->soChromatFilename_.data() + "\nTIME: " +
+         p->soPHDTimeStamp_.data() + "\nTRACE_ARRAY_MIN_INDEX: 0\nTRACE_ARRAY_MAX_INDEX: " +
+         std::to_string(p->nTraceArrayMaxIndex_) + "\nCHEM: term\nEND_COMMENT\nBEGIN_DNA\n" +
+         soDnaLines(p, false) + "END_DNA\n\n" + soTrailer(p) + "END_SEQUENCE\n";
+}
+
+// Two reads, one complemented, with qualities, peaks, a tag and an item.
+void fillSourceReads(testAssembly& a) {
+  const char* aszBases[] = {"ac*gtac", "tt*gca"};
+  for (int r = 0; r < 2; ++r) {
+    LocatedFragment* p = a.add(r ? "rb" : "ra", aszBases[r], r == 1, 1);
+    p->nTraceArrayMaxIndex_ = 1000;
+    p->createPointPosArray(true, 1000, p->length(), true);
+    for (int n = 1; n <= p->length(); ++n) {
+      if ((*p)[n].bIsPad()) continue;
+      (*p)[n].setQuality((unsigned char)(10 * n + r));
+      p->setPointPos(n, 100 * n + r);
+    }
+    p->aTags_.append(new tag(p, nullptr, "comment", 102, 104, true, "a note", "me",
+                             "02/10/07 12:37:23", false));
+    p->aWholeReadItems_.append(
+        new wholeReadItem(p, "chimera", "someone", "990224:045110", "line one\nline two"));
+  }
+}
+
+void expectSameData(LocatedFragment* pFrom, LocatedFragment* pTo) {
+  SCOPED_TRACE(pFrom->soName_.data());
+  ASSERT_EQ(pFrom->length(), pTo->length());
+  for (int n = 1; n <= pFrom->length(); ++n) {
+    if ((*pFrom)[n].bIsPad()) continue;
+    EXPECT_EQ((*pFrom)[n].ucGetQuality(), (*pTo)[n].ucGetQuality()) << n;
+    EXPECT_EQ(pFrom->nGetPointPos(n), pTo->nGetPointPos(n)) << n;
+  }
+  ASSERT_EQ(pTo->aTags_.length(), 1);
+  EXPECT_EQ(pTo->aTags_[0]->nPaddedConsPosStart_, pFrom->aTags_[0]->nPaddedConsPosStart_);
+  EXPECT_EQ(pTo->aTags_[0]->nPaddedConsPosEnd_, pFrom->aTags_[0]->nPaddedConsPosEnd_);
+  EXPECT_EQ(std::string(pTo->aTags_[0]->soComment_.data()), "a note");
+  ASSERT_EQ(pTo->aWholeReadItems_.length(), 1);
+  EXPECT_EQ(pTo->aWholeReadItems_[0]->soGetBlockText(), pFrom->aWholeReadItems_[0]->soGetBlockText());
+  EXPECT_EQ(pTo->nTraceArrayMaxIndex_, 1000);
+  EXPECT_EQ(std::string(pTo->soChemistry_.data()), "term");
+}
+
+TEST(readPhdBall, readsWrittenAsPhdFilesAndAsABallReadBackEqual) {
+  pFormatsTestParameters();
+  testAssembly source;
+  fillSourceReads(source);
+  const std::string soDir = soMakeTempDir();
+  std::string soBall;
+  for (LocatedFragment* p : source.aReads) {
+    writeTextFile(soDir + "/" + p->soPHDFilename_.data(), soPhdFileText(p));
+    soBall += soPhdBallEntry(p);
+  }
+  writeTextFile(soDir + "/phd.ball.1", soBall);
+
+  {
+    getPhdReaderHooks().soPhdDir_ = soDir.c_str();
+    testAssembly target;
+    for (LocatedFragment* p : source.aReads) {
+      LocatedFragment* q = target.add(p->soName_.data(), "", p->bComplemented_, 1);
+      RWCString so = soBasesOf(p);
+      q->setSequence(so);
+      readPHDFileToSetQualitiesAndPeakPositions2(q, false);
+      expectSameData(p, q);
+    }
+  }
+  {
+    testAssembly target;
+    for (LocatedFragment* p : source.aReads) {
+      LocatedFragment* q = target.add(p->soName_.data(), "", p->bComplemented_, 1);
+      RWCString so = soBasesOf(p);
+      q->setSequence(so);
+    }
+    pGetPhdReaderParameters()->nPhdFilesRead_ = 0;
+    readFileOfPhdFiles(target, FileName((soDir + "/phd.ball.1").c_str()));
+    EXPECT_EQ(pGetPhdReaderParameters()->nPhdFilesRead_, 2);
+    for (size_t n = 0; n < source.aReads.size(); ++n) {
+      expectSameData(source.aReads[n], target.aReads[n]);
+      EXPECT_TRUE(target.aReads[n]->bPHDRead_);
+    }
+  }
+}
+
+TEST(readPhdBall, versionsFailedBlocksAndUnknownReads) {
+  pFormatsTestParameters();
+  testAssembly source;
+  fillSourceReads(source);
+  LocatedFragment* pA = source.aReads[0];
+  LocatedFragment* pB = source.aReads[1];
+  const std::string soDir = soMakeTempDir();
+  std::string soBadTime = soPhdBallEntry(pB, 2);
+  soBadTime.replace(soBadTime.find("Thu Jul"), 3, "Fri");
+  // a block of an unknown read, a version-1 block of read ra (version 2),
+  // its version-2 block, a version-3 block, and a block of rb whose time
+  // does not match
+  std::string soBall = "BEGIN_SEQUENCE nobody 1\nBEGIN_COMMENT\nEND_COMMENT\n" +
+                       soPhdBallEntry(pA, 1) + soPhdBallEntry(pA, 2) + soPhdBallEntry(pA, 3) +
+                       soBadTime;
+  writeTextFile(soDir + "/phd.ball.1", soBall);
+  testAssembly target;
+  LocatedFragment* qA = target.add("ra", soBasesOf(pA).data(), false, 2);
+  LocatedFragment* qB = target.add("rb", soBasesOf(pB).data(), true, 2);
+  pGetPhdReaderParameters()->nPhdFilesRead_ = 0;
+  readFileOfPhdFiles(target, FileName((soDir + "/phd.ball.1").c_str()));
+  EXPECT_EQ(pGetPhdReaderParameters()->nPhdFilesRead_, 3);
+  EXPECT_TRUE(qA->bPHDRead_);
+  EXPECT_TRUE(qA->bOmbryCallsRead_);
+  ASSERT_NE(qA->pSeqOmbryCalledBases_, nullptr);
+  EXPECT_EQ(qA->pSeqOmbryCalledBases_->length(), 6);
+  EXPECT_FALSE(qB->bPHDRead_);  // its own phd file is tried next
+
+  writeTextFile(soDir + "/phd.ball.2", "BEGIN_SEQUENCE ra 2a\n");
+  try {
+    readFileOfPhdFiles(target, FileName((soDir + "/phd.ball.2").c_str()));
+    ADD_FAILURE();
+  } catch (const InputDataError& e) {
+    EXPECT_NE(std::string(e.soMessage_.data()).find(" is corrupted since line BEGIN_SEQUENCE ra 2a\n has bad version"),
+              std::string::npos);
+  }
+}
+
+TEST(readPhdBall, addedReadsFromRealBallsAgreeWithBiopythonAndCopy) {
+  sorvelParameters* pCP = pFormatsTestParameters();
+  const std::string soDir = soRealDataDir();
+  if (soDir.empty()) GTEST_SKIP() << "no real data directory";
+  const std::string soPath = soDir + "/phd/three_reads.phd";
+  int nStatus = 0;
+  std::string soOut = soRunCommand(
+      "/usr/bin/python3 -c \"import sys\nfrom Bio import SeqIO\nfor r in SeqIO.parse(sys.argv[1],"
+      "'phd'):\n  a=r.letter_annotations\n  print(r.id, str(r.seq).lower(), ','.join(map(str,"
+      "a['phred_quality'])), ','.join(map(str,a['peak_location'])))\" '" +
+          soPath + "' 2>/dev/null",
+      nStatus);
+  if (nStatus != 0 || soOut.empty()) GTEST_SKIP() << "Biopython is not available";
+  std::istringstream is(soOut);
+  std::vector<std::array<std::string, 4>> aExpected;
+  std::array<std::string, 4> a;
+  while (is >> a[0] >> a[1] >> a[2] >> a[3]) aExpected.push_back(a);
+  ASSERT_EQ(aExpected.size(), 3u);
+
+  const RWCString soOldPeaks = pCP->soStoreTracePeakPositions_;
+  pCP->soStoreTracePeakPositions_ = "always";
+  const std::string soTmp = soMakeTempDir();
+  pCP->filNewPhdBall_ = (soTmp + "/new.ball").c_str();
+  FILE* pNew = fopen(pCP->filNewPhdBall_.data(), "w");
+  readsSortedByReadName aReads(3, (char*)"reads");
+  std::vector<std::unique_ptr<LocatedFragment>> aOwned;
+  for (const auto& e : aExpected) {
+    aOwned.emplace_back(new LocatedFragment(RWCString(e[0].c_str()), false, nullptr, 1));
+    aReads.append(aOwned.back().get());
+  }
+  readFileOfPhdFilesForAddedReads(aReads, FileName(soPath.c_str()), true, pNew, nullptr);
+  fclose(pNew);
+  pCP->soStoreTracePeakPositions_ = soOldPeaks;
+  for (size_t r = 0; r < aExpected.size(); ++r) {
+    Sequence* pSeq = aOwned[r]->pSeqOmbryCalledBases_;
+    ASSERT_NE(pSeq, nullptr);
+    std::string soBases, soQual, soPeaks;
+    for (int n = 1; n <= pSeq->length(); ++n) {
+      soBases += (*pSeq)[n].cGetBase();
+      soQual += (n > 1 ? "," : "") + std::to_string((*pSeq)[n].ucGetQuality());
+      soPeaks += (n > 1 ? "," : "") + std::to_string(pSeq->nGetPointPos(n));
+    }
+    EXPECT_EQ(soBases, aExpected[r][1]);
+    EXPECT_EQ(soQual, aExpected[r][2]);
+    EXPECT_EQ(soPeaks, aExpected[r][3]);
+    EXPECT_EQ(std::string(aOwned[r]->soPhdBallFilename_.data()), soTmp + "/new.ball");
+    delete pSeq;
+    aOwned[r]->pSeqOmbryCalledBases_ = nullptr;
+  }
+  // every block was used, so the copy is the whole ball
+  EXPECT_EQ(soReadTextFile(soTmp + "/new.ball"), soReadTextFile(soPath));
+}
+
+}  // namespace
