@@ -207,6 +207,7 @@ class Contig : public Sequence {
   void addConsensusTag(tag* pTag);
   void removeConsensusTag(tag* pConsensusTag);
   void dumpConsensusTags();
+  void writeConsensusTagsToAceFile(std::ostream& os);
 
   // ---- consensus export ----
   void writeConsensusToFastaFile2(bool bAlsoQualities, const FileName& filBases,

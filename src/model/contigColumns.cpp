@@ -111,3 +111,7 @@ void Contig::dumpConsensusTags() {
               << " date: " << pTag->soDate_ << std::endl;
   }
 }
+
+void Contig::writeConsensusTagsToAceFile(std::ostream& os) {
+  for (int n = 0; n < aConsensusTags_.length(); ++n) aConsensusTags_[n]->writeTagToAceFile(os);
+}

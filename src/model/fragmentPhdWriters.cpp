@@ -49,15 +49,9 @@ void writeWholeReadItemBlock(FILE* pFile, const char* szType, const RWCString& s
   fputs("}\n\n", pFile);
 }
 
-// The blocks written by other classes need their writers installed; a read
-// whose blocks cannot be written is refused before anything is written.
+// Whole-read items need their writer installed; a read whose items cannot
+// be written is refused before anything is written.
 void checkBlockWritersFor(const Fragment* pFragment) {
-  bool bTags = false;
-  for (int n = 0; n < pFragment->aTags_.length(); ++n)
-    if (pFragment->aTags_[n]->bWriteToPhdFile_) bTags = true;
-  if (bTags && !getModelServices().pfnWriteTagToPHDFile)
-    throw InputDataError(RWCString("cannot write the tags of read ") + pFragment->soName_ +
-                         ": no writer of phd tags is installed");
   if (pFragment->aWholeReadItems_.length() != 0 && !getModelServices().pfnWriteWholeReadItemToPHDFile)
     throw InputDataError(RWCString("cannot write the whole read items of read ") + pFragment->soName_ +
                          ": no writer of whole read items is installed");
@@ -76,7 +70,7 @@ void throwIfStreamFailed(FILE* pFile, const RWCString& soWhat) {
 
 void Fragment::writeTagsToPhdFile(FILE* pFile) {
   for (int n = 0; n < aTags_.length(); ++n)
-    if (aTags_[n]->bWriteToPhdFile_) getModelServices().pfnWriteTagToPHDFile(aTags_[n], pFile);
+    if (aTags_[n]->bWriteToPhdFile_) aTags_[n]->writeTagToPHDFile(pFile);
 }
 
 void Fragment::writeTemplateWholeReadItem(FILE* pFile) {
