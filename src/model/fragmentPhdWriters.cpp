@@ -17,6 +17,7 @@
 #include "soGetDateTime.h"
 #include "tag.h"
 #include "vek_exception.h"
+#include "wholeReadItem.h"
 
 namespace {
 
@@ -41,20 +42,9 @@ class sequencingDirection {
 
 bool bHasChromatName(const RWCString& so) { return so.length() != 0 && so != "none"; }
 
+// the template and primer items are made up for the writing only
 void writeWholeReadItemBlock(FILE* pFile, const char* szType, const RWCString& soData) {
-  const RWCString soDate = soGetDateTime(2);
-  fprintf(pFile, "WR{\n%s unknown %s\n", szType, soDate.data());
-  fwrite(soData.data(), 1, soData.length(), pFile);
-  if (soData.length() != 0 && soData[soData.length() - 1] != '\n') fputc('\n', pFile);
-  fputs("}\n\n", pFile);
-}
-
-// Whole-read items need their writer installed; a read whose items cannot
-// be written is refused before anything is written.
-void checkBlockWritersFor(const Fragment* pFragment) {
-  if (pFragment->aWholeReadItems_.length() != 0 && !getModelServices().pfnWriteWholeReadItemToPHDFile)
-    throw InputDataError(RWCString("cannot write the whole read items of read ") + pFragment->soName_ +
-                         ": no writer of whole read items is installed");
+  wholeReadItem(nullptr, szType, "unknown", soGetDateTime(2), soData).writeWholeReadItemToPHDFile(pFile);
 }
 
 void throwIfStreamFailed(FILE* pFile, const RWCString& soWhat) {
@@ -87,13 +77,12 @@ void Fragment::writePrimerWholeReadItem(FILE* pFile) {
 
 void Fragment::writeWholeReadItemsToPhdFile(FILE* pFile) {
   for (int n = 0; n < aWholeReadItems_.length(); ++n)
-    getModelServices().pfnWriteWholeReadItemToPHDFile(aWholeReadItems_[n], pFile);
+    aWholeReadItems_[n]->writeWholeReadItemToPHDFile(pFile);
   if (bTemplateNameFromWRItem_ || bTemplateTypeFromWRItem_) writeTemplateWholeReadItem(pFile);
   if (nPrimerType_ != 0) writePrimerWholeReadItem(pFile);
 }
 
 void Fragment::writePHD(const FileName& filName) {
-  checkBlockWritersFor(this);
   const RWCString soPhdDirectory = soModelPhdDirectory();
   const FileName filPath(soPhdDirectory + "/" + filName);
   struct stat statDir;
@@ -181,7 +170,6 @@ void Fragment::writePHDAndMore(phdVersionCache* pCache) {
 // ---- the phd-ball entry ----
 
 void Fragment::writeReadToPhdBall(FILE* pFile) {
-  checkBlockWritersFor(this);
   fprintf(pFile, "BEGIN_SEQUENCE %s 1\nBEGIN_COMMENT\n", soName_.data());
   if (bHasChromatName(soChromatFilename_)) fprintf(pFile, "CHROMAT_FILE: %s\n", soChromatFilename_.data());
   fprintf(pFile, "TIME: %s\n", soPHDTimeStamp_.data());
@@ -204,7 +192,7 @@ void Fragment::writeReadToPhdBall(FILE* pFile) {
     }
     fputs("END_DNA\n\n", pFile);
     for (int n = 0; n < aWholeReadItems_.length(); ++n)
-      getModelServices().pfnWriteWholeReadItemToPHDFile(aWholeReadItems_[n], pFile);
+      aWholeReadItems_[n]->writeWholeReadItemToPHDFile(pFile);
     writeTagsToPhdFile(pFile);
   }
   fputs("END_SEQUENCE\n", pFile);

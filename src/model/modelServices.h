@@ -3,11 +3,10 @@
 
 // Services the read and contig operations need from the layers above them
 // or from parts of the model that are kept apart: the application object,
-// the assembly, the writer of whole-read-item blocks of phd data, and the
-// phd readers. The owners install them at start-up. With
+// the assembly and the phd readers. The owners install them at start-up. With
 // nothing installed: no application object (nothing to tell), the phd
-// directory "../phd_dir", and a phd writer or reader that is needed but
-// missing is refused with a clear message rather than leaving data out.
+// directory "../phd_dir", and a phd reader that is needed but missing is
+// refused with a clear message rather than leaving data out.
 
 #include <cstdio>
 
@@ -31,9 +30,6 @@ struct modelServices {
   void (*pfnAddContigToAssembly)(Assembly*, Contig*) = nullptr;
   // the parameter object's list of contigs made from single reads
   void (*pfnNoteNewContigName)(const RWCString&) = nullptr;
-
-  // whole-read-item blocks inside phd files and phd-ball entries
-  void (*pfnWriteWholeReadItemToPHDFile)(wholeReadItem*, FILE*) = nullptr;
 
   // phd readers: the number of DNA lines of a phd file, and the reading of
   // its comment and DNA lines into arrays (complemented for a complemented
