@@ -451,3 +451,45 @@ TEST(TagRecords, PointersAreResolvedOrExplained) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TagRecords, FieldLinesFollowTheDeclarationOrder) {
+  assemblyFixture f;
+  const std::string sTagLine = "CT{\nContig1 cloneCheck sorvel 1 2 130828:140509\n";
+  // accepted: a field type may be skipped and may repeat; a zero-line string
+  {
+    std::unique_ptr<tag> p(pReadAceBlock(f, sTagLine + "score 2.5\nremark 0{\nS}\nremark 1{\n a  b \nS}\n"
+                                                       "partner 3\n}\n\n"));
+    ASSERT_EQ(p->pArrayOfUserDefinedTagFields_->length(), 4);
+    auto* pEmpty = static_cast<userDefinedStringTagField*>((*p->pArrayOfUserDefinedTagFields_)[1]);
+    EXPECT_STREQ(pEmpty->soValue_.data(), "");
+    auto* pText = static_cast<userDefinedStringTagField*>((*p->pArrayOfUserDefinedTagFields_)[2]);
+    EXPECT_STREQ(pText->soValue_.data(), " a  b ");
+  }
+  const std::string sSpecified = " is specified in the file ";
+  struct {
+    std::string sBody;
+    std::string sEnd;
+  } aCases[] = {
+      {"width 3\nscore 1\n", "could not recognize userDefinedTagFieldType score or it is out of order in line score 1\n"},
+      {"score 1\nwidth 4.5\n", " but instead of a number there is 4.5"},
+      {"score 1\nwidth 4x\n", " but instead of a number there is 4x"},
+      {"score one\n", " but instead of a number there is one"},
+      {"score 1\nremark 2\n", " but the { is missing and instead this line contains: remark 2\n"},
+      {"score 1\nremark x{\n", " but the last field which should be a number is instead x and the whole line is:\n"
+                               "remark x{\n"},
+      {"score 1\nremark 1{\ntext\n}\n", "followed by 1 lines of text followed by\nS}\n but the S} is missing"},
+      {"score 1\npartner p\n", "partner: (integer)\nwhere (integer) is the tag id of the tag pointed to"},
+      {"width 2\n", "score must have exactly one copy but found 0 copies so far"},
+  };
+  for (auto& c : aCases) {
+    const std::string sError = sAceError(f, sTagLine + c.sBody + "}\n\n");
+    EXPECT_TRUE(sError.size() > c.sEnd.size() &&
+                sError.compare(sError.size() - c.sEnd.size() - 1, c.sEnd.size(), c.sEnd) == 0)
+        << sError << "\nexpected end: " << c.sEnd;
+  }
+  EXPECT_NE(sAceError(f, sTagLine + "score 1\nwidth 4.5\n}\n\n").find("width" + sSpecified), std::string::npos);
+}
+
+}  // namespace
