@@ -63,7 +63,6 @@ phdReaderState& getPhdReaderState();
 // Calls into the open assembly and the application. Uninstalled calls do
 // nothing (or, for the BAM lists, report that the assembly has none).
 struct phdReaderHooks {
-  RWCString soPhdDir_ = "../phd_dir";  // the application's phd directory
   void (*pfnFindLargestTagIDSoFar)(long lID) = nullptr;
   // registers an experiment id of a read with the assembly of its contig
   void (*pfnAddExpid)(LocatedFragment* pLocFrag, int nExpid) = nullptr;
@@ -80,6 +79,9 @@ phdReaderHooks& getPhdReaderHooks();
 
 // The run's parameter object; refused when there is none.
 sorvelParameters* pGetPhdReaderParameters();
+
+// Gives the model the phd readers it calls through its services.
+void installPhdReaderServices();
 
 // Message layouts.
 // "Error detected from source file <src> at <n>\n<szIntro><file> at line

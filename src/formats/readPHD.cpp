@@ -9,6 +9,7 @@
 #include "bIsNumeric.h"
 #include "bIsNumericMaybeWithWhitespace.h"
 #include "locatedFragment.h"
+#include "modelServices.h"
 #include "phdDnaLine.h"
 #include "phdReaderState.h"
 #include "readPhdTag.h"
@@ -317,7 +318,7 @@ int nReadPHDFileForSize(const FileName& filPHD) {
 }
 
 void readPHDFileJustForTagsAndWholeReadItems(LocatedFragment* pLocFrag) {
-  const FileName filPHD = getPhdReaderHooks().soPhdDir_ + "/" + pLocFrag->soPHDFilename_;
+  const FileName filPHD = soModelPhdDirectory() + "/" + pLocFrag->soPHDFilename_;
   phdReaderState& st = getPhdReaderState();
   st.nLine_ = 0;
   openPhdFile file(filPHD);
@@ -331,7 +332,7 @@ void readPHDFileToSetQualitiesAndPeakPositions2(LocatedFragment* pLocFrag,
                                                 bool bDoNotReadTagsAndWholeReadItems) {
   if (pLocFrag->soPHDFilename_.isNull())
     throw InputDataError(pLocFrag->soName_ + " has no phd file\n");
-  const FileName filPHD = getPhdReaderHooks().soPhdDir_ + "/" + pLocFrag->soPHDFilename_;
+  const FileName filPHD = soModelPhdDirectory() + "/" + pLocFrag->soPHDFilename_;
   phdReaderState& st = getPhdReaderState();
   st.nLine_ = 0;
   openPhdFile file(filPHD);
@@ -446,4 +447,21 @@ void readPHDFileToSetQualitiesAndPeakPositions2(LocatedFragment* pLocFrag,
                  nUnpadded)));
   if (!bDoNotReadTagsAndWholeReadItems) readTagsAndWholeReadItems(pFile, filPHD, pLocFrag, nCount);
   pLocFrag->bPHDRead_ = true;
+}
+
+void installPhdReaderServices() {
+  modelServices& services = getModelServices();
+  services.pfnReadPHDFileForSize = [](const RWCString& so) { return nReadPHDFileForSize(FileName(so)); };
+  services.pfnReadPHDFileAndMaybeComplement =
+      [](const RWCString& soPhdFile, bool bComplemented, LocatedFragment* pLocFrag, int nRoom,
+         char* pBases, int* pQualities, int* pPeaks, RWCString& soTime, RWCString& soThumbprint,
+         RWCString& soOmbryVersion, RWCString& soCallMethod, RWCString& soChemistry,
+         RWCString& soDye, int& nMin, int& nMax, bool& bMaxGiven, int& nQualityLevels,
+         int& nBasesRead, bool bCallsOnly) {
+        readPHDFileAndMaybeComplement(FileName(soPhdFile), bComplemented, pLocFrag, nRoom, pBases,
+                                      pQualities, pPeaks, soTime, soThumbprint, soOmbryVersion,
+                                      soCallMethod, soChemistry, soDye, nMin, nMax, bMaxGiven,
+                                      nQualityLevels, nBasesRead, bCallsOnly);
+      };
+  services.pfnReadPHDFileToSetQualitiesAndPeakPositions2 = readPHDFileToSetQualitiesAndPeakPositions2;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "baseTables.h"
+#include "modelServices.h"
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
 #include "sorvelSettingsTable.h"
@@ -32,6 +33,16 @@ inline sorvelParameters* pFormatsTestParameters() {
     return new sorvelParameters(&record);
   }();
   return pCP;
+}
+
+// The phd directory the readers and writers use.
+inline std::string& soTestPhdDirectory() {
+  static std::string so = "../phd_dir";
+  return so;
+}
+inline void setTestPhdDirectory(const std::string& so) {
+  soTestPhdDirectory() = so;
+  getModelServices().pfnGetPhdDirectory = [] { return RWCString(soTestPhdDirectory().c_str()); };
 }
 
 inline std::string soMakeTempDir() {

@@ -165,7 +165,7 @@ struct placedRead {
 TEST(readPHD, startUpPathPlacesQualitiesPeaksTagsAndItems) {
   pFormatsTestParameters();
   const std::string soDir = soMakeTempDir();
-  getPhdReaderHooks().soPhdDir_ = soDir.c_str();
+  setTestPhdDirectory(soDir);
   const std::string soTrailer =
       "WR{\nprimer ombryQuelp 990224:045110\ntype: univ rev\n}\n\n"
       "WR{\nchimera someone 990224:045110\nline one\n\n\n}\n\n"

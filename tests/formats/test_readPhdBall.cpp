@@ -168,7 +168,7 @@ TEST(readPhdBall, readsWrittenAsPhdFilesAndAsABallReadBackEqual) {
   writeTextFile(soDir + "/phd.ball.1", soBall);
 
   {
-    getPhdReaderHooks().soPhdDir_ = soDir.c_str();
+    setTestPhdDirectory(soDir);
     testAssembly target;
     for (LocatedFragment* p : source.aReads) {
       LocatedFragment* q = target.add(p->soName_.data(), "", p->bComplemented_, 1);
@@ -193,6 +193,40 @@ TEST(readPhdBall, readsWrittenAsPhdFilesAndAsABallReadBackEqual) {
       EXPECT_TRUE(target.aReads[n]->bPHDRead_);
     }
   }
+}
+
+TEST(readPhdBall, readsFromTheSystemsOwnWritersReadBackEqual) {
+  pFormatsTestParameters();
+  testAssembly source;
+  fillSourceReads(source);
+  const std::string soDir = soMakeTempDir();
+  setTestPhdDirectory(soDir);
+  FILE* pBall = fopen((soDir + "/phd.ball.1").c_str(), "w");
+  for (LocatedFragment* p : source.aReads) {
+    p->bPHDHasTraceArrayIndexes_ = true;
+    p->soChemistry_ = "term";
+    p->writePHD(FileName(p->soPHDFilename_));
+    p->writeReadToPhdBall(pBall);
+  }
+  fclose(pBall);
+  {
+    testAssembly target;
+    for (LocatedFragment* p : source.aReads) {
+      LocatedFragment* q = target.add(p->soName_.data(), "", p->bComplemented_, 1);
+      RWCString so = soBasesOf(p);
+      q->setSequence(so);
+      readPHDFileToSetQualitiesAndPeakPositions2(q, false);
+      expectSameData(p, q);
+    }
+  }
+  testAssembly target;
+  for (LocatedFragment* p : source.aReads) {
+    LocatedFragment* q = target.add(p->soName_.data(), "", p->bComplemented_, 1);
+    RWCString so = soBasesOf(p);
+    q->setSequence(so);
+  }
+  readFileOfPhdFiles(target, FileName((soDir + "/phd.ball.1").c_str()));
+  for (size_t n = 0; n < source.aReads.size(); ++n) expectSameData(source.aReads[n], target.aReads[n]);
 }
 
 TEST(readPhdBall, versionsFailedBlocksAndUnknownReads) {
