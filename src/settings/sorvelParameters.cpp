@@ -120,7 +120,8 @@ sorvelParameters::sorvelParameters(sorvelResources* pResources)
       apReadOrderRegexp_(0, "apReadOrderRegexp_"),
       aAutoReportIgnoreReadsContainingThis_(64, "aAutoReportIgnoreReadsContainingThis_"),
       bPrintContigEndPairInfo_(true),
-      bUsePhdFiles_(true) {
+      bUsePhdFiles_(true),
+      bInteractive_(true) {
   aAutoReportIgnoreReadsContainingThis_.bSorted_ = false;
 
   if (bSorvelParametersCreated_) {

@@ -126,6 +126,11 @@ class sorvelParameters {
   bool bCalledFromLumrak_ = false;
   FileName filFileToAppendNewAceFileName_;
   RWCString soOperatingSystem_;
+  // False in batch modes, which clear it at their start: information boxes
+  // then show nothing.
+  bool bInteractive_ = false;
+  // The name of the batch log file once a batch mode has opened it.
+  RWCString soLogFileName_;
 
   // ---- one member per setting from printPS to the last built-in line ----
 #define SORVEL_SETTING(position, kind, member, name, defaultValue, flags, refusedWording) \

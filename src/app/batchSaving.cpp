@@ -1,0 +1,64 @@
+#include "batchSaving.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "assemblyLoader.h"
+#include "exitSorvel.h"
+#include "safeOutputFile.h"
+#include "showMessage.h"
+#include "sorvel.h"
+#include "sorvelParameters.h"
+#include "vek_exception.h"
+
+void saveAssembly(const FileName& filAceFile, FileName& filNewAceFile) {
+  if (filNewAceFile.isNull()) filNewAceFile = filAceFile.filGetNextVersion();
+  filNewAceFile =
+      filNewAceFile.filFindOneHigherThanHighestVersion(filNewAceFile.soGetDirectory(), 1);
+
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  FILE* pMessages = pCP && pCP->pOutput_ ? pCP->pOutput_ : stderr;
+  fprintf(pMessages, "writing new ace file %s\n", filNewAceFile.data());
+
+  saveAssemblyToAceFile(SorVel::pGlobalSorVel_->pAssembly_, filNewAceFile.data(), false);
+}
+
+void writeNewAceFileNameToFile(const FileName& filNewAceFile) {
+  const FileName& filFOF = sorvelParameters::pGlobalSorvelParameters_->filNewAceFileFOF_;
+  const RWCString soWriteError = "could not write " + filFOF;
+
+  // The old contents stay until the new ones are completely written.
+  safeOutputFile* pFOF = nullptr;
+  try {
+    pFOF = new safeOutputFile(filFOF.data(), soWriteError.data());
+  } catch (const SysRequestFailed& e) {
+    // the error number of the failed open, not of the report written since
+    const RWCString soErrno =
+        RWCString(strerror(e.nErrno_)) + " (errno = " + std::to_string(e.nErrno_).c_str() + ")";
+    throw InputDataError("could not open file cannot write to " + filFOF + " due to error " +
+                         soErrno + "\nError from file writeNewAceFileNameToFile line 27\n");
+  }
+  std::unique_ptr<safeOutputFile> fof(pFOF);
+  fof->write(filNewAceFile.data());
+  fof->write("\n");
+  fof->commit();
+}
+
+void terminateIfNoPhdDir() {
+  if (access("../phd_dir", R_OK) == 0) return;
+  if (access("../phdball_dir", R_OK) == 0) return;
+
+  showErrorMessageText(
+      "Fatal:  The parent directory must contain either phdball_dir or else phd_dir, but it "
+      "doesn't.  A typical directory structure is a directory named after the project, with "
+      "subdirectories named edit_dir (containing the ace files), solexa_dir (containing the "
+      "solexa *_seq.txt and *_prb.txt files), sff_dir (containing the 454 sff files or links to "
+      "them), phdball_dir (containg the phdballs), and chromat_dir (containing chromats of any "
+      "gel-based reads).  Obviously you don't need all of these.  Sorvel is run from within "
+      "edit_dir.");
+  exitSorvel(255);
+}

@@ -1,0 +1,142 @@
+#include "batchStartup.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iomanip>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "batchSaving.h"
+#include "exitSorvel.h"
+#include "rwcregexp.h"
+#include "rwcsubstring.h"
+#include "runModes.h"
+#include "safeOutputFile.h"
+#include "sorvel.h"
+#include "sorvelParameters.h"
+#include "vek_exception.h"
+
+const char szWriteLockFileName[] = ".sorvel_write_lock_do_not_delete";
+
+namespace {
+
+// The descriptor that carries the write lock; open for the life of the
+// process, since closing it would release the lock.
+int nWriteLockFd = -1;
+
+RWCString soFormatLocalTime(const struct tm& tmNow, const char* szFormat) {
+  std::ostringstream ss;
+  ss << std::put_time(&tmNow, szFormat);
+  return RWCString(ss.str().c_str());
+}
+
+[[noreturn]] void endBecauseLockIsHeldElsewhere(int nErrno) {
+  std::cerr << "errno = " << nErrno << " " << strerror(nErrno) << "\n"
+            << "There is another read-write Sorvel or Pelorun \n"
+            << "running in this same directory.  \n"
+            << "If you are trying to run Sorvel, you can run it read-only \n"
+            << "by typing \"sorvel -read_only\"";
+  exitSorvel(1);
+}
+
+}  // namespace
+
+void automatedSorvelInit(const FileName& filAceFile) {
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  pCP->pLog_ = stdout;
+  pCP->bInteractive_ = false;
+  new SorVel();
+  terminateIfNoPhdDir();
+  maybeTerminateIfAnotherReadWriteSorvel();
+  // The libraries file is read here once the finishing layer is part of the
+  // program; a missing libraries file is accepted anyway.
+  SorVel::pGlobalSorVel_->openAssemblyFile(filAceFile.data());
+}
+
+RWCString soMakeLogFileName(const RWCString& soAceFile, time_t tNow) {
+  RWCString soBase = soAceFile;
+  RWCRegexp reScreenedTail("\\.fasta\\.screen\\..*$");
+  soBase(reScreenedTail) = "";
+
+  struct tm tmNow;
+  localtime_r(&tNow, &tmNow);
+  return soBase + "." + soFormatLocalTime(tmNow, "%y%m%d") + "." +
+         soFormatLocalTime(tmNow, "%H%M%S") + ".out";
+}
+
+void openLogFiles(const FileName& filAceFile) {
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  const RWCString soLogFileName = soMakeLogFileName(filAceFile, time(nullptr));
+  pCP->soLogFileName_ = soLogFileName;
+
+  // created with the user's umask
+  FILE* pLogFile = fopen(soLogFileName.data(), "w");
+  if (!pLogFile) throw InputDataError("cannot open file: " + soLogFileName + "\n");
+  pCP->pOutput_ = pLogFile;
+  pCP->pLog_ = pLogFile;
+  // Lines written to it during the run are checked when the process ends.
+  checkOutputFileAtExit(pLogFile, soLogFileName.data());
+
+  std::cerr << "opened file " << soLogFileName.data() << " for output" << std::endl;
+
+  // A new "auto.fof" replaces the old one only once it is completely written.
+  const char szAutoFof[] = "auto.fof";
+  safeOutputFile* pAutoFof = nullptr;
+  try {
+    pAutoFof = new safeOutputFile(szAutoFof, "could not write auto.fof");
+  } catch (const SysRequestFailed& e) {
+    std::ostringstream ss;
+    ss << "cannot open file auto.fof because of " << e.nErrno_ << " which means "
+       << strerror(e.nErrno_) << "\n";
+    throw InputDataError(ss.str().c_str());
+  }
+  std::unique_ptr<safeOutputFile> autoFof(pAutoFof);
+  autoFof->write(soLogFileName.data());
+  autoFof->write("\n");
+  autoFof->commit();
+}
+
+void maybeTerminateIfAnotherReadWriteSorvel() {
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  if (!pCP->bOnlyAllowOneReadWriteSorvelAtATime_ || pCP->bReadOnly_) return;
+  if (pCP->nWhatIsRunning_ == nRunModePelorun && !pCP->bPelorunDoExperiments_) return;
+  // Within one process the lock is held already.
+  if (nWriteLockFd >= 0) return;
+
+  // The lock file is never followed through a symbolic link: a link planted
+  // in its place could otherwise make the process create or lock another
+  // file.
+  const int nOpenFlags = O_WRONLY | O_NOFOLLOW | O_CLOEXEC;
+  int nFd = -1;
+  struct stat statLockFile;
+  if (lstat(szWriteLockFileName, &statLockFile) != 0) {
+    nFd = open(szWriteLockFileName, nOpenFlags | O_CREAT | O_EXCL, 0666);
+    if (nFd < 0 && errno != EEXIST) {
+      std::cerr << "You do not have write access to this directory.  You can only start sorvel "
+                   "as sorvel -read_only"
+                << std::endl;
+      exitSorvel(1);
+    }
+  }
+  if (nFd < 0) nFd = open(szWriteLockFileName, nOpenFlags);
+  if (nFd < 0) {
+    const int nErrno = errno;
+    std::cerr << "failed to open file due to " << nErrno << " " << strerror(nErrno) << "\n";
+    exitSorvel(1);
+  }
+
+  struct flock lockWholeFile;
+  memset(&lockWholeFile, 0, sizeof(lockWholeFile));
+  lockWholeFile.l_type = F_WRLCK;
+  lockWholeFile.l_whence = SEEK_SET;
+  lockWholeFile.l_start = 0;
+  lockWholeFile.l_len = 0;
+  if (fcntl(nFd, F_SETLK, &lockWholeFile) == -1) endBecauseLockIsHeldElsewhere(errno);
+  nWriteLockFd = nFd;
+}

@@ -1,0 +1,93 @@
+#include "sorvel.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "assemblyLoader.h"
+#include "exitSorvel.h"
+#include "sorvelParameters.h"
+#include "szGetSorvelVersionText.h"
+#include "toolkitHooks.h"
+#include "vek_exception.h"
+
+SorVel* SorVel::pGlobalSorVel_ = nullptr;
+bool SorVel::bSorVelCreated_ = false;
+
+namespace {
+
+// The index the pointer lists give for a pointer they do not hold.
+const int RW_NPOS = -1;
+
+// The exception self-report names the ace file of the open assembly.
+const char* szCurrentAceFileName() {
+  return SorVel::pGlobalSorVel_ ? SorVel::pGlobalSorVel_->szGetCurrentAceFileName() : nullptr;
+}
+
+RWCString soDirectoryFromEnvironment(const char* szVariable, const char* szDefault) {
+  const char* szValue = std::getenv(szVariable);
+  return RWCString(szValue ? szValue : szDefault);
+}
+
+}  // namespace
+
+SorVel::SorVel() {
+  if (bSorVelCreated_) {
+    std::cerr << "Fatal program error:  SorVel ctor called twice." << std::endl;
+    exitSorvel(255);
+  }
+  pGlobalSorVel_ = this;
+  bSorVelCreated_ = true;
+  getToolkitHooks().pfnCurrentAceFileName = szCurrentAceFileName;
+
+  // The shared selection belongs to the aligned reads windows, which make it
+  // when they are part of the program.
+  filChromatDir_ = soDirectoryFromEnvironment("SORVEL_CHROMAT_DIR", "../chromat_dir");
+  soPhdDir_ = soDirectoryFromEnvironment("SORVEL_PHD_DIR", "../phd_dir");
+}
+
+const char* SorVel::szGetSorvelVersion() { return szGetSorvelVersionText(); }
+
+const char* SorVel::szGetCurrentAceFileName() const {
+  return pAssembly_ ? szGetAceFileNameOfAssembly(pAssembly_) : nullptr;
+}
+
+void SorVel::openAssemblyFile(const char* szAceFile) {
+  try {
+    Assembly* pAssembly = pLoadCurrentAssembly(szAceFile);
+    if (!pAssembly_) pAssembly_ = pAssembly;
+  } catch (const ExceptionBase& e) {
+    const RWCString soMessage = RWCString(e.szGetMessage()) + "ace file = " + szAceFile;
+    std::cerr << soMessage.data() << std::endl;
+    // The message box also echoes the text on stderr; without one, the
+    // line above is the report.
+    if (getToolkitHooks().pfnPopupErrorMessage)
+      getToolkitHooks().pfnPopupErrorMessage(soMessage.data());
+    exitSorvel(1);
+  }
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  if (pCP && pCP->bTerminate_) exitSorvel(0);
+}
+
+void SorVel::addNewContigWin(ContigWin* pContigWin) { apContigWin_.append(pContigWin); }
+
+void SorVel::removeContigWin(ContigWin* pContigWin) {
+  const int nIndex = apContigWin_.indexByPointers(pContigWin);
+  VEK_ASSERT(nIndex != RW_NPOS);
+  apContigWin_.removeAt(static_cast<size_t>(nIndex));
+}
+
+EditAction* SorVel::pGetLastEditAction() const {
+  const int nLength = apEditAction_.length();
+  return nLength > 0 ? apEditAction_[static_cast<size_t>(nLength - 1)] : nullptr;
+}
+
+void SorVel::addGuiMultiContigNavigator(guiMultiContigNavigator* pNavigator) {
+  apGuiMultiContigNavigator_.append(pNavigator);
+}
+
+bool SorVel::bFoundAndDeletedThisCompareContigsFromList(compareContigs* pCompareContigs) {
+  const int nIndex = apCompareContigs_.indexByPointers(pCompareContigs);
+  if (nIndex == RW_NPOS) return false;
+  apCompareContigs_.removeAt(static_cast<size_t>(nIndex));
+  return true;
+}

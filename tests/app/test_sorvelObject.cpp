@@ -1,0 +1,106 @@
+// The application object: one per process, its directories, its window
+// lists, its version, and what a failed load of an assembly does.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "batchStartup.h"
+#include "childRun.h"
+#include "exitSorvel.h"
+#include "sorvel.h"
+#include "vek_exception.h"
+
+TEST(SorVelVersion, IsTheProgramVersion) {
+  EXPECT_STREQ(SorVel::szGetSorvelVersion(), "Version 26.0 (130828)");
+}
+
+TEST(SorVelDeathTest, SecondConstructionEndsWithStatus255AndKeepsTheFirst) {
+  EXPECT_EXIT(
+      {
+        SorVel* pFirst = new SorVel();
+        CHILD_CHECK(SorVel::pGlobalSorVel_ == pFirst);
+        fprintf(stderr, "first made\n");
+        new SorVel();
+        exitSorvel(0);
+      },
+      ::testing::ExitedWithCode(255),
+      "first made\nFatal program error:  SorVel ctor called twice\\.\n");
+}
+
+TEST(SorVelDeathTest, DirectoriesComeFromTheEnvironmentWhenSet) {
+  const struct {
+    const char* szChromatDir;  // null: unset
+    const char* szPhdDir;
+    const char* szExpectedChromatDir;
+    const char* szExpectedPhdDir;
+  } aCases[] = {
+      {nullptr, nullptr, "../chromat_dir", "../phd_dir"},
+      {"", "", "", ""},
+      {"/data/chromats", "/data/phds", "/data/chromats", "/data/phds"},
+  };
+  for (const auto& c : aCases) {
+    EXPECT_EXIT(
+        {
+          if (c.szChromatDir) {
+            setenv("SORVEL_CHROMAT_DIR", c.szChromatDir, 1);
+          } else {
+            unsetenv("SORVEL_CHROMAT_DIR");
+          }
+          if (c.szPhdDir) {
+            setenv("SORVEL_PHD_DIR", c.szPhdDir, 1);
+          } else {
+            unsetenv("SORVEL_PHD_DIR");
+          }
+          SorVel* pSorVel = new SorVel();
+          CHILD_CHECK(std::string(pSorVel->filChromatDir_.data()) == c.szExpectedChromatDir);
+          CHILD_CHECK(std::string(pSorVel->soPhdDir_.data()) == c.szExpectedPhdDir);
+          CHILD_CHECK(pSorVel->pAssembly_ == nullptr);
+          CHILD_CHECK(pSorVel->szGetCurrentAceFileName() == nullptr);
+          exitSorvel(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
+}
+
+TEST(SorVelDeathTest, WindowListsKeepOrderAndRefuseUnknownWindows) {
+  EXPECT_EXIT(
+      {
+        SorVel* pSorVel = new SorVel();
+        int aWindows[3];
+        ContigWin* ap[3];
+        for (int i = 0; i < 3; ++i) {
+          ap[i] = reinterpret_cast<ContigWin*>(&aWindows[i]);
+          pSorVel->addNewContigWin(ap[i]);
+        }
+        pSorVel->removeContigWin(ap[1]);
+        CHILD_CHECK(pSorVel->apContigWin_.length() == 2);
+        CHILD_CHECK(pSorVel->apContigWin_[0] == ap[0] && pSorVel->apContigWin_[1] == ap[2]);
+        CHILD_CHECK(pSorVel->pGetLastEditAction() == nullptr);
+
+        compareContigs* pCompare = reinterpret_cast<compareContigs*>(&aWindows[0]);
+        pSorVel->apCompareContigs_.append(pCompare);
+        CHILD_CHECK(pSorVel->bFoundAndDeletedThisCompareContigsFromList(pCompare));
+        CHILD_CHECK(!pSorVel->bFoundAndDeletedThisCompareContigsFromList(pCompare));
+        try {
+          pSorVel->removeContigWin(ap[1]);
+        } catch (const ProgramLogicError& e) {
+          fprintf(stderr, "caught: %s\n", e.szGetMessage());
+          exitSorvel(0);
+        }
+        exitSorvel(3);
+      },
+      ::testing::ExitedWithCode(0), "caught: sorvel(\\.cpp)?:[0-9]+ Failed assertion 'nIndex != RW_NPOS'");
+}
+
+TEST(SorVelDeathTest, FailedLoadNamesTheAceFileAndEndsWithStatusOne) {
+  sorvelTestTree tree;
+  EXPECT_EXIT(
+      {
+        startRunIn(tree);
+        new SorVel();
+        SorVel::pGlobalSorVel_->openAssemblyFile("missing.ace");
+        exitSorvel(0);
+      },
+      ::testing::ExitedWithCode(1), "[^\n]ace file = missing\\.ace\n");
+}
