@@ -1,0 +1,747 @@
+#include "sampleProject.h"
+
+#include "outputFile.h"
+#include "scfWriter.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <numeric>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+// splitmix64: small, fast and good enough for simulated data.
+class Rng {
+public:
+    explicit Rng(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t next()
+    {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    std::uint64_t below(std::uint64_t n)
+    {
+        return static_cast<std::uint64_t>((static_cast<unsigned __int128>(next()) * n) >> 64);
+    }
+    long long between(long long low, long long high)
+    {
+        return low + static_cast<long long>(below(static_cast<std::uint64_t>(high - low + 1)));
+    }
+
+private:
+    std::uint64_t state_;
+};
+
+std::uint64_t mixSeed(std::uint64_t seed, std::uint64_t stream)
+{
+    Rng r(seed ^ (stream * 0xD1B54A32D192ED03ULL));
+    return r.next();
+}
+
+constexpr std::uint64_t oneIn(std::uint64_t n) { return ~0ULL / n; }
+
+const char kBases[4] = {'a', 'c', 'g', 't'};
+const char* const kSource = "makeSampleProject";
+const std::time_t kBaseTime = 1205951908;  // Wed Mar 19 18:38:28 2008 UTC
+const int kPeakSpacing = 10;
+
+int baseIndex(char c)
+{
+    switch (c) {
+    case 'c': return 1;
+    case 'g': return 2;
+    case 't': return 3;
+    default: return 0;
+    }
+}
+
+// Another base than `base`, picked by `bits`.
+char otherBase(char base, std::uint64_t bits)
+{
+    return kBases[(baseIndex(base) + 1 + bits % 3) % 4];
+}
+
+char complementBase(char c)
+{
+    switch (c) {
+    case 'a': return 't';
+    case 'c': return 'g';
+    case 'g': return 'c';
+    case 't': return 'a';
+    default: return c;
+    }
+}
+
+char inCaseOfQuality(char base, int quality)
+{
+    if (base == '*' || quality <= 25)
+        return base;
+    return static_cast<char>(base - 'a' + 'A');
+}
+
+std::string twoDigits(int v)
+{
+    char b[3] = {static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10), 0};
+    return b;
+}
+
+// The phd TIME form: "Wed Mar 19 18:38:28 2008" (single blanks, day not padded).
+std::string timeText(std::time_t t)
+{
+    static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    return std::string(days[tm.tm_wday]) + " " + months[tm.tm_mon] + " " + std::to_string(tm.tm_mday) + " " +
+           twoDigits(tm.tm_hour) + ":" + twoDigits(tm.tm_min) + ":" + twoDigits(tm.tm_sec) + " " +
+           std::to_string(tm.tm_year + 1900);
+}
+
+// Tag and item dates: one word, yymmdd:hhmmss.
+std::string dateWord(std::time_t t)
+{
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    return twoDigits(tm.tm_year % 100) + twoDigits(tm.tm_mon + 1) + twoDigits(tm.tm_mday) + ":" +
+           twoDigits(tm.tm_hour) + twoDigits(tm.tm_min) + twoDigits(tm.tm_sec);
+}
+
+void makeDirectory(const std::string& path)
+{
+    if (::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST) {
+        struct stat st{};
+        if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            return;
+        throw std::runtime_error("cannot create directory " + path + ": a file of that name is in the way");
+    }
+    throw std::runtime_error("cannot create directory " + path + ": " + std::strerror(errno));
+}
+
+void makeDirectories(const std::string& path)
+{
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+        if (slash > 0 && path[slash - 1] != '/')
+            makeDirectory(path.substr(0, slash));
+    makeDirectory(path);
+}
+
+struct ReadLayout {
+    std::string name;
+    std::string templateName;
+    bool complemented = false;
+    bool reversePrimer = false;     // ".g1" read (universal reverse primer)
+    int length = 0;                 // genome positions the read spans
+    int lowLeft = 0, lowRight = 0;  // low-quality ends, in contig orientation
+    long long clipStartU = 0;       // unpadded consensus positions of the high-quality part
+    long long clipEndU = 0;
+    long long firstU = 0, lastU = 0;
+    long long padStart = 0, padEnd = 0, clipStart = 0, clipEnd = 0;  // padded consensus positions
+    std::uint64_t seed = 0;
+    long long number = 0;           // over the whole project, from 0
+};
+
+struct Segment {
+    long long start, end;
+    std::size_t read;
+};
+
+struct ReadTag {
+    std::string type;
+    long long start = 0, end = 0;   // padded read positions
+    std::string comment;
+};
+
+class ProjectWriter {
+public:
+    explicit ProjectWriter(const SampleOptions& options);
+    SampleSummary run();
+
+private:
+    void writeContig(long long contigNumber, long long readCount);
+    void assignNames(std::vector<ReadLayout>& reads, Rng& rng);
+    void generateRead(const ReadLayout& read);
+    void chooseReadTags(const ReadLayout& read, std::vector<ReadTag>& tags);
+    void writeAceRead(const ReadLayout& read, const std::vector<ReadTag>& tags);
+    void buildDnaBlock(const ReadLayout& read);
+    void writePhdBallEntry(const ReadLayout& read);
+    void writePhdFile(const ReadLayout& read);
+    void writeWholeReadItems(OutputFile& out, const ReadLayout& read);
+    void addConsensusTags(const std::string& contigName, const std::vector<Segment>& segments,
+                          const std::vector<ReadLayout>& reads, Rng& rng);
+
+    const SampleOptions& options_;
+    OutputFile ace_;
+    OutputFile ball_;
+    OutputFile single_{1 << 16};
+    ScfWriter scf_;
+    std::string phdDir_, chromatDir_, ballPath_;
+    std::string date_;
+    int templateDigits_ = 6;
+    long long nextTemplate_ = 0;
+    long long nextRead_ = 0;
+    long long nextOligo_ = 0;
+    std::vector<std::string> consensusTagBlocks_;
+    SampleSummary summary_;
+
+    // Current contig.
+    long long unpaddedLength_ = 0, paddedLength_ = 0, genomeStart_ = 0;
+    std::vector<char> genome_;
+    std::vector<char> padAfter_;
+    std::vector<int> padsBefore_;
+    std::string consensus_;          // index 1..paddedLength_
+    std::vector<int> coverage_;      // high-quality coverage per padded position
+
+    // Current read.
+    std::string paddedBases_;        // contig orientation, lower case, '*' for pads
+    std::vector<int> paddedQualities_;
+    std::string ownBases_;           // direction of sequencing, no pads
+    std::vector<int> ownQualities_;
+    std::vector<int> ownPeaks_;
+    std::string dnaBlock_;
+    std::string time_;
+
+    long long padded(long long u) const
+    {
+        if (u < 1)
+            return u;
+        if (u > unpaddedLength_)
+            return u + padsBefore_[unpaddedLength_] + padAfter_[unpaddedLength_];
+        return u + padsBefore_[u];
+    }
+};
+
+ProjectWriter::ProjectWriter(const SampleOptions& options) : options_(options), date_(dateWord(kBaseTime))
+{
+    long long templates = options.reads;
+    int digits = 1;
+    for (long long t = templates; t >= 10; t /= 10)
+        ++digits;
+    templateDigits_ = std::max(6, digits);
+}
+
+SampleSummary ProjectWriter::run()
+{
+    const std::string& dir = options_.outDir;
+    makeDirectories(dir);
+    makeDirectory(dir + "/edit_dir");
+    if (options_.phdBall) {
+        makeDirectory(dir + "/phdball_dir");
+        ballPath_ = dir + "/phdball_dir/phd.ball.1";
+        ball_.open(ballPath_);
+    }
+    if (options_.phdFiles) {
+        phdDir_ = dir + "/phd_dir";
+        makeDirectory(phdDir_);
+    }
+    if (options_.chromats) {
+        chromatDir_ = dir + "/chromat_dir";
+        makeDirectory(chromatDir_);
+    }
+    summary_.aceFile = dir + "/edit_dir/" + options_.name + ".fasta.screen.ace.1";
+    ace_.open(summary_.aceFile);
+    ace_.write("AS ");
+    ace_.putUnsigned(static_cast<unsigned long long>(options_.contigs));
+    ace_.put(' ');
+    ace_.putUnsigned(static_cast<unsigned long long>(options_.reads));
+    ace_.put('\n');
+
+    long long perContig = options_.reads / options_.contigs;
+    long long extra = options_.reads % options_.contigs;
+    for (long long c = 0; c < options_.contigs; ++c)
+        writeContig(c, perContig + (c < extra ? 1 : 0));
+
+    for (const std::string& block : consensusTagBlocks_)
+        ace_.write(block);
+    if (options_.phdBall) {
+        ace_.write("\nWA{\nphdBall " + std::string(kSource) + " " + date_ + "\n../phdball_dir/phd.ball.1\n}\n");
+    }
+    ace_.write("\nWA{\nsampleProject " + std::string(kSource) + " " + date_ + "\nreads: " +
+               std::to_string(options_.reads) + "\ncontigs: " + std::to_string(options_.contigs) +
+               "\nread length: " + std::to_string(options_.readLength) + "\nseed: " +
+               std::to_string(options_.seed) + "\n}\n");
+    ace_.close();
+    if (options_.phdBall)
+        ball_.close();
+    summary_.contigs = options_.contigs;
+    summary_.reads = options_.reads;
+    summary_.consensusTags = static_cast<long long>(consensusTagBlocks_.size());
+    return summary_;
+}
+
+// Reads are paired by template in blocks of up to 16 neighbours: the left
+// read of a pair lies uncomplemented, its mate further right complemented.
+void ProjectWriter::assignNames(std::vector<ReadLayout>& reads, Rng& rng)
+{
+    const std::size_t n = reads.size();
+    auto templateName = [this](long long number) {
+        std::string digits = std::to_string(number + 1);
+        return "template" + std::string(static_cast<std::size_t>(templateDigits_) - std::min<std::size_t>(digits.size(), templateDigits_), '0') + digits;
+    };
+    for (std::size_t block = 0; block < n; block += 16) {
+        std::size_t size = std::min<std::size_t>(16, n - block);
+        std::size_t half = size / 2;
+        for (std::size_t t = 0; t < half; ++t) {
+            std::string name = templateName(nextTemplate_++);
+            bool reverseOnLeft = rng.below(2) != 0;
+            ReadLayout& left = reads[block + t];
+            ReadLayout& right = reads[block + half + t];
+            left.templateName = right.templateName = name;
+            left.complemented = false;
+            right.complemented = true;
+            left.reversePrimer = reverseOnLeft;
+            right.reversePrimer = !reverseOnLeft;
+        }
+        if (size % 2 == 1) {
+            ReadLayout& single = reads[block + size - 1];
+            single.templateName = templateName(nextTemplate_++);
+            single.complemented = rng.below(2) != 0;
+            single.reversePrimer = false;
+        }
+    }
+    for (ReadLayout& r : reads)
+        r.name = r.templateName + (r.reversePrimer ? ".g1" : ".b1");
+}
+
+void ProjectWriter::writeContig(long long contigNumber, long long readCount)
+{
+    Rng rng(mixSeed(options_.seed, 0x1000000ULL + static_cast<std::uint64_t>(contigNumber)));
+    const std::size_t n = static_cast<std::size_t>(readCount);
+    const int L = options_.readLength;
+    std::vector<ReadLayout> reads(n);
+    assignNames(reads, rng);
+
+    // Lengths and low-quality ends: the start of a read is short and poor,
+    // its end longer and poor; a complemented read shows them mirrored.
+    const long long meanStep = std::max<long long>(1, (L * 8 / 10) / std::max(1, options_.depth));
+    const long long overlap = 10;
+    long long maxEnd = 0;
+    long long previousStart = 1;
+    for (std::size_t i = 0; i < n; ++i) {
+        ReadLayout& r = reads[i];
+        r.number = nextRead_++;
+        r.seed = mixSeed(options_.seed, static_cast<std::uint64_t>(r.number));
+        r.length = static_cast<int>(L + rng.between(-L / 10, L / 10));
+        int lowStart = std::max(1, static_cast<int>(L * rng.between(3, 8) / 100));
+        int lowEnd = std::max(2, static_cast<int>(L * rng.between(6, 15) / 100));
+        r.lowLeft = r.complemented ? lowEnd : lowStart;
+        r.lowRight = r.complemented ? lowStart : lowEnd;
+        long long clipLength = r.length - r.lowLeft - r.lowRight;
+        long long start = 1;
+        if (i > 0) {
+            start = previousStart + rng.between(0, 2 * meanStep);
+            start = std::max(previousStart, std::min(start, maxEnd - overlap));
+        }
+        r.clipStartU = start;
+        r.clipEndU = start + clipLength - 1;
+        r.firstU = start - r.lowLeft;
+        r.lastU = r.firstU + r.length - 1;
+        maxEnd = std::max(maxEnd, r.clipEndU);
+        previousStart = start;
+    }
+    unpaddedLength_ = maxEnd;
+
+    long long genomeEnd = maxEnd;
+    genomeStart_ = 1;
+    for (const ReadLayout& r : reads) {
+        genomeStart_ = std::min(genomeStart_, r.firstU);
+        genomeEnd = std::max(genomeEnd, r.lastU);
+    }
+    genome_.resize(static_cast<std::size_t>(genomeEnd - genomeStart_ + 1));
+    for (char& b : genome_)
+        b = kBases[rng.below(4)];
+
+    // Pad columns, one after every 80 to 400 consensus bases.
+    const long long U = unpaddedLength_;
+    padAfter_.assign(static_cast<std::size_t>(U + 1), 0);
+    padsBefore_.assign(static_cast<std::size_t>(U + 1), 0);
+    for (long long u = 80 + rng.between(0, 320); u < U; u += 80 + rng.between(0, 320))
+        padAfter_[u] = 1;
+    for (long long u = 2; u <= U; ++u)
+        padsBefore_[u] = padsBefore_[u - 1] + padAfter_[u - 1];
+    paddedLength_ = U + padsBefore_[U] + padAfter_[U];
+    const long long P = paddedLength_;
+    consensus_.assign(static_cast<std::size_t>(P + 1), ' ');
+    for (long long u = 1, x = 1; u <= U; ++u) {
+        consensus_[x++] = genome_[u - genomeStart_];
+        if (padAfter_[u])
+            consensus_[x++] = '*';
+    }
+
+    coverage_.assign(static_cast<std::size_t>(P + 2), 0);
+    for (ReadLayout& r : reads) {
+        r.padStart = padded(r.firstU);
+        r.padEnd = padded(r.lastU);
+        r.clipStart = padded(r.clipStartU);
+        r.clipEnd = padded(r.clipEndU);
+        coverage_[r.clipStart] += 1;
+        coverage_[r.clipEnd + 1] -= 1;
+    }
+    for (long long x = 1; x <= P; ++x)
+        coverage_[x] += coverage_[x - 1];
+
+    // Base segments: at each position the high-quality read reaching furthest right.
+    std::vector<Segment> segments;
+    {
+        long long cur = 1;
+        std::size_t next = 0, best = 0;
+        long long bestEnd = 0;
+        while (cur <= P) {
+            while (next < n && reads[next].clipStart <= cur) {
+                if (reads[next].clipEnd > bestEnd) {
+                    bestEnd = reads[next].clipEnd;
+                    best = next;
+                }
+                ++next;
+            }
+            if (bestEnd < cur)
+                throw std::logic_error("reads leave a gap in the consensus");
+            segments.push_back({cur, bestEnd, best});
+            cur = bestEnd + 1;
+        }
+    }
+
+    // Reads in order of their left ends.
+    std::vector<std::size_t> order(n);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return reads[a].padStart < reads[b].padStart; });
+
+    const std::string contigName = "Contig" + std::to_string(contigNumber + 1);
+    ace_.write("\nCO " + contigName + " ");
+    ace_.putUnsigned(static_cast<unsigned long long>(P));
+    ace_.put(' ');
+    ace_.putUnsigned(n);
+    ace_.put(' ');
+    ace_.putUnsigned(segments.size());
+    ace_.write(" U\n");
+    auto consensusQuality = [this](long long x) { return std::min(90, 15 + 10 * coverage_[x]); };
+    for (long long x = 1; x <= P; x += 50) {
+        long long end = std::min(P, x + 49);
+        char* out = ace_.reserve(51);
+        std::size_t k = 0;
+        for (long long y = x; y <= end; ++y)
+            out[k++] = inCaseOfQuality(consensus_[y], consensusQuality(y));
+        out[k++] = '\n';
+        ace_.commit(k);
+    }
+    ace_.write("\n\nBQ\n");
+    int onLine = 0;
+    for (long long x = 1; x <= P; ++x) {
+        if (consensus_[x] == '*')
+            continue;
+        ace_.put(' ');
+        ace_.putUnsigned(static_cast<unsigned long long>(consensusQuality(x)));
+        if (++onLine == 50) {
+            ace_.put('\n');
+            onLine = 0;
+        }
+    }
+    if (onLine != 0)
+        ace_.put('\n');
+    ace_.put('\n');
+    for (std::size_t i : order) {
+        const ReadLayout& r = reads[i];
+        ace_.write("AF " + r.name + (r.complemented ? " C " : " U "));
+        ace_.putSigned(r.padStart);
+        ace_.put('\n');
+    }
+    for (const Segment& s : segments) {
+        ace_.write("BS ");
+        ace_.putUnsigned(static_cast<unsigned long long>(s.start));
+        ace_.put(' ');
+        ace_.putUnsigned(static_cast<unsigned long long>(s.end));
+        ace_.put(' ');
+        ace_.write(reads[s.read].name);
+        ace_.put('\n');
+    }
+    ace_.put('\n');
+
+    std::vector<ReadTag> tags;
+    for (std::size_t i : order) {
+        const ReadLayout& r = reads[i];
+        time_ = timeText(kBaseTime + static_cast<std::time_t>(r.number) * 7);
+        generateRead(r);
+        chooseReadTags(r, tags);
+        writeAceRead(r, tags);
+        if (options_.phdBall || options_.phdFiles)
+            buildDnaBlock(r);
+        if (options_.phdBall)
+            writePhdBallEntry(r);
+        if (options_.phdFiles)
+            writePhdFile(r);
+        if (options_.chromats) {
+            ScfRead trace;
+            trace.name = r.name;
+            trace.bases = ownBases_.data();
+            trace.qualities = ownQualities_.data();
+            trace.peaks = ownPeaks_.data();
+            trace.count = ownBases_.size();
+            trace.samples = ownBases_.size() * kPeakSpacing + 2 * kPeakSpacing;
+            scf_.write(single_, chromatDir_ + "/" + r.name, trace, r.seed);
+        }
+        summary_.readBases += static_cast<long long>(ownBases_.size());
+    }
+
+    addConsensusTags(contigName, segments, reads, rng);
+    summary_.consensusColumns += P;
+    summary_.consensusPads += P - U;
+}
+
+// Copies the consensus with a few differences: substitutions and missing
+// bases, rare in the high-quality part (and only where at least three reads
+// agree there), common in the low-quality ends; now and then a base where
+// the consensus has a pad.
+void ProjectWriter::generateRead(const ReadLayout& r)
+{
+    Rng rng(r.seed);
+    paddedBases_.clear();
+    paddedQualities_.clear();
+    const long long U = unpaddedLength_;
+    const std::uint64_t clipMissing = oneIn(3000), clipWrong = clipMissing + oneIn(1500);
+    const std::uint64_t lowMissing = oneIn(150), lowWrong = lowMissing + oneIn(30);
+    const std::uint64_t insertion = oneIn(6);
+
+    auto emit = [this](char base, int quality) {
+        paddedBases_.push_back(base);
+        paddedQualities_.push_back(quality);
+    };
+    auto rampQuality = [&](long long x, std::uint64_t bits) {
+        long long distance = x < r.clipStart ? r.clipStart - x : x - r.clipEnd;
+        long long lowLength = x < r.clipStart ? r.lowLeft : r.lowRight;
+        long long rest = std::max<long long>(0, lowLength - distance);
+        return static_cast<int>(8 + 17 * rest / std::max<long long>(1, lowLength) + bits % 4);
+    };
+
+    long long x = r.padStart;
+    for (long long u = r.firstU; u <= r.lastU; ++u, ++x) {
+        char base = genome_[u - genomeStart_];
+        bool inClip = x >= r.clipStart && x <= r.clipEnd;
+        bool atEdge = x - r.padStart < 3 || r.padEnd - x < 3;
+        std::uint64_t roll = rng.next();
+        std::uint64_t bits = rng.next();
+        if (inClip) {
+            bool covered = coverage_[x] >= 3;
+            if (covered && !atEdge && roll < clipMissing)
+                emit('*', -1);
+            else if (covered && roll < clipWrong)
+                emit(otherBase(base, bits),
+                     static_cast<int>(8 + bits % 11));
+            else
+                emit(base, static_cast<int>(32 + bits % 29));
+        } else {
+            if (!atEdge && roll < lowMissing)
+                emit('*', -1);
+            else if (roll < lowWrong)
+                emit(otherBase(base, bits),
+                     static_cast<int>(5 + bits % 6));
+            else
+                emit(base, rampQuality(x, bits));
+        }
+        if (u >= 1 && u < U && padAfter_[u] && u < r.lastU) {
+            ++x;
+            bool inClipPad = x >= r.clipStart && x <= r.clipEnd;
+            std::uint64_t padRoll = rng.next();
+            bool extra = padRoll < insertion && (!inClipPad || coverage_[x] >= 3);
+            if (extra)
+                emit(kBases[padRoll % 4], static_cast<int>(5 + (padRoll >> 8) % 11));
+            else
+                emit('*', -1);
+        }
+    }
+
+    ownBases_.clear();
+    ownQualities_.clear();
+    for (std::size_t k = 0; k < paddedBases_.size(); ++k) {
+        if (paddedBases_[k] == '*')
+            continue;
+        ownBases_.push_back(paddedBases_[k]);
+        ownQualities_.push_back(paddedQualities_[k]);
+    }
+    if (r.complemented) {
+        std::reverse(ownBases_.begin(), ownBases_.end());
+        std::reverse(ownQualities_.begin(), ownQualities_.end());
+        for (char& b : ownBases_)
+            b = complementBase(b);
+    }
+    ownPeaks_.resize(ownBases_.size());
+    for (std::size_t j = 0; j < ownPeaks_.size(); ++j)
+        ownPeaks_[j] = static_cast<int>(kPeakSpacing * (j + 1) + (j * 7 + r.seed) % 5) - 2;
+}
+
+void ProjectWriter::chooseReadTags(const ReadLayout& r, std::vector<ReadTag>& tags)
+{
+    tags.clear();
+    Rng rng(r.seed ^ 0x5A5A5A5A5A5A5A5AULL);
+    if (rng.below(25) != 0)
+        return;
+    const long long length = static_cast<long long>(paddedBases_.size());
+    const long long clipStart = r.clipStart - r.padStart + 1;
+    const long long clipEnd = r.clipEnd - r.padStart + 1;
+    ReadTag tag;
+    switch (rng.below(3)) {
+    case 0:
+        tag.type = "comment";
+        tag.start = rng.between(clipStart, clipEnd);
+        tag.end = std::min(clipEnd, tag.start + rng.between(0, 9));
+        tag.comment = "synthetic note on read " + r.name;
+        break;
+    case 1:
+        tag.type = "polymorphism";
+        tag.start = tag.end = rng.between(clipStart, clipEnd);
+        break;
+    default: {
+        // Vector at the start of sequencing.
+        long long vector = std::min<long long>(20, r.complemented ? r.lowRight : r.lowLeft);
+        tag.type = "sequencingVector";
+        tag.start = r.complemented ? length - vector + 1 : 1;
+        tag.end = r.complemented ? length : vector;
+        break;
+    }
+    }
+    tags.push_back(tag);
+    summary_.readTags += 1;
+}
+
+void ProjectWriter::writeAceRead(const ReadLayout& r, const std::vector<ReadTag>& tags)
+{
+    const std::size_t length = paddedBases_.size();
+    ace_.write("RD " + r.name + " ");
+    ace_.putUnsigned(length);
+    ace_.write(" 0 ");
+    ace_.putUnsigned(tags.size());
+    ace_.put('\n');
+    for (std::size_t k = 0; k < length; k += 50) {
+        std::size_t end = std::min(length, k + 50);
+        char* out = ace_.reserve(51);
+        std::size_t used = 0;
+        for (std::size_t j = k; j < end; ++j)
+            out[used++] = inCaseOfQuality(paddedBases_[j], paddedQualities_[j]);
+        out[used++] = '\n';
+        ace_.commit(used);
+    }
+    ace_.write("\nQA ");
+    long long clipStart = r.clipStart - r.padStart + 1;
+    long long clipEnd = r.clipEnd - r.padStart + 1;
+    for (int pair = 0; pair < 2; ++pair) {
+        ace_.putUnsigned(static_cast<unsigned long long>(clipStart));
+        ace_.put(' ');
+        ace_.putUnsigned(static_cast<unsigned long long>(clipEnd));
+        ace_.put(pair == 0 ? ' ' : '\n');
+    }
+    ace_.write("DS CHROMAT_FILE: " + r.name + " PHD_FILE: " + r.name + ".phd.1 CHEM: term DYE: big TIME: " +
+               time_ + "\n");
+    for (const ReadTag& tag : tags) {
+        ace_.write("RT{\n" + r.name + " " + tag.type + " " + kSource + " ");
+        ace_.putUnsigned(static_cast<unsigned long long>(tag.start));
+        ace_.put(' ');
+        ace_.putUnsigned(static_cast<unsigned long long>(tag.end));
+        ace_.write(" " + date_ + "\n");
+        if (!tag.comment.empty())
+            ace_.write("COMMENT{\n" + tag.comment + "\nC}\n");
+        ace_.write("}\n\n");
+    }
+}
+
+void ProjectWriter::buildDnaBlock(const ReadLayout&)
+{
+    dnaBlock_.resize(ownBases_.size() * 16);
+    char* out = &dnaBlock_[0];
+    std::size_t used = 0;
+    for (std::size_t j = 0; j < ownBases_.size(); ++j) {
+        out[used++] = ownBases_[j];
+        out[used++] = ' ';
+        used += formatUnsigned(out + used, static_cast<unsigned long long>(ownQualities_[j]));
+        out[used++] = ' ';
+        used += formatUnsigned(out + used, static_cast<unsigned long long>(ownPeaks_[j]));
+        out[used++] = '\n';
+    }
+    dnaBlock_.resize(used);
+}
+
+void ProjectWriter::writeWholeReadItems(OutputFile& out, const ReadLayout& r)
+{
+    const std::string head = std::string(kSource) + " " + date_ + "\n";
+    out.write("WR{\ntemplate " + head + "name: " + r.templateName + "\nlib: lib1\n}\n\n");
+    out.write("WR{\nprimer " + head + "type: " + (r.reversePrimer ? "univ rev" : "univ fwd") + "\n}\n\n");
+    if (r.number % 10 == 0)
+        out.write("WR{\nsampleNote " + head + "synthetic read " + std::to_string(r.number + 1) + "\n}\n\n");
+}
+
+void ProjectWriter::writePhdBallEntry(const ReadLayout& r)
+{
+    const unsigned long long maxIndex = ownBases_.size() * kPeakSpacing + 2 * kPeakSpacing - 1;
+    ball_.write("BEGIN_SEQUENCE " + r.name + " 1\nBEGIN_COMMENT\nCHROMAT_FILE: " + r.name + "\nTIME: " + time_ +
+                "\nTRACE_ARRAY_MIN_INDEX: 0\nTRACE_ARRAY_MAX_INDEX: ");
+    ball_.putUnsigned(maxIndex);
+    ball_.write("\nCHEM: term\nEND_COMMENT\nBEGIN_DNA\n");
+    ball_.write(dnaBlock_);
+    ball_.write("END_DNA\n\n");
+    writeWholeReadItems(ball_, r);
+    ball_.write("END_SEQUENCE\n");
+}
+
+void ProjectWriter::writePhdFile(const ReadLayout& r)
+{
+    const unsigned long long maxIndex = ownBases_.size() * kPeakSpacing + 2 * kPeakSpacing - 1;
+    single_.open(phdDir_ + "/" + r.name + ".phd.1");
+    single_.write("BEGIN_SEQUENCE " + r.name + "\n\nBEGIN_COMMENT\n\nCHROMAT_FILE: " + r.name +
+                  "\nABI_THUMBPRINT: 0\nCALL_METHOD: ombry\nQUALITY_LEVELS: 99\nTIME: " + time_ +
+                  "\nTRACE_ARRAY_MIN_INDEX: 0\nTRACE_ARRAY_MAX_INDEX: ");
+    single_.putUnsigned(maxIndex);
+    single_.write("\nCHEM: term\nDYE: big\n\nEND_COMMENT\n\nBEGIN_DNA\n");
+    single_.write(dnaBlock_);
+    single_.write("END_DNA\n\n");
+    writeWholeReadItems(single_, r);
+    single_.write("END_SEQUENCE\n");
+    single_.close();
+}
+
+// A comment tag in the middle of every contig, a repeat at the left end of
+// every other one, and an oligo on pad-free consensus where there is room.
+void ProjectWriter::addConsensusTags(const std::string& contigName, const std::vector<Segment>& segments,
+                                     const std::vector<ReadLayout>& reads, Rng& rng)
+{
+    const long long P = paddedLength_;
+    auto line = [&](const std::string& type, long long start, long long end) {
+        return "CT{\n" + contigName + " " + type + " " + kSource + " " + std::to_string(start) + " " +
+               std::to_string(end) + " " + date_ + "\n";
+    };
+    long long middle = (P + 1) / 2;
+    consensusTagBlocks_.push_back(line("comment", std::max(1LL, middle - 5), std::min(P, middle + 5)) +
+                                  "COMMENT{\nsynthetic region of interest in " + contigName + "\nC}\n}\n\n");
+    if (rng.below(2) == 0)
+        consensusTagBlocks_.push_back(line("repeat", 1, std::min(P, 40LL)) + "}\n\n");
+
+    const long long oligoLength = 20;
+    for (long long start = std::max(1LL, P / 3); start + oligoLength - 1 <= P; ++start) {
+        long long end = start + oligoLength - 1;
+        bool padFree = true;
+        for (long long x = start; x <= end && padFree; ++x)
+            padFree = consensus_[x] != '*';
+        if (!padFree)
+            continue;
+        std::string bases = consensus_.substr(static_cast<std::size_t>(start), oligoLength);
+        auto segment = std::upper_bound(segments.begin(), segments.end(), start,
+                                        [](long long x, const Segment& s) { return x < s.start; });
+        const ReadLayout& read = reads[std::prev(segment)->read];
+        std::string oligoName = options_.name + "." + std::to_string(++nextOligo_);
+        consensusTagBlocks_.push_back(line("oligo", start, end) + oligoName + " " + bases + " " +
+                                      std::to_string(55 + rng.below(8)) + " U\n" + read.templateName + "\n}\n\n");
+        break;
+    }
+}
+
+}  // namespace
+
+SampleSummary makeSampleProject(const SampleOptions& options)
+{
+    ProjectWriter writer(options);
+    return writer.run();
+}
