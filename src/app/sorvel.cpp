@@ -5,6 +5,7 @@
 
 #include "assemblyLoader.h"
 #include "exitSorvel.h"
+#include "modelServices.h"
 #include "sorvelParameters.h"
 #include "szGetSorvelVersionText.h"
 #include "toolkitHooks.h"
@@ -23,6 +24,11 @@ const char* szCurrentAceFileName() {
   return SorVel::pGlobalSorVel_ ? SorVel::pGlobalSorVel_->szGetCurrentAceFileName() : nullptr;
 }
 
+// The phd readers of the model read the application's phd directory.
+RWCString soApplicationPhdDirectory() { return SorVel::pGlobalSorVel_->soPhdDir_; }
+
+void beforeModifyAssembly() { SorVel::pGlobalSorVel_->whatToDoBeforeModifyAssembly(); }
+
 RWCString soDirectoryFromEnvironment(const char* szVariable, const char* szDefault) {
   const char* szValue = std::getenv(szVariable);
   return RWCString(szValue ? szValue : szDefault);
@@ -38,6 +44,8 @@ SorVel::SorVel() {
   pGlobalSorVel_ = this;
   bSorVelCreated_ = true;
   getToolkitHooks().pfnCurrentAceFileName = szCurrentAceFileName;
+  getModelServices().pfnGetPhdDirectory = soApplicationPhdDirectory;
+  getModelServices().pfnWhatToDoBeforeModifyAssembly = beforeModifyAssembly;
 
   // The shared selection belongs to the aligned reads windows, which make it
   // when they are part of the program.
@@ -66,6 +74,13 @@ void SorVel::openAssemblyFile(const char* szAceFile) {
   }
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
   if (pCP && pCP->bTerminate_) exitSorvel(0);
+}
+
+void SorVel::whatToDoBeforeModifyAssembly() {
+  // The assembly view, which would show the old contigs, is not part of
+  // this program yet, so pAssemblyView_ stays null.
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  if (pCP) pCP->bTemplateArraysNeedResetting_ = true;
 }
 
 void SorVel::addNewContigWin(ContigWin* pContigWin) { apContigWin_.append(pContigWin); }

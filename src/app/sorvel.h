@@ -68,6 +68,10 @@ class SorVel {
   // The ace file name of the open assembly, or null when none is open.
   const char* szGetCurrentAceFileName() const;
 
+  // Called before the set of contigs or their reads changes: the template
+  // lists and read mates are rebuilt when next asked for.
+  void whatToDoBeforeModifyAssembly();
+
   // Aligned reads windows enter and leave the list themselves.
   void addNewContigWin(ContigWin* pContigWin);
   void removeContigWin(ContigWin* pContigWin);

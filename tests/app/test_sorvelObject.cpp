@@ -8,6 +8,7 @@
 #include "batchStartup.h"
 #include "childRun.h"
 #include "exitSorvel.h"
+#include "modelServices.h"
 #include "sorvel.h"
 #include "vek_exception.h"
 
@@ -55,6 +56,7 @@ TEST(SorVelDeathTest, DirectoriesComeFromTheEnvironmentWhenSet) {
           SorVel* pSorVel = new SorVel();
           CHILD_CHECK(std::string(pSorVel->filChromatDir_.data()) == c.szExpectedChromatDir);
           CHILD_CHECK(std::string(pSorVel->soPhdDir_.data()) == c.szExpectedPhdDir);
+          CHILD_CHECK(std::string(soModelPhdDirectory().data()) == c.szExpectedPhdDir);
           CHILD_CHECK(pSorVel->pAssembly_ == nullptr);
           CHILD_CHECK(pSorVel->szGetCurrentAceFileName() == nullptr);
           exitSorvel(0);
