@@ -326,3 +326,37 @@ TEST(NewAceFileNameDeathTest, FileHoldsOnlyTheLatestNameAndRefusesAnUnwritablePl
       "caught: could not open file cannot write to nodir/newAce\\.fof due to error No such "
       "file or directory \\(errno = 2\\)\nError from file writeNewAceFileNameToFile line 27\n");
 }
+
+TEST(AutomatedStartDeathTest, ChecksPhdDirectoryThenLockThenLoads) {
+  // no phd directory: ends before the lock file is made
+  sorvelTestTree treeNoPhd;
+  treeNoPhd.writeFile("work/.sorvelrc", szLockOn);
+  EXPECT_EXIT(
+      {
+        startRunIn(treeNoPhd);
+        automatedSorvelInit("missing.ace");
+        exitSorvel(0);
+      },
+      ::testing::ExitedWithCode(255), "Fatal:  The parent directory must contain");
+  struct stat st;
+  EXPECT_NE(lstat((treeNoPhd.soWork_ + "/" + szWriteLockFileName).c_str(), &st), 0);
+
+  // a project: batch state set, lock taken, then the load's failure names the file
+  sorvelTestTree tree;
+  tree.writeFile("work/.sorvelrc", szLockOn);
+  ASSERT_EQ(mkdir((tree.soRoot_ + "/phdball_dir").c_str(), 0700), 0);
+  EXPECT_EXIT(
+      {
+        startRunIn(tree);
+        sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+        CHILD_CHECK(pCP->bInteractive_);
+        try {
+          automatedSorvelInit("missing.ace");
+        } catch (...) {
+          CHILD_CHECK(false);
+        }
+        exitSorvel(0);
+      },
+      ::testing::ExitedWithCode(1), "ace file = missing\\.ace\n");
+  EXPECT_EQ(lstat((tree.soWork_ + "/" + szWriteLockFileName).c_str(), &st), 0);
+}
