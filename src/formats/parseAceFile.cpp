@@ -1,0 +1,796 @@
+#include "parseAceFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "assembly.h"
+#include "bIsNumeric.h"
+#include "contig.h"
+#include "filename.h"
+#include "locatedFragment.h"
+#include "nAToIWithError.h"
+#include "soAddCommas.h"
+#include "sorvelParameters.h"
+#include "toolkitHooks.h"
+#include "vek_exception.h"
+#include "tag.h"
+#include "wholeAssemblyItem.h"
+#include "bIsNumericLongMaybeWithWhitespace.h"
+#include "bIsNumericMaybeWithWhitespace.h"
+#include <vector>
+
+aceReaderSettings& getAceReaderSettingDefaults() {
+  static aceReaderSettings defaults;
+  return defaults;
+}
+
+static aceReaderSettings currentAceReaderSettings() {
+  aceReaderSettings s = getAceReaderSettingDefaults();
+  if (const sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_) {
+    s.bUsePhdFiles_ = pCP->bUsePhdFiles_;
+    s.nMaximumStartupErrorsToReport_ = pCP->nMaximumStartupErrorsToReport_;
+  }
+  return s;
+}
+
+static int nHighestOligoNumber = 0;
+int nGetHighestOligoNumberOfAceFile() { return nHighestOligoNumber; }
+
+namespace {
+
+const char* const szSource = "parseAceFile.cpp";
+
+// A declared count only sizes a first allocation up to this many elements;
+// beyond it storage grows with the data actually read.
+const long nMaxPreallocation = 1 << 20;
+
+// The fields of a keyword line: separated by runs of blanks (a tab is part
+// of a field); the last field ends at the newline.
+struct lineFields {
+  std::string aField[8];
+  int nFields = 0;
+  void split(const char* szLine, size_t nLength, int nMax) {
+    nFields = 0;
+    size_t n = 0;
+    if (nLength > 0 && szLine[nLength - 1] == '\n') --nLength;
+    while (n < nLength && nFields < nMax) {
+      while (n < nLength && szLine[n] == ' ') ++n;
+      if (n >= nLength) break;
+      const size_t nStart = n;
+      while (n < nLength && szLine[n] != ' ') ++n;
+      aField[nFields++].assign(szLine + nStart, n - nStart);
+    }
+  }
+  bool bHas(int n) const { return n < nFields; }
+  // the field as a whole base-10 integer; a missing field is not numeric
+  bool bNumeric(int n, int& nValue) const {
+    if (n >= nFields) return false;
+    return nAToIWithError(aField[n].c_str(), nValue) == 1;
+  }
+};
+
+class aceFileReader {
+ public:
+  aceFileReader(Assembly* pAssembly, const FileName& filAceFile)
+      : pAssembly_(pAssembly), filAceFile_(filAceFile), settings_(currentAceReaderSettings()) {}
+  ~aceFileReader() {
+    free(szLine_);
+    if (pFile_) fclose(pFile_);
+  }
+
+  void parse(bool& bNotAceFormat2);
+
+ private:
+  Assembly* pAssembly_;
+  FileName filAceFile_;
+  aceReaderSettings settings_;
+  FILE* pFile_ = nullptr;
+  char* szLine_ = nullptr;
+  size_t nLineCapacity_ = 0;
+  size_t nLineLength_ = 0;  // as read, newline included
+  long nCurrentLine_ = 0;
+  std::string soBases_;
+  long nReadsReadSoFar_ = 0;
+  long nDeclaredReads_ = 0;
+
+  // the next line, whole; false at the end of the file
+  bool bReadLine() {
+    const ssize_t n = getline(&szLine_, &nLineCapacity_, pFile_);
+    if (n < 0) return false;
+    nLineLength_ = size_t(n);
+    ++nCurrentLine_;
+    // a carriage return before the newline ends the line like the newline
+    if (nLineLength_ >= 2 && szLine_[nLineLength_ - 1] == '\n' && szLine_[nLineLength_ - 2] == '\r') {
+      szLine_[nLineLength_ - 2] = '\n';
+      szLine_[nLineLength_ - 1] = '\0';
+      --nLineLength_;
+    }
+    return true;
+  }
+  bool bLineStartsWith(const char* szKeyword) const {
+    return strncmp(szLine_, szKeyword, strlen(szKeyword)) == 0;
+  }
+  bool bBlankLine() const { return szLine_[0] == '\n'; }
+  // characters of the line before its newline
+  size_t nContentLength() const {
+    return (nLineLength_ > 0 && szLine_[nLineLength_ - 1] == '\n') ? nLineLength_ - 1 : nLineLength_;
+  }
+
+  [[noreturn]] void parsePanic(const RWCString& soMessage, int nSourceLine);
+  // reads lines up to one that starts with the keyword
+  void findLine(const char* szKeyword, const RWCString& soEndOfFileMessage, int nSourceLine) {
+    for (;;) {
+      if (!bReadLine()) parsePanic(soEndOfFileMessage, nSourceLine);
+      if (bLineStartsWith(szKeyword)) return;
+    }
+  }
+
+  void getAssemblyLine(bool& bNotAceFormat2, int& nContigs, int& nReads);
+  Contig* getContigLine(int& nPaddedBases, int& nReads, int& nBaseSegments);
+  void getBases(long nDeclared, const RWCString& soEndOfFileMessage, bool bContig,
+                const RWCString& soName);
+  void getContigConsensusBaseQualities(Contig* pContig);
+  void processBaseQualityLine(Contig* pContig, int& nPaddedPos);
+  void getAssembledFromBlock(Contig* pContig, int nReads);
+  void getBaseSegments(int nBaseSegments);
+  LocatedFragment* getReadBases(Contig* pContig, int& nWholeReadItems, int& nReadTags);
+  void getReadQualAndAlignClipping(LocatedFragment* pLocFrag);
+  void getReadDescription(LocatedFragment* pLocFrag);
+  void printProgress();
+  void readReadTagAfterFirstLine(LocatedFragment* pReadUnder);
+  void readConsensusTagAfterFirstLine();
+  void getMiscTags();
+  void getWAAfterFirstLine();
+  void getCommentOfRTOrWA(bool bCurrentLineIsFirst, RWCString& soComment);
+  void getSinglets(const RWCString& soData);
+};
+
+RWCString soQuoted(const char* szText) { return RWCString("\"") + szText + "\""; }
+
+void aceFileReader::parsePanic(const RWCString& soMessage, int nSourceLine) {
+  RWCString soError = RWCString("ace file error detected from source file ") + szSource + " at " +
+                      RWCString(long(nSourceLine)) + "\nError in file " + filAceFile_ + " at line " +
+                      RWCString(nCurrentLine_) + ".  Line:\n";
+  if (szLine_ && nCurrentLine_ > 0) soError += RWCString(szLine_, nLineLength_);
+  soError += "\n";
+  soError += soMessage;
+  soError += "\n";
+  throw InputDataError(soError);
+}
+
+// ---- AS ----
+
+void aceFileReader::getAssemblyLine(bool& bNotAceFormat2, int& nContigs, int& nReads) {
+  if (!bReadLine())
+    parsePanic(RWCString("premature end of file while expecting AS line for assembly ") + filAceFile_, __LINE__);
+  if (!bLineStartsWith("AS ")) {
+    bNotAceFormat2 = true;
+    return;
+  }
+  lineFields f;
+  f.split(szLine_, nLineLength_, 3);
+  const RWCString soHead = "Line should be of form AS <number of contigs> <number of reads> ";
+  if (!f.bNumeric(1, nContigs)) parsePanic(soHead + soQuoted("but number of contigs was not numeric"), __LINE__);
+  if (!f.bNumeric(2, nReads)) parsePanic(soHead + soQuoted("but number of reads was not numeric"), __LINE__);
+}
+
+// ---- CO ----
+
+Contig* aceFileReader::getContigLine(int& nPaddedBases, int& nReads, int& nBaseSegments) {
+  findLine("CO ", "premature end of file while expecting CO line", __LINE__);
+  lineFields f;
+  f.split(szLine_, nLineLength_, 6);
+  const RWCString soHead =
+      "Contig line should be:\nCO <contigname> <number of padded bases> <number of reads> <number of base "
+      "segs> <U or C whether complemented relative to the way quelp created>\n";
+  if (f.nFields < 6) parsePanic(soHead + soQuoted("but there are some missing fields"), __LINE__);
+  if (!f.bNumeric(2, nPaddedBases)) parsePanic(soHead + soQuoted("number of bases is not numeric"), __LINE__);
+  if (!f.bNumeric(3, nReads)) parsePanic(soHead + soQuoted("number of reads is not numeric"), __LINE__);
+  if (!f.bNumeric(4, nBaseSegments))
+    parsePanic(soHead + soQuoted("number of base segments is not numeric"), __LINE__);
+  bool bComplemented = false;
+  if (f.aField[5] == "C")
+    bComplemented = true;
+  else if (f.aField[5] != "U")
+    parsePanic(soHead + soQuoted("complemented flag must be C or U"), __LINE__);
+  // the read index is sized by the declaration only up to a limit
+  const int nReserve = int(std::min<long>(std::max(nReads, 0), nMaxPreallocation));
+  Contig* pContig = new Contig((char*)f.aField[1].c_str(), nReserve, 0, bComplemented, pAssembly_);
+  pAssembly_->addContig(pContig);
+  return pContig;
+}
+
+// ---- bases of the consensus or of a read ----
+
+void aceFileReader::getBases(long nDeclared, const RWCString& soEndOfFileMessage, bool bContig,
+                             const RWCString& soName) {
+  soBases_.clear();
+  soBases_.reserve(size_t(std::min<long>(std::max(nDeclared, 0L), nMaxPreallocation)) + 1);
+  for (;;) {
+    if (!bReadLine()) parsePanic(soEndOfFileMessage, __LINE__);
+    if (bBlankLine()) return;
+    const size_t nMore = nContentLength();
+    const long nSoFar = long(soBases_.size() + nMore);
+    if (nSoFar > nDeclared) {
+      char szCounts[100];
+      if (bContig) {
+        snprintf(szCounts, sizeof(szCounts), "Contig line said %ld bases but already finding %ld bases", nDeclared,
+                 nSoFar);
+        parsePanic(szCounts, __LINE__);
+      }
+      snprintf(szCounts, sizeof(szCounts), "Read line said %ld bases but already finding %ld bases for read ",
+               nDeclared, nSoFar);
+      parsePanic(RWCString(szCounts) + soName, __LINE__);
+    }
+    soBases_.append(szLine_, nMore);
+  }
+}
+
+// ---- BQ ----
+
+void aceFileReader::getContigConsensusBaseQualities(Contig* pContig) {
+  findLine("BQ", "premature end of file while expecting BaseQuality line", __LINE__);
+  int nPaddedPos = 1;
+  for (;;) {
+    if (!bReadLine()) parsePanic("premature end of file while reading BaseQuality lines", __LINE__);
+    if (bBlankLine()) break;
+    processBaseQualityLine(pContig, nPaddedPos);
+  }
+  for (int n = nPaddedPos; n <= pContig->length(); ++n)
+    if (!(*pContig)[n].bIsPad())
+      parsePanic(RWCString("There are not enough BaseQuality values for all non-pad consensus bases for contig ") +
+                     pContig->soGetName(),
+                 __LINE__);
+}
+
+void aceFileReader::processBaseQualityLine(Contig* pContig, int& nPaddedPos) {
+  const char* p = szLine_;
+  const char* pEnd = szLine_ + nContentLength();
+  if (p < pEnd && *p == ' ') ++p;
+  const int nPaddedLength = pContig->length();
+  while (p < pEnd) {
+    long nValue = 0;
+    while (p < pEnd && *p != ' ') {
+      if (*p < '0' || *p > '9') parsePanic("non-digit and non-space on a base quality line", __LINE__);
+      // more digits than any quality has cannot make a smaller number
+      if (nValue <= 1000) nValue = nValue * 10 + (*p - '0');
+      ++p;
+    }
+    ++p;  // the blank after the value
+    while (nPaddedPos <= nPaddedLength && (*pContig)[nPaddedPos].bIsPad()) ++nPaddedPos;
+    if (nPaddedPos > nPaddedLength) {
+      char szMessage[400];
+      snprintf(szMessage, sizeof(szMessage),
+               "Fatal:  There must be exactly the same number of quality values as unpadded consensus bases for "
+               "contig %s but there are only %d padded bases in the contig and we've already advanced to padded "
+               "position %d in attempting to assign the current line to unpadded consensus bases\n",
+               "%s", nPaddedLength, nPaddedPos);
+      RWCString soMessage(szMessage);
+      const int nAt = soMessage.index("%s");
+      soMessage.replaceWithPossiblyDifferentSize(size_t(nAt), size_t(nAt + 1), pContig->soGetName());
+      parsePanic(soMessage, __LINE__);
+    }
+    // a quality is checked before it is narrowed to a byte
+    if (nValue > ucQualityMax) throwFailedAssertion("ntide.h", 39, "q <= ucQualityMax");
+    const unsigned char ucQuality = (unsigned char)nValue;
+    (*pContig)[nPaddedPos].setQuality(ucQuality);
+    ++nPaddedPos;
+  }
+}
+
+// ---- AF ----
+
+void aceFileReader::getAssembledFromBlock(Contig* pContig, int nReads) {
+  const RWCString soHead =
+      "line should be of form AF <readname> <C or U for complemented or uncomplemented> <padded align start> ";
+  lineFields f;
+  for (int n = 0; n < nReads; ++n) {
+    findLine("AF ",
+             RWCString("premature end of file while looking for AF lines for contig ") + pContig->soGetName(),
+             __LINE__);
+    f.split(szLine_, nLineLength_, 4);
+    bool bComplemented = false;
+    if (f.bHas(2) && f.aField[2][0] == 'C')
+      bComplemented = true;
+    else if (!(f.bHas(2) && f.aField[2][0] == 'U'))
+      parsePanic(soHead + "but C or U wasn't there", __LINE__);
+    int nAlignStart = 0;
+    if (!f.bNumeric(3, nAlignStart)) parsePanic(soHead + "but padded align start wasn't numeric", __LINE__);
+    LocatedFragment* pLocFrag = new LocatedFragment(RWCString(f.aField[1].c_str()), bComplemented, pContig, nAlignStart);
+    pContig->addLocatedFragment(pLocFrag);
+  }
+  // the contig's read index is sorted once, after its last AF line
+  readsSortedByReadName& aReads = pContig->apLocatedFragment_;
+  aReads.resort();
+  for (int n = 0; n + 1 < aReads.length(); ++n) {
+    if (aReads[n]->soGetName() == aReads[n + 1]->soGetName())
+      throw InputDataError(
+          RWCString("there is at least 1 (maybe lots) of reads with the same name.  For example, ") +
+          aReads[n]->soGetName() + "\n(File '" + szSource + "', line " + RWCString(long(__LINE__)) + ")");
+  }
+}
+
+// ---- BS ----
+
+void aceFileReader::getBaseSegments(int nBaseSegments) {
+  char szMessage[100];
+  snprintf(szMessage, sizeof(szMessage), "premature end of file while looking for %d BS lines", nBaseSegments);
+  for (int n = 0; n < nBaseSegments; ++n) findLine("BS", szMessage, __LINE__);
+}
+
+// ---- RD ----
+
+LocatedFragment* aceFileReader::getReadBases(Contig* pContig, int& nWholeReadItems, int& nReadTags) {
+  findLine("RD ", RWCString("premature end of file while looking for read for contig ") + pContig->soGetName(),
+           __LINE__);
+  lineFields f;
+  f.split(szLine_, nLineLength_, 5);
+  const RWCString soHead =
+      "Line should be of form RD <readname> <# of bases> <# of whole read infos> <# of read tags> ";
+  int nBases = 0;
+  if (!f.bNumeric(2, nBases)) parsePanic(soHead + soQuoted("but number of bases isn't numeric"), __LINE__);
+  if (!f.bNumeric(3, nWholeReadItems))
+    parsePanic(soHead + soQuoted("but # of whole read infos is not numeric"), __LINE__);
+  if (!f.bNumeric(4, nReadTags)) parsePanic(soHead + soQuoted("but # of read tags is not numeric"), __LINE__);
+  const RWCString soName(f.aField[1].c_str());
+  LocatedFragment* pLocFrag = pContig->pLocFragGetByName(soName);
+  if (!pLocFrag)
+    parsePanic(RWCString("RD line refers to a read that isn't in a AF line for contig ") + pContig->soGetName(),
+               __LINE__);
+  getBases(nBases, RWCString("premature end of file while read read base for read ") + soName, false, soName);
+  // a read named twice takes the bases of its later record
+  pLocFrag->nCurrentLength_ = 0;
+  pLocFrag->setSequence3((char*)soBases_.data(), int(soBases_.size()));
+  return pLocFrag;
+}
+
+// ---- QA ----
+
+void aceFileReader::getReadQualAndAlignClipping(LocatedFragment* pLocFrag) {
+  findLine("QA ", "premature end of file while expecting QA line for read", __LINE__);
+  lineFields f;
+  f.split(szLine_, nLineLength_, 5);
+  const RWCString soHead =
+      "Line should be of form QA <qual clip start> <qual clip end> <align clip start> <align clip end> ";
+  int nQualStart = 0, nQualEnd = 0, nAlignStart = 0, nAlignEnd = 0;
+  if (!f.bNumeric(1, nQualStart)) parsePanic(soHead + soQuoted("but qual clipping start is not numeric"), __LINE__);
+  if (!f.bNumeric(2, nQualEnd)) parsePanic(soHead + soQuoted("but qual clipping end is not numeric"), __LINE__);
+  if (!f.bNumeric(3, nAlignStart))
+    parsePanic(soHead + soQuoted("but align clipping start is not numeric"), __LINE__);
+  if (!f.bNumeric(4, nAlignEnd)) parsePanic(soHead + soQuoted("but align clipping end is not numeric"), __LINE__);
+
+  const int nLength = pLocFrag->length();
+  const long nPaddedStart = pLocFrag->nGetAlignStart();
+  char szBounds[200];
+  snprintf(szBounds, sizeof(szBounds), "but pLocFrag->nGetStartIndex() = %d and pLocFrag->nGetEndIndex() = %d ", 1,
+           nLength);
+  const RWCString soRangeHead =
+      "Line should be of form QA <qual clip start> <qual clip end> <align clip start> <align clip end> ";
+
+  if (nQualStart == -1 && nQualEnd == -1) {
+    pLocFrag->bNoHighQualitySegment_ = true;
+    pLocFrag->nQualityClipStart_ = -1;
+    pLocFrag->nQualityClipEnd_ = -1;
+  } else {
+    if (!(1 <= nQualStart && nQualStart <= nQualEnd && nQualEnd <= nLength))
+      parsePanic(soRangeHead + szBounds +
+                     "and qual clipping start and end are not within the bounds of the read and in the correct order",
+                 __LINE__);
+    pLocFrag->bNoHighQualitySegment_ = false;
+    pLocFrag->nQualityClipStart_ = int(nPaddedStart + nQualStart - 1);
+    pLocFrag->nQualityClipEnd_ = int(nPaddedStart + nQualEnd - 1);
+  }
+
+  if (nAlignStart == -1 && nAlignEnd == -1) {
+    pLocFrag->bWholeReadUnaligned_ = true;
+    pLocFrag->nAlignClipStart_ = -1;
+    pLocFrag->nAlignClipEnd_ = -1;
+  } else {
+    if (!(1 <= nAlignStart && nAlignStart <= nAlignEnd && nAlignEnd <= nLength))
+      parsePanic(soRangeHead + szBounds +
+                     "but the align clipping start and end are not within the bounds of the read and in the correct "
+                     "order",
+                 __LINE__);
+    pLocFrag->bWholeReadUnaligned_ = false;
+    pLocFrag->nAlignClipStart_ = int(nPaddedStart + nAlignStart - 1);
+    pLocFrag->nAlignClipEnd_ = int(nPaddedStart + nAlignEnd - 1);
+  }
+}
+
+// ---- DS ----
+
+void aceFileReader::getReadDescription(LocatedFragment* pLocFrag) {
+  findLine("DS", "premature end of file while expecting DS line for read", __LINE__);
+  // words of the line after "DS", each ending at a blank or the newline
+  std::vector<std::string> aWord;
+  {
+    size_t n = 2;
+    const size_t nLength = nContentLength();
+    while (n < nLength) {
+      while (n < nLength && szLine_[n] == ' ') ++n;
+      if (n >= nLength) break;
+      const size_t nStart = n;
+      while (n < nLength && szLine_[n] != ' ') ++n;
+      aWord.emplace_back(szLine_ + nStart, n - nStart);
+    }
+  }
+  bool bPhdFile = false, bVersion = false, bTime = false;
+  const size_t nWords = aWord.size();
+  for (size_t n = 0; n < nWords; ++n) {
+    const std::string& w = aWord[n];
+    if (w.compare(0, 13, "CHROMAT_FILE:") == 0) {
+      if (n + 1 >= nWords) parsePanic("CHROMAT_FILE: must be followed by the chromatogram filename", __LINE__);
+      pLocFrag->soChromatFilename_ = aWord[++n].c_str();
+    } else if (w.compare(0, 9, "PHD_FILE:") == 0) {
+      if (n + 1 >= nWords) parsePanic("PHD_FILE: must be followed by the phd filename", __LINE__);
+      std::string soPhd = aWord[++n];
+      for (char& c : soPhd)
+        if (c == '/') c = '.';
+      pLocFrag->soPHDFilename_ = soPhd.c_str();
+      bPhdFile = true;
+    } else if (w.compare(0, 5, "TIME:") == 0) {
+      const char* szTimeMessage = "TIME: must be followed by something like this:\n Thu Mar 19 18:38:28 2008";
+      if (n + 5 >= nWords) parsePanic(szTimeMessage, __LINE__);
+      std::string soTime = aWord[n + 1] + " " + aWord[n + 2] + " " + aWord[n + 3] + " " + aWord[n + 4];
+      std::string soYear = aWord[n + 5];
+      n += 5;
+      if (!bIsNumeric(RWCString(soYear.c_str()))) {
+        // a time-zone word stands before the year
+        if (n + 1 >= nWords) parsePanic(szTimeMessage, __LINE__);
+        soYear = aWord[++n];
+      }
+      pLocFrag->soPHDTimeStamp_ = (soTime + " " + soYear).c_str();
+      bTime = true;
+    } else if (w.compare(0, 8, "VERSION:") == 0) {
+      const std::string soValue = n + 1 < nWords ? aWord[n + 1] : std::string();
+      int nVersion = 0;
+      if (soValue.empty() || !bIsNumeric(RWCString(soValue.c_str())) ||
+          nAToIWithError(soValue.c_str(), nVersion) != 1) {
+        RWCString soMessage = RWCString("VERSION: must be followed by a number but isn't.  It's length is ") +
+                              RWCString(long(soValue.size())) + " with ascii values: ";
+        for (unsigned char c : soValue) soMessage += RWCString(" ") + RWCString(long(c));
+        parsePanic(soMessage, __LINE__);
+      }
+      ++n;
+      pLocFrag->nVersion_ = nVersion;
+      bVersion = true;
+    }
+  }
+  if (!settings_.bUsePhdFiles_) return;
+  const char* szTail =
+      " on this DS line.  This may be missing because you didn't use ombryQuelp and wostrel (which is called by "
+      "ombryQuelp).  These programs were downloaded with sorvel so you have them";
+  if (!bPhdFile && !bVersion) parsePanic(soQuoted("neither VERSION: nor PHD_FILE: not found") + szTail, __LINE__);
+  if (!bVersion) pLocFrag->nVersion_ = FileName(pLocFrag->soPHDFilename_).nGetVersion();
+  VEK_ASSERT_AT(pLocFrag->nVersion_ != 0, szSource, __LINE__);
+  if (!bTime) parsePanic(soQuoted("TIME: not found") + szTail, __LINE__);
+}
+
+// ---- read tags ----
+
+bool bIsAValidTagType(const RWCString& soType) {
+  // without a tag-type table there is nothing to check against
+  if (!sorvelParameters::pfnIsAValidTagType_) return true;
+  return sorvelParameters::pfnIsAValidTagType_(soType);
+}
+
+void raiseHighestTagID(Assembly* pAssemblyBeingRead, long nID) {
+  Assembly* pCurrent = Assembly::pGetCurrentAssembly();
+  (pCurrent ? pCurrent : pAssemblyBeingRead)->findLargestTagIDSoFar(nID);
+}
+
+void showErrorMessage(const RWCString& soMessage) {
+  if (getToolkitHooks().pfnPopupErrorMessage)
+    getToolkitHooks().pfnPopupErrorMessage(soMessage.data());
+  else
+    std::cerr << soMessage << std::endl;
+}
+
+void aceFileReader::readReadTagAfterFirstLine(LocatedFragment* pReadUnder) {
+  if (!bReadLine()) parsePanic("premature end of file while in the middle of a read tag", __LINE__);
+  lineFields f;
+  f.split(szLine_, nLineLength_, 6);
+  const RWCString soHead =
+      "RT tag line should be:\n<readname> <tag type> <tag source> <padded read pos start> <padded read pos end> "
+      "<date YYMMDD:HH24MISS>\nwhere the padded read pos's are from the left end ";
+  if (f.nFields < 6) parsePanic(soHead + "but not all of these fields are present", __LINE__);
+  // a tag type written with tabs or a carriage return still ends at them
+  const RWCString soReadName(f.aField[0].c_str());
+  LocatedFragment* pLocFrag = pReadUnder;
+  if (pReadUnder) {
+    if (soReadName != pReadUnder->soGetName())
+      parsePanic(RWCString("misplaced read tag in ace file--under read ") + pReadUnder->soGetName() +
+                     " but for read " + soReadName,
+                 __LINE__);
+  } else {
+    pLocFrag = pAssembly_->pGetLocatedFragmentByName(soReadName);
+    if (!pLocFrag)
+      parsePanic(RWCString("RT read tag references read ") + soReadName + " which cannot be found in the assembly",
+                 __LINE__);
+  }
+  const RWCString soType(f.aField[1].c_str());
+  if (!bIsAValidTagType(soType))
+    parsePanic(soHead + "and tag type must be recognized by sorvel but tag type is not recognized", __LINE__);
+  int nStart = 0, nEnd = 0;
+  if (!f.bNumeric(3, nStart)) parsePanic(soHead + "read pos start must be numeric", __LINE__);
+  if (!f.bNumeric(4, nEnd)) parsePanic(soHead + "read pos end must be numeric", __LINE__);
+  if (!(1 <= nStart && nStart <= nEnd && nEnd <= pLocFrag->length())) {
+    char szMessage[300];
+    snprintf(szMessage, sizeof(szMessage),
+             "and <read pos start> <= <read pos end> (counting *'s) and must be within the reads whose ends are %d "
+             "and %d where position 1 is always at the left end of the read",
+             1, pLocFrag->length());
+    parsePanic(soHead + soQuoted(szMessage), __LINE__);
+  }
+  const int nConsStart = pLocFrag->nGetAlignStart() + nStart - 1;
+  const int nConsEnd = pLocFrag->nGetAlignStart() + nEnd - 1;
+  const RWCString soSource(f.aField[2].c_str());
+  const RWCString soDate(f.aField[5].c_str());
+
+  if (!bReadLine()) parsePanic("premature end of file while in the middle of a read tag", __LINE__);
+  long nID = nNoTagID;
+  bool bCommentStartsHere = true;
+  if (bLineStartsWith("ID:")) {
+    const RWCString soRest(szLine_ + 3, nLineLength_ - 3);
+    if (!bIsNumericLongMaybeWithWhitespace(soRest, nID))
+      parsePanic(soHead + "ID: line in tag not followed by a number but rather by: " + soRest, __LINE__);
+    raiseHighestTagID(pAssembly_, nID);
+    bCommentStartsHere = false;
+  }
+  RWCString soComment;
+  getCommentOfRTOrWA(bCommentStartsHere, soComment);
+  tag* pTag = new tag(pLocFrag, nullptr, soType, nConsStart, nConsEnd, true, soComment, soSource, soDate, false);
+  pTag->nID_ = nID;
+  pLocFrag->addTag(pTag);
+}
+
+void aceFileReader::getCommentOfRTOrWA(bool bCurrentLineIsFirst, RWCString& soComment) {
+  std::string soText;
+  bool bUseCurrent = bCurrentLineIsFirst;
+  for (;;) {
+    if (!bUseCurrent && !bReadLine())
+      parsePanic("premature end of file while expecting } line to close a commentTag", __LINE__);
+    bUseCurrent = false;
+    if (szLine_[0] == '}' && (szLine_[1] == ' ' || szLine_[1] == '\t' || szLine_[1] == '\n' || szLine_[1] == '\0'))
+      break;
+    soText.append(szLine_, nLineLength_);
+    if (nLineLength_ == 0 || szLine_[nLineLength_ - 1] != '\n') soText += '\n';
+  }
+  if (soText.size() >= 9) {
+    if (soText.compare(0, 9, "COMMENT{\n") == 0) soText.erase(0, 9);
+    if (soText.size() > 2 && soText.size() >= 3 && soText.compare(soText.size() - 3, 3, "C}\n") == 0)
+      soText.erase(soText.size() - 3);
+  }
+  while (!soText.empty() && soText.back() == '\n') soText.pop_back();
+  soComment = soText.c_str();
+}
+
+// ---- consensus tags ----
+
+void aceFileReader::readConsensusTagAfterFirstLine() {
+  parsePanic("consensus tag blocks are not read by this version", __LINE__);
+}
+
+// ---- whole-assembly items ----
+
+void aceFileReader::getWAAfterFirstLine() {
+  if (!bReadLine()) parsePanic("premature end of file in the middle of a WA{", __LINE__);
+  lineFields f;
+  f.split(szLine_, nLineLength_, 3);
+  if (f.nFields < 3)
+    parsePanic(RWCString("WA line should be:\n<type> <source> <date YYMMDD:HH24MISS>\n") +
+                   soQuoted("but not all these fields are present"),
+               __LINE__);
+  const RWCString soType(f.aField[0].c_str());
+  const RWCString soSourceProgram(f.aField[1].c_str());
+  const RWCString soDate(f.aField[2].c_str());
+  RWCString soData;
+  getCommentOfRTOrWA(false, soData);
+  pAssembly_->apWholeAssemblyItems_.append(new wholeAssemblyItem(soType, soSourceProgram, soDate, soData));
+
+  if (soType == "bam_files") {
+    delete pAssembly_->paBamFiles_;
+    delete pAssembly_->paBamFileIDs_;
+    delete pAssembly_->paGctForBamFiles_;
+    pAssembly_->paBamFiles_ = new RWTValOrderedVector<RWCString>(100, "Assembly::paBamFiles_");
+    pAssembly_->paBamFileIDs_ = new RWTValOrderedVector<RWCString>(100, "Assembly::paBamFileIDs_");
+    pAssembly_->paGctForBamFiles_ = new RWTPtrOrderedVector<GuiColorText>(100, "Assembly::paGctForBamFiles_");
+    size_t nPos = 0;
+    const std::string soAll(soData.data(), size_t(soData.length()));
+    while (nPos <= soAll.size()) {
+      size_t nEndOfLine = soAll.find('\n', nPos);
+      if (nEndOfLine == std::string::npos) nEndOfLine = soAll.size();
+      const std::string soDataLine = soAll.substr(nPos, nEndOfLine - nPos);
+      nPos = nEndOfLine + 1;
+      RWCString soBamLine(soDataLine.c_str());
+      RWCString soFile, soID;
+      size_t nTokenPos = 0;
+      soBamLine.getNextToken(nTokenPos, soFile);
+      if (soFile.length() == 0) continue;
+      soBamLine.getNextToken(nTokenPos, soID);
+      if (soID.length() == 0) {
+        std::cerr << "bam WA item should have data of the form (bam file) (bam id), but this line did not have both "
+                     "fields: "
+                  << soBamLine << std::endl;
+      }
+      if (soID.length() == 0 || soID == "(none)") soID = RWCString(long(pAssembly_->paBamFileIDs_->length()));
+      pAssembly_->paBamFiles_->append(soFile);
+      pAssembly_->paBamFileIDs_->append(soID);
+      // the colour of the polyOmbryRank type at (files so far) modulo 6;
+      // no colours exist without a display
+      pAssembly_->paGctForBamFiles_->append(nullptr);
+    }
+  }
+  if (soType.length() >= 8 && strncmp(soType.data(), "singlets", 8) == 0) getSinglets(soData);
+}
+
+void aceFileReader::getSinglets(const RWCString& soData) {
+  std::vector<std::string> aLines;
+  {
+    const std::string soAll(soData.data(), size_t(soData.length()));
+    size_t nPos = 0;
+    while (nPos < soAll.size()) {
+      size_t nEnd = soAll.find('\n', nPos);
+      if (nEnd == std::string::npos) nEnd = soAll.size();
+      if (nEnd > nPos) aLines.push_back(soAll.substr(nPos, nEnd - nPos));
+      nPos = nEnd + 1;
+    }
+  }
+  size_t nLine = 0;
+  if (nLine < aLines.size() && aLines[nLine].compare(0, 20, "ORIG ACEFILE PREFIX:") == 0) ++nLine;
+  const std::string soSN = nLine < aLines.size() ? aLines[nLine] : std::string();
+  if (soSN.compare(0, 3, "SN ") != 0)
+    parsePanic(RWCString("singlets WA block should start with SN but instead has ") + soSN.c_str(), __LINE__);
+  const RWCString soCount(soSN.substr(3).c_str());
+  int nSinglets = 0;
+  if (!bIsNumericMaybeWithWhitespace(soCount, nSinglets))
+    parsePanic(RWCString("singlets block should start with SN <number of singlets> but ") + soCount +
+                   " was not numeric in line " + soSN.c_str(),
+               __LINE__);
+  if (nSinglets < 0)
+    parsePanic(RWCString("singlets block had negative number of singlets ") + RWCString(long(nSinglets)), __LINE__);
+  if (nSinglets == 0) return;
+  const size_t nReserve = size_t(std::min<long>(nSinglets, nMaxPreallocation));
+  pAssembly_->aSingletReadNames_.increaseButNotDecreaseMaxLength(pAssembly_->aSingletReadNames_.length() + nReserve);
+  pAssembly_->aSingletPhdFiles_.increaseButNotDecreaseMaxLength(pAssembly_->aSingletPhdFiles_.length() + nReserve);
+  long nFound = 0;
+  for (++nLine; nLine < aLines.size(); ++nLine) {
+    const std::string& soSinglet = aLines[nLine];
+    ++nFound;
+    RWCString soReadName;
+    RWCString(soSinglet.c_str()).getFirstToken(soReadName);
+    const size_t nAt = soSinglet.find("PHD_FILE: ");
+    if (nAt == std::string::npos) continue;
+    size_t nStart = nAt + 10;
+    while (nStart < soSinglet.size() && soSinglet[nStart] == ' ') ++nStart;
+    size_t nEnd = nStart;
+    while (nEnd < soSinglet.size() && soSinglet[nEnd] != ' ') ++nEnd;
+    if (nEnd == nStart) continue;
+    pAssembly_->aSingletReadNames_.append(soReadName);
+    pAssembly_->aSingletPhdFiles_.append(RWCString(soSinglet.substr(nStart, nEnd - nStart).c_str()));
+  }
+  if (nFound != nSinglets) {
+    char szMessage[200];
+    snprintf(szMessage, sizeof(szMessage),
+             "In SN block.  There were supposed to be %d singlets but got to end of file after only %ld singlets",
+             nSinglets, nFound);
+    parsePanic(szMessage, __LINE__);
+  }
+}
+
+// ---- blocks after the contigs ----
+
+void aceFileReader::getMiscTags() {
+  pAssembly_->prepareForGetContigByNameFast();
+  long nUnrecognised = 0;
+  const long nLimit = settings_.nMaximumStartupErrorsToReport_;
+  while (bReadLine()) {
+    try {
+      if (bLineStartsWith("CT{")) {
+        readConsensusTagAfterFirstLine();
+        continue;
+      }
+      if (bLineStartsWith("WA{")) {
+        getWAAfterFirstLine();
+        continue;
+      }
+      if (bLineStartsWith("RT{")) {
+        readReadTagAfterFirstLine(nullptr);
+        continue;
+      }
+    } catch (InputDataError& e) {
+      showErrorMessage(e.soMessage_);
+      e.bAlreadyShown_ = true;
+      continue;
+    }
+    if (bBlankLine()) continue;
+    ++nUnrecognised;
+    if (nUnrecognised == nLimit)
+      std::cerr << "now " << nUnrecognised
+                << " unrecognized misc tag lines so will not report any more.  This is probably due to missing the "
+                   "tagTypes.txt file needed by this assembly.  The path of tagTypes.txt is refered to in .sorvelrc "
+                   "or sorvelrc file."
+                << std::endl;
+    else if (nUnrecognised < nLimit)
+      std::cerr << "unrecognized line (or trying to recover from unrecognized tag type): "
+                << std::string(szLine_, nLineLength_) << std::flush;
+  }
+  pAssembly_->freeContigsSortedByName();
+}
+
+// ---- progress ----
+
+void aceFileReader::printProgress() {
+  ++nReadsReadSoFar_;
+  const long n = nReadsReadSoFar_;
+  const bool bPrint = n <= 19 || (n % 1000 == 0 && n <= 9999) || (n % 10000 == 0 && n <= 99999) || n % 100000 == 0;
+  if (!bPrint) return;
+  // 64-bit arithmetic; an assembly line declaring no reads shows 50%
+  const long long nPercent = nDeclaredReads_ > 0 ? (long long)n * 100 / (2LL * nDeclaredReads_) : 50;
+  printf("%lld%% done.  %s reads read so far...\n", nPercent, soAddCommas(n).data());
+  fflush(stdout);
+}
+
+// ---- the whole file ----
+
+void aceFileReader::parse(bool& bNotAceFormat2) {
+  bNotAceFormat2 = false;
+  nHighestOligoNumber = 0;
+  pFile_ = fopen(filAceFile_.data(), "r");
+  if (!pFile_) throw SysRequestFailed(RWCString("Unable to open file ") + filAceFile_ + "\n", true);
+
+  int nContigs = 0, nReads = 0;
+  getAssemblyLine(bNotAceFormat2, nContigs, nReads);
+  if (bNotAceFormat2) {
+    fclose(pFile_);
+    pFile_ = nullptr;
+    return;
+  }
+  pAssembly_->nNumberOfReads_ = nReads;
+  nDeclaredReads_ = nReads;
+
+  for (int nContig = 0; nContig < nContigs; ++nContig) {
+    int nPaddedBases = 0, nContigReads = 0, nBaseSegments = 0;
+    Contig* pContig = getContigLine(nPaddedBases, nContigReads, nBaseSegments);
+    if (nContigReads > 1000000 || nBaseSegments > 1000000 || nPaddedBases > 1000000) {
+      printf("big contig %s--please wait...\n", pContig->soGetName().data());
+      fflush(stdout);
+    }
+    getBases(nPaddedBases,
+             RWCString("premature end of file while reading Contig bases for contig ") + pContig->soGetName(), true,
+             pContig->soGetName());
+    pContig->setSequence3((char*)soBases_.data(), int(soBases_.size()));
+    pContig->setUnpaddedPositionsArray();
+    getContigConsensusBaseQualities(pContig);
+    getAssembledFromBlock(pContig, nContigReads);
+    getBaseSegments(nBaseSegments);
+    for (int nRead = 0; nRead < nContigReads; ++nRead) {
+      int nWholeReadItems = 0, nReadTags = 0;
+      LocatedFragment* pLocFrag = getReadBases(pContig, nWholeReadItems, nReadTags);
+      getReadQualAndAlignClipping(pLocFrag);
+      getReadDescription(pLocFrag);
+      for (int nTag = 0; nTag < nReadTags; ++nTag) {
+        findLine("RT{", "premature end of file while expecting RT line", __LINE__);
+        readReadTagAfterFirstLine(pLocFrag);
+      }
+      printProgress();
+    }
+    pContig->updateFirstAndLastDisplayableContigPos();
+    throwErrorIfReadsAreNotOnConsensus(pContig);
+  }
+  getMiscTags();
+  fclose(pFile_);
+  pFile_ = nullptr;
+  pAssembly_->nLastUsedOligoNumber_ = nHighestOligoNumber;
+}
+
+}  // namespace
+
+void Assembly::parseAceFile(const FileName& filAceFile, bool& bNotAceFormat2) {
+  aceFileReader reader(this, filAceFile);
+  reader.parse(bNotAceFormat2);
+}

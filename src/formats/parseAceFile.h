@@ -1,0 +1,27 @@
+#ifndef PARSEACEFILE_H
+#define PARSEACEFILE_H
+
+// The reader of current-format ace files (first line "AS"). The entry point
+// is Assembly::parseAceFile; this header holds what the rest of the file
+// layer and the tests share with it.
+
+#include <cstdio>
+
+#include "rwcstring.h"
+
+class Assembly;
+class Contig;
+class LocatedFragment;
+
+// Settings the reader takes from the run's parameter object; these values
+// hold while no parameter object exists (tests, conversions).
+struct aceReaderSettings {
+  bool bUsePhdFiles_ = true;  // DS lines must then name the phd file and time
+  int nMaximumStartupErrorsToReport_ = 50;
+};
+aceReaderSettings& getAceReaderSettingDefaults();
+
+// The highest number at the end of an oligo name met in the file being read.
+int nGetHighestOligoNumberOfAceFile();
+
+#endif

@@ -1,0 +1,24 @@
+#ifndef SUBCLONETTEMPLATE_H
+#define SUBCLONETTEMPLATE_H
+
+// One subclone template: the reads sequenced from it and its library.
+
+#include "rwcstring.h"
+#include "rwtptrorderedvector.h"
+
+class LocatedFragment;
+
+class subcloneTTemplate {
+ public:
+  RWCString soTemplateName_;
+  RWCString soLibraryName_;  // empty when none is known
+  RWTPtrOrderedVector<LocatedFragment> apReads_;
+  bool bOKToUse_ = true;
+
+  explicit subcloneTTemplate(const RWCString& soTemplateName)
+      : soTemplateName_(soTemplateName), apReads_(0, "subcloneTTemplate::apReads_") {}
+  subcloneTTemplate(const subcloneTTemplate&) = delete;
+  subcloneTTemplate& operator=(const subcloneTTemplate&) = delete;
+};
+
+#endif

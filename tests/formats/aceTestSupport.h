@@ -1,0 +1,59 @@
+#ifndef ACETESTSUPPORT_H
+#define ACETESTSUPPORT_H
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <string>
+
+#include "assembly.h"
+#include "vek_exception.h"
+
+class tempDirectory {
+ public:
+  tempDirectory() {
+    char szTemplate[] = "/tmp/sorvel-ace-XXXXXX";
+    const char* szMade = mkdtemp(szTemplate);
+    soPath_ = szMade ? szMade : "";
+  }
+  ~tempDirectory() {
+    if (!soPath_.empty()) std::system(("rm -rf '" + soPath_ + "'").c_str());
+  }
+  tempDirectory(const tempDirectory&) = delete;
+  tempDirectory& operator=(const tempDirectory&) = delete;
+  std::string operator/(const std::string& soName) const { return soPath_ + "/" + soName; }
+  std::string writeFile(const std::string& soName, const std::string& soContent) const {
+    std::ofstream file(*this / soName, std::ios::binary);
+    file << soContent;
+    return *this / soName;
+  }
+
+ private:
+  std::string soPath_;
+};
+
+// The real-data folder, also from a worktree one level deeper.
+inline std::string soRealDataPath(const std::string& soName) {
+  std::string so = std::string(SORVEL_REALDATA) + "/" + soName;
+  struct stat st;
+  if (stat(so.c_str(), &st) == 0) return so;
+  std::string soBase = SORVEL_REALDATA;
+  const size_t n = soBase.rfind("/../");
+  if (n != std::string::npos) soBase.replace(n, 4, "/../../");
+  return soBase + "/" + soName;
+}
+
+// Reads an ace file into a new assembly; returns the error text, empty when
+// the file loaded.
+inline std::string soLoadAce(Assembly& assembly, const std::string& soPath) {
+  try {
+    bool bNotAce = false;
+    assembly.parseAceFile(FileName(soPath.c_str()), bNotAce);
+  } catch (const ExceptionBase& e) {
+    return e.soMessage_.data();
+  }
+  return "";
+}
+
+#endif
