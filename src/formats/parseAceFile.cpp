@@ -18,7 +18,7 @@
 #include "toolkitHooks.h"
 #include "vek_exception.h"
 #include "tag.h"
-#include "wholeAssemblyItem.h"
+#include "wholeReadItem.h"
 #include "bIsNumericLongMaybeWithWhitespace.h"
 #include "bIsNumericMaybeWithWhitespace.h"
 #include <vector>

@@ -15,7 +15,7 @@
 #include "soAddCommas.h"
 #include "tag.h"
 #include "vek_exception.h"
-#include "wholeAssemblyItem.h"
+#include "wholeReadItem.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "locatedFragment.h"
 #include "parseAceFile.h"
 #include "tag.h"
-#include "wholeAssemblyItem.h"
+#include "wholeReadItem.h"
 
 namespace {
 
