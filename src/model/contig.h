@@ -261,5 +261,7 @@ class Contig : public Sequence {
 };
 
 int nCompareReadsByPosition(const LocatedFragment** ppLocFrag1, const LocatedFragment** ppLocFrag2);
+int nCompareReadsLeftEnd(const LocatedFragment** ppLocFrag1, const LocatedFragment** ppLocFrag2);
+int nCompareReadsRightEnd(const LocatedFragment** ppLocFrag1, const LocatedFragment** ppLocFrag2);
 
 #endif

@@ -13,6 +13,12 @@
 #include "contig.h"
 #include "tag.h"
 
+// the padded bases of a sequence as text
+inline std::string sBases(const Sequence* p) {
+  std::unique_ptr<char[]> sz(p->szGetCopyOfSeq());
+  return std::string(sz.get());
+}
+
 struct modelFixture {
   std::unique_ptr<Contig> pContig;
   std::vector<std::unique_ptr<LocatedFragment>> aReads;

@@ -94,7 +94,7 @@ TEST(Complementing, TwiceRestoresAndOnceMirrors) {
   const std::string sBefore = f.sSnapshot();
   f.pContig->complementContig();
   EXPECT_TRUE(f.pContig->bComplemented_);
-  EXPECT_EQ("gtacgtacgt", std::string(f.pContig->szGetCopyOfSeq(), 10)) ;
+  EXPECT_EQ("gtacgtacgt", sBases(f.pContig.get())) ;
   EXPECT_EQ("B:1..5 A:6..10 ", sSegments(f.pContig->baseSegArray_));
   EXPECT_EQ("<-", std::string(f.pContig->aConsensusTags_[0]->soMiscData_.data()));
   EXPECT_EQ(4, f.pContig->aConsensusTags_[0]->nPaddedConsPosStart_);
