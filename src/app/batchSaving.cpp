@@ -15,10 +15,17 @@
 #include "sorvelParameters.h"
 #include "vek_exception.h"
 
+FileName filChooseNewAceFileName(const FileName& filAceFile, const FileName& filNewAceFile) {
+  const FileName filWanted = filNewAceFile.isNull() ? filAceFile.filGetNextVersion() : filNewAceFile;
+  // The version is looked for in the directory the file is written to, so
+  // the name keeps its directory part.
+  const RWCString soDirectory =
+      (filNewAceFile.isNull() ? filAceFile : filNewAceFile).soGetDirectoryMaybeNull();
+  return soDirectory + filWanted.filFindOneHigherThanHighestVersion(filWanted.soGetDirectory(), 1);
+}
+
 void saveAssembly(const FileName& filAceFile, FileName& filNewAceFile) {
-  if (filNewAceFile.isNull()) filNewAceFile = filAceFile.filGetNextVersion();
-  filNewAceFile =
-      filNewAceFile.filFindOneHigherThanHighestVersion(filNewAceFile.soGetDirectory(), 1);
+  filNewAceFile = filChooseNewAceFileName(filAceFile, filNewAceFile);
 
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
   FILE* pMessages = pCP && pCP->pOutput_ ? pCP->pOutput_ : stderr;

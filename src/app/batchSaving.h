@@ -5,6 +5,11 @@
 
 #include "filename.h"
 
+// The name a batch save writes to: the next version of the opened file when
+// filNewAceFile is empty, then one above the highest version of that name
+// in the directory it names (the current directory when none).
+FileName filChooseNewAceFileName(const FileName& filAceFile, const FileName& filNewAceFile);
+
 // Writes the current assembly under a numbered version that does not exist
 // yet: the next version of the opened file when filNewAceFile is empty,
 // then one above the highest version of that name in its directory. The

@@ -360,3 +360,28 @@ TEST(AutomatedStartDeathTest, ChecksPhdDirectoryThenLockThenLoads) {
       ::testing::ExitedWithCode(1), "ace file = missing\\.ace\n");
   EXPECT_EQ(lstat((tree.soWork_ + "/" + szWriteLockFileName).c_str(), &st), 0);
 }
+
+TEST(BatchSaveName, NeverOverwritesAndSearchesWhereItWrites) {
+  sorvelTestTree tree;
+  for (int i = 1; i <= 5; ++i) tree.writeFile("work/proj.ace." + std::to_string(i), "");
+  tree.writeFile("work/out.ace.9", "");
+  ASSERT_EQ(mkdir((tree.soWork_ + "/sub").c_str(), 0700), 0);
+  tree.writeFile("work/sub/out.ace.4", "");
+  char szOld[4096];
+  ASSERT_NE(getcwd(szOld, sizeof(szOld)), nullptr);
+  ASSERT_EQ(chdir(tree.soWork_.c_str()), 0);
+  const struct {
+    const char* szOpened;
+    const char* szAskedFor;
+    const char* szExpected;
+  } aCases[] = {
+      {"proj.ace.3", "", "proj.ace.6"},
+      {"proj.ace", "new.ace", "new.ace.1"},
+      {"proj.ace", "sub/out.ace", "sub/out.ace.5"},
+      {"sub/out.ace.4", "", "sub/out.ace.5"},
+  };
+  for (const auto& c : aCases)
+    EXPECT_EQ(std::string(filChooseNewAceFileName(c.szOpened, c.szAskedFor).data()), c.szExpected)
+        << c.szOpened << " " << c.szAskedFor;
+  ASSERT_EQ(chdir(szOld), 0);
+}
