@@ -18,6 +18,9 @@
 #include "toolkitHooks.h"
 #include "vek_exception.h"
 #include "tag.h"
+#include "tagLineSource.h"
+#include "tagRecords.h"
+#include <functional>
 #include "wholeReadItem.h"
 #include "bIsNumericLongMaybeWithWhitespace.h"
 #include "bIsNumericMaybeWithWhitespace.h"
@@ -37,12 +40,10 @@ static aceReaderSettings currentAceReaderSettings() {
   return s;
 }
 
-static int nHighestOligoNumber = 0;
-int nGetHighestOligoNumberOfAceFile() { return nHighestOligoNumber; }
 
 namespace {
 
-const char* const szSource = "parseAceFile.cpp";
+const char* const szSource = "parseAceFile";
 
 // A declared count only sizes a first allocation up to this many elements;
 // beyond it storage grows with the data actually read.
@@ -83,22 +84,26 @@ class aceFileReader {
   }
 
   void parse(bool& bNotAceFormat2);
+  bool bReadLine();
+  [[noreturn]] void parsePanic(const RWCString& soMessage, int nSourceLine,
+                               const char* szSourceFile = szSource);
+
+  char* szLine_ = nullptr;
+  size_t nLineLength_ = 0;  // as read, newline included
 
  private:
   Assembly* pAssembly_;
   FileName filAceFile_;
   aceReaderSettings settings_;
   FILE* pFile_ = nullptr;
-  char* szLine_ = nullptr;
   size_t nLineCapacity_ = 0;
-  size_t nLineLength_ = 0;  // as read, newline included
   long nCurrentLine_ = 0;
   std::string soBases_;
   long nReadsReadSoFar_ = 0;
   long nDeclaredReads_ = 0;
 
   // the next line, whole; false at the end of the file
-  bool bReadLine() {
+  bool bReadLineInline() {
     const ssize_t n = getline(&szLine_, &nLineCapacity_, pFile_);
     if (n < 0) return false;
     nLineLength_ = size_t(n);
@@ -120,7 +125,6 @@ class aceFileReader {
     return (nLineLength_ > 0 && szLine_[nLineLength_ - 1] == '\n') ? nLineLength_ - 1 : nLineLength_;
   }
 
-  [[noreturn]] void parsePanic(const RWCString& soMessage, int nSourceLine);
   // reads lines up to one that starts with the keyword
   void findLine(const char* szKeyword, const RWCString& soEndOfFileMessage, int nSourceLine) {
     for (;;) {
@@ -151,8 +155,10 @@ class aceFileReader {
 
 RWCString soQuoted(const char* szText) { return RWCString("\"") + szText + "\""; }
 
-void aceFileReader::parsePanic(const RWCString& soMessage, int nSourceLine) {
-  RWCString soError = RWCString("ace file error detected from source file ") + szSource + " at " +
+bool aceFileReader::bReadLine() { return bReadLineInline(); }
+
+void aceFileReader::parsePanic(const RWCString& soMessage, int nSourceLine, const char* szSourceFile) {
+  RWCString soError = RWCString("ace file error detected from source file ") + szSourceFile + " at " +
                       RWCString(long(nSourceLine)) + "\nError in file " + filAceFile_ + " at line " +
                       RWCString(nCurrentLine_) + ".  Line:\n";
   if (szLine_ && nCurrentLine_ > 0) soError += RWCString(szLine_, nLineLength_);
@@ -472,17 +478,6 @@ void aceFileReader::getReadDescription(LocatedFragment* pLocFrag) {
 
 // ---- read tags ----
 
-bool bIsAValidTagType(const RWCString& soType) {
-  // without a tag-type table there is nothing to check against
-  if (!sorvelParameters::pfnIsAValidTagType_) return true;
-  return sorvelParameters::pfnIsAValidTagType_(soType);
-}
-
-void raiseHighestTagID(Assembly* pAssemblyBeingRead, long nID) {
-  Assembly* pCurrent = Assembly::pGetCurrentAssembly();
-  (pCurrent ? pCurrent : pAssemblyBeingRead)->findLargestTagIDSoFar(nID);
-}
-
 void showErrorMessage(const RWCString& soMessage) {
   if (getToolkitHooks().pfnPopupErrorMessage)
     getToolkitHooks().pfnPopupErrorMessage(soMessage.data());
@@ -490,62 +485,42 @@ void showErrorMessage(const RWCString& soMessage) {
     std::cerr << soMessage << std::endl;
 }
 
-void aceFileReader::readReadTagAfterFirstLine(LocatedFragment* pReadUnder) {
-  if (!bReadLine()) parsePanic("premature end of file while in the middle of a read tag", __LINE__);
-  lineFields f;
-  f.split(szLine_, nLineLength_, 6);
-  const RWCString soHead =
-      "RT tag line should be:\n<readname> <tag type> <tag source> <padded read pos start> <padded read pos end> "
-      "<date YYMMDD:HH24MISS>\nwhere the padded read pos's are from the left end ";
-  if (f.nFields < 6) parsePanic(soHead + "but not all of these fields are present", __LINE__);
-  // a tag type written with tabs or a carriage return still ends at them
-  const RWCString soReadName(f.aField[0].c_str());
-  LocatedFragment* pLocFrag = pReadUnder;
-  if (pReadUnder) {
-    if (soReadName != pReadUnder->soGetName())
-      parsePanic(RWCString("misplaced read tag in ace file--under read ") + pReadUnder->soGetName() +
-                     " but for read " + soReadName,
-                 __LINE__);
-  } else {
-    pLocFrag = pAssembly_->pGetLocatedFragmentByName(soReadName);
-    if (!pLocFrag)
-      parsePanic(RWCString("RT read tag references read ") + soReadName + " which cannot be found in the assembly",
-                 __LINE__);
-  }
-  const RWCString soType(f.aField[1].c_str());
-  if (!bIsAValidTagType(soType))
-    parsePanic(soHead + "and tag type must be recognized by sorvel but tag type is not recognized", __LINE__);
-  int nStart = 0, nEnd = 0;
-  if (!f.bNumeric(3, nStart)) parsePanic(soHead + "read pos start must be numeric", __LINE__);
-  if (!f.bNumeric(4, nEnd)) parsePanic(soHead + "read pos end must be numeric", __LINE__);
-  if (!(1 <= nStart && nStart <= nEnd && nEnd <= pLocFrag->length())) {
-    char szMessage[300];
-    snprintf(szMessage, sizeof(szMessage),
-             "and <read pos start> <= <read pos end> (counting *'s) and must be within the reads whose ends are %d "
-             "and %d where position 1 is always at the left end of the read",
-             1, pLocFrag->length());
-    parsePanic(soHead + soQuoted(szMessage), __LINE__);
-  }
-  const int nConsStart = pLocFrag->nGetAlignStart() + nStart - 1;
-  const int nConsEnd = pLocFrag->nGetAlignStart() + nEnd - 1;
-  const RWCString soSource(f.aField[2].c_str());
-  const RWCString soDate(f.aField[5].c_str());
+// The reader's lines and reports as the tag record readers take them.
+class aceTagLineSource : public tagLineSource {
+ public:
+  explicit aceTagLineSource(aceFileReader& reader) : reader_(reader) {}
+  bool bReadLine(RWCString& soLine) override;
+  [[noreturn]] void parsePanic(const RWCString& soMessage, int nSourceLine, const char* szSourceFile) override;
 
-  if (!bReadLine()) parsePanic("premature end of file while in the middle of a read tag", __LINE__);
-  long nID = nNoTagID;
-  bool bCommentStartsHere = true;
-  if (bLineStartsWith("ID:")) {
-    const RWCString soRest(szLine_ + 3, nLineLength_ - 3);
-    if (!bIsNumericLongMaybeWithWhitespace(soRest, nID))
-      parsePanic(soHead + "ID: line in tag not followed by a number but rather by: " + soRest, __LINE__);
-    raiseHighestTagID(pAssembly_, nID);
-    bCommentStartsHere = false;
-  }
-  RWCString soComment;
-  getCommentOfRTOrWA(bCommentStartsHere, soComment);
-  tag* pTag = new tag(pLocFrag, nullptr, soType, nConsStart, nConsEnd, true, soComment, soSource, soDate, false);
-  pTag->nID_ = nID;
-  pLocFrag->addTag(pTag);
+ private:
+  aceFileReader& reader_;
+};
+
+bool aceTagLineSource::bReadLine(RWCString& soLine) {
+  if (!reader_.bReadLine()) return false;
+  soLine = RWCString(reader_.szLine_, reader_.nLineLength_);
+  return true;
+}
+
+void aceTagLineSource::parsePanic(const RWCString& soMessage, int nSourceLine, const char* szSourceFile) {
+  reader_.parsePanic(soMessage, nSourceLine, szSourceFile);
+}
+
+void aceFileReader::readReadTagAfterFirstLine(LocatedFragment* pReadUnder) {
+  aceTagLineSource source(*this);
+  Assembly* pAssembly = pAssembly_;
+  tag* pTag = pReadAceReadTag(source, pReadUnder, [pAssembly](const RWCString& soName) {
+    return pAssembly->pGetLocatedFragmentByName(soName);
+  });
+  pTag->pLocFrag_->addTag(pTag);
+}
+
+void aceFileReader::readConsensusTagAfterFirstLine() {
+  aceTagLineSource source(*this);
+  Assembly* pAssembly = pAssembly_;
+  tag* pTag = pReadAceConsensusTag(
+      source, [pAssembly](const RWCString& soName) { return pAssembly->pGetContigByNameFast(soName); });
+  pTag->pContig_->addConsensusTag(pTag);
 }
 
 void aceFileReader::getCommentOfRTOrWA(bool bCurrentLineIsFirst, RWCString& soComment) {
@@ -567,12 +542,6 @@ void aceFileReader::getCommentOfRTOrWA(bool bCurrentLineIsFirst, RWCString& soCo
   }
   while (!soText.empty() && soText.back() == '\n') soText.pop_back();
   soComment = soText.c_str();
-}
-
-// ---- consensus tags ----
-
-void aceFileReader::readConsensusTagAfterFirstLine() {
-  parsePanic("consensus tag blocks are not read by this version", __LINE__);
 }
 
 // ---- whole-assembly items ----
@@ -791,6 +760,11 @@ void aceFileReader::parse(bool& bNotAceFormat2) {
 }  // namespace
 
 void Assembly::parseAceFile(const FileName& filAceFile, bool& bNotAceFormat2) {
+  struct beingRead {
+    Assembly* pPrevious;
+    explicit beingRead(Assembly* p) : pPrevious(Assembly::pAssemblyBeingRead_) { Assembly::pAssemblyBeingRead_ = p; }
+    ~beingRead() { Assembly::pAssemblyBeingRead_ = pPrevious; }
+  } marker(this);
   aceFileReader reader(this, filAceFile);
   reader.parse(bNotAceFormat2);
 }

@@ -21,7 +21,4 @@ struct aceReaderSettings {
 };
 aceReaderSettings& getAceReaderSettingDefaults();
 
-// The highest number at the end of an oligo name met in the file being read.
-int nGetHighestOligoNumberOfAceFile();
-
 #endif

@@ -14,6 +14,7 @@
 #include "nGetTrailingNumber.h"
 #include "soAddCommas.h"
 #include "tag.h"
+#include "tagType.h"
 #include "vek_exception.h"
 #include "wholeReadItem.h"
 
@@ -27,11 +28,35 @@ void removeContigHook(Assembly* pAssembly, Contig* pContig) {
   pAssembly->removeContigQuietly(pContig);
 }
 
+// The assembly that tag IDs and oligo names belong to: the current one, or,
+// while no assembly is current, the one being read.
+Assembly* pAssemblyForTags() {
+  return pCurrentAssembly ? pCurrentAssembly : Assembly::pAssemblyBeingRead_;
+}
+
+void findLargestTagIDSoFarHook(long nID) {
+  if (Assembly* pAssembly = pAssemblyForTags()) pAssembly->findLargestTagIDSoFar(nID);
+}
+
+tag* findTagWithThisIDHook(long nID) {
+  Assembly* pAssembly = pAssemblyForTags();
+  return pAssembly ? pAssembly->pFindTagWithThisID(nID) : nullptr;
+}
+
+RWCString getNextOligoNameHook() {
+  Assembly* pAssembly = pAssemblyForTags();
+  return pAssembly ? pAssembly->soGetNextOligoName() : RWCString();
+}
+
 void installModelHooks() {
   modelHooks& hooks = getModelHooks();
   hooks.pfnSetAssemblyChanged = setChangedHook;
   hooks.pfnSetAssemblyReadIndexStale = readIndexStaleHook;
   hooks.pfnRemoveContigFromAssembly = removeContigHook;
+  tagHooks& tags = getTagHooks();
+  tags.pfnFindLargestTagIDSoFar = findLargestTagIDSoFarHook;
+  tags.pfnFindTagWithThisID = findTagWithThisIDHook;
+  tags.pfnGetNextOligoName = getNextOligoNameHook;
 }
 
 // The name without its first six characters when it is longer than six
@@ -162,8 +187,11 @@ void Assembly::initialiseMembers() {
   bSkipFileOfPhdFiles_ = false;
 }
 
+Assembly* Assembly::pAssemblyBeingRead_ = nullptr;
+
 Assembly::~Assembly() {
   if (pCurrentAssembly == this) pCurrentAssembly = nullptr;
+  if (pAssemblyBeingRead_ == this) pAssemblyBeingRead_ = nullptr;
   // The contigs leave the list before they go, so that their destructors
   // find nothing to remove.
   while (dapContigs_.length() > 0) {

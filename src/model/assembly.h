@@ -98,6 +98,8 @@ class Assembly {
 
   // ---- the current assembly ----
   static Assembly* pGetCurrentAssembly();
+  // set by the ace reader while it reads into an assembly
+  static Assembly* pAssemblyBeingRead_;
   static void setCurrentAssembly(Assembly* pAssembly);
 
   // ---- contigs ----

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "assembly.h"
+#include "tagType.h"
 #include "vek_exception.h"
 
 class tempDirectory {
@@ -44,9 +45,18 @@ inline std::string soRealDataPath(const std::string& soName) {
   return soBase + "/" + soName;
 }
 
+// Tag types known while the tests read ace files.
+inline bool bTestTagTypeIsValid(const RWCString& soType) {
+  for (const char* sz : {"comment", "polymorphism", "oligo", "repeat", "matchElsewhereHighQual"})
+    if (soType == sz) return true;
+  return false;
+}
+inline void installTestTagTypes() { getTagHooks().pfnIsAValidTagType = bTestTagTypeIsValid; }
+
 // Reads an ace file into a new assembly; returns the error text, empty when
 // the file loaded.
 inline std::string soLoadAce(Assembly& assembly, const std::string& soPath) {
+  installTestTagTypes();
   try {
     bool bNotAce = false;
     assembly.parseAceFile(FileName(soPath.c_str()), bNotAce);

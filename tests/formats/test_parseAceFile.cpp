@@ -8,6 +8,7 @@
 #include "contig.h"
 #include "locatedFragment.h"
 #include "parseAceFile.h"
+#include "oligoTag.h"
 #include "tag.h"
 #include "wholeReadItem.h"
 
@@ -57,7 +58,6 @@ TEST(AceReader, SmallFileLoadsWithEverything) {
   EXPECT_EQ(pTag->nID_, 12);
   EXPECT_EQ(pTag->soComment_, "a remark");
   EXPECT_EQ(pTag->soDate_, "080319:183828");
-  EXPECT_EQ(assembly.nHighestTagID_, 12);
 
   LocatedFragment* pRead2 = assembly.pGetLocatedFragmentByName("read2");
   ASSERT_NE(pRead2, nullptr);
@@ -82,7 +82,7 @@ TEST(AceReader, SmallFileLoadsWithEverything) {
   EXPECT_EQ(pRead3->nVersion_, 2);
   // the read tag after the contigs takes its free lines as its comment
   ASSERT_EQ(pRead3->aTags_.length(), 1);
-  EXPECT_EQ(pRead3->aTags_[0]->soComment_, "free line\nsecond line");
+  EXPECT_EQ(pRead3->aTags_[0]->soMiscData_, "free line\nsecond line");
   EXPECT_EQ(pRead3->aTags_[0]->nPaddedConsPosStart_, -1);
   EXPECT_EQ(pRead3->aTags_[0]->nID_, -666);
 
@@ -92,7 +92,26 @@ TEST(AceReader, SmallFileLoadsWithEverything) {
   ASSERT_EQ(assembly.aSingletReadNames_.length(), 1);
   EXPECT_EQ(assembly.aSingletReadNames_[0], "single1");
   EXPECT_EQ(assembly.aSingletPhdFiles_[0], "single1.phd.1");
-  EXPECT_EQ(assembly.nLastUsedOligoNumber_, 0);
+
+  // consensus tags, with the oligo numbering continuing above the file's
+  ASSERT_EQ(pContig1->aConsensusTags_.length(), 2);
+  oligoTag* pOligo = dynamic_cast<oligoTag*>(pContig1->aConsensusTags_[0]);
+  ASSERT_NE(pOligo, nullptr);
+  EXPECT_EQ(pOligo->soOligoName_, "small.17");
+  EXPECT_EQ(pOligo->soOligoBases_, "acgt");
+  EXPECT_EQ(pOligo->nMeltingTemperature_, 58);
+  EXPECT_EQ(pOligo->soTemplates_, "t1 t2");
+  EXPECT_EQ(pOligo->nPaddedConsPosStart_, 2);
+  EXPECT_EQ(pOligo->nPaddedConsPosEnd_, 5);
+  Contig* pContig2 = assembly.pGetContig(1);
+  ASSERT_EQ(pContig2->aConsensusTags_.length(), 1);
+  EXPECT_TRUE(pContig2->aConsensusTags_[0]->bNoTrans_);
+  EXPECT_EQ(pContig2->aConsensusTags_[0]->soComment_, "two\nlines");
+  EXPECT_EQ(pContig2->aConsensusTags_[0]->nID_, 30);
+  EXPECT_EQ(assembly.nHighestTagID_, 30);
+  EXPECT_EQ(assembly.nLastUsedOligoNumber_, 17);
+  EXPECT_EQ(assembly.soGetNextOligoName(), "small.18");
+  EXPECT_EQ(assembly.paContigsSortedByName_, nullptr);
 }
 
 TEST(AceReader, FirstLineNotAnAssemblyLineReadsNothing) {
