@@ -1,5 +1,6 @@
 #include "startupHooks.h"
 
+#include "popupMessages.h"
 #include "printMemory.h"
 #include "toolkitHooks.h"
 
@@ -25,4 +26,5 @@ void installStartupToolkitHooks(const char* szProgramName, const std::string& so
   hooks.pfnInvocationName = szInvocationName;
   hooks.pfnOperatingSystemName = szOperatingSystemName;
   hooks.pfnPrintMemoryReport = printMemoryWhenOutOfMemory;
+  installPopupMessageHook();
 }

@@ -1,0 +1,165 @@
+#ifndef GUIAPP_H
+#define GUIAPP_H
+
+// The process's one connection to the X server: toolkit start-up with the
+// application class and its fallback resources, the colours and colormap,
+// the editor font and the small font, the event loop, the cursor-blink
+// timer, the PRIMARY selection, and the pop-up operations the rest of the
+// system calls. Made once by the run modes that open windows; reached
+// through GuiApp::pGetGuiApp(); never destroyed.
+
+#include <X11/Intrinsic.h>
+#include <X11/Xlib.h>
+
+#include "popupMessages.h"
+#include "rwcstring.h"
+#include "rwtptrorderedvector.h"
+#include "rwtvalorderedvector.h"
+#include "vek_exception.h"
+
+class guiTopWindow;
+class GuiColorText;
+class ColorMode;
+class ColorMeansMatch;
+class ColorMeansQuality;
+class ColorMeansEdited;
+class ColorMeansQualityAndTags;
+class ColorMeansEditedAndTags;
+
+class GuiApp {
+ public:
+  static GuiApp* pGlobalGuiApp_;
+  static bool bGuiAppCreated_;
+  static GuiApp* pGetGuiApp() { return pGlobalGuiApp_; }
+
+  // Installed by higher layers: redraws every edit cursor in the given
+  // blink phase; makes the main window under the top-level shell.
+  static void (*pfnBlinkAllCursors_)(bool bBlinkOn);
+  static guiTopWindow* (*pfnMakeMainWindow_)(GuiApp* pGuiApp);
+  // Gives the main window's field keyboard focus once it is realized.
+  static void (*pfnFocusMainWindow_)(guiTopWindow* pTopWindow);
+
+  Widget widTopLevel_ = nullptr;
+  XtAppContext appContext_ = nullptr;
+  XFontStruct* pFontStruct_ = nullptr;
+  int nFontHeight_ = 0;
+  int nFontDescent_ = 0;
+  int nFontWidth_ = 0;
+  int nFontAscent_ = 0;
+  int nFontLBearing_ = 0;
+  XFontStruct* pSmallFontStruct_ = nullptr;
+  int nSmallFontHeight_ = 0;
+  int nSmallFontDescent_ = 0;
+  int nSmallFontWidth_ = 0;
+  int nSmallFontAscent_ = 0;
+  guiTopWindow* pGuiTopWindow_ = nullptr;
+  RWCString soSelectionText_;
+  Colormap colormap_ = 0;
+
+  GuiColorText* pGuiColorTextRestrictionFragmentPairTooFarApart_ = nullptr;
+  GuiColorText* pGuiColorTextUnmatchedRestrictionFragment_ = nullptr;
+  GuiColorText* pGuiColorTextRestrictionFragmentInContig_ = nullptr;
+  GuiColorText* pGuiColorTextRestrictionFragmentPartlyOffContig_ = nullptr;
+  GuiColorText* pGuiColorTextRestrictionFragmentEntirelyOffContig_ = nullptr;
+  GuiColorText* pGuiColorTextActualGelRestrictionFragment_ = nullptr;
+  GuiColorText* pGuiColorTextRestrictionDigestScale_ = nullptr;
+  GuiColorText* pGuiColorTextRestrictionDigestCursorIndicator_ = nullptr;
+  GuiColorText* pGuiColorTextRestrictionFragmentsOnTopOfEachOther_ = nullptr;
+  GuiColorText* pGuiColorTextReadPrefixDefault_ = nullptr;
+
+  ColorMeansMatch* pColorMeansMatch_ = nullptr;
+  ColorMeansQuality* pColorMeansQuality_ = nullptr;
+  ColorMeansEdited* pColorMeansEdited_ = nullptr;
+  ColorMeansQualityAndTags* pColorMeansQualityAndTags_ = nullptr;
+  ColorMeansEditedAndTags* pColorMeansEditedAndTags_ = nullptr;
+
+  RWTPtrOrderedVector<GuiColorText> apGuiColorTextForReadPrefix_;
+  RWTValOrderedVector<RWCString> aReadPrefixColorNames_;
+
+  bool bBlinkOn_ = false;
+
+  GuiApp(const char* szApplicationClass, int nArgc, char** argv, bool bMakeMainWindow);
+  GuiApp(const GuiApp&) = delete;
+  GuiApp& operator=(const GuiApp&) = delete;
+
+  Widget widGetTopLevel() const { return widTopLevel_; }
+  XtAppContext appGetContext() const { return appContext_; }
+  Display* pGetDisplay() const { return XtDisplay(widTopLevel_); }
+  int nGetFontHeight() const { return nFontHeight_; }
+  int nGetFontWidth() const { return nFontWidth_; }
+
+  void makeVisible();
+  [[noreturn]] void mainLoop();
+  void startBlinking();
+  void blinkAgain();
+
+  static void getFallbackResources(RWCString& soResources);
+
+  void makeSelectionForPasting(const RWCString& soText);
+
+  // OK/Cancel question; true for OK. The text is measured, then formatted.
+  static bool popupDecisionMessage(const char* szFormat, ...)
+      __attribute__((format(printf, 1, 2)));
+  // The chosen path, empty after Cancel.
+  static RWCString popupFileSelector(const char* szTitle, const char* szMask,
+                                     const char* szSelection);
+
+  void findTopWindow();
+  void printWindow();
+
+  static void popupErrorMessage(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
+  static void popupInfoMessage(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
+
+  // colours
+  void saveColors(bool& bDefaultColormapIsEnough);
+  void justCheckColormap(const RWCString& soColorName, bool& bDefaultColormapIsEnough);
+  void setUpColormap(bool bDefaultColormapIsEnough);
+  void copyABunchOfColormapCells();
+  void changeDefaultToLightBackground();
+  bool bGetGuiColorTextForReadPrefixByColor(GuiColorText*& pGuiColorText,
+                                            const RWCString& soColorName);
+  GuiColorText* pGetGuiColorTextForReadPrefixColor(const RWCString& soColorName);
+
+  // Called by the light background for each open aligned reads window
+  // after the shared colour names changed.
+  static void (*pfnLightBackgroundForOpenWindows_)(GuiApp* pGuiApp);
+  // Remakes the trace colour records from the changed colour names.
+  static void (*pfnReallocateTraceColors_)();
+
+ private:
+  void maybeSetXKeySymDB();
+  void measureEditorFont();
+  void chooseSmallFont();
+};
+
+// Runs a toolkit callback's work and shows whatever escapes it in an error
+// box: the container and string faults with their text, other failures of
+// the system as "Sorvel error: ..." unless already shown, anything else as
+// an exception of unknown type.
+template <class Work>
+void guiRunInCallbackWrapper(Work&& work) {
+  try {
+    work();
+  } catch (RWInternalError& e) {
+    GuiApp::popupErrorMessage("%s", e.szGetMessage());
+  } catch (ExceptionBase& e) {
+    if (!e.bAlreadyShown_) {
+      e.bAlreadyShown_ = true;
+      GuiApp::popupErrorMessage("Sorvel error: %s", e.szGetMessage());
+    }
+  } catch (...) {
+    GuiApp::popupErrorMessage("An exception of unkown type has been thrown");
+  }
+}
+
+// The pixel-size field of an X logical font name (0 when not a number).
+int nGetPixelSizeOfFontName(const char* szName);
+
+// Takes and dispatches events of the application until bWaiting is false.
+void guiWaitWhile(const bool& bWaiting);
+
+// The pixel of a colour name in the default colormap; a colour that cannot
+// be allocated fails an assertion.
+unsigned long ulGetXColorForColorName(const char* szColorName);
+
+#endif

@@ -1,0 +1,44 @@
+#ifndef GUICOLORTEXT_H
+#define GUICOLORTEXT_H
+
+// A foreground and background colour with the two graphics contexts drawn
+// with them (foreground on background, and reversed). Colours are given by
+// name or as one RGB triple; they are allocated on first use, so a record
+// that is never drawn never touches the X server.
+
+#include <X11/Xlib.h>
+
+#include "rwcstring.h"
+
+class GuiColorText {
+ public:
+  XFontStruct* pFont_ = nullptr;  // null: the editor font, filled in on first use
+  bool bInitialized_ = false;
+  RWCString soForegroundColorName_;
+  RWCString soBackgroundColorName_;
+  XGCValues xgcValues_{};
+  unsigned long ulValueMask_ = 0;
+  unsigned short usRed_ = 0;
+  unsigned short usGreen_ = 0;
+  unsigned short usBlue_ = 0;
+  GC gc_ = nullptr;
+  GC gcReverse_ = nullptr;
+
+  GuiColorText(const RWCString& soForeground, const RWCString& soBackground);
+  GuiColorText(XFontStruct* pFont, const RWCString& soForeground, const RWCString& soBackground,
+               const XGCValues& xgcValues, unsigned long ulValueMask);
+  GuiColorText(int nRed, int nGreen, int nBlue);
+
+  void finishInit();
+  GC gcGet() {
+    finishInit();
+    return gc_;
+  }
+  GC gcGetReverse() {
+    finishInit();
+    return gcReverse_;
+  }
+  void changeLineWidth(int nWidth);
+};
+
+#endif

@@ -1,0 +1,177 @@
+#include "guiFileSelector.h"
+
+#include <Xm/FileSB.h>
+#include <Xm/Form.h>
+#include <Xm/Label.h>
+#include <Xm/MainW.h>
+#include <Xm/Protocols.h>
+#include <Xm/Xm.h>
+
+#include <memory>
+
+#include "guiApp.h"
+#include "guiUtilities.h"
+
+namespace {
+
+// The path of a selection box's callback, or false when it has none.
+bool bGetSelectedPath(XtPointer pCallData, RWCString& soPath) {
+  XmFileSelectionBoxCallbackStruct* pCbs =
+      static_cast<XmFileSelectionBoxCallbackStruct*>(pCallData);
+  char* szPath = nullptr;
+  if (!pCbs || !pCbs->value ||
+      !XmStringGetLtoR(pCbs->value, const_cast<char*>(XmSTRING_DEFAULT_CHARSET), &szPath) ||
+      !szPath)
+    return false;
+  soPath = szPath;
+  XtFree(szPath);
+  return true;
+}
+
+void fsbCbOk(Widget, XtPointer pClientData, XtPointer pCallData) {
+  FileSelector* p = static_cast<FileSelector*>(pClientData);
+  XtUnmanageChild(p->widDialog_);
+  XFlush(XtDisplay(p->widDialog_));
+  // A value that cannot be read ends the wait as a Cancel would.
+  RWCString soPath;
+  p->soFilePath_ = bGetSelectedPath(pCallData, soPath) ? soPath : RWCString();
+  p->bWaiting_ = false;
+}
+
+void fsbCbCancel(Widget, XtPointer pClientData, XtPointer) {
+  FileSelector* p = static_cast<FileSelector*>(pClientData);
+  XtUnmanageChild(p->widDialog_);
+  p->soFilePath_ = "";
+  p->bWaiting_ = false;
+}
+
+void messageFsbCbOk(Widget, XtPointer pClientData, XtPointer pCallData) {
+  messageAndFileSelector* p = static_cast<messageAndFileSelector*>(pClientData);
+  guiRunInCallbackWrapper([p, pCallData] {
+    RWCString soPath;
+    const bool bConverted = bGetSelectedPath(pCallData, soPath);
+    VEK_ASSERT(bConverted);
+    XtPopdown(p->widPopupShell_);
+    p->soFilePath_ = soPath;
+    p->bWaiting_ = false;
+  });
+}
+
+void messageFsbCbCancel(Widget, XtPointer pClientData, XtPointer) {
+  messageAndFileSelector* p = static_cast<messageAndFileSelector*>(pClientData);
+  XtPopdown(p->widPopupShell_);
+  p->bWaiting_ = false;
+}
+
+void setXmStringResource(Widget w, const char* szResource, const char* szText) {
+  XmString xms = XmStringCreateSimple(const_cast<char*>(szText));
+  XtVaSetValues(w, szResource, xms, nullptr);
+  XmStringFree(xms);
+}
+
+}  // namespace
+
+FileSelector::FileSelector() {
+  widDialog_ = XmCreateFileSelectionDialog(GuiApp::pGetGuiApp()->widGetTopLevel(),
+                                           const_cast<char*>("FileSelector"), nullptr, 0);
+  XtUnmanageChild(XmFileSelectionBoxGetChild(widDialog_, XmDIALOG_HELP_BUTTON));
+  XtAddCallback(widDialog_, XmNokCallback, fsbCbOk, this);
+  XtAddCallback(widDialog_, XmNcancelCallback, fsbCbCancel, this);
+  // The window manager's close request is a Cancel.
+  Widget shell = XtParent(widDialog_);
+  XtVaSetValues(shell, XmNdeleteResponse, XmDO_NOTHING, nullptr);
+  Atom atomDelete = XmInternAtom(XtDisplay(shell), const_cast<char*>("WM_DELETE_WINDOW"), False);
+  XmAddWMProtocolCallback(shell, atomDelete, fsbCbCancel, this);
+}
+
+FileSelector::~FileSelector() { XtDestroyWidget(XtParent(widDialog_)); }
+
+RWCString FileSelector::popUpAndGetFilePath(const char* szTitle, const char* szDirMask,
+                                            const char* szSelection) {
+  VEK_ASSERT(szTitle && szDirMask);
+  setTitleString(szTitle);
+  setDirMask(szDirMask);
+  if (szSelection) setDirSpec(szSelection);
+  soFilePath_ = "";
+  XtManageChild(widDialog_);
+  bWaiting_ = true;
+  guiWaitWhile(bWaiting_);
+  return soFilePath_;
+}
+
+void FileSelector::setTitleString(const char* szTitle) {
+  VEK_ASSERT(szTitle);
+  setXmStringResource(widDialog_, XmNdialogTitle, szTitle);
+  setXmStringResource(widDialog_, XmNselectionLabelString, szTitle);
+}
+
+void FileSelector::setDirMask(const char* szDirMask) {
+  VEK_ASSERT(szDirMask);
+  setXmStringResource(widDialog_, XmNdirMask, szDirMask);
+}
+
+void FileSelector::setDirSpec(const char* szSelection) {
+  setXmStringResource(widDialog_, XmNdirSpec, szSelection);
+}
+
+messageAndFileSelector::messageAndFileSelector(const char* szDirMask, const char*,
+                                               const RWCString& soMessage) {
+  widPopupShell_ = XtVaCreatePopupShell("sorvel", topLevelShellWidgetClass,
+                                        GuiApp::pGetGuiApp()->widGetTopLevel(),
+                                        XmNdeleteResponse, XmDO_NOTHING, nullptr);
+  handleWindowManagerDelete(widPopupShell_);
+  Widget mainWindow = XtVaCreateManagedWidget("mainwin", xmMainWindowWidgetClass, widPopupShell_,
+                                              XmNancestorSensitive, True, nullptr);
+  Widget form = XtVaCreateManagedWidget("form", xmFormWidgetClass, mainWindow,
+                                        XmNshadowThickness, 0, XmNborderWidth, 0, nullptr);
+  XmString xmsMessage = xmsMakeMultiLine(soMessage);
+  Widget label = XtVaCreateManagedWidget(
+      "Fragment List", xmLabelWidgetClass, form, XmNlabelString, xmsMessage, XmNtopAttachment,
+      XmATTACH_FORM, XmNtopOffset, 20, XmNleftAttachment, XmATTACH_FORM, XmNleftOffset, 20,
+      XmNalignment, XmALIGNMENT_BEGINNING, nullptr);
+  XmStringFree(xmsMessage);
+  Arg args[1];
+  XtSetArg(args[0], XmNcursorPositionVisible, False);
+  widFileSelectionBox_ =
+      XmCreateFileSelectionBox(form, const_cast<char*>("FileDialog"), args, 1);
+  XtVaSetValues(widFileSelectionBox_, XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, label,
+                XmNtopOffset, 20, XmNleftAttachment, XmATTACH_FORM, XmNleftOffset, 4,
+                XmNrightAttachment, XmATTACH_FORM, XmNrightOffset, 4, XmNbottomAttachment,
+                XmATTACH_FORM, nullptr);
+  XtUnmanageChild(XmFileSelectionBoxGetChild(widFileSelectionBox_, XmDIALOG_HELP_BUTTON));
+  XtAddCallback(widFileSelectionBox_, XmNokCallback, messageFsbCbOk, this);
+  XtAddCallback(widFileSelectionBox_, XmNcancelCallback, messageFsbCbCancel, this);
+  XtManageChild(widFileSelectionBox_);
+  VEK_ASSERT(szDirMask);
+  setDirMask(szDirMask);
+}
+
+messageAndFileSelector::~messageAndFileSelector() { XtDestroyWidget(widPopupShell_); }
+
+RWCString messageAndFileSelector::filePopupAndGetFilename() {
+  soFilePath_ = "";
+  XtPopup(widPopupShell_, XtGrabNone);
+  bWaiting_ = true;
+  guiWaitWhile(bWaiting_);
+  return soFilePath_;
+}
+
+void messageAndFileSelector::setDirMask(const char* szDirMask) {
+  VEK_ASSERT(szDirMask);
+  setXmStringResource(widFileSelectionBox_, XmNdirMask, szDirMask);
+}
+
+void messageAndFileSelector::setDirSpec(const char* szSelection) {
+  setXmStringResource(widFileSelectionBox_, XmNdirSpec, szSelection);
+}
+
+RWCString filePopupAndGetFilename(const char* szDirMask, const char* szSecond,
+                                  const char* szFormat, ...) {
+  va_list args;
+  va_start(args, szFormat);
+  const RWCString soMessage = soFormatMessageV(szFormat, args);
+  va_end(args);
+  std::unique_ptr<messageAndFileSelector> pSelector(
+      new messageAndFileSelector(szDirMask, szSecond, soMessage));
+  return pSelector->filePopupAndGetFilename();
+}

@@ -1,0 +1,192 @@
+#include "guiUtilities.h"
+
+#include <X11/IntrinsicP.h>
+#include <X11/cursorfont.h>
+#include <Xm/Form.h>
+#include <Xm/MessageB.h>
+#include <Xm/MwmUtil.h>
+#include <Xm/Protocols.h>
+#include <Xm/PushB.h>
+#include <Xm/Text.h>
+#include <Xm/Xm.h>
+
+#include <iostream>
+
+#include "guiApp.h"
+
+namespace {
+
+Cursor wait_cursor = 0;
+
+const unsigned char aButton[] = {XmDIALOG_OK_BUTTON, XmDIALOG_CANCEL_BUTTON, XmDIALOG_HELP_BUTTON};
+
+void cbPleaseUseButtons(Widget, XtPointer, XtPointer) {
+  GuiApp::popupErrorMessage(
+      "Please use one of dismiss/cancel/yes/no/ok buttons to close the window");
+}
+
+void infoButtonXtCb(Widget, XtPointer pClientData, XtPointer) {
+  InfoButton* pButton = static_cast<InfoButton*>(pClientData);
+  guiRunInCallbackWrapper([pButton] {
+    if (pButton->pfnFunction_) pButton->pfnFunction_(pButton->pFirst_, pButton->pSecond_);
+  });
+}
+
+template <class Each>
+void forTopLevelAndRealizedPopups(Each&& each) {
+  Widget top = GuiApp::pGetGuiApp()->widGetTopLevel();
+  if (XtIsRealized(top)) each(XtWindow(top));
+  for (Cardinal n = 0; n < top->core.num_popups; ++n) {
+    Widget popup = top->core.popup_list[n];
+    if (XtIsRealized(popup)) each(XtWindow(popup));
+  }
+}
+
+bool bIsViewable(Display* pDisplay, Window window) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(pDisplay, window, &attributes)) return false;
+  return attributes.map_state == IsViewable;
+}
+
+void waitUntilShellIsVisible(Widget shell) {
+  Widget top = GuiApp::pGetGuiApp()->widGetTopLevel();
+  if (!XtIsRealized(shell) || !XtIsRealized(top)) return;
+  Display* pDisplay = XtDisplay(shell);
+  XtAppContext app = XtWidgetToApplicationContext(shell);
+  for (;;) {
+    if (bIsViewable(pDisplay, XtWindow(shell))) return;
+    if (!bIsViewable(pDisplay, XtWindow(top))) return;
+    XEvent event;
+    XtAppNextEvent(app, &event);
+    XtDispatchEvent(&event);
+  }
+}
+
+}  // namespace
+
+void busyCursor() {
+  Display* pDisplay = GuiApp::pGetGuiApp()->pGetDisplay();
+  if (!wait_cursor) wait_cursor = XCreateFontCursor(pDisplay, XC_watch);
+  forTopLevelAndRealizedPopups([pDisplay](Window w) { XDefineCursor(pDisplay, w, wait_cursor); });
+  XFlush(pDisplay);
+}
+
+void unbusyCursor() {
+  Display* pDisplay = GuiApp::pGetGuiApp()->pGetDisplay();
+  forTopLevelAndRealizedPopups([pDisplay](Window w) { XUndefineCursor(pDisplay, w); });
+}
+
+void setLabelString(Widget w, const char* szText) {
+  XmString xms = XmStringCreateSimple(const_cast<char*>(szText));
+  XtVaSetValues(w, XmNlabelString, xms, nullptr);
+  XmStringFree(xms);
+}
+
+void setSensitive(Widget w, bool bSensitive) {
+  VEK_ASSERT(w);
+  XtVaSetValues(w, XmNsensitive, bSensitive ? True : False, nullptr);
+}
+
+int nGetWidthOfWidget(Widget w) {
+  Dimension width = 0;
+  XtVaGetValues(w, XmNwidth, &width, nullptr);
+  return static_cast<int>(width);
+}
+
+int nGetHeightOfWidget(Widget w) {
+  Dimension height = 0;
+  XtVaGetValues(w, XmNheight, &height, nullptr);
+  return static_cast<int>(height);
+}
+
+void handleWindowManagerDelete(Widget shell) {
+  handleWindowManagerDelete2(shell, cbPleaseUseButtons, nullptr);
+}
+
+void handleWindowManagerDelete2(Widget shell, XtCallbackProc pfnCallback, XtPointer pClientData) {
+  Atom atomDelete = XmInternAtom(XtDisplay(shell), const_cast<char*>("WM_DELETE_WINDOW"), False);
+  XmAddWMProtocolCallback(shell, atomDelete, pfnCallback, pClientData);
+}
+
+void waitUntilDialogIsVisible(Widget dialogShell) { waitUntilShellIsVisible(dialogShell); }
+
+PleaseWait::PleaseWait(Widget parent) {
+  widPopupShell_ = XtVaCreatePopupShell("Please wait...", topLevelShellWidgetClass, parent,
+                                        XmNdeleteResponse, XmDO_NOTHING, XmNtransient, True,
+                                        XmNmwmDecorations, 0x71, nullptr);
+  XmString xms = XmStringCreateSimple(const_cast<char*>("Please wait..."));
+  Widget box = XtVaCreateManagedWidget("Please wait...", xmMessageBoxWidgetClass, widPopupShell_,
+                                       XmNdialogType, XmDIALOG_WORKING, XmNmessageString, xms,
+                                       nullptr);
+  XmStringFree(xms);
+  for (unsigned char ucChild : aButton) XtUnmanageChild(XmMessageBoxGetChild(box, ucChild));
+  XtPopup(widPopupShell_, XtGrabNone);
+  waitUntilShellIsVisible(widPopupShell_);
+  XmUpdateDisplay(box);
+  busyCursor();
+}
+
+PleaseWait::~PleaseWait() {
+  unbusyCursor();
+  XtPopdown(widPopupShell_);
+  XtDestroyWidget(widPopupShell_);
+}
+
+void InfoButton::initialize(Widget parent, void (*pfnFunction)(void*, void*), void* pFirst,
+                            void* pSecond, const RWCString& soLabel, bool bManage,
+                            bool bSensitive) {
+  pfnFunction_ = pfnFunction;
+  pFirst_ = pFirst;
+  pSecond_ = pSecond;
+  soLabel_ = soLabel;
+  widButton_ = XtVaCreateWidget("infobutton", xmPushButtonWidgetClass, parent, XmNalignment,
+                                XmALIGNMENT_BEGINNING, XmNtraversalOn, False, nullptr);
+  bHasBeenInitialized_ = true;
+  setLabelString(widButton_, soLabel_.data());
+  XtAddCallback(widButton_, XmNactivateCallback, infoButtonXtCb, this);
+  if (bManage) XtManageChild(widButton_);
+  if (!bSensitive) setSensitive(widButton_, false);
+}
+
+Widget InfoButton::widGetButton() const {
+  VEK_ASSERT(bHasBeenInitialized_);
+  return widButton_;
+}
+
+void TextField::initialize(Widget parent, const char* szText) {
+  widText_ = XtVaCreateWidget("textfield", xmTextWidgetClass, parent, XmNeditable, False,
+                              XmNcursorPositionVisible, False, XmNtraversalOn, False, nullptr);
+  bInitialized_ = true;
+  setText(szText);
+  XtManageChild(widText_);
+}
+
+void TextField::setText(const char* szText) {
+  VEK_ASSERT(szText);
+  XmTextSetString(widText_, const_cast<char*>(szText));
+}
+
+void attachLabelToTextField(Widget label, Widget field, int nFirstMargin, int nSecondMargin) {
+  const int nLabelWidth = nGetWidthOfWidget(label);
+  XtVaSetValues(field, XmNleftAttachment, XmATTACH_FORM, XmNleftOffset,
+                static_cast<Dimension>(nLabelWidth + nFirstMargin + nSecondMargin), nullptr);
+  XtVaSetValues(label, XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget, field,
+                XmNbottomAttachment, XmATTACH_OPPOSITE_WIDGET, XmNbottomWidget, field, nullptr);
+}
+
+void centerWidgetOnWidget(Widget child, Widget form) {
+  int nFormWidth = nGetWidthOfWidget(form);
+  const int nChildWidth = nGetWidthOfWidget(child);
+  if (nFormWidth == 0) {
+    std::cerr << "error, nFormWidth = " << 0 << std::endl;
+    nFormWidth = 1;
+  }
+  const int nLeft = (nFormWidth - nChildWidth) * 50 / nFormWidth;
+  XtVaSetValues(child, XmNleftAttachment, XmATTACH_POSITION, XmNleftPosition, nLeft,
+                XmNrightAttachment, XmATTACH_POSITION, XmNrightPosition, 100 - nLeft, nullptr);
+}
+
+XmString xmsMakeMultiLine(const RWCString& soText) {
+  return XmStringCreateLtoR(const_cast<char*>(soText.data()),
+                            const_cast<char*>(XmFONTLIST_DEFAULT_TAG));
+}

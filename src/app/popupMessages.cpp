@@ -1,0 +1,147 @@
+#include "popupMessages.h"
+
+#include <cstdio>
+#include <iostream>
+#include <vector>
+
+#include "runModes.h"
+#include "sorvelParameters.h"
+#include "szGetSorvelVersionText.h"
+#include "toolkitHooks.h"
+
+int nNumberOfErrorWindowsCurrentlyUp = 0;
+void (*pfnShowMessageBox_)(Widget parent, bool bError, const RWCString& soText) = nullptr;
+
+namespace {
+
+const int nMaximumMessageBoxes = 20;
+const int nMaximumInfoMessageLength = 1999;
+
+const char* szOpenAceFileName() {
+  const char* (*pfn)() = getToolkitHooks().pfnCurrentAceFileName;
+  const char* sz = pfn ? pfn() : nullptr;
+  return (sz && *sz) ? sz : nullptr;
+}
+
+bool bSilencedWhileLoading() {
+  const sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  return pCP && pCP->bLoadingAssembly_ &&
+         pCP->nNumberOfErrors_ > pCP->nMaximumStartupErrorsToReport_;
+}
+
+// The run's output file when it is another file than stderr, else null.
+FILE* pSeparateRunOutput() {
+  const sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  if (!pCP || !pCP->pOutput_ || pCP->pOutput_ == stderr) return nullptr;
+  return pCP->pOutput_;
+}
+
+void writeToRunOutput(FILE* pOut, const RWCString& soText, bool bNameAceFile, bool bFlush) {
+  const char* szAce = bNameAceFile ? szOpenAceFileName() : nullptr;
+  fwrite(soText.data(), 1, static_cast<size_t>(soText.length()), pOut);
+  fprintf(pOut, "\n%s\n", szGetSorvelVersionText());
+  if (szAce) fprintf(pOut, "ace file: %s\n", szAce);
+  if (bFlush) fflush(pOut);
+}
+
+}  // namespace
+
+RWCString soFormatMessageV(const char* szFormat, va_list args) {
+  va_list argsForMeasure;
+  va_copy(argsForMeasure, args);
+  const int nLength = vsnprintf(nullptr, 0, szFormat, argsForMeasure);
+  va_end(argsForMeasure);
+  if (nLength <= 0) return RWCString();
+  std::vector<char> buffer(static_cast<size_t>(nLength) + 1);
+  vsnprintf(buffer.data(), buffer.size(), szFormat, args);
+  return RWCString(buffer.data(), static_cast<size_t>(nLength));
+}
+
+RWCString soFormatMessage(const char* szFormat, ...) {
+  va_list args;
+  va_start(args, szFormat);
+  RWCString so = soFormatMessageV(szFormat, args);
+  va_end(args);
+  return so;
+}
+
+void popupInfoOrErrorMessageNoFormat(Widget parent, bool bError, const RWCString& soText,
+                                     bool bNameAceFile) {
+  if (bSilencedWhileLoading()) return;
+
+  std::cerr.write(soText.data(), soText.length());
+  std::cerr << '\n' << szGetSorvelVersionText() << std::endl;
+
+  const sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  if (pCP && pCP->nWhatIsRunning_ == nRunModePelorun) {
+    // The automatic-finishing mode never shows a box; its output file
+    // gets the message.
+    if (FILE* pOut = pSeparateRunOutput()) writeToRunOutput(pOut, soText, bNameAceFile, bError);
+    return;
+  }
+  if (bNameAceFile && szOpenAceFileName())
+    std::cerr << "ace file: " << szOpenAceFileName() << std::endl;
+  if (!pfnShowMessageBox_) {
+    // No X application object: the run's output stream gets the text too.
+    if (FILE* pOut = pSeparateRunOutput()) writeToRunOutput(pOut, soText, bNameAceFile, true);
+    return;
+  }
+
+  const int nUp = nNumberOfErrorWindowsCurrentlyUp;
+  if (nUp == nMaximumMessageBoxes) {
+    nNumberOfErrorWindowsCurrentlyUp = 0;
+    popupInfoOrErrorMessageNoFormat(
+        parent, true,
+        "Warning:  no more errors will be reported to you unless you dismiss some error "
+        "message boxes.",
+        bNameAceFile);
+    nNumberOfErrorWindowsCurrentlyUp = nUp + 1;
+    return;
+  }
+  if (nUp > nMaximumMessageBoxes) return;
+  ++nNumberOfErrorWindowsCurrentlyUp;
+  pfnShowMessageBox_(parent, bError, soText);
+}
+
+void popupErrorMessage(const char* szFormat, ...) {
+  va_list args;
+  va_start(args, szFormat);
+  const RWCString soText = soFormatMessageV(szFormat, args);
+  va_end(args);
+  popupInfoOrErrorMessageNoFormat(nullptr, true, soText, true);
+}
+
+void popupErrorMessage2(Widget parent, const char* szFormat, ...) {
+  va_list args;
+  va_start(args, szFormat);
+  const RWCString soText = soFormatMessageV(szFormat, args);
+  va_end(args);
+  popupInfoOrErrorMessageNoFormat(parent, true, soText, true);
+}
+
+void popupInfoMessage(Widget parent, const char* szFormat, ...) {
+  va_list args;
+  va_start(args, szFormat);
+  RWCString soText = soFormatMessageV(szFormat, args);
+  va_end(args);
+  if (soText.length() > nMaximumInfoMessageLength) {
+    const int nLeftOut = soText.length() - nMaximumInfoMessageLength;
+    soText = RWCString(soText.data(), static_cast<size_t>(nMaximumInfoMessageLength));
+    soText += soFormatMessage("...(full message needed %d more bytes)", nLeftOut);
+  }
+  popupInfoOrErrorMessageNoFormat(parent, false, soText, true);
+}
+
+void popupErrorMessageNoFormat(const RWCString& soText) {
+  popupInfoOrErrorMessageNoFormat(nullptr, true, soText, true);
+}
+
+namespace {
+void popupErrorMessageFromToolkit(const char* szText) {
+  popupErrorMessageNoFormat(RWCString(szText ? szText : ""));
+}
+}  // namespace
+
+void installPopupMessageHook() {
+  getToolkitHooks().pfnPopupErrorMessage = popupErrorMessageFromToolkit;
+}

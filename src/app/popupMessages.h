@@ -1,0 +1,50 @@
+#ifndef POPUPMESSAGES_H
+#define POPUPMESSAGES_H
+
+// The one entry point for messages to the user. Every message is echoed on
+// stderr with the program's version. When the X application object is up
+// (it installs pfnShowMessageBox_), the message also appears in a Motif
+// box with a "Dismiss" button; otherwise (batch modes, tests) the same text
+// goes to the run's output stream. This file needs no X library: the
+// widget type is only declared here.
+
+#include <cstdarg>
+
+#include "rwcstring.h"
+
+typedef struct _WidgetRec* Widget;
+
+// Boxes of this family that are open now (error and information boxes and
+// the warning box together).
+extern int nNumberOfErrorWindowsCurrentlyUp;
+
+// Installed by the X application object: builds and shows one box.
+extern void (*pfnShowMessageBox_)(Widget parent, bool bError, const RWCString& soText);
+
+// The core: the text is shown as it is, never used as a format. With 20
+// boxes open the message is replaced by the warning box; with more it only
+// goes to stderr.
+void popupInfoOrErrorMessageNoFormat(Widget parent, bool bError, const RWCString& soText,
+                                     bool bNameAceFile);
+
+// The printf-style operations. The text is measured before it is
+// formatted, so a message of any length arrives whole.
+void popupErrorMessage(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
+void popupErrorMessage2(Widget parent, const char* szFormat, ...)
+    __attribute__((format(printf, 2, 3)));
+// Shows at most 1,999 characters and notes how many were left out.
+void popupInfoMessage(Widget parent, const char* szFormat, ...)
+    __attribute__((format(printf, 2, 3)));
+
+// An error box for a finished text (a file name, an exception's message).
+void popupErrorMessageNoFormat(const RWCString& soText);
+
+// vsnprintf into a string of the measured size.
+RWCString soFormatMessageV(const char* szFormat, va_list args);
+RWCString soFormatMessage(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
+
+// Makes popupErrorMessageNoFormat the toolkit's message hook, so that the
+// lower layers' messages take the same road.
+void installPopupMessageHook();
+
+#endif

@@ -1,0 +1,651 @@
+// Opens the application's dialogs on a private X server, answers them with
+// real input events from xdotool (and window-manager close requests sent
+// as client messages), and checks what each call returns. Each test keeps
+// a screenshot of the screen in $SORVEL_GUI_ARTIFACTS.
+#include <gtest/gtest.h>  // before the X headers, which define None
+
+#include <X11/IntrinsicP.h>
+#include <X11/Xatom.h>
+#include <Xm/FileSB.h>
+#include <Xm/Label.h>
+#include <Xm/SelectioB.h>
+#include <Xm/Text.h>
+#include <Xm/ToggleB.h>
+#include <Xm/TextF.h>
+#include <Xm/Xm.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "colorDefaults.h"
+#include "guiApp.h"
+#include "guiColorMode.h"
+#include "guiColorText.h"
+#include "guiDecisionBox.h"
+#include "guiFileSelector.h"
+#include "guiQuestions.h"
+#include "guiTextBox.h"
+#include "guiUtilities.h"
+#include "sorvelParameters.h"
+#include "sorvelResources.h"
+
+extern char** environ;
+
+namespace {
+
+std::string soHome;
+std::vector<pid_t> aHelpers;
+
+GuiApp* pApp() { return GuiApp::pGetGuiApp(); }
+Display* pDisplay() { return pApp()->pGetDisplay(); }
+
+using clockType = std::chrono::steady_clock;
+
+// Handles events until the condition holds or the time is up.
+bool bWaitFor(const std::function<bool()>& bCondition, int nMilliseconds = 5000) {
+  const auto tEnd = clockType::now() + std::chrono::milliseconds(nMilliseconds);
+  XtAppContext app = pApp()->appGetContext();
+  while (!bCondition()) {
+    if (clockType::now() > tEnd) return false;
+    if (XtAppPending(app))
+      XtAppProcessEvent(app, XtIMAll);
+    else
+      usleep(2000);
+  }
+  return true;
+}
+
+// Lets everything pending (exposures included) be handled.
+void settle() {
+  XSync(pDisplay(), False);
+  XtAppContext app = pApp()->appGetContext();
+  for (int n = 0; n < 3; ++n) {
+    while (XtAppPending(app)) XtAppProcessEvent(app, XtIMAll);
+    usleep(20000);
+    XSync(pDisplay(), False);
+  }
+}
+
+bool bIsViewable(Widget w) {
+  if (!w || !XtIsRealized(w)) return false;
+  XWindowAttributes a;
+  return XGetWindowAttributes(XtDisplay(w), XtWindow(w), &a) && a.map_state == IsViewable;
+}
+
+// The newest viewable pop-up shell of the main shell with this name.
+Widget widFindShell(const char* szName) {
+  Widget top = pApp()->widGetTopLevel();
+  for (Cardinal n = top->core.num_popups; n > 0; --n) {
+    Widget w = top->core.popup_list[n - 1];
+    if (strcmp(XtName(w), szName) == 0 && bIsViewable(w)) return w;
+  }
+  return nullptr;
+}
+
+int nCountViewableShells(const char* szName) {
+  Widget top = pApp()->widGetTopLevel();
+  int nCount = 0;
+  for (Cardinal n = 0; n < top->core.num_popups; ++n) {
+    Widget w = top->core.popup_list[n];
+    if (strcmp(XtName(w), szName) == 0 && bIsViewable(w) && !w->core.being_destroyed) ++nCount;
+  }
+  return nCount;
+}
+
+// Starts xdotool with the given arguments and does not wait for it.
+void xdotool(const std::vector<std::string>& aArgs) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>("xdotool"));
+  for (const std::string& so : aArgs) argv.push_back(const_cast<char*>(so.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ), 0);
+  aHelpers.push_back(pid);
+}
+
+void expectHelpersSucceeded() {
+  for (pid_t pid : aHelpers) {
+    int nStatus = 0;
+    // Keep handling events while a helper still sends its input.
+    ASSERT_TRUE(bWaitFor([&] { return waitpid(pid, &nStatus, WNOHANG) == pid; }, 10000));
+    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << "xdotool failed";
+  }
+  aHelpers.clear();
+}
+
+std::string soWindowId(Widget w) { return std::to_string(XtWindow(w)); }
+
+void clickOn(Widget w) {
+  Dimension width = 0, height = 0;
+  XtVaGetValues(w, XmNwidth, &width, XmNheight, &height, nullptr);
+  Position x = 0, y = 0;
+  XtTranslateCoords(w, static_cast<Position>(width / 2), static_cast<Position>(height / 2), &x, &y);
+  xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+}
+
+void focusAndKeys(Widget shell, const std::vector<std::string>& aKeys) {
+  std::vector<std::string> aArgs = {"windowfocus", "--sync", soWindowId(shell), "key",
+                                    "--delay", "30"};
+  aArgs.insert(aArgs.end(), aKeys.begin(), aKeys.end());
+  xdotool(aArgs);
+}
+
+void focusAndType(Widget shell, const std::string& soText) {
+  xdotool({"windowfocus", "--sync", soWindowId(shell), "type", "--delay", "20", soText});
+}
+
+void sendCloseRequest(Widget shell) {
+  Display* d = XtDisplay(shell);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = XtWindow(shell);
+  event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, XtWindow(shell), False, NoEventMask, &event);
+  XFlush(d);
+}
+
+void screenshot(const std::string& soName) {
+  settle();
+  const char* szDir = getenv("SORVEL_GUI_ARTIFACTS");
+  if (!szDir) return;
+  mkdir(szDir, 0777);
+  const std::string soCommand =
+      "import -window root '" + std::string(szDir) + "/" + soName + ".png' 2>/dev/null";
+  EXPECT_EQ(system(soCommand.c_str()), 0);
+}
+
+// While a blocking call waits, runs the action once the condition holds
+// (polled every 10 ms from a timer, so it runs inside the call's own loop).
+struct pendingAction {
+  std::function<bool()> bCondition;
+  std::function<void()> action;
+  std::string soWhat;
+  clockType::time_point tGiveUp;
+};
+
+void pollPendingAction(XtPointer pClientData, XtIntervalId*) {
+  pendingAction* p = static_cast<pendingAction*>(pClientData);
+  if (p->bCondition()) {
+    settle();
+    p->action();
+    delete p;
+    return;
+  }
+  if (clockType::now() > p->tGiveUp) {
+    ADD_FAILURE() << p->soWhat << " never happened";
+    screenshot("failure");
+    fflush(nullptr);
+    _exit(3);
+  }
+  XtAppAddTimeOut(pApp()->appGetContext(), 10, pollPendingAction, p);
+}
+
+void whenTrue(const std::string& soWhat, std::function<bool()> bCondition,
+              std::function<void()> action) {
+  auto* p = new pendingAction{std::move(bCondition), std::move(action), soWhat,
+                              clockType::now() + std::chrono::seconds(10)};
+  XtAppAddTimeOut(pApp()->appGetContext(), 10, pollPendingAction, p);
+}
+
+// The action gets the newest viewable shell of that name.
+void whenShown(const std::string& soShellName, std::function<void(Widget)> action) {
+  whenTrue(
+      "window " + soShellName, [soShellName] { return widFindShell(soShellName.c_str()) != nullptr; },
+      [soShellName, action] { action(widFindShell(soShellName.c_str())); });
+}
+
+// The text of a compound string, separators as line feeds.
+std::string soXmStringText(XmString xms) {
+  std::string so;
+  XmStringContext context;
+  if (!XmStringInitContext(&context, xms)) return so;
+  char* szText = nullptr;
+  XmStringCharSet charset = nullptr;
+  XmStringDirection direction;
+  Boolean bSeparator = False;
+  while (XmStringGetNextSegment(context, &szText, &charset, &direction, &bSeparator)) {
+    so += szText;
+    if (bSeparator) so += "\n";
+    XtFree(szText);
+    XtFree(charset);
+  }
+  XmStringFreeContext(context);
+  return so;
+}
+
+std::string soMessageOfBox(Widget shell) {
+  XmString xms = nullptr;
+  XtVaGetValues(XtNameToWidget(shell, "messagebox"), XmNmessageString, &xms, nullptr);
+  const std::string so = soXmStringText(xms);
+  XmStringFree(xms);
+  return so;
+}
+
+Widget widChild(Widget parent, const char* szPath) {
+  Widget w = XtNameToWidget(parent, szPath);
+  EXPECT_NE(w, nullptr) << szPath;
+  return w;
+}
+
+std::string soReadFile(const std::string& soPath) {
+  std::ifstream in(soPath);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class guiDialogs : public ::testing::Test {
+ protected:
+  void TearDown() override { expectHelpersSucceeded(); }
+};
+
+// ------------------------------------------------------------ the application
+
+TEST_F(guiDialogs, startsWithFontsColoursAndDefaultColormap) {
+  EXPECT_EQ(pApp()->nFontHeight_, 15);
+  EXPECT_EQ(pApp()->nFontWidth_, 9);
+  ASSERT_NE(pApp()->pSmallFontStruct_, nullptr);
+  EXPECT_GT(pApp()->nSmallFontHeight_, 0);
+  EXPECT_LE(pApp()->nSmallFontHeight_, pApp()->nFontHeight_);
+  // Xvfb's default visual holds every configured colour.
+  EXPECT_EQ(pApp()->colormap_, DefaultColormap(pDisplay(), DefaultScreen(pDisplay())));
+  ASSERT_NE(ColorDefaults::pGlobalColorDefaults_, nullptr);
+  EXPECT_STREQ(ColorDefaults::pGlobalColorDefaults_->soColorMeansMatch_same_.data(), "CadetBlue1");
+
+  RWCString soResources;
+  GuiApp::getFallbackResources(soResources);
+  EXPECT_EQ(soResources.nGetNumberOfLinesOfText(), 35);
+
+  GuiColorText named("Red", "Black");
+  EXPECT_FALSE(named.bInitialized_);
+  ASSERT_NE(named.gcGet(), nullptr);
+  XGCValues values;
+  XGetGCValues(pDisplay(), named.gcGet(), GCForeground | GCBackground, &values);
+  XColor red{};
+  red.pixel = values.foreground;
+  XQueryColor(pDisplay(), pApp()->colormap_, &red);
+  EXPECT_EQ(red.red, 65535);
+  EXPECT_EQ(red.green, 0);
+  XGetGCValues(pDisplay(), named.gcGetReverse(), GCForeground, &values);
+  EXPECT_NE(values.foreground, red.pixel);
+
+  GuiColorText rgb(0, 128, 255);
+  XGetGCValues(pDisplay(), rgb.gcGet(), GCForeground, &values);
+  XColor color{};
+  color.pixel = values.foreground;
+  XQueryColor(pDisplay(), pApp()->colormap_, &color);
+  EXPECT_EQ(color.red, 0);
+  EXPECT_EQ(color.green, 32896);
+  EXPECT_EQ(color.blue, 65535);
+
+  GuiColorText misspelt("Rde", "Black");
+  try {
+    misspelt.gcGet();
+    ADD_FAILURE() << "no exception";
+  } catch (const SysRequestFailed& e) {
+    EXPECT_NE(std::string(e.szGetMessage()).find("color \"Rde\"."), std::string::npos);
+  }
+
+  GuiColorText* pBlue = pApp()->pGetGuiColorTextForReadPrefixColor("Blue");
+  EXPECT_EQ(pApp()->pGetGuiColorTextForReadPrefixColor("blue"), pBlue);
+  EXPECT_EQ(pApp()->aReadPrefixColorNames_.length(), 1);
+  EXPECT_STREQ(pApp()->aReadPrefixColorNames_[0].data(), "blue");
+
+  ASSERT_NE(pApp()->pColorMeansQuality_, nullptr);
+  EXPECT_STREQ(pApp()->pColorMeansQuality_->pGuiColorTextGetBackgroundAgree(97)
+                   ->soBackgroundColorName_.data(),
+               "white");
+  EXPECT_THROW(pApp()->pColorMeansQuality_->pGuiColorTextGetBackgroundAgree(98),
+               ProgramLogicError);
+  screenshot("application");
+}
+
+TEST_F(guiDialogs, cursorBlinksNineHundredOnOneHundredOff) {
+  static std::vector<std::pair<bool, clockType::time_point>> aPhases;
+  GuiApp::pfnBlinkAllCursors_ = [](bool bOn) { aPhases.push_back({bOn, clockType::now()}); };
+  const auto tStart = clockType::now();
+  pApp()->startBlinking();
+  ASSERT_TRUE(bWaitFor([] { return aPhases.size() >= 3; }, 4000));
+  GuiApp::pfnBlinkAllCursors_ = nullptr;
+  auto ms = [](clockType::duration d) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+  };
+  EXPECT_TRUE(aPhases[0].first);
+  EXPECT_FALSE(aPhases[1].first);
+  EXPECT_TRUE(aPhases[2].first);
+  // Timers never fire early; a busy machine may make them a little late.
+  auto expectInterval = [](long nMs, long nExpected) {
+    EXPECT_GE(nMs, nExpected - 5);
+    EXPECT_LT(nMs, nExpected + 300);
+  };
+  expectInterval(ms(aPhases[0].second - tStart), 900);
+  expectInterval(ms(aPhases[1].second - aPhases[0].second), 900);
+  expectInterval(ms(aPhases[2].second - aPhases[1].second), 100);
+}
+
+// ------------------------------------------------------------ message boxes
+
+TEST_F(guiDialogs, twentyBoxesThenTheWarningThenSilence) {
+  ASSERT_EQ(nNumberOfErrorWindowsCurrentlyUp, 0);
+  for (int n = 1; n <= 20; ++n) popupErrorMessage("error number %d", n);
+  EXPECT_EQ(nNumberOfErrorWindowsCurrentlyUp, 20);
+  EXPECT_EQ(nCountViewableShells("error"), 20);
+
+  testing::internal::CaptureStderr();
+  popupErrorMessage("error number %d", 21);
+  popupErrorMessage("error number %d", 22);
+  const std::string soErr = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(nNumberOfErrorWindowsCurrentlyUp, 21);
+  EXPECT_EQ(nCountViewableShells("error"), 21);
+  // The 21st message became the warning box; the 22nd only went to stderr.
+  EXPECT_NE(soErr.find("error number 21\nVersion 26.0 (130828)\nWarning:  no more errors will be "
+                       "reported to you unless you dismiss some error message boxes.\n"),
+            std::string::npos);
+  EXPECT_NE(soErr.find("error number 22\nVersion 26.0 (130828)\n"), std::string::npos);
+  Widget warning = widFindShell("error");
+  ASSERT_NE(warning, nullptr);
+  screenshot("messageBoxes21");
+
+  // Dismiss one box with a click: the next message is again the warning.
+  Widget dismiss = widChild(warning, "messagebox.OK");
+  clickOn(dismiss);
+  ASSERT_TRUE(bWaitFor([] { return nNumberOfErrorWindowsCurrentlyUp == 20; }));
+  popupErrorMessage("error number %d", 23);
+  EXPECT_EQ(nNumberOfErrorWindowsCurrentlyUp, 21);
+  Widget newest = widFindShell("error");
+  // Wrapped to lines under 50 characters.
+  EXPECT_EQ(soMessageOfBox(newest),
+            "Warning:  no more errors will be reported to you\nunless you dismiss some error "
+            "message boxes.");
+
+  // A box closed by the window manager goes too and is no longer counted.
+  sendCloseRequest(newest);
+  ASSERT_TRUE(bWaitFor([] { return nNumberOfErrorWindowsCurrentlyUp == 20; }));
+
+  // Clean up for the following tests.
+  Widget top = pApp()->widGetTopLevel();
+  std::vector<Widget> aBoxes;
+  for (Cardinal n = 0; n < top->core.num_popups; ++n)
+    if (strcmp(XtName(top->core.popup_list[n]), "error") == 0)
+      aBoxes.push_back(top->core.popup_list[n]);
+  for (Widget w : aBoxes) XtDestroyWidget(w);
+  ASSERT_TRUE(bWaitFor([] { return nNumberOfErrorWindowsCurrentlyUp == 0; }));
+}
+
+// ------------------------------------------------------------ questions
+
+TEST_F(guiDialogs, yesNoAnsweredByKeyAndByClickAndCloseRequestRefused) {
+  whenShown("dialog_popup", [](Widget shell) { focusAndKeys(shell, {"Return"}); });
+  EXPECT_TRUE(bGuiGetAnswerYesNo("Save the assembly before quitting?"));
+
+  whenShown("dialog_popup", [](Widget shell) {
+    // The close request shows its message and the question stays.
+    sendCloseRequest(shell);
+    whenShown("error", [shell](Widget errorShell) {
+      screenshot("yesNoCloseRefused");
+      EXPECT_EQ(soMessageOfBox(errorShell),
+                "Please use one of dismiss/cancel/yes/no/ok\nbuttons to close the window");
+      EXPECT_TRUE(bIsViewable(shell));
+      XtDestroyWidget(errorShell);
+      clickOn(widChild(shell, "dialog.Cancel"));
+    });
+  });
+  EXPECT_FALSE(bGuiGetAnswerYesNo("Replay the edit history?"));
+}
+
+TEST_F(guiDialogs, nestedQuestionsKeepTheirOwnAnswers) {
+  bool bInnerAnswer = true;
+  whenShown("dialog_popup", [&bInnerAnswer](Widget outerShell) {
+    // Asked from a callback while the outer question waits.
+    whenShown("dialog_popup", [outerShell](Widget innerShell) {
+      EXPECT_NE(innerShell, outerShell);
+      screenshot("nestedQuestions");
+      clickOn(widChild(innerShell, "dialog.Cancel"));
+    });
+    bInnerAnswer = bGuiGetAnswerYesNo("Inner question: answer No");
+    whenShown("dialog_popup", [](Widget shell) { clickOn(widChild(shell, "dialog.OK")); });
+  });
+  EXPECT_TRUE(bGuiGetAnswerYesNo("Outer question: answer Yes"));
+  EXPECT_FALSE(bInnerAnswer);
+}
+
+TEST_F(guiDialogs, answerByButtonReturnsTheIndexAndLeavesTheFlag) {
+  vekValOrderedVectorOfRWCString aLabels;
+  aLabels.append("all contigs");
+  aLabels.append("just this contig");
+  aLabels.append("cancel");
+  whenShown("Highlight mates", [](Widget shell) {
+    screenshot("answerByButton");
+    clickOn(widChild(shell, "form.rowcol.just this contig"));
+  });
+  bool bFlag = true;
+  EXPECT_EQ(nGuiGetAnswerByButton("Highlight mates", "Which contigs?", aLabels, "", bFlag), 1);
+  EXPECT_TRUE(bFlag);
+
+  whenShown("Consensus", [](Widget shell) {
+    Widget checkBox = widChild(shell, "form.checkbox");
+    clickOn(checkBox);
+    whenTrue(
+        "check box set", [checkBox] { return XmToggleButtonGetState(checkBox) == True; },
+        [shell] { clickOn(widChild(shell, "form.rowcol.cancel")); });
+  });
+  bFlag = false;
+  EXPECT_EQ(nGuiGetAnswerByButton("Consensus", "Which algorithm?", aLabels, "remember", bFlag), 2);
+  EXPECT_TRUE(bFlag);
+}
+
+TEST_F(guiDialogs, yesNoWithCheckBox) {
+  whenShown("Quit", [](Widget shell) {
+    Widget checkBox = widChild(shell, "form.checkbox");
+    clickOn(checkBox);
+    whenTrue(
+        "check box set", [checkBox] { return XmToggleButtonGetState(checkBox) == True; },
+        [shell] { clickOn(widChild(shell, "form.No")); });
+  });
+  bool bChecked = false;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(bGuiGetAnswerYesNoWithCheckBox("Quit", "Really quit?", "don't ask again", bChecked));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "exited loop\n");
+  EXPECT_TRUE(bChecked);
+}
+
+TEST_F(guiDialogs, textAnswerTyped) {
+  whenShown("contigName_popup", [](Widget shell) {
+    focusAndType(shell, "Contig17");
+    Widget text = XmSelectionBoxGetChild(XtNameToWidget(shell, "contigName"), XmDIALOG_TEXT);
+    whenTrue(
+        "typing",
+        [text] {
+          char* sz = XmTextGetString(text);
+          const bool bTyped = strcmp(sz, "Contig17") == 0;
+          XtFree(sz);
+          return bTyped;
+        },
+        [shell] { focusAndKeys(shell, {"Return"}); });
+  });
+  // The typed text is in place before Return is pressed (polled above).
+  const RWCString soAnswer = soGuiGetAnswerText("contigName", "Name of the contig:");
+  EXPECT_STREQ(soAnswer.data(), "Contig17");
+}
+
+// ------------------------------------------------------------ decision box, file choosers
+
+TEST_F(guiDialogs, decisionBoxOkAndCancel) {
+  whenShown("DecisionBox_popup", [](Widget shell) {
+    char* szTitle = nullptr;
+    XtVaGetValues(shell, XmNtitle, &szTitle, nullptr);
+    EXPECT_STREQ(szTitle, "Sorvel: Question?");
+    screenshot("decisionBox");
+    clickOn(widChild(shell, "DecisionBox.OK"));
+  });
+  EXPECT_TRUE(GuiApp::popupDecisionMessage("File %s exists. Save anyway?", "100%s.txt"));
+  whenShown("DecisionBox_popup",
+            [](Widget shell) { clickOn(widChild(shell, "DecisionBox.Cancel")); });
+  EXPECT_FALSE(GuiApp::popupDecisionMessage("Proceed?"));
+}
+
+TEST_F(guiDialogs, fileSelectorOkAndCancel) {
+  const std::string soPath = soHome + "/chosen.txt";
+  whenShown("FileSelector_popup", [soPath](Widget shell) {
+    Widget box = XtNameToWidget(shell, "FileSelector");
+    Widget text = XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT);
+    XmTextSetString(text, const_cast<char*>(soPath.c_str()));
+    screenshot("fileSelector");
+    clickOn(XmFileSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON));
+  });
+  EXPECT_STREQ(GuiApp::popupFileSelector("Open", "*", nullptr).data(), soPath.c_str());
+
+  whenShown("FileSelector_popup", [](Widget shell) {
+    clickOn(XmFileSelectionBoxGetChild(XtNameToWidget(shell, "FileSelector"),
+                                       XmDIALOG_CANCEL_BUTTON));
+  });
+  EXPECT_STREQ(GuiApp::popupFileSelector("Open", "*", "x.txt").data(), "");
+
+  // The message chooser refuses a close request, then answers.
+  whenShown("sorvel", [soPath](Widget shell) {
+    sendCloseRequest(shell);
+    whenShown("error", [shell, soPath](Widget errorShell) {
+      EXPECT_TRUE(bIsViewable(shell));
+      XtDestroyWidget(errorShell);
+      Widget box = XtNameToWidget(shell, "mainwin.form.FileDialog");
+      XmTextSetString(XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT),
+                      const_cast<char*>(soPath.c_str()));
+      screenshot("messageFileSelector");
+      clickOn(XmFileSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON));
+    });
+  });
+  EXPECT_STREQ(filePopupAndGetFilename("*.nav", "", "Select custom navigation file:").data(),
+               soPath.c_str());
+}
+
+// ------------------------------------------------------------ text report window
+
+TEST_F(guiDialogs, textBoxFindsAndSaves) {
+  RWCString soText;
+  for (int n = 1; n <= 30; ++n) soText += soFormatMessage("line %d\n", n);
+  soText += "abc here, AbC there and abc again\n";
+  TextBox* pBox = new TextBox("Read Info", 10, "");
+  pBox->append(soText);
+  EXPECT_FALSE(bIsViewable(pBox->widPopupShell_));
+  pBox->makeVisible();
+  ASSERT_TRUE(bWaitFor([pBox] { return bIsViewable(pBox->widPopupShell_); }));
+
+  // Type the search text and press Find First.
+  Widget shell = pBox->widPopupShell_;
+  focusAndType(shell, "ABC");
+  ASSERT_TRUE(bWaitFor([pBox] {
+    char* sz = XmTextGetString(pBox->widSearchText_);
+    const bool bDone = strcmp(sz, "ABC") == 0;
+    XtFree(sz);
+    return bDone;
+  }));
+  clickOn(widChild(shell, "form.Find First"));
+  const int nFirst = soText.index("abc");
+  ASSERT_TRUE(bWaitFor([pBox, nFirst] { return pBox->nCurrentPosition_ == nFirst; }));
+  EXPECT_EQ(XmTextGetTopCharacter(pBox->widText_),
+            nGetTopCharacterForLocation(pBox->soText_, nFirst));
+  EXPECT_GT(XmTextGetTopCharacter(pBox->widText_), 0);
+  screenshot("textBoxFind");
+  pBox->findNext();
+  EXPECT_EQ(pBox->nCurrentPosition_, soText.index("AbC"));
+  pBox->findNext();
+  pBox->findNext();
+  EXPECT_EQ(pBox->nCurrentPosition_, -1);
+  pBox->findNext();
+  EXPECT_EQ(pBox->nCurrentPosition_, nFirst);
+
+  // Save to File: choose a file in the chooser; the file holds the text.
+  const std::string soSaved = soHome + "/report.txt";
+  whenShown("FileSelector_popup", [soSaved](Widget fsShell) {
+    Widget box = XtNameToWidget(fsShell, "FileSelector");
+    XmTextSetString(XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT),
+                    const_cast<char*>(soSaved.c_str()));
+    clickOn(XmFileSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON));
+  });
+  clickOn(widChild(shell, "form.Save to File"));
+  ASSERT_TRUE(bWaitFor([&] { return soReadFile(soSaved) == soText.data(); }));
+
+  // Saving again over it asks first; Cancel keeps the file.
+  whenShown("FileSelector_popup", [soSaved](Widget fsShell) {
+    Widget box = XtNameToWidget(fsShell, "FileSelector");
+    XmTextSetString(XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT),
+                    const_cast<char*>(soSaved.c_str()));
+    whenShown("DecisionBox_popup", [](Widget dShell) {
+      screenshot("textBoxSaveOver");
+      clickOn(widChild(dShell, "DecisionBox.Cancel"));
+    });
+    clickOn(XmFileSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON));
+  });
+  pBox->append("more");
+  pBox->saveToFile();
+  EXPECT_EQ(soReadFile(soSaved), soText.data());
+
+  // The window manager's close request dismisses (and deletes) the window.
+  bool bGone = false;
+  XtAddCallback(shell, XmNdestroyCallback,
+                [](Widget, XtPointer p, XtPointer) { *static_cast<bool*>(p) = true; }, &bGone);
+  sendCloseRequest(shell);
+  ASSERT_TRUE(bWaitFor([&bGone] { return bGone; }));
+}
+
+TEST_F(guiDialogs, textBoxScrollPositions) {
+  RWCString so;
+  for (int n = 1; n <= 25; ++n) so += soFormatMessage("L%02d\n", n);
+  // A match on line 20 shows line 15 first; a match on line 3 the top.
+  EXPECT_EQ(nGetTopCharacterForLocation(so, 19 * 4), 14 * 4);
+  EXPECT_EQ(nGetTopCharacterForLocation(so, 2 * 4 + 1), 0);
+  EXPECT_EQ(nGetTopCharacterForLocation(so, 0), 0);
+}
+
+// ------------------------------------------------------------ small widgets
+
+TEST_F(guiDialogs, pleaseWaitShowsAndGoesAlsoOnException) {
+  try {
+    PleaseWait wait(pApp()->widGetTopLevel());
+    EXPECT_TRUE(bIsViewable(wait.widPopupShell_));
+    screenshot("pleaseWait");
+    throw InputDataError("long operation failed");
+  } catch (const InputDataError&) {
+  }
+  settle();
+  EXPECT_EQ(widFindShell("Please wait..."), nullptr);
+  EXPECT_THROW(setSensitive(nullptr, true), ProgramLogicError);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  alarm(150);  // a dialog that is never answered must not hang the run
+
+  char szHome[] = "/tmp/sorvelGuiXXXXXX";
+  if (!mkdtemp(szHome)) return 2;
+  soHome = szHome;
+  setenv("HOME", szHome, 1);
+  unsetenv("SORVEL_PARAMETERS");
+  sorvelResources::getSorvelResources();
+  new sorvelParameters(sorvelResources::pCurrentResources_);
+
+  static char szProgram[] = "sorvel";
+  char* aszArgs[] = {szProgram, nullptr};
+  GuiApp* pGuiApp = new GuiApp("sorvel", 1, aszArgs, false);
+  // A small main window, so that the dialogs have a viewable parent.
+  XtVaCreateManagedWidget("Sorvel test driver", xmLabelWidgetClass, pGuiApp->widGetTopLevel(),
+                          XmNwidth, 300, XmNheight, 80, nullptr);
+  pGuiApp->makeVisible();
+  if (!bWaitFor([pGuiApp] { return bIsViewable(pGuiApp->widGetTopLevel()); })) return 2;
+  return RUN_ALL_TESTS();
+}
