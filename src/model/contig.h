@@ -242,6 +242,9 @@ class Contig : public Sequence {
   RWCString soUnpaddedIndexPlusPadsStartingAtUserDefinedPosition(int nConsPos);
 
   // ---- orientation ----
+  void complementContigIfNecessary(RWCString& soErrorMessage);
+  void fixOrientation(RWCString& soErrorMessage);
+  void unfixOrientation();
   int nGetMeanAlignedRegionOfReads();
   int nGetGoodPlaceForContigEndPairTag(int nWhichEnd);
 

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "assembly.h"
 #include "contig.h"
 #include "locatedFragment.h"
 #include "modelServices.h"
@@ -18,16 +19,16 @@
   } while (0)
 
 Contig* LocatedFragment::pMakeAContigOutOfThisRead() {
-  modelServices& services = getModelServices();
   Assembly* pAssembly = pContig_ ? pContig_->pAssembly_ : nullptr;
-  if (!services.pfnGetNewContigName) throw InputDataError("a new contig cannot be named without an assembly");
-  const RWCString soNewName = services.pfnGetNewContigName(pAssembly);
+  if (!pAssembly)
+    throw InputDataError(RWCString("read ") + soName_ + " cannot become a contig of its own: its contig belongs to no assembly");
+  const RWCString soNewName = pAssembly->soGetNewContigName();
   Contig* pNewContig = new Contig((char*)soNewName.data(), 1, 1, false, pAssembly);
-  if (services.pfnNoteNewContigName) services.pfnNoteNewContigName(soNewName);
+  if (getModelServices().pfnNoteNewContigName) getModelServices().pfnNoteNewContigName(soNewName);
   const int nLength = length();
   pNewContig->resize(nLength);
   for (int n = 1; n <= nLength; ++n) pNewContig->append((*this)[n]);
-  if (services.pfnAddContigToAssembly) services.pfnAddContigToAssembly(pAssembly, pNewContig);
+  pAssembly->addContig(pNewContig);
 
   const int nOffset = 1 - nAlignStart_;
   nAlignStart_ = 1;

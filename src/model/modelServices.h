@@ -3,7 +3,7 @@
 
 // Services the read and contig operations need from the layers above them
 // or from parts of the model that are kept apart: the application object,
-// the assembly and the phd readers. The owners install them at start-up. With
+// the parameter object and the phd readers. The owners install them at start-up. With
 // nothing installed: no application object (nothing to tell), the phd
 // directory "../phd_dir", and a phd reader that is needed but missing is
 // refused with a clear message rather than leaving data out.
@@ -25,9 +25,6 @@ struct modelServices {
   void (*pfnRefreshAllContigWinsAndAllTeditors)() = nullptr;
   RWCString (*pfnGetPhdDirectory)() = nullptr;
 
-  // the assembly
-  RWCString (*pfnGetNewContigName)(Assembly*) = nullptr;
-  void (*pfnAddContigToAssembly)(Assembly*, Contig*) = nullptr;
   // the parameter object's list of contigs made from single reads
   void (*pfnNoteNewContigName)(const RWCString&) = nullptr;
 
