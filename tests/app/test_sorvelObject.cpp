@@ -95,6 +95,9 @@ TEST(SorVelDeathTest, WindowListsKeepOrderAndRefuseUnknownWindows) {
       ::testing::ExitedWithCode(0), "caught: sorvel(\\.cpp)?:[0-9]+ Failed assertion 'nIndex != RW_NPOS'");
 }
 
+// The assembly is current while it loads: the reader's exception reports
+// name its ace file, and the failed load adds the path right after the
+// message.
 TEST(SorVelDeathTest, FailedLoadNamesTheAceFileAndEndsWithStatusOne) {
   sorvelTestTree tree;
   EXPECT_EXIT(
@@ -104,5 +107,8 @@ TEST(SorVelDeathTest, FailedLoadNamesTheAceFileAndEndsWithStatusOne) {
         SorVel::pGlobalSorVel_->openAssemblyFile("missing.ace");
         exitSorvel(0);
       },
-      ::testing::ExitedWithCode(1), "[^\n]ace file = missing\\.ace\n");
+      ::testing::ExitedWithCode(1),
+      "exception thrown: Unable to open file missing\\.ace\n\nace file: missing\\.ace\n"
+      "Version 26\\.0 \\(130828\\)\n"
+      "Unable to open file missing\\.ace\n\nerrno = 2: [^\n]*\nace file = missing\\.ace\n");
 }
