@@ -10,7 +10,7 @@
 #include "assemblyLoader.h"
 #include "exitSorvel.h"
 #include "safeOutputFile.h"
-#include "showMessage.h"
+#include "popupMessages.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
 #include "vek_exception.h"
@@ -59,7 +59,7 @@ void terminateIfNoPhdDir() {
   if (access("../phd_dir", R_OK) == 0) return;
   if (access("../phdball_dir", R_OK) == 0) return;
 
-  showErrorMessageText(
+  popupErrorMessageNoFormat(
       "Fatal:  The parent directory must contain either phdball_dir or else phd_dir, but it "
       "doesn't.  A typical directory structure is a directory named after the project, with "
       "subdirectories named edit_dir (containing the ace files), solexa_dir (containing the "

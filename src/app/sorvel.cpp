@@ -6,6 +6,7 @@
 #include "assemblyLoader.h"
 #include "exitSorvel.h"
 #include "modelServices.h"
+#include "popupMessages.h"
 #include "sorvelParameters.h"
 #include "szGetSorvelVersionText.h"
 #include "toolkitHooks.h"
@@ -66,10 +67,7 @@ void SorVel::openAssemblyFile(const char* szAceFile) {
   } catch (const ExceptionBase& e) {
     const RWCString soMessage = RWCString(e.szGetMessage()) + "ace file = " + szAceFile;
     std::cerr << soMessage.data() << std::endl;
-    // The message box also echoes the text on stderr; without one, the
-    // line above is the report.
-    if (getToolkitHooks().pfnPopupErrorMessage)
-      getToolkitHooks().pfnPopupErrorMessage(soMessage.data());
+    popupInfoOrErrorMessageNoFormat(nullptr, true, soMessage, false);
     exitSorvel(1);
   }
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;

@@ -288,7 +288,7 @@ TEST(PhdDirectoryCheckDeathTest, ParentMustHoldPhdDirOrPhdBallDir) {
             ? ""
             : "^Fatal:  The parent directory must contain either phdball_dir or else phd_dir, "
               "but it doesn't\\.  A typical directory structure .* \\(containg the phdballs\\).*"
-              "Sorvel is run from within edit_dir\\.\n$");
+              "Sorvel is run from within edit_dir\\.\nVersion 26\\.0 \\(130828\\)\n$");
   }
 }
 
