@@ -4,6 +4,7 @@
 
 #include "defaultResources.h"
 #include "exitSorvel.h"
+#include "phdBall2Fasta.h"
 #include "sorvelParameters.h"
 #include "vek_exception.h"
 
@@ -16,6 +17,13 @@ void runPrintDefaultResources(const commandLineOptions&) {
 
 void runMiscProgram(const commandLineOptions& options) {
   miscProgram(options.soValue(eOptMiscOption));
+}
+
+void runPhdBall2Fasta(const commandLineOptions& options) {
+  phdBall2Fasta converter(FileName(options.soValue(eOptPhdBall2Fasta).c_str()),
+                          FileName(options.soValue(eOptFasta).c_str()),
+                          FileName(options.soValue(eOptFastq).c_str()));
+  converter.doIt();
 }
 
 struct dispatchRow {
@@ -42,7 +50,7 @@ const dispatchRow aDispatchOrder[] = {
     {eOptPrintDefaultResources, nRunModePrintDefaultResources, runPrintDefaultResources},
     {eOptSolexa2PhdBall, nRunModeSolexa2PhdBall, nullptr},
     {eOptSelectRegions, nRunModeSelectRegions, nullptr},
-    {eOptPhdBall2Fasta, nRunModePhdBall2Fasta, nullptr},
+    {eOptPhdBall2Fasta, nRunModePhdBall2Fasta, runPhdBall2Fasta},
     {eOptTestReadPhdBall, nRunModeTestReadPhdBall, nullptr},
     {eOptSff2PhdBall, nRunModeSff2PhdBall, nullptr},
     {eOptEditSorvelrc, nRunModeEditSorvelrc, nullptr},

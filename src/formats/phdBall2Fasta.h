@@ -24,6 +24,12 @@ class phdBall2Fasta {
   phdBall2Fasta(const FileName& filPhdBall, const FileName& filFasta, const FileName& filFastq)
       : filPhdBall_(filPhdBall), filFasta_(filFasta), filFastq_(filFastq) {}
 
+  // Converts the whole ball into the output files that were named. Each
+  // output appears only when the whole ball has been converted; any failure
+  // throws and leaves files of the same names as they were.
+  void doIt();
+  static float fGetMeanQuality(const RWTValOrderedVector<int>& aQualities);
+
   // Leaves the first BEGIN_SEQUENCE line in the line buffer; bEndOfFile
   // when the ball has none.
   void readFirstBeginSequenceLine(FILE* pFile, bool& bEndOfFile);

@@ -1,0 +1,190 @@
+#include "phdBall2Fasta.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "soGetErrno.h"
+#include "sorvelParameters.h"
+#include "vek_exception.h"
+
+namespace {
+
+RWCString soCouldNotOpen(const RWCString& soFile, int nSourceLine) {
+  return "could not open file " + soFile + " due to error " + soGetErrno() +
+         "\nError from file phdBall2Fasta.cpp line " + RWCString((long)nSourceLine) + "\n";
+}
+
+// One output file of the conversion. It is written under a temporary name
+// in its own directory and takes its real name only when everything has
+// been written and synced, so a failed run never leaves half a file.
+class conversionOutput {
+ public:
+  explicit conversionOutput(const RWCString& soPath) : soPath_(soPath) {
+    std::string sDir = ".";
+    const std::string sPath = soPath.data();
+    const std::string::size_type nSlash = sPath.rfind('/');
+    if (nSlash != std::string::npos) sDir = nSlash == 0 ? "/" : sPath.substr(0, nSlash);
+    std::string sTemp = sDir + "/.sorvelTmpXXXXXX";
+    const int nFd = mkstemp(&sTemp[0]);
+    if (nFd < 0) throw InputDataError(soCouldNotOpen(soPath_, __LINE__));
+    sTempPath_ = sTemp;
+    const mode_t nMask = umask(0);
+    umask(nMask);
+    if (fchmod(nFd, 0666 & ~nMask) != 0 || (pFile_ = fdopen(nFd, "w")) == nullptr) {
+      const int nErrno = errno;
+      close(nFd);
+      unlink(sTempPath_.c_str());
+      errno = nErrno;
+      throw InputDataError(soCouldNotOpen(soPath_, __LINE__));
+    }
+  }
+  ~conversionOutput() {
+    if (pFile_) fclose(pFile_);
+    if (!bDone_) unlink(sTempPath_.c_str());
+  }
+  conversionOutput(const conversionOutput&) = delete;
+  conversionOutput& operator=(const conversionOutput&) = delete;
+
+  void write(const char* sz, size_t n) {
+    if (n && fwrite(sz, 1, n, pFile_) != n) fail();
+  }
+  void write(const RWCString& so) { write(so.data(), (size_t)so.length()); }
+  void put(char c) {
+    if (putc(c, pFile_) == EOF) fail();
+  }
+
+  void commit() {
+    if (fflush(pFile_) != 0 || ferror(pFile_) || fsync(fileno(pFile_)) != 0) fail();
+    FILE* pFile = pFile_;
+    pFile_ = nullptr;
+    if (fclose(pFile) != 0) fail();
+    if (rename(sTempPath_.c_str(), soPath_.data()) != 0) fail();
+    bDone_ = true;
+  }
+
+ private:
+  [[noreturn]] void fail() {
+    throw SysRequestFailed("could not write file " + soPath_ + " due to error " + soGetErrno() +
+                           "\n");
+  }
+  RWCString soPath_;
+  std::string sTempPath_;
+  FILE* pFile_ = nullptr;
+  bool bDone_ = false;
+};
+
+// Closes the ball however the conversion ends.
+struct inputFile {
+  FILE* pFile_;
+  explicit inputFile(FILE* pFile) : pFile_(pFile) {}
+  ~inputFile() {
+    if (pFile_) fclose(pFile_);
+  }
+};
+
+// The highest quality a FASTQ character can carry ('~').
+const int nHighestFastqQuality = 126 - 33;
+
+const int nBasesPerFastaLine = 50;
+
+}  // namespace
+
+float phdBall2Fasta::fGetMeanQuality(const RWTValOrderedVector<int>& aQualities) {
+  if (aQualities.length() == 0) return 0.0;
+  float fSum = 0.0;
+  for (int n = 0; n < aQualities.length(); ++n) fSum += (float)aQualities[(size_t)n];
+  return fSum / (float)aQualities.length();
+}
+
+void phdBall2Fasta::doIt() {
+  inputFile ball(fopen(filPhdBall_.data(), "r"));
+  if (!ball.pFile_) throw InputDataError(soCouldNotOpen(filPhdBall_, __LINE__));
+  nLine_ = 0;
+
+  std::unique_ptr<conversionOutput> pFasta;
+  std::unique_ptr<conversionOutput> pQual;
+  std::unique_ptr<conversionOutput> pFastq;
+  if (!filFasta_.isNull()) {
+    pFasta.reset(new conversionOutput(filFasta_));
+    filQual_ = filFasta_ + ".qual";
+    pQual.reset(new conversionOutput(filQual_));
+  }
+  if (!filFastq_.isNull()) pFastq.reset(new conversionOutput(filFastq_));
+
+  bool bEndOfFile = false;
+  readFirstBeginSequenceLine(ball.pFile_, bEndOfFile);
+  if (bEndOfFile)
+    throw InputDataError("file " + filPhdBall_ + " does not have a BEGIN_SEQUENCE line in it.\n" +
+                         "Is it a phd ball???\n");
+
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  const bool bIgnoreLowQuality = pCP && pCP->bPhdBall2FastaIgnoreLowQualityReads_;
+  const float fLowestMean = pCP ? (float)pCP->nPhdBall2FastaLowestAverageQuality_ : 25.0f;
+
+  RWCString soHeader((size_t)2000);
+  RWCString soName((size_t)2000);
+  RWCString soBases((size_t)2000);
+  RWTValOrderedVector<int> aQualities(2000, "phdBall2Fasta::aQualities");
+  RWCString soQualLine;
+
+  do {
+    readFileOfPhdFilesForPhdBall2Fasta(ball.pFile_, soHeader, soName, soBases, aQualities,
+                                       bEndOfFile);
+    if (bIgnoreLowQuality) {
+      const float fMean = fGetMeanQuality(aQualities);
+      if (fLowestMean > fMean) {
+        std::cerr << "ignoring read " << soHeader.data() << " because mean quality is "
+                  << (double)fMean << " which is too low" << std::endl;
+        continue;
+      }
+    }
+    const int nBases = soBases.length();
+    if (pFasta) {
+      pFasta->put('>');
+      pFasta->write(soHeader);
+      pFasta->put('\n');
+      pQual->put('>');
+      pQual->write(soName);
+      pQual->put('\n');
+      for (int i = 0; i < nBases; i += nBasesPerFastaLine) {
+        const int n = nBases - i < nBasesPerFastaLine ? nBases - i : nBasesPerFastaLine;
+        pFasta->write(soBases.data() + i, (size_t)n);
+        pFasta->put('\n');
+        soQualLine = "";
+        for (int j = i; j < i + n; ++j) {
+          char szQuality[16];
+          snprintf(szQuality, sizeof(szQuality), " %d", aQualities[(size_t)j]);
+          soQualLine.append(szQuality);
+        }
+        soQualLine.append('\n');
+        pQual->write(soQualLine);
+      }
+    }
+    if (pFastq) {
+      pFastq->put('@');
+      pFastq->write(soName);
+      pFastq->put('\n');
+      pFastq->write(soBases);
+      pFastq->write("\n+\n", 3);
+      for (int j = 0; j < nBases; ++j) {
+        int nQuality = aQualities[(size_t)j];
+        // beyond '~' a character is no longer a FASTQ quality
+        if (nQuality > nHighestFastqQuality) nQuality = nHighestFastqQuality;
+        pFastq->put((char)(nQuality + 33));
+      }
+      pFastq->put('\n');
+    }
+  } while (!bEndOfFile);
+
+  if (pFasta) {
+    pFasta->commit();
+    pQual->commit();
+  }
+  if (pFastq) pFastq->commit();
+}
