@@ -138,6 +138,19 @@ int nPixelSizeOfFontName(const char* szName) {
 
 int nGetPixelSizeOfFontName(const char* szName) { return nPixelSizeOfFontName(szName); }
 
+int nChooseSmallFontIndex(const char* const* aszNames, int nNames, int nSizeLimit) {
+  int nBest = -1;
+  int nBestIndex = -1;
+  for (int n = 0; n < nNames; ++n) {
+    const int nSize = nPixelSizeOfFontName(aszNames[n]);
+    if (nSize <= nSizeLimit && nSize > nBest) {
+      nBest = nSize;
+      nBestIndex = n;
+    }
+  }
+  return nBestIndex;
+}
+
 void guiShowMessageBox(Widget parent, bool bError, const RWCString& soText);
 
 GuiApp::GuiApp(const char* szApplicationClass, int nArgc, char** argv, bool bMakeMainWindow)
@@ -232,15 +245,7 @@ void GuiApp::chooseSmallFont() {
     std::cerr << "couldn't find small enough font so using larger font--that's ok" << std::endl;
     pSmallFontStruct_ = pFontStruct_;
   } else {
-    int nBest = -1;
-    int nBestIndex = -1;
-    for (int n = 0; n < nNames; ++n) {
-      const int nSize = nPixelSizeOfFontName(aszNames[n]);
-      if (nSize <= nSizeLimit && nSize > nBest) {
-        nBest = nSize;
-        nBestIndex = n;
-      }
-    }
+    const int nBestIndex = nChooseSmallFontIndex(aszNames, nNames, nSizeLimit);
     if (nBestIndex < 0) {
       XFreeFontNames(aszNames);
       RWCString so("could not find a font with pattern ");

@@ -154,6 +154,9 @@ void guiRunInCallbackWrapper(Work&& work) {
 
 // The pixel-size field of an X logical font name (0 when not a number).
 int nGetPixelSizeOfFontName(const char* szName);
+// The font with the largest pixel size not above the limit (the first of
+// equal sizes), or -1 when none qualifies.
+int nChooseSmallFontIndex(const char* const* aszNames, int nNames, int nSizeLimit);
 
 // Takes and dispatches events of the application until bWaiting is false.
 void guiWaitWhile(const bool& bWaiting);

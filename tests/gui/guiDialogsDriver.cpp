@@ -23,11 +23,15 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "baseSegment.h"
+#include "baseTables.h"
 #include "colorDefaults.h"
+#include "contig.h"
 #include "guiApp.h"
 #include "guiColorMode.h"
 #include "guiColorText.h"
@@ -36,6 +40,7 @@
 #include "guiQuestions.h"
 #include "guiTextBox.h"
 #include "guiUtilities.h"
+#include "locatedFragment.h"
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
 
@@ -334,6 +339,138 @@ TEST_F(guiDialogs, cursorBlinksNineHundredOnOneHundredOff) {
   expectInterval(ms(aPhases[0].second - tStart), 900);
   expectInterval(ms(aPhases[1].second - aPhases[0].second), 900);
   expectInterval(ms(aPhases[2].second - aPhases[1].second), 100);
+}
+
+
+TEST_F(guiDialogs, smallFontIsTheLargestNotAboveTheLimit) {
+  const char* aszSizes[] = {"-misc-fixed-medium-r-normal--8-80-75-75-c-50-iso8859-1",
+                            "-misc-fixed-medium-r-normal--10-100-75-75-c-60-iso8859-1",
+                            "-misc-fixed-bold-r-normal--10-100-75-75-c-60-iso8859-1",
+                            "-misc-fixed-medium-r-normal--12-120-75-75-c-60-iso8859-1"};
+  EXPECT_EQ(nChooseSmallFontIndex(aszSizes, 4, 10), 1);
+  EXPECT_EQ(nChooseSmallFontIndex(aszSizes, 4, 7), -1);
+  const char* aszScalable[] = {"-misc-fixed-medium-r-normal--0-0-75-75-c-0-iso8859-1",
+                               "-misc-fixed-medium-r-normal--12-120-75-75-c-60-iso8859-1"};
+  EXPECT_EQ(nChooseSmallFontIndex(aszScalable, 2, 10), 0);
+  const char* aszMixed[] = {"-misc-fixed-medium-r-normal--0-0-75-75-c-0-iso8859-1",
+                            "-misc-fixed-medium-r-normal--9-90-75-75-c-60-iso8859-1"};
+  EXPECT_EQ(nChooseSmallFontIndex(aszMixed, 2, 10), 1);
+  EXPECT_EQ(nGetPixelSizeOfFontName("-misc-fixed-medium-r-normal--x1-0-0"), 0);
+  EXPECT_EQ(nGetPixelSizeOfFontName("fixed"), 0);
+}
+
+TEST_F(guiDialogs, secondApplicationObjectEndsTheProcess) {
+  EXPECT_EXIT(new GuiApp("sorvel", 0, nullptr, false), testing::ExitedWithCode(255),
+              "Fatal program error:  GuiApp ctor called twice.");
+}
+
+TEST_F(guiDialogs, pressesOutsideADialogAreNoticed) {
+  Widget top = pApp()->widGetTopLevel();
+  Widget dialogShell = XtVaCreatePopupShell("probe", topLevelShellWidgetClass, top, nullptr);
+  Widget inside = XtVaCreateManagedWidget("inside", xmLabelWidgetClass, dialogShell, nullptr);
+  XtRealizeWidget(dialogShell);
+  XEvent event{};
+  event.type = ButtonPress;
+  event.xany.window = XtWindow(inside);
+  EXPECT_FALSE(bInputEventToWrongWindow(event, dialogShell));
+  event.xany.window = XtWindow(XtNameToWidget(top, "Sorvel test driver"));
+  EXPECT_TRUE(bInputEventToWrongWindow(event, dialogShell));
+  event.type = KeyPress;
+  EXPECT_TRUE(bInputEventToWrongWindow(event, dialogShell));
+  event.type = MotionNotify;
+  EXPECT_FALSE(bInputEventToWrongWindow(event, dialogShell));
+  event.type = ButtonPress;
+  event.xany.window = RootWindow(pDisplay(), DefaultScreen(pDisplay()));
+  EXPECT_TRUE(bInputEventToWrongWindow(event, dialogShell));
+  XtDestroyWidget(dialogShell);
+}
+
+// A consensus with two reads: "supplier" supplies the consensus over the
+// whole contig, "other" does not.
+struct colourFixture {
+  std::unique_ptr<Contig> pContig;
+  LocatedFragment* pSupplier = nullptr;
+  LocatedFragment* pOther = nullptr;
+
+  colourFixture() {
+    setComplementBaseTable();
+    pContig.reset(new Contig(const_cast<char*>("Contig1"), 2, 1, false, nullptr));
+    RWCString soConsensus("ACGTACGT");
+    pContig->setSequence(soConsensus);
+    pSupplier = pAddRead("supplier", "acgtaggt");
+    pOther = pAddRead("other", "acgtaggx");
+    pContig->baseSegArray_.insert(new BaseSegment(pSupplier, 1, 8));
+  }
+  LocatedFragment* pAddRead(const char* szName, const char* szBases) {
+    auto* p = new LocatedFragment(RWCString(szName), false, pContig.get(), 1);
+    RWCString so(szBases);
+    p->setSequence(so);
+    p->nQualityClipStart_ = p->nAlignClipStart_ = 1;
+    p->nQualityClipEnd_ = p->nAlignClipEnd_ = 8;
+    pContig->addLocatedFragment(p);
+    return p;
+  }
+  ~colourFixture() {
+    pContig.reset();
+    delete pSupplier;
+    delete pOther;
+  }
+};
+
+std::string soColours(GuiColorText* p) {
+  return std::string(p->soForegroundColorName_.data()) + " on " + p->soBackgroundColorName_.data();
+}
+
+TEST_F(guiDialogs, colourModesChooseTheRecordOfEachBase) {
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  colourFixture f;
+  auto setQuality = [](LocatedFragment* p, int nConsPos, int nQuality) {
+    p->ntGetFragFromConsPos(nConsPos).setQuality(static_cast<unsigned char>(nQuality));
+  };
+  ColorMeansQuality* pQuality = pApp()->pColorMeansQuality_;
+  ColorMeansMatch* pMatch = pApp()->pColorMeansMatch_;
+  ColorMeansEdited* pEdited = pApp()->pColorMeansEdited_;
+
+  pCP->bDimUnalignedEndsOfReads_ = false;
+  pCP->bDimLowQualityEndsOfReads_ = false;
+  struct qualityCase {
+    int nConsPos;
+    int nQuality;
+    const char* szExpected;
+  } aCases[] = {{2, 37, "Black on grey91"}, {6, 37, "red2 on grey91"}, {2, 98, "Black on grey39"},
+                {2, 99, "Black on white"},  {2, 100, "Black on white"}, {2, 4, "Black on grey39"},
+                {2, 97, "Black on white"},  {8, 60, "red2 on grey39"}};
+  for (const qualityCase& c : aCases) {
+    setQuality(f.pOther, c.nConsPos, c.nQuality);
+    EXPECT_EQ(soColours(pQuality->pGuiColorTextGet(f.pOther, c.nConsPos)), c.szExpected)
+        << "position " << c.nConsPos << " quality " << c.nQuality;
+  }
+
+  // Match mode: the supplier's bases are the consensus colour even where
+  // they differ; the other read's bases agree or differ.
+  EXPECT_EQ(soColours(pMatch->pGuiColorTextGet(f.pSupplier, 6)), "Yellow on Black");
+  EXPECT_EQ(soColours(pMatch->pGuiColorTextGet(f.pOther, 2)), "CadetBlue1 on Black");
+  EXPECT_EQ(soColours(pMatch->pGuiColorTextGet(f.pOther, 6)), "Orange on Black");
+  EXPECT_EQ(pMatch->pGuiColorTextGetForeground(f.pOther, 6), nullptr);
+
+  // Dimmed outside the aligned segments.
+  pCP->bDimUnalignedEndsOfReads_ = true;
+  f.pSupplier->nAlignClipStart_ = 3;
+  f.pOther->nAlignClipStart_ = 3;
+  EXPECT_EQ(soColours(pMatch->pGuiColorTextGet(f.pSupplier, 2)), "Gold3 on Black");
+  EXPECT_EQ(soColours(pMatch->pGuiColorTextGet(f.pOther, 2)), "Grey50 on Black");
+  EXPECT_EQ(soColours(pQuality->pGuiColorTextGet(f.pOther, 2)), "Grey50 on Black");
+  f.pOther->bWholeReadUnaligned_ = true;
+  EXPECT_EQ(soColours(pEdited->pGuiColorTextGet(f.pOther, 5)), "Grey50 on Black");
+  f.pOther->bWholeReadUnaligned_ = false;
+
+  setQuality(f.pOther, 4, 30);
+  EXPECT_EQ(soColours(pEdited->pGuiColorTextGet(f.pOther, 4)), "Dark Goldenrod on Black");
+  setQuality(f.pOther, 4, 98);
+  EXPECT_EQ(soColours(pEdited->pGuiColorTextGet(f.pOther, 4)), "Dark Goldenrod on grey66");
+  setQuality(f.pOther, 6, 99);
+  EXPECT_EQ(soColours(pEdited->pGuiColorTextGetForeground(f.pOther, 6)), "red2 on white");
+  pCP->bDimUnalignedEndsOfReads_ = true;
 }
 
 // ------------------------------------------------------------ message boxes
