@@ -343,10 +343,11 @@ bool Assembly::bAreThereDuplicateReads() {
     LocatedFragment* p1 = aAll[n];
     LocatedFragment* p2 = aAll[n + 1];
     if (p1->soGetName() == p2->soGetName()) {
-      std::cerr << "Fatal: there are 2 reads with the same name: " << p1->soGetName()
-                << ".  One is in contig " << p1->pContig_->soGetName() << " at " << p1->nGetAlignStart()
-                << " and the other is in contig " << p2->pContig_->soGetName() << " at "
-                << p2->nGetAlignStart() << std::endl;
+      std::cerr << "There are 2 reads with the same name: " << p1->soGetName() << "\nOne is in contig "
+                << p1->pContig_->soGetName() << " (" << p1->nGetAlignStartUnpadded() << ", "
+                << p1->nGetAlignEndUnpadded() << ") \nThe other is in contig " << p2->pContig_->soGetName() << " ("
+                << p2->nGetAlignStartUnpadded() << ", " << p2->nGetAlignEndUnpadded()
+                << ") \nThis will really mess up sorvel." << std::endl;
       bFound = true;
     }
   }

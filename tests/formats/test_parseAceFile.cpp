@@ -114,6 +114,26 @@ TEST(AceReader, SmallFileLoadsWithEverything) {
   EXPECT_EQ(assembly.paContigsSortedByName_, nullptr);
 }
 
+TEST(AceReader, LongLinesAndCarriageReturnsAreReadWhole) {
+  // one line of 600 bases, 600 qualities on one line, and CRLF line ends
+  const std::string soBases600(600, 'a');
+  std::string soQual;
+  for (int n = 0; n < 600; ++n) soQual += " 7";
+  std::string soAce = "AS 1 1\n\nCO C1 600 1 0 U\n" + soBases600 + "\n\nBQ\n" + soQual + "\n\nAF r1 U 1\n" +
+                      "RD r1 600 0 0\n" + soBases600 + "\n\nQA 1 600 1 600\nDS VERSION: 1 TIME: a b c d 2008\n";
+  std::string soCRLF;
+  for (char c : soAce) soCRLF += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  tempDirectory dir;
+  for (const std::string& so : {soAce, soCRLF}) {
+    const std::string soPath = dir.writeFile("long.ace", so);
+    Assembly assembly(FileName(soPath.c_str()));
+    ASSERT_EQ(soLoadAce(assembly, soPath), "");
+    ASSERT_EQ(assembly.pGetContig(0)->length(), 600);
+    EXPECT_EQ((*assembly.pGetContig(0))[600].ucGetQuality(), 7);
+    EXPECT_EQ(assembly.pGetLocatedFragmentByName("r1")->length(), 600);
+  }
+}
+
 TEST(AceReader, FirstLineNotAnAssemblyLineReadsNothing) {
   tempDirectory dir;
   Assembly assembly(FileName("old.ace"));
