@@ -762,6 +762,70 @@ TEST_F(guiDialogs, pleaseWaitShowsAndGoesAlsoOnException) {
   EXPECT_THROW(setSensitive(nullptr, true), ProgramLogicError);
 }
 
+
+TEST_F(guiDialogs, selectionOffersTargetsAndString) {
+  pApp()->makeSelectionForPasting("ACGTTGCA");
+  Widget requestor = XtNameToWidget(pApp()->widGetTopLevel(), "Sorvel test driver");
+  struct answer {
+    bool bDone = false;
+    Atom type = 0;
+    std::string soValue;
+    std::vector<Atom> aAtoms;
+  };
+  auto ask = [requestor](const char* szTarget) {
+    auto* p = new answer;
+    XtGetSelectionValue(
+        requestor, XA_PRIMARY, XInternAtom(pDisplay(), szTarget, False),
+        [](Widget, XtPointer pClient, Atom*, Atom* pType, XtPointer pValue, unsigned long* pLength,
+           int* pFormat) {
+          answer* pAnswer = static_cast<answer*>(pClient);
+          pAnswer->type = *pType;
+          if (pValue && *pFormat == 8)
+            pAnswer->soValue.assign(static_cast<char*>(pValue), *pLength);
+          if (pValue && *pFormat == 32)
+            for (unsigned long n = 0; n < *pLength; ++n)
+              pAnswer->aAtoms.push_back(static_cast<Atom*>(pValue)[n]);
+          XtFree(static_cast<char*>(pValue));
+          pAnswer->bDone = true;
+        },
+        p, XtLastTimestampProcessed(pDisplay()));
+    EXPECT_TRUE(bWaitFor([p] { return p->bDone; }));
+    return std::unique_ptr<answer>(p);
+  };
+  EXPECT_EQ(ask("STRING")->soValue, "ACGTTGCA");
+  const auto pTargets = ask("TARGETS");
+  ASSERT_EQ(pTargets->aAtoms.size(), 2u);
+  EXPECT_EQ(pTargets->aAtoms[0], XInternAtom(pDisplay(), "TARGETS", False));
+  EXPECT_EQ(pTargets->aAtoms[1], XA_STRING);
+  // Refused: no value comes back.
+  EXPECT_EQ(ask("COMPOUND_TEXT")->type, None);
+}
+
+// Last: the light background changes the process's colour names.
+TEST_F(guiDialogs, lightBackgroundForWindowsMadeAfterwards) {
+  static int nWindowsUpdated = 0;
+  GuiApp::pfnLightBackgroundForOpenWindows_ = [](GuiApp*) { ++nWindowsUpdated; };
+  pApp()->changeDefaultToLightBackground();
+  GuiApp::pfnLightBackgroundForOpenWindows_ = nullptr;
+  EXPECT_EQ(nWindowsUpdated, 1);
+  ColorDefaults* pColors = ColorDefaults::pGlobalColorDefaults_;
+  EXPECT_STREQ(pColors->soColorTracesA_.data(), "chartreuse");
+  EXPECT_STREQ(pColors->soColorConsensusLabel_.data(), "Blue");
+  EXPECT_STREQ(pColors->soColorScaleBackground_.data(), "Grey70");
+  // The colour modes keep the names they were made with.
+  EXPECT_STREQ(pApp()->pColorMeansMatch_->pSame_->soForegroundColorName_.data(), "CadetBlue1");
+
+  Widget shell = XtVaCreatePopupShell("contigwin", topLevelShellWidgetClass,
+                                      pApp()->widGetTopLevel(), nullptr);
+  Pixel background = 0;
+  XtVaGetValues(shell, XmNbackground, &background, nullptr);
+  XColor color{};
+  color.pixel = background;
+  XQueryColor(pDisplay(), pApp()->colormap_, &color);
+  EXPECT_EQ(color.red >> 8, 0xb3);  // grey70
+  XtDestroyWidget(shell);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
