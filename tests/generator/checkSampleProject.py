@@ -55,7 +55,7 @@ def main():
             faults.append("no phdBall WA item naming the phd ball")
     phd_dir = os.path.join(args.project, "phd_dir")
 
-    disagreements = columns = read_bases = 0
+    disagreements = columns = read_bases = read_tags = consensus_tags = 0
     for contig in ace.contigs:
         length = len(contig.sequence)
         if length != contig.nbases:
@@ -78,6 +78,12 @@ def main():
         if expected != length + 1:
             faults.append("%s: base segments end at %d of %d" % (contig.name, expected - 1, length))
 
+        for tag in contig.ct or []:
+            if tag.name != contig.name or not 1 <= tag.padded_start <= tag.padded_end <= length:
+                faults.append("%s: consensus tag %s %d..%d is off the contig" % (contig.name, tag.tag_type,
+                                                                             tag.padded_start, tag.padded_end))
+        consensus_tags += len(contig.ct or [])
+
         af = {a.name: a for a in contig.af}
         votes = [collections.Counter() for _ in range(length + 1)]
         for read in contig.reads:
@@ -90,6 +96,11 @@ def main():
                                 (qa.align_clipping_start, qa.align_clipping_end)):
                 if not 1 <= first <= last <= len(bases):
                     faults.append("%s: QA range %d..%d outside 1..%d" % (name, first, last, len(bases)))
+            for tag in read.rt or []:
+                if tag.name != name or not 1 <= tag.padded_start <= tag.padded_end <= len(bases):
+                    faults.append("%s: read tag %s %d..%d is off the read" % (name, tag.tag_type,
+                                                                          tag.padded_start, tag.padded_end))
+            read_tags += len(read.rt or [])
             start = af[name].padded_start
             for k in range(qa.qual_clipping_start, qa.qual_clipping_end + 1):
                 column = start + k - 1
@@ -120,12 +131,17 @@ def main():
                 columns += 1
                 if votes[column].most_common(1)[0][0] != contig.sequence[column - 1].lower():
                     disagreements += 1
+    if read_tags == 0 and args.reads >= 50:
+        faults.append("no read tags")
+    if consensus_tags < args.contigs:
+        faults.append("only %d consensus tags for %d contigs" % (consensus_tags, args.contigs))
     if columns == 0 or disagreements * 100 > columns:
         faults.append("consensus disagrees with the reads' majority at %d of %d columns" % (disagreements, columns))
 
     for fault in faults[:20]:
         print(fault)
-    print("%d contigs, %d reads, %d read bases, %d faults" % (len(ace.contigs), reads_found, read_bases, len(faults)))
+    print("%d contigs, %d reads, %d read bases, %d read tags, %d consensus tags, %d faults"
+          % (len(ace.contigs), reads_found, read_bases, read_tags, consensus_tags, len(faults)))
     return 1 if faults else 0
 
 

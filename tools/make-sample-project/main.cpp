@@ -127,6 +127,10 @@ int main(int argc, char** argv)
         std::cout.flush();
         std::cerr << "make-sample-project: " << e.what() << "\n";
         return 1;
+    } catch (...) {
+        std::cout.flush();
+        std::cerr << "make-sample-project: unexpected failure\n";
+        return 1;
     }
     return 0;
 }
