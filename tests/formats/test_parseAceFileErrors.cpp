@@ -101,6 +101,11 @@ TEST(AceReaderErrors, EveryErrorOfTheContigSectionsIsReported) {
       {soWith("PHD_FILE: r1.phd.1", "CHROMAT_FILE: r1"), "\"neither VERSION: nor PHD_FILE: not found\"" + soTail},
       {soWith(" TIME: Thu Mar 19 18:38:28 2008", ""), "\"TIME: not found\"" + soTail},
       {soWith("RD r1 4 0 0", "RD r1 4 0 1"), "premature end of file while expecting RT line"},
+      // corrupt counts cost no more memory than the data delivered
+      {soWith("CO C1 4 1 0 U", "CO C1 2000000000 2000000000 0 U"),
+       "premature end of file while looking for AF lines for contig C1"},
+      {soGood.substr(0, soGood.find("RD r1")) + "RD r1 2000000000 0 0\nACGT\n",
+       "premature end of file while read read base for read r1"},
   };
   tempDirectory dir;
   for (size_t n = 0; n < aRows.size(); ++n) {
