@@ -632,6 +632,9 @@ TEST_F(guiDialogs, decisionBoxOkAndCancel) {
   whenShown("DecisionBox_popup",
             [](Widget shell) { clickOn(widChild(shell, "DecisionBox.Cancel")); });
   EXPECT_FALSE(GuiApp::popupDecisionMessage("Proceed?"));
+  // A close request counts as Cancel, so the wait ends.
+  whenShown("DecisionBox_popup", [](Widget shell) { sendCloseRequest(shell); });
+  EXPECT_FALSE(GuiApp::popupDecisionMessage("Close me?"));
 }
 
 TEST_F(guiDialogs, fileSelectorOkAndCancel) {
@@ -649,6 +652,8 @@ TEST_F(guiDialogs, fileSelectorOkAndCancel) {
     clickOn(XmFileSelectionBoxGetChild(XtNameToWidget(shell, "FileSelector"),
                                        XmDIALOG_CANCEL_BUTTON));
   });
+  EXPECT_STREQ(GuiApp::popupFileSelector("Open", "*", "x.txt").data(), "");
+  whenShown("FileSelector_popup", [](Widget shell) { sendCloseRequest(shell); });
   EXPECT_STREQ(GuiApp::popupFileSelector("Open", "*", "x.txt").data(), "");
 
   // The message chooser refuses a close request, then answers.
@@ -730,12 +735,34 @@ TEST_F(guiDialogs, textBoxFindsAndSaves) {
   pBox->saveToFile();
   EXPECT_EQ(soReadFile(soSaved), soText.data());
 
-  // The window manager's close request dismisses (and deletes) the window.
+  // Dismissed while its own save waits in the chooser: the window goes
+  // away, and the object is deleted only once the save has returned.
   bool bGone = false;
   XtAddCallback(shell, XmNdestroyCallback,
                 [](Widget, XtPointer p, XtPointer) { *static_cast<bool*>(p) = true; }, &bGone);
-  sendCloseRequest(shell);
+  whenShown("FileSelector_popup", [shell, &bGone](Widget fsShell) {
+    clickOn(widChild(shell, "form.Dismiss"));
+    whenTrue(
+        "report window hidden", [shell] { return !bIsViewable(shell); },
+        [fsShell, &bGone] {
+          EXPECT_FALSE(bGone);
+          clickOn(XmFileSelectionBoxGetChild(XtNameToWidget(fsShell, "FileSelector"),
+                                             XmDIALOG_CANCEL_BUTTON));
+        });
+  });
+  clickOn(widChild(shell, "form.Save to File"));
   ASSERT_TRUE(bWaitFor([&bGone] { return bGone; }));
+
+  // The window manager's close request dismisses (and deletes) a window.
+  TextBox* pSecond = new TextBox("Help", 5, "some help text\n");
+  Widget secondShell = pSecond->widPopupShell_;
+  ASSERT_TRUE(bWaitFor([secondShell] { return bIsViewable(secondShell); }));
+  bool bSecondGone = false;
+  XtAddCallback(secondShell, XmNdestroyCallback,
+                [](Widget, XtPointer p, XtPointer) { *static_cast<bool*>(p) = true; },
+                &bSecondGone);
+  sendCloseRequest(secondShell);
+  ASSERT_TRUE(bWaitFor([&bSecondGone] { return bSecondGone; }));
 }
 
 TEST_F(guiDialogs, textBoxScrollPositions) {
