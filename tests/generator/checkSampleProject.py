@@ -24,6 +24,28 @@ def own_direction(padded, complemented):
     return bases[::-1].translate(COMPLEMENT) if complemented else bases
 
 
+def phd_tag_faults(path):
+    """Tags in phd data (BEGIN_TAG blocks) must lie on their read's bases."""
+    faults, tags = [], 0
+    name, bases, in_dna = None, 0, False
+    with open(path) as handle:
+        for line in handle:
+            if line.startswith("BEGIN_SEQUENCE"):
+                name, bases = line.split()[1], 0
+            elif line.startswith("BEGIN_DNA"):
+                in_dna = True
+            elif line.startswith("END_DNA"):
+                in_dna = False
+            elif in_dna:
+                bases += 1
+            elif line.startswith("UNPADDED_READ_POS:"):
+                tags += 1
+                start, end = (int(w) for w in line.split()[1:3])
+                if not 1 <= start <= end <= bases:
+                    faults.append("%s: phd tag %d..%d outside 1..%d in %s" % (name, start, end, bases, path))
+    return faults, tags
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--project", required=True)
@@ -50,6 +72,10 @@ def main():
         ball = {r.id: r for r in SeqIO.parse(ball_path, "phd")}
         if len(ball) != args.reads:
             faults.append("phd ball holds %d entries, expected %d" % (len(ball), args.reads))
+        tag_faults, phd_tags = phd_tag_faults(ball_path)
+        faults.extend(tag_faults)
+        if phd_tags == 0 and args.reads >= 20:
+            faults.append("no tags in the phd ball")
         wa_balls = [w for w in (ace.wa or []) if w.tag_type == "phdBall"]
         if len(wa_balls) != 1 or not os.path.samefile(os.path.join(edit_dir, wa_balls[0].info[0]), ball_path):
             faults.append("no phdBall WA item naming the phd ball")

@@ -173,6 +173,7 @@ private:
     void writePhdBallEntry(const ReadLayout& read);
     void writePhdFile(const ReadLayout& read);
     void writeWholeReadItems(OutputFile& out, const ReadLayout& read);
+    void writePhdTags(OutputFile& out, const ReadLayout& read);
     void addConsensusTags(const std::string& contigName, const std::vector<Segment>& segments,
                           const std::vector<ReadLayout>& reads, Rng& rng);
 
@@ -183,6 +184,7 @@ private:
     ScfWriter scf_;
     std::string phdDir_, chromatDir_, ballPath_;
     std::string date_;
+    std::string phdTagDate_;
     int templateDigits_ = 6;
     long long nextTemplate_ = 0;
     long long nextRead_ = 0;
@@ -219,6 +221,9 @@ private:
 
 ProjectWriter::ProjectWriter(const SampleOptions& options) : options_(options), date_(dateWord(kBaseTime))
 {
+    // yy/mm/dd hh:mm:ss from the yymmdd:hhmmss word
+    phdTagDate_ = date_.substr(0, 2) + "/" + date_.substr(2, 2) + "/" + date_.substr(4, 2) + " " +
+                  date_.substr(7, 2) + ":" + date_.substr(9, 2) + ":" + date_.substr(11, 2);
     long long templates = options.reads;
     int digits = 1;
     for (long long t = templates; t >= 10; t /= 10)
@@ -674,6 +679,18 @@ void ProjectWriter::writeWholeReadItems(OutputFile& out, const ReadLayout& r)
         out.write("WR{\nsampleNote " + head + "synthetic read " + std::to_string(r.number + 1) + "\n}\n\n");
 }
 
+// Every 20th read carries a tag in its phd data; positions count unpadded
+// bases in the direction of sequencing.
+void ProjectWriter::writePhdTags(OutputFile& out, const ReadLayout& r)
+{
+    if (r.number % 20 != 5 || ownBases_.size() < 30)
+        return;
+    std::size_t start = ownBases_.size() / 3;
+    out.write("BEGIN_TAG\nTYPE: comment\nSOURCE: " + std::string(kSource) + "\nUNPADDED_READ_POS: " +
+              std::to_string(start) + " " + std::to_string(start + 9) + "\nDATE: " + phdTagDate_ +
+              "\nBEGIN_COMMENT\nsynthetic note in the phd data of " + r.name + "\nEND_COMMENT\nEND_TAG\n\n");
+}
+
 void ProjectWriter::writePhdBallEntry(const ReadLayout& r)
 {
     const unsigned long long maxIndex = ownBases_.size() * kPeakSpacing + 2 * kPeakSpacing - 1;
@@ -684,6 +701,7 @@ void ProjectWriter::writePhdBallEntry(const ReadLayout& r)
     ball_.write(dnaBlock_);
     ball_.write("END_DNA\n\n");
     writeWholeReadItems(ball_, r);
+    writePhdTags(ball_, r);
     ball_.write("END_SEQUENCE\n");
 }
 
@@ -699,6 +717,7 @@ void ProjectWriter::writePhdFile(const ReadLayout& r)
     single_.write(dnaBlock_);
     single_.write("END_DNA\n\n");
     writeWholeReadItems(single_, r);
+    writePhdTags(single_, r);
     single_.write("END_SEQUENCE\n");
     single_.close();
 }
