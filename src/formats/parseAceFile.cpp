@@ -87,6 +87,8 @@ class aceFileReader {
   bool bReadLine();
   [[noreturn]] void parsePanic(const RWCString& soMessage, int nSourceLine,
                                const char* szSourceFile = szSource);
+  const FileName& filGetAceFile() const { return filAceFile_; }
+  long nGetCurrentLine() const { return nCurrentLine_; }
 
   char* szLine_ = nullptr;
   size_t nLineLength_ = 0;  // as read, newline included
@@ -491,6 +493,8 @@ class aceTagLineSource : public tagLineSource {
   explicit aceTagLineSource(aceFileReader& reader) : reader_(reader) {}
   bool bReadLine(RWCString& soLine) override;
   [[noreturn]] void parsePanic(const RWCString& soMessage, int nSourceLine, const char* szSourceFile) override;
+  RWCString soGetFileName() const override { return reader_.filGetAceFile(); }
+  long nGetLineNumber() const override { return reader_.nGetCurrentLine(); }
 
  private:
   aceFileReader& reader_;

@@ -34,6 +34,11 @@ class tagLineSource {
     std::abort();
   }
 
+  // The file being read and the number of the last line read, for readers
+  // that lay out their own reports.
+  virtual RWCString soGetFileName() const { return RWCString(); }
+  virtual long nGetLineNumber() const { return 0; }
+
   // The next line into soLine, or endOfFilePanic with the message.
   void nextLineOrPanic(const RWCString& soMessage, int nSourceLine, const char* szSourceFile,
                        RWCString& soLine) {
@@ -57,6 +62,8 @@ class fileTagLineSource : public tagLineSource {
       : pFile_(pFile), soFileName_(soFileName), eForm_(eForm), nLine_(nLine) {}
 
   bool bReadLine(RWCString& soLine) override;
+  RWCString soGetFileName() const override { return soFileName_; }
+  long nGetLineNumber() const override { return nLine_; }
   [[noreturn]] void parsePanic(const RWCString& soMessage, int nSourceLine,
                                const char* szSourceFile) override;
   [[noreturn]] void problemPanic(const RWCString& soMessage, int nSourceLine,

@@ -10,6 +10,7 @@
 #include "locatedFragment.h"
 #include "nAToIWithError.h"
 #include "oligoTag.h"
+#include "pelorunExpTag.h"
 #include "rwctokenizer.h"
 #include "rwtptrorderedvector.h"
 #include "tag.h"
@@ -317,6 +318,9 @@ tag* pReadAceConsensusTag(tagLineSource& source, const std::function<Contig*(con
   }
   RWCString soEOF;
   soEOF += soTagFormat("premature end of file while in a %s tag from %d to %d", t.soType.data(), nStart, nEnd);
+
+  if (t.soType == "pelorunExp")
+    return createPelorunExpTag(source, pContig, nStart, nEnd, t.soSource, t.soDate);
 
   if (t.soType == "oligo") {
     RWCString soComment, soName, soBases, soTemplates;

@@ -23,7 +23,8 @@ class tagLineSource;
 tag* pReadAceReadTag(tagLineSource& source, LocatedFragment* pReadUnder,
                      const std::function<LocatedFragment*(const RWCString&)>& findRead);
 
-// A CT{ block: an oligoTag for type "oligo", a plain tag otherwise.
+// A CT{ block: an oligoTag for type "oligo", a pelorunExpTag for type
+// "pelorunExp", a plain tag otherwise.
 tag* pReadAceConsensusTag(tagLineSource& source,
                           const std::function<Contig*(const RWCString&)>& findContig);
 
