@@ -11,7 +11,8 @@ class Assembly;
 // fully loaded.
 Assembly* pLoadCurrentAssembly(const char* szAceFile);
 
-// The assembly's ace file name.
+// The assembly's ace file name; for null, that of the model's current
+// assembly (the one being loaded), or null when there is none.
 const char* szGetAceFileNameOfAssembly(const Assembly* pAssembly);
 
 // Writes the whole assembly to a new ace file, in the current format unless

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "complementContigs.h"
 #include "defaultResources.h"
 #include "exitSorvel.h"
 #include "phdBall2Fasta.h"
@@ -24,6 +25,12 @@ void runPhdBall2Fasta(const commandLineOptions& options) {
                           FileName(options.soValue(eOptFasta).c_str()),
                           FileName(options.soValue(eOptFastq).c_str()));
   converter.doIt();
+}
+
+void runComplementContigs(const commandLineOptions& options) {
+  complementContigs mode(options.soValue(eOptAce).c_str(), options.soValue(eOptComplementContigs).c_str(),
+                         options.soValue(eOptNewAceFileName).c_str());
+  mode.doIt();
 }
 
 struct dispatchRow {
@@ -65,7 +72,7 @@ const dispatchRow aDispatchOrder[] = {
     {eOptTarvex2Ace, nRunModeTarvex2Ace, nullptr},
     {eOptExportScaffolds, nRunModeExportScaffolds, nullptr},
     {eOptMakeJoins, nRunModeMakeJoins, nullptr},
-    {eOptComplementContigs, nRunModeComplementContigs, nullptr},
+    {eOptComplementContigs, nRunModeComplementContigs, runComplementContigs},
     {eOptShallowerDepth, nRunModeShallowerDepth, nullptr},
     {eOptBam2Ace, nRunModeBam2Ace, nullptr},
     {eOptLumrak, nRunModeLumrak, nullptr},  // the BAM viewer, with its own windows

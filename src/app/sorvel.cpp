@@ -27,6 +27,7 @@ const char* szCurrentAceFileName() {
 
 // The phd readers of the model read the application's phd directory.
 RWCString soApplicationPhdDirectory() { return SorVel::pGlobalSorVel_->soPhdDir_; }
+RWCString soApplicationChromatDirectory() { return SorVel::pGlobalSorVel_->filChromatDir_; }
 
 void beforeModifyAssembly() { SorVel::pGlobalSorVel_->whatToDoBeforeModifyAssembly(); }
 
@@ -46,6 +47,7 @@ SorVel::SorVel() {
   bSorVelCreated_ = true;
   getToolkitHooks().pfnCurrentAceFileName = szCurrentAceFileName;
   getModelServices().pfnGetPhdDirectory = soApplicationPhdDirectory;
+  getModelServices().pfnGetChromatDirectory = soApplicationChromatDirectory;
   getModelServices().pfnWhatToDoBeforeModifyAssembly = beforeModifyAssembly;
 
   // The shared selection belongs to the aligned reads windows, which make it
@@ -57,7 +59,8 @@ SorVel::SorVel() {
 const char* SorVel::szGetSorvelVersion() { return szGetSorvelVersionText(); }
 
 const char* SorVel::szGetCurrentAceFileName() const {
-  return pAssembly_ ? szGetAceFileNameOfAssembly(pAssembly_) : nullptr;
+  // while the first assembly loads, it is already the model's current one
+  return szGetAceFileNameOfAssembly(pAssembly_);
 }
 
 void SorVel::openAssemblyFile(const char* szAceFile) {

@@ -8,6 +8,7 @@
 // pointers only.
 
 #include <cstdio>
+#include <iosfwd>
 
 #include "assemblyIndexes.h"
 #include "filename.h"
@@ -156,6 +157,45 @@ class Assembly {
   void setNumberOfReadsInAssemblyAccurate();
   void throwErrorIfReadsAreNotOnConsensus();
 
+  // ---- loading (defined with the readers) ----
+  // Loads the ace file (either format), completes the reads from phd balls
+  // and phd files, resolves tag pointers, orients the contigs and checks
+  // the reads. With bMakeGlobal the assembly is current from the start.
+  Assembly(const char* szAceFile, bool bMakeGlobal, bool bSkipFileOfPhdFiles);
+  void cleanUpAfterParsingAceFileFormat2();
+  void readPHDBallsAndPHDFilesAndSetQualitiesAndPeakPositions();
+  void readAndStoreChromatDir();
+  void dealWithTagPointers();
+  void complementContigsIfNecessary();
+  void checkReadInfo();
+
+  // ---- the old ace format ----
+  void tryParsingUsingAceFileFormat1(const FileName& filAceFile, bool& bConsensusTagsFollow,
+                                     long& nOffset);
+  // reads the CT{ blocks from the byte offset to the end of the file
+  void parseConsensusTagsInAceFileFormat1(const FileName& filAceFile, long nOffset);
+
+  // ---- saving ----
+  // Writes new phd files for changed reads, then the whole assembly to a
+  // temporary file beside the target that replaces the target only when
+  // completely written and synced; the file then becomes the assembly's.
+  // Any failure throws and leaves every earlier file and the assembly's
+  // name as they were.
+  void saveToFile(const char* szOutFilePath, bool bOldFormat);
+  void clearAllChangedFlags();
+  FileName filSaveAssemblyToUserSpecifiedOrNextAvailableVersionOfAceFile();
+  void saveAssemblyToUserSpecifiedOrNextAvailableVersionOfAceFile(const FileName& filNewAceFile);
+  // The interactive save: asks for a name through the installed save
+  // dialogs; bNotSaved tells the caller whether nothing was saved.
+  void saveAssembly(bool& bNotSaved, void* pParentWidget);
+  // Keeps copies of the ace file as <ace>.back and <ace>.back_orig.
+  void saveACopyOfAceFileToBack();
+
+  // ---- the edit-history journal (<ace file>.wrk) ----
+  void writeEditToEditHistoryFile(const char* szFormat, ...)
+      __attribute__((format(printf, 2, 3)));
+  void closeEditHistoryFile();
+
   // ---- reading an ace file (defined with the ace reader) ----
   // Reads a current-format ace file into this assembly. Sets
   // bNotAceFormat2 (and reads nothing) when the first line is not an
@@ -178,5 +218,8 @@ int nCompareContigsByNumberOfReads(Contig** ppContig1, Contig** ppContig2);
 // Each read of the contig must have bases and lie at least in part on the
 // consensus, unless none of it is aligned.
 void throwErrorIfReadsAreNotOnConsensus(Contig* pContig);
+
+// Writes one contig with its reads in the current or the old ace format.
+void writeContigToAceFile(Contig* pContig, std::ostream& os, bool bOldFormat);
 
 #endif

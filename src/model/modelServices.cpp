@@ -14,6 +14,11 @@ RWCString soModelPhdDirectory() {
   return RWCString("../phd_dir");
 }
 
+RWCString soModelChromatDirectory() {
+  if (getModelServices().pfnGetChromatDirectory) return getModelServices().pfnGetChromatDirectory();
+  return RWCString("../chromat_dir");
+}
+
 void modelPopupErrorMessage(const RWCString& soMessage) {
   if (getToolkitHooks().pfnPopupErrorMessage) {
     getToolkitHooks().pfnPopupErrorMessage(soMessage.data());

@@ -24,6 +24,7 @@ struct modelServices {
   void (*pfnComplementContigInMatchesDisplay)(Contig*) = nullptr;  // only when the display is open
   void (*pfnRefreshAllContigWinsAndAllTeditors)() = nullptr;
   RWCString (*pfnGetPhdDirectory)() = nullptr;
+  RWCString (*pfnGetChromatDirectory)() = nullptr;
 
   // the parameter object's list of contigs made from single reads
   void (*pfnNoteNewContigName)(const RWCString&) = nullptr;
@@ -49,6 +50,9 @@ modelServices& getModelServices();
 
 // the application object's phd directory
 RWCString soModelPhdDirectory();
+// the application object's chromatogram directory ("../chromat_dir" when
+// there is none)
+RWCString soModelChromatDirectory();
 
 // The one message entry point, as seen from the model.
 void modelPopupErrorMessage(const RWCString& soMessage);

@@ -1,0 +1,476 @@
+// Saving an assembly: the ace writer for both formats, the batch and
+// interactive saves, and the backup copy kept before an in-place change.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <streambuf>
+#include <string>
+
+#include "assembly.h"
+#include "assemblySaveHooks.h"
+#include "contig.h"
+#include "copyFiles.h"
+#include "deleteFileIfItExists.h"
+#include "locatedFragment.h"
+#include "modelServices.h"
+#include "phdVersionCache.h"
+#include "renameFiles.h"
+#include "safeOutputFile.h"
+#include "sorvelParameters.h"
+#include "tag.h"
+#include "vek_exception.h"
+#include "wholeReadItem.h"
+
+assemblySaveHooks& getAssemblySaveHooks() {
+  static assemblySaveHooks hooks;
+  return hooks;
+}
+
+namespace {
+
+const int nItemsPerLine = 50;
+
+// A stream buffer over the file being written. The first failed write is
+// remembered (with its errno) and every later write refused, so that the
+// caller can check once at the end.
+class checkedFileBuf : public std::streambuf {
+ public:
+  explicit checkedFileBuf(FILE* pFile) : pFile_(pFile) { setp(aBuffer_, aBuffer_ + sizeof(aBuffer_)); }
+  ~checkedFileBuf() override {}
+  bool bFailed() const { return bFailed_; }
+  int nErrno() const { return nErrno_; }
+  bool bFlushBuffer() {
+    const size_t n = size_t(pptr() - pbase());
+    if (n && !bFailed_ && fwrite(pbase(), 1, n, pFile_) != n) noteFailure();
+    setp(aBuffer_, aBuffer_ + sizeof(aBuffer_));
+    return !bFailed_;
+  }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!bFlushBuffer()) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+  int sync() override { return bFlushBuffer() ? 0 : -1; }
+
+ private:
+  void noteFailure() {
+    bFailed_ = true;
+    nErrno_ = errno ? errno : EIO;
+  }
+  FILE* pFile_;
+  char aBuffer_[1 << 16];
+  bool bFailed_ = false;
+  int nErrno_ = 0;
+};
+
+// Bases in the case their quality gives them, 50 to a line.
+void appendBaseLines(std::string& s, const Sequence* pSeq) {
+  const int nLength = pSeq->length();
+  for (int n = 1; n <= nLength; ++n) {
+    s += (*pSeq)[n].cGetBaseUpperOrLowerUnsafe();
+    if (n % nItemsPerLine == 0 || n == nLength) s += '\n';
+  }
+}
+
+void appendConsensusQualityLines(std::string& s, const Contig* pContig) {
+  int nOnLine = 0;
+  char szValue[16];
+  for (int n = 1; n <= pContig->length(); ++n) {
+    const Ntide& nt = (*pContig)[n];
+    if (nt.bIsPad()) continue;
+    snprintf(szValue, sizeof(szValue), " %d", int(nt.ucGetQuality()));
+    s += szValue;
+    if (++nOnLine == nItemsPerLine) {
+      s += '\n';
+      nOnLine = 0;
+    }
+  }
+  if (nOnLine) s += '\n';
+}
+
+RWCString soInt(long n) { return RWCString(n); }
+
+// The message for clipping numbers the reader would refuse; the file is
+// then not written at all.
+[[noreturn]] void refuseOutOfBoundsClipping(const LocatedFragment* pLocFrag, bool bQuality, int nStart, int nEnd) {
+  RWCString soMessage;
+  if (bQuality)
+    soMessage = "The ace file you just wrote is corrupted and will not be able to be read by Sorvel.  The QA "
+                "(quality) line for read " +
+                pLocFrag->soGetName() + " contains out-of-bounds numbers.  (" + soInt(nStart) + ", " +
+                soInt(nEnd) + ", " + soInt(pLocFrag->length()) + ").";
+  else
+    soMessage = "The ace file you just wrote is corrupted and Sorvel will not be able to read it.  The QA "
+                "(alignment) line for read " +
+                pLocFrag->soGetName() + " contains out-of-bounds numbers.  ( " + soInt(nStart) + ", " +
+                soInt(nEnd) + ").  nGetEndIndex = " + soInt(pLocFrag->length());
+  soMessage += "\nThe assembly was not saved: no ace file was written.";
+  throw InputDataError(soMessage);
+}
+
+bool bInReadBounds(const LocatedFragment* pLocFrag, int nStart, int nEnd) {
+  return 1 <= nStart && nStart <= nEnd && nEnd <= pLocFrag->length();
+}
+
+bool bHasChromatName(const RWCString& so) { return so.length() != 0 && so != "none"; }
+
+void appendReadCurrentFormat(std::string& s, LocatedFragment* pLocFrag) {
+  char szLine[200];
+  s += "RD ";
+  s += pLocFrag->soGetName().data();
+  snprintf(szLine, sizeof(szLine), " %d 0 %d\n", pLocFrag->length(),
+           pLocFrag->nGetNumberOfReadTagsToWriteToAceFile());
+  s += szLine;
+  appendBaseLines(s, pLocFrag);
+  s += '\n';
+
+  const int nOffset = pLocFrag->nGetAlignStart() - 1;
+  s += "QA ";
+  if (pLocFrag->bNoHighQualitySegment_) {
+    s += "-1 -1 ";
+  } else {
+    const int nStart = pLocFrag->nQualityClipStart_ - nOffset;
+    const int nEnd = pLocFrag->nQualityClipEnd_ - nOffset;
+    if (!bInReadBounds(pLocFrag, nStart, nEnd)) refuseOutOfBoundsClipping(pLocFrag, true, nStart, nEnd);
+    snprintf(szLine, sizeof(szLine), "%d %d ", nStart, nEnd);
+    s += szLine;
+  }
+  if (pLocFrag->bWholeReadUnaligned_) {
+    s += "-1 -1 \n";
+  } else {
+    const int nStart = pLocFrag->nAlignClipStart_ - nOffset;
+    const int nEnd = pLocFrag->nAlignClipEnd_ - nOffset;
+    if (!bInReadBounds(pLocFrag, nStart, nEnd)) refuseOutOfBoundsClipping(pLocFrag, false, nStart, nEnd);
+    snprintf(szLine, sizeof(szLine), "%d %d\n", nStart, nEnd);
+    s += szLine;
+  }
+
+  s += "DS";
+  if (bHasChromatName(pLocFrag->soChromatFilename_)) {
+    s += " CHROMAT_FILE: ";
+    s += pLocFrag->soChromatFilename_.data();
+  }
+  if (pLocFrag->soPHDFilename_.length() != 0) {
+    s += " PHD_FILE: ";
+    s += pLocFrag->soPHDFilename_.data();
+  } else if (pLocFrag->nVersion_ > 0) {
+    // a read that never had phd data (read without phd files) has no
+    // version to name
+    s += " VERSION: ";
+    s += std::to_string(pLocFrag->nVersion_);
+  }
+  if (pLocFrag->soPHDTimeStamp_.length() != 0) {
+    s += " TIME: ";
+    s += pLocFrag->soPHDTimeStamp_.data();
+  }
+  s += '\n';
+}
+
+RWCString soOldFormatName(const LocatedFragment* pLocFrag) {
+  return pLocFrag->bComplemented_ ? pLocFrag->soGetName() + ".comp" : pLocFrag->soGetName();
+}
+
+void writeContigCurrentFormat(Contig* pContig, std::ostream& os) {
+  std::string s;
+  s.reserve(size_t(pContig->length()) * 2 + 256);
+  char szLine[200];
+  s += "\nCO ";
+  s += pContig->soGetName().data();
+  snprintf(szLine, sizeof(szLine), " %d %d %d %s\n", pContig->length(), pContig->nGetNumberOfFragsInContig(),
+           pContig->baseSegArray_.length(), pContig->bComplemented_ ? "C" : "U");
+  s += szLine;
+  appendBaseLines(s, pContig);
+  s += "\n\nBQ\n";
+  appendConsensusQualityLines(s, pContig);
+  s += '\n';
+
+  const int nReads = pContig->nGetNumberOfFragsInContig();
+  for (int n = 0; n < nReads; ++n) {
+    const LocatedFragment* pLocFrag = pContig->apLocatedFragment_[n];
+    s += "AF ";
+    s += pLocFrag->soGetName().data();
+    snprintf(szLine, sizeof(szLine), " %s %d\n", pLocFrag->bComplemented_ ? "C" : "U", pLocFrag->nGetAlignStart());
+    s += szLine;
+  }
+  for (int n = 0; n < pContig->baseSegArray_.length(); ++n) {
+    const BaseSegment* pBs = pContig->baseSegArray_[n];
+    snprintf(szLine, sizeof(szLine), "BS %d %d ", pBs->nStartInConsensus_, pBs->nEndInConsensus_);
+    s += szLine;
+    s += pBs->pLocFrag_->soGetName().data();
+    s += '\n';
+  }
+  s += '\n';
+  os.write(s.data(), std::streamsize(s.size()));
+
+  for (int n = 0; n < nReads; ++n) {
+    LocatedFragment* pLocFrag = pContig->apLocatedFragment_[n];
+    s.clear();
+    appendReadCurrentFormat(s, pLocFrag);
+    os.write(s.data(), std::streamsize(s.size()));
+    for (int nTag = 0; nTag < pLocFrag->aTags_.length(); ++nTag)
+      if (!pLocFrag->aTags_[nTag]->bWriteToPhdFile_) pLocFrag->aTags_[nTag]->writeTagToAceFile(os);
+  }
+}
+
+// The phd file name an old-format description names: the read's own, or
+// for a read from a phd ball the name its version would have, so that the
+// line always carries a phd file and version.
+RWCString soOldFormatPhdFile(const LocatedFragment* pLocFrag) {
+  if (pLocFrag->soPHDFilename_.length() != 0) return pLocFrag->soPHDFilename_;
+  RWCString so = pLocFrag->soGetName() + ".phd." + RWCString(long(pLocFrag->nVersion_));
+  so.translate2('/', '.');
+  return so;
+}
+
+void writeContigOldFormat(Contig* pContig, std::ostream& os) {
+  std::string s;
+  s.reserve(size_t(pContig->length()) * 2 + 256);
+  char szLine[200];
+  s += "\nDNA ";
+  s += pContig->soGetName().data();
+  s += '\n';
+  appendBaseLines(s, pContig);
+  s += "\n\nBaseQuality ";
+  s += pContig->soGetName().data();
+  s += '\n';
+  appendConsensusQualityLines(s, pContig);
+  s += "\nSequence ";
+  s += pContig->soGetName().data();
+  s += '\n';
+  const int nReads = pContig->nGetNumberOfFragsInContig();
+  for (int n = 0; n < nReads; ++n) {
+    const LocatedFragment* pLocFrag = pContig->apLocatedFragment_[n];
+    s += "Assembled_from* ";
+    s += soOldFormatName(pLocFrag).data();
+    snprintf(szLine, sizeof(szLine), "  %d  %d\n", pLocFrag->nGetAlignStart(),
+             pLocFrag->nGetAlignStart() + pLocFrag->length() - 1);
+    s += szLine;
+  }
+  for (int n = 0; n < pContig->baseSegArray_.length(); ++n) {
+    const BaseSegment* pBs = pContig->baseSegArray_[n];
+    const int nReadStart = pBs->pLocFrag_->nGetAlignStart();
+    snprintf(szLine, sizeof(szLine), "Base_segment* %d %d  ", pBs->nStartInConsensus_, pBs->nEndInConsensus_);
+    s += szLine;
+    s += soOldFormatName(pBs->pLocFrag_).data();
+    snprintf(szLine, sizeof(szLine), "  %d %d\n", pBs->nStartInConsensus_ - nReadStart + 1,
+             pBs->nEndInConsensus_ - nReadStart + 1);
+    s += szLine;
+  }
+  os.write(s.data(), std::streamsize(s.size()));
+
+  for (int n = 0; n < nReads; ++n) {
+    LocatedFragment* pLocFrag = pContig->apLocatedFragment_[n];
+    const RWCString soName = soOldFormatName(pLocFrag);
+    s.clear();
+    s += "\nDNA ";
+    s += soName.data();
+    s += '\n';
+    appendBaseLines(s, pLocFrag);
+    s += "\nSequence ";
+    s += soName.data();
+    int nStart = 0, nEnd = 0;
+    if (pLocFrag->bNoHighQualitySegment_) {
+      nStart = pLocFrag->nGetStartUnclippedFragPos();
+      nEnd = pLocFrag->nGetEndUnclippedFragPos();
+    } else {
+      nStart = pLocFrag->nQualityClipStart_ - pLocFrag->nGetAlignStart() + 1;
+      nEnd = pLocFrag->nQualityClipEnd_ - pLocFrag->nGetAlignStart() + 1;
+    }
+    snprintf(szLine, sizeof(szLine), "\nClipping* %d %d\n", nStart, nEnd);
+    s += szLine;
+    // An item whose value is empty is left out: an empty word would shift
+    // every later word into the wrong item when the line is read.
+    s += "Description";
+    if (pLocFrag->soChromatFilename_.length() != 0) {
+      s += " CHROMAT_FILE: ";
+      s += pLocFrag->soChromatFilename_.data();
+    }
+    s += " PHD_FILE: ";
+    s += soOldFormatPhdFile(pLocFrag).data();
+    if (pLocFrag->soPHDTimeStamp_.length() != 0) {
+      s += " TIME: ";
+      s += pLocFrag->soPHDTimeStamp_.data();
+    }
+    s += '\n';
+    os.write(s.data(), std::streamsize(s.size()));
+  }
+}
+
+}  // namespace
+
+void writeContigToAceFile(Contig* pContig, std::ostream& os, bool bOldFormat) {
+  Ntide::setGetBaseUpperOrLowerLookupTableIfNecessary();
+  pContig->sortReadsByPosition();
+  if (bOldFormat)
+    writeContigOldFormat(pContig, os);
+  else
+    writeContigCurrentFormat(pContig, os);
+}
+
+void Assembly::saveToFile(const char* szOutFilePath, bool bOldFormat) {
+  VEK_ASSERT(szOutFilePath);
+  const FileName filOut(szOutFilePath);
+
+  // New phd files for the edited reads come first, so that the ace file
+  // names them.
+  {
+    phdVersionCache cache(soModelPhdDirectory());
+    for (int nContig = 0; nContig < dapContigs_.length(); ++nContig) {
+      Contig* pContig = dapContigs_[nContig];
+      for (int n = 0; n < pContig->nGetNumberOfFragsInContig(); ++n) {
+        LocatedFragment* pLocFrag = pContig->apLocatedFragment_[n];
+        if (pLocFrag->bChanged_) pLocFrag->writePHDAndMore(&cache);
+      }
+    }
+  }
+
+  std::cerr << "writing " << filOut.data() << std::endl;
+
+  const RWCString soOpenError = "Unable to open file " + filOut + " for writing\n";
+  safeOutputFile file(filOut.data(), soOpenError.data());
+  const RWCString soWriteError = "Unable to write file " + filOut + "\n";
+  file.setErrorText(soWriteError.data());
+
+  checkedFileBuf buf(file.pFile());
+  std::ostream os(&buf);
+  if (!bOldFormat) {
+    setNumberOfReadsInAssemblyAccurate();
+    os << "AS " << dapContigs_.length() << " " << nNumberOfReads_ << "\n";
+  }
+  for (int n = 0; n < dapContigs_.length() && !buf.bFailed(); ++n)
+    writeContigToAceFile(dapContigs_[n], os, bOldFormat);
+  for (int n = 0; n < dapContigs_.length() && !buf.bFailed(); ++n) dapContigs_[n]->writeConsensusTagsToAceFile(os);
+  if (!bOldFormat)
+    for (int n = 0; n < apWholeAssemblyItems_.length() && !buf.bFailed(); ++n)
+      apWholeAssemblyItems_[n]->writeWholeAssemblyItemToAceFile(os);
+  os.flush();
+  if (buf.bFailed() || !os) {
+    errno = buf.nErrno() ? buf.nErrno() : EIO;
+    throw SysRequestFailed(soWriteError, true);
+  }
+  file.commit();
+  soAceFileName_ = filOut;
+}
+
+void Assembly::clearAllChangedFlags() {
+  bChanged_ = false;
+  for (int nContig = 0; nContig < dapContigs_.length(); ++nContig) {
+    Contig* pContig = dapContigs_[nContig];
+    pContig->bChanged_ = false;
+    for (int n = 0; n < pContig->nGetNumberOfFragsInContig(); ++n) pContig->apLocatedFragment_[n]->bChanged_ = false;
+  }
+}
+
+static bool bWriteOldAceFormat() {
+  const sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  return pCP && pCP->nWriteThisAceFormat_ == 1;
+}
+
+void Assembly::saveAssemblyToUserSpecifiedOrNextAvailableVersionOfAceFile(const FileName& filNewAceFile) {
+  const FileName filTarget =
+      filNewAceFile.isNull() ? filGetAceFileFullPathname().filFindOneHigherThanHighestVersion3() : filNewAceFile;
+  saveToFile(filTarget.data(), bWriteOldAceFormat());
+}
+
+FileName Assembly::filSaveAssemblyToUserSpecifiedOrNextAvailableVersionOfAceFile() {
+  const sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  const FileName filWanted = pCP ? pCP->filUserWantsToSaveToThisAceFile_ : FileName();
+  const FileName filTarget =
+      filWanted.isNull() ? filGetAceFileFullPathname().filFindOneHigherThanHighestVersion3() : filWanted;
+  saveToFile(filTarget.data(), bWriteOldAceFormat());
+  return filTarget;
+}
+
+void Assembly::saveAssembly(bool& bNotSaved, void* pParentWidget) {
+  bNotSaved = true;
+  const sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  if (pCP && pCP->bReadOnly_)
+    throw InputDataError("Sorry, you can't save the assembly since you started sorvel -read_only");
+
+  assemblySaveHooks& hooks = getAssemblySaveHooks();
+  if (!hooks.pfnChooseFile || !hooks.pfnAskYesNo) {
+    modelPopupErrorMessage("The assembly cannot be saved here: there is no way to choose a file name.");
+    return;
+  }
+  const RWCString soMask = soAceFileName_.soGetDirectory() + "*.ace*";
+  FileName filProposal = soAceFileName_.filGetNextVersion();
+  while (filProposal.bFileByThisNameExists()) filProposal = filProposal.filGetNextVersion();
+
+  const FileName filChosen = hooks.pfnChooseFile("Save assembly to file", soMask, filProposal);
+  if (filChosen.isNull()) return;
+  if (filChosen.bFileByThisNameExists()) {
+    char szFormat[] = "File %s exists.  Save anyway?";
+    RWCString soQuestion(szFormat);
+    const int nAt = soQuestion.index("%s");
+    soQuestion.replaceWithPossiblyDifferentSize(size_t(nAt), size_t(nAt + 1), filChosen);
+    if (!hooks.pfnAskYesNo(soQuestion)) return;
+  }
+
+  void* pWait = nullptr;
+  struct waitBox {
+    void*& pHandle;
+    ~waitBox() {
+      if (pHandle && getAssemblySaveHooks().pfnRemovePleaseWait) getAssemblySaveHooks().pfnRemovePleaseWait(pHandle);
+    }
+  } removeWaitBox{pWait};
+  try {
+    // The journal stays open until the new file is safely written: a
+    // failed save keeps every line of the edits that are still unsaved.
+    const bool bOldFormat = bWriteOldAceFormat();
+    if (hooks.pfnPopupPleaseWait) pWait = hooks.pfnPopupPleaseWait(pParentWidget);
+    saveToFile(filChosen.data(), bOldFormat);
+    closeEditHistoryFile();
+    if (pWait && hooks.pfnRemovePleaseWait) hooks.pfnRemovePleaseWait(pWait);
+    pWait = nullptr;
+    deleteFileIfItExists(filChosen + ".wrk");
+    clearAllChangedFlags();
+    if (hooks.pfnAfterInteractiveSave) hooks.pfnAfterInteractiveSave(filChosen.soGetBasename());
+  } catch (const SysRequestFailed& e) {
+    modelPopupErrorMessage(e.soMessage_);
+    return;
+  }
+  bNotSaved = false;
+  if (pCP && pCP->bCalledFromLumrak_ &&
+      hooks.pfnAskYesNo("Do you want to append this ace file to the list of ace files that will be applied with "
+                        "sorvel -rewriteReference?") &&
+      hooks.pfnWriteToRewriteReferenceFile)
+    hooks.pfnWriteToRewriteReferenceFile(filChosen);
+}
+
+void Assembly::saveACopyOfAceFileToBack() {
+  const FileName filBack = soAceFileName_ + ".back";
+  const FileName filOrig = filBack + "_orig";
+  FileName filTarget;
+  if (filOrig.bFileByThisNameExists()) {
+    filTarget = filBack;
+  } else if (filBack.bFileByThisNameExists()) {
+    renameFiles(filBack, filOrig);
+    filTarget = filBack;
+  } else {
+    filTarget = filOrig;
+  }
+  // The ace file is copied, never moved away: whatever fails, it stays
+  // under its own name. The copy replaces an old backup only once it is
+  // complete.
+  const RWCString soError = "could not make the backup copy " + filTarget + " of " + soAceFileName_;
+  FILE* pIn = fopen(soAceFileName_.data(), "r");
+  if (!pIn) throw SysRequestFailed(RWCString("could not open file ") + soAceFileName_ + " to back it up", true);
+  std::unique_ptr<FILE, int (*)(FILE*)> in(pIn, fclose);
+  safeOutputFile out(filTarget.data(), soError.data());
+  char aBuffer[1 << 16];
+  size_t n = 0;
+  while ((n = fread(aBuffer, 1, sizeof(aBuffer), pIn)) > 0) out.write(aBuffer, n);
+  if (ferror(pIn)) throw SysRequestFailed(RWCString("could not read ") + soAceFileName_ + " to back it up", true);
+  out.commit();
+}

@@ -1,0 +1,201 @@
+// Loading whole projects (ace file, phd balls, phd files) and saving them:
+// the saved file must load to the same assembly, and a failed save must
+// leave every file as it was.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <memory>
+
+#include "loadSaveTestSupport.h"
+#include "vek_exception.h"
+
+namespace {
+
+class loadSave : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    installLoadSaveTestTagTypes();
+    soTop_ = soMakeTempDir();
+    ASSERT_FALSE(soTop_.empty());
+  }
+  void TearDown() override {
+    int nStatus = 0;
+    soRunCommand("rm -rf '" + soTop_ + "'", nStatus);
+  }
+  std::string soProject(const std::string& soArguments) {
+    return soMakeSampleProject(soTop_ + "/project", soArguments);
+  }
+  std::string soTop_;
+};
+
+std::unique_ptr<Assembly> pLoad(const std::string& soPath) {
+  return std::unique_ptr<Assembly>(new Assembly(soPath.c_str(), false, false));
+}
+
+std::vector<std::string> aDirectoryEntries(const std::string& soDir) {
+  int nStatus = 0;
+  std::string so = soRunCommand("ls -A '" + soDir + "'", nStatus);
+  std::vector<std::string> a;
+  std::istringstream is(so);
+  for (std::string s; std::getline(is, s);) a.push_back(s);
+  return a;
+}
+
+struct projectSize {
+  const char* szArguments;
+};
+
+class loadSaveSizes : public loadSave, public ::testing::WithParamInterface<projectSize> {};
+
+// A saved project loads back to the same contigs, reads, positions,
+// qualities, tags and items, and saving that again gives the same bytes.
+TEST_P(loadSaveSizes, savedFileLoadsToTheSameAssembly) {
+  const std::string soEditDir = soProject(GetParam().szArguments);
+  ASSERT_FALSE(soEditDir.empty());
+  workIn here(soEditDir);
+  ASSERT_TRUE(here.bOk());
+
+  std::unique_ptr<Assembly> pFirst = pLoad(szSampleAce());
+  ASSERT_GT(pFirst->dapContigs_.length(), 0);
+  const std::string soBefore = soDescribeAssembly(*pFirst);
+  pFirst->saveToFile("saved.ace", false);
+  EXPECT_EQ(std::string(pFirst->soAceFileName_.data()), "saved.ace");
+  EXPECT_EQ(soDescribeAssembly(*pFirst), soBefore);
+
+  std::unique_ptr<Assembly> pSecond = pLoad("saved.ace");
+  EXPECT_EQ(soDescribeAssembly(*pSecond), soBefore);
+  pSecond->saveToFile("again.ace", false);
+  EXPECT_EQ(soReadTextFile("again.ace"), soReadTextFile("saved.ace"));
+}
+
+INSTANTIATE_TEST_SUITE_P(generatedProjects, loadSaveSizes,
+                         ::testing::Values(projectSize{"--reads 6 --contigs 2 --read-length 60 --depth 2"},
+                                           projectSize{"--reads 300 --contigs 5 --read-length 300 --phd-files"},
+                                           projectSize{"--reads 3000 --contigs 12 --read-length 500"}));
+
+// Complementing every contig twice gives the assembly back; once, with a
+// save in between, the orientation survives the file.
+TEST_F(loadSave, complementingTwiceGivesTheAssemblyBack) {
+  const std::string soEditDir = soProject("--reads 120 --contigs 4 --read-length 250");
+  workIn here(soEditDir);
+  std::unique_ptr<Assembly> p = pLoad(szSampleAce());
+  const std::string soBefore = soDescribeAssembly(*p);
+  for (int n = 0; n < p->dapContigs_.length(); ++n) p->dapContigs_[n]->complementContig();
+  const std::string soComplemented = soDescribeAssembly(*p);
+  EXPECT_NE(soComplemented, soBefore);
+  p->saveToFile("once.ace", false);
+
+  std::unique_ptr<Assembly> pOnce = pLoad("once.ace");
+  EXPECT_EQ(soDescribeAssembly(*pOnce), soComplemented);
+  for (int n = 0; n < pOnce->dapContigs_.length(); ++n) pOnce->dapContigs_[n]->complementContig();
+  EXPECT_EQ(soDescribeAssembly(*pOnce), soBefore);
+  pOnce->saveToFile("twice.ace", false);
+  EXPECT_EQ(soDescribeAssembly(*pLoad("twice.ace")), soBefore);
+}
+
+// A write that fails half-way (the file-size limit stands in for a full
+// disk) reports the error; the ace file, the journal and the phd files stay
+// as they were, and so do the assembly's name, changed flags and journal.
+TEST_F(loadSave, failedWriteKeepsEveryFile) {
+  const std::string soEditDir = soProject("--reads 200 --contigs 3 --read-length 400 --phd-files");
+  workIn here(soEditDir);
+  std::unique_ptr<Assembly> p = pLoad(szSampleAce());
+  p->writeEditToEditHistoryFile("an edit before the save");
+  p->bChanged_ = true;
+  const std::string soAce = soReadTextFile(szSampleAce());
+  const std::string soJournal = soReadTextFile(std::string(szSampleAce()) + ".wrk");
+  const std::vector<std::string> aPhdFiles = aDirectoryEntries("../phd_dir");
+  const std::vector<std::string> aEditDir = aDirectoryEntries(".");
+
+  struct rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 4000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string soError;
+  for (const char* szTarget : {"new.ace", szSampleAce()}) {
+    try {
+      p->saveToFile(szTarget, false);
+    } catch (const SysRequestFailed& e) {
+      soError = e.soMessage_.data();
+    }
+    EXPECT_NE(soError.find("Unable to write file"), std::string::npos) << soError;
+  }
+  setrlimit(RLIMIT_FSIZE, &old);
+
+  EXPECT_EQ(soReadTextFile(szSampleAce()), soAce);
+  EXPECT_EQ(aDirectoryEntries("."), aEditDir);  // no new file, no temporary left
+  EXPECT_EQ(aDirectoryEntries("../phd_dir"), aPhdFiles);
+  EXPECT_EQ(std::string(p->soAceFileName_.data()), szSampleAce());
+  EXPECT_TRUE(p->bChanged_);
+  ASSERT_NE(p->pEditHistoryFile_, nullptr);
+  p->writeEditToEditHistoryFile("an edit after the failed save");
+  EXPECT_EQ(soReadTextFile(std::string(szSampleAce()) + ".wrk"), soJournal + "an edit after the failed save\n");
+}
+
+// Clipping numbers the reader would refuse fail the save: no file at all.
+TEST_F(loadSave, clippingOutsideTheReadFailsTheSave) {
+  const std::string soEditDir = soProject("--reads 6 --contigs 1 --read-length 60");
+  workIn here(soEditDir);
+  std::unique_ptr<Assembly> p = pLoad(szSampleAce());
+  LocatedFragment* pRead = p->dapContigs_[0]->apLocatedFragment_[0];
+  pRead->nQualityClipEnd_ = pRead->nGetAlignEnd() + 3;
+  try {
+    p->saveToFile("bad.ace", false);
+    ADD_FAILURE() << "saved";
+  } catch (const InputDataError& e) {
+    EXPECT_NE(std::string(e.szGetMessage()).find("contains out-of-bounds numbers"), std::string::npos);
+  }
+  EXPECT_FALSE(FileName("bad.ace").bFileByThisNameExists());
+}
+
+// A changed read gets a new phd file, which the saved ace file names; the
+// new files are made with the user's umask.
+TEST_F(loadSave, changedReadGetsANewPhdFileAndFilesFollowTheUmask) {
+  const std::string soEditDir = soProject("--reads 6 --contigs 1 --read-length 60 --phd-files");
+  workIn here(soEditDir);
+  setTestPhdDirectory("../phd_dir");
+  std::unique_ptr<Assembly> p = pLoad(szSampleAce());
+  LocatedFragment* pRead = p->dapContigs_[0]->apLocatedFragment_[0];
+  pRead->setChanged();
+  const mode_t nOldMask = umask(027);
+  p->saveToFile("edited.ace", false);
+  umask(nOldMask);
+  const std::string soPhd = "../phd_dir/" + std::string(pRead->soGetName().data()) + ".phd.2";
+  struct stat st;
+  ASSERT_EQ(stat(soPhd.c_str(), &st), 0);
+  ASSERT_EQ(stat("edited.ace", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_NE(soReadTextFile("edited.ace").find("PHD_FILE: " + std::string(pRead->soGetName().data()) + ".phd.2"),
+            std::string::npos);
+}
+
+TEST_F(loadSave, backupCopiesTheAceFileAndKeepsTheFirstVersion) {
+  workIn here(soTop_);
+  writeTextFile("a.ace", "one\n");
+  Assembly assembly(FileName("a.ace"));
+  assembly.saveACopyOfAceFileToBack();
+  EXPECT_EQ(soReadTextFile("a.ace.back_orig"), "one\n");
+  EXPECT_FALSE(FileName("a.ace.back").bFileByThisNameExists());
+  EXPECT_EQ(soReadTextFile("a.ace"), "one\n");
+  writeTextFile("a.ace", "two\n");
+  assembly.saveACopyOfAceFileToBack();
+  EXPECT_EQ(soReadTextFile("a.ace.back_orig"), "one\n");
+  EXPECT_EQ(soReadTextFile("a.ace.back"), "two\n");
+
+  // with only a .back, that becomes the first version
+  writeTextFile("b.ace", "three\n");
+  writeTextFile("b.ace.back", "older\n");
+  Assembly other(FileName("b.ace"));
+  other.saveACopyOfAceFileToBack();
+  EXPECT_EQ(soReadTextFile("b.ace.back_orig"), "older\n");
+  EXPECT_EQ(soReadTextFile("b.ace.back"), "three\n");
+  EXPECT_EQ(soReadTextFile("b.ace"), "three\n");
+}
+
+}  // namespace
