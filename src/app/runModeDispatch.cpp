@@ -7,6 +7,7 @@
 #include "exitSorvel.h"
 #include "phdBall2Fasta.h"
 #include "sorvelParameters.h"
+#include "testReadPhdBall.h"
 #include "vek_exception.h"
 
 namespace {
@@ -14,6 +15,11 @@ namespace {
 void runPrintDefaultResources(const commandLineOptions&) {
   if (!printDefaultResources())
     throw SysRequestFailed("could not write the settings listing to standard output", true);
+}
+
+void runTestReadPhdBall(const commandLineOptions& options) {
+  testReadPhdBall test(options.soValue(eOptTestReadPhdBall).c_str());
+  test.doIt();
 }
 
 void runMiscProgram(const commandLineOptions& options) {
@@ -58,7 +64,7 @@ const dispatchRow aDispatchOrder[] = {
     {eOptSolexa2PhdBall, nRunModeSolexa2PhdBall, nullptr},
     {eOptSelectRegions, nRunModeSelectRegions, nullptr},
     {eOptPhdBall2Fasta, nRunModePhdBall2Fasta, runPhdBall2Fasta},
-    {eOptTestReadPhdBall, nRunModeTestReadPhdBall, nullptr},
+    {eOptTestReadPhdBall, nRunModeTestReadPhdBall, runTestReadPhdBall},
     {eOptSff2PhdBall, nRunModeSff2PhdBall, nullptr},
     {eOptEditSorvelrc, nRunModeEditSorvelrc, nullptr},
     {eOptChangeConsensus, nRunModeChangeConsensus, nullptr},
