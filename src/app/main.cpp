@@ -9,6 +9,7 @@
 #include "baseTables.h"
 #include "commandLine.h"
 #include "exitSorvel.h"
+#include "guiEditorMain.h"
 #include "osCheck.h"
 #include "runModeDispatch.h"
 #include "sorvelParameters.h"
@@ -79,6 +80,7 @@ int mainBody(int argc, char** argv) {
   saveTagTypes(sorvelResources::pCurrentResources_);
   sorvelParameters::pGlobalSorvelParameters_->postProcessingAfterTagTypes();
 
+  installEditor();
   try {
     dispatchRunMode(*pOptions);
   } catch (const ExceptionBase& e) {

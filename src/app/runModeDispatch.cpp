@@ -90,8 +90,9 @@ const dispatchRow aDispatchOrder[] = {
     {eOptFindBamProblems, nRunModeFindBamProblems, nullptr},
 };
 
-// The editor start-up and main loop (also for -displayMatches).
-const runModeEntryPoint pEditorEntryPoint = nullptr;
+// The editor start-up and main loop (also for -displayMatches), installed
+// by the program when it is built with the windows.
+runModeEntryPoint pEditorEntryPoint = nullptr;
 
 [[noreturn]] void refuseUnavailableRunMode(int nRunMode) {
   throw InputDataError(RWCString("run mode ") + aszWhatIsRunning[nRunMode] +
@@ -127,6 +128,8 @@ void storeMapperFiles(const commandLineOptions& options, bool bAlsoComparisonSet
 }
 
 }  // namespace
+
+void setEditorEntryPoint(runModeEntryPoint pEntry) { pEditorEntryPoint = pEntry; }
 
 bool bRunModeIsAvailable(int nRunMode) {
   if (nRunMode == nRunModeGraphicalSorvel || nRunMode == nRunModeDisplayMatches)

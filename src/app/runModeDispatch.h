@@ -13,6 +13,10 @@ typedef void (*runModeEntryPoint)(const commandLineOptions& options);
 // ("run mode <word> is not available in this version").
 void dispatchRunMode(const commandLineOptions& options);
 
+// The editor lives in the window library; the program installs its entry
+// point before dispatching.
+void setEditorEntryPoint(runModeEntryPoint pEntry);
+
 // True when this build has an entry point for the run mode.
 bool bRunModeIsAvailable(int nRunMode);
 

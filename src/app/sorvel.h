@@ -11,6 +11,8 @@
 #include "rwtptrorderedvector.h"
 
 class Assembly;
+class Contig;
+class LocatedFragment;
 class ContigWin;
 class bamView;
 class EditAction;
@@ -37,6 +39,8 @@ class SorVel {
   bamView* pBamView_ = nullptr;
   // The undo stack, oldest first; it owns its actions.
   RWTPtrOrderedVector<EditAction> apEditAction_;
+  // Undone edits, kept so that no later edit reuses their address.
+  RWTPtrOrderedVector<EditAction> apUndoneEditAction_;
   // The one selection of bases shared by all aligned reads and trace windows.
   selection* pSelection_ = nullptr;
   FileName filChromatDir_;
@@ -83,6 +87,66 @@ class SorVel {
   // Takes it off the list, keeping the order of the others; false when it
   // was not there.
   bool bFoundAndDeletedThisCompareContigsFromList(compareContigs* pCompareContigs);
+
+  // ---- the edit road ----
+  // Applies the edit (made with new by the caller), stacks it and tells
+  // every aligned reads window. A failure is shown once and rethrown as an
+  // already-shown ExceptionBase; the caller then still owns the action.
+  void doEditAction(EditAction* pEditAction, bool bWriteToEditHistoryFile);
+  void doEditActionNoRefresh(EditAction* pEditAction, bool bWriteToEditHistoryFile);
+  void doEditAction2(EditAction* pEditAction, bool bWriteToEditHistoryFile, bool bRefresh);
+  // Undoes the top of the stack; with nothing stacked it does nothing.
+  void undoLastEditAction(bool bWriteToEditHistoryFile);
+  // Deletes every stacked edit, most recent first.
+  void disallowUndos();
+
+  // ---- aligned reads windows ----
+  ContigWin* pGetContigWinByContig(Contig* pContig);
+  ContigWin* pGetSecondContigWinByContig(Contig* pContig);
+  ContigWin* pPutContigInAContigWin(Contig* pContig, int nPaddedConsPos);
+  ContigWin* pScrollExistingContigWinOrMakeNewContigWin(Contig* pContig, int nPaddedConsPos);
+  ContigWin* pScrollExistingContigWinOrMakeNewContigWinAndSetCursorOnConsensus(
+      Contig* pContig, int nPaddedConsPos);
+  // A 1-based position of the main window's contig list or read list.
+  void choseContig(int nPosition, bool bIsRead);
+  // Shows a read where its own sequencing starts.
+  void choseContig2(LocatedFragment* pLocFrag);
+  // Shows the traces of a read at a padded consensus position.
+  void popupTracesByConsensusPosition(LocatedFragment* pLocFrag, int nPaddedConsPos);
+  void setAssemblyNameOnAllContigwins(const RWCString& soAceFileName);
+  void deleteAllContigWins();
+  void closeAllWindows();
+  void blinkAllCursors(bool bBlinkOn);
+
+  // ---- opening an assembly and the start-up actions ----
+  // The ace-file chooser, then the load and the main window's first state.
+  void askUserForFileToOpen();
+  void perhapsApplyEditHistoryFile(const RWCString& soAceFile);
+  void updateContigListOnMainSorvelWindow();
+  void startUpSorvelWithCustomNavigationFile(const FileName& filNavigation);
+  void startUpSorvelAtMainContigPos(const RWCString& soValue);
+  void startUpSorvelWithDisplayMatches(const FileName& filMatches);
+
+  // ---- other actions of the main window ----
+  void searchForString();
+  // Asks about unsaved edits and ends the process, or returns to the editor.
+  void quitSorvel();
+  void showSorvelVersion();
+  void showXResources();
+
+  // ---- the gel scale of the restriction digest windows ----
+  float fGetPositionOnGelFromRestrictionFragmentSize(int nFragSize);
+  bool bCouldGetFragmentSizeFromGelPosition(float fGelPosition, int& nFragSize);
+  float fInterpolateGelPosition(int nFragSize, int nFragSize1, float fPosition1, int nFragSize2,
+                                float fPosition2);
+  void getRangeOfFragmentIndicesForFragmentSize(int nFragSize, int& nRangeStart, int& nRangeEnd);
 };
+
+// Shows that a feature this build does not have is not available.
+void popupFeatureNotAvailable(const char* szFeature);
+
+// A line for the tests: appended to the file named by SORVEL_TEST_EVENTS
+// when that variable is set; nothing otherwise.
+void recordTestEvent(const RWCString& soLine);
 
 #endif

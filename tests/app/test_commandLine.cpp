@@ -63,6 +63,15 @@ lines aNotAvailable(const std::string& soWord) {
   return a;
 }
 
+// What the editor writes when there is no display to open its windows on.
+lines aNoDisplay() {
+  lines a = aNoSettingsFiles;
+  a.push_back(
+      "sorvel: the editor needs an X display, but DISPLAY is not set.  Set DISPLAY or run a batch "
+      "mode.");
+  return a;
+}
+
 lines operator+(lines a, const lines& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -110,7 +119,7 @@ const commandLineCase aCases[] = {
      {"-ace", "-read_only"},
      1,
      {},
-     aNotAvailable("graphical_sorvel")},
+     aNoDisplay()},
 
     // run-mode words
     {"TwoRunModes",
@@ -194,7 +203,7 @@ const commandLineCase aCases[] = {
      {"Error:  do not recognize argument -nobaseseg lowercase: -nobaseseg"}},
 
     // companions
-    {"NophdNotice", {"-nophd"}, 1, {"Not using phd files"}, aNotAvailable("graphical_sorvel")},
+    {"NophdNotice", {"-nophd"}, 1, {"Not using phd files"}, aNoDisplay()},
 
     {"NophdNoticeOnlyAfterFirstCompanions",
      {"-nophd", "-addReads", "f", "-ace", "a.ace"},
@@ -472,7 +481,11 @@ TEST_P(RunMode, ReachesItsEntryPoint) {
   const sorvelRun r = tree.run(c.aArgs);
   const std::string soWord = aszWhatIsRunning[c.nRunMode];
   const std::string soNotAvailable = "run mode " + soWord + " is not available in this version";
-  if (bRunModeIsAvailable(c.nRunMode)) {
+  if (c.nRunMode == nRunModeGraphicalSorvel || c.nRunMode == nRunModeDisplayMatches) {
+    // The editor's path: without a display it says so and ends.
+    EXPECT_EQ(r.nStatus, 1);
+    EXPECT_NE(r.soErr.find("the editor needs an X display"), std::string::npos) << r.soErr;
+  } else if (bRunModeIsAvailable(c.nRunMode)) {
     EXPECT_EQ(r.soErr.find(soNotAvailable), std::string::npos) << r.soErr;
   } else {
     lines aErr;

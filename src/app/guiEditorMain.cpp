@@ -1,0 +1,123 @@
+#include "guiEditorMain.h"
+
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+#include <iostream>
+
+#include "batchSaving.h"
+#include "batchStartup.h"
+#include "bIsNumericMaybeWithWhitespace.h"
+#include "exitSorvel.h"
+#include "guiApp.h"
+#include "guiRemoteControl.h"
+#include "guiTopWindow.h"
+#include "printTime.h"
+#include "runModeDispatch.h"
+#include "sorvel.h"
+#include "sorvelParameters.h"
+
+namespace {
+
+void blinkAllCursors(bool bBlinkOn) {
+  if (SorVel::pGlobalSorVel_) SorVel::pGlobalSorVel_->blinkAllCursors(bBlinkOn);
+}
+
+// The editor needs an X display; without one it says so at once instead of
+// failing inside the toolkit.
+void terminateIfNoDisplay() {
+  const char* szDisplay = std::getenv("DISPLAY");
+  if (!szDisplay || !*szDisplay) {
+    std::cerr << "sorvel: the editor needs an X display, but DISPLAY is not set.  Set DISPLAY or "
+                 "run a batch mode."
+              << std::endl;
+    exitSorvel(1);
+  }
+  Display* pDisplay = XOpenDisplay(szDisplay);
+  if (!pDisplay) {
+    std::cerr << "sorvel: the editor could not open the X display " << szDisplay << std::endl;
+    exitSorvel(1);
+  }
+  XCloseDisplay(pDisplay);
+}
+
+[[noreturn]] void mainLoopForever(GuiApp& guiApp) {
+  for (;;) {
+    try {
+      guiApp.mainLoop();
+    } catch (RWInternalError& e) {
+      GuiApp::popupErrorMessage("The sorvel container toolkit has thrown an exception: %s",
+                                e.szGetMessage());
+    } catch (ExceptionBase& e) {
+      if (!e.bAlreadyShown_) GuiApp::popupErrorMessage("Error (Sorvel exception): %s", e.szGetMessage());
+    } catch (...) {
+      GuiApp::popupErrorMessage("Error (exception of unknown type)");
+    }
+  }
+}
+
+}  // namespace
+
+void runEditor(const commandLineOptions& options) {
+  terminateIfNoDisplay();
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  pCP->nWhatIsRunning_ = 1;
+  pCP->pOutput_ = stdout;
+  pCP->bUsingGraphicalInterface_ = true;
+  pCP->bInteractive_ = true;
+
+  installMainWindowMaker();
+  GuiApp::pfnBlinkAllCursors_ = blinkAllCursors;
+  static char szName[] = "sorvel";
+  char* argv[] = {szName, nullptr};
+  GuiApp* pGuiApp = new GuiApp("sorvel", 1, argv, true);
+
+  SorVel* pSorVel = new SorVel();
+  pGuiApp->startBlinking();
+  pCP->bUsePhdFiles_ = !options.bGiven(eOptNophd);
+  pGuiApp->makeVisible();
+  if (pCP->bMakeLightBackgroundInAlignedReadsWindowAndTracesWindow_)
+    pGuiApp->changeDefaultToLightBackground();
+
+  pCP->bSocketRequested_ = options.bGiven(eOptSocket);
+  if (pCP->bSocketRequested_) {
+    int nPort = 0;
+    if (!bIsNumericMaybeWithWhitespace(RWCString(options.soValue(eOptSocket).c_str()), nPort)) {
+      std::cerr << "Fatal Error:  -socket must be followed by a number (the local port number) "
+                   "but instead is followed by "
+                << options.soValue(eOptSocket) << std::endl;
+      exitSorvel(255);
+    }
+    pCP->nSocketLocalPortNumber_ = nPort;
+  }
+  if (pCP->bUsePhdFiles_) terminateIfNoPhdDir();
+  // The libraries file belongs to automatic finishing, which is not part of
+  // this build.
+  maybeTerminateIfAnotherReadWriteSorvel();
+
+  if (options.bGiven(eOptAce)) {
+    const FileName filAceFile(options.soValue(eOptAce).c_str());
+    pSorVel->openAssemblyFile(filAceFile.data());
+    const RWCString soBaseName = filAceFile.soGetBasename();
+    if (pGuiApp->pGuiTopWindow_) pGuiApp->pGuiTopWindow_->setAssemblyName(soBaseName);
+    if (!pCP->bWarningShownWhileOpeningAssembly_) pGuiApp->findTopWindow();
+    pSorVel->setAssemblyNameOnAllContigwins(soBaseName);
+    pSorVel->perhapsApplyEditHistoryFile(RWCString(filAceFile.data()));
+    perhapsCreateSocketToControlSorvel();
+    pSorVel->updateContigListOnMainSorvelWindow();
+    if (options.bGiven(eOptNav))
+      pSorVel->startUpSorvelWithCustomNavigationFile(FileName(options.soValue(eOptNav).c_str()));
+    else if (options.bGiven(eOptMainContigPos))
+      pSorVel->startUpSorvelAtMainContigPos(RWCString(options.soValue(eOptMainContigPos).c_str()));
+    else if (options.bGiven(eOptDisplayMatches))
+      pSorVel->startUpSorvelWithDisplayMatches(
+          FileName(options.soValue(eOptDisplayMatches).c_str()));
+  } else {
+    pSorVel->askUserForFileToOpen();
+  }
+  if (pCP->bTerminate_) exitSorvel(0);
+  printTime("time for sorvel to start: ");
+  mainLoopForever(*pGuiApp);
+}
+
+void installEditor() { setEditorEntryPoint(runEditor); }

@@ -1,0 +1,14 @@
+#ifndef GUIEDITORMAIN_H
+#define GUIEDITORMAIN_H
+
+#include "commandLine.h"
+
+// The editor: the X application object, the application object, the
+// assembly from -ace or the chooser, the main window and the event loop,
+// which never returns. Without a usable display it ends with status 1.
+void runEditor(const commandLineOptions& options);
+
+// Makes the program's editor path reach runEditor.
+void installEditor();
+
+#endif

@@ -1,0 +1,198 @@
+// The application object's edit road, its aligned-reads-window requests,
+// the main window's choices and the start-up at a position of the largest
+// contig. The aligned reads window and its trace windows are not part of
+// this build: requests for them are recorded and answered with a message.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "assembly.h"
+#include "chooseContig.h"
+#include "contig.h"
+#include "editAction.h"
+#include "exitSorvel.h"
+#include "locatedFragment.h"
+#include "popupMessages.h"
+#include "sorvel.h"
+#include "sorvelParameters.h"
+#include "vek_exception.h"
+#include "bIsNumericMaybeWithWhitespace.h"
+
+void recordTestEvent(const RWCString& soLine) {
+  const char* szFile = std::getenv("SORVEL_TEST_EVENTS");
+  if (!szFile || !*szFile) return;
+  FILE* pFile = std::fopen(szFile, "a");
+  if (!pFile) return;
+  std::fprintf(pFile, "%s\n", soLine.data());
+  std::fclose(pFile);
+}
+
+void popupFeatureNotAvailable(const char* szFeature) {
+  popupErrorMessage("%s is not available in this version", szFeature);
+}
+
+namespace {
+
+// Shows a failure of an edit or undo once and passes it on, marked shown.
+[[noreturn]] void showAndRethrow(ExceptionBase& e) {
+  if (!e.bAlreadyShown_) {
+    popupErrorMessageNoFormat(e.getMessage());
+    e.bAlreadyShown_ = true;
+  }
+  ExceptionBase shown(e);  // a copy: no second self-report
+  shown.bAlreadyShown_ = true;
+  throw shown;
+}
+
+}  // namespace
+
+// ---- the edit road ----
+
+void SorVel::doEditAction(EditAction* pEditAction, bool bWriteToEditHistoryFile) {
+  doEditAction2(pEditAction, bWriteToEditHistoryFile, true);
+}
+
+void SorVel::doEditActionNoRefresh(EditAction* pEditAction, bool bWriteToEditHistoryFile) {
+  doEditAction2(pEditAction, bWriteToEditHistoryFile, false);
+}
+
+void SorVel::doEditAction2(EditAction* pEditAction, bool bWriteToEditHistoryFile, bool bRefresh) {
+  try {
+    pEditAction->doEdit(bWriteToEditHistoryFile);
+  } catch (ExceptionBase& e) {
+    showAndRethrow(e);
+  }
+  apEditAction_.append(pEditAction);
+  // Every aligned reads window would be told here; there are none yet.
+  (void)bRefresh;
+}
+
+void SorVel::undoLastEditAction(bool bWriteToEditHistoryFile) {
+  EditAction* pEditAction = pGetLastEditAction();
+  // Nothing to undo (a second click, or a journal with more undo lines than
+  // edits): nothing happens.
+  if (!pEditAction) return;
+  try {
+    pEditAction->undoEditSpecific();
+    pEditAction->undoSetChangedIfNecessary();
+    if (bWriteToEditHistoryFile) pEditAction->writeUndoEditToEditHistoryFile();
+  } catch (ExceptionBase& e) {
+    showAndRethrow(e);
+  }
+  // The undone action is kept alive, so that no later edit takes over its
+  // address, which the Undo Edits dialog compares.
+  apEditAction_.removeLast();
+  apUndoneEditAction_.append(pEditAction);
+}
+
+void SorVel::disallowUndos() {
+  for (int n = apEditAction_.length() - 1; n >= 0; --n) delete apEditAction_.removeLast();
+}
+
+// ---- aligned reads windows ----
+
+ContigWin* SorVel::pGetContigWinByContig(Contig*) { return nullptr; }
+
+ContigWin* SorVel::pGetSecondContigWinByContig(Contig*) { return nullptr; }
+
+ContigWin* SorVel::pPutContigInAContigWin(Contig* pContig, int nPaddedConsPos) {
+  recordTestEvent("aligned reads window " + pContig->soGetName() + " at " +
+                  RWCString(std::to_string(nPaddedConsPos).c_str()));
+  popupFeatureNotAvailable("The aligned reads window");
+  return nullptr;
+}
+
+ContigWin* SorVel::pScrollExistingContigWinOrMakeNewContigWin(Contig* pContig,
+                                                              int nPaddedConsPos) {
+  if (ContigWin* pContigWin = pGetContigWinByContig(pContig)) return pContigWin;
+  if (!pAssembly_ || pAssembly_->dapContigs_.indexByPointers(pContig) < 0)
+    throw InputDataError("This contig has changed too much.\n(File 'sorvel.cpp', line 1095)");
+  return pPutContigInAContigWin(pContig, nPaddedConsPos);
+}
+
+ContigWin* SorVel::pScrollExistingContigWinOrMakeNewContigWinAndSetCursorOnConsensus(
+    Contig* pContig, int nPaddedConsPos) {
+  return pScrollExistingContigWinOrMakeNewContigWin(pContig, nPaddedConsPos);
+}
+
+void SorVel::choseContig(int nPosition, bool bIsRead) {
+  if (!pChooseContig_) return;
+  Contig* pContig = nullptr;
+  LocatedFragment* pLocFrag = nullptr;
+  pChooseContig_->getChosenContig(nPosition, bIsRead, pContig, pLocFrag);
+  recordTestEvent(RWCString("choseContig ") + (bIsRead ? "read " : "contig ") +
+                  RWCString(std::to_string(nPosition).c_str()) + " " +
+                  (pLocFrag ? pLocFrag->soGetName() : pContig->soGetName()));
+  if (pLocFrag) {
+    choseContig2(pLocFrag);
+    return;
+  }
+  pPutContigInAContigWin(pContig, pContig->nGetFirstDisplayableContigPos());
+}
+
+void SorVel::choseContig2(LocatedFragment* pLocFrag) {
+  int nConsPos = 0;
+  if (!pLocFrag->bNoHighQualitySegment_)
+    nConsPos = pLocFrag->bIsComplemented() ? pLocFrag->nQualityClipEnd_
+                                           : pLocFrag->nQualityClipStart_;
+  else
+    nConsPos = pLocFrag->bIsComplemented() ? pLocFrag->nGetAlignEnd() : pLocFrag->nGetAlignStart();
+  pScrollExistingContigWinOrMakeNewContigWin(pLocFrag->pContig_, nConsPos);
+}
+
+void SorVel::popupTracesByConsensusPosition(LocatedFragment* pLocFrag, int nPaddedConsPos) {
+  recordTestEvent("traces of " + pLocFrag->soGetName() + " at " +
+                  RWCString(std::to_string(nPaddedConsPos).c_str()));
+  popupFeatureNotAvailable("The traces window");
+}
+
+void SorVel::setAssemblyNameOnAllContigwins(const RWCString&) {
+  // Each aligned reads window would show the name; there are none yet.
+}
+
+void SorVel::deleteAllContigWins() {
+  // Windows take themselves off the list when deleted; none exist yet.
+}
+
+void SorVel::closeAllWindows() {
+  deleteAllContigWins();
+  // The compare-contigs windows, the assembly view, the navigators and the
+  // string search are not part of this build, so their lists stay empty.
+}
+
+void SorVel::blinkAllCursors(bool) {
+  // Every aligned reads window, compare-contigs window, the assembly view
+  // and the BAM view draw their cursors here; none are part of this build.
+}
+
+void SorVel::startUpSorvelAtMainContigPos(const RWCString& soValue) {
+  int nUnpaddedPos = 0;
+  if (!bIsNumericMaybeWithWhitespace(soValue, nUnpaddedPos)) {
+    std::cerr << "fatal: " << soValue.data() << " is not numeric" << std::endl;
+    exitSorvel(1);
+  }
+  Contig* pBest = nullptr;
+  int nBestReads = -666;
+  for (int n = 0; pAssembly_ && n < pAssembly_->nNumContigs(); ++n) {
+    Contig* pContig = pAssembly_->pGetContig(n);
+    if (pContig->nGetNumberOfFragsInContig() > nBestReads) {
+      nBestReads = pContig->nGetNumberOfFragsInContig();
+      pBest = pContig;
+    }
+  }
+  if (!pBest) {
+    std::cerr << "fatal:  couldn't find contig with most reads" << std::endl;
+    exitSorvel(1);
+  }
+  // A position outside the contig is refused with a clear message rather
+  // than failing deep inside the position tables.
+  if (nUnpaddedPos < 1 || nUnpaddedPos > pBest->nGetUnpaddedEndIndex()) {
+    std::cerr << "fatal: -mainContigPos " << nUnpaddedPos << " is outside contig "
+              << pBest->soGetName().data() << " (1 to " << pBest->nGetUnpaddedEndIndex() << ")"
+              << std::endl;
+    exitSorvel(1);
+  }
+  const int nPaddedPos = pBest->nPaddedIndex(nUnpaddedPos);
+  pScrollExistingContigWinOrMakeNewContigWinAndSetCursorOnConsensus(pBest, nPaddedPos);
+}
