@@ -133,12 +133,12 @@ void findQueryWithinSubject(const RWCString& soQuery, const RWCString& soSubject
   checkThat(nScore == nBestScore2, "nScore == nBestScore2", __LINE__);
 
   n0SubjectStart = n0Start;
-  const RWCString soSubjectPiece(soSubject.data() + n0Start,
+  const RWCString soSubjectStretch(soSubject.data() + n0Start,
                                  static_cast<size_t>(n0SubjectEnd - n0Start + 1));
   RWCString soAlignmentTop;
   RWCString soAlignmentBottom;
   int nScore3 = 0;
-  getAlignment(soQuery.data(), soSubjectPiece.data(), nGap, nMatch, nMismatch, soAlignmentTop,
+  getAlignment(soQuery.data(), soSubjectStretch.data(), nGap, nMatch, nMismatch, soAlignmentTop,
                soAlignmentBottom, nScore3);
   checkThat(nScore == nScore3, "nScore == nScore3", __LINE__);
   checkThat(soAlignmentTop.length() == soAlignmentBottom.length(),

@@ -2,7 +2,7 @@
 #define FINDQUERYWITHINSUBJECT_H
 
 // Search for the whole of a short query inside a longer subject: every query
-// character takes part in the alignment, the subject may start and end
+// character is aligned, the subject may start and end
 // anywhere. Characters are compared byte for byte (case matters). Subject
 // positions are 0-based and the end is inclusive. A gap costs nGap, equal
 // characters gain nMatch, different ones cost nMismatch (penalties positive,
@@ -29,7 +29,7 @@ void findQueryWithinSubjectDownRight(const RWCString& soQuery, const RWCString& 
 
 // With the end fixed at n0SubjectEnd, the best start between n0LowestStart
 // and the end (the nearest to the end of equal scores; n0SubjectEnd + 1, an
-// empty piece, when none beats the query wholly against gaps) and its score.
+// empty stretch, when none beats the query wholly against gaps) and its score.
 void findStartOfAlignment(const RWCString& soQuery, const RWCString& soSubject,
                           int n0LowestStart, int n0SubjectEnd, int nGap, int nMatch,
                           int nMismatch, int& n0SubjectStart, int& nScore);

@@ -133,6 +133,31 @@ TEST(FindQueryWithinSubject, StartEndAndScoreOfEachCase) {
   }
 }
 
+TEST(FindQueryWithinSubject, PassesAgreeOnRandomSequencesWhateverTheSlop) {
+  // the passes check each other; a slop of 0 often leaves the best start
+  // outside the first window
+  unsigned int nSeed = 12345;
+  auto nNext = [&nSeed]() { return (nSeed = nSeed * 1103515245u + 12345u) >> 16; };
+  for (int nCase = 0; nCase < 300; ++nCase) {
+    std::string soQuery, soSubject;
+    const int nQueryLength = int(nNext() % 12);
+    const int nSubjectLength = int(nNext() % 40);
+    for (int n = 0; n < nQueryLength; ++n) soQuery += "ACGT"[nNext() % 4];
+    for (int n = 0; n < nSubjectLength; ++n) soSubject += "ACGT"[nNext() % 4];
+    const int nGap = 1 + int(nNext() % 4), nMismatch = 1 + int(nNext() % 4);
+    SCOPED_TRACE(soQuery + " in " + soSubject);
+    bool bFound = false;
+    int nStart = 777, nEnd = 777, nScore = 777;
+    ASSERT_NO_THROW(findQueryWithinSubject(soQuery.c_str(), soSubject.c_str(), nGap, 1,
+                                           nMismatch, -1000, int(nNext() % 3), bFound, nStart,
+                                           nEnd, nScore));
+    EXPECT_TRUE(bFound);
+    EXPECT_GE(nStart, 0);
+    EXPECT_LE(nStart, nEnd + 1);
+    EXPECT_LT(nEnd, nSubjectLength);
+  }
+}
+
 TEST(FindQueryWithinSubject, StartSearchRefusesAnEndOutsideTheSubject) {
   int nStart = 0, nScore = 0;
   EXPECT_THROW(findStartOfAlignment("AC", "ACGT", 0, 4, 4, 1, 2, nStart, nScore),
