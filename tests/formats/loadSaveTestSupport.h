@@ -54,8 +54,10 @@ inline std::string soMakeSampleProject(const std::string& soDir, const std::stri
 inline const char* szSampleAce() { return "sample.fasta.screen.ace.1"; }
 
 // Everything a saved file must keep, as text, so that two assemblies can be
-// compared in one assertion. Reads are listed by name.
-inline std::string soDescribeAssembly(Assembly& assembly) {
+// compared in one assertion. Reads are listed by name. Without
+// bCurrentFormatOnly the reads' file names and tags and the whole-assembly
+// items are left out: the old format does not keep them all.
+inline std::string soDescribeAssembly(Assembly& assembly, bool bCurrentFormatOnly = true) {
   std::ostringstream os;
   os << "contigs " << assembly.dapContigs_.length() << "\n";
   for (int nContig = 0; nContig < assembly.dapContigs_.length(); ++nContig) {
@@ -73,11 +75,12 @@ inline std::string soDescribeAssembly(Assembly& assembly) {
       os << "RD " << p->soGetName().data() << " " << (p->bComplemented_ ? "C" : "U") << " " << p->nGetAlignStart()
          << " q " << p->bNoHighQualitySegment_ << " " << p->nQualityClipStart_ << " " << p->nQualityClipEnd_
          << " a " << p->bWholeReadUnaligned_ << " " << p->nAlignClipStart_ << " " << p->nAlignClipEnd_ << " ["
-         << p->soChromatFilename_.data() << "] [" << p->soPHDFilename_.data() << "] v" << p->nVersion_ << " ["
-         << p->soPHDTimeStamp_.data() << "]\n";
+         << p->soChromatFilename_.data() << "] [" << p->soPHDTimeStamp_.data() << "]";
+      if (bCurrentFormatOnly) os << " [" << p->soPHDFilename_.data() << "] v" << p->nVersion_;
+      os << "\n";
       for (int n = 1; n <= p->length(); ++n) os << (*p)[n].cGetBase() << int((*p)[n].ucGetQuality()) << " ";
       os << "\n";
-      for (int n = 0; n < p->aTags_.length(); ++n) {
+      for (int n = 0; bCurrentFormatOnly && n < p->aTags_.length(); ++n) {
         tag* pTag = p->aTags_[n];
         os << "RT " << pTag->soType_.data() << " " << pTag->nPaddedConsPosStart_ << " " << pTag->nPaddedConsPosEnd_
            << " [" << pTag->soComment_.data() << "]\n";
@@ -90,7 +93,7 @@ inline std::string soDescribeAssembly(Assembly& assembly) {
          << "] [" << pTag->soMiscData_.data() << "] " << pTag->nID_ << "\n";
     }
   }
-  for (int n = 0; n < assembly.apWholeAssemblyItems_.length(); ++n) {
+  for (int n = 0; bCurrentFormatOnly && n < assembly.apWholeAssemblyItems_.length(); ++n) {
     const wholeAssemblyItem* p = assembly.apWholeAssemblyItems_[n];
     os << "WA " << p->soType_.data() << " " << p->soSource_.data() << " " << p->soDate_.data() << " ["
        << p->soData_.data() << "]\n";

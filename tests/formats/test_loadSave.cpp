@@ -45,16 +45,12 @@ std::vector<std::string> aDirectoryEntries(const std::string& soDir) {
   return a;
 }
 
-struct projectSize {
-  const char* szArguments;
-};
-
-class loadSaveSizes : public loadSave, public ::testing::WithParamInterface<projectSize> {};
+class loadSaveSizes : public loadSave, public ::testing::WithParamInterface<const char*> {};
 
 // A saved project loads back to the same contigs, reads, positions,
 // qualities, tags and items, and saving that again gives the same bytes.
 TEST_P(loadSaveSizes, savedFileLoadsToTheSameAssembly) {
-  const std::string soEditDir = soProject(GetParam().szArguments);
+  const std::string soEditDir = soProject(GetParam());
   ASSERT_FALSE(soEditDir.empty());
   workIn here(soEditDir);
   ASSERT_TRUE(here.bOk());
@@ -72,10 +68,16 @@ TEST_P(loadSaveSizes, savedFileLoadsToTheSameAssembly) {
   EXPECT_EQ(soReadTextFile("again.ace"), soReadTextFile("saved.ace"));
 }
 
+// tiny; reads from their own phd files (no ball); many reads from a ball
+std::string soProjectName(const ::testing::TestParamInfo<const char*>& info) {
+  static const char* const aszNames[] = {"tiny", "phdFiles", "threeThousandReads"};
+  return aszNames[info.index];
+}
 INSTANTIATE_TEST_SUITE_P(generatedProjects, loadSaveSizes,
-                         ::testing::Values(projectSize{"--reads 6 --contigs 2 --read-length 60 --depth 2"},
-                                           projectSize{"--reads 300 --contigs 5 --read-length 300 --phd-files"},
-                                           projectSize{"--reads 3000 --contigs 12 --read-length 500"}));
+                         ::testing::Values("--reads 6 --contigs 2 --read-length 60 --depth 2",
+                                           "--reads 300 --contigs 5 --read-length 300 --phd-files --no-phd-ball",
+                                           "--reads 3000 --contigs 12 --read-length 500"),
+                         soProjectName);
 
 // Complementing every contig twice gives the assembly back; once, with a
 // save in between, the orientation survives the file.

@@ -1,0 +1,186 @@
+// Loading and saving a generated project of 100,000 reads (ace file and phd
+// ball), beside Biopython's parse of the same ace file. Each measurement
+// runs in a child process, so that its wall time and peak memory are its
+// own: the child's resident-set peak comes back through wait4.
+//
+//   load_save_bench [--reads N] [google benchmark options]
+//
+// The project is made once with the sample project generator (found beside
+// this program in the build tree) under /tmp and kept for later runs.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "assembly.h"
+#include "baseTables.h"
+#include "sorvelParameters.h"
+#include "sorvelResources.h"
+#include "sorvelSettingsTable.h"
+#include "tagType.h"
+
+namespace {
+
+std::string soProgramDir;
+long nReads = 100000;
+
+std::string soProjectDir() { return "/tmp/sorvel-load-save-bench-" + std::to_string(nReads); }
+std::string soEditDir() { return soProjectDir() + "/edit_dir"; }
+const char szAce[] = "sample.fasta.screen.ace.1";
+
+bool bMakeProjectIfNecessary() {
+  struct stat st;
+  if (stat((soEditDir() + "/" + szAce).c_str(), &st) == 0) return true;
+  const std::string soCommand = soProgramDir + "/../tools/make-sample-project/make-sample-project --out '" +
+                                soProjectDir() + "' --reads " + std::to_string(nReads) + " --contigs " +
+                                std::to_string(std::max(1L, nReads / 1000)) + " --no-chromats";
+  return std::system(soCommand.c_str()) == 0;
+}
+
+void makeParameters() {
+  static sorvelResources record;
+  for (int i = 0; aszFallbackSorvelResources[i]; ++i)
+    sorvelResources::parseResourceLine(&record, RWCString(aszFallbackSorvelResources[i]), true, false);
+  record.filShowReadsInAlignedReadsWindowOrderedByThisFile_ = "/nonexistent-dir/readOrder.txt";
+  setComplementBaseTable();
+  sorvelParameters::pfnIsAValidTagType_ = [](const RWCString&) { return true; };
+  new sorvelParameters(&record);
+  sorvelParameters::pGlobalSorvelParameters_->bUsePhdFiles_ = true;
+  getTagHooks().pfnIsAValidTagType = [](const RWCString&) { return true; };
+}
+
+struct childResult {
+  double dWallSeconds = 0;  // of the whole child, or what it reported
+  double dPeakMB = 0;
+  bool bOk = false;
+};
+
+// Runs fnWork in a child process with its output silenced. The work may
+// report a time of its own (seconds) through the pipe.
+childResult runInChild(const std::function<double()>& fnWork) {
+  int aPipe[2];
+  childResult r;
+  if (pipe(aPipe) != 0) return r;
+  const auto tStart = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(aPipe[0]);
+    if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(2);
+    double d = -1;
+    try {
+      d = fnWork();
+    } catch (...) {
+      _exit(1);
+    }
+    if (write(aPipe[1], &d, sizeof(d)) != sizeof(d)) _exit(3);
+    _exit(0);
+  }
+  close(aPipe[1]);
+  double dReported = -1;
+  const bool bRead = read(aPipe[0], &dReported, sizeof(dReported)) == sizeof(dReported);
+  close(aPipe[0]);
+  int nStatus = 0;
+  struct rusage usage;
+  memset(&usage, 0, sizeof(usage));
+  wait4(pid, &nStatus, 0, &usage);
+  const double dWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count();
+  r.bOk = WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0;
+  r.dWallSeconds = bRead && dReported >= 0 ? dReported : dWall;
+  r.dPeakMB = usage.ru_maxrss / 1024.0;
+  return r;
+}
+
+void report(benchmark::State& state, const childResult& r) {
+  if (!r.bOk) {
+    state.SkipWithError("the measured process failed");
+    return;
+  }
+  state.SetIterationTime(r.dWallSeconds);
+  state.counters["peak_MB"] = r.dPeakMB;
+  state.counters["reads"] = double(nReads);
+}
+
+double dSecondsSince(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+void BM_LoadAceAndPhdBall(benchmark::State& state) {
+  for (auto _ : state)
+    report(state, runInChild([] {
+             if (chdir(soEditDir().c_str()) != 0) throw 1;
+             makeParameters();
+             const auto t = std::chrono::steady_clock::now();
+             Assembly* p = new Assembly(szAce, true, false);
+             benchmark::DoNotOptimize(p);
+             return dSecondsSince(t);
+           }));
+}
+
+// The time is that of the save alone; the peak is that of load and save.
+void BM_SaveAfterLoad(benchmark::State& state) {
+  for (auto _ : state)
+    report(state, runInChild([] {
+             if (chdir(soEditDir().c_str()) != 0) throw 1;
+             makeParameters();
+             Assembly* p = new Assembly(szAce, true, false);
+             const auto t = std::chrono::steady_clock::now();
+             p->saveToFile("bench-saved.ace", false);
+             const double d = dSecondsSince(t);
+             unlink("bench-saved.ace");
+             return d;
+           }));
+}
+
+void BM_BiopythonAceParse(benchmark::State& state) {
+  for (auto _ : state)
+    report(state, runInChild([] {
+             const std::string soAce = soEditDir() + "/" + szAce;
+             execl("/usr/bin/python3", "python3", "-c",
+                   "import sys\nfrom Bio.Sequencing import Ace\n"
+                   "n = sum(len(c.reads) for c in Ace.parse(open(sys.argv[1])))\n"
+                   "sys.exit(0 if n else 1)\n",
+                   soAce.c_str(), (char*)nullptr);
+             _exit(4);
+             return -1.0;
+           }));
+}
+
+BENCHMARK(BM_LoadAceAndPhdBall)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAfterLoad)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BiopythonAceParse)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string soSelf = argv[0];
+  const size_t nSlash = soSelf.rfind('/');
+  soProgramDir = nSlash == std::string::npos ? "." : soSelf.substr(0, nSlash);
+  std::vector<char*> aArgs;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--reads") == 0 && i + 1 < argc) {
+      nReads = std::atol(argv[++i]);
+      continue;
+    }
+    aArgs.push_back(argv[i]);
+  }
+  int nArgs = int(aArgs.size());
+  if (!bMakeProjectIfNecessary()) {
+    std::fprintf(stderr, "could not make the sample project in %s\n", soProjectDir().c_str());
+    return 1;
+  }
+  benchmark::Initialize(&nArgs, aArgs.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
