@@ -13,6 +13,7 @@
 #include "guiDecisionBox.h"
 #include "guiFileSelector.h"
 #include "guiQuestions.h"
+#include "soFormat.h"
 #include "sorvelParameters.h"
 
 GuiApp* GuiApp::pGlobalGuiApp_ = nullptr;
@@ -250,7 +251,7 @@ void GuiApp::chooseSmallFont() {
       XFreeFontNames(aszNames);
       RWCString so("could not find a font with pattern ");
       so += soPattern;
-      so += soFormatMessage(" of size %d or smaller\n(File 'guiApp', line %d)", nSizeLimit, __LINE__);
+      so += soFormat(" of size %d or smaller\n(File 'guiApp', line %d)", nSizeLimit, __LINE__);
       throw InputDataError(so);
     }
     const RWCString soChosen(aszNames[nBestIndex]);
@@ -259,7 +260,7 @@ void GuiApp::chooseSmallFont() {
     if (!pSmallFontStruct_) {
       RWCString so("XLoadQueryFont failed for font ");
       so += soChosen;
-      so += soFormatMessage("\n(File 'guiApp', line %d)", __LINE__);
+      so += soFormat("\n(File 'guiApp', line %d)", __LINE__);
       throw InputDataError(so);
     }
   }
@@ -320,7 +321,7 @@ void GuiApp::makeSelectionForPasting(const RWCString& soText) {
 bool GuiApp::popupDecisionMessage(const char* szFormat, ...) {
   va_list args;
   va_start(args, szFormat);
-  const RWCString soText = soFormatMessageV(szFormat, args);
+  const RWCString soText = soFormatV(szFormat, args);
   va_end(args);
   DecisionBox box(soText.data(), nullptr, nullptr);
   box.makeVisible();
@@ -359,7 +360,7 @@ void GuiApp::printWindow() {
 void GuiApp::popupErrorMessage(const char* szFormat, ...) {
   va_list args;
   va_start(args, szFormat);
-  const RWCString soText = soFormatMessageV(szFormat, args);
+  const RWCString soText = soFormatV(szFormat, args);
   va_end(args);
   popupInfoOrErrorMessageNoFormat(nullptr, true, soText, true);
 }
@@ -368,7 +369,7 @@ void GuiApp::popupInfoMessage(const char* szFormat, ...) {
   if (!pGlobalGuiApp_) return;
   va_list args;
   va_start(args, szFormat);
-  const RWCString soText = soFormatMessageV(szFormat, args);
+  const RWCString soText = soFormatV(szFormat, args);
   va_end(args);
   popupInfoOrErrorMessageNoFormat(nullptr, false, soText, true);
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "guiApp.h"
+#include "soFormat.h"
 #include "vek_exception.h"
 
 namespace {
@@ -68,7 +69,7 @@ void GuiColorText::finishInit() {
     color.flags = DoRed | DoGreen | DoBlue;
     if (!XAllocColor(pDisplay, pApp->colormap_, &color)) {
       RWCString so;
-      so += soFormatMessage("XAllocColor failed using RGB = %d,%d,%d\n(File 'guiColorText', line %d)",
+      so += soFormat("XAllocColor failed using RGB = %d,%d,%d\n(File 'guiColorText', line %d)",
                       usRed_, usGreen_, usBlue_, __LINE__);
       throw InputDataError(so);
     }

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "guiApp.h"
+#include "soFormat.h"
 #include "guiUtilities.h"
 
 namespace {
@@ -169,7 +170,7 @@ RWCString filePopupAndGetFilename(const char* szDirMask, const char* szSecond,
                                   const char* szFormat, ...) {
   va_list args;
   va_start(args, szFormat);
-  const RWCString soMessage = soFormatMessageV(szFormat, args);
+  const RWCString soMessage = soFormatV(szFormat, args);
   va_end(args);
   std::unique_ptr<messageAndFileSelector> pSelector(
       new messageAndFileSelector(szDirMask, szSecond, soMessage));

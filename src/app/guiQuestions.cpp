@@ -17,6 +17,7 @@
 
 #include "breakIntoShorterLines.h"
 #include "guiApp.h"
+#include "soFormat.h"
 #include "guiUtilities.h"
 
 namespace {
@@ -304,7 +305,7 @@ void guiGetAnswerByButton::userPushedButton(Widget w) {
   }
   if (nButtonPushed_ == -1) {
     RWCString so("Program error since userPushedButton returned widget id: ");
-    so += soFormatMessage("%lu\n(File 'guiQuestions', line %d)",
+    so += soFormat("%lu\n(File 'guiQuestions', line %d)",
                     static_cast<unsigned long>(reinterpret_cast<uintptr_t>(w)), __LINE__);
     throw InputDataError(so);
   }

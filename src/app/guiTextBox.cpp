@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "guiApp.h"
+#include "soFormat.h"
 #include "guiUtilities.h"
 #include "safeOutputFile.h"
 
@@ -131,7 +132,7 @@ void TextBox::append(const RWCString& soText) { soText_ += soText; }
 void TextBox::appendWithArgs(const char* szFormat, ...) {
   va_list args;
   va_start(args, szFormat);
-  soText_ += soFormatMessageV(szFormat, args);
+  soText_ += soFormatV(szFormat, args);
   va_end(args);
 }
 
@@ -219,7 +220,7 @@ void TextBox::saveToFile2(const FileName& filName) {
   // The text goes to a temporary file that replaces the target only when
   // all of it was written, so a failed save leaves the old file as it was.
   RWCString soError;
-  soError += soFormatMessage("File '%s', line %d ", "guiTextBox", __LINE__);
+  soError += soFormat("File '%s', line %d ", "guiTextBox", __LINE__);
   soError += "Unable to open file ";
   soError += filName;
   soError += " for writing";

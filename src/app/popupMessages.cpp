@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <iostream>
-#include <vector>
 
 #include "runModes.h"
+#include "soFormat.h"
 #include "sorvelParameters.h"
 #include "szGetSorvelVersionText.h"
 #include "toolkitHooks.h"
@@ -45,25 +45,6 @@ void writeToRunOutput(FILE* pOut, const RWCString& soText, bool bNameAceFile, bo
 }
 
 }  // namespace
-
-RWCString soFormatMessageV(const char* szFormat, va_list args) {
-  va_list argsForMeasure;
-  va_copy(argsForMeasure, args);
-  const int nLength = vsnprintf(nullptr, 0, szFormat, argsForMeasure);
-  va_end(argsForMeasure);
-  if (nLength <= 0) return RWCString();
-  std::vector<char> buffer(static_cast<size_t>(nLength) + 1);
-  vsnprintf(buffer.data(), buffer.size(), szFormat, args);
-  return RWCString(buffer.data(), static_cast<size_t>(nLength));
-}
-
-RWCString soFormatMessage(const char* szFormat, ...) {
-  va_list args;
-  va_start(args, szFormat);
-  RWCString so = soFormatMessageV(szFormat, args);
-  va_end(args);
-  return so;
-}
 
 void popupInfoOrErrorMessageNoFormat(Widget parent, bool bError, const RWCString& soText,
                                      bool bNameAceFile) {
@@ -106,7 +87,7 @@ void popupInfoOrErrorMessageNoFormat(Widget parent, bool bError, const RWCString
 void popupErrorMessage(const char* szFormat, ...) {
   va_list args;
   va_start(args, szFormat);
-  const RWCString soText = soFormatMessageV(szFormat, args);
+  const RWCString soText = soFormatV(szFormat, args);
   va_end(args);
   popupInfoOrErrorMessageNoFormat(nullptr, true, soText, true);
 }
@@ -114,7 +95,7 @@ void popupErrorMessage(const char* szFormat, ...) {
 void popupErrorMessage2(Widget parent, const char* szFormat, ...) {
   va_list args;
   va_start(args, szFormat);
-  const RWCString soText = soFormatMessageV(szFormat, args);
+  const RWCString soText = soFormatV(szFormat, args);
   va_end(args);
   popupInfoOrErrorMessageNoFormat(parent, true, soText, true);
 }
@@ -122,12 +103,12 @@ void popupErrorMessage2(Widget parent, const char* szFormat, ...) {
 void popupInfoMessage(Widget parent, const char* szFormat, ...) {
   va_list args;
   va_start(args, szFormat);
-  RWCString soText = soFormatMessageV(szFormat, args);
+  RWCString soText = soFormatV(szFormat, args);
   va_end(args);
   if (soText.length() > nMaximumInfoMessageLength) {
     const int nLeftOut = soText.length() - nMaximumInfoMessageLength;
     soText = RWCString(soText.data(), static_cast<size_t>(nMaximumInfoMessageLength));
-    soText += soFormatMessage("...(full message needed %d more bytes)", nLeftOut);
+    soText += soFormat("...(full message needed %d more bytes)", nLeftOut);
   }
   popupInfoOrErrorMessageNoFormat(parent, false, soText, true);
 }

@@ -39,10 +39,6 @@ void popupInfoMessage(Widget parent, const char* szFormat, ...)
 // An error box for a finished text (a file name, an exception's message).
 void popupErrorMessageNoFormat(const RWCString& soText);
 
-// vsnprintf into a string of the measured size.
-RWCString soFormatMessageV(const char* szFormat, va_list args);
-RWCString soFormatMessage(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
-
 // Makes popupErrorMessageNoFormat the toolkit's message hook, so that the
 // lower layers' messages take the same road.
 void installPopupMessageHook();

@@ -1,8 +1,5 @@
 #include "phdReaderState.h"
 
-#include <cstdarg>
-#include <vector>
-
 #include "bIsNumeric.h"
 #include "locatedFragment.h"
 #include "rwctokenizer.h"
@@ -64,19 +61,6 @@ sorvelParameters* pGetPhdReaderParameters() {
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
   if (!pCP) throw ProgramLogicError("the phd readers need the parameter object, which is not made yet");
   return pCP;
-}
-
-RWCString soFormat(const char* szFormat, ...) {
-  va_list args;
-  va_start(args, szFormat);
-  va_list args2;
-  va_copy(args2, args);
-  const int n = vsnprintf(nullptr, 0, szFormat, args);
-  va_end(args);
-  std::vector<char> a(n > 0 ? n + 1 : 1);
-  vsnprintf(a.data(), a.size(), szFormat, args2);
-  va_end(args2);
-  return RWCString(a.data());
 }
 
 RWCString soLocatedReport(const char* szSource, int nSourceLine, const char* szIntro,

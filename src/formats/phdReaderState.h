@@ -12,6 +12,7 @@
 
 #include "filename.h"
 #include "rwcstring.h"
+#include "soFormat.h"
 
 class LocatedFragment;
 class GuiColorText;
@@ -93,9 +94,6 @@ RWCString soLocatedReport(const char* szSource, int nSourceLine, const char* szI
 // <n>\n<message>\n"
 RWCString soProblemReport(const char* szIntro, const RWCString& soFile, long nLine,
                           const char* szSource, int nSourceLine, const RWCString& soMessage);
-
-// printf-style text measured before it is formatted.
-RWCString soFormat(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
 
 // The five words of a TIME: line after the keyword, the year taken from the
 // sixth word when the fifth is a time-zone name. Throws the failed

@@ -1,5 +1,5 @@
 #include "oligoTag.h"
-#include "tagText.h"
+#include "soFormat.h"
 
 #include "contig.h"
 
@@ -17,7 +17,7 @@ oligoTag::oligoTag(Contig* pContig, int nPaddedStart, int nPaddedEnd, const RWCS
 RWCString oligoTag::soGetExtraInformationForNavigator(int nWidth) {
   RWCString so = soComment_.soPadOrTruncate(18);
   so.append(' ');
-  so += soTagFormat("%-15s %-15s", soOligoName_.data(), soTemplates_.data());
+  so += soFormat("%-15s %-15s", soOligoName_.data(), soTemplates_.data());
   while (so.length() > 0 && so.cGetLastChar() == ' ') so.removeLastChar();
   return soFitNavigatorText(so, nWidth);
 }

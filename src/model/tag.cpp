@@ -1,5 +1,5 @@
 #include "tag.h"
-#include "tagText.h"
+#include "soFormat.h"
 
 #include <ctime>
 
@@ -150,7 +150,7 @@ bool tag::bCheckTag(int nUnpaddedStart, int nUnpaddedEnd) {
   nLast = pContig->nUnpaddedIndex(nLast);
   if (nUnpaddedStart < nFirst || nUnpaddedEnd > nLast) {
     RWCString so;
-    so += soTagFormat("Tag's Start and End Consensus Positions must be between %d and %d ", nFirst, nLast);
+    so += soFormat("Tag's Start and End Consensus Positions must be between %d and %d ", nFirst, nLast);
     popupTagError(so);
     return false;
   }
@@ -183,7 +183,7 @@ void tag::changeTagComment(const RWCString& soComment) {
 
 RWCString tag::soGetBasicInformation() {
   RWCString so = soType_ + " " + pGetContig()->soGetName();
-  so += soTagFormat("%d-%d ", nGetUnpaddedStart(), nGetUnpaddedEnd());
+  so += soFormat("%d-%d ", nGetUnpaddedStart(), nGetUnpaddedEnd());
   if (bReadTag_)
     so.append(RWCString("on read ") + pLocFrag_->soGetName());
   else

@@ -1,5 +1,5 @@
 #include "tagLineSource.h"
-#include "tagText.h"
+#include "soFormat.h"
 
 #include "bReadLongLine.h"
 #include "vek_exception.h"
@@ -15,12 +15,12 @@ void fileTagLineSource::parsePanic(const RWCString& soMessage, int nSourceLine,
                                    const char* szSourceFile) {
   RWCString soText;
   if (eForm_ == eAceFile) {
-    soText += soTagFormat("ace file error detected from source file %s at %d\n", szSourceFile,
+    soText += soFormat("ace file error detected from source file %s at %d\n", szSourceFile,
                         nSourceLine);
-    soText += soTagFormat("Error in file %s at line %ld.  Line:\n", soFileName_.data(), nLine_);
+    soText += soFormat("Error in file %s at line %ld.  Line:\n", soFileName_.data(), nLine_);
   } else {
-    soText += soTagFormat("Error detected from source file %s at %d\n", szSourceFile, nSourceLine);
-    soText += soTagFormat("Error in file %s at line %ld: \n", soFileName_.data(), nLine_);
+    soText += soFormat("Error detected from source file %s at %d\n", szSourceFile, nSourceLine);
+    soText += soFormat("Error in file %s at line %ld: \n", soFileName_.data(), nLine_);
   }
   soText.append(soLastLine_);
   soText.append('\n');
@@ -33,7 +33,7 @@ void fileTagLineSource::problemPanic(const RWCString& soMessage, int nSourceLine
                                      const char* szSourceFile) {
   if (eForm_ == eAceFile) parsePanic(soMessage, nSourceLine, szSourceFile);
   RWCString soText;
-  soText += soTagFormat("Problem reading file of phd files %s at line %ld detected from source file %s at line %d\n",
+  soText += soFormat("Problem reading file of phd files %s at line %ld detected from source file %s at line %d\n",
                       soFileName_.data(), nLine_, szSourceFile, nSourceLine);
   soText.append(soMessage);
   throw InputDataError(soText);
@@ -43,9 +43,9 @@ void fileTagLineSource::endOfFilePanic(const RWCString& soMessage, int nSourceLi
                                        const char* szSourceFile) {
   if (eForm_ == eAceFile) parsePanic(soMessage, nSourceLine, szSourceFile);
   RWCString soText;
-  soText += soTagFormat("End of file from fgets on source file %s at line %d\n", szSourceFile,
+  soText += soFormat("End of file from fgets on source file %s at line %d\n", szSourceFile,
                       nSourceLine);
-  soText += soTagFormat("error in phd file %s at line %ld: \n", soFileName_.data(), nLine_);
+  soText += soFormat("error in phd file %s at line %ld: \n", soFileName_.data(), nLine_);
   soText.append(soLastLine_);
   soText.append('\n');
   soText.append(soMessage);

@@ -1,5 +1,5 @@
 #include "tagRecords.h"
-#include "tagText.h"
+#include "soFormat.h"
 
 #include <cctype>
 #include <memory>
@@ -206,7 +206,7 @@ tag* pReadAceReadTag(tagLineSource& source, LocatedFragment* pReadUnder,
   if (pReadUnder) {
     if (pReadUnder->soGetName() != t.soName) {
       RWCString so;
-      so += soTagFormat("misplaced read tag in ace file--under read %s but for read %s",
+      so += soFormat("misplaced read tag in ace file--under read %s but for read %s",
                       pReadUnder->soGetName().data(), t.soName.data());
       source.parsePanic(so, __LINE__, szAceSource);
     }
@@ -214,7 +214,7 @@ tag* pReadAceReadTag(tagLineSource& source, LocatedFragment* pReadUnder,
     pRead = findRead ? findRead(t.soName) : nullptr;
     if (!pRead) {
       RWCString so;
-      so += soTagFormat("RT read tag references read %s which cannot be found in the assembly", t.soName.data());
+      so += soFormat("RT read tag references read %s which cannot be found in the assembly", t.soName.data());
       source.parsePanic(so, __LINE__, szAceSource);
     }
   }
@@ -228,7 +228,7 @@ tag* pReadAceReadTag(tagLineSource& source, LocatedFragment* pReadUnder,
     source.parsePanic(soHead + "read pos end must be numeric", __LINE__, szAceSource);
   if (!(1 <= nStart && nStart <= nEnd && nEnd <= pRead->length())) {
     RWCString so = soHead;
-    so += soTagFormat("\"and <read pos start> <= <read pos end> (counting *'s) and must be within the reads whose "
+    so += soFormat("\"and <read pos start> <= <read pos end> (counting *'s) and must be within the reads whose "
                     "ends are %d and %d where position 1 is always at the left end of the read\"",
                     1, pRead->length());
     source.parsePanic(so, __LINE__, szAceSource);
@@ -299,7 +299,7 @@ tag* pReadAceConsensusTag(tagLineSource& source, const std::function<Contig*(con
   Contig* pContig = findContig ? findContig(t.soName) : nullptr;
   if (!pContig) {
     RWCString so;
-    so += soTagFormat("consensus tag for unknown contig: %s", t.soName.data());
+    so += soFormat("consensus tag for unknown contig: %s", t.soName.data());
     source.parsePanic(so, __LINE__, szAceSource);
   }
   if (!bLookUpValidTagType(t.soType))
@@ -311,13 +311,13 @@ tag* pReadAceConsensusTag(tagLineSource& source, const std::function<Contig*(con
     source.parsePanic(soHead + "cons pos end must be numeric", __LINE__, szAceSource);
   if (!(1 <= nStart && nStart <= nEnd && nEnd <= pContig->length())) {
     RWCString so = soHead;
-    so += soTagFormat("\"and <cons pos start> <= <cons pos end> (couting *'s) and both must be within the contig "
+    so += soFormat("\"and <cons pos start> <= <cons pos end> (couting *'s) and both must be within the contig "
                     "whose ends are %d and %d\"",
                     1, pContig->length());
     source.parsePanic(so, __LINE__, szAceSource);
   }
   RWCString soEOF;
-  soEOF += soTagFormat("premature end of file while in a %s tag from %d to %d", t.soType.data(), nStart, nEnd);
+  soEOF += soFormat("premature end of file while in a %s tag from %d to %d", t.soType.data(), nStart, nEnd);
 
   if (t.soType == "pelorunExp")
     return createPelorunExpTag(source, pContig, nStart, nEnd, t.soSource, t.soDate);
@@ -439,7 +439,7 @@ tag* pReadPhdTag(tagLineSource& source, LocatedFragment* pRead, int nLimit, cons
     RWCTokenizer tokNext(soLine);
     if (RWCString(tokNext()) != "SOURCE:") {
       RWCString so;
-      so += soTagFormat("in tag, expecting SOURCE: line after TYPE: line but found %s", soLine.data());
+      so += soFormat("in tag, expecting SOURCE: line after TYPE: line but found %s", soLine.data());
       source.problemPanic(so, __LINE__, szPhdSource);
     }
     soSource = tokNext();
@@ -451,7 +451,7 @@ tag* pReadPhdTag(tagLineSource& source, LocatedFragment* pRead, int nLimit, cons
     RWCTokenizer tokNext(soLine);
     if (RWCString(tokNext()) != "UNPADDED_READ_POS:") {
       RWCString so;
-      so += soTagFormat("tag should have UNPADDED_READ_POS: on line following SOURCE: line but instead has %s",
+      so += soFormat("tag should have UNPADDED_READ_POS: on line following SOURCE: line but instead has %s",
                       soLine.data());
       source.problemPanic(so, __LINE__, szPhdSource);
     }
@@ -468,7 +468,7 @@ tag* pReadPhdTag(tagLineSource& source, LocatedFragment* pRead, int nLimit, cons
     const int nHigh = nFirst < nSecond ? nSecond : nFirst;
     if (!(1 <= nLow && nHigh <= nLimit)) {
       RWCString so;
-      so += soTagFormat("tag must have %d <= start position <= end position <= %d since the tag must be within the "
+      so += soFormat("tag must have %d <= start position <= end position <= %d since the tag must be within the "
                       "bounds of the read",
                       1, nLimit);
       source.parsePanic(so, __LINE__, szPhdSource);
@@ -481,7 +481,7 @@ tag* pReadPhdTag(tagLineSource& source, LocatedFragment* pRead, int nLimit, cons
     RWCTokenizer tokNext(soLine);
     if (RWCString(tokNext()) != "DATE:") {
       RWCString so;
-      so += soTagFormat("UNPADDED_READ_POS: line should be followed by DATE: line but instead has %s", soLine.data());
+      so += soFormat("UNPADDED_READ_POS: line should be followed by DATE: line but instead has %s", soLine.data());
       source.problemPanic(so, __LINE__, szPhdSource);
     }
     const RWCString soDay = tokNext();
@@ -495,7 +495,7 @@ tag* pReadPhdTag(tagLineSource& source, LocatedFragment* pRead, int nLimit, cons
                           __LINE__, szPhdSource);
       if (!bAllDigitsExcept(soDay, 2, 5) || !bAllDigitsExcept(soTime, 2, 5)) {
         RWCString so;
-        so += soTagFormat("date and time must be of form  YY/MM/DD HH:MI:SS but they were not numeric.  Instead found "
+        so += soFormat("date and time must be of form  YY/MM/DD HH:MI:SS but they were not numeric.  Instead found "
                         "%s %s\nstrlen( szLine ) = %d\n%s",
                         soDay.data(), soTime.data(), soLine.length(), soLine.data());
         source.problemPanic(so, __LINE__, szPhdSource);

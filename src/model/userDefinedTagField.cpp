@@ -1,5 +1,5 @@
 #include "userDefinedTagField.h"
-#include "tagText.h"
+#include "soFormat.h"
 
 #include <cstring>
 
@@ -82,7 +82,7 @@ static RWCString soDescribeTagPlace(tag* pTag) {
 
 static RWCString soDescribeTagLocation(tag* pTag) {
   RWCString so = pTag->pGetContig()->soGetName();
-  so += soTagFormat(" %d-%d", pTag->nGetUnpaddedStart(), pTag->nGetUnpaddedEnd());
+  so += soFormat(" %d-%d", pTag->nGetUnpaddedStart(), pTag->nGetUnpaddedEnd());
   so.append(soDescribeTagPlace(pTag));
   return so;
 }
@@ -98,12 +98,12 @@ void userDefinedPointerTagField::resolvePointer(tag* pOwner, RWCString& soErrors
   if (pFound) {
     so.append(" is supposed to point to a tag of type ");
     so.append(pUserDefinedTagFieldType_->soPointerToWhichTagType_);
-    so += soTagFormat(" but its id of %ld specifies a tag of type ", nPointedToID_);
+    so += soFormat(" but its id of %ld specifies a tag of type ", nPointedToID_);
     so.append(pFound->soType_);
     so.append(" located at ");
     so.append(soDescribeTagLocation(pFound));
   } else {
-    so += soTagFormat(" specifies an id of %ld but cannot find any tag with that ID", nPointedToID_);
+    so += soFormat(" specifies an id of %ld but cannot find any tag with that ID", nPointedToID_);
   }
   soErrors.append(so);
 }
@@ -159,7 +159,7 @@ bool userDefinedTagFieldType::bIsOK(const RWCString& soValue, tag* pTag, RWCStri
       if (pFound->soType_ != soPointerToWhichTagType_) {
         soErrorMessage = RWCString("entered field ") + soFieldName_ + ": the tag with this ID is of type " +
                          pFound->soType_ + " at location " + pFound->pGetContig()->soGetName();
-        soErrorMessage += soTagFormat(" from %d to %d", pFound->nGetUnpaddedStart(), pFound->nGetUnpaddedEnd());
+        soErrorMessage += soFormat(" from %d to %d", pFound->nGetUnpaddedStart(), pFound->nGetUnpaddedEnd());
         soErrorMessage.append(" but this field requires a pointer to a tag of type ");
         soErrorMessage.append(soPointerToWhichTagType_);
         return false;

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "bReadLongLine.h"
-#include "tagText.h"
+#include "soFormat.h"
 #include "filename.h"
 #include "rwctokenizer.h"
 #include "rwtvalorderedvector.h"
@@ -35,11 +35,11 @@ struct tagTypesFileReader {
 
   void reportError(const RWCString& soMessage, int nSourceLine) const {
     RWCString so;
-    so += soTagFormat("error while parsing tag file %s at line %ld\nwith:\n", soFileName.data(), nLine);
+    so += soFormat("error while parsing tag file %s at line %ld\nwith:\n", soFileName.data(), nLine);
     so.append(soLine);
     so.append('\n');
     so.append(soMessage);
-    so += soTagFormat("\nError detected from source file %s at %d\n", szSourceFile, nSourceLine);
+    so += soFormat("\nError detected from source file %s at %d\n", szSourceFile, nSourceLine);
     fputs(so.data(), stderr);
   }
 

@@ -1,5 +1,5 @@
 #include "tagTypes.h"
-#include "tagText.h"
+#include "soFormat.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -76,7 +76,7 @@ GuiColorText* tagTypes::pGetGuiColorTextForTagType(const RWCString& soName) cons
   for (int n = 0; n < dapTagTypes_.length(); ++n)
     if (dapTagTypes_[n]->soName_ == soName) return dapTagTypes_[n]->pGuiColorText_;
   RWCString so = RWCString("could not find tag type \"") + soName + "\"";
-  so += soTagFormat(" at %d in tagTypes.cpp", __LINE__);
+  so += soFormat(" at %d in tagTypes.cpp", __LINE__);
   throw ProgramLogicError(so);
 }
 
@@ -92,10 +92,10 @@ GuiColorText* tagTypes::pGetGuiColorTextForTag(tag* pTag) const {
       so.append(RWCString(" consensus tag in contig ") + pTag->pContig_->soGetName());
     }
     so.append(RWCString(" source: ") + pTag->soSource_ + " date: " + pTag->soDate_);
-    so += soTagFormat(" from padded cons pos %d to %d", pTag->nPaddedConsPosStart_, pTag->nPaddedConsPosEnd_);
+    so += soFormat(" from padded cons pos %d to %d", pTag->nPaddedConsPosStart_, pTag->nPaddedConsPosEnd_);
     if (pTag->bReadTag_) {
       const int nFirst = pTag->pLocFrag_->nGetAlignStart();
-      so += soTagFormat(" which means from padded read pos %d to %d", pTag->nPaddedConsPosStart_ - nFirst + 1,
+      so += soFormat(" which means from padded read pos %d to %d", pTag->nPaddedConsPosStart_ - nFirst + 1,
                       pTag->nPaddedConsPosEnd_ - nFirst + 1);
     }
     throw ProgramLogicError(so);

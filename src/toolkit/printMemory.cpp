@@ -13,6 +13,7 @@
 #include "bIsNumericFloat.h"
 #include "bIsNumericLongMaybeWithWhitespace.h"
 #include "soAddCommas.h"
+#include "soFormat.h"
 #include "soGetErrno.h"
 #include "toolkitHooks.h"
 #include "vek_exception.h"
@@ -94,16 +95,6 @@ class pipeCloser {
  private:
   FILE* pPipe_;
 };
-
-// printf-style formatting into a string sized first.
-template <class... Args>
-std::string soFormat(const char* szFormat, Args... args) {
-  const int nNeeded = std::snprintf(nullptr, 0, szFormat, args...);
-  if (nNeeded <= 0) return std::string();
-  std::vector<char> aBuffer(static_cast<size_t>(nNeeded) + 1);
-  std::snprintf(aBuffer.data(), aBuffer.size(), szFormat, args...);
-  return std::string(aBuffer.data(), static_cast<size_t>(nNeeded));
-}
 
 }  // namespace
 

@@ -33,6 +33,7 @@
 #include "colorDefaults.h"
 #include "contig.h"
 #include "guiApp.h"
+#include "soFormat.h"
 #include "guiColorMode.h"
 #include "guiColorText.h"
 #include "guiDecisionBox.h"
@@ -677,7 +678,7 @@ TEST_F(guiDialogs, fileSelectorOkAndCancel) {
 
 TEST_F(guiDialogs, textBoxFindsAndSaves) {
   RWCString soText;
-  for (int n = 1; n <= 30; ++n) soText += soFormatMessage("line %d\n", n);
+  for (int n = 1; n <= 30; ++n) soText += soFormat("line %d\n", n);
   soText += "abc here, AbC there and abc again\n";
   TextBox* pBox = new TextBox("Read Info", 10, "");
   pBox->append(soText);
@@ -767,7 +768,7 @@ TEST_F(guiDialogs, textBoxFindsAndSaves) {
 
 TEST_F(guiDialogs, textBoxScrollPositions) {
   RWCString so;
-  for (int n = 1; n <= 25; ++n) so += soFormatMessage("L%02d\n", n);
+  for (int n = 1; n <= 25; ++n) so += soFormat("L%02d\n", n);
   // A match on line 20 shows line 15 first; a match on line 3 the top.
   EXPECT_EQ(nGetTopCharacterForLocation(so, 19 * 4), 14 * 4);
   EXPECT_EQ(nGetTopCharacterForLocation(so, 2 * 4 + 1), 0);

@@ -10,6 +10,7 @@
 #include "nAToIWithError.h"
 #include "randIntWithin.h"
 #include "soAddCommas.h"
+#include "soFormat.h"
 #include "soGetDate.h"
 #include "soGetDateTime.h"
 #include "soGetErrno.h"
@@ -80,6 +81,22 @@ TEST(DateAndTime, StampForms) {
   EXPECT_EQ(szGetTime(), szFirst);
   EXPECT_EQ(std::strlen(szFirst), 24u);
   EXPECT_EQ(std::strchr(szFirst, '\n'), nullptr);
+}
+
+RWCString soFormatThroughList(const char* szFormat, ...) {
+  va_list args;
+  va_start(args, szFormat);
+  RWCString so = soFormatV(szFormat, args);
+  va_end(args);
+  return so;
+}
+
+TEST(FormattedText, LongTextArrivesWhole) {
+  const std::string soLong(70000, 'x');
+  EXPECT_EQ(s(soFormat("<%s> %d", soLong.c_str(), -12)), "<" + soLong + "> -12");
+  EXPECT_EQ(s(soFormatThroughList("%s|%ld|%5.1f", soLong.c_str(), 1234567890123L, 2.25)),
+            soLong + "|1234567890123|  2.2");
+  EXPECT_EQ(s(soFormat("%s", "")), "");
 }
 
 TEST(SystemErrorText, NamesTheNumber) {
