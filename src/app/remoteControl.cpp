@@ -15,6 +15,7 @@
 #include "contig.h"
 #include "locatedFragment.h"
 #include "popupMessages.h"
+#include "soFormat.h"
 #include "sorvel.h"
 #include "vek_exception.h"
 
@@ -67,7 +68,7 @@ void scroll(const RWCString& soLine, const std::vector<RWCString>& aWords) {
     popupErrorMessageNoFormat(
         "Some other program told sorvel to scroll to a location that is out of range.  Command "
         "to sorvel is\n" +
-        soLine + soFormatMessage(" but range is %d to %d", 1, nLength));
+        soLine + soFormat(" but range is %d to %d", 1, nLength));
     return;
   }
   const int nPaddedPos = pContig->nPaddedIndex(nUnpaddedPos);

@@ -11,7 +11,7 @@
 #include "nAToIWithError.h"
 #include "sorvelParameters.h"
 #include "tagLineSource.h"
-#include "tagText.h"
+#include "soFormat.h"
 #include "tagType.h"
 #include "vek_exception.h"
 
@@ -113,7 +113,7 @@ class pelorunExpRecordReader {
   // the report of a wrong data line
   [[noreturn]] void panicB(const RWCString& soMessage, int nSourceLine);
   RWCString soFirstLine(int nSourceLine) const {
-    return soTagFormat("ace file error detected from source file %s at %d\n", szSourceFile,
+    return soFormat("ace file error detected from source file %s at %d\n", szSourceFile,
                        nSourceLine);
   }
   // moves to the next data line; false when there is none
@@ -190,7 +190,7 @@ void pelorunExpRecordReader::collect(RWCString& soComment, long& nID) {
   // the whole block has been read, so only this block fails
   if ((int)aTagDataLines_.size() > nMaxTagDataLines) {
     nTagDataLine_ = nMaxTagDataLines;
-    panicB(soTagFormat("a pelorunExp tag may have at most %d data lines", nMaxTagDataLines),
+    panicB(soFormat("a pelorunExp tag may have at most %d data lines", nMaxTagDataLines),
            __LINE__);
   }
 }
