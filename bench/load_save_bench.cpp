@@ -127,6 +127,20 @@ void BM_LoadAceAndPhdBall(benchmark::State& state) {
            }));
 }
 
+// The ace file alone (as under -nophd), the same work as Biopython's parse.
+void BM_LoadAceOnly(benchmark::State& state) {
+  for (auto _ : state)
+    report(state, runInChild([] {
+             if (chdir(soEditDir().c_str()) != 0) throw 1;
+             makeParameters();
+             sorvelParameters::pGlobalSorvelParameters_->bUsePhdFiles_ = false;
+             const auto t = std::chrono::steady_clock::now();
+             Assembly* p = new Assembly(szAce, true, false);
+             benchmark::DoNotOptimize(p);
+             return dSecondsSince(t);
+           }));
+}
+
 // The time is that of the save alone; the peak is that of load and save.
 void BM_SaveAfterLoad(benchmark::State& state) {
   for (auto _ : state)
@@ -157,6 +171,7 @@ void BM_BiopythonAceParse(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LoadAceAndPhdBall)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAceOnly)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveAfterLoad)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BiopythonAceParse)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,7 @@
 #include "bIsNumericMaybeWithWhitespace.h"
 #include "exitSorvel.h"
 #include "guiApp.h"
+#include "guiAssemblySaveHooks.h"
 #include "guiRemoteControl.h"
 #include "guiTopWindow.h"
 #include "printTime.h"
@@ -120,4 +121,7 @@ void runEditor(const commandLineOptions& options) {
   mainLoopForever(*pGuiApp);
 }
 
-void installEditor() { setEditorEntryPoint(runEditor); }
+void installEditor() {
+  setEditorEntryPoint(runEditor);
+  installAssemblySaveHooks();
+}
