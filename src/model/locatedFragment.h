@@ -15,6 +15,7 @@ class LocatedFragment : public Fragment {
   Contig* pContig_;
   RWCString soReadPrefix_;
   GuiColorText* pReadPrefixColor_;
+  RWCString soReadPrefixColorName_;  // the colour the prefix is drawn in
   int nAlignStart_;
   int nQualityClipStart_;
   int nQualityClipEnd_;
