@@ -11,6 +11,7 @@
 #include "guiApp.h"
 #include "guiUtilities.h"
 #include "rwcregexp.h"
+#include "sorvel.h"
 
 namespace {
 
@@ -84,8 +85,14 @@ filePopupAndGetAceFilename::filePopupAndGetAceFilename() {
   getListOfAceFiles();
   // With no ace file the window is shown all the same, with an empty list:
   // the user sees the reason and can still leave through "Exit Sorvel".
-  if (aListOfAceFiles_.empty()) GuiApp::popupErrorMessage("There are no ace files in this directory");
-  for (const filenamePlus& file : aListOfAceFiles_) aShownAceFiles_.push_back(&file);
+  if (aListOfAceFiles_.empty()) {
+    recordTestEvent("no ace files");
+    GuiApp::popupErrorMessage("There are no ace files in this directory");
+  }
+  for (const filenamePlus& file : aListOfAceFiles_) {
+    recordTestEvent(RWCString("ace file ") + file.soName.c_str());
+    aShownAceFiles_.push_back(&file);
+  }
 
   const int nRows = aShownAceFiles_.empty() ? 1
                     : aShownAceFiles_.size() > 30 ? 30

@@ -1,7 +1,5 @@
 #include "guiEditorMain.h"
 
-#include <X11/Xlib.h>
-
 #include <cstdlib>
 #include <iostream>
 
@@ -24,8 +22,9 @@ void blinkAllCursors(bool bBlinkOn) {
   if (SorVel::pGlobalSorVel_) SorVel::pGlobalSorVel_->blinkAllCursors(bBlinkOn);
 }
 
-// The editor needs an X display; without one it says so at once instead of
-// failing inside the toolkit.
+// The editor needs an X display; without one it says so at once. (A
+// display that is set but cannot be opened is reported by the toolkit,
+// which ends the process with status 1.)
 void terminateIfNoDisplay() {
   const char* szDisplay = std::getenv("DISPLAY");
   if (!szDisplay || !*szDisplay) {
@@ -34,12 +33,6 @@ void terminateIfNoDisplay() {
               << std::endl;
     exitSorvel(1);
   }
-  Display* pDisplay = XOpenDisplay(szDisplay);
-  if (!pDisplay) {
-    std::cerr << "sorvel: the editor could not open the X display " << szDisplay << std::endl;
-    exitSorvel(1);
-  }
-  XCloseDisplay(pDisplay);
 }
 
 [[noreturn]] void mainLoopForever(GuiApp& guiApp) {

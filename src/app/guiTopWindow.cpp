@@ -495,6 +495,7 @@ void guiTopWindow::showListOfContigs(ChooseContig* pChooseContig) {
       soRow += " (" + soCommas(pContig->nGetNumberOfFragsInContig()) + " reads, " +
                soCommas(pContig->nGetUnpaddedSeqLength()) + " bps)";
     }
+    recordTestEvent("contig row " + soRow);
     aRows.push_back(soRow);
   }
   const int nTop = pAssembly->nNumContigs() - 7 > 1 ? pAssembly->nNumContigs() - 7 : 1;

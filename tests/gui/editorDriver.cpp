@@ -1,0 +1,301 @@
+// Runs the built editor on a private X server against a generated sample
+// project: start-up statuses, the main window's contig rows and choices,
+// the ace-file chooser, and remote control over the socket. The editor
+// records what reached its window requests in $SORVEL_TEST_EVENTS.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using clockType = std::chrono::steady_clock;
+
+std::string soReadFile(const std::string& soPath) {
+  std::ifstream in(soPath);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool bWaitFor(const std::function<bool()>& bCondition, int nMilliseconds = 30000) {
+  const auto tEnd = clockType::now() + std::chrono::milliseconds(nMilliseconds);
+  while (!bCondition()) {
+    if (clockType::now() > tEnd) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+int nRun(const std::string& soCommand) { return system(soCommand.c_str()); }
+
+void screenshot(const std::string& soName) {
+  const char* szDir = getenv("SORVEL_GUI_ARTIFACTS");
+  if (!szDir) return;
+  mkdir(szDir, 0777);
+  EXPECT_EQ(nRun("import -window root '" + std::string(szDir) + "/" + soName + ".png' 2>/dev/null"),
+            0);
+}
+
+// A sample project made once for all tests, and a fresh home per run.
+std::string soProject;
+
+class editorRun {
+ public:
+  std::string soDir;     // the directory the editor runs in
+  std::string soEvents;  // its test events
+  std::string soOut, soErr;
+  pid_t pid = -1;
+  int nStatus = -1;
+
+  editorRun(const std::string& soRunDir, std::vector<std::string> aArgs) : soDir(soRunDir) {
+    char szHome[] = "/tmp/sorvelEditorHomeXXXXXX";
+    const std::string soHome = mkdtemp(szHome);
+    soEvents = soHome + "/events";
+    soOut = soHome + "/out";
+    soErr = soHome + "/err";
+    pid = fork();
+    if (pid == 0) {
+      if (chdir(soDir.c_str()) != 0) _exit(120);
+      setenv("HOME", soHome.c_str(), 1);
+      setenv("SORVEL_HOME", soHome.c_str(), 1);
+      setenv("SORVEL_TEST_EVENTS", soEvents.c_str(), 1);
+      freopen(soOut.c_str(), "w", stdout);
+      freopen(soErr.c_str(), "w", stderr);
+      std::vector<char*> argv;
+      argv.push_back(const_cast<char*>(SORVEL_BINARY));
+      for (std::string& so : aArgs) argv.push_back(so.data());
+      argv.push_back(nullptr);
+      execv(SORVEL_BINARY, argv.data());
+      _exit(121);
+    }
+  }
+  ~editorRun() {
+    if (pid > 0 && !bEnded()) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &nStatus, 0);
+    }
+  }
+
+  bool bEnded() {
+    if (nStatus != -1) return true;
+    int n = 0;
+    if (waitpid(pid, &n, WNOHANG) == pid) {
+      nStatus = n;
+      return true;
+    }
+    return false;
+  }
+  int nExitStatus(int nMilliseconds = 60000) {
+    if (!bWaitFor([this] { return bEnded(); }, nMilliseconds)) return -1;
+    return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : 128 + WTERMSIG(nStatus);
+  }
+  std::string soEventsText() { return soReadFile(soEvents); }
+  bool bWaitForEvent(const std::string& soLine, int nMilliseconds = 30000) {
+    return bWaitFor([&] { return soEventsText().find(soLine) != std::string::npos; },
+                    nMilliseconds);
+  }
+  // The main window is up once the contig rows are recorded.
+  int nPort() {
+    int nPort = -1;
+    bWaitFor([&] {
+      const std::string so = soReadFile(soDir + "/sorvelSocketLocalPortNumber");
+      return !so.empty() && sscanf(so.c_str(), "%d", &nPort) == 1;
+    });
+    return nPort;
+  }
+};
+
+int nConnect(int nPort) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(nPort));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void sendAll(int fd, const std::string& so) {
+  size_t nSent = 0;
+  while (nSent < so.size()) {
+    const ssize_t n = send(fd, so.data() + nSent, so.size() - nSent, MSG_NOSIGNAL);
+    if (n <= 0) return;  // the editor may stop reading a refused line
+    nSent += static_cast<size_t>(n);
+  }
+}
+
+// The local address of the socket listening on the port, from the kernel's
+// table ("0100007F" is 127.0.0.1).
+std::string soListeningAddress(int nPort) {
+  std::ifstream in("/proc/net/tcp");
+  std::string soLine;
+  char szPort[8];
+  snprintf(szPort, sizeof(szPort), "%04X", nPort);
+  while (std::getline(in, soLine)) {
+    std::istringstream ss(soLine);
+    std::string soSlot, soLocal, soRemote, soState;
+    ss >> soSlot >> soLocal >> soRemote >> soState;
+    if (soState == "0A" && soLocal.size() > 5 && soLocal.substr(soLocal.size() - 4) == szPort)
+      return soLocal.substr(0, soLocal.find(':'));
+  }
+  return "";
+}
+
+std::string soEditDir() { return soProject + "/edit_dir"; }
+const char szAce[] = "sample.fasta.screen.ace.1";
+
+class Editor : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // Held open for the whole run, so that the server does not reset
+    // (and refuse connections for a moment) each time an editor ends.
+    static Display* pDisplay = XOpenDisplay(nullptr);
+    ASSERT_NE(pDisplay, nullptr);
+    char szDir[] = "/tmp/sorvelEditorProjectXXXXXX";
+    soProject = std::string(mkdtemp(szDir)) + "/p";
+    ASSERT_EQ(nRun(std::string(MAKE_SAMPLE_PROJECT) + " --out " + soProject +
+                   " --reads 60 --contigs 3 --read-length 300 >/dev/null"),
+              0);
+  }
+};
+
+TEST_F(Editor, TerminateEndsWithStatusZeroAfterLoading) {
+  editorRun r(soEditDir(), {"-ace", szAce, "-terminate"});
+  EXPECT_EQ(r.nExitStatus(), 0) << soReadFile(r.soErr) << soReadFile(r.soOut);
+  EXPECT_NE(soReadFile(r.soErr).find("Total reads in assembly: 60"), std::string::npos);
+  // Ended before the main window's lists were filled.
+  EXPECT_EQ(r.soEventsText().find("contig row"), std::string::npos);
+}
+
+TEST_F(Editor, BadMainContigPosEndsWithStatusOne) {
+  editorRun r(soEditDir(), {"-ace", szAce, "-mainContigPos", "12x"});
+  EXPECT_EQ(r.nExitStatus(), 1);
+  EXPECT_NE(soReadFile(r.soErr).find("fatal: 12x is not numeric"), std::string::npos);
+}
+
+TEST_F(Editor, SocketValueMustBeANumber) {
+  editorRun r(soEditDir(), {"-ace", szAce, "-socket", "12x"});
+  EXPECT_EQ(r.nExitStatus(), 255);
+  EXPECT_NE(soReadFile(r.soErr).find("Fatal Error:  -socket must be followed by a number (the "
+                                     "local port number) but instead is followed by 12x"),
+            std::string::npos);
+}
+
+TEST_F(Editor, MainWindowListsContigsAndChoosingReachesTheApplication) {
+  editorRun r(soEditDir(), {"-ace", szAce, "-mainContigPos", " 5 "});
+  ASSERT_TRUE(r.bWaitForEvent("contig row Contig3")) << soReadFile(r.soErr);
+  const std::string soEvents = r.soEventsText();
+  for (const char* sz : {"contig row Contig1 (20 reads, 1109 bps)",
+                         "contig row Contig2 (20 reads, 1063 bps)",
+                         "contig row Contig3 (20 reads, 1094 bps)"})
+    EXPECT_NE(soEvents.find(sz), std::string::npos) << soEvents;
+  // -mainContigPos: the first contig of the most reads, at unpadded 5.
+  EXPECT_TRUE(r.bWaitForEvent("aligned reads window Contig1 at ")) << r.soEventsText();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  screenshot("editor_main_window");
+
+  // A double click on the first row of each list (no window manager: the
+  // main window sits at the screen's corner).
+  nRun("xdotool search --sync --name 'Sorvel Main Window' windowraise >/dev/null");
+  nRun("xdotool mousemove 100 220 click --repeat 2 --delay 80 1");
+  EXPECT_TRUE(r.bWaitForEvent("choseContig contig 1 Contig1")) << r.soEventsText();
+  nRun("xdotool mousemove 100 438 click --repeat 2 --delay 80 1");
+  EXPECT_TRUE(r.bWaitForEvent("choseContig read 1 template000001.b1")) << r.soEventsText();
+  EXPECT_FALSE(r.bEnded());
+}
+
+TEST_F(Editor, RemoteControlOnLoopbackWithLongAndHalfSentLines) {
+  editorRun r(soEditDir(), {"-ace", szAce, "-socket", "0"});
+  const int nPort = r.nPort();
+  ASSERT_GT(nPort, 0) << soReadFile(r.soErr);
+  EXPECT_NE(soReadFile(r.soOut).find("success bind to local port number: " + std::to_string(nPort)),
+            std::string::npos);
+  EXPECT_EQ(soListeningAddress(nPort), "0100007F");
+  ASSERT_TRUE(r.bWaitForEvent("contig row Contig3"));
+
+  // A client that sends half a line and waits does not hold up the editor.
+  const int fdHalf = nConnect(nPort);
+  ASSERT_GE(fdHalf, 0);
+  sendAll(fdHalf, "Scroll Cont");
+
+  const int fd = nConnect(nPort);
+  ASSERT_GE(fd, 0);
+  sendAll(fd, "Scroll Contig2 5\r\nPopupTraces template000001.b1 3\n");
+  EXPECT_TRUE(r.bWaitForEvent("Scroll Contig2 padded ")) << r.soEventsText();
+  EXPECT_TRUE(r.bWaitForEvent("traces of template000001.b1 at ")) << r.soEventsText();
+
+  // A line of 1 MB is refused whole; the next line on the same connection
+  // is carried out.
+  sendAll(fd, std::string(1 << 20, 'x') + "\nScroll Contig3 1\n");
+  EXPECT_TRUE(r.bWaitForEvent("Scroll Contig3 padded ")) << r.soEventsText();
+  EXPECT_EQ(r.soEventsText().find("xxxxxxxxxx"), std::string::npos);
+  close(fd);
+
+  // The rest of the half line, then the other side closes.
+  sendAll(fdHalf, "ig1 2\n");
+  close(fdHalf);
+  EXPECT_TRUE(r.bWaitForEvent("Scroll Contig1 padded ")) << r.soEventsText();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  screenshot("editor_remote_control");
+  EXPECT_FALSE(r.bEnded());
+}
+
+TEST_F(Editor, AceFileChooserListsAceFilesNewestFirst) {
+  char szDir[] = "/tmp/sorvelChooserXXXXXX";
+  const std::string soDir = mkdtemp(szDir);
+  const std::string soAce = soEditDir() + "/" + szAce;
+  ASSERT_EQ(nRun("cp " + soAce + " " + soDir + "/old.ace && touch -d '2020-01-01' " + soDir +
+                 "/old.ace && cp " + soAce + " " + soDir + "/new.ace.2 && touch " + soDir +
+                 "/other.ace.wrk " + soDir + "/x.ace.log " + soDir + "/y.fasta"),
+            0);
+  editorRun r(soDir, {"-nophd"});
+  ASSERT_TRUE(r.bWaitForEvent("ace file old.ace")) << soReadFile(r.soErr);
+  const std::string soEvents = r.soEventsText();
+  EXPECT_LT(soEvents.find("ace file new.ace.2\n"), soEvents.find("ace file old.ace"));
+  EXPECT_EQ(soEvents.find(".wrk"), std::string::npos);
+  EXPECT_EQ(soEvents.find(".log"), std::string::npos);
+  EXPECT_EQ(soEvents.find("fasta"), std::string::npos);
+  EXPECT_EQ(nRun("xdotool search --sync --name 'Ace Files' >/dev/null"), 0);
+  screenshot("editor_ace_file_chooser");
+
+  // Double-click the newest file: it opens and fills the main window.
+  nRun("xdotool search --sync --name 'Ace Files' windowmove --sync 0 0 >/dev/null");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  nRun("xdotool mousemove 60 32 click --repeat 2 --delay 80 1");
+  EXPECT_TRUE(r.bWaitForEvent("contig row Contig1")) << r.soEventsText();
+}
+
+TEST_F(Editor, EmptyDirectoryShowsTheChooserWithItsReason) {
+  char szDir[] = "/tmp/sorvelChooserEmptyXXXXXX";
+  editorRun r(mkdtemp(szDir), {"-nophd"});
+  ASSERT_TRUE(r.bWaitForEvent("no ace files")) << soReadFile(r.soErr);
+  EXPECT_EQ(nRun("xdotool search --sync --name 'Ace Files' >/dev/null"), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  screenshot("editor_no_ace_files");
+  EXPECT_FALSE(r.bEnded());
+}
+
+}  // namespace
