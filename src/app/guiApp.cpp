@@ -342,9 +342,9 @@ void GuiApp::findTopWindow() {
 void GuiApp::printWindow() {
   const sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
   if (!pCP) return;
-  // The answer does not matter: the user closes the box, then clicks the
-  // window that the command captures.
-  (void)bGuiGetAnswerYesNo(pCP->soPrintWindowInstructions_);
+  // The command captures the window the user clicks next; it runs only
+  // when the user answered Yes to the instructions.
+  if (!bGuiGetAnswerYesNo(pCP->soPrintWindowInstructions_)) return;
   const int nStatus = system(pCP->soPrintWindowCommand_.data());
   if (nStatus == 0) return;
   const char* szDescription = strerrordesc_np(nStatus);
