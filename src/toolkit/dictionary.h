@@ -1,10 +1,14 @@
 #ifndef DICTIONARY_H
 #define DICTIONARY_H
 
+#include <string>
+#include <unordered_map>
+
 #include "rwcstring.h"
 
-// A binary search tree from text keys to untyped, unowned pointers. A key
-// inserted twice is stored twice; lookups return the value stored first.
+// A map from text keys to untyped, unowned pointers. A key inserted twice
+// keeps the value stored first; lookups return that value. Insertions and
+// lookups take constant time on average, whatever the order of the keys.
 class dictionary {
  public:
   dictionary() {}
@@ -16,13 +20,7 @@ class dictionary {
   void* pGetValueForKey(const RWCString& key) const;
 
  private:
-  struct node {
-    RWCString soKey_;
-    void* pValue_ = nullptr;
-    node* pLeft_ = nullptr;
-    node* pRight_ = nullptr;
-  };
-  node* pRoot_ = nullptr;
+  std::unordered_map<std::string, void*> mapValues_;
 };
 
 #endif

@@ -169,14 +169,18 @@ TEST(Dictionary, FirstValueOfAKeyWins) {
   EXPECT_EQ(dict.pGetValueForKey("a"), &aValues[1]);
   EXPECT_EQ(dict.pGetValueForKey("c"), nullptr);
 
-  // A long chain of sorted keys is built and released without recursion.
+  // Keys arriving in sorted order (read names usually do) cost no more
+  // than any others: 300000 of them would take minutes if each insertion
+  // walked past all earlier keys.
   dictionary chain;
-  for (int n = 0; n < 3000; ++n) {
+  for (int n = 0; n < 300000; ++n) {
     char szKey[16];
     std::snprintf(szKey, sizeof(szKey), "k%06d", n);
     chain.insertKeyValuePair(szKey, &aValues[n % 3], bPresent);
+    ASSERT_FALSE(bPresent);
   }
-  EXPECT_EQ(chain.pGetValueForKey("k002999"), &aValues[2]);
+  EXPECT_EQ(chain.pGetValueForKey("k299999"), &aValues[2]);
+  EXPECT_EQ(chain.pGetValueForKey("k000001"), &aValues[1]);
 }
 
 }  // namespace
