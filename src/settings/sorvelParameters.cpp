@@ -352,7 +352,7 @@ void sorvelParameters::readFileToOrderReadsInAlignedReadsWindow() {
   while (bReadLongLine(soLine, pFile) && !soLine.isNull()) {
     soLine.stripTrailingWhitespaceFast();
     if (soLine.isNull()) continue;
-    RWCString soPattern(static_cast<size_t>(soLine.length() * 2 + 2));
+    RWCString soPattern(static_cast<size_t>(soLine.length()) * 2 + 2);
     soPattern.append('^');
     for (int n = 0; n < soLine.length(); ++n) {
       char c = soLine[n];
