@@ -64,7 +64,6 @@ phdReaderState& getPhdReaderState();
 // Calls into the open assembly and the application. Uninstalled calls do
 // nothing (or, for the BAM lists, report that the assembly has none).
 struct phdReaderHooks {
-  void (*pfnFindLargestTagIDSoFar)(long lID) = nullptr;
   // registers an experiment id of a read with the assembly of its contig
   void (*pfnAddExpid)(LocatedFragment* pLocFrag, int nExpid) = nullptr;
   // BAM files of the open assembly: the count, -1 when it names none

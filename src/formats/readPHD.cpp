@@ -17,6 +17,7 @@
 #include "rwctokenizer.h"
 #include "soGetRestOfLine.h"
 #include "sorvelParameters.h"
+#include "tagRecords.h"
 #include "vek_exception.h"
 #include "wholeReadItem.h"
 
@@ -171,14 +172,15 @@ void skipToBeginDNA(FILE* pFile, const FileName& fil) {
 void readTagsAndWholeReadItems(FILE* pFile, const FileName& fil, LocatedFragment* pLocFrag,
                                int nBases) {
   phdReaderState& st = getPhdReaderState();
+  phdTagPositionTable table;
   bool bTableBuilt = false;
   while (st.bRead(pFile)) {
     if (st.line_.bIsExactly("BEGIN_TAG")) {
       if (!bTableBuilt) {
-        setPaddedFromUnpaddedArray(nBases, pLocFrag);
+        table.build(pLocFrag, nBases);
         bTableBuilt = true;
       }
-      readTag(pFile, fil, pLocFrag, nBases);
+      readPhdFileTag(pFile, fil, pLocFrag, nBases, table);
     } else if (st.line_.bStartsWith("WR{")) {
       wholeReadItem* pItem = nullptr;
       readWholeReadItem(pFile, fil, pLocFrag, pItem);

@@ -18,6 +18,7 @@
 #include "soGetErrno.h"
 #include "soGetRestOfLine.h"
 #include "sorvelParameters.h"
+#include "tagRecords.h"
 #include "vek_exception.h"
 #include "wholeReadItem.h"
 
@@ -307,6 +308,7 @@ void processMiscReadStuff(LocatedFragment* pLocFrag, FILE* pFile, long nUnpadded
   bEndOfFile = false;
   bFoundBeginSequence = false;
   phdReaderState& st = getPhdReaderState();
+  phdTagPositionTable table;
   bool bTableBuilt = false;
   for (;;) {
     if (!st.bRead(pFile)) {
@@ -319,11 +321,11 @@ void processMiscReadStuff(LocatedFragment* pLocFrag, FILE* pFile, long nUnpadded
     }
     if (st.line_.bIsExactly("BEGIN_TAG")) {
       if (!bCoordinatesAreUnpaddedRead && !bTableBuilt) {
-        setPaddedFromUnpaddedArray((int)nUnpaddedBases, pLocFrag);
+        table.build(pLocFrag, (int)nUnpaddedBases);
         bTableBuilt = true;
       }
-      readTag(pFile, FileName(soBallName()), pLocFrag, (int)nUnpaddedBases,
-              bCoordinatesAreUnpaddedRead);
+      readPhdBallTag(pFile, FileName(soBallName()), pLocFrag, (int)nUnpaddedBases,
+                     bCoordinatesAreUnpaddedRead ? nullptr : &table);
     } else if (st.line_.bStartsWith("WR{")) {
       wholeReadItem* pItem = nullptr;
       readWholeReadItem(pFile, FileName(soBallName()), pLocFrag, pItem);

@@ -4,31 +4,26 @@
 // Read tags in phd data: BEGIN_TAG ... END_TAG records after the DNA section
 // whose ranges are unpadded read positions counted in the direction of
 // sequencing. They become tags of the read at padded consensus positions
-// (or, for a read being added, keep their read positions).
+// (or, for a read being added, keep their read positions). The record body
+// is read by the tag-record reader; these calls feed it the phd reader's
+// lines and report its faults in the phd readers' message forms.
 
 #include <cstdio>
 
 #include "filename.h"
 
 class LocatedFragment;
+class phdTagPositionTable;
 
-// Builds the table from unpadded to padded read positions for the read,
-// remembering n and whether the read is complemented.
-void setPaddedFromUnpaddedArray(int n, LocatedFragment* pLocFrag);
+// A tag record in a single phd file (the line buffer holds its BEGIN_TAG
+// line); n bounds the tag's range, the table (built for the read) maps it.
+void readPhdFileTag(FILE* pFile, const FileName& filPHD, LocatedFragment* pLocFrag, int n,
+                    const phdTagPositionTable& table);
 
-// The padded consensus position of the base at unpadded position
-// nUnpaddedPos counted in the read's direction of sequencing.
-int nGetPaddedConsPosFromUnpaddedPosInDirectionOfSequencing(LocatedFragment* pLocFrag,
-                                                           int nUnpaddedPos);
-
-// A tag record in a single phd file (pFile stands after the BEGIN_TAG line);
-// n bounds the tag's range.
-void readTag(FILE* pFile, const FileName& filPHD, LocatedFragment* pLocFrag, int n);
-
-// A tag record in a phd ball. With bCoordinatesAreUnpaddedRead (a read being
-// added) the range stays in read positions, bounded by the read's copy of
-// the base caller's calls.
-void readTag(FILE* pFile, const FileName& filBall, LocatedFragment* pLocFrag, int n,
-             bool bCoordinatesAreUnpaddedRead);
+// A tag record in a phd ball. Without a table (a read being added) the range
+// stays in read positions, bounded by the read's copy of the base caller's
+// calls; with one it is bounded by n and mapped.
+void readPhdBallTag(FILE* pFile, const FileName& filBall, LocatedFragment* pLocFrag, int n,
+                    const phdTagPositionTable* pTable);
 
 #endif

@@ -27,6 +27,16 @@ class tagLineSource {
     parsePanic(soMessage, nSourceLine, szSourceFile);
     std::abort();
   }
+  // A report that quotes the offending line once more after the message;
+  // by default the line is appended to the message.
+  [[noreturn]] virtual void parsePanicWithLine(const RWCString& soMessage, const RWCString& soLine,
+                                               int nSourceLine, const char* szSourceFile) {
+    RWCString so = soMessage;
+    so.append('\n');
+    so.append(soLine);
+    parsePanic(so, nSourceLine, szSourceFile);
+    std::abort();
+  }
   // The end of the file met where a line was needed.
   [[noreturn]] virtual void endOfFilePanic(const RWCString& soMessage, int nSourceLine,
                                            const char* szSourceFile) {

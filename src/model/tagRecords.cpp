@@ -391,14 +391,6 @@ bool bStartsWith(const RWCString& soLine, const char* szPrefix) {
   return strncmp(soLine.data(), szPrefix, strlen(szPrefix)) == 0;
 }
 
-// The line once more after the message, as some phd reports give it.
-RWCString soWithLine(const char* szMessage, const RWCString& soLine) {
-  RWCString so = szMessage;
-  so.append('\n');
-  so.append(soLine);
-  return so;
-}
-
 bool bAllDigitsExcept(const RWCString& so, int nSkip1, int nSkip2) {
   for (int n = 0; n < so.length(); ++n)
     if (n != nSkip1 && n != nSkip2 && !isdigit(static_cast<unsigned char>(so[n]))) return false;
@@ -427,10 +419,10 @@ tag* pReadPhdTag(tagLineSource& source, LocatedFragment* pRead, int nLimit, cons
   {
     RWCTokenizer tokNext(soLine);
     if (RWCString(tokNext()) != "TYPE:")
-      source.parsePanic(soWithLine("no type after TYPE:", soLine), __LINE__, szPhdSource);
+      source.parsePanicWithLine("no type after TYPE:", soLine, __LINE__, szPhdSource);
     soType = tokNext();
     if (!bLookUpValidTagType(soType))
-      source.parsePanic(soWithLine("unrecognized tag type after TYPE:", soLine), __LINE__, szPhdSource);
+      source.parsePanicWithLine("unrecognized tag type after TYPE:", soLine, __LINE__, szPhdSource);
   }
   // SOURCE:
   nextPhdLineOrPanic(source, "premature end of file while looking for SOURCE:", __LINE__, szPhdSource, soLine);
@@ -458,10 +450,10 @@ tag* pReadPhdTag(tagLineSource& source, LocatedFragment* pRead, int nLimit, cons
     const RWCString soFirst = tokNext();
     const RWCString soSecond = tokNext();
     if (soFirst.isNull() || soSecond.isNull())
-      source.parsePanic(soWithLine("missing start of end position for tag", soLine), __LINE__, szPhdSource);
+      source.parsePanicWithLine("missing start of end position for tag", soLine, __LINE__, szPhdSource);
     if (!bIsNumeric(soFirst) || !bIsNumeric(soSecond) || nAToIWithError(soFirst.data(), nFirst) != 1 ||
         nAToIWithError(soSecond.data(), nSecond) != 1)
-      source.parsePanic(soWithLine("non-numeric start or end position for tag", soLine), __LINE__, szPhdSource);
+      source.parsePanicWithLine("non-numeric start or end position for tag", soLine, __LINE__, szPhdSource);
     // The writer counts in the direction of sequencing, so for a read
     // complemented in its contig the first number is the larger.
     const int nLow = nFirst < nSecond ? nFirst : nSecond;
@@ -491,7 +483,7 @@ tag* pReadPhdTag(tagLineSource& source, LocatedFragment* pRead, int nLimit, cons
     } else {
       if (!(soDay.length() == 8 && soTime.length() == 8 && soDay[2] == '/' && soDay[5] == '/' && soTime[2] == ':' &&
             soTime[5] == ':'))
-        source.parsePanic(soWithLine("date and time must each be exactly 8 characters YY/MM/DD HH:MI:SS", soLine),
+        source.parsePanicWithLine("date and time must each be exactly 8 characters YY/MM/DD HH:MI:SS", soLine,
                           __LINE__, szPhdSource);
       if (!bAllDigitsExcept(soDay, 2, 5) || !bAllDigitsExcept(soTime, 2, 5)) {
         RWCString so;

@@ -16,6 +16,7 @@
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
 #include "sorvelSettingsTable.h"
+#include "tagType.h"
 
 // The one parameter object of this test process, built from the built-in
 // defaults. Tests that change a setting restore it.
@@ -30,6 +31,7 @@ inline sorvelParameters* pFormatsTestParameters() {
     sorvelParameters::pfnIsAValidTagType_ = [](const RWCString& so) {
       return so == "comment" || so == "polymorphism" || so == "oligo";
     };
+    getTagHooks().pfnIsAValidTagType = sorvelParameters::pfnIsAValidTagType_;
     return new sorvelParameters(&record);
   }();
   return pCP;

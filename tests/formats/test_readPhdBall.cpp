@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <sstream>
 
 #include "contig.h"
 #include "formatsTestSupport.h"
@@ -10,6 +11,8 @@
 #include "readPHD.h"
 #include "readPhdBall.h"
 #include "tag.h"
+#include "tagType.h"
+#include "userDefinedTagField.h"
 #include "vek_exception.h"
 #include "wholeReadItem.h"
 
@@ -227,6 +230,135 @@ TEST(readPhdBall, readsFromTheSystemsOwnWritersReadBackEqual) {
   }
   readFileOfPhdFiles(target, FileName((soDir + "/phd.ball.1").c_str()));
   for (size_t n = 0; n < source.aReads.size(); ++n) expectSameData(source.aReads[n], target.aReads[n]);
+}
+
+// A user-defined tag type with a floating field and any number of string
+// fields, known to the tag code while the test runs.
+struct userTagTypeInstalled {
+  tagHooks saved = getTagHooks();
+  userTagTypeInstalled() {
+    static userDefinedTagType* pType = [] {
+      auto* p = new userDefinedTagType("cloneCheck", "orange", nullptr, tagType::onReadsAndConsensus, true);
+      auto* pScore = new userDefinedTagFieldType;
+      pScore->soFieldName_ = "score";
+      pScore->eFieldType_ = userDefinedTagFieldType::eFloating;
+      auto* pRemark = new userDefinedTagFieldType;
+      pRemark->soFieldName_ = "remark";
+      pRemark->eFieldType_ = userDefinedTagFieldType::eString;
+      pRemark->nRepeatCode_ = userDefinedTagFieldType::nAnyNumber;
+      p->aUserDefinedTagFieldType_.append(pScore);
+      p->aUserDefinedTagFieldType_.append(pRemark);
+      return p;
+    }();
+    getTagHooks().pfnGetTagType = [](const RWCString& so) -> tagType* {
+      return so == "cloneCheck" ? pType : nullptr;
+    };
+    getTagHooks().pfnIsAValidTagType = [](const RWCString& so) {
+      return so == "comment" || so == "cloneCheck";
+    };
+  }
+  ~userTagTypeInstalled() { getTagHooks() = saved; }
+};
+
+long nLargestTagIDReported = 0;
+
+std::string soFieldTexts(tag* pTag) {
+  std::ostringstream os;
+  if (pTag->pArrayOfUserDefinedTagFields_)
+    for (int n = 0; n < pTag->pArrayOfUserDefinedTagFields_->length(); ++n)
+      (*pTag->pArrayOfUserDefinedTagFields_)[n]->writeThyselfToAceFile(os);
+  return os.str();
+}
+
+TEST(readPhdBall, tagsFromTheSystemsWriterReadBackEqualThroughBothReaders) {
+  pFormatsTestParameters();
+  userTagTypeInstalled types;
+  getTagHooks().pfnFindLargestTagIDSoFar = [](long n) {
+    if (n > nLargestTagIDReported) nLargestTagIDReported = n;
+  };
+  testAssembly source;
+  // complemented, so the writer counts its positions from the other end
+  LocatedFragment* p = source.add("rc", "ac*gtacgt", true, 1);
+  p->nTraceArrayMaxIndex_ = 1000;
+  p->createPointPosArray(true, 1000, p->length(), true);
+  for (int n = 1; n <= p->length(); ++n) {
+    if ((*p)[n].bIsPad()) continue;
+    (*p)[n].setQuality((unsigned char)(5 * n));
+    p->setPointPos(n, 100 * n);
+  }
+  p->bPHDHasTraceArrayIndexes_ = true;
+  p->soChemistry_ = "term";
+  const RWCString soLong = RWCString(std::string(9000, 'L').c_str()) + " end of a long line";
+  tag* pComment = new tag(p, nullptr, "comment", 102, 106, true,
+                          RWCString("first line\n") + soLong + "\n  indented", "me", "02/10/07 12:37:23", false);
+  pComment->nID_ = 4711;
+  p->aTags_.append(pComment);
+  tag* pCheck = new tag(p, nullptr, "cloneCheck", 104, 109, true, "", "sorvel", "020807:123723", false);
+  ASSERT_NE(pCheck->pUserDefinedTagType_, nullptr);
+  RWCString soError;
+  ASSERT_TRUE(pCheck->pUserDefinedTagType_->aUserDefinedTagFieldType_[0]->bIsOK("0.25", pCheck, soError));
+  ASSERT_TRUE(pCheck->pUserDefinedTagType_->aUserDefinedTagFieldType_[1]->bIsOK(
+      RWCString("two lines\n") + soLong, pCheck, soError));
+  p->aTags_.append(pCheck);
+
+  const std::string soDir = soMakeTempDir();
+  setTestPhdDirectory(soDir);
+  p->writePHD(FileName(p->soPHDFilename_));
+  FILE* pBall = fopen((soDir + "/phd.ball.1").c_str(), "w");
+  p->writeReadToPhdBall(pBall);
+  fclose(pBall);
+  // the writer counts in the direction of sequencing; a tag written on its
+  // own for a complemented read gives the same range in the other order
+  const std::string soBall = soDir + "/phd.ball.1";
+  const std::string soFile = soDir + "/" + p->soPHDFilename_.data();
+  const std::string soAsWritten = "UNPADDED_READ_POS: 4 7\n";
+  ASSERT_NE(soReadTextFile(soBall).find(soAsWritten), std::string::npos);
+  ASSERT_NE(soReadTextFile(soFile).find(soAsWritten), std::string::npos);
+
+  auto expectSameTags = [&](LocatedFragment* q) {
+    ASSERT_EQ(q->aTags_.length(), 2);
+    for (int n = 0; n < 2; ++n) {
+      tag* pFrom = p->aTags_[n];
+      tag* pTo = q->aTags_[n];
+      SCOPED_TRACE(pFrom->soType_.data());
+      EXPECT_EQ(pTo->soType_, pFrom->soType_);
+      EXPECT_EQ(pTo->soSource_, pFrom->soSource_);
+      EXPECT_EQ(pTo->soDate_, pFrom->soDate_);
+      EXPECT_EQ(pTo->nPaddedConsPosStart_, pFrom->nPaddedConsPosStart_);
+      EXPECT_EQ(pTo->nPaddedConsPosEnd_, pFrom->nPaddedConsPosEnd_);
+      EXPECT_EQ(pTo->soComment_, pFrom->soComment_);
+      EXPECT_EQ(pTo->nID_, pFrom->nID_);
+      EXPECT_EQ(pTo->pUserDefinedTagType_, pFrom->pUserDefinedTagType_);
+      EXPECT_EQ(soFieldTexts(pTo), soFieldTexts(pFrom));
+    }
+    // the tag's id reaches the assembly, so new tags get higher ones
+    EXPECT_EQ(nLargestTagIDReported, 4711);
+  };
+  for (bool bReversed : {false, true}) {
+    SCOPED_TRACE(bReversed ? "reversed positions" : "as written");
+    if (bReversed)
+      for (const std::string& soPath : {soBall, soFile}) {
+        std::string so = soReadTextFile(soPath);
+        so.replace(so.find(soAsWritten), soAsWritten.size(), "UNPADDED_READ_POS: 7 4\n");
+        writeTextFile(soPath, so);
+      }
+    {
+      testAssembly target;
+      LocatedFragment* q = target.add("rc", "", true, 1);
+      RWCString so = soBasesOf(p);
+      q->setSequence(so);
+      nLargestTagIDReported = 0;
+      readPHDFileToSetQualitiesAndPeakPositions2(q, false);
+      expectSameTags(q);
+    }
+    testAssembly target;
+    LocatedFragment* q = target.add("rc", "", true, 1);
+    RWCString so = soBasesOf(p);
+    q->setSequence(so);
+    nLargestTagIDReported = 0;
+    readFileOfPhdFiles(target, FileName(soBall.c_str()));
+    expectSameTags(q);
+  }
 }
 
 TEST(readPhdBall, versionsFailedBlocksAndUnknownReads) {
