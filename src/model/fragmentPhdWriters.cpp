@@ -40,6 +40,23 @@ class sequencingDirection {
   LocatedFragment* pLocFrag_;
 };
 
+// The DNA lines of a read held in its direction of sequencing, pads left
+// out, the peak position added when the read has them, and END_DNA.
+void writeDnaLines(Fragment* pFragment, FILE* pFile, bool bLowerCase) {
+  const bool bPeaks = pFragment->cWhichPeakPositionsAreUsed_ != 'n';
+  const int nLength = pFragment->length();
+  for (int n = 1; n <= nLength; ++n) {
+    const Ntide& nt = (*pFragment)[n];
+    if (nt.bIsPad()) continue;
+    const char c = bLowerCase ? (char)tolower((unsigned char)nt.cBase_) : nt.cBase_;
+    if (bPeaks)
+      fprintf(pFile, "%c %d %d\n", c, (int)nt.ucQuality_, pFragment->nGetPointPos(n));
+    else
+      fprintf(pFile, "%c %d\n", c, (int)nt.ucQuality_);
+  }
+  fputs("END_DNA\n\n", pFile);
+}
+
 bool bHasChromatName(const RWCString& so) { return so.length() != 0 && so != "none"; }
 
 // the template and primer items are made up for the writing only
@@ -116,18 +133,7 @@ void Fragment::writePHD(const FileName& filName) {
   fputs("\nEND_COMMENT\n\nBEGIN_DNA\n", pFile);
   {
     sequencingDirection direction(this);
-    const bool bPeaks = cWhichPeakPositionsAreUsed_ != 'n';
-    const int nLength = length();
-    for (int n = 1; n <= nLength; ++n) {
-      const Ntide& nt = (*this)[n];
-      if (nt.bIsPad()) continue;
-      const char c = (char)tolower((unsigned char)nt.cBase_);
-      if (bPeaks)
-        fprintf(pFile, "%c %d %d\n", c, (int)nt.ucQuality_, nGetPointPos(n));
-      else
-        fprintf(pFile, "%c %d\n", c, (int)nt.ucQuality_);
-    }
-    fputs("END_DNA\n\n", pFile);
+    writeDnaLines(this, pFile, true);
     writeWholeReadItemsToPhdFile(pFile);
     writeTagsToPhdFile(pFile);
     fputs("END_SEQUENCE\n", pFile);
@@ -180,17 +186,7 @@ void Fragment::writeReadToPhdBall(FILE* pFile) {
   fputs("END_COMMENT\nBEGIN_DNA\n", pFile);
   {
     sequencingDirection direction(this);
-    const bool bPeaks = cWhichPeakPositionsAreUsed_ != 'n';
-    const int nLength = length();
-    for (int n = 1; n <= nLength; ++n) {
-      const Ntide& nt = (*this)[n];
-      if (nt.bIsPad()) continue;
-      if (bPeaks)
-        fprintf(pFile, "%c %d %d\n", nt.cBase_, (int)nt.ucQuality_, nGetPointPos(n));
-      else
-        fprintf(pFile, "%c %d\n", nt.cBase_, (int)nt.ucQuality_);
-    }
-    fputs("END_DNA\n\n", pFile);
+    writeDnaLines(this, pFile, false);
     for (int n = 0; n < aWholeReadItems_.length(); ++n)
       aWholeReadItems_[n]->writeWholeReadItemToPHDFile(pFile);
     writeTagsToPhdFile(pFile);

@@ -7,32 +7,10 @@
 #include <fstream>
 #include <string>
 
+#include "../toolkit/tempDirectory.h"
 #include "assembly.h"
 #include "tagType.h"
 #include "vek_exception.h"
-
-class tempDirectory {
- public:
-  tempDirectory() {
-    char szTemplate[] = "/tmp/sorvel-ace-XXXXXX";
-    const char* szMade = mkdtemp(szTemplate);
-    soPath_ = szMade ? szMade : "";
-  }
-  ~tempDirectory() {
-    if (!soPath_.empty()) std::system(("rm -rf '" + soPath_ + "'").c_str());
-  }
-  tempDirectory(const tempDirectory&) = delete;
-  tempDirectory& operator=(const tempDirectory&) = delete;
-  std::string operator/(const std::string& soName) const { return soPath_ + "/" + soName; }
-  std::string writeFile(const std::string& soName, const std::string& soContent) const {
-    std::ofstream file(*this / soName, std::ios::binary);
-    file << soContent;
-    return *this / soName;
-  }
-
- private:
-  std::string soPath_;
-};
 
 // The real-data folder, also from a worktree one level deeper.
 inline std::string soRealDataPath(const std::string& soName) {

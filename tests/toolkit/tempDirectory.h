@@ -29,9 +29,11 @@ class tempDirectory {
   const std::string& path() const { return soPath_; }
   std::string operator/(const std::string& soName) const { return soPath_ + "/" + soName; }
 
-  void writeFile(const std::string& soName, const std::string& soContent) const {
+  // returns the file's path
+  std::string writeFile(const std::string& soName, const std::string& soContent) const {
     std::ofstream file(*this / soName, std::ios::binary);
     file << soContent;
+    return *this / soName;
   }
 
  private:
