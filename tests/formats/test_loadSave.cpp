@@ -36,6 +36,14 @@ std::unique_ptr<Assembly> pLoad(const std::string& soPath) {
   return std::unique_ptr<Assembly>(new Assembly(soPath.c_str(), false, false));
 }
 
+std::unique_ptr<Assembly> pLoadWithoutPhd(const std::string& soPath) {
+  const bool bOld = pFormatsTestParameters()->bUsePhdFiles_;
+  pFormatsTestParameters()->bUsePhdFiles_ = false;
+  std::unique_ptr<Assembly> p = pLoad(soPath);
+  pFormatsTestParameters()->bUsePhdFiles_ = bOld;
+  return p;
+}
+
 std::vector<std::string> aDirectoryEntries(const std::string& soDir) {
   int nStatus = 0;
   std::string so = soRunCommand("ls -A '" + soDir + "'", nStatus);
@@ -198,6 +206,97 @@ TEST_F(loadSave, backupCopiesTheAceFileAndKeepsTheFirstVersion) {
   EXPECT_EQ(soReadTextFile("b.ace.back_orig"), "older\n");
   EXPECT_EQ(soReadTextFile("b.ace.back"), "three\n");
   EXPECT_EQ(soReadTextFile("b.ace"), "three\n");
+}
+
+// A ball named by the ace file and the fast-start file that is the same
+// file under another name is read once.
+TEST_F(loadSave, aPhdBallIsReadOnceWhateverItsName) {
+  const std::string soEditDir = soProject("--reads 30 --contigs 2 --read-length 100");
+  workIn here(soEditDir);
+  ASSERT_EQ(symlink("../phdball_dir/phd.ball.1", "phd.ball"), 0);
+  sorvelParameters* pCP = pFormatsTestParameters();
+  const FileName filOld = pCP->filFileOfPhdFiles_;
+  pCP->filFileOfPhdFiles_ = "";
+  testing::internal::CaptureStderr();
+  std::unique_ptr<Assembly> p = pLoad(szSampleAce());
+  const std::string soErr = testing::internal::GetCapturedStderr();
+  pCP->filFileOfPhdFiles_ = filOld;
+  EXPECT_NE(soErr.find("not reading phd.ball because we already read it.\n"), std::string::npos) << soErr;
+  EXPECT_EQ(soErr.find("opening phd.ball"), std::string::npos);
+  EXPECT_NE(soErr.find("Number of individual phd files read: 0\n"), std::string::npos);
+}
+
+std::string soTinyContig(const char* szContig, const char* szRead) {
+  return std::string("CO ") + szContig + " 4 1 0 U\nACGT\n\nBQ\n 20 20 20 20\n\nAF " + szRead + " U 1\n\nRD " + szRead +
+         " 4 0 0\nACGT\n\nQA 1 4 1 4\nDS VERSION: 1 TIME: Wed Mar 19 18:38:28 2008\n\n";
+}
+
+// Refusals of the whole load, and the batch save's name.
+TEST_F(loadSave, loadFailuresAndBatchSaveName) {
+  workIn here(soTop_);
+  struct failure {
+    const char* szName;
+    std::string soAce;
+    bool bUsePhdFiles;
+    const char* szMessage;
+  };
+  const failure aFailures[] = {
+      {"same read in two contigs", "AS 2 2\n\n" + soTinyContig("c1", "r1") + soTinyContig("c2", "r1"), false,
+       "There are 2 reads with the same name: r1\nOne is in contig c1 (1, 4) \nThe other is in contig c2 (1, 4) "
+       "\nThis will really mess up sorvel.\n"},
+      {"missing phd ball", "AS 1 1\n\n" + soTinyContig("c1", "r1") + "WA{\nphdBall x 080319:183828\nnowhere.ball\n}\n",
+       true,
+       "nowhere.ball and ../phdball_dir/nowhere.ball do not exist even though it is specified in a WA item in the "
+       "ace file\n"},
+  };
+  const bool bOldUsePhd = pFormatsTestParameters()->bUsePhdFiles_;
+  for (const failure& f : aFailures) {
+    writeTextFile("bad.ace", f.soAce);
+    pFormatsTestParameters()->bUsePhdFiles_ = f.bUsePhdFiles;
+    std::string soError;
+    try {
+      pLoad("bad.ace");
+    } catch (const InputDataError& e) {
+      soError = e.szGetMessage();
+    }
+    EXPECT_NE(soError.find(f.szMessage), std::string::npos) << f.szName << ": " << soError;
+  }
+  pFormatsTestParameters()->bUsePhdFiles_ = bOldUsePhd;
+
+  // the batch save takes one above the highest version present
+  writeTextFile("a.ace", "AS 1 1\n\n" + soTinyContig("c1", "r1"));
+  writeTextFile("a.ace.7", "");
+  std::unique_ptr<Assembly> p = pLoadWithoutPhd("a.ace");
+  p->saveAssemblyToUserSpecifiedOrNextAvailableVersionOfAceFile(FileName());
+  EXPECT_EQ(std::string(FileName(p->soAceFileName_).soGetBasename().data()), "a.ace.8");
+  EXPECT_EQ(soDescribeAssembly(*pLoadWithoutPhd("a.ace.8")), soDescribeAssembly(*p));
+}
+
+// Reads whose phd files are missing are marked bad and the load goes on;
+// while it loads, exception reports stop at the setting's limit.
+TEST_F(loadSave, missingPhdFilesMarkReadsBadAndReportsStopAtTheLimit) {
+  const std::string soEditDir = soProject("--reads 12 --contigs 1 --read-length 100 --phd-files --no-phd-ball");
+  workIn here(soEditDir);
+  int nStatus = 0;
+  soRunCommand("rm ../phd_dir/*", nStatus);
+  sorvelParameters* pCP = pFormatsTestParameters();
+  const int nOldLimit = pCP->nMaximumStartupErrorsToReport_;
+  pCP->nMaximumStartupErrorsToReport_ = pCP->nNumberOfErrors_ + 3;
+  testing::internal::CaptureStderr();
+  std::unique_ptr<Assembly> p = pLoad(szSampleAce());
+  const std::string soErr = testing::internal::GetCapturedStderr();
+  pCP->nMaximumStartupErrorsToReport_ = nOldLimit;
+
+  size_t nReports = 0;
+  for (size_t n = soErr.find("exception thrown: "); n != std::string::npos; n = soErr.find("exception thrown: ", n + 1))
+    ++nReports;
+  EXPECT_EQ(nReports, 2u);
+  EXPECT_NE(soErr.find("more errors, but will not report them"), std::string::npos);
+  EXPECT_FALSE(pCP->bLoadingAssembly_);
+  ASSERT_EQ(p->dapContigs_[0]->nGetNumberOfFragsInContig(), 12);
+  LocatedFragment* pRead = p->dapContigs_[0]->apLocatedFragment_[0];
+  EXPECT_TRUE(pRead->bReadOnly_);
+  EXPECT_EQ(int((*pRead)[1].ucGetQuality()), 0);
 }
 
 }  // namespace
