@@ -11,6 +11,7 @@
 #include "locatedFragment.h"
 #include "modelServices.h"
 #include "phdDnaLine.h"
+#include "phdDnaSection.h"
 #include "phdReaderState.h"
 #include "readPhdTag.h"
 #include "readWholeReadItem.h"
@@ -217,6 +218,43 @@ void checkQuality(int nSourceLine, const FileName& fil, int nQuality) {
                                    (int)ucQualityMax)));
 }
 
+// The DNA section of a single phd file, with this reader's message forms.
+class phdFileDnaReader : public phdDnaSectionReader {
+ public:
+  phdFileDnaReader(FILE* pFile, const FileName& fil, const RWCString& soReadName)
+      : pFile_(pFile), fil_(fil), soReadName_(soReadName) {}
+  void readLineOrFail(int nSourceLine, const char* szMessage) override {
+    readOrFail(pFile_, fil_, nSourceLine, szMessage);
+  }
+  void checkLetter(int nSourceLine) override { ::checkLetter(nSourceLine, fil_); }
+  void checkQuality(int nSourceLine, int nQuality) override {
+    ::checkQuality(nSourceLine, fil_, nQuality);
+  }
+  [[noreturn]] void dnaLineError(int nSourceLine, phdDnaLineResult e) override {
+    throwDnaLineError(nSourceLine, fil_, e, " (c)");
+    std::abort();
+  }
+  [[noreturn]] void countError(int nSourceLine, const RWCString& soMessage) override {
+    throw InputDataError(soProblem(nSourceLine, fil_, soMessage));
+  }
+  [[noreturn]] void peakError(int nSourceLine, const RWCString& soMessage) override {
+    throw InputDataError(soLocated(nSourceLine, fil_, soMessage));
+  }
+  [[noreturn]] void baseMismatch(int, int nPos, int nCount, char cRead, char cPhd,
+                                 char cOnTopStrand) override {
+    throw InputDataError("ace file says base at nPaddedSequencePos " + RWCString((long)nPos) +
+                         " or nBases " + RWCString((long)nCount) + " is " + RWCString(cRead) +
+                         " but PHD file says " + RWCString(cPhd) + " which on top strand is " +
+                         RWCString(cOnTopStrand) + " for read " + soReadName_ + " at line " +
+                         RWCString(getPhdReaderState().nLine_) + " in phd file " + fil_ + "\n");
+  }
+
+ private:
+  FILE* pFile_;
+  const FileName& fil_;
+  RWCString soReadName_;
+};
+
 }  // namespace
 
 void readPHDFile(const FileName& filPHD, LocatedFragment* pLocFrag, int nMaxBases, char* szBases,
@@ -376,77 +414,9 @@ void readPHDFileToSetQualitiesAndPeakPositions2(LocatedFragment* pLocFrag,
 
   skipToBeginDNA(pFile, filPHD);
 
-  const bool bComp = pLocFrag->bComplemented_;
-  // the first base that is not a pad in the direction of sequencing
-  int nPos = bComp ? nPadded : 1;
-  const int nStep = bComp ? -1 : 1;
-  while (nPos >= 1 && nPos <= nPadded && (*pLocFrag)[nPos].bIsPad()) nPos += nStep;
-  if (nPos < 1 || nPos > nPadded) {
-    std::cerr << "warning: read " << pLocFrag->soName_.data() << " is entirely pads\n";
-    return;
-  }
-  nPos -= nStep;  // the walk starts just before it
-
-  const int nUnpadded = pLocFrag->nGetUnpaddedSeqLength();
-  int nCount = 0;
-  for (;;) {
-    readOrFail(pFile, filPHD, __LINE__, "premature end of file while looking for END_DNA");
-    if (st.line_.bStartsWith("END_DNA")) break;
-    ++nCount;
-    nPos += nStep;
-    if (nPos < 1 || nPos > nPadded)
-      throw InputDataError(soProblem(
-          __LINE__, filPHD,
-          soFormat(bComp ? "too many bases in phd for complemented read.  At least %d bases in "
-                           "phd file but only %d unpadded bases in ace file"
-                         : "too many bases in phd file for uncomplemented read.  At least %d "
-                           "bases in phd file but only %d unpadded bases in ace file",
-                   nCount, nUnpadded)));
-    while ((*pLocFrag)[nPos].bIsPad()) {
-      nPos += nStep;
-      if (nPos < 1 || nPos > nPadded)
-        throw InputDataError(soProblem(
-            __LINE__, filPHD,
-            soFormat(bComp ? "too many bases in phd file for complemented read.  (2) At least %d "
-                             "bases in phd file but only %d unpadded bases in ace file"
-                           : "too many bases in phd file for uncomplemented read.  (2) At least "
-                             "%d bases in phd file but only %d unpadded bases in ace file",
-                     nCount, nUnpadded)));
-    }
-    checkLetter(__LINE__, filPHD);
-    const char cPhd = st.line_.sz()[0];
-    const char cCompared = bComp ? cComplementBase(cPhd) : cPhd;
-    const char cRead = (*pLocFrag)[nPos].cGetBase();
-    if (!(cCompared == cRead || cRead == 'x' || cRead == 'n' || cPhd == 'x')) {
-      RWCString soMessage = "ace file says base at nPaddedSequencePos " + RWCString((long)nPos) +
-                            " or nBases " + RWCString((long)nCount) + " is " + RWCString(cRead) +
-                            " but PHD file says " + RWCString(cPhd) + " which on top strand is " +
-                            RWCString(cCompared) + " for read " + pLocFrag->soName_ + " at line " +
-                            RWCString(st.nLine_) + " in phd file " + filPHD + "\n";
-      file.close();
-      throw InputDataError(soMessage);
-    }
-    phdDnaLine dna;
-    phdDnaLineResult e = scanPhdDnaLine(st.line_.sz(), bChromat, dna);
-    if (e != phdDnaOk) throwDnaLineError(__LINE__, filPHD, e, " (c)");
-    checkQuality(__LINE__, filPHD, dna.nQuality_);
-    (*pLocFrag)[nPos].setQuality((unsigned char)dna.nQuality_);
-    if (bChromat && dna.bHasPeak_) {
-      int nPeak = dna.nPeak_;
-      if (bComp) nPeak = c.bMaxGiven ? pLocFrag->nTraceArrayMaxIndex_ - nPeak : -nPeak;
-      if (pLocFrag->cWhichPeakPositionsAreUsed_ == 'l' && (nPeak > 32767 || nPeak < -32768))
-        throw InputDataError(soLocated(
-            __LINE__, filPHD,
-            soFormat("peak position %d lies beyond TRACE_ARRAY_MAX_INDEX: %d", dna.nPeak_,
-                     pLocFrag->nTraceArrayMaxIndex_)));
-      if (pLocFrag->cWhichPeakPositionsAreUsed_ != 'n') pLocFrag->setPointPos(nPos, nPeak);
-    }
-  }
-  if (nCount != nUnpadded)
-    throw InputDataError(soProblem(
-        __LINE__, filPHD,
-        soFormat("The phd file has only %d bases but the ace file has %d bases", nCount,
-                 nUnpadded)));
+  phdFileDnaReader reader(pFile, filPHD, pLocFrag->soName_);
+  const int nCount = nReadPhdDnaSection(pLocFrag, bChromat, c.bMaxGiven, reader);
+  if (nCount < 0) return;
   if (!bDoNotReadTagsAndWholeReadItems) readTagsAndWholeReadItems(pFile, filPHD, pLocFrag, nCount);
   pLocFrag->bPHDRead_ = true;
 }

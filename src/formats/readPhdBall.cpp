@@ -9,6 +9,7 @@
 #include "bIsNumeric.h"
 #include "locatedFragment.h"
 #include "phdDnaLine.h"
+#include "phdDnaSection.h"
 #include "phdReaderState.h"
 #include "readLists.h"
 #include "readPhdTag.h"
@@ -155,6 +156,69 @@ bool bPeaksFor(phdBallAssembly* pAssembly, LocatedFragment* pLocFrag) {
   });
 }
 
+// The BEGIN_SEQUENCE line of a ball entry and its read name and version
+// word (empty when the line has none).
+struct phdBlockStart {
+  RWCString soLine, soName, soVersion;
+};
+
+// The next entry's first line: the one in the line buffer when bHaveLine,
+// else the next BEGIN_SEQUENCE line. False at the end of the file.
+bool bNextBlockStart(FILE* pFile, bool bHaveLine, phdBlockStart& block) {
+  phdReaderState& st = getPhdReaderState();
+  if (!bHaveLine) {
+    do
+      if (!st.bRead(pFile)) return false;
+    while (!st.line_.bStartsWith("BEGIN_SEQUENCE"));
+  }
+  block.soLine = st.line_.sz();
+  RWCTokenizer tok(block.soLine);
+  const RWCString soKeyword = tok();
+  VEK_ASSERT(soKeyword == "BEGIN_SEQUENCE");
+  block.soName = tok();
+  block.soVersion = tok();
+  return true;
+}
+
+// The DNA section of a phd-ball entry, with this reader's message forms.
+class ballDnaReader : public phdDnaSectionReader {
+ public:
+  ballDnaReader(FILE* pFile, const RWCString& soReadName) : pFile_(pFile), soReadName_(soReadName) {}
+  void readLineOrFail(int nSourceLine, const char* szMessage) override {
+    readOrFail(pFile_, nSourceLine, szMessage);
+  }
+  void checkLetter(int nSourceLine) override { bLetterToLower(nSourceLine, true); }
+  void checkQuality(int nSourceLine, int nQuality) override {
+    ::checkQuality(nSourceLine, nQuality);
+  }
+  [[noreturn]] void dnaLineError(int nSourceLine, phdDnaLineResult e) override {
+    throwDnaLineError(nSourceLine, e, "");
+    std::abort();
+  }
+  [[noreturn]] void countError(int nSourceLine, const RWCString& soMessage) override {
+    throw InputDataError(soCountError(nSourceLine, soMessage));
+  }
+  [[noreturn]] void peakError(int nSourceLine, const RWCString& soMessage) override {
+    throw InputDataError(soParseError(nSourceLine, soMessage));
+  }
+  [[noreturn]] void baseMismatch(int nSourceLine, int nPos, int nCount, char cRead, char cPhd,
+                                 char cOnTopStrand) override {
+    throw InputDataError(
+        "ace file says base at nPaddedSequencePos " + RWCString((long)nPos) + " or nBases " +
+        RWCString((long)nCount) + " is " + RWCString(cRead) + " but PHD file says " +
+        RWCString(cPhd) + " which on top strand is: " + RWCString(cOnTopStrand) + " for read " +
+        soReadName_ + " at line " + RWCString(getPhdReaderState().nLine_) +
+        " in file of phd files " + soBallName() +
+        "\nHow could this have happened? Somehow the ace file was created from a different "
+        "phdball that was replaced by this more recent one.\n" +
+        szSource + ":" + RWCString((long)nSourceLine));
+  }
+
+ private:
+  FILE* pFile_;
+  RWCString soReadName_;
+};
+
 }  // namespace
 
 RWCString soRelativePhdBallName(const RWCString& soBall) {
@@ -166,7 +230,6 @@ RWCString soRelativePhdBallName(const RWCString& soBall) {
 
 void processCommentAndDna(phdBallAssembly& assembly, LocatedFragment* pLocFrag, FILE* pFile,
                           int& nBasesRead) {
-  phdReaderState& st = getPhdReaderState();
   nBasesRead = 0;
   pLocFrag->bPHDRead_ = true;
   pLocFrag->bPHDHasTraceArrayIndexes_ = false;
@@ -194,75 +257,9 @@ void processCommentAndDna(phdBallAssembly& assembly, LocatedFragment* pLocFrag, 
 
   skipTo(pFile, "BEGIN_DNA", __LINE__, "premature end of file while looking for BEGIN_DNA");
 
-  const bool bComp = pLocFrag->bComplemented_;
-  const int nStep = bComp ? -1 : 1;
-  int nPos = bComp ? nPadded : 1;
-  while (nPos >= 1 && nPos <= nPadded && (*pLocFrag)[nPos].bIsPad()) nPos += nStep;
-  if (nPos < 1 || nPos > nPadded) {
-    std::cerr << "warning: read " << pLocFrag->soName_.data() << " is entirely pads\n";
-    return;
-  }
-  nPos -= nStep;
-
-  const int nUnpadded = pLocFrag->nGetUnpaddedSeqLength();
-  int nCount = 0;
-  for (;;) {
-    readOrFail(pFile, __LINE__, "premature end of file while looking for END_DNA");
-    if (st.line_.bStartsWith("END_DNA")) break;
-    ++nCount;
-    nPos += nStep;
-    if (nPos < 1 || nPos > nPadded)
-      throw InputDataError(soCountError(
-          __LINE__,
-          soFormat(bComp ? "too many bases in phd for complemented read.  At least %d bases in "
-                           "phd file but only %d unpadded bases in ace file"
-                         : "too many bases in phd file for uncomplemented read.  At least %d "
-                           "bases in phd file but only %d unpadded bases in ace file",
-                   nCount, nUnpadded)));
-    while ((*pLocFrag)[nPos].bIsPad()) {
-      nPos += nStep;
-      if (nPos < 1 || nPos > nPadded)
-        throw InputDataError(soCountError(
-            __LINE__,
-            soFormat(bComp ? "too many bases in phd file for complemented read.  (2) At least %d "
-                             "bases in phd file but only %d unpadded bases in ace file"
-                           : "too many bases in phd file for uncomplemented read.  (2) At least "
-                             "%d bases in phd file but only %d unpadded bases in ace file",
-                     nCount, nUnpadded)));
-    }
-    bLetterToLower(__LINE__, true);
-    const char cPhd = st.line_.sz()[0];
-    const char cCompared = bComp ? cComplementBase(cPhd) : cPhd;
-    const char cRead = (*pLocFrag)[nPos].cGetBase();
-    if (!(cCompared == cRead || cRead == 'x' || cRead == 'n' || cPhd == 'x'))
-      throw InputDataError(
-          "ace file says base at nPaddedSequencePos " + RWCString((long)nPos) + " or nBases " +
-          RWCString((long)nCount) + " is " + RWCString(cRead) + " but PHD file says " +
-          RWCString(cPhd) + " which on top strand is: " + RWCString(cCompared) + " for read " +
-          pLocFrag->soName_ + " at line " + RWCString(st.nLine_) + " in file of phd files " +
-          soBallName() +
-          "\nHow could this have happened? Somehow the ace file was created from a different "
-          "phdball that was replaced by this more recent one.\n" +
-          szSource + ":" + RWCString((long)__LINE__));
-    phdDnaLine dna;
-    phdDnaLineResult e = scanPhdDnaLine(st.line_.sz(), bPeaks, dna);
-    if (e != phdDnaOk) throwDnaLineError(__LINE__, e, "");
-    checkQuality(__LINE__, dna.nQuality_);
-    (*pLocFrag)[nPos].setQuality((unsigned char)dna.nQuality_);
-    if (bPeaks && dna.bHasPeak_) {
-      int nPeak = dna.nPeak_;
-      if (bComp) nPeak = c.bMaxGiven ? pLocFrag->nTraceArrayMaxIndex_ - nPeak : -nPeak;
-      if (pLocFrag->cWhichPeakPositionsAreUsed_ == 'l' && (nPeak > 32767 || nPeak < -32768))
-        throw InputDataError(soParseError(
-            __LINE__, soFormat("peak position %d lies beyond TRACE_ARRAY_MAX_INDEX: %d",
-                               dna.nPeak_, pLocFrag->nTraceArrayMaxIndex_)));
-      pLocFrag->setPointPos(nPos, nPeak);
-    }
-  }
-  if (nCount != nUnpadded)
-    throw InputDataError(soCountError(
-        __LINE__, soFormat("The phd file has only %d bases but the ace file has %d bases", nCount,
-                           nUnpadded)));
+  ballDnaReader reader(pFile, pLocFrag->soName_);
+  const int nCount = nReadPhdDnaSection(pLocFrag, bPeaks, c.bMaxGiven, reader);
+  if (nCount < 0) return;
   pLocFrag->assignQualityAndPeakPositionsToPads(bPeaks);
   nBasesRead = nCount;
 }
@@ -370,16 +367,8 @@ void readFileOfPhdFiles(phdBallAssembly& assembly, const FileName& filBall) {
   long nFound = 0;
   bool bHaveLine = false;  // a BEGIN_SEQUENCE line is already in the buffer
   for (;;) {
-    if (!bHaveLine) {
-      bool bEOF = false;
-      do {
-        if (!st.bRead(pFile)) {
-          bEOF = true;
-          break;
-        }
-      } while (!st.line_.bStartsWith("BEGIN_SEQUENCE"));
-      if (bEOF) break;
-    }
+    phdBlockStart block;
+    if (!bNextBlockStart(pFile, bHaveLine, block)) break;
     bHaveLine = false;
     ++nFound;
     if (bShowProgress(nFound)) {
@@ -388,12 +377,9 @@ void readFileOfPhdFiles(phdBallAssembly& assembly, const FileName& filBall) {
                 << " need: " << soAddCommas(assembly.nGetNumberOfReads()).data() << "\n";
       std::cerr.flush();
     }
-    const RWCString soBeginLine = st.line_.sz();
-    RWCTokenizer tok(soBeginLine);
-    RWCString soKeyword = tok();
-    VEK_ASSERT(soKeyword == "BEGIN_SEQUENCE");
-    RWCString soName = tok();
-    RWCString soVersion = tok();
+    const RWCString& soBeginLine = block.soLine;
+    RWCString& soName = block.soName;
+    const RWCString& soVersion = block.soVersion;
     LocatedFragment* pLocFrag = assembly.pGetLocatedFragmentByName(soName);
     if (!pLocFrag && pCP->bMaybeConvertSlashesToDotsInPhdBallReadNames_ && soName.bContainsChar('/')) {
       soName.translate("/", ".");
@@ -524,27 +510,16 @@ void readFileOfPhdFilesForAddedReads(readsSortedByReadName& aReads, const FileNa
   long nUsed = 0;
   bool bHaveLine = false;
   for (;;) {
-    if (!bHaveLine) {
-      bool bEOF = false;
-      do {
-        if (!st.bRead(pFile)) {
-          bEOF = true;
-          break;
-        }
-      } while (!st.line_.bStartsWith("BEGIN_SEQUENCE"));
-      if (bEOF) break;
-    }
+    phdBlockStart block;
+    if (!bNextBlockStart(pFile, bHaveLine, block)) break;
     bHaveLine = false;
     ++nFound;
     if (bShowProgress(nFound))
       std::cerr << "read phds in " << filBall.data() << " found: " << soAddCommas(nFound).data()
                 << " totals: used: " << soAddCommas(nUsed).data() << "\n";
-    const RWCString soBeginLine = st.line_.sz();
-    RWCTokenizer tok(soBeginLine);
-    RWCString soKeyword = tok();
-    VEK_ASSERT(soKeyword == "BEGIN_SEQUENCE");
-    RWCString soName = tok();
-    RWCString soVersion = tok();
+    const RWCString& soBeginLine = block.soLine;
+    RWCString& soName = block.soName;
+    const RWCString& soVersion = block.soVersion;
     LocatedFragment* pLocFrag = aReads.pFindReadByName(soName);
     if (!pLocFrag) continue;
     long lBlockStart = 0;
