@@ -27,11 +27,13 @@ class complementContigsMode : public ::testing::Test {
     int nStatus = 0;
     soRunCommand("rm -rf '" + soTop_ + "'", nStatus);
   }
-  modeRun run(const std::string& soEditDir, const std::string& soArguments) {
+  // soShellPrefix: shell commands run before the program (limits)
+  modeRun run(const std::string& soEditDir, const std::string& soArguments, const std::string& soShellPrefix = "") {
     modeRun r;
     int nStatus = 0;
-    r.soOutput = soRunCommand("cd '" + soEditDir + "' && HOME='" + soTop_ + "/home' SORVEL_HOME='" + soTop_ +
-                                  "/home' '" + SORVEL_BINARY + "' " + soArguments + " 2>&1",
+    const std::string soHome = soTop_ + "/home";
+    r.soOutput = soRunCommand("cd '" + soEditDir + "' && " + soShellPrefix + "HOME='" + soHome + "' SORVEL_HOME='" +
+                                  soHome + "' '" + SORVEL_BINARY + "' " + soArguments + " 2>&1",
                               nStatus);
     r.nStatus = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
     return r;
@@ -55,8 +57,9 @@ TEST_F(complementContigsMode, emptyListWritesTheSameAssemblyUnderTheNextVersion)
 
 TEST_F(complementContigsMode, listedContigsAreComplementedAndOthersKept) {
   const std::string soEditDir = soMakeSampleProject(soTop_ + "/p", "--reads 150 --contigs 3 --read-length 300");
-  // a name followed by blanks is found
-  writeTextFile(soEditDir + "/contigs.txt", "Contig1\nContig3 \t\n");
+  // a name followed by blanks is found; a name given twice is complemented
+  // back
+  writeTextFile(soEditDir + "/contigs.txt", "Contig1\nContig3 \t\nContig2\nContig2\n");
   writeTextFile(soEditDir + "/sample.fasta.screen.ace.7", "");
   const modeRun r = run(soEditDir, "-complementContigs contigs.txt -ace sample.fasta.screen.ace.1");
   ASSERT_EQ(r.nStatus, 0) << r.soOutput;
@@ -98,6 +101,25 @@ TEST_F(complementContigsMode, realAceFileReadsBackWithBiopython) {
                                            nStatus);
   if (WEXITSTATUS(nStatus) == 77) GTEST_SKIP() << "Biopython is not installed";
   EXPECT_EQ(WEXITSTATUS(nStatus), 0) << soCheck;
+}
+
+// A disk that fills up while the new file is written (a file-size limit
+// stands in for it): the run fails with the write error and leaves the
+// directory as it was, apart from its log.
+TEST_F(complementContigsMode, failedWriteLeavesNoNewAceFile) {
+  const std::string soEditDir = soMakeSampleProject(soTop_ + "/p", "--reads 150 --contigs 3 --read-length 300");
+  writeTextFile(soEditDir + "/contigs.txt", "Contig1\n");
+  const std::string soAce = soReadTextFile(soEditDir + "/sample.fasta.screen.ace.1");
+  const std::string soList = "ls -A '" + soEditDir + "' | grep -v '\\.out$' | grep -vx auto.fof";
+  int nStatus = 0;
+  const std::string soBefore = soRunCommand(soList, nStatus);
+  const modeRun r = run(soEditDir, "-complementContigs contigs.txt -ace sample.fasta.screen.ace.1",
+                        "trap '' XFSZ; ulimit -f 30; ");
+  EXPECT_EQ(r.nStatus, 1) << r.soOutput;
+  EXPECT_NE(r.soOutput.find("Fatal sorvel error: Unable to write file sample.fasta.screen.ace.2"), std::string::npos)
+      << r.soOutput;
+  EXPECT_EQ(soRunCommand(soList, nStatus), soBefore);
+  EXPECT_EQ(soReadTextFile(soEditDir + "/sample.fasta.screen.ace.1"), soAce);
 }
 
 }  // namespace
