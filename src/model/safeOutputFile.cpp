@@ -10,6 +10,23 @@
 
 safeOutputFile::safeOutputFile(const char* szPath, const char* szErrorText)
     : sPath_(szPath), sErrorText_(szErrorText) {
+  // A symbolic link stays a link: the file it points to gets the new text.
+  struct stat statLink;
+  if (lstat(sPath_.c_str(), &statLink) == 0 && S_ISLNK(statLink.st_mode)) {
+    if (char* szResolved = realpath(sPath_.c_str(), nullptr)) {
+      sPath_ = szResolved;
+      free(szResolved);
+    }
+  }
+  // A file written over keeps its permissions; a new one gets those of any
+  // new file of the user.
+  mode_t nMask = umask(0);
+  umask(nMask);
+  mode_t nMode = 0666 & ~nMask;
+  struct stat statTarget;
+  if (stat(sPath_.c_str(), &statTarget) == 0 && S_ISREG(statTarget.st_mode))
+    nMode = statTarget.st_mode & 07777;
+
   std::string sDir = ".";
   std::string::size_type nSlash = sPath_.rfind('/');
   if (nSlash != std::string::npos) sDir = nSlash == 0 ? "/" : sPath_.substr(0, nSlash);
@@ -18,11 +35,8 @@ safeOutputFile::safeOutputFile(const char* szPath, const char* szErrorText)
   int nFd = mkstemp(&sTemplate[0]);
   if (nFd < 0) throw SysRequestFailed(sErrorText_.c_str(), true);
   sTempPath_ = sTemplate;
-  // mkstemp creates the file private; give it the permissions any new file
-  // of the user would get
-  mode_t nMask = umask(0);
-  umask(nMask);
-  if (fchmod(nFd, 0666 & ~nMask) != 0 || (pFile_ = fdopen(nFd, "w")) == nullptr) {
+  // mkstemp creates the file private
+  if (fchmod(nFd, nMode) != 0 || (pFile_ = fdopen(nFd, "w")) == nullptr) {
     int nErrno = errno;
     close(nFd);
     unlink(sTempPath_.c_str());

@@ -3,9 +3,11 @@
 
 // Writes a file without ever leaving a half-written one behind: the text goes
 // to a new temporary file in the same directory (created with the user's
-// umask), which replaces the target only when everything was written,
-// flushed and synced. Any failure throws SysRequestFailed with the caller's
-// message; the old file is then left as it was.
+// umask, or with the permissions of the file it replaces), which replaces the
+// target only when everything was written, flushed and synced. A target that
+// is a symbolic link keeps being one: the file it points to is replaced. Any
+// failure throws SysRequestFailed with the caller's message; the old file is
+// then left as it was.
 
 #include <cstdio>
 #include <string>
