@@ -241,8 +241,14 @@ void Assembly::dealWithTagPointers() {
 
 void Assembly::complementContigsIfNecessary() {
   for (int n = 0; n < dapContigs_.length(); ++n) {
+    // a malformed item is reported like disagreeing ones: the contig keeps
+    // its orientation and the load goes on
     RWCString soError;
-    dapContigs_[n]->complementContigIfNecessary(soError);
+    try {
+      dapContigs_[n]->complementContigIfNecessary(soError);
+    } catch (const ExceptionBase& e) {
+      soError = e.soMessage_;
+    }
     if (!soError.isNull()) modelPopupErrorMessage(soError);
   }
 }

@@ -299,4 +299,36 @@ TEST_F(loadSave, missingPhdFilesMarkReadsBadAndReportsStopAtTheLimit) {
   EXPECT_EQ(int((*pRead)[1].ucGetQuality()), 0);
 }
 
+// A contigOrientation item in a read's phd data turns its contig at load;
+// a malformed one is reported and its contig stays as it is.
+TEST_F(loadSave, orientationItemsTurnContigsAtLoad) {
+  const std::string soEditDir = soProject("--reads 40 --contigs 2 --read-length 200");
+  workIn here(soEditDir);
+  const std::string soAce = soReadTextFile(szSampleAce());
+  auto soFirstReadOf = [&soAce](const std::string& soContig) {
+    const size_t nAF = soAce.find("\nAF ", soAce.find("CO " + soContig + " "));
+    return soAce.substr(nAF + 4, soAce.find(' ', nAF + 4) - nAF - 4);
+  };
+  std::string soBall = soReadTextFile("../phdball_dir/phd.ball.1");
+  auto addItem = [&soBall](const std::string& soRead, const std::string& soData) {
+    const size_t nEndDna = soBall.find("END_DNA\n", soBall.find("BEGIN_SEQUENCE " + soRead + " "));
+    soBall.insert(nEndDna + 8, "\nWR{\ncontigOrientation sorvel 080319:183828\n" + soData + "\n}\n");
+  };
+  std::unique_ptr<Assembly> pPlain = pLoad(szSampleAce());
+  const bool bFirstComplemented = pPlain->dapContigs_[0]->apLocatedFragment_[0]->bComplemented_;
+  addItem(soFirstReadOf("Contig1"), bFirstComplemented ? "same as read" : "opposite read");
+  addItem(soFirstReadOf("Contig2"), "sideways");
+  writeTextFile("../phdball_dir/phd.ball.1", soBall);
+
+  testing::internal::CaptureStderr();
+  std::unique_ptr<Assembly> p = pLoad(szSampleAce());
+  const std::string soErr = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(p->dapContigs_[0]->bComplemented_);
+  EXPECT_FALSE(p->dapContigs_[1]->bComplemented_);
+  EXPECT_NE(soErr.find("whole read item contains sideways"), std::string::npos) << soErr;
+  pPlain->dapContigs_[0]->complementContig();
+  EXPECT_EQ(std::string(p->dapContigs_[0]->soGetUnpaddedConsensus().data()),
+            std::string(pPlain->dapContigs_[0]->soGetUnpaddedConsensus().data()));
+}
+
 }  // namespace
