@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "sorvelParameters.h"
+
 namespace {
 
 struct checkedOutputFile {
@@ -48,6 +50,25 @@ void exitSorvel(int nStatus) {
   }
   const bool bFlushed = std::fflush(nullptr) == 0;
   const int nErrno = errno;
+  // Closed here, not by the library at exit, so that an error the system
+  // reports only when the file is closed (a full remote disk) is seen too.
+  // Whatever still writes to the run's output afterwards goes to stderr.
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  std::vector<FILE*> apClosed;
+  for (const checkedOutputFile& f : aCheckedOutputFiles()) {
+    if (f.pFile == stdout || f.pFile == stderr) continue;
+    bool bClosedAlready = false;
+    for (FILE* p : apClosed) bClosedAlready = bClosedAlready || p == f.pFile;
+    if (bClosedAlready) continue;
+    apClosed.push_back(f.pFile);
+    if (pCP && pCP->pOutput_ == f.pFile) pCP->pOutput_ = stderr;
+    if (pCP && pCP->pLog_ == f.pFile) pCP->pLog_ = stderr;
+    if (std::fclose(f.pFile) != 0 && soLostFile.empty()) {
+      nLostErrno = errno;
+      soLostFile = f.soName;
+    }
+  }
+  aCheckedOutputFiles().clear();
   // A run that lost output has not succeeded.
   if (nStatus == 0) {
     if (!soLostFile.empty())

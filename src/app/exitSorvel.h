@@ -10,7 +10,7 @@
 [[noreturn]] void exitSorvel(int nStatus);
 
 // Registers a file that the run writes until it ends (a batch log file): it
-// is flushed and checked for write errors when the process ends.
+// is flushed, closed and checked for write errors when the process ends.
 void checkOutputFileAtExit(FILE* pFile, const char* szName);
 
 #endif
