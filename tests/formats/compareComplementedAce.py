@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Reads two ace files with Biopython and checks that the second holds the
 same contigs and reads as the first, with the named contigs reverse-
-complemented (consensus, read bases and read orientations) and every other
+complemented (consensus and its qualities, read bases and read orientations) and every other
 contig unchanged. Exit 0 when so, 1 with the differences listed, 77 when
 Biopython is missing.
 
@@ -42,6 +42,9 @@ def main():
         want = reverse_complement(old.sequence) if flip else old.sequence
         if new.sequence.upper() != want.upper():
             faults.append("consensus of %s" % name)
+        want_quality = list(reversed(old.quality)) if flip else list(old.quality)
+        if list(new.quality) != want_quality:
+            faults.append("consensus qualities of %s" % name)
         if sorted(a.name for a in old.af) != sorted(a.name for a in new.af):
             faults.append("reads of %s" % name)
             continue
