@@ -156,6 +156,20 @@ bool bPeaksFor(phdBallAssembly* pAssembly, LocatedFragment* pLocFrag) {
   });
 }
 
+// The trace indexes of an entry's comment into the read; the comment must
+// have given TIME:.
+void takeTraceIndexesAndRequireTime(LocatedFragment* pLocFrag, const ballComment& c) {
+  pLocFrag->nTraceArrayMinIndex_ = c.nMin;
+  if (c.bMaxGiven) {
+    pLocFrag->nTraceArrayMaxIndex_ = c.nMax;
+    pLocFrag->bPHDHasTraceArrayIndexes_ = true;
+  }
+  if (!c.bTimeSeen)
+    throw InputDataError(soParseError(
+        __LINE__,
+        "did not find TIME: in the BEGIN_COMMENT/END_COMMENT section of the phd block"));
+}
+
 // The BEGIN_SEQUENCE line of a ball entry and its read name and version
 // word (empty when the line has none).
 struct phdBlockStart {
@@ -235,15 +249,7 @@ void processCommentAndDna(phdBallAssembly& assembly, LocatedFragment* pLocFrag, 
   pLocFrag->bPHDHasTraceArrayIndexes_ = false;
   ballComment c;
   readComment(pFile, pLocFrag, c, false);
-  pLocFrag->nTraceArrayMinIndex_ = c.nMin;
-  if (c.bMaxGiven) {
-    pLocFrag->nTraceArrayMaxIndex_ = c.nMax;
-    pLocFrag->bPHDHasTraceArrayIndexes_ = true;
-  }
-  if (!c.bTimeSeen)
-    throw InputDataError(soParseError(
-        __LINE__,
-        "did not find TIME: in the BEGIN_COMMENT/END_COMMENT section of the phd block"));
+  takeTraceIndexesAndRequireTime(pLocFrag, c);
   if (c.soTime != pLocFrag->soPHDTimeStamp_ && !pGetPhdReaderParameters()->bAllowTimestampMismatch_)
     throw InputDataError("phdball timestamp mismatch:  ace file says " +
                          pLocFrag->soPHDTimeStamp_ + " but phdball " + soBallName() + " says " +
@@ -427,15 +433,7 @@ void processCommentAndDnaForAddedRead(LocatedFragment* pLocFrag, FILE* pFile, lo
   ballComment c;
   readComment(pFile, pLocFrag, c, true);
   if (c.bTimeSeen) pLocFrag->soPHDTimeStamp_ = c.soTime;
-  pLocFrag->nTraceArrayMinIndex_ = c.nMin;
-  if (c.bMaxGiven) {
-    pLocFrag->nTraceArrayMaxIndex_ = c.nMax;
-    pLocFrag->bPHDHasTraceArrayIndexes_ = true;
-  }
-  if (!c.bTimeSeen)
-    throw InputDataError(soParseError(
-        __LINE__,
-        "did not find TIME: in the BEGIN_COMMENT/END_COMMENT section of the phd block"));
+  takeTraceIndexesAndRequireTime(pLocFrag, c);
   if (pLocFrag->pSeqOmbryCalledBases_) {
     std::cerr << "Fatal error.  read " << pLocFrag->soName_.data()
               << " has already been read once.  Why did this occur?  Possibilities include that "
