@@ -38,24 +38,6 @@ phdArrays readArrays(const std::string& soPath, bool bComplement = false,
   return a;
 }
 
-// Bases, qualities and peaks of every record as Biopython's phd parser sees
-// them, one line each: name, bases, qualities, peaks.
-std::vector<std::string> biopythonRecords(const std::string& soPath, bool& bAvailable) {
-  int nStatus = 0;
-  std::string soOut = soRunCommand(
-      "/usr/bin/python3 -c \"import sys\nfrom Bio import SeqIO\nfor r in SeqIO.parse(sys.argv[1],"
-      "'phd'):\n  a=r.letter_annotations\n  print(r.id, str(r.seq).lower(), ','.join(map(str,"
-      "a['phred_quality'])), ','.join(map(str,a['peak_location'])))\" '" +
-          soPath + "' 2>/dev/null",
-      nStatus);
-  bAvailable = nStatus == 0 && !soOut.empty();
-  std::vector<std::string> a;
-  std::istringstream is(soOut);
-  std::string so;
-  while (std::getline(is, so)) a.push_back(so);
-  return a;
-}
-
 std::string soJoin(const std::vector<int>& a) {
   std::string so;
   for (size_t n = 0; n < a.size(); ++n) so += (n ? "," : "") + std::to_string(a[n]);

@@ -44,6 +44,13 @@ class testAssembly : public phdBallAssembly {
     aReads.push_back(p);
     return p;
   }
+  // a read with p's name, orientation and bases but nothing from its phd data
+  LocatedFragment* addCopyOf(LocatedFragment* p) {
+    char* sz = p->szGetCopyOfSeq();
+    LocatedFragment* q = add(p->soName_.data(), sz, p->bComplemented_, 1);
+    delete[] sz;
+    return q;
+  }
   LocatedFragment* pGetLocatedFragmentByName(const RWCString& so) override {
     for (LocatedFragment* p : aReads)
       if (p->soName_ == so) return p;
@@ -174,20 +181,14 @@ TEST(readPhdBall, readsWrittenAsPhdFilesAndAsABallReadBackEqual) {
     setTestPhdDirectory(soDir);
     testAssembly target;
     for (LocatedFragment* p : source.aReads) {
-      LocatedFragment* q = target.add(p->soName_.data(), "", p->bComplemented_, 1);
-      RWCString so = soBasesOf(p);
-      q->setSequence(so);
+      LocatedFragment* q = target.addCopyOf(p);
       readPHDFileToSetQualitiesAndPeakPositions2(q, false);
       expectSameData(p, q);
     }
   }
   {
     testAssembly target;
-    for (LocatedFragment* p : source.aReads) {
-      LocatedFragment* q = target.add(p->soName_.data(), "", p->bComplemented_, 1);
-      RWCString so = soBasesOf(p);
-      q->setSequence(so);
-    }
+    for (LocatedFragment* p : source.aReads) target.addCopyOf(p);
     pGetPhdReaderParameters()->nPhdFilesRead_ = 0;
     readFileOfPhdFiles(target, FileName((soDir + "/phd.ball.1").c_str()));
     EXPECT_EQ(pGetPhdReaderParameters()->nPhdFilesRead_, 2);
@@ -215,19 +216,13 @@ TEST(readPhdBall, readsFromTheSystemsOwnWritersReadBackEqual) {
   {
     testAssembly target;
     for (LocatedFragment* p : source.aReads) {
-      LocatedFragment* q = target.add(p->soName_.data(), "", p->bComplemented_, 1);
-      RWCString so = soBasesOf(p);
-      q->setSequence(so);
+      LocatedFragment* q = target.addCopyOf(p);
       readPHDFileToSetQualitiesAndPeakPositions2(q, false);
       expectSameData(p, q);
     }
   }
   testAssembly target;
-  for (LocatedFragment* p : source.aReads) {
-    LocatedFragment* q = target.add(p->soName_.data(), "", p->bComplemented_, 1);
-    RWCString so = soBasesOf(p);
-    q->setSequence(so);
-  }
+  for (LocatedFragment* p : source.aReads) target.addCopyOf(p);
   readFileOfPhdFiles(target, FileName((soDir + "/phd.ball.1").c_str()));
   for (size_t n = 0; n < source.aReads.size(); ++n) expectSameData(source.aReads[n], target.aReads[n]);
 }
@@ -344,17 +339,13 @@ TEST(readPhdBall, tagsFromTheSystemsWriterReadBackEqualThroughBothReaders) {
       }
     {
       testAssembly target;
-      LocatedFragment* q = target.add("rc", "", true, 1);
-      RWCString so = soBasesOf(p);
-      q->setSequence(so);
+      LocatedFragment* q = target.addCopyOf(p);
       nLargestTagIDReported = 0;
       readPHDFileToSetQualitiesAndPeakPositions2(q, false);
       expectSameTags(q);
     }
     testAssembly target;
-    LocatedFragment* q = target.add("rc", "", true, 1);
-    RWCString so = soBasesOf(p);
-    q->setSequence(so);
+    LocatedFragment* q = target.addCopyOf(p);
     nLargestTagIDReported = 0;
     readFileOfPhdFiles(target, FileName(soBall.c_str()));
     expectSameTags(q);
@@ -404,18 +395,15 @@ TEST(readPhdBall, addedReadsFromRealBallsAgreeWithBiopythonAndCopy) {
   const std::string soDir = soRealDataDir();
   if (soDir.empty()) GTEST_SKIP() << "no real data directory";
   const std::string soPath = soDir + "/phd/three_reads.phd";
-  int nStatus = 0;
-  std::string soOut = soRunCommand(
-      "/usr/bin/python3 -c \"import sys\nfrom Bio import SeqIO\nfor r in SeqIO.parse(sys.argv[1],"
-      "'phd'):\n  a=r.letter_annotations\n  print(r.id, str(r.seq).lower(), ','.join(map(str,"
-      "a['phred_quality'])), ','.join(map(str,a['peak_location'])))\" '" +
-          soPath + "' 2>/dev/null",
-      nStatus);
-  if (nStatus != 0 || soOut.empty()) GTEST_SKIP() << "Biopython is not available";
-  std::istringstream is(soOut);
+  bool bAvailable = false;
+  const std::vector<std::string> aLines = biopythonRecords(soPath, bAvailable);
+  if (!bAvailable) GTEST_SKIP() << "Biopython is not available";
   std::vector<std::array<std::string, 4>> aExpected;
-  std::array<std::string, 4> a;
-  while (is >> a[0] >> a[1] >> a[2] >> a[3]) aExpected.push_back(a);
+  for (const std::string& soLine : aLines) {
+    std::istringstream is(soLine);
+    std::array<std::string, 4> a;
+    if (is >> a[0] >> a[1] >> a[2] >> a[3]) aExpected.push_back(a);
+  }
   ASSERT_EQ(aExpected.size(), 3u);
 
   const RWCString soOldPeaks = pCP->soStoreTracePeakPositions_;
