@@ -2,11 +2,6 @@
 
 #include <cstring>
 
-bool bNoBaseSeg = false;
-bool bNoSetSequence = false;
-bool bNoFragments = false;
-bool bNoListOfFragments = false;
-
 const char szSorvelVersion[] = "Version 26.0 (130828)";
 
 namespace {

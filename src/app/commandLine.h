@@ -119,11 +119,8 @@ const std::string& soGetUsage();
 // The version text printed by -v.
 extern const char szSorvelVersion[];
 
-// Process-wide debugging switches read by the reader of the old ace format.
-extern bool bNoBaseSeg;
-extern bool bNoSetSequence;
-extern bool bNoFragments;
-extern bool bNoListOfFragments;
+// The debugging switches of the old ace format reader (bNoBaseSeg ...).
+#include "aceFormat1.h"
 
 class commandLineOptions {
  public:

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "aceFormat1.h"
 #include "assembly.h"
 #include "contig.h"
 #include "locatedFragment.h"
@@ -25,6 +26,11 @@
 #include "tagLineSource.h"
 #include "tagRecords.h"
 #include "vek_exception.h"
+
+bool bNoBaseSeg = false;
+bool bNoSetSequence = false;
+bool bNoFragments = false;
+bool bNoListOfFragments = false;
 
 namespace {
 
@@ -105,11 +111,13 @@ class aceFormat1Reader {
     return nValue;
   }
   LocatedFragment* pReadOfContig(const std::string& soName, const char* szMessage, int nSourceLine) const {
+    if (bNoFragments) return nullptr;
     auto it = aReadsOfContig_.find(soName);
     if (it == aReadsOfContig_.end()) fail(szMessage, nSourceLine);
     return it->second;
   }
   bool bIsListedRead(const std::string& soName) const {
+    if (bNoListOfFragments) return true;
     return std::binary_search(aListOfFragments_.begin(), aListOfFragments_.end(), soName);
   }
   void storeConsensus();
@@ -195,23 +203,26 @@ void aceFormat1Reader::firstPass() {
 }
 
 void aceFormat1Reader::storeConsensus() {
+  if (bNoFragments || bNoSetSequence) return;
   RWCString soBases(soBases_.data(), soBases_.size());
   pContig_->setSequence(soBases);
   pContig_->setUnpaddedPositionsArray();
 }
 
 void aceFormat1Reader::storeReadBases() {
+  if (bNoFragments || bNoSetSequence) return;
   RWCString soBases(soBases_.data(), soBases_.size());
   pRead_->setSequence(soBases);
 }
 
 void aceFormat1Reader::processBaseQualityLine(const std::vector<std::string>& aTokens) {
-  const int nLength = pContig_->length();
+  const int nLength = pContig_ ? pContig_->length() : 0;
   for (const std::string& soToken : aTokens) {
     const int nQuality = nNumber(soToken, __LINE__);
     // a quality is checked before it is narrowed to a byte
     if (nQuality < 0 || nQuality > int(ucQualityMax))
       fail("Quality value " + soToken + " is not between 0 and " + std::to_string(int(ucQualityMax)), __LINE__);
+    if (!pContig_ || bNoSetSequence) continue;
     ++nQualityCount_;
     while (nQualityCount_ <= nLength && (*pContig_)[nQualityCount_].bIsPad()) ++nQualityCount_;
     if (nQualityCount_ > nLength) fail("There should be the same number of quality values as unpadded bases", __LINE__);
@@ -220,6 +231,7 @@ void aceFormat1Reader::processBaseQualityLine(const std::vector<std::string>& aT
 }
 
 void aceFormat1Reader::checkQualityCount() {
+  if (!pContig_ || bNoSetSequence) return;
   const int nLength = pContig_->length();
   const bool bEndsInPad = nLength > 0 && (*pContig_)[nLength].bIsPad();
   if (bEndsInPad ? nQualityCount_ > nLength : nQualityCount_ != nLength)
@@ -235,6 +247,7 @@ void aceFormat1Reader::readPlacement(const std::vector<std::string>& aTokens) {
   const int nStart = nNumber(aTokens[2], __LINE__);
   if (aTokens.size() < 4) failToken("Bad numeric token ", "", __LINE__);
   const int nEnd = nNumber(aTokens[3], __LINE__);
+  if (bNoFragments) return;
   if (aReadsOfContig_.count(soName))
     throw InputDataError(RWCString("Error in file ") + filAceFile_ + " at line " + RWCString(nCurrentLine_) +
                          ": \nFragment " + soName.c_str() + " has already been included in this contig\n");
@@ -249,6 +262,7 @@ void aceFormat1Reader::baseSegment(const std::vector<std::string>& aTokens) {
   const int nStart = nNumber(aTokens[1], __LINE__);
   const int nEnd = nNumber(aTokens[2], __LINE__);
   if (nStart > nEnd) fail("Bad alignment in Base_segment* line", __LINE__);
+  if (bNoBaseSeg || bNoFragments) return;
   std::string soName = aTokens[3];
   removeCompFromFilename(soName);
   LocatedFragment* pLocFrag = pReadOfContig(soName, "Unrecognized fragment name in Base_segment* line", __LINE__);
@@ -256,6 +270,7 @@ void aceFormat1Reader::baseSegment(const std::vector<std::string>& aTokens) {
 }
 
 void aceFormat1Reader::fileSegments() {
+  if (!pContig_) return;
   std::stable_sort(aSegmentsToSort_.begin(), aSegmentsToSort_.end(),
                    [](const std::pair<int, BaseSegment*>& a, const std::pair<int, BaseSegment*>& b) {
                      return a.first < b.first;
@@ -268,6 +283,7 @@ void aceFormat1Reader::clipping(const std::vector<std::string>& aTokens) {
   if (aTokens.size() < 3) fail("Expected start and end fragment clip positions", __LINE__);
   const int nStart = nNumber(aTokens[1], __LINE__);
   const int nEnd = nNumber(aTokens[2], __LINE__);
+  if (!pRead_) return;
   const int nOffset = pRead_->nGetAlignStart() - 1;
   pRead_->nQualityClipStart_ = pRead_->nAlignClipStart_ = nStart + nOffset;
   pRead_->nQualityClipEnd_ = pRead_->nAlignClipEnd_ = nEnd + nOffset;
@@ -277,6 +293,7 @@ void aceFormat1Reader::clipping(const std::vector<std::string>& aTokens) {
 
 void aceFormat1Reader::parseDescriptionLine(const std::vector<std::string>& aTokens, const std::string& soLine) {
   VEK_ASSERT(!aTokens.empty() && aTokens[0] == "Description");
+  if (!pRead_) return;
   bool bPhdFile = false, bTime = false;
   for (size_t n = 1; n < aTokens.size(); ++n) {
     if (aTokens[n] == "CHROMAT_FILE:" && n + 1 < aTokens.size()) {
@@ -311,7 +328,9 @@ void aceFormat1Reader::parseDescriptionLine(const std::vector<std::string>& aTok
 void aceFormat1Reader::cleanUpAfterParsingAceFileFormat1() {
   for (int n = 0; n < pAssembly_->dapContigs_.length(); ++n) pAssembly_->dapContigs_[n]->baseSegArray_.forceSegsToBeContiguous();
   for (int n = 0; n < pAssembly_->dapContigs_.length(); ++n) pAssembly_->dapContigs_[n]->updateLastDisplayableContigPos();
-  for (const auto& entry : aEndPositions_) {
+  // reads without their bases cannot be checked against their placements
+  for (size_t n = 0; !bNoSetSequence && n < aEndPositions_.size(); ++n) {
+    const auto& entry = aEndPositions_[n];
     const LocatedFragment* pLocFrag = entry.first;
     if (pLocFrag->nGetAlignStart() + pLocFrag->length() != entry.second + 1)
       throwFailedAssertion(szSource, __LINE__, "pLocFrag->nGetAlignEnd() == ( pFragAndEnd->nEndPosition_ )");
@@ -323,9 +342,11 @@ void aceFormat1Reader::read(bool& bConsensusTagsFollow, long& nOffset) {
   nOffset = 0;
   open();
   printf("first pass through ace file\n");
-  firstPass();
-  open();
-  pAssembly_->nNumberOfReads_ = int(aListOfFragments_.size());
+  if (!bNoListOfFragments) {
+    firstPass();
+    open();
+    pAssembly_->nNumberOfReads_ = int(aListOfFragments_.size());
+  }
   aSegmentsToSort_.reserve(size_t(std::min<long>(nBaseSegmentLines_, 1 << 20)));
 
   printf("second pass through ace file\n");
@@ -350,8 +371,11 @@ void aceFormat1Reader::read(bool& bConsensusTagsFollow, long& nOffset) {
         if (bEmpty) break;
         if (soFirst != "DNA") failToken("Unrecognized or out-of-place token ", soFirst, __LINE__);
         if (aTokens.size() < 2) fail("'DNA' not followed by contig name", __LINE__);
-        pContig_ = new Contig(RWCString(aTokens[1].c_str()), pAssembly_);
-        pAssembly_->addContig(pContig_);
+        pContig_ = nullptr;
+        if (!bNoFragments) {
+          pContig_ = new Contig(RWCString(aTokens[1].c_str()), pAssembly_);
+          pAssembly_->addContig(pContig_);
+        }
         soBases_.clear();
         soBases_.reserve(10240);
         aReadsOfContig_.clear();
@@ -377,7 +401,7 @@ void aceFormat1Reader::read(bool& bConsensusTagsFollow, long& nOffset) {
         }
         break;
       case eQualityHeader:
-        if (aTokens.size() < 2 || aTokens[1] != pContig_->soGetName().data())
+        if (pContig_ && (aTokens.size() < 2 || aTokens[1] != pContig_->soGetName().data()))
           throwFailedAssertion(szSource, __LINE__, "pNewContig->soGetName() == soContigName");
         nQualityCount_ = 0;
         state = eQualities;
@@ -503,6 +527,8 @@ void Assembly::tryParsingUsingAceFileFormat1(const FileName& filAceFile, bool& b
 }
 
 void Assembly::parseConsensusTagsInAceFileFormat1(const FileName& filAceFile, long nOffset) {
+  // tags need their contigs' bases
+  if (bNoFragments || bNoSetSequence) return;
   FILE* pFile = fopen(filAceFile.data(), "r");
   if (!pFile) throw SysRequestFailed("Unable to open file " + filAceFile + "\n", true);
   std::unique_ptr<FILE, int (*)(FILE*)> file(pFile, fclose);

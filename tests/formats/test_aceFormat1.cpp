@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "aceFormat1.h"
 #include "loadSaveTestSupport.h"
 #include "vek_exception.h"
 
@@ -140,6 +141,41 @@ TEST(aceFormat1, refusalsAndAcceptedOddities) {
   EXPECT_FALSE(pRead->bComplemented_);
   int nStatus = 0;
   soRunCommand("rm -rf '" + soDir + "'", nStatus);
+}
+
+// The debugging switches skip their part of the work and nothing else.
+TEST(aceFormat1, debuggingSwitchesSkipTheirPart) {
+  installLoadSaveTestTagTypes();
+  withoutPhdFiles noPhd;
+  struct switchCase {
+    bool* pbSwitch;
+    int nContigs, nReads, nDeclaredReads, nContigLength, nBaseSegments;
+  };
+  const switchCase aCases[] = {
+      {&bNoBaseSeg, 1, 2, 2, 16, 0},
+      {&bNoSetSequence, 1, 2, 2, 0, 2},
+      {&bNoFragments, 0, 0, 2, 0, 0},
+      {&bNoListOfFragments, 1, 2, 0, 16, 2},
+  };
+  for (const switchCase& c : aCases) {
+    *c.pbSwitch = true;
+    std::unique_ptr<Assembly> p;
+    std::string soError;
+    try {
+      p = pLoad(SORVEL_TEST_DATA "/oldFormat.ace");
+    } catch (const ExceptionBase& e) {
+      soError = e.szGetMessage();
+    }
+    *c.pbSwitch = false;
+    ASSERT_TRUE(p) << soError;
+    EXPECT_EQ(p->dapContigs_.length(), c.nContigs);
+    EXPECT_EQ(p->nNumberOfReads_, c.nDeclaredReads);
+    if (c.nContigs == 0) continue;
+    Contig* pContig = p->dapContigs_[0];
+    EXPECT_EQ(pContig->nGetNumberOfFragsInContig(), c.nReads);
+    EXPECT_EQ(pContig->length(), c.nContigLength);
+    EXPECT_EQ(pContig->baseSegArray_.length(), c.nBaseSegments);
+  }
 }
 
 }  // namespace
