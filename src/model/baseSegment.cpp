@@ -6,6 +6,7 @@
 #include "contig.h"
 #include "locatedFragment.h"
 #include "soAddCommas.h"
+#include "soFormat.h"
 #include "tag.h"
 #include "toolkitHooks.h"
 #include "vek_exception.h"
@@ -25,10 +26,7 @@ static RWCString soSegmentLine(const BaseSegment& bs, int nIndex) {
   const RWCString soStart = soAddCommas(bs.nStartInConsensus_);
   const RWCString soEnd = soAddCommas(bs.nEndInConsensus_);
   const RWCString& soRead = bs.pLocFrag_->soGetName();
-  const int nSize = snprintf(nullptr, 0, "%10s %10s %s %d\n", soStart.data(), soEnd.data(), soRead.data(), nIndex);
-  RWCString so((size_t)nSize + 1);
-  so.appendFormat("%10s %10s %s %d\n", soStart.data(), soEnd.data(), soRead.data(), nIndex);
-  return so;
+  return soFormat("%10s %10s %s %d\n", soStart.data(), soEnd.data(), soRead.data(), nIndex);
 }
 
 // ---- BaseSegment ----

@@ -6,9 +6,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <iostream>
-#include <vector>
 
 #include "assembly.h"
+#include "soFormat.h"
 #include "sorvelParameters.h"
 #include "vek_exception.h"
 
@@ -17,20 +17,14 @@ const int nMaxJournalLine = 10000;
 }
 
 void Assembly::writeEditToEditHistoryFile(const char* szFormat, ...) {
-  // the text is measured first, then formatted into a buffer of its size
   va_list args;
   va_start(args, szFormat);
-  va_list argsCopy;
-  va_copy(argsCopy, args);
-  const int nFullLength = vsnprintf(nullptr, 0, szFormat, args);
+  RWCString soText = soFormatV(szFormat, args);
   va_end(args);
-  std::vector<char> aText(size_t(nFullLength > 0 ? nFullLength : 0) + 1);
-  vsnprintf(aText.data(), aText.size(), szFormat, argsCopy);
-  va_end(argsCopy);
 
-  size_t nLength = size_t(nFullLength > 0 ? nFullLength : 0);
-  if (nFullLength > nMaxJournalLine) {
-    std::cerr << "writeEditToEditHistoryFile tried to write a line of length " << nFullLength << " but only "
+  size_t nLength = size_t(soText.length());
+  if (nLength > size_t(nMaxJournalLine)) {
+    std::cerr << "writeEditToEditHistoryFile tried to write a line of length " << nLength << " but only "
               << nMaxJournalLine << " could be written" << std::endl;
     nLength = nMaxJournalLine;
   }
@@ -45,9 +39,10 @@ void Assembly::writeEditToEditHistoryFile(const char* szFormat, ...) {
     if (!pEditHistoryFile_)
       throw SysRequestFailed("Unable to open file " + filJournal + " for writing\n", true);
   }
-  aText[nLength] = '\n';
+  RWCString soLine(soText.data(), nLength);
+  soLine.append('\n');
   errno = 0;
-  if (fwrite(aText.data(), 1, nLength + 1, pEditHistoryFile_) != nLength + 1) {
+  if (fwrite(soLine.data(), 1, nLength + 1, pEditHistoryFile_) != nLength + 1) {
     if (!errno) errno = EIO;
     throw SysRequestFailed("Unable to write to .wrk file\n", true);
   }
