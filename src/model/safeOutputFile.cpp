@@ -10,9 +10,12 @@
 
 safeOutputFile::safeOutputFile(const char* szPath, const char* szErrorText)
     : sPath_(szPath), sErrorText_(szErrorText) {
-  // A symbolic link stays a link: the file it points to gets the new text.
+  // A symbolic link to a regular file stays a link: the file it points to
+  // gets the new text.
   struct stat statLink;
-  if (lstat(sPath_.c_str(), &statLink) == 0 && S_ISLNK(statLink.st_mode)) {
+  struct stat statPointedTo;
+  if (lstat(sPath_.c_str(), &statLink) == 0 && S_ISLNK(statLink.st_mode) &&
+      stat(sPath_.c_str(), &statPointedTo) == 0 && S_ISREG(statPointedTo.st_mode)) {
     if (char* szResolved = realpath(sPath_.c_str(), nullptr)) {
       sPath_ = szResolved;
       free(szResolved);
