@@ -168,9 +168,11 @@ void pelorunExpRecordReader::collect(RWCString& soComment, long& nID) {
       trimWhitespace(soTrimmed);
       if (soTrimmed == "}") break;
     }
-    if (soLine.length() >= 9 && strncmp(soLine.data(), "COMMENT{", 8) == 0 && bIsWhite(soLine[8])) {
+    // "COMMENT{" starts the comment only as a word of its own, so the line
+    // must go on with white space (its newline at least)
+    if (soLine.length() >= 9 && soLine.bStartsWith("COMMENT{") && bIsWhite(soLine[8])) {
       soComment = soGetComment(source_);
-    } else if (soLine.length() >= 3 && strncmp(soLine.data(), "ID:", 3) == 0) {
+    } else if (soLine.bStartsWith("ID:")) {
       long n = 0;
       const RWCString soRest = soLine.soGetRestOfString(3);
       if (!bIsNumericLongMaybeWithWhitespace(soRest, n))

@@ -180,6 +180,33 @@ TEST(PelorunExpTag, IDCommentAndTheEndLineMayStandAnywhere) {
                              "ID: 31\nCOMMENT{\nchosen\nby hand\nC}\n}\n\n");
 }
 
+TEST(PelorunExpTag, OnlyACommentWordFollowedByWhiteSpaceStartsTheComment) {
+  contigFixture f;
+  const std::string sData = "U\npurpose: flank gap\n1 350 0\ndyeTerm univ rev\nexpID_and_template: 8 t\n";
+  struct commentCase {
+    const char* szLine;
+    bool bStartsComment;
+  } aCases[] = {
+      {"COMMENT{\n", true},   {"COMMENT{  \n", true}, {"COMMENT{\t\r\n", true},
+      {"COMMENT{x\n", false}, {"COMMENT\n", false},  {"comment{\n", false},
+  };
+  for (const commentCase& c : aCases) {
+    SCOPED_TRACE(c.szLine);
+    const std::string sLines = std::string(c.szLine) + "noted\nC}\n";
+    std::vector<blockResult> aRead = readBlocks(f, sBlock(sData + sLines));
+    ASSERT_EQ(aRead.size(), 1u);
+    ASSERT_EQ(aRead[0].sError, "");
+    const tag* p = aRead[0].pTag.get();
+    if (c.bStartsComment) {
+      EXPECT_STREQ(p->soComment_.data(), "noted");
+      EXPECT_STREQ(p->soMiscData_.data(), sData.c_str());
+    } else {
+      EXPECT_STREQ(p->soComment_.data(), "");
+      EXPECT_EQ(std::string(p->soMiscData_.data()), sData + sLines);
+    }
+  }
+}
+
 TEST(PelorunExpTag, AFaultFailsOnlyItsOwnBlock) {
   contigFixture f;
   const std::string sGood = "U\npurpose: flank gap\n1 350 0\ndyeTerm univ fwd\nexpID_and_template: 8 t\n";
