@@ -1,0 +1,379 @@
+// The editor's windows in one process on a private X server, on the small
+// test assembly: the main window's lists, finders and reorder button, the
+// Undo Edits window, the Quit question and the print question. Requests for
+// windows this build does not have are read from $SORVEL_TEST_EVENTS.
+#include <gtest/gtest.h>  // before the X headers, which define None
+
+#include <X11/IntrinsicP.h>
+#include <Xm/List.h>
+#include <Xm/PushB.h>
+#include <Xm/Text.h>
+#include <Xm/TextF.h>
+#include <Xm/Xm.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "assembly.h"
+#include "contig.h"
+#include "editAction.h"
+#include "guiApp.h"
+#include "guiQuit.h"
+#include "guiTopWindow.h"
+#include "guiUndoEdit.h"
+#include "sorvel.h"
+#include "sorvelParameters.h"
+#include "sorvelResources.h"
+#include "tagTypes.h"
+
+namespace {
+
+using clockType = std::chrono::steady_clock;
+std::string soEventsFile;
+
+GuiApp* pApp() { return GuiApp::pGetGuiApp(); }
+guiTopWindow* pTop() { return pApp()->pGuiTopWindow_; }
+
+void handlePending() {
+  XtAppContext app = pApp()->appGetContext();
+  for (int n = 0; n < 3; ++n) {
+    XSync(pApp()->pGetDisplay(), False);
+    while (XtAppPending(app)) XtAppProcessEvent(app, XtIMAll);
+    usleep(10000);
+  }
+}
+
+bool bWaitFor(const std::function<bool()>& bCondition, int nMilliseconds = 10000) {
+  const auto tEnd = clockType::now() + std::chrono::milliseconds(nMilliseconds);
+  XtAppContext app = pApp()->appGetContext();
+  while (!bCondition()) {
+    if (clockType::now() > tEnd) return false;
+    if (XtAppPending(app))
+      XtAppProcessEvent(app, XtIMAll);
+    else
+      usleep(2000);
+  }
+  return true;
+}
+
+bool bIsViewable(Widget w) {
+  if (!w || !XtIsRealized(w)) return false;
+  XWindowAttributes a;
+  return XGetWindowAttributes(XtDisplay(w), XtWindow(w), &a) && a.map_state == IsViewable;
+}
+
+Widget widFindShell(const char* szName) {
+  Widget top = pApp()->widGetTopLevel();
+  for (Cardinal n = top->core.num_popups; n > 0; --n) {
+    Widget w = top->core.popup_list[n - 1];
+    if (strcmp(XtName(w), szName) == 0 && bIsViewable(w) && !w->core.being_destroyed) return w;
+  }
+  return nullptr;
+}
+
+void destroyShells(const char* szName) {
+  Widget top = pApp()->widGetTopLevel();
+  std::vector<Widget> a;
+  for (Cardinal n = 0; n < top->core.num_popups; ++n)
+    if (strcmp(XtName(top->core.popup_list[n]), szName) == 0) a.push_back(top->core.popup_list[n]);
+  for (Widget w : a) XtDestroyWidget(w);
+  handlePending();
+}
+
+// A real click through the X server, from a helper process. Inside a wait
+// of the program (bWait false) the helper is left to finish on its own.
+void clickOn(Widget w, bool bWait = true) {
+  Dimension width = 0, height = 0;
+  XtVaGetValues(w, XmNwidth, &width, XmNheight, &height, nullptr);
+  Position x = 0, y = 0;
+  XtTranslateCoords(w, static_cast<Position>(width / 2), static_cast<Position>(height / 2), &x, &y);
+  const std::string soX = std::to_string(x), soY = std::to_string(y);
+  const char* argv[] = {"xdotool", "mousemove", soX.c_str(), soY.c_str(), "click", "1", nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawnp(&pid, "xdotool", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+  if (!bWait) return;
+  int nStatus = 0;
+  ASSERT_TRUE(bWaitFor([&] { return waitpid(pid, &nStatus, WNOHANG) == pid; }));
+}
+
+void screenshot(const std::string& soName) {
+  handlePending();
+  const char* szDir = getenv("SORVEL_GUI_ARTIFACTS");
+  if (!szDir) return;
+  mkdir(szDir, 0777);
+  EXPECT_EQ(system(("import -window root '" + std::string(szDir) + "/" + soName +
+                    ".png' 2>/dev/null").c_str()),
+            0);
+}
+
+// Runs the action from a timer once the shell is up, so that it runs inside
+// the nested loop of the call that waits.
+struct pendingShell {
+  std::string soName;
+  std::function<void(Widget)> action;
+  clockType::time_point tGiveUp;
+};
+
+void pollShell(XtPointer p, XtIntervalId*) {
+  pendingShell* pPending = static_cast<pendingShell*>(p);
+  if (Widget w = widFindShell(pPending->soName.c_str())) {
+    handlePending();
+    pPending->action(w);
+    delete pPending;
+    return;
+  }
+  if (clockType::now() > pPending->tGiveUp) {
+    ADD_FAILURE() << pPending->soName << " never shown";
+    fflush(nullptr);
+    _exit(3);
+  }
+  XtAppAddTimeOut(pApp()->appGetContext(), 10, pollShell, pPending);
+}
+
+void whenShown(const std::string& soName, std::function<void(Widget)> action) {
+  XtAppAddTimeOut(pApp()->appGetContext(), 10, pollShell,
+                  new pendingShell{soName, std::move(action), clockType::now() + std::chrono::seconds(10)});
+}
+
+std::string soEvents() {
+  std::ifstream in(soEventsFile);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool bEventSeen(const std::string& so) { return soEvents().find(so) != std::string::npos; }
+
+std::string soListItem(Widget widList, int nPosition) {
+  XmString* aItems = nullptr;
+  int nItems = 0;
+  XtVaGetValues(widList, XmNitems, &aItems, XmNitemCount, &nItems, nullptr);
+  if (nPosition < 1 || nPosition > nItems) return "";
+  char* sz = nullptr;
+  XmStringGetLtoR(aItems[nPosition - 1], const_cast<char*>(XmFONTLIST_DEFAULT_TAG), &sz);
+  std::string so = sz ? sz : "";
+  XtFree(sz);
+  return so;
+}
+
+int nSelectedPosition(Widget widList) {
+  int* pn = nullptr;
+  int nCount = 0;
+  if (!XmListGetSelectedPos(widList, &pn, &nCount)) return 0;
+  const int n = pn[0];
+  XtFree(reinterpret_cast<char*>(pn));
+  return n;
+}
+
+std::string soTextOf(Widget w) {
+  char* sz = XmIsTextField(w) ? XmTextFieldGetString(w) : XmTextGetString(w);
+  std::string so = sz ? sz : "";
+  XtFree(sz);
+  return so;
+}
+
+// Runs the call with stderr captured: the message boxes echo their text.
+std::string soMessagesOf(const std::function<void()>& call) {
+  testing::internal::CaptureStderr();
+  call();
+  handlePending();
+  return testing::internal::GetCapturedStderr();
+}
+
+void activate(Widget w) { XtCallCallbacks(w, XmNactivateCallback, nullptr); }
+
+class recordedEdit : public EditAction {
+ public:
+  std::string soName;
+  explicit recordedEdit(const std::string& so) : soName(so) {}
+  void doEdit(bool) override {}
+  void undoEditSpecific() override {}
+  void undoSetChangedIfNecessary() override {}
+  void writeUndoEditToEditHistoryFile() override {}
+  RWCString soGetDescriptionOfEdit() override { return soName.c_str(); }
+};
+
+TEST(MainWindow, ListsContigsAndReadsOfTheAssembly) {
+  EXPECT_EQ(soTextOf(pTop()->widAssemblyName_), "small.ace");
+  const int nLength = SorVel::pGlobalSorVel_->pAssembly_->pGetContig(0)->nGetUnpaddedSeqLength();
+  EXPECT_EQ(soListItem(pTop()->widContigList_, 1),
+            "Contig1 (2 reads, " + std::to_string(nLength) + " bps)");
+  EXPECT_EQ(soListItem(pTop()->widContigList_, 2), "Contig2: read3");
+  EXPECT_EQ(soListItem(pTop()->widReadList_, 1).substr(0, 24), "read1   Contig1 (~8 bps ");
+  EXPECT_EQ(soListItem(pTop()->widReadList_, 3).substr(0, 13), "read3   Conti");
+  EXPECT_EQ(soTextOf(pTop()->widNumberOfReads_), "3");
+  screenshot("editor_windows_main");
+}
+
+TEST(MainWindow, FindersChooseReadsAndContigs) {
+  const struct {
+    const char* szTyped;
+    int nSelected;
+  } aCases[] = {{"read2", 2}, {"read15", 2}, {"read2x", 3}, {"z", 3}, {"", 1}, {"READ", 1}};
+  for (const auto& c : aCases) {
+    XmTextSetString(pTop()->widIncrementalSearchForRead_, const_cast<char*>(c.szTyped));
+    handlePending();
+    EXPECT_EQ(nSelectedPosition(pTop()->widReadList_), c.nSelected) << c.szTyped;
+  }
+  XmTextSetString(pTop()->widIncrementalSearchForRead_, const_cast<char*>("read2"));
+  soMessagesOf([] { activate(pTop()->widIncrementalSearchForRead_); });
+  EXPECT_TRUE(bEventSeen("choseContig read 2 read2"));
+  // the incremental selection counts as the remembered click for Show Contig
+  soMessagesOf([] { activate(pTop()->widShowContigButton_); });
+  EXPECT_NE(soEvents().find("choseContig read 2 read2"), soEvents().rfind("choseContig read 2 read2"));
+
+  XmTextSetString(pTop()->widContigName_, const_cast<char*>("  CONTIG2 "));
+  soMessagesOf([] { activate(pTop()->widContigName_); });
+  EXPECT_TRUE(bEventSeen("aligned reads window Contig2 at"));
+  XmTextSetString(pTop()->widContigName_, const_cast<char*>("contig 2%s"));
+  EXPECT_NE(soMessagesOf([] { activate(pTop()->widContigName_); }).find("could not find contig contig 2%s"),
+            std::string::npos);
+
+  const struct {
+    const char* szPattern;
+    const char* szSeen;  // an event, or a message
+  } aPatterns[] = {{"read*", "pattern read* matches 3 reads"},
+                   {" ad3 ", "aligned reads window Contig2"},
+                   {"zzz", "Sorry--there are no reads matching pattern zzz"}};
+  for (const auto& c : aPatterns) {
+    XmTextSetString(pTop()->widReadWithAsterisks_, const_cast<char*>(c.szPattern));
+    const std::string soMessages = soMessagesOf([] { activate(pTop()->widReadWithAsterisks_); });
+    EXPECT_TRUE(bEventSeen(c.szSeen) || soMessages.find(c.szSeen) != std::string::npos)
+        << c.szPattern;
+  }
+  // "Clear" empties both fields; the empty search selects the first read
+  clickOn(XtNameToWidget(pTop()->widForm_, "Clear"));
+  EXPECT_TRUE(bWaitFor([] { return soTextOf(pTop()->widReadWithAsterisks_).empty(); }));
+  EXPECT_EQ(soTextOf(pTop()->widIncrementalSearchForRead_), "");
+  EXPECT_EQ(nSelectedPosition(pTop()->widReadList_), 1);
+  destroyShells("error");
+}
+
+TEST(MainWindow, ContigDoubleClickAndReorderButton) {
+  Widget widList = pTop()->widContigList_;
+  XmListSelectPos(widList, 2, True);
+  XmListCallbackStruct data{};
+  data.reason = XmCR_DEFAULT_ACTION;
+  data.item_position = 2;
+  soMessagesOf([&] { XtCallCallbacks(widList, XmNdefaultActionCallback, &data); });
+  EXPECT_TRUE(bEventSeen("choseContig contig 2 Contig2"));
+
+  auto soLabel = [] {
+    XmString xms = nullptr;
+    XtVaGetValues(pTop()->widReorderContigsButton_, XmNlabelString, &xms, nullptr);
+    char* sz = nullptr;
+    XmStringGetLtoR(xms, const_cast<char*>(XmFONTLIST_DEFAULT_TAG), &sz);
+    std::string so = sz ? sz : "";
+    XtFree(sz);
+    XmStringFree(xms);
+    return so;
+  };
+  clickOn(pTop()->widReorderContigsButton_);
+  ASSERT_TRUE(bWaitFor([&] { return soLabel() == "Reorder By Contig Name"; }));
+  EXPECT_EQ(soListItem(widList, 1), "Contig2: read3");  // fewest reads first
+  clickOn(pTop()->widReorderContigsButton_);
+  ASSERT_TRUE(bWaitFor([&] { return soLabel() == "Reorder By # of Reads"; }));
+  EXPECT_EQ(soListItem(widList, 2), "Contig2: read3");
+}
+
+TEST(UndoEdits, ShowsTheNextEditAndRefusesAStaleOne) {
+  SorVel* pSorVel = SorVel::pGlobalSorVel_;
+  guiUndoEdit* pEmpty = new guiUndoEdit();
+  EXPECT_EQ(soTextOf(pEmpty->widNextEditText_), "(no edits so far)");
+  EXPECT_NE(soMessagesOf([&] { activate(pEmpty->widUndoButton_); }).find("There is no edit to undo."),
+            std::string::npos);
+
+  pSorVel->doEditAction(new recordedEdit("edit one"), false);
+  guiUndoEdit* pFirst = new guiUndoEdit();
+  EXPECT_EQ(soTextOf(pFirst->widNextEditText_), "edit one");
+  pSorVel->doEditAction(new recordedEdit("edit two"), false);
+  guiUndoEdit* pSecond = new guiUndoEdit();
+  screenshot("editor_undo_edits");
+  EXPECT_NE(soMessagesOf([&] { activate(pFirst->widUndoButton_); })
+                .find("You must have made an edit or saved the assembly since you popped this box up."),
+            std::string::npos);
+  destroyShells("error");
+  clickOn(pSecond->widUndoButton_);
+  EXPECT_TRUE(bWaitFor([&] { return soTextOf(pSecond->widNextEditText_) == "edit one"; }));
+  activate(pSecond->widUndoButton_);
+  EXPECT_EQ(soTextOf(pSecond->widNextEditText_), "(no edits so far)");
+  EXPECT_EQ(pSorVel->pGetLastEditAction(), nullptr);
+  for (guiUndoEdit* p : {pEmpty, pFirst, pSecond}) activate(p->widDismissButton_);
+  handlePending();
+  EXPECT_EQ(widFindShell("Undo Edits"), nullptr);
+  destroyShells("error");
+}
+
+TEST(Quit, EachButtonGivesItsAnswer) {
+  for (int n = 0; n < 4; ++n) {
+    guiQuit quit;
+    whenShown("sorvel", [&quit, n](Widget) {
+      if (n == 0) screenshot("editor_quit_dialog");
+      clickOn(quit.awidButtons_[n], false);
+    });
+    etypeQuit eAnswer = eQuitCancel;
+    quit.popupAndGetAnswer(eAnswer);
+    XtDestroyWidget(quit.widShell_);
+    EXPECT_EQ(eAnswer, static_cast<etypeQuit>(n));
+  }
+  // Quitting with unsaved edits asks; Cancel keeps the editor running.
+  SorVel::pGlobalSorVel_->pAssembly_->bChanged_ = true;
+  whenShown("sorvel", [&](Widget shell) { clickOn(XtNameToWidget(shell, "*Cancel"), false); });
+  SorVel::pGlobalSorVel_->quitSorvel();
+  SorVel::pGlobalSorVel_->pAssembly_->bChanged_ = false;
+  handlePending();
+}
+
+TEST(Print, RunsTheCommandOnlyAfterYes) {
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  const std::string soMark = soEventsFile + ".printed";
+  pCP->soPrintWindowCommand_ = ("touch '" + soMark + "'").c_str();
+  whenShown("dialog_popup", [](Widget shell) { clickOn(XtNameToWidget(shell, "dialog.Cancel"), false); });
+  pApp()->printWindow();
+  EXPECT_NE(access(soMark.c_str(), F_OK), 0);
+  whenShown("dialog_popup", [](Widget shell) { clickOn(XtNameToWidget(shell, "dialog.OK"), false); });
+  pApp()->printWindow();
+  EXPECT_EQ(access(soMark.c_str(), F_OK), 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  alarm(150);
+  char szHome[] = "/tmp/sorvelEditorWindowsXXXXXX";
+  if (!mkdtemp(szHome)) return 2;
+  setenv("HOME", szHome, 1);
+  setenv("SORVEL_HOME", szHome, 1);
+  soEventsFile = std::string(szHome) + "/events";
+  setenv("SORVEL_TEST_EVENTS", soEventsFile.c_str(), 1);
+  unsetenv("SORVEL_PARAMETERS");
+  if (chdir(szHome) != 0) return 2;
+  sorvelResources::getSorvelResources();
+  new sorvelParameters(sorvelResources::pCurrentResources_);
+  sorvelParameters::pfnIsAValidTagType_ = bIsARegisteredTagType;
+  saveTagTypes(sorvelResources::pCurrentResources_);
+  sorvelParameters::pGlobalSorvelParameters_->bUsePhdFiles_ = false;
+
+  installMainWindowMaker();
+  static char szProgram[] = "sorvel";
+  char* aszArgs[] = {szProgram, nullptr};
+  GuiApp* pGuiApp = new GuiApp("sorvel", 1, aszArgs, true);
+  SorVel* pSorVel = new SorVel();
+  pGuiApp->makeVisible();
+  pSorVel->openAssemblyFile(SORVEL_TEST_DATA "/small.ace");
+  pGuiApp->pGuiTopWindow_->setAssemblyName("small.ace");
+  pSorVel->updateContigListOnMainSorvelWindow();
+  if (!bWaitFor([pGuiApp] { return bIsViewable(pGuiApp->widGetTopLevel()); })) return 2;
+  return RUN_ALL_TESTS();
+}
