@@ -55,11 +55,12 @@ void SorVel::quitSorvel() {
       exitSorvel(0);
     case eQuitKeepJournal:
       exitSorvel(0);
-    case eQuitSaveFirst:
-      // Saving belongs to the assembly model; until it is part of this
-      // build the editor stays open, so that nothing is lost.
-      popupFeatureNotAvailable("Saving the assembly");
-      return;
+    case eQuitSaveFirst: {
+      bool bNotSaved = true;
+      pAssembly_->saveAssembly(bNotSaved, nullptr);
+      if (bNotSaved) return;  // cancelled or failed: the editor stays
+      exitSorvel(0);
+    }
   }
   VEK_ASSERT(false);
 }

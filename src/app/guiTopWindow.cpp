@@ -42,6 +42,14 @@ void cbNotAvailable(Widget w, XtPointer, XtPointer) {
   guiRunInCallbackWrapper([w] { popupFeatureNotAvailable(XtName(w)); });
 }
 
+void saveAssemblyMenuItemCb(Widget, XtPointer, XtPointer) {
+  guiRunInCallbackWrapper([] {
+    // The flag of a save that did not happen is of no use here.
+    static bool bNotSaved = false;
+    if (Assembly* pAssembly = pOpenAssembly()) pAssembly->saveAssembly(bNotSaved, nullptr);
+  });
+}
+
 void quitSorvelCb(Widget, XtPointer, XtPointer) {
   guiRunInCallbackWrapper([] { pSorVel()->quitSorvel(); });
 }
@@ -151,7 +159,7 @@ struct menuItem {
 };
 
 const menuItem aFileMenu[] = {
-    {"Save assembly", nullptr, false},
+    {"Save assembly", saveAssemblyMenuItemCb, false},
     {"Write all contigs to fasta file", nullptr, false},
     {"Quit Sorvel", quitSorvelCb, false},
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>  // before the X headers, which define None
 
 #include <X11/IntrinsicP.h>
+#include <Xm/FileSB.h>
 #include <Xm/List.h>
 #include <Xm/PushB.h>
 #include <Xm/Text.h>
@@ -28,6 +29,7 @@
 #include "contig.h"
 #include "editAction.h"
 #include "guiApp.h"
+#include "guiAssemblySaveHooks.h"
 #include "guiQuit.h"
 #include "guiTopWindow.h"
 #include "guiUndoEdit.h"
@@ -330,6 +332,16 @@ TEST(Quit, EachButtonGivesItsAnswer) {
   SorVel::pGlobalSorVel_->pAssembly_->bChanged_ = true;
   whenShown("sorvel", [&](Widget shell) { clickOn(XtNameToWidget(shell, "*Cancel"), false); });
   SorVel::pGlobalSorVel_->quitSorvel();
+  // Save first, then cancelling the file choice: the editor stays too.
+  whenShown("sorvel", [&](Widget shell) {
+    whenShown("FileSelector_popup", [](Widget fsShell) {
+      clickOn(XmFileSelectionBoxGetChild(XtNameToWidget(fsShell, "FileSelector"),
+                                         XmDIALOG_CANCEL_BUTTON),
+              false);
+    });
+    clickOn(XtNameToWidget(shell, "*Save Before Quitting"), false);
+  });
+  SorVel::pGlobalSorVel_->quitSorvel();
   SorVel::pGlobalSorVel_->pAssembly_->bChanged_ = false;
   handlePending();
 }
@@ -348,8 +360,16 @@ TEST(Print, RunsTheCommandOnlyAfterYes) {
 
 }  // namespace
 
+bool bAllTestsRan = false;
+
+// A quit that ends the process early must not pass for a finished run.
+void refuseEarlyExit() {
+  if (!bAllTestsRan) _exit(5);
+}
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  atexit(refuseEarlyExit);
   alarm(150);
   char szHome[] = "/tmp/sorvelEditorWindowsXXXXXX";
   if (!mkdtemp(szHome)) return 2;
@@ -366,6 +386,7 @@ int main(int argc, char** argv) {
   sorvelParameters::pGlobalSorvelParameters_->bUsePhdFiles_ = false;
 
   installMainWindowMaker();
+  installAssemblySaveHooks();
   static char szProgram[] = "sorvel";
   char* aszArgs[] = {szProgram, nullptr};
   GuiApp* pGuiApp = new GuiApp("sorvel", 1, aszArgs, true);
@@ -375,5 +396,7 @@ int main(int argc, char** argv) {
   pGuiApp->pGuiTopWindow_->setAssemblyName("small.ace");
   pSorVel->updateContigListOnMainSorvelWindow();
   if (!bWaitFor([pGuiApp] { return bIsViewable(pGuiApp->widGetTopLevel()); })) return 2;
-  return RUN_ALL_TESTS();
+  const int nResult = RUN_ALL_TESTS();
+  bAllTestsRan = true;
+  return nResult;
 }
