@@ -85,10 +85,6 @@ filePopupAndGetAceFilename::filePopupAndGetAceFilename() {
   getListOfAceFiles();
   // With no ace file the window is shown all the same, with an empty list:
   // the user sees the reason and can still leave through "Exit Sorvel".
-  if (aListOfAceFiles_.empty()) {
-    recordTestEvent("no ace files");
-    GuiApp::popupErrorMessage("There are no ace files in this directory");
-  }
   for (const filenamePlus& file : aListOfAceFiles_) {
     recordTestEvent(RWCString("ace file ") + file.soName.c_str());
     aShownAceFiles_.push_back(&file);
@@ -111,6 +107,11 @@ filePopupAndGetAceFilename::filePopupAndGetAceFilename() {
 
   XtPopup(widShell_, XtGrabNone);
   XmProcessTraversal(widPatternField_, XmTRAVERSE_CURRENT);
+  // The reason goes on top of the empty chooser.
+  if (aListOfAceFiles_.empty()) {
+    recordTestEvent("no ace files");
+    GuiApp::popupErrorMessage("There are no ace files in this directory");
+  }
 }
 
 filePopupAndGetAceFilename::~filePopupAndGetAceFilename() {

@@ -3,6 +3,9 @@
 // window, the undo stack and the gel scale.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -319,6 +322,35 @@ TEST(GelScaleDeathTest, TablePointsInterpolationAndTheWayBack) {
         exitSorvel(0);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RemoteSocket, TakesTheNextFreePortOnLoopbackAndWritesIt) {
+  int nFirstPort = 0;
+  const int fdFirst = nCreateSocket(0, nFirstPort);  // the system's choice
+  ASSERT_GE(fdFirst, 0);
+  int nBound = 0;
+  const int fdSecond = nCreateSocket(nFirstPort, nBound);  // held: one up or further
+  EXPECT_GT(nBound, nFirstPort);
+  EXPECT_LE(nBound, nFirstPort + 1000);
+  sockaddr_in address{};
+  socklen_t nLength = sizeof(address);
+  ASSERT_EQ(getsockname(fdSecond, reinterpret_cast<sockaddr*>(&address), &nLength), 0);
+  EXPECT_EQ(ntohl(address.sin_addr.s_addr), INADDR_LOOPBACK);
+  close(fdFirst);
+  close(fdSecond);
+
+  char szDir[] = "/tmp/portFileXXXXXX";
+  char szOld[4096];
+  ASSERT_NE(getcwd(szOld, sizeof(szOld)), nullptr);
+  const std::string soOld = szOld;
+  ASSERT_EQ(chdir(mkdtemp(szDir)), 0);
+  EXPECT_TRUE(bWritePortFile(nBound));
+  EXPECT_EQ(soFileContents("sorvelSocketLocalPortNumber"), std::to_string(nBound));
+  ASSERT_EQ(chdir(soOld.c_str()), 0);
 }
 
 }  // namespace
