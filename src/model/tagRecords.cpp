@@ -127,14 +127,18 @@ bool bIsDeclaredFieldName(userDefinedTagType* pType, const RWCString& soLine) {
 // last one counts), field lines of a user-defined type and free text. Lines
 // before the first field line of a user-defined type that name no declared
 // field are free text (the writer puts the misc data there).
+// The end of the file right after the tag line may have a message of its
+// own (soFirstEOFMessage; soEOFMessage when empty).
 void readAceTagBody(tagLineSource& source, userDefinedTagType* pUserType, const RWCString& soEOFMessage,
-                    const char* szBadIDMessage, bool bBareEndAtEnd, aceTagBody& body) {
+                    const RWCString& soBadIDMessage, bool bBareEndAtEnd, aceTagBody& body,
+                    const RWCString& soFirstEOFMessage = RWCString()) {
   if (pUserType)
     body.pFields.reset(new RWTPtrOrderedVector<userDefinedTagField>(0, "pArrayOfUserDefinedTagFields"));
   int nFieldIndex = 0;
   RWCString soLine;
-  while (true) {
-    source.nextLineOrPanic(soEOFMessage, __LINE__, szAceSource, soLine);
+  for (bool bFirst = true;; bFirst = false) {
+    source.nextLineOrPanic(bFirst && !soFirstEOFMessage.isNull() ? soFirstEOFMessage : soEOFMessage, __LINE__,
+                           szAceSource, soLine);
     if (bIsAceEndLine(soLine, bBareEndAtEnd)) break;
     if (bIsCommentStart(soLine)) {
       body.soComment = soGetComment(source);
@@ -142,7 +146,7 @@ void readAceTagBody(tagLineSource& source, userDefinedTagType* pUserType, const 
     } else if (bIsIDLine(soLine)) {
       long nID = 0;
       if (!bIsNumericLongMaybeWithWhitespace(soLine.soGetRestOfString(3), nID))
-        source.parsePanic(RWCString(szBadIDMessage) + soRestOfIDLine(soLine), __LINE__, szAceSource);
+        source.parsePanic(soBadIDMessage + soRestOfIDLine(soLine), __LINE__, szAceSource);
       body.nID = nID;
       reportTagID(nID);
     } else if (pUserType && (body.pFields->length() > 0 || bIsDeclaredFieldName(pUserType, soLine))) {
@@ -236,7 +240,8 @@ tag* pReadAceReadTag(tagLineSource& source, LocatedFragment* pReadUnder,
 
   aceTagBody body;
   readAceTagBody(source, pUserDefinedTypeOf(t.soType), "premature end of file while expecting } line to close a commentTag",
-                 "ID: line in tag not followed by a number but rather by: ", true, body);
+                 soHead + "ID: line in tag not followed by a number but rather by: ", true, body,
+                 "premature end of file while in the middle of a read tag");
   // Lines of a comment tag that stand outside a COMMENT{ block are its comment.
   if (t.soType == "comment" && body.soComment.isNull()) {
     body.soComment = body.soFreeText;
