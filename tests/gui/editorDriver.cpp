@@ -191,9 +191,17 @@ TEST_F(Editor, TerminateEndsWithStatusZeroAfterLoading) {
 }
 
 TEST_F(Editor, BadMainContigPosEndsWithStatusOne) {
-  editorRun r(soEditDir(), {"-ace", szAce, "-mainContigPos", "12x"});
-  EXPECT_EQ(r.nExitStatus(), 1);
-  EXPECT_NE(soReadFile(r.soErr).find("fatal: 12x is not numeric"), std::string::npos);
+  const struct {
+    const char* szValue;
+    const char* szMessage;
+  } aCases[] = {{"12x", "fatal: 12x is not numeric"},
+                {"999999", "fatal: -mainContigPos 999999 is outside contig Contig1"},
+                {"0", "fatal: -mainContigPos 0 is outside contig Contig1"}};
+  for (const auto& c : aCases) {
+    editorRun r(soEditDir(), {"-ace", szAce, "-mainContigPos", c.szValue});
+    EXPECT_EQ(r.nExitStatus(), 1) << c.szValue;
+    EXPECT_NE(soReadFile(r.soErr).find(c.szMessage), std::string::npos) << soReadFile(r.soErr);
+  }
 }
 
 TEST_F(Editor, SocketValueMustBeANumber) {

@@ -288,6 +288,27 @@ TEST(MainWindow, ContigDoubleClickAndReorderButton) {
   EXPECT_EQ(soListItem(widList, 2), "Contig2: read3");
 }
 
+TEST(MainWindow, MenuItemsOfMissingFeaturesSayNotAvailableAndExceptionsAreShown) {
+  const struct {
+    const char* szItem;
+    const char* szMessage;
+  } aCases[] = {
+      {"*Tags in All Contigs", "Tags in All Contigs is not available in this version"},
+      {"*Show Library Info", "Show Library Info is not available in this version"},
+      {"*Assembly View", "Assembly View is not available in this version"},
+      {"*Digests", "Digests is not available in this version"},
+      {"*Search for String", "Search for String is not available in this version"},
+      {"*Test Exception Handling",
+       "Sorvel error: if this message appears in a popup window, your exception handling is fine."},
+  };
+  for (const auto& c : aCases) {
+    Widget w = XtNameToWidget(pTop()->widMainWindow_, c.szItem);
+    ASSERT_NE(w, nullptr) << c.szItem;
+    EXPECT_NE(soMessagesOf([w] { activate(w); }).find(c.szMessage), std::string::npos) << c.szItem;
+  }
+  destroyShells("error");
+}
+
 TEST(UndoEdits, ShowsTheNextEditAndRefusesAStaleOne) {
   SorVel* pSorVel = SorVel::pGlobalSorVel_;
   guiUndoEdit* pEmpty = new guiUndoEdit();
