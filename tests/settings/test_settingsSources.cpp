@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -67,6 +69,18 @@ class settingsTree {
 
 const char szNoHomeFile[] = "no ~/sorvelrc file so no user resources will be used--that's ok\n";
 const char szNoProjectFile[] = "no sorvelrc file so no project-specific resources--that's ok\n";
+
+// Makes a name that exists but that no one can open for reading: a socket.
+void makeSocketFile(const std::string& soPath) {
+  const int nSocket = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(nSocket, 0);
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(soPath.size(), sizeof(address.sun_path));
+  soPath.copy(address.sun_path, soPath.size());
+  EXPECT_EQ(0, bind(nSocket, reinterpret_cast<sockaddr*>(&address), sizeof(address)));
+  close(nSocket);
+}
 
 void printValues(const sorvelResources* p, const std::vector<const char*>& names) {
   for (const char* sz : names) std::cout << soValueText(*p, sz) << ";";
@@ -226,6 +240,18 @@ TEST(SettingsSources, StartUpErrorsEndTheProcess) {
        [](const settingsTree& t) -> std::string {
          return "Error:  couldn't read resources file " + t.soHome_ +
                 "/.sorvelrc due to error 21 Is a directory\n";
+       }},
+      {"home file that cannot be opened",
+       [](settingsTree& t) { makeSocketFile(t.soHome_ + "/sorvelrc"); }, nullptr,
+       [](const settingsTree& t) -> std::string {
+         return "Error:  couldn't open user resources file " + t.soHome_ +
+                "/sorvelrc due to error 6 No such device or address\n";
+       }},
+      {"project file that cannot be opened",
+       [](settingsTree& t) { makeSocketFile(t.soProject_ + "/.sorvelrc"); }, nullptr,
+       [](const settingsTree& t) -> std::string {
+         return std::string(szNoHomeFile) + "Error:  couldn't open current directory resources file " +
+                t.soProject_ + "/.sorvelrc due to error 6 No such device or address\n";
        }},
       {"bad line in the project file",
        [](settingsTree& t) { t.writeProject(".sorvelrc", "sorvel.countPads: true\nsorvel.printPS: maybe"); },
