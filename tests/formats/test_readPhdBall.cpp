@@ -440,4 +440,85 @@ TEST(readPhdBall, addedReadsFromRealBallsAgreeWithBiopythonAndCopy) {
   EXPECT_EQ(soReadTextFile(soTmp + "/new.ball"), soReadTextFile(soPath));
 }
 
+// A failed block of a ball costs only its read, whose own phd file is then
+// tried; each check of the comment and DNA sections gives its message.
+TEST(readPhdBall, eachFailedBlockGivesItsMessageAndTheWalkGoesOn) {
+  pFormatsTestParameters();
+  testAssembly source;
+  fillSourceReads(source);
+  const std::string soGoodA = soPhdBallEntry(source.aReads[0]);
+  const std::string soGoodB = soPhdBallEntry(source.aReads[1]);
+  ASSERT_NE(soGoodA.find("BEGIN_DNA\na 10 100\n"), std::string::npos) << soGoodA;
+  ASSERT_NE(soGoodA.find("c 70 700\nEND_DNA"), std::string::npos) << soGoodA;
+  const std::string soDir = soMakeTempDir();
+  const std::string soBall = soDir + "/phd.ball.1";
+  const std::string soForm = "(base)(space)(quality)(space)(peak position)";
+  struct badBlock {
+    std::string soOld, soNew;  // the change to the good block of read ra
+    bool bCutAfter;            // the block ends the ball right after soOld
+    std::string soMessage;
+  };
+  const std::vector<badBlock> aCases = {
+      {"TIME: Thu Jul 27 12:33:48 2000\n", "", false,
+       "did not find TIME: in the BEGIN_COMMENT/END_COMMENT section of the phd block"},
+      {"CHEM: term\n", "CHEM: term\nQUALITY_LEVELS: x\n", false, "quality levels not numeric"},
+      {"MIN_INDEX: 0\n", "MIN_INDEX: 0x\n", false,
+       "line should have been TRACE_ARRAY_MIN_INDEX: ### but ### wasn't numeric"},
+      {"MAX_INDEX: 1000\n", "MAX_INDEX: x\n", false,
+       "line should have been TRACE_ARRAY_MAX_INDEX: ###  but ### wasn't numeric"},
+      {"CHEM: term\n", "CHEM:\n", false, "line should have been CHEM: (prim, term, or unknown)"},
+      {"CHEM: term\n", "CHEM: term\nDYE:\n", false,
+       "line should have been DYE: ( rhod, big, ET, d-rhod, or unknown )"},
+      {"TIME: Thu", "TIME: Fri", false,
+       "phdball timestamp mismatch:  ace file says Thu Jul 27 12:33:48 2000 but phdball " + soBall +
+           " says Fri Jul 27 12:33:48 2000 for read ra"},
+      {"c 70 700\n", "", false, "The phd file has only 5 bases but the ace file has 6 bases"},
+      {"c 70 700\n", "c 70 700\na 5 800\n", false,
+       "too many bases in phd file for uncomplemented read.  At least 7 bases in phd file but only 6 unpadded "
+       "bases in ace file"},
+      {"\na 10 100\n", "\nt 10 100\n", false,
+       "ace file says base at nPaddedSequencePos 1 or nBases 1 is a but PHD file says t which on top strand is: t "
+       "for read ra at line "},
+      {"\na 10 100\n", "\n* 10 100\n", false, "expected letter in position 0 of this line but instead found \"* 10 100\n\""},
+      {"\na 10 100\n", "\na10 100\n", false,
+       "expected line of the form " + soForm + " but the first space was not in column 2"},
+      {"\na 10 100\n", "\na 10x100\n", false, "illegal character follows quality"},
+      {"\na 10 100\n", "\na 10 100x\n", false,
+       "this line should be of form " + soForm +
+           " where quality and peak position are numeric but something non-numeric follows the peak position.  "
+           "Line is:\n\"a 10 100x\n\""},
+      {"\na 10 100\n", "\na 101 100\n", false, "quality 101 is above the highest quality 100"},
+      {"BEGIN_SEQUENCE ra 1\n", "", true,
+       "premature end of file while looking for BEGIN_COMMENT for phd file comment section"},
+      {"CHEM: term\n", "", true, "premature end of file while looking for END_COMMENT"},
+      {"END_COMMENT\n", "", true, "premature end of file while looking for BEGIN_DNA"},
+      {"\na 10 100\n", "", true, "premature end of file while looking for END_DNA"},
+  };
+  for (const badBlock& c : aCases) {
+    SCOPED_TRACE(c.soNew + c.soMessage);
+    std::string soBad = soGoodA;
+    const size_t nAt = soBad.find(c.soOld);
+    ASSERT_NE(nAt, std::string::npos);
+    if (c.bCutAfter)
+      soBad.erase(nAt + c.soOld.size());
+    else
+      soBad.replace(nAt, c.soOld.size(), c.soNew);
+    // a block cut short ends the ball, after the good block of rb
+    writeTextFile(soBall, c.bCutAfter ? soGoodB + soBad : soBad + soGoodB);
+    testAssembly target;
+    LocatedFragment* qA = target.add("ra", soBasesOf(source.aReads[0]).data(), false, 1);
+    LocatedFragment* qB = target.add("rb", soBasesOf(source.aReads[1]).data(), true, 1);
+    pGetPhdReaderParameters()->nPhdFilesRead_ = 0;
+    testing::internal::CaptureStderr();
+    readFileOfPhdFiles(target, FileName(soBall.c_str()));
+    const std::string soErr = testing::internal::GetCapturedStderr();
+    EXPECT_NE(soErr.find(c.soMessage), std::string::npos) << soErr;
+    EXPECT_FALSE(qA->bPHDRead_);
+    EXPECT_TRUE(qB->bPHDRead_);
+    expectSameData(source.aReads[1], qB);
+  }
+  int nStatus = 0;
+  soRunCommand("rm -rf '" + soDir + "'", nStatus);
+}
+
 }  // namespace
