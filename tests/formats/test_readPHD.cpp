@@ -209,4 +209,47 @@ TEST(readPHD, startUpPathPlacesQualitiesPeaksTagsAndItems) {
   }
 }
 
+// The checks of the comment lines, on both reading paths.
+TEST(readPHD, eachCommentCheckGivesItsMessage) {
+  pFormatsTestParameters();
+  const std::string soDir = soMakeTempDir();
+  setTestPhdDirectory(soDir);
+  const std::string soPath = soDir + "/r1.phd.1";
+  const std::string soGood = soPhdFile("Sat Dec 12 13:03:52 2026", "a 10 5\nc 20 15\ng 30 25\n");
+  struct badComment {
+    const char* szOld;
+    const char* szNew;
+    const char* szMessage;
+  } aCases[] = {
+      {"CHEM: term\n", "CHEM: term\nQUALITY_LEVELS: x\n", "quality levels not numeric:  "},
+      {"MIN_INDEX: 0\n", "MIN_INDEX: 0x\n", "line should have been TRACE_ARRAY_MIN_INDEX: ### but ### wasn't numeric"},
+      {"MAX_INDEX: 100\n", "MAX_INDEX: x\n", "line should have been TRACE_ARRAY_MAX_INDEX: ###  but ### wasn't numeric"},
+      {"CHEM: term\n", "CHEM:\n", "line should have been CHEM: (prim, term, or unknown)"},
+      {"DYE: big\n", "DYE:\n", "line should have been DYE: ( rhod, big, ET, d-rhod, or unknown )"},
+      {"TIME: Sat", "TIME:Sat", "soNextToken == \"TIME:\""},
+  };
+  for (const badComment& c : aCases) {
+    SCOPED_TRACE(c.szNew);
+    std::string so = soGood;
+    so.replace(so.find(c.szOld), strlen(c.szOld), c.szNew);
+    writeTextFile(soPath, so);
+    for (bool bStartUp : {false, true}) {
+      std::string soError = "no error";
+      try {
+        if (bStartUp) {
+          placedRead r("acg", false);
+          readPHDFileToSetQualitiesAndPeakPositions2(r.pRead, true);
+        } else {
+          readArrays(soPath);
+        }
+      } catch (const ExceptionBase& e) {
+        soError = e.soMessage_.data();
+      }
+      EXPECT_NE(soError.find(c.szMessage), std::string::npos) << (bStartUp ? "start-up: " : "") << soError;
+    }
+  }
+  int nStatus = 0;
+  soRunCommand("rm -rf '" + soDir + "'", nStatus);
+}
+
 }  // namespace
