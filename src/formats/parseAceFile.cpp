@@ -13,6 +13,7 @@
 #include "filename.h"
 #include "locatedFragment.h"
 #include "nAToIWithError.h"
+#include "readingBuffer.h"
 #include "soAddCommas.h"
 #include "sorvelParameters.h"
 #include "toolkitHooks.h"
@@ -97,6 +98,7 @@ class aceFileReader {
   Assembly* pAssembly_;
   FileName filAceFile_;
   aceReaderSettings settings_;
+  readingBuffer buffer_;
   FILE* pFile_ = nullptr;
   size_t nLineCapacity_ = 0;
   long nCurrentLine_ = 0;
@@ -715,6 +717,7 @@ void aceFileReader::parse(bool& bNotAceFormat2) {
   nHighestOligoNumber = 0;
   pFile_ = fopen(filAceFile_.data(), "r");
   if (!pFile_) throw SysRequestFailed(RWCString("Unable to open file ") + filAceFile_ + "\n", true);
+  buffer_.attachTo(pFile_);
 
   int nContigs = 0, nReads = 0;
   getAssemblyLine(bNotAceFormat2, nContigs, nReads);

@@ -1,12 +1,10 @@
 #include "phdDnaLine.h"
 
-#include <cctype>
-
 // Reads a run of decimal digits (none gives 0); false when the number is
 // larger than any quality or peak position can be.
 static bool bScanNumber(const char*& p, int& nValue) {
   long long ll = 0;
-  while (isdigit((unsigned char)*p)) {
+  while (*p >= '0' && *p <= '9') {
     ll = ll * 10 + (*p - '0');
     if (ll > 1000000000LL) return false;
     ++p;

@@ -48,7 +48,9 @@ int nReadPhdDnaSection(LocatedFragment* pLocFrag, bool bPeaks, bool bMaxGiven,
                              "%d bases in phd file but only %d unpadded bases in ace file",
                      nCount, nUnpadded));
     }
-    reader.checkLetter(__LINE__);
+    // a lower-case letter passes the letter check unchanged
+    const char cFirst = st.line_.sz()[0];
+    if (cFirst < 'a' || cFirst > 'z') reader.checkLetter(__LINE__);
     const char cPhd = st.line_.sz()[0];
     const char cOnTopStrand = bComp ? cComplementBase(cPhd) : cPhd;
     const char cRead = (*pLocFrag)[nPos].cGetBase();
@@ -57,7 +59,7 @@ int nReadPhdDnaSection(LocatedFragment* pLocFrag, bool bPeaks, bool bMaxGiven,
     phdDnaLine dna;
     const phdDnaLineResult e = scanPhdDnaLine(st.line_.sz(), bPeaks, dna);
     if (e != phdDnaOk) reader.dnaLineError(__LINE__, e);
-    reader.checkQuality(__LINE__, dna.nQuality_);
+    if (dna.nQuality_ > ucQualityMax) reader.checkQuality(__LINE__, dna.nQuality_);
     (*pLocFrag)[nPos].setQuality((unsigned char)dna.nQuality_);
     if (bPeaks && dna.bHasPeak_) {
       int nPeak = dna.nPeak_;

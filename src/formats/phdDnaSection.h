@@ -17,8 +17,10 @@ class phdDnaSectionReader {
   virtual ~phdDnaSectionReader() = default;
   // the next line into the shared line buffer, or the end-of-file report
   virtual void readLineOrFail(int nSourceLine, const char* szMessage) = 0;
-  // column 1 must be a letter; it is made lower case in the buffer
+  // column 1 must be a letter; it is made lower case in the buffer (not
+  // called when it is already a lower-case letter)
   virtual void checkLetter(int nSourceLine) = 0;
+  // refuses a quality above the highest (only called for one)
   virtual void checkQuality(int nSourceLine, int nQuality) = 0;
   // a failed scan of a DNA line
   [[noreturn]] virtual void dnaLineError(int nSourceLine, phdDnaLineResult e) = 0;

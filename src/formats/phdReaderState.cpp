@@ -19,7 +19,7 @@ void phdLineBuffer::grow(size_t nAtLeast) {
   nCapacity_ = nNew;
 }
 
-bool phdLineBuffer::bRead(FILE* pFile) {
+bool phdLineBuffer::bReadByParts(FILE* pFile) {
   if (nCapacity_ < 512) grow(512);
   // fgets leaves the buffer as it was when nothing is left to read, so the
   // last line stays for the messages that quote it

@@ -27,7 +27,7 @@ class phdLineBuffer {
 
   // Reads the next line, whatever its length, newline included. At the end
   // of the file returns false and keeps the last line read.
-  bool bRead(FILE* pFile);
+  bool bRead(FILE* pFile) { return bTakeFromStreamBuffer(pFile) || bReadByParts(pFile); }
 
   char* sz() { return sz_ ? sz_ : szEmpty_; }
   const char* sz() const { return sz_ ? sz_ : szEmpty_; }
@@ -41,6 +41,36 @@ class phdLineBuffer {
   void set(const char* sz);
 
  private:
+  // Most lines lie whole in the stream's buffer: this takes such a line from
+  // there with one scan, advancing the stream as getc_unlocked would byte by
+  // byte. A line that runs past the buffer's end or holds a NUL byte is left
+  // to bReadByParts.
+  bool bTakeFromStreamBuffer(FILE* pFile) {
+#ifdef __GLIBC__
+    const char* pBegin = pFile->_IO_read_ptr;
+    const char* pEnd = pFile->_IO_read_end;
+    if (pBegin >= pEnd) return false;
+    const char* pNewline = (const char*)memchr(pBegin, '\n', size_t(pEnd - pBegin));
+    if (!pNewline) return false;
+    const size_t n = size_t(pNewline - pBegin) + 1;
+    if (memchr(pBegin, 0, n)) return false;
+    if (nCapacity_ < n + 1) grow(n + 1);
+    // a short line is copied as a fixed 16 bytes, which the compiler does
+    // in two moves instead of a call
+    if (n < 16 && pEnd - pBegin >= 16 && nCapacity_ >= 16)
+      memcpy(sz_, pBegin, 16);
+    else
+      memcpy(sz_, pBegin, n);
+    sz_[n] = 0;
+    nLength_ = n;
+    pFile->_IO_read_ptr += n;
+    return true;
+#else
+    (void)pFile;
+    return false;
+#endif
+  }
+  bool bReadByParts(FILE* pFile);
   void grow(size_t nAtLeast);
   char* sz_ = nullptr;
   size_t nCapacity_ = 0;

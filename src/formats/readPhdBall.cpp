@@ -14,6 +14,7 @@
 #include "readLists.h"
 #include "readPhdTag.h"
 #include "readWholeReadItem.h"
+#include "readingBuffer.h"
 #include "rwctokenizer.h"
 #include "soAddCommas.h"
 #include "soGetErrno.h"
@@ -197,9 +198,10 @@ bool bNextBlockStart(FILE* pFile, bool bHaveLine, phdBlockStart& block) {
 // The DNA section of a phd-ball entry, with this reader's message forms.
 class ballDnaReader : public phdDnaSectionReader {
  public:
-  ballDnaReader(FILE* pFile, const RWCString& soReadName) : pFile_(pFile), soReadName_(soReadName) {}
+  ballDnaReader(FILE* pFile, const RWCString& soReadName)
+      : st_(getPhdReaderState()), pFile_(pFile), soReadName_(soReadName) {}
   void readLineOrFail(int nSourceLine, const char* szMessage) override {
-    readOrFail(pFile_, nSourceLine, szMessage);
+    if (!st_.bRead(pFile_)) throw InputDataError(soParseError(nSourceLine, szMessage));
   }
   void checkLetter(int nSourceLine) override { bLetterToLower(nSourceLine, true); }
   void checkQuality(int nSourceLine, int nQuality) override {
@@ -229,6 +231,7 @@ class ballDnaReader : public phdDnaSectionReader {
   }
 
  private:
+  phdReaderState& st_;
   FILE* pFile_;
   RWCString soReadName_;
 };
@@ -363,12 +366,14 @@ void readFileOfPhdFiles(phdBallAssembly& assembly, const FileName& filBall) {
   phdReaderState& st = getPhdReaderState();
   st.nLine_ = 0;
   std::cerr << "opening " << filBall.data() << "\n";
+  readingBuffer buffer;
   FILE* pFile = fopen(filBall.data(), "r");
   if (!pFile) throw InputDataError("could not open phd ball file " + filBall + "\n");
   struct closer {
     FILE* p;
     ~closer() { fclose(p); }
   } closeBall{pFile};
+  buffer.attachTo(pFile);
 
   long nFound = 0;
   bool bHaveLine = false;  // a BEGIN_SEQUENCE line is already in the buffer
@@ -494,6 +499,7 @@ void readFileOfPhdFilesForAddedReads(readsSortedByReadName& aReads, const FileNa
   phdReaderState& st = getPhdReaderState();
   st.nLine_ = 0;
   std::cerr << "opening " << filBall.data() << "\n";
+  readingBuffer buffer;
   FILE* pFile = fopen(filBall.data(), "r");
   if (!pFile)
     throw InputDataError("could not open file " + filBall + " due to error " + soGetErrno() +
@@ -503,6 +509,7 @@ void readFileOfPhdFilesForAddedReads(readsSortedByReadName& aReads, const FileNa
     FILE* p;
     ~closer() { fclose(p); }
   } closeBall{pFile};
+  buffer.attachTo(pFile);
 
   long nFound = 0;
   long nUsed = 0;
