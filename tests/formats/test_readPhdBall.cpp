@@ -417,8 +417,15 @@ TEST(readPhdBall, addedReadsFromRealBallsAgreeWithBiopythonAndCopy) {
     aOwned.emplace_back(new LocatedFragment(RWCString(e[0].c_str()), false, nullptr, 1));
     aReads.append(aOwned.back().get());
   }
+  testing::internal::CaptureStderr();
   readFileOfPhdFilesForAddedReads(aReads, FileName(soPath.c_str()), true, pNew, nullptr);
+  const std::string soErr = testing::internal::GetCapturedStderr();
   fclose(pNew);
+  EXPECT_NE(soErr.find("opening " + soPath + "\n"), std::string::npos) << soErr;
+  EXPECT_NE(soErr.find("read phds in " + soPath + " found: 1 totals: used: 0\n"), std::string::npos) << soErr;
+  EXPECT_NE(soErr.find("Number of reads read: 3 Number of these that are desired: 3 Number of desired reads: 3\n"),
+            std::string::npos)
+      << soErr;
   pCP->soStoreTracePeakPositions_ = soOldPeaks;
   for (size_t r = 0; r < aExpected.size(); ++r) {
     Sequence* pSeq = aOwned[r]->pSeqOmbryCalledBases_;
