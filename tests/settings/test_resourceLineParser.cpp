@@ -97,6 +97,9 @@ TEST(ResourceLineParser, AcceptedValuesAreStoredByKind) {
       {"sorvel.potentialJoinTrindleOptions: \t", "sorvel.potentialJoinTrindleOptions",
        "-masklevel 101"},
       {"sorvel.customTagMisspelt:", "sorvel.customTag7", ""},
+      {"sorvel.bvReadsInReferenceWindowWidth: 33", "sorvel.BVReadsInReferenceWindowWidth", "33"},
+      {"sorvel.bvSubregionSizeForDiscrepancies: 34", "sorvel.BVSubregionSizeForDiscrepancies",
+       "34"},
       {"sorvel.bvHighQualityDiscrepancyMinimum: 40", "sorvel.BVHighQualityDiscrepancyMinimum",
        "40"},
       {"sorvel.bamViewHighQualityDiscrepancyMinimum: 41",
@@ -229,4 +232,78 @@ TEST(ResourceLineParser, WithdrawnNamesWarnOrEnd) {
       "sorvel.pelorunIfNotEnoughFwdRevPairsUseThisPerCentOfInsertSize (just changed Pair to "
       "Pairs)\n",
       o.soErr);
+}
+
+// Each withdrawn name writes its own warning; the line is then dropped.
+TEST(ResourceLineParser, EveryWithdrawnNameGivesItsWarningAndChangesNothing) {
+  struct withdrawnCase {
+    const char* szName;
+    const char* szWarning;
+  };
+  const withdrawnCase aCases[] = {
+      {"sorvel.primersMinInsertSizeOfASubclone",
+       "Warning: resource sorvel.primersMinInsertSizeOfASubclone is no longer "
+       "used.  Instead, use "
+       "sorvel.pelorunIfNotEnoughFwdRevPairsUseThisPerCentOfInsertSize for the same "
+       "effect."},
+      {"sorvel.primersALittleLessThanAverageInsertSizeOfASubclone",
+       "Warning: sorvel.primersALittleLessThanAverageInsertSizeOfASubclone is no "
+       "longer used.  Instead, use "
+       "sorvel.pelorunIfNotEnoughFwdRevPairsUseThisPerCentOfInsertSize for the same "
+       "effect."},
+      {"sorvel.pelorunMinNumberOfForwardReversePairsToCalculateAverageInsertSize",
+       "Warning: "
+       "sorvel.pelorunMinNumberOfForwardReversePairsToCalculateAverageInsertSize is "
+       "not longer used.  It is superceded by "
+       "sorvel.pelorunMinNumberOfForwardReversePairsInLibraryToCalculateAverageInsertSize"},
+      {"sorvel.pelorunNumberOfGapClosingReadsPerContigEnd",
+       "Warning: sorvel.pelorunNumberOfGapClosingReadsPerContigEnd is no longer "
+       "used."},
+      {"sorvel.pelorunTryHarderToSuggestExperimentsToCoverLowQualityRegions",
+       "Warning:  "
+       "sorvel.pelorunTryHarderToSuggestExperimentsToCoverLowQualityRegions is no "
+       "longer used."},
+      {"sorvel.pelorunLookForRepeatedForwardUniversalPrimerReadThisFarAway",
+       "Warning: sorvel.pelorunLookForRepeatedForwardUniversalPrimerReadThisFarAway "
+       "is no longer used."},
+      {"sorvel.pelorunExcludeContigIfDepthOfCoverageOutOfLine",
+       "Warning: sorvel.pelorunExcludeContigIfDepthOfCoverageOutOfLine is no longer "
+       "used and is superceded by "
+       "sorvel.pelorunExcludeContigIfDepthOfCoverageGreaterThanThis"},
+      {"sorvel.pelorunExcludeContigIfDepthOfCoverageThisMuchMoreThanLargestContig",
+       "Warning: "
+       "sorvel.pelorunExcludeContigIfDepthOfCoverageThisMuchMoreThanLargestContig "
+       "is no longer used and is superceded by "
+       "sorvel.pelorunExcludeContigIfDepthOfCoverageGreaterThanThis"},
+      {"sorvel.pelorunModelReadLengthForPoorQualityProjects",
+       "Warning: sorvel.pelorunModelReadLengthForPoorQualityProjects is no longer "
+       "used"},
+      {"sorvel.pelorunExcludeContigIfTooShort",
+       "Warning: sorvel.pelorunExcludeContigIfTooShort is no longer used.  Instead "
+       "use sorvel.pelorunExcludeContigIfThisManyBasesOrLess which can even be 0"},
+      {"sorvel.showReadsSortedByQualityValuesAtCursor",
+       "Warning: sorvel.showReadsSortedByQualityValuesAtCursor is no longer used.  "
+       "Instead use sorvel.showReadsAtCursorSortedHow: which can take values "
+       "quality, base, or none.  Note that currently this only applies when the "
+       "cursor is set on the consensus position.  When scrolling, the reads are "
+       "sorted according to sorvel.showReadsAlphabetically and "
+       "sorvel.showReadsInAlignedReadsWindowOrderedByFile"},
+      {"sorvel.addNewReadsExtendConsensusScript",
+       "Warning: sorvel.addNewReadsExtendConsensusScript is no longer used.  If you "
+       "are trying to extend the consensus, use sorvel (ace file) -fixContigEnds"},
+      {"sorvel.removeReadsDeleteNotJustPutInOwnContig",
+       "Warning: sorvel.removeReadsDeleteNotJustPutInOwnContig is no longer used.  "
+       "Instead use sorvel.removeReadsWhatToDoWithReads which can have values "
+       "removeTogether, delete, or eachIntoOwnContig"},
+  };
+  for (const withdrawnCase& c : aCases) {
+    childOutcome o = runInChild([&] {
+      sorvelResources res = parsed(std::string(c.szName) + ": 5");
+      for (int i = 0; i < nNumberOfSorvelSettings; ++i)
+        if (!bSameSorvelResourceValue(res, builtInRecord(), i)) std::exit(3);
+    });
+    EXPECT_EQ(0, o.nStatus) << c.szName;
+    EXPECT_EQ(std::string(c.szWarning) + "\n", o.soErr) << c.szName;
+    EXPECT_EQ("", o.soOut) << c.szName;
+  }
 }
