@@ -77,20 +77,35 @@ class checkedFileBuf : public std::streambuf {
 // Bases in the case their quality gives them, 50 to a line.
 void appendBaseLines(std::string& s, const Sequence* pSeq) {
   const int nLength = pSeq->length();
+  const size_t nLines = size_t(nLength + nItemsPerLine - 1) / nItemsPerLine;
+  const size_t nStart = s.size();
+  s.resize(nStart + size_t(nLength) + nLines);
+  char* p = &s[nStart];
   for (int n = 1; n <= nLength; ++n) {
-    s += (*pSeq)[n].cGetBaseUpperOrLowerUnsafe();
-    if (n % nItemsPerLine == 0 || n == nLength) s += '\n';
+    *p++ = (*pSeq)[n].cGetBaseUpperOrLowerUnsafe();
+    if (n % nItemsPerLine == 0 || n == nLength) *p++ = '\n';
   }
+}
+
+// " <quality>" for a quality of 0 to 255.
+void appendSpaceAndQuality(std::string& s, unsigned char ucQuality) {
+  char sz[5];
+  char* p = sz + sizeof(sz);
+  unsigned int n = ucQuality;
+  do {
+    *--p = char('0' + n % 10);
+    n /= 10;
+  } while (n);
+  *--p = ' ';
+  s.append(p, size_t(sz + sizeof(sz) - p));
 }
 
 void appendConsensusQualityLines(std::string& s, const Contig* pContig) {
   int nOnLine = 0;
-  char szValue[16];
   for (int n = 1; n <= pContig->length(); ++n) {
     const Ntide& nt = (*pContig)[n];
     if (nt.bIsPad()) continue;
-    snprintf(szValue, sizeof(szValue), " %d", int(nt.ucGetQuality()));
-    s += szValue;
+    appendSpaceAndQuality(s, nt.ucGetQuality());
     if (++nOnLine == nItemsPerLine) {
       s += '\n';
       nOnLine = 0;
