@@ -393,6 +393,20 @@ TEST(TagRecords, BadPhdBlocksAreRefusedWithTheirMessages) {
       {sStart + "UNPADDED_READ_POS: 2 4\nDATE: 02/10/07 12:37:23\nID: x\n",
        "ID: line not followed by a number but rather by:  x"},
       {sStart + "UNPADDED_READ_POS: 2 4\nDATE: 02/10/07 12:37:23\n", "premature end of file while in tag"},
+      {"", "premature end of file while looking for TYPE:"},
+      {"TYPO: comment\n", "no type after TYPE:\nTYPO: comment\n"},
+      {"TYPE: comment\n", "premature end of file while looking for SOURCE:"},
+      {sStart, "premature end of file while looking for UNPADDED READ POS:"},
+      {sStart + "UNPADDED_READ_POS: 2\n", "missing start of end position for tag\nUNPADDED_READ_POS: 2\n"},
+      {sStart + "UNPADDED_READ_POS: 2 4\n", "premature end of file while looking for DATE:"},
+      {sStart + "UNPADDED_READ_POS: 2 4\nDATE: 02/10/07 12:37:23\nID: 5\n",
+       "premature end of file in a tag after reading a tag ID"},
+      {sStart + "UNPADDED_READ_POS: 2 4\nDATE: 02/10/07 12:37:23\nBEGIN_COMMENT\nx\n",
+       "premature end of file while looking for END_COMMENT in comment tag"},
+      {sStart + "UNPADDED_READ_POS: 2 4\nDATE: 02/10/07 12:37:23\nBEGIN_COMMENT\nx\nEND_COMMENT\n",
+       "premature end of file while in tag and just completed reading comment"},
+      {sStart + "UNPADDED_READ_POS: 2 4\nDATE: 02/10/07 12:37:23\nextra\n",
+       "premature end of file while looking for END_TAG"},
   };
   for (auto& c : aCases) {
     const std::string sError = sPhdError(f.pRead1, c.sBody);
@@ -403,6 +417,21 @@ TEST(TagRecords, BadPhdBlocksAreRefusedWithTheirMessages) {
   EXPECT_EQ(sProblem.rfind("Problem reading file of phd files read.phd.1 at line 3 detected from source file ", 0),
             0u);
   EXPECT_NE(sProblem.find("in tag, expecting SOURCE: line after TYPE: line but found source: x\n"), std::string::npos);
+  // the other lines of fixed place are reported in the same form
+  const std::pair<std::string, std::string> aProblems[] = {
+      {sStart + "UNPADDED_READ_POSITION: 2 4\n",
+       "tag should have UNPADDED_READ_POS: on line following SOURCE: line but instead has UNPADDED_READ_POSITION: 2 4\n"},
+      {sStart + "UNPADDED_READ_POS: 2 4\nDAT: 02/10/07 12:37:23\n",
+       "UNPADDED_READ_POS: line should be followed by DATE: line but instead has DAT: 02/10/07 12:37:23\n"},
+      {sStart + "UNPADDED_READ_POS: 2 4\nDATE: 02/1x/07 12:37:23\n",
+       "date and time must be of form  YY/MM/DD HH:MI:SS but they were not numeric.  Instead found 02/1x/07 "
+       "12:37:23\n"},
+  };
+  for (const auto& [sBody, sMessage] : aProblems) {
+    const std::string sError = sPhdError(f.pRead1, sBody);
+    EXPECT_EQ(sError.rfind("Problem reading file of phd files read.phd.1 at line ", 0), 0u) << sError;
+    EXPECT_NE(sError.find(sMessage), std::string::npos) << sError << "\nexpected: " << sMessage;
+  }
 }
 
 // The assembly's tags for pointer lookups in this test.
