@@ -100,10 +100,41 @@ TEST(readWholeReadItem, primerAndTemplateItemsSetTheRead) {
       {"expid me 990224:045110\n12a\n}\n", "this line should contain a number"},
       {"onlytwo words\n}\n", "could not find date"},
       {"chimera me 990224:045110\nno end\n", "premature end of file while looking for end of WR{ block"},
+      {"", "premature end of file while looking for body of WR{ block"},
+      // only blanks separate the header's words, so only a last line of
+      // blanks has no type
+      {"   ", "could not find whole read info item type"},
+      {"onlyone\n}\n", "could not find source"},
+      {"template me 990224:045110\nname:\n}\n", "nothing follows name:"},
+      {"template me 990224:045110\ntype:\n}\n", "nothing follows type:"},
+      {"template me 990224:045110\nsize:\n}\n", "nothing follows size:"},
   };
   for (const badCase& c : aBad) {
     std::string so = soError(r, c.szText);
     EXPECT_NE(so.find(c.szMessage), std::string::npos) << c.szText << "\n" << so;
+  }
+  // the report forms of the header, primer, template and expid checks
+  const std::pair<const char*, const char*> aForms[] = {
+      {"onlytwo words\n}\n", " detected from sorvel source file readWholeReadItem at "},
+      {"onlytwo words\n}\n",
+       ".  Line:\nonlytwo words\n\nshould be of form: (whole read info item type) (source) (date in form "
+       "YYMMDD:HHMISS)\n could not find date\n"},
+      {"primer me 990224:045110\nseq: acgt\n}\n",
+       "\n primer WR item must look like this:\nWR{\nprimer ombryQuelp 990224:045110\ntype: (primer type)\nseq: "
+       "(primer sequence)\nwhere the seq line is optional and (primer type) is one of univ fwd, univ rev, pcr end, "
+       "or walk.\ndata:\n"},
+      {"template me 990224:045110\nweight: 3\n}\n",
+       "\ntemplate WR item must look like this:\nWR{\ntemplate ombryQuelp 990224:045110\ntemplate: (template "
+       "name)\ntype: (bac, cosmid, puc, pbc, pcr, etc)\nsize: (template size)\n}\nwhere each of the above lines "
+       "is optional\ndata:\n"},
+      {"expid me 990224:045110\n12a\n}\n",
+       "\nexpid WR item must look like this:\nWR{\nexpid (program name) 990224:045110\n25\n}\nwhere the 25 "
+       "should be replaced by the experiment ID from the pelorun output\nLine:\nexpid me 990224:045110\n\n"},
+  };
+  for (const auto& [szText, szForm] : aForms) {
+    std::string so = soError(r, szText);
+    EXPECT_EQ(so.rfind("error in phd file r1.phd.1 at line ", 0), 0u) << so;
+    EXPECT_NE(so.find(szForm), std::string::npos) << szText << "\n" << so;
   }
   // the template name of the failing item's first line stays set
   EXPECT_EQ(std::string(r.pRead->soTemplateName_.data()), "t2");
