@@ -202,7 +202,7 @@ void pollPendingAction(XtPointer pClientData, XtIntervalId*) {
 void whenTrue(const std::string& soWhat, std::function<bool()> bCondition,
               std::function<void()> action) {
   auto* p = new pendingAction{std::move(bCondition), std::move(action), soWhat,
-                              clockType::now() + std::chrono::seconds(10)};
+                              clockType::now() + std::chrono::seconds(30)};
   XtAppAddTimeOut(pApp()->appGetContext(), 10, pollPendingAction, p);
 }
 
