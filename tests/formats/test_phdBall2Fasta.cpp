@@ -80,10 +80,26 @@ TEST(phdBall2Fasta, headersFromCommentAndItems) {
   EXPECT_EQ(a[1].soHeader, "r2 VERSION: 1");
   EXPECT_EQ(a[1].soBases, "");
 
-  for (const char* szDna : {"5 20\n", "a\n", "a -1\n", "a 101\n"}) {
-    writeTextFile(soPath, std::string("BEGIN_SEQUENCE r1\nEND_COMMENT\nBEGIN_DNA\n") + szDna +
-                              "END_DNA\n");
-    EXPECT_THROW(readBall(soPath), InputDataError) << szDna;
+  const std::string soRange = "line should be of form (base) (quality) where quality is in the range of 0 to 99 but it isn't";
+  const std::pair<std::string, std::string> aBad[] = {
+      {"BEGIN_SEQUENCE r1\nEND_COMMENT\nBEGIN_DNA\n5 20\nEND_DNA\n", "line should begin with a base but doesn't"},
+      {"BEGIN_SEQUENCE r1\nEND_COMMENT\nBEGIN_DNA\na\nEND_DNA\n", "line should be of form (base) (quality) but it isn't"},
+      {"BEGIN_SEQUENCE r1\nEND_COMMENT\nBEGIN_DNA\na -1\nEND_DNA\n", soRange},
+      {"BEGIN_SEQUENCE r1\nEND_COMMENT\nBEGIN_DNA\na 101\nEND_DNA\n", soRange},
+      {"BEGIN_SEQUENCE\n", "line should have been of the form BEGIN_SEQUENCE (seq_name) (version)"},
+      {"BEGIN_SEQUENCE r1\nBEGIN_COMMENT\n", "premature end of file while looking for END_COMMENT"},
+      {"BEGIN_SEQUENCE r1\nEND_COMMENT\n", "premature end of file while looking for BEGIN_DNA"},
+      {"BEGIN_SEQUENCE r1\nEND_COMMENT\nBEGIN_DNA\na 20\n", "premature end of file while looking for END_DNA"},
+  };
+  for (const auto& [soBall, soMessage] : aBad) {
+    writeTextFile(soPath, soBall);
+    std::string soError = "no error";
+    try {
+      readBall(soPath);
+    } catch (const InputDataError& e) {
+      soError = e.soMessage_.data();
+    }
+    EXPECT_NE(soError.find("\n" + soMessage + "\n"), std::string::npos) << soBall << "\n" << soError;
   }
 }
 
