@@ -528,4 +528,73 @@ TEST(readPhdBall, eachFailedBlockGivesItsMessageAndTheWalkGoesOn) {
   soRunCommand("rm -rf '" + soDir + "'", nStatus);
 }
 
+// Failures while reading the blocks of reads being added: each gives its
+// message, and a read met twice is a fault of the caller.
+TEST(readPhdBall, addedReadsRefuseBadBlocksAndAReadMetTwice) {
+  sorvelParameters* pCP = pFormatsTestParameters();
+  const RWCString soOldPeaks = pCP->soStoreTracePeakPositions_;
+  pCP->soStoreTracePeakPositions_ = "always";
+  const std::string soDir = soMakeTempDir();
+  const std::string soBall = soDir + "/added.ball";
+  const std::string soBlock =
+      "BEGIN_SEQUENCE r1\nBEGIN_COMMENT\nCHROMAT_FILE: r1.scf\nTIME: Thu Jul 27 12:33:48 2000\n"
+      "TRACE_ARRAY_MAX_INDEX: 100\nEND_COMMENT\nBEGIN_DNA\na 10 5\nc 20 15\nEND_DNA\nEND_SEQUENCE\n";
+  auto soRead = [&](const std::string& soText, bool& bLogicError) {
+    writeTextFile(soBall, soText);
+    readsSortedByReadName aReads(1, (char*)"reads");
+    std::unique_ptr<LocatedFragment> pRead(new LocatedFragment(RWCString("r1"), false, nullptr, 1));
+    aReads.append(pRead.get());
+    std::string soError = "no error";
+    bLogicError = false;
+    try {
+      readFileOfPhdFilesForAddedReads(aReads, FileName(soBall.c_str()), false, nullptr, nullptr);
+    } catch (const ProgramLogicError& e) {
+      bLogicError = true;
+      soError = e.soMessage_.data();
+    } catch (const InputDataError& e) {
+      soError = e.soMessage_.data();
+    }
+    delete pRead->pSeqOmbryCalledBases_;
+    pRead->pSeqOmbryCalledBases_ = nullptr;
+    return soError;
+  };
+  const std::string soForm = "(base)(space)(quality)(space)(peak position)";
+  const std::pair<std::string, std::string> aBad[] = {
+      // the line must go on past the key, so only a last line without its
+      // newline can fail
+      {"CHROMAT_FILE: r1.scf\n", "CHROMAT_FILE:"},
+      {"a 10 5\n", "a10 5\n"},
+      {"a 10 5\n", "a 10 5x\n"},
+      {"a 10 5\n", "a 101 5\n"},
+  };
+  const std::string aMessages[] = {
+      "line should have been CHROMAT: (chromat_file)",
+      "expected line of the form " + soForm + " but the first space was not in column 2",
+      "this line should be of form " + soForm +
+          " where quality and peak position are numeric but something non-numeric follows the peak position.",
+      "quality 101 is above the highest quality 100",
+  };
+  bool bLogicError = false;
+  for (size_t n = 0; n < std::size(aBad); ++n) {
+    std::string so = soBlock;
+    so.replace(so.find(aBad[n].first), aBad[n].first.size(), aBad[n].second);
+    if (n == 0) so.erase(so.find("CHROMAT_FILE:") + 13);
+    const std::string soError = soRead(so, bLogicError);
+    EXPECT_FALSE(bLogicError);
+    EXPECT_NE(soError.find(aMessages[n]), std::string::npos) << soError;
+  }
+  testing::internal::CaptureStderr();
+  const std::string soError = soRead(soBlock + soBlock, bLogicError);
+  const std::string soErr = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(bLogicError) << soError;
+  EXPECT_NE(soErr.find("Fatal error.  read r1 has already been read once.  Why did this occur?  Possibilities "
+                       "include that there are 2 reads with the same name or that this read was already in the "
+                       "ace file\n"),
+            std::string::npos)
+      << soErr;
+  pCP->soStoreTracePeakPositions_ = soOldPeaks;
+  int nStatus = 0;
+  soRunCommand("rm -rf '" + soDir + "'", nStatus);
+}
+
 }  // namespace
