@@ -483,6 +483,43 @@ TEST(TagRecords, PointersAreResolvedOrExplained) {
 
 namespace {
 
+// A value typed for a declared field is checked against the field's kind and,
+// for a pointer, against the tag it names; a refused value adds nothing.
+TEST(TagRecords, TypedFieldValuesAreCheckedByKind) {
+  assemblyFixture f;
+  std::vector<tag*> aTags;
+  std::unique_ptr<tag> pComment(new tag(f.pRead1, nullptr, "comment", 5, 6, false, "", "sorvel", "", false));
+  pComment->nID_ = 2;
+  aTags.push_back(pComment.get());
+  pTagsForLookup = &aTags;
+  getTagHooks().pfnFindTagWithThisID = pFindTestTag;
+  userDefinedTagType* pType = pUserType("cloneCheck");
+  std::unique_ptr<tag> pTag(new tag(nullptr, f.pContig.get(), "cloneCheck", 1, 2, false, "", "sorvel", "", false));
+  const std::string sWrongType = "entered field partner: the tag with this ID is of type comment at location Contig1 from " +
+                                 std::to_string(pComment->nGetUnpaddedStart()) + " to " +
+                                 std::to_string(pComment->nGetUnpaddedEnd()) +
+                                 " but this field requires a pointer to a tag of type cloneCheck";
+  struct {
+    int nField;
+    const char* szValue;
+    std::string sMessage;
+  } aCases[] = {
+      {1, "4.2", "entered field width is not an integer"},
+      {0, "abc", "entered field score is not a floating point number"},
+      {3, "x", "entered field partner is not an integer"},
+      {3, "7", "entered field partner: there is no with ID 7"},
+      {3, "2", sWrongType},
+  };
+  for (auto& c : aCases) {
+    RWCString soMessage;
+    EXPECT_FALSE(pType->aUserDefinedTagFieldType_[c.nField]->bIsOK(c.szValue, pTag.get(), soMessage)) << c.szValue;
+    EXPECT_EQ(std::string(soMessage.data()), c.sMessage);
+  }
+  EXPECT_EQ(pTag->pArrayOfUserDefinedTagFields_->length(), 0);
+  getTagHooks().pfnFindTagWithThisID = nullptr;
+  pTagsForLookup = nullptr;
+}
+
 TEST(TagRecords, FieldLinesFollowTheDeclarationOrder) {
   assemblyFixture f;
   const std::string sTagLine = "CT{\nContig1 cloneCheck sorvel 1 2 130828:140509\n";
