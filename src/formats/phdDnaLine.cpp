@@ -1,41 +1,5 @@
 #include "phdDnaLine.h"
 
-// Reads a run of decimal digits (none gives 0); false when the number is
-// larger than any quality or peak position can be.
-static bool bScanNumber(const char*& p, int& nValue) {
-  long long ll = 0;
-  while (*p >= '0' && *p <= '9') {
-    ll = ll * 10 + (*p - '0');
-    if (ll > 1000000000LL) return false;
-    ++p;
-  }
-  nValue = (int)ll;
-  return true;
-}
-
-phdDnaLineResult scanPhdDnaLine(const char* szLine, bool bScanPeak, phdDnaLine& result) {
-  result = phdDnaLine();
-  const char* p = szLine + 1;
-  if (*p != ' ') return phdDnaNoSpaceInColumn2;
-  ++p;
-  if (*p == ' ' || *p == 0) {
-    while (*p == ' ') ++p;
-    if (*p == 0) return phdDnaEndedAfterBase;
-  }
-  if (!bScanNumber(p, result.nQuality_)) return phdDnaNumberTooLarge;
-  if (!bScanPeak || *p == '\n') return phdDnaOk;
-  if (*p != ' ') return phdDnaIllegalAfterQuality;
-  ++p;
-  if (*p == ' ' || *p == 0) {
-    while (*p == ' ') ++p;
-    if (*p == 0) return phdDnaNoNewlineAfterPeakBlank;
-  }
-  if (!bScanNumber(p, result.nPeak_)) return phdDnaNumberTooLarge;
-  if (*p != '\n') return phdDnaNonNumericAfterPeak;
-  result.bHasPeak_ = true;
-  return phdDnaOk;
-}
-
 const char* szPhdDnaLineMessage(phdDnaLineResult e) {
   switch (e) {
     case phdDnaNoSpaceInColumn2:

@@ -23,6 +23,8 @@ int nReadPhdDnaSection(LocatedFragment* pLocFrag, bool bPeaks, bool bMaxGiven,
   nPos -= nStep;  // the walk starts just before it
 
   const int nUnpadded = pLocFrag->nGetUnpaddedSeqLength();
+  // padded position n is aNtide[n - 1]; the walk below keeps n in 1..nPadded
+  Ntide* const aNtide = &(*pLocFrag)[1];
   int nCount = 0;
   for (;;) {
     reader.readLineOrFail(__LINE__, "premature end of file while looking for END_DNA");
@@ -37,7 +39,7 @@ int nReadPhdDnaSection(LocatedFragment* pLocFrag, bool bPeaks, bool bMaxGiven,
                          : "too many bases in phd file for uncomplemented read.  At least %d "
                            "bases in phd file but only %d unpadded bases in ace file",
                    nCount, nUnpadded));
-    while ((*pLocFrag)[nPos].bIsPad()) {
+    while (aNtide[nPos - 1].bIsPad()) {
       nPos += nStep;
       if (nPos < 1 || nPos > nPadded)
         reader.countError(
@@ -49,18 +51,19 @@ int nReadPhdDnaSection(LocatedFragment* pLocFrag, bool bPeaks, bool bMaxGiven,
                      nCount, nUnpadded));
     }
     // a lower-case letter passes the letter check unchanged
-    const char cFirst = st.line_.sz()[0];
-    if (cFirst < 'a' || cFirst > 'z') reader.checkLetter(__LINE__);
-    const char cPhd = st.line_.sz()[0];
+    const char* szLine = st.line_.sz();
+    if (szLine[0] < 'a' || szLine[0] > 'z') reader.checkLetter(__LINE__);
+    const char cPhd = szLine[0];
     const char cOnTopStrand = bComp ? cComplementBase(cPhd) : cPhd;
-    const char cRead = (*pLocFrag)[nPos].cGetBase();
+    Ntide& nt = aNtide[nPos - 1];
+    const char cRead = nt.cGetBase();
     if (!(cOnTopStrand == cRead || cRead == 'x' || cRead == 'n' || cPhd == 'x'))
       reader.baseMismatch(__LINE__, nPos, nCount, cRead, cPhd, cOnTopStrand);
     phdDnaLine dna;
-    const phdDnaLineResult e = scanPhdDnaLine(st.line_.sz(), bPeaks, dna);
+    const phdDnaLineResult e = scanPhdDnaLine(szLine, bPeaks, dna);
     if (e != phdDnaOk) reader.dnaLineError(__LINE__, e);
     if (dna.nQuality_ > ucQualityMax) reader.checkQuality(__LINE__, dna.nQuality_);
-    (*pLocFrag)[nPos].setQuality((unsigned char)dna.nQuality_);
+    nt.setQuality((unsigned char)dna.nQuality_);
     if (bPeaks && dna.bHasPeak_) {
       int nPeak = dna.nPeak_;
       if (bComp) nPeak = bMaxGiven ? pLocFrag->nTraceArrayMaxIndex_ - nPeak : -nPeak;

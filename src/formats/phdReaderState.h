@@ -10,6 +10,10 @@
 #include <cstring>
 #include <functional>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "filename.h"
 #include "rwcstring.h"
 #include "soFormat.h"
@@ -50,17 +54,30 @@ class phdLineBuffer {
     const char* pBegin = pFile->_IO_read_ptr;
     const char* pEnd = pFile->_IO_read_end;
     if (pBegin >= pEnd) return false;
+#ifdef __SSE2__
+    // a line of at most 16 bytes is found, checked and copied in one step
+    if (pEnd - pBegin >= 16 && nCapacity_ >= 17) {
+      const __m128i v = _mm_loadu_si128((const __m128i*)pBegin);
+      const unsigned nNewlines = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+      if (nNewlines) {
+        const unsigned nNuls = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
+        const unsigned nFirst = unsigned(__builtin_ctz(nNewlines));
+        if (!(nNuls & ((2u << nFirst) - 1))) {
+          _mm_storeu_si128((__m128i*)sz_, v);
+          nLength_ = nFirst + 1;
+          sz_[nLength_] = 0;
+          pFile->_IO_read_ptr += nLength_;
+          return true;
+        }
+      }
+    }
+#endif
     const char* pNewline = (const char*)memchr(pBegin, '\n', size_t(pEnd - pBegin));
     if (!pNewline) return false;
     const size_t n = size_t(pNewline - pBegin) + 1;
     if (memchr(pBegin, 0, n)) return false;
     if (nCapacity_ < n + 1) grow(n + 1);
-    // a short line is copied as a fixed 16 bytes, which the compiler does
-    // in two moves instead of a call
-    if (n < 16 && pEnd - pBegin >= 16 && nCapacity_ >= 16)
-      memcpy(sz_, pBegin, 16);
-    else
-      memcpy(sz_, pBegin, n);
+    memcpy(sz_, pBegin, n);
     sz_[n] = 0;
     nLength_ = n;
     pFile->_IO_read_ptr += n;

@@ -28,13 +28,14 @@ void Sequence::deletePeakArrays() {
   pLittlePeakPositions_ = nullptr;
 }
 
-int Sequence::nGetUnpaddedSeqLength() {
+// The bases that are not pads among the first nLength of a.
+static int nCountNonPads(const Ntide* a, int nLength) {
   int nCount = 0;
-  const int nLength = length();
-  for (int n = 1; n <= nLength; ++n)
-    if (!(*this)[n].bIsPad()) ++nCount;
+  for (int n = 0; n < nLength; ++n) nCount += a[n].cBase_ != '*';
   return nCount;
 }
+
+int Sequence::nGetUnpaddedSeqLength() { return nCountNonPads(pArray_, length()); }
 
 // Empties the base vector and makes its capacity exactly nCapacity.
 static void emptyWithCapacity(Sequence& seq, int nCapacity) {
@@ -69,8 +70,11 @@ void Sequence::setSequence3(char* szBases, int nLength) {
   increaseButNotDecreaseMaxLength(nLength);
   // positions beyond the old length get default elements (quality 20)
   increaseCurrentLength(nLength, Ntide());
-  for (int n = 1; n <= nLength; ++n)
-    (*this)[n].cBase_ = (char)tolower((unsigned char)szBases[n - 1]);
+  // the program runs in the C locale, where tolower changes only A to Z
+  for (int n = 0; n < nLength; ++n) {
+    const char c = szBases[n];
+    pArray_[n].cBase_ = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+  }
 }
 
 void Sequence::makeASequenceOfNs(int n) {
@@ -364,16 +368,15 @@ static int nSideQuality(const Ntide& nt) {
 
 void Sequence::assignQualityAndPeakPositionsToPads(bool bAlsoPeakPositions) {
   const int nLength = length();
-  int nBases = 0;
-  for (int n = 1; n <= nLength; ++n)
-    if (!(*this)[n].bIsPad()) ++nBases;
+  const int nBases = nCountNonPads(pArray_, nLength);
   if (nBases == 0) {
     if (nLength > 0) assignQualityAndPeakPositionsToSequenceOfPads(bAlsoPeakPositions);
     return;
   }
+  if (nBases == nLength) return;
   int i = 1;
   while (i <= nLength) {
-    if (!(*this)[i].bIsPad()) {
+    if (!pArray_[i - 1].bIsPad()) {
       ++i;
       continue;
     }

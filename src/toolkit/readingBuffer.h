@@ -10,7 +10,7 @@
 
 class readingBuffer {
  public:
-  static const size_t nSize = 1 << 20;
+  static const size_t nSize = 1 << 17;
   void attachTo(FILE* pFile);
 
  private:
