@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "../toolkit/tempDirectory.h"
@@ -229,8 +230,14 @@ TEST(ConsensusExport, FastaQualitiesAndPhd) {
 
   f.pContig->writeConsensusToPhdFile((dir / "contig7.phd.1").c_str(), false, 20, 21);
   const std::string sPhd = sReadFile(dir / "contig7.phd.1");
-  EXPECT_EQ(0u, sPhd.find("BEGIN_SEQUENCE contig7\n\nBEGIN_COMMENT\n\nCHROMAT_FILE: none\n")) << sPhd;
-  EXPECT_NE(std::string::npos, sPhd.find("\nEND_COMMENT\n\nBEGIN_DNA\na 30 0\nc 33 0\nEND_DNA\n\nEND_SEQUENCE\n\nWR{\nfake sorvel "));
+  // the whole record, with its two times in their forms
+  const std::regex timeLine("TIME: [A-Z][a-z][a-z] [A-Z][a-z][a-z] [ 0-9][0-9] [0-9:]{8} [0-9]{4}\n");
+  const std::regex itemTime("fake sorvel [0-9]{6}:[0-9]{6}\n");
+  EXPECT_EQ("BEGIN_SEQUENCE contig7\n\nBEGIN_COMMENT\n\nCHROMAT_FILE: none\nABI_THUMBPRINT: none\n"
+            "OMBRY_VERSION: not called by ombry\nCALL_METHOD: sorvel export consensus\nQUALITY_LEVELS: 99\n"
+            "TIME\n\nEND_COMMENT\n\nBEGIN_DNA\na 30 0\nc 33 0\nEND_DNA\n\nEND_SEQUENCE\n\nWR{\nfake\n}\n\n",
+            std::regex_replace(std::regex_replace(sPhd, timeLine, "TIME\n"), itemTime, "fake\n"))
+      << sPhd;
   f.pContig->writeConsensusToPhdFile((dir / "a.phd.1.old").c_str(), true, 0, 0);
   EXPECT_EQ(0u, sReadFile(dir / "a.phd.1.old").find("BEGIN_SEQUENCE a.phd.1.old\n"));
 
