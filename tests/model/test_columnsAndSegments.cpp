@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "modelTestFixture.h"
+#include "toolkitHooks.h"
 #include "vek_exception.h"
 
 namespace {
@@ -80,12 +81,19 @@ TEST(ColumnEdits, RefusedChangesLeaveTheContigAlone) {
   const std::string sBefore = f.sSnapshot();
   EXPECT_THROW(f.pContig->deleteColumn(5, true), ProgramLogicError);
   EXPECT_EQ(sBefore, f.sSnapshot());
+  static std::string sShown;
+  sShown.clear();
+  getToolkitHooks().pfnPopupErrorMessage = [](const char* sz) { sShown += sz; };
   try {
     f.pContig->insertColOfPads(0);
-    FAIL();
+    ADD_FAILURE();
   } catch (InputDataError& e) {
     EXPECT_TRUE(e.bAlreadyShown_);
   }
+  getToolkitHooks().pfnPopupErrorMessage = nullptr;
+  EXPECT_EQ(sShown,
+            "Currently you can't insert before the beginning of the consensus\n (You may complement the contig and "
+            "then insert at the end.)");
   EXPECT_EQ(sBefore, f.sSnapshot());
 }
 

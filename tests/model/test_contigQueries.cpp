@@ -29,7 +29,15 @@ TEST(TrimOnRight, ReadsSegmentsAndTagsEndWithTheConsensus) {
   f.pContig->addConsensusTag(new tag(nullptr, f.pContig.get(), "comment", 8, 9, false, "", "s", "d", false));
 
   const std::string sBefore = f.sSnapshot();
-  EXPECT_THROW(f.pContig->trimConsensusOnRight(11), InputDataError);
+  try {
+    f.pContig->trimConsensusOnRight(11);
+    ADD_FAILURE();
+  } catch (const InputDataError& e) {
+    EXPECT_EQ(std::string(e.soMessage_.data()).rfind("you are trying to clip at position 11 but the contig only goes to "
+                                                     "(padded) position 10\n(File '", 0),
+              0u)
+        << e.soMessage_.data();
+  }
   EXPECT_EQ(sBefore, f.sSnapshot());
 
   f.pContig->trimConsensusOnRight(6);
