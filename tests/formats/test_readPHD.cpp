@@ -252,4 +252,48 @@ TEST(readPHD, eachCommentCheckGivesItsMessage) {
   soRunCommand("rm -rf '" + soDir + "'", nStatus);
 }
 
+// A bad tag block in a read's own phd file ends the read with the report
+// form of single phd files.
+TEST(readPHD, badTagBlocksGiveTheirMessagesInTheFilesForms) {
+  pFormatsTestParameters();
+  const std::string soDir = soMakeTempDir();
+  setTestPhdDirectory(soDir);
+  const std::string soPath = soDir + "/r1.phd.1";
+  const std::string soStart = "BEGIN_TAG\nTYPE: comment\nSOURCE: me\n";
+  struct badTag {
+    std::string soTag;
+    std::string soStartsWith;
+    std::string soMessage;
+  } aCases[] = {
+      {"BEGIN_TAG\nTYPE: noSuchType\n", "Error detected from source file readPHD at ",
+       "\nunrecognized tag type after TYPE:\nTYPE: noSuchType\n"},
+      {"BEGIN_TAG\nTYPE: comment\nsource: x\n", "Problem reading phd file " + soPath + " at line ",
+       " detected from source file readPHD at line "},
+      {"BEGIN_TAG\nTYPE: comment\nsource: x\n", "Problem reading phd file ",
+       "\nin tag, expecting SOURCE: line after TYPE: line but found source: x\n"},
+      {soStart + "UNPADDED_READ_POS: 1 9\n", "Error detected from source file readPHD at ",
+       "\ntag must have 1 <= start position <= end position <= 3 since the tag must be within the bounds of the read\n"},
+      {soStart + "UNPADDED_READ_POS: 1 2\nDATE: 02/10/07 12:37:23\nextra\n", "Error detected from source file readPHD at ",
+       "\npremature end of file while looking for END_TAG\n"},
+  };
+  for (const badTag& c : aCases) {
+    SCOPED_TRACE(c.soTag);
+    std::string so = soPhdFile("Sat Dec 12 13:03:52 2026", "a 10 5\nc 20 15\ng 30 25\n", c.soTag);
+    so.erase(so.rfind("END_SEQUENCE\n"));
+    writeTextFile(soPath, so);
+    placedRead r("acg", false);
+    std::string soError = "no error";
+    try {
+      readPHDFileToSetQualitiesAndPeakPositions2(r.pRead, false);
+    } catch (const InputDataError& e) {
+      soError = e.soMessage_.data();
+    }
+    EXPECT_EQ(soError.rfind(c.soStartsWith, 0), 0u) << soError;
+    EXPECT_NE(soError.find(c.soMessage), std::string::npos) << soError;
+    EXPECT_EQ(r.pRead->aTags_.length(), 0);
+  }
+  int nStatus = 0;
+  soRunCommand("rm -rf '" + soDir + "'", nStatus);
+}
+
 }  // namespace
