@@ -597,4 +597,26 @@ TEST(readPhdBall, addedReadsRefuseBadBlocksAndAReadMetTwice) {
   soRunCommand("rm -rf '" + soDir + "'", nStatus);
 }
 
+// Read names longer than any line buffer find their blocks.
+TEST(readPhdBall, aLongReadNameFindsItsBlock) {
+  pFormatsTestParameters();
+  testAssembly source;
+  fillSourceReads(source);
+  LocatedFragment* pFrom = source.aReads[1];
+  const std::string soName(700, 'n');
+  const std::string soDir = soMakeTempDir();
+  std::string soBlock = soPhdBallEntry(pFrom);
+  soBlock.replace(soBlock.find(" rb "), 4, " " + soName + " ");
+  writeTextFile(soDir + "/phd.ball.1", soBlock);
+  testAssembly target;
+  LocatedFragment* q = target.add(soName.c_str(), soBasesOf(pFrom).data(), true, 1);
+  pGetPhdReaderParameters()->nPhdFilesRead_ = 0;
+  readFileOfPhdFiles(target, FileName((soDir + "/phd.ball.1").c_str()));
+  EXPECT_TRUE(q->bPHDRead_);
+  EXPECT_EQ(pGetPhdReaderParameters()->nPhdFilesRead_, 1);
+  expectSameData(pFrom, q);
+  int nStatus = 0;
+  soRunCommand("rm -rf '" + soDir + "'", nStatus);
+}
+
 }  // namespace
