@@ -7,6 +7,53 @@
 #include "phdReaderState.h"
 #include "soFormat.h"
 
+namespace {
+
+// A plain DNA line: a lower-case base, one space, a quality of at most 3
+// digits and at most 100, and optionally one space and a peak position of at
+// most 9 digits, then the newline.
+struct plainDnaLine {
+  char cBase = 0;
+  int nQuality = 0;
+  bool bHasPeak = false;
+  int nPeak = 0;
+  size_t nLength = 0;  // newline included
+};
+
+const size_t nPlainLineLookahead = 32;  // more than the longest plain line
+
+// Parses a plain line at p, which has nPlainLineLookahead bytes readable;
+// false for any other line. Without bScanPeak a peak is passed over, as the
+// general scan does.
+bool bParsePlainDnaLine(const char* p, bool bScanPeak, plainDnaLine& d) {
+  if (p[0] < 'a' || p[0] > 'z' || p[1] != ' ') return false;
+  d.cBase = p[0];
+  size_t i = 2;
+  int nQuality = 0;
+  for (unsigned nDigit; i < 5 && (nDigit = unsigned((unsigned char)p[i]) - '0') < 10; ++i)
+    nQuality = nQuality * 10 + int(nDigit);
+  if (i == 2 || nQuality > ucQualityMax) return false;
+  d.nQuality = nQuality;
+  d.bHasPeak = false;
+  d.nPeak = 0;
+  if (p[i] == ' ') {
+    const size_t nStart = ++i;
+    int nPeak = 0;
+    for (unsigned nDigit; i < nStart + 9 && (nDigit = unsigned((unsigned char)p[i]) - '0') < 10; ++i)
+      nPeak = nPeak * 10 + int(nDigit);
+    if (i == nStart) return false;
+    if (bScanPeak) {
+      d.bHasPeak = true;
+      d.nPeak = nPeak;
+    }
+  }
+  if (p[i] != '\n') return false;
+  d.nLength = i + 1;
+  return true;
+}
+
+}  // namespace
+
 int nReadPhdDnaSection(LocatedFragment* pLocFrag, bool bPeaks, bool bMaxGiven,
                        phdDnaSectionReader& reader) {
   phdReaderState& st = getPhdReaderState();
@@ -26,7 +73,39 @@ int nReadPhdDnaSection(LocatedFragment* pLocFrag, bool bPeaks, bool bMaxGiven,
   // padded position n is aNtide[n - 1]; the walk below keeps n in 1..nPadded
   Ntide* const aNtide = &(*pLocFrag)[1];
   int nCount = 0;
+
+  // Takes the next line straight from the stream's buffer when it is plain
+  // and fits the read without any complaint; otherwise leaves it to the
+  // general path below, which reads it into the line buffer and reports.
+  FILE* const pStream = reader.pStreamForPlainLines();
+  auto bTakePlainLine = [&]() {
+    size_t nUnread = 0;
+    const char* p = pUnreadInStreamBuffer(pStream, nUnread);
+    plainDnaLine d;
+    if (nUnread < nPlainLineLookahead || !bParsePlainDnaLine(p, bPeaks, d)) return false;
+    int nNext = nPos + nStep;
+    while (nNext >= 1 && nNext <= nPadded && aNtide[nNext - 1].bIsPad()) nNext += nStep;
+    if (nNext < 1 || nNext > nPadded) return false;
+    Ntide& nt = aNtide[nNext - 1];
+    const char cOnTopStrand = bComp ? cComplementBase(d.cBase) : d.cBase;
+    const char cRead = nt.cGetBase();
+    if (!(cOnTopStrand == cRead || cRead == 'x' || cRead == 'n' || d.cBase == 'x')) return false;
+    int nPeak = d.nPeak;
+    if (d.bHasPeak) {
+      if (bComp) nPeak = bMaxGiven ? pLocFrag->nTraceArrayMaxIndex_ - nPeak : -nPeak;
+      if (pLocFrag->cWhichPeakPositionsAreUsed_ == 'l' && (nPeak > 32767 || nPeak < -32768)) return false;
+    }
+    skipInStreamBuffer(pStream, d.nLength);
+    ++st.nLine_;
+    ++nCount;
+    nPos = nNext;
+    nt.setQuality((unsigned char)d.nQuality);
+    if (d.bHasPeak && pLocFrag->cWhichPeakPositionsAreUsed_ != 'n') pLocFrag->setPointPos(nPos, nPeak);
+    return true;
+  };
+
   for (;;) {
+    if (pStream && bTakePlainLine()) continue;
     reader.readLineOrFail(__LINE__, "premature end of file while looking for END_DNA");
     if (st.line_.bStartsWith("END_DNA")) break;
     ++nCount;

@@ -5,6 +5,8 @@
 // its lines walk the read in the direction of sequencing, past the read's
 // pads, and give each base its quality and peak position.
 
+#include <cstdio>
+
 #include "phdDnaLine.h"
 #include "rwcstring.h"
 
@@ -17,6 +19,9 @@ class phdDnaSectionReader {
   virtual ~phdDnaSectionReader() = default;
   // the next line into the shared line buffer, or the end-of-file report
   virtual void readLineOrFail(int nSourceLine, const char* szMessage) = 0;
+  // the stream readLineOrFail reads, when plain lines may be taken straight
+  // from its buffer (counted in the shared line counter)
+  virtual FILE* pStreamForPlainLines() { return nullptr; }
   // column 1 must be a letter; it is made lower case in the buffer (not
   // called when it is already a lower-case letter)
   virtual void checkLetter(int nSourceLine) = 0;

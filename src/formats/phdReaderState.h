@@ -95,6 +95,28 @@ class phdLineBuffer {
   static char szEmpty_[1];
 };
 
+// The unread bytes in a stream's buffer, for a scanner that takes plain lines
+// straight from there (with skipInStreamBuffer after each); none where the
+// C library keeps them out of reach.
+inline const char* pUnreadInStreamBuffer(FILE* pFile, size_t& nUnread) {
+#ifdef __GLIBC__
+  nUnread = pFile->_IO_read_ptr < pFile->_IO_read_end ? size_t(pFile->_IO_read_end - pFile->_IO_read_ptr) : 0;
+  return pFile->_IO_read_ptr;
+#else
+  (void)pFile;
+  nUnread = 0;
+  return nullptr;
+#endif
+}
+inline void skipInStreamBuffer(FILE* pFile, size_t n) {
+#ifdef __GLIBC__
+  pFile->_IO_read_ptr += n;
+#else
+  (void)pFile;
+  (void)n;
+#endif
+}
+
 // The line buffer and line counter shared by the phd-ball, single phd file
 // and tag readers (one file is read at a time).
 struct phdReaderState {

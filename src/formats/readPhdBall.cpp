@@ -203,6 +203,7 @@ class ballDnaReader : public phdDnaSectionReader {
   void readLineOrFail(int nSourceLine, const char* szMessage) override {
     if (!st_.bRead(pFile_)) throw InputDataError(soParseError(nSourceLine, szMessage));
   }
+  FILE* pStreamForPlainLines() override { return pFile_; }
   void checkLetter(int nSourceLine) override { bLetterToLower(nSourceLine, true); }
   void checkQuality(int nSourceLine, int nQuality) override {
     ::checkQuality(nSourceLine, nQuality);
