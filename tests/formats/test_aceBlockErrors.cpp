@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "aceTestSupport.h"
+#include "parseAceFile.h"
+#include "sorvelParameters.h"
 #include "toolkitHooks.h"
 
 namespace {
@@ -91,6 +93,63 @@ TEST(AceReaderErrors, ATagUnderAnotherReadEndsTheLoad) {
   Assembly assembly(FileName(soPath.c_str()));
   const std::string soError = soLoadAce(assembly, soPath);
   EXPECT_TRUE(bEndsWith(soError, "\nmisplaced read tag in ace file--under read r1 but for read r2\n")) << soError;
+}
+
+// Lines that start no block are reported up to the error limit, then once
+// more with the count, then no more.
+TEST(AceReaderBlocks, UnrecognisedLinesAreReportedUpToTheLimit) {
+  aceReaderSettings& defaults = getAceReaderSettingDefaults();
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  const int nOldDefault = defaults.nMaximumStartupErrorsToReport_;
+  const int nOld = pCP ? pCP->nMaximumStartupErrorsToReport_ : 0;
+  defaults.nMaximumStartupErrorsToReport_ = 5;
+  if (pCP) pCP->nMaximumStartupErrorsToReport_ = 5;
+  std::string soLines;
+  for (int n = 1; n <= 7; ++n) soLines += "stray " + std::to_string(n) + "\n";
+  tempDirectory dir;
+  const std::string soPath = dir.writeFile("stray.ace", soGood + soLines);
+  Assembly assembly(FileName(soPath.c_str()));
+  testing::internal::CaptureStderr();
+  const std::string soError = soLoadAce(assembly, soPath);
+  const std::string soErr = testing::internal::GetCapturedStderr();
+  defaults.nMaximumStartupErrorsToReport_ = nOldDefault;
+  if (pCP) pCP->nMaximumStartupErrorsToReport_ = nOld;
+  EXPECT_EQ(soError, "");
+  std::string soExpected;
+  for (int n = 1; n <= 4; ++n)
+    soExpected += "unrecognized line (or trying to recover from unrecognized tag type): stray " + std::to_string(n) + "\n";
+  soExpected +=
+      "now 5 unrecognized misc tag lines so will not report any more.  This is probably due to missing the "
+      "tagTypes.txt file needed by this assembly.  The path of tagTypes.txt is refered to in .sorvelrc or sorvelrc "
+      "file.\n";
+  EXPECT_NE(soErr.find(soExpected), std::string::npos) << soErr;
+  EXPECT_EQ(soErr.find("stray 6"), std::string::npos) << soErr;
+}
+
+// A bam_files item lists the BAM files; a missing or "(none)" ID becomes the
+// file's number.
+TEST(AceReaderBlocks, BamFilesItemListsFilesAndNumbersMissingIDs) {
+  tempDirectory dir;
+  const std::string soPath = dir.writeFile(
+      "bam.ace", soGood + "WA{\nbam_files sorvel 080319\nfirst.bam 7\n\nsecond.bam\nthird.bam (none)\n}\n");
+  Assembly assembly(FileName(soPath.c_str()));
+  testing::internal::CaptureStderr();
+  const std::string soError = soLoadAce(assembly, soPath);
+  const std::string soErr = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(soError, "");
+  ASSERT_NE(assembly.paBamFiles_, nullptr);
+  ASSERT_EQ(assembly.paBamFiles_->length(), 3);
+  const char* aszFiles[] = {"first.bam", "second.bam", "third.bam"};
+  const char* aszIDs[] = {"7", "1", "2"};
+  for (int n = 0; n < 3; ++n) {
+    EXPECT_STREQ((*assembly.paBamFiles_)[n].data(), aszFiles[n]);
+    EXPECT_STREQ((*assembly.paBamFileIDs_)[n].data(), aszIDs[n]);
+  }
+  EXPECT_NE(soErr.find("bam WA item should have data of the form (bam file) (bam id), but this line did not have "
+                       "both fields: second.bam\n"),
+            std::string::npos)
+      << soErr;
+  EXPECT_EQ(assembly.apWholeAssemblyItems_.length(), 1);
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ int nCount(const std::string& so, const std::string& soWhat) {
 
 TEST(LoadProject, readsTakeTheirPhdDataFromTheBallOrTheirOwnPhdFile) {
   installLoadSaveTestTagTypes();
+  setTestPhdDirectory("../phd_dir");
   const std::string soTop = soMakeTempDir();
   ASSERT_FALSE(soTop.empty());
   // chromatograms present, so the peaks are kept under the default setting

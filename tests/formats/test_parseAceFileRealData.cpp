@@ -11,6 +11,7 @@
 #include "contig.h"
 #include "locatedFragment.h"
 #include "parseAceFile.h"
+#include "sorvelParameters.h"
 
 namespace {
 
@@ -56,10 +57,16 @@ TEST(AceReaderRealData, Cap3FileAgreesWithBiopython) {
   const std::string soExpected = soRun("/usr/bin/python3 '" + soScriptPath + "' '" + soAce + "'");
   ASSERT_FALSE(soExpected.empty());
 
+  // read without phd files, also when another test of this process has
+  // made the run's parameter object
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  const bool bOldUsePhd = pCP && pCP->bUsePhdFiles_;
+  if (pCP) pCP->bUsePhdFiles_ = false;
   getAceReaderSettingDefaults().bUsePhdFiles_ = false;
   Assembly assembly(FileName(soAce.c_str()));
   const std::string soError = soLoadAce(assembly, soAce);
   getAceReaderSettingDefaults().bUsePhdFiles_ = true;
+  if (pCP) pCP->bUsePhdFiles_ = bOldUsePhd;
   ASSERT_EQ(soError, "");
 
   std::istringstream in(soExpected);

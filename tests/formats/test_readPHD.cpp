@@ -256,6 +256,9 @@ TEST(readPHD, eachCommentCheckGivesItsMessage) {
 // form of single phd files.
 TEST(readPHD, badTagBlocksGiveTheirMessagesInTheFilesForms) {
   pFormatsTestParameters();
+  // only the comment type is known here, whatever other tests installed
+  const auto pfnOldValid = getTagHooks().pfnIsAValidTagType;
+  getTagHooks().pfnIsAValidTagType = [](const RWCString& so) { return so == "comment"; };
   const std::string soDir = soMakeTempDir();
   setTestPhdDirectory(soDir);
   const std::string soPath = soDir + "/r1.phd.1";
@@ -292,6 +295,7 @@ TEST(readPHD, badTagBlocksGiveTheirMessagesInTheFilesForms) {
     EXPECT_NE(soError.find(c.soMessage), std::string::npos) << soError;
     EXPECT_EQ(r.pRead->aTags_.length(), 0);
   }
+  getTagHooks().pfnIsAValidTagType = pfnOldValid;
   int nStatus = 0;
   soRunCommand("rm -rf '" + soDir + "'", nStatus);
 }
