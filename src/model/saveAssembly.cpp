@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -81,37 +82,54 @@ void appendBaseLines(std::string& s, const Sequence* pSeq) {
   const size_t nStart = s.size();
   s.resize(nStart + size_t(nLength) + nLines);
   char* p = &s[nStart];
-  for (int n = 1; n <= nLength; ++n) {
-    *p++ = (*pSeq)[n].cGetBaseUpperOrLowerUnsafe();
-    if (n % nItemsPerLine == 0 || n == nLength) *p++ = '\n';
+  const Ntide* a = pSeq->pNtides();
+  for (int nLineStart = 0; nLineStart < nLength; nLineStart += nItemsPerLine) {
+    const int nLineEnd = std::min(nLength, nLineStart + nItemsPerLine);
+    for (int n = nLineStart; n < nLineEnd; ++n) *p++ = a[n].cGetBaseUpperOrLowerUnsafe();
+    *p++ = '\n';
   }
 }
 
-// " <quality>" for a quality of 0 to 255.
-void appendSpaceAndQuality(std::string& s, unsigned char ucQuality) {
-  char sz[5];
-  char* p = sz + sizeof(sz);
-  unsigned int n = ucQuality;
+// Writes n in decimal before pEnd; returns where it starts.
+char* pDecimalBefore(char* pEnd, long n) {
+  unsigned long u = n < 0 ? 0UL - (unsigned long)n : (unsigned long)n;
   do {
-    *--p = char('0' + n % 10);
-    n /= 10;
-  } while (n);
-  *--p = ' ';
-  s.append(p, size_t(sz + sizeof(sz) - p));
+    *--pEnd = char('0' + u % 10);
+    u /= 10;
+  } while (u);
+  if (n < 0) *--pEnd = '-';
+  return pEnd;
 }
 
+void appendInt(std::string& s, long n) {
+  char sz[24];
+  char* pStart = pDecimalBefore(sz + sizeof(sz), n);
+  s.append(pStart, size_t(sz + sizeof(sz) - pStart));
+}
+
+// " <quality>" for each base that is not a pad, 50 to a line.
 void appendConsensusQualityLines(std::string& s, const Contig* pContig) {
+  const int nLength = pContig->length();
+  const size_t nStart = s.size();
+  // at most 4 characters a quality and a newline for each
+  s.resize(nStart + size_t(nLength) * 5 + 1);
+  char* p = &s[nStart];
   int nOnLine = 0;
-  for (int n = 1; n <= pContig->length(); ++n) {
-    const Ntide& nt = (*pContig)[n];
+  const Ntide* a = pContig->pNtides();
+  for (int n = 0; n < nLength; ++n) {
+    const Ntide& nt = a[n];
     if (nt.bIsPad()) continue;
-    appendSpaceAndQuality(s, nt.ucGetQuality());
+    char sz[4];
+    char* pDigits = pDecimalBefore(sz + sizeof(sz), nt.ucGetQuality());
+    *p++ = ' ';
+    while (pDigits < sz + sizeof(sz)) *p++ = *pDigits++;
     if (++nOnLine == nItemsPerLine) {
-      s += '\n';
+      *p++ = '\n';
       nOnLine = 0;
     }
   }
-  if (nOnLine) s += '\n';
+  if (nOnLine) *p++ = '\n';
+  s.resize(size_t(p - s.data()));
 }
 
 RWCString soInt(long n) { return RWCString(n); }
@@ -141,12 +159,13 @@ bool bInReadBounds(const LocatedFragment* pLocFrag, int nStart, int nEnd) {
 bool bHasChromatName(const RWCString& so) { return so.length() != 0 && so != "none"; }
 
 void appendReadCurrentFormat(std::string& s, LocatedFragment* pLocFrag) {
-  char szLine[200];
   s += "RD ";
   s += pLocFrag->soGetName().data();
-  snprintf(szLine, sizeof(szLine), " %d 0 %d\n", pLocFrag->length(),
-           pLocFrag->nGetNumberOfReadTagsToWriteToAceFile());
-  s += szLine;
+  s += ' ';
+  appendInt(s, pLocFrag->length());
+  s += " 0 ";
+  appendInt(s, pLocFrag->nGetNumberOfReadTagsToWriteToAceFile());
+  s += '\n';
   appendBaseLines(s, pLocFrag);
   s += '\n';
 
@@ -158,8 +177,10 @@ void appendReadCurrentFormat(std::string& s, LocatedFragment* pLocFrag) {
     const int nStart = pLocFrag->nQualityClipStart_ - nOffset;
     const int nEnd = pLocFrag->nQualityClipEnd_ - nOffset;
     if (!bInReadBounds(pLocFrag, nStart, nEnd)) refuseOutOfBoundsClipping(pLocFrag, true, nStart, nEnd);
-    snprintf(szLine, sizeof(szLine), "%d %d ", nStart, nEnd);
-    s += szLine;
+    appendInt(s, nStart);
+    s += ' ';
+    appendInt(s, nEnd);
+    s += ' ';
   }
   if (pLocFrag->bWholeReadUnaligned_) {
     s += "-1 -1 \n";
@@ -167,8 +188,10 @@ void appendReadCurrentFormat(std::string& s, LocatedFragment* pLocFrag) {
     const int nStart = pLocFrag->nAlignClipStart_ - nOffset;
     const int nEnd = pLocFrag->nAlignClipEnd_ - nOffset;
     if (!bInReadBounds(pLocFrag, nStart, nEnd)) refuseOutOfBoundsClipping(pLocFrag, false, nStart, nEnd);
-    snprintf(szLine, sizeof(szLine), "%d %d\n", nStart, nEnd);
-    s += szLine;
+    appendInt(s, nStart);
+    s += ' ';
+    appendInt(s, nEnd);
+    s += '\n';
   }
 
   s += "DS";
@@ -215,13 +238,17 @@ void writeContigCurrentFormat(Contig* pContig, std::ostream& os) {
     const LocatedFragment* pLocFrag = pContig->apLocatedFragment_[n];
     s += "AF ";
     s += pLocFrag->soGetName().data();
-    snprintf(szLine, sizeof(szLine), " %s %d\n", pLocFrag->bComplemented_ ? "C" : "U", pLocFrag->nGetAlignStart());
-    s += szLine;
+    s += pLocFrag->bComplemented_ ? " C " : " U ";
+    appendInt(s, pLocFrag->nGetAlignStart());
+    s += '\n';
   }
   for (int n = 0; n < pContig->baseSegArray_.length(); ++n) {
     const BaseSegment* pBs = pContig->baseSegArray_[n];
-    snprintf(szLine, sizeof(szLine), "BS %d %d ", pBs->nStartInConsensus_, pBs->nEndInConsensus_);
-    s += szLine;
+    s += "BS ";
+    appendInt(s, pBs->nStartInConsensus_);
+    s += ' ';
+    appendInt(s, pBs->nEndInConsensus_);
+    s += ' ';
     s += pBs->pLocFrag_->soGetName().data();
     s += '\n';
   }

@@ -32,6 +32,8 @@ class Sequence : public VEKValOrderedOffsetVector<Ntide> {
   // access
   Ntide& ntideGet(int nPadded) { return (*this)[nPadded]; }
   const Ntide ntideGet(int nPadded) const { return (*this)[nPadded]; }
+  // all the bases at once: padded position n is element n - 1
+  const Ntide* pNtides() const { return pArray_; }
   int nGetStartIndex() const { return 1; }
   int nGetEndIndex() const { return length(); }
   int nGetPaddedSeqLength() const { return length(); }
