@@ -619,4 +619,63 @@ TEST(readPhdBall, aLongReadNameFindsItsBlock) {
   soRunCommand("rm -rf '" + soDir + "'", nStatus);
 }
 
+// A ball of a few megabytes, so that its lines straddle the reader's buffer
+// many times, with DNA lines in every form the reader accepts: each base
+// comes back with its quality and peak position.
+TEST(readPhdBall, aLargeBallWithEveryFormOfDnaLineReadsBackEqual) {
+  pFormatsTestParameters();
+  const char* aszForm[] = {"%c %d %d\n", "%c  %d %d\n", "%c 0%d %d\n", "%c 00%d %d\n",
+                           "%c %d 000000000%d\n", "%c %d  %d\n", "%c %d %d\n"};
+  const int nForms = int(sizeof(aszForm) / sizeof(aszForm[0]));
+  testAssembly source, target;
+  std::string soBall;
+  for (int r = 0; r < 1500; ++r) {
+    std::string soBases;
+    for (int n = 0; n < 200; ++n) soBases += n % 37 == 5 ? '*' : "acgt"[(n * 7 + r) % 4];
+    const bool bComp = r % 2 == 1;
+    const std::string soName = "read" + std::to_string(r);
+    LocatedFragment* p = source.add(soName.c_str(), soBases.c_str(), bComp, 1);
+    p->nTraceArrayMaxIndex_ = 30000;
+    p->createPointPosArray(false, 30000, p->length(), true);
+    std::string soDna;
+    for (int k = 1; k <= p->length(); ++k) {
+      const int nPos = bComp ? p->length() - k + 1 : k;
+      if ((*p)[nPos].bIsPad()) continue;
+      const int nQuality = (k * 13 + r) % 101;
+      const int nPeak = (k * 977 + r) % 30000;
+      (*p)[nPos].setQuality((unsigned char)nQuality);
+      p->setPointPos(nPos, bComp ? 30000 - nPeak : nPeak);
+      char c = bComp ? cComplementBase((*p)[nPos].cGetBase()) : (*p)[nPos].cGetBase();
+      if ((k + r) % 5 == 0) c = (char)toupper((unsigned char)c);
+      char szLine[64];
+      snprintf(szLine, sizeof(szLine), aszForm[(k + r) % nForms], c, nQuality, nPeak);
+      soDna += szLine;
+    }
+    soBall += "BEGIN_SEQUENCE " + soName + "\nBEGIN_COMMENT\nCHROMAT_FILE: " + soName +
+              ".scf\nTIME: " + p->soPHDTimeStamp_.data() +
+              "\nTRACE_ARRAY_MIN_INDEX: 0\nTRACE_ARRAY_MAX_INDEX: 30000\nEND_COMMENT\nBEGIN_DNA\n" +
+              soDna + "END_DNA\n\nEND_SEQUENCE\n";
+    target.addCopyOf(p);
+  }
+  ASSERT_GT(soBall.size(), size_t(3) << 20);
+  const std::string soDir = soMakeTempDir();
+  writeTextFile(soDir + "/phd.ball.1", soBall);
+  pGetPhdReaderParameters()->nPhdFilesRead_ = 0;
+  readFileOfPhdFiles(target, FileName((soDir + "/phd.ball.1").c_str()));
+  EXPECT_EQ(pGetPhdReaderParameters()->nPhdFilesRead_, 1500);
+  for (size_t r = 0; r < source.aReads.size(); ++r) {
+    LocatedFragment* pFrom = source.aReads[r];
+    LocatedFragment* pTo = target.aReads[r];
+    SCOPED_TRACE(pFrom->soName_.data());
+    ASSERT_TRUE(pTo->bPHDRead_);
+    for (int n = 1; n <= pFrom->length(); ++n) {
+      if ((*pFrom)[n].bIsPad()) continue;
+      ASSERT_EQ((*pFrom)[n].ucGetQuality(), (*pTo)[n].ucGetQuality()) << n;
+      ASSERT_EQ(pFrom->nGetPointPos(n), pTo->nGetPointPos(n)) << n;
+    }
+  }
+  int nStatus = 0;
+  soRunCommand("rm -rf '" + soDir + "'", nStatus);
+}
+
 }  // namespace
