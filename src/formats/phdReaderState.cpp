@@ -1,8 +1,10 @@
 #include "phdReaderState.h"
 
+#include <cctype>
+#include <string>
+
 #include "bIsNumeric.h"
 #include "locatedFragment.h"
-#include "rwctokenizer.h"
 #include "sorvelParameters.h"
 #include "vek_exception.h"
 
@@ -85,16 +87,31 @@ RWCString soProblemReport(const char* szIntro, const RWCString& soFile, long nLi
 }
 
 RWCString soNormalisedPhdTime(const char* szLine, const char* szSource, int nSourceLine) {
-  RWCTokenizer tok(szLine);
-  RWCString soNextToken = tok();
+  // the first seven words of the line, split at white space; missing words
+  // are empty
+  const int nMaxWords = 7;
+  const char* apWord[nMaxWords];
+  size_t anLength[nMaxWords];
+  int nWords = 0;
+  for (const char* p = szLine; nWords < nMaxWords;) {
+    while (*p && isspace((unsigned char)*p)) ++p;
+    if (!*p) break;
+    apWord[nWords] = p;
+    while (*p && !isspace((unsigned char)*p)) ++p;
+    anLength[nWords] = size_t(p - apWord[nWords]);
+    ++nWords;
+  }
+  auto soWord = [&](int n) { return n < nWords ? RWCString(apWord[n], anLength[n]) : RWCString(); };
+  const RWCString soNextToken = soWord(0);
   VEK_ASSERT_AT(soNextToken == "TIME:", szSource, nSourceLine);
-  RWCString soT1 = tok();
-  RWCString soT2 = tok();
-  RWCString soT3 = tok();
-  RWCString soT4 = tok();
-  RWCString soYear = tok();
-  if (!bIsNumeric(soYear)) soYear = tok();
-  return soT1 + " " + soT2 + " " + soT3 + " " + soT4 + " " + soYear;
+  int nYear = 5;
+  if (!bIsNumeric(soWord(nYear))) nYear = 6;
+  std::string so;
+  for (int n : {1, 2, 3, 4, nYear}) {
+    if (n != 1) so += ' ';
+    if (n < nWords) so.append(apWord[n], anLength[n]);
+  }
+  return RWCString(so.data(), so.size());
 }
 
 bool bStorePeakPositions(const std::function<bool()>& fnChromatPresent) {

@@ -678,4 +678,21 @@ TEST(readPhdBall, aLargeBallWithEveryFormOfDnaLineReadsBackEqual) {
   soRunCommand("rm -rf '" + soDir + "'", nStatus);
 }
 
+// The TIME: line's five words, the year after a time-zone word taken instead
+// of it; missing words stay empty.
+TEST(readPhdBall, timeLinesAreNormalised) {
+  const struct {
+    const char* szLine;
+    const char* szTime;
+  } aCase[] = {
+      {"TIME: Thu Jul 27 12:33:48 2000\n", "Thu Jul 27 12:33:48 2000"},
+      {"TIME:\tThu  Jul 27   12:33:48 PDT 2000 extra\n", "Thu Jul 27 12:33:48 2000"},
+      {"  TIME: Thu Jul 27 12:33:48\n", "Thu Jul 27 12:33:48 "},
+      {"TIME: Thu\n", "Thu    "},
+  };
+  for (const auto& c : aCase)
+    EXPECT_EQ(std::string(soNormalisedPhdTime(c.szLine, "here", 1).data()), c.szTime) << c.szLine;
+  EXPECT_THROW(soNormalisedPhdTime("TIMES: Thu Jul 27 12:33:48 2000\n", "here", 1), ExceptionBase);
+}
+
 }  // namespace
