@@ -74,38 +74,49 @@ int nReadPhdDnaSection(LocatedFragment* pLocFrag, bool bPeaks, bool bMaxGiven,
   Ntide* const aNtide = &(*pLocFrag)[1];
   int nCount = 0;
 
-  // Takes the next line straight from the stream's buffer when it is plain
-  // and fits the read without any complaint; otherwise leaves it to the
-  // general path below, which reads it into the line buffer and reports.
+  // Takes plain lines straight from the stream's buffer for as long as they
+  // come and fit the read without any complaint. The first other line is
+  // left to the general path below, which reads it into the line buffer and
+  // reports. The walk runs on local copies, written back at the end.
   FILE* const pStream = reader.pStreamForPlainLines();
-  auto bTakePlainLine = [&]() {
+  const char cPeakKind = pLocFrag->cWhichPeakPositionsAreUsed_;
+  const int nTraceMax = pLocFrag->nTraceArrayMaxIndex_;
+  auto takePlainLines = [&]() {
     size_t nUnread = 0;
-    const char* p = pUnreadInStreamBuffer(pStream, nUnread);
-    plainDnaLine d;
-    if (nUnread < nPlainLineLookahead || !bParsePlainDnaLine(p, bPeaks, d)) return false;
-    int nNext = nPos + nStep;
-    while (nNext >= 1 && nNext <= nPadded && aNtide[nNext - 1].bIsPad()) nNext += nStep;
-    if (nNext < 1 || nNext > nPadded) return false;
-    Ntide& nt = aNtide[nNext - 1];
-    const char cOnTopStrand = bComp ? cComplementBase(d.cBase) : d.cBase;
-    const char cRead = nt.cGetBase();
-    if (!(cOnTopStrand == cRead || cRead == 'x' || cRead == 'n' || d.cBase == 'x')) return false;
-    int nPeak = d.nPeak;
-    if (d.bHasPeak) {
-      if (bComp) nPeak = bMaxGiven ? pLocFrag->nTraceArrayMaxIndex_ - nPeak : -nPeak;
-      if (pLocFrag->cWhichPeakPositionsAreUsed_ == 'l' && (nPeak > 32767 || nPeak < -32768)) return false;
+    const char* const pStart = pUnreadInStreamBuffer(pStream, nUnread);
+    const char* p = pStart;
+    const char* const pLast = nUnread >= nPlainLineLookahead ? pStart + (nUnread - nPlainLineLookahead) : nullptr;
+    int nWalk = nPos;
+    int nTaken = 0;
+    while (pLast && p <= pLast) {
+      plainDnaLine d;
+      if (!bParsePlainDnaLine(p, bPeaks, d)) break;
+      int nNext = nWalk + nStep;
+      while (nNext >= 1 && nNext <= nPadded && aNtide[nNext - 1].bIsPad()) nNext += nStep;
+      if (nNext < 1 || nNext > nPadded) break;
+      Ntide& nt = aNtide[nNext - 1];
+      const char cOnTopStrand = bComp ? cComplementBase(d.cBase) : d.cBase;
+      const char cRead = nt.cGetBase();
+      if (!(cOnTopStrand == cRead || cRead == 'x' || cRead == 'n' || d.cBase == 'x')) break;
+      int nPeak = d.nPeak;
+      if (d.bHasPeak) {
+        if (bComp) nPeak = bMaxGiven ? nTraceMax - nPeak : -nPeak;
+        if (cPeakKind == 'l' && (nPeak > 32767 || nPeak < -32768)) break;
+      }
+      nt.ucQuality_ = (unsigned char)d.nQuality;  // the parse kept it within ucQualityMax
+      if (d.bHasPeak && cPeakKind != 'n') pLocFrag->setPointPos(nNext, nPeak);
+      nWalk = nNext;
+      ++nTaken;
+      p += d.nLength;
     }
-    skipInStreamBuffer(pStream, d.nLength);
-    ++st.nLine_;
-    ++nCount;
-    nPos = nNext;
-    nt.setQuality((unsigned char)d.nQuality);
-    if (d.bHasPeak && pLocFrag->cWhichPeakPositionsAreUsed_ != 'n') pLocFrag->setPointPos(nPos, nPeak);
-    return true;
+    skipInStreamBuffer(pStream, size_t(p - pStart));
+    st.nLine_ += nTaken;
+    nCount += nTaken;
+    nPos = nWalk;
   };
 
   for (;;) {
-    if (pStream && bTakePlainLine()) continue;
+    if (pStream) takePlainLines();
     reader.readLineOrFail(__LINE__, "premature end of file while looking for END_DNA");
     if (st.line_.bStartsWith("END_DNA")) break;
     ++nCount;
