@@ -98,6 +98,19 @@ class aceFileReader {
   Assembly* pAssembly_;
   FileName filAceFile_;
   aceReaderSettings settings_;
+  // a word of a DS line, in the line buffer
+  struct dsWord {
+    const char* p;
+    size_t n;
+    std::string s() const { return std::string(p, n); }
+    template <size_t nKey>
+    bool bStartsWith(const char (&szKey)[nKey]) const {
+      return n >= nKey - 1 && memcmp(p, szKey, nKey - 1) == 0;
+    }
+    // the word as far as a NUL byte in it
+    RWCString soUpToNul() const { return RWCString(p, strnlen(p, n)); }
+  };
+  std::vector<dsWord> aDsWord_;
   readingBuffer buffer_;
   FILE* pFile_ = nullptr;
   size_t nLineCapacity_ = 0;
@@ -416,7 +429,8 @@ void aceFileReader::getReadQualAndAlignClipping(LocatedFragment* pLocFrag) {
 void aceFileReader::getReadDescription(LocatedFragment* pLocFrag) {
   findLine("DS", "premature end of file while expecting DS line for read", __LINE__);
   // words of the line after "DS", each ending at a blank or the newline
-  std::vector<std::string> aWord;
+  std::vector<dsWord>& aWord = aDsWord_;
+  aWord.clear();
   {
     size_t n = 2;
     const size_t nLength = nContentLength();
@@ -425,38 +439,37 @@ void aceFileReader::getReadDescription(LocatedFragment* pLocFrag) {
       if (n >= nLength) break;
       const size_t nStart = n;
       while (n < nLength && szLine_[n] != ' ') ++n;
-      aWord.emplace_back(szLine_ + nStart, n - nStart);
+      aWord.push_back(dsWord{szLine_ + nStart, n - nStart});
     }
   }
   bool bPhdFile = false, bVersion = false, bTime = false;
   const size_t nWords = aWord.size();
   for (size_t n = 0; n < nWords; ++n) {
-    const std::string& w = aWord[n];
-    if (w.compare(0, 13, "CHROMAT_FILE:") == 0) {
+    const dsWord& w = aWord[n];
+    if (w.bStartsWith("CHROMAT_FILE:")) {
       if (n + 1 >= nWords) parsePanic("CHROMAT_FILE: must be followed by the chromatogram filename", __LINE__);
-      pLocFrag->soChromatFilename_ = aWord[++n].c_str();
-    } else if (w.compare(0, 9, "PHD_FILE:") == 0) {
+      pLocFrag->soChromatFilename_ = aWord[++n].soUpToNul();
+    } else if (w.bStartsWith("PHD_FILE:")) {
       if (n + 1 >= nWords) parsePanic("PHD_FILE: must be followed by the phd filename", __LINE__);
-      std::string soPhd = aWord[++n];
-      for (char& c : soPhd)
-        if (c == '/') c = '.';
-      pLocFrag->soPHDFilename_ = soPhd.c_str();
+      RWCString soPhd = aWord[++n].soUpToNul();
+      soPhd.translate2('/', '.');
+      pLocFrag->soPHDFilename_ = soPhd;
       bPhdFile = true;
-    } else if (w.compare(0, 5, "TIME:") == 0) {
+    } else if (w.bStartsWith("TIME:")) {
       const char* szTimeMessage = "TIME: must be followed by something like this:\n Thu Mar 19 18:38:28 2008";
       if (n + 5 >= nWords) parsePanic(szTimeMessage, __LINE__);
-      std::string soTime = aWord[n + 1] + " " + aWord[n + 2] + " " + aWord[n + 3] + " " + aWord[n + 4];
-      std::string soYear = aWord[n + 5];
+      std::string soTime = aWord[n + 1].s() + " " + aWord[n + 2].s() + " " + aWord[n + 3].s() + " " + aWord[n + 4].s();
+      std::string soYear = aWord[n + 5].s();
       n += 5;
       if (!bIsNumeric(RWCString(soYear.c_str()))) {
         // a time-zone word stands before the year
         if (n + 1 >= nWords) parsePanic(szTimeMessage, __LINE__);
-        soYear = aWord[++n];
+        soYear = aWord[++n].s();
       }
       pLocFrag->soPHDTimeStamp_ = (soTime + " " + soYear).c_str();
       bTime = true;
-    } else if (w.compare(0, 8, "VERSION:") == 0) {
-      const std::string soValue = n + 1 < nWords ? aWord[n + 1] : std::string();
+    } else if (w.bStartsWith("VERSION:")) {
+      const std::string soValue = n + 1 < nWords ? aWord[n + 1].s() : std::string();
       int nVersion = 0;
       if (soValue.empty() || !bIsNumeric(RWCString(soValue.c_str())) ||
           nAToIWithError(soValue.c_str(), nVersion) != 1) {
