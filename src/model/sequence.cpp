@@ -368,12 +368,12 @@ static int nSideQuality(const Ntide& nt) {
 
 void Sequence::assignQualityAndPeakPositionsToPads(bool bAlsoPeakPositions) {
   const int nLength = length();
-  const int nBases = nCountNonPads(pArray_, nLength);
-  if (nBases == 0) {
+  int nFirstBase = 0;
+  while (nFirstBase < nLength && pArray_[nFirstBase].bIsPad()) ++nFirstBase;
+  if (nFirstBase == nLength) {
     if (nLength > 0) assignQualityAndPeakPositionsToSequenceOfPads(bAlsoPeakPositions);
     return;
   }
-  if (nBases == nLength) return;
   int i = 1;
   while (i <= nLength) {
     if (!pArray_[i - 1].bIsPad()) {
