@@ -1,6 +1,5 @@
 #include "phdBall2Fasta.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "safeOutputFile.h"
 #include "soGetErrno.h"
 #include "sorvelParameters.h"
 #include "vek_exception.h"
@@ -20,63 +20,23 @@ RWCString soCouldNotOpen(const RWCString& soFile, int nSourceLine) {
          "\nError from file phdBall2Fasta.cpp line " + RWCString((long)nSourceLine) + "\n";
 }
 
+// A failure of an output file of the conversion, in this mode's own words.
+[[noreturn]] void reportConversionOutputFailure(const char* szPath, bool bOpening, int nErrno) {
+  errno = nErrno;
+  if (bOpening) throw InputDataError(soCouldNotOpen(szPath, __LINE__));
+  throw SysRequestFailed("could not write file " + RWCString(szPath) + " due to error " +
+                         soGetErrno() + "\n");
+}
+
 // One output file of the conversion. It is written under a temporary name
 // in its own directory and takes its real name only when everything has
 // been written and synced, so a failed run never leaves half a file.
-class conversionOutput {
+class conversionOutput : public safeOutputFile {
  public:
-  explicit conversionOutput(const RWCString& soPath) : soPath_(soPath) {
-    std::string sDir = ".";
-    const std::string sPath = soPath.data();
-    const std::string::size_type nSlash = sPath.rfind('/');
-    if (nSlash != std::string::npos) sDir = nSlash == 0 ? "/" : sPath.substr(0, nSlash);
-    std::string sTemp = sDir + "/.sorvelTmpXXXXXX";
-    const int nFd = mkstemp(&sTemp[0]);
-    if (nFd < 0) throw InputDataError(soCouldNotOpen(soPath_, __LINE__));
-    sTempPath_ = sTemp;
-    const mode_t nMask = umask(0);
-    umask(nMask);
-    if (fchmod(nFd, 0666 & ~nMask) != 0 || (pFile_ = fdopen(nFd, "w")) == nullptr) {
-      const int nErrno = errno;
-      close(nFd);
-      unlink(sTempPath_.c_str());
-      errno = nErrno;
-      throw InputDataError(soCouldNotOpen(soPath_, __LINE__));
-    }
-  }
-  ~conversionOutput() {
-    if (pFile_) fclose(pFile_);
-    if (!bDone_) unlink(sTempPath_.c_str());
-  }
-  conversionOutput(const conversionOutput&) = delete;
-  conversionOutput& operator=(const conversionOutput&) = delete;
-
-  void write(const char* sz, size_t n) {
-    if (n && fwrite(sz, 1, n, pFile_) != n) fail();
-  }
-  void write(const RWCString& so) { write(so.data(), (size_t)so.length()); }
-  void put(char c) {
-    if (putc(c, pFile_) == EOF) fail();
-  }
-
-  void commit() {
-    if (fflush(pFile_) != 0 || ferror(pFile_) || fsync(fileno(pFile_)) != 0) fail();
-    FILE* pFile = pFile_;
-    pFile_ = nullptr;
-    if (fclose(pFile) != 0) fail();
-    if (rename(sTempPath_.c_str(), soPath_.data()) != 0) fail();
-    bDone_ = true;
-  }
-
- private:
-  [[noreturn]] void fail() {
-    throw SysRequestFailed("could not write file " + soPath_ + " due to error " + soGetErrno() +
-                           "\n");
-  }
-  RWCString soPath_;
-  std::string sTempPath_;
-  FILE* pFile_ = nullptr;
-  bool bDone_ = false;
+  explicit conversionOutput(const RWCString& soPath)
+      : safeOutputFile(soPath.data(), "", reportConversionOutputFailure) {}
+  using safeOutputFile::write;
+  void write(const RWCString& so) { safeOutputFile::write(so.data(), (size_t)so.length()); }
 };
 
 // Closes the ball however the conversion ends.

@@ -8,8 +8,10 @@
 
 #include "vek_exception.h"
 
-safeOutputFile::safeOutputFile(const char* szPath, const char* szErrorText)
-    : sPath_(szPath), sErrorText_(szErrorText) {
+safeOutputFile::safeOutputFile(const char* szPath, const char* szErrorText,
+                               failureReporter pfnReportFailure)
+    : sGivenPath_(szPath), sPath_(szPath), sErrorText_(szErrorText),
+      pfnReportFailure_(pfnReportFailure) {
   // A symbolic link to a regular file stays a link: the file it points to
   // gets the new text.
   struct stat statLink;
@@ -36,15 +38,14 @@ safeOutputFile::safeOutputFile(const char* szPath, const char* szErrorText)
   sTempPath_ = sDir + "/.sorvelTmpXXXXXX";
   std::string sTemplate = sTempPath_;
   int nFd = mkstemp(&sTemplate[0]);
-  if (nFd < 0) throw SysRequestFailed(sErrorText_.c_str(), true);
+  if (nFd < 0) report(true, errno);
   sTempPath_ = sTemplate;
   // mkstemp creates the file private
   if (fchmod(nFd, nMode) != 0 || (pFile_ = fdopen(nFd, "w")) == nullptr) {
     int nErrno = errno;
     close(nFd);
     unlink(sTempPath_.c_str());
-    errno = nErrno;
-    throw SysRequestFailed(sErrorText_.c_str(), true);
+    report(true, nErrno);
   }
 }
 
@@ -61,6 +62,11 @@ void safeOutputFile::fail() {
   pFile_ = nullptr;
   unlink(sTempPath_.c_str());
   bCommitted_ = true;  // nothing left to clean up
+  report(false, nErrno);
+}
+
+void safeOutputFile::report(bool bOpening, int nErrno) {
+  if (pfnReportFailure_) pfnReportFailure_(sGivenPath_.c_str(), bOpening, nErrno);
   errno = nErrno;
   throw SysRequestFailed(sErrorText_.c_str(), true);
 }

@@ -14,9 +14,15 @@
 
 class safeOutputFile {
  public:
+  // Reports a failure in a caller's own words instead of the standard
+  // exception: it gets the path asked for, whether the file was being opened,
+  // and the system's error number, and must throw.
+  typedef void (*failureReporter)(const char* szPath, bool bOpening, int nErrno);
+
   // szErrorText is the message used for any failure (the exception adds the
-  // system's error text).
-  safeOutputFile(const char* szPath, const char* szErrorText);
+  // system's error text), unless pfnReportFailure is given.
+  safeOutputFile(const char* szPath, const char* szErrorText,
+                 failureReporter pfnReportFailure = nullptr);
   ~safeOutputFile();
   safeOutputFile(const safeOutputFile&) = delete;
   safeOutputFile& operator=(const safeOutputFile&) = delete;
@@ -26,14 +32,20 @@ class safeOutputFile {
   void setErrorText(const char* szErrorText) { sErrorText_ = szErrorText; }
   void write(const char* sz, size_t n);
   void write(const char* sz);
+  void put(char c) {
+    if (putc(c, pFile_) == EOF) fail();
+  }
   // flush, sync, close and rename over the target
   void commit();
 
  private:
-  void fail();
+  [[noreturn]] void fail();
+  [[noreturn]] void report(bool bOpening, int nErrno);
+  std::string sGivenPath_;
   std::string sPath_;
   std::string sTempPath_;
   std::string sErrorText_;
+  failureReporter pfnReportFailure_ = nullptr;
   FILE* pFile_ = nullptr;
   bool bCommitted_ = false;
 };

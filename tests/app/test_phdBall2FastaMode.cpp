@@ -207,3 +207,21 @@ TEST(phdBall2FastaMode, aWriteThatFailsIsAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(phdBall2FastaMode, aReplacedFileKeepsItsPermissions) {
+  sorvelTestTree tree;
+  tree.writeFile("work/reads.ball", soBlock(makeRead("r1", 10, 20)));
+  tree.writeFile("work/out.fa", "old fasta\n");
+  const std::string soFasta = tree.soWork_ + "/out.fa";
+  ASSERT_EQ(chmod(soFasta.c_str(), 0600), 0);
+  sorvelRun run = tree.run({"-phdBall2Fasta", "reads.ball", "-fasta", "out.fa"});
+  ASSERT_EQ(run.nStatus, 0) << run.soErr;
+  EXPECT_NE(soReadFile(soFasta), "old fasta\n");
+  struct stat statFasta;
+  ASSERT_EQ(stat(soFasta.c_str(), &statFasta), 0);
+  EXPECT_EQ(statFasta.st_mode & 07777, 0600u);
+}
+
+}  // namespace
