@@ -12,17 +12,9 @@
 
 namespace {
 
-// Each reader keeps its own line and counter, so neither disturbs a phd
-// file read elsewhere.
-struct singletReaderState {
-  phdLineBuffer line_;
-  long nLine_ = 0;
-  bool bRead(FILE* pFile) {
-    if (!line_.bRead(pFile)) return false;
-    ++nLine_;
-    return true;
-  }
-};
+// Each singlet reader keeps its own line and counter, so neither disturbs a
+// phd file read elsewhere.
+using singletReaderState = phdReaderState;
 
 singletReaderState& singletState() {
   static singletReaderState* p = new singletReaderState;
