@@ -43,6 +43,10 @@ void storeRunTimeParameters(const commandLineOptions& options, const char* szPro
   pCP->soOperatingSystem_ = soOperatingSystem.c_str();
 }
 
+// The run modes whose code lives above the shell, each installed by its
+// entry point; the dispatch refuses those that are not installed.
+void installRunModes() {}
+
 [[noreturn]] void endWithFatalError(const char* szMessage) {
   std::cerr << "Fatal sorvel error: " << szMessage << std::endl;
   exitSorvel(1);
@@ -81,6 +85,7 @@ int mainBody(int argc, char** argv) {
   sorvelParameters::pGlobalSorvelParameters_->postProcessingAfterTagTypes();
 
   installEditor();
+  installRunModes();
   try {
     dispatchRunMode(*pOptions);
   } catch (const ExceptionBase& e) {

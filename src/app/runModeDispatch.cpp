@@ -48,7 +48,7 @@ struct dispatchRow {
 // The batch modes in the order in which their marks are tested; the first
 // whose word was given runs. This table is also the one list of the run
 // modes this build cannot run: those with no entry point.
-const dispatchRow aDispatchOrder[] = {
+dispatchRow aDispatchOrder[] = {
     {eOptPelorun, nRunModePelorun, nullptr},
     {eOptAddNewReads, nRunModeAddNewReads, nullptr},
     {eOptAutoPCRAmplify, nRunModeAutoPCRAmplify, nullptr},
@@ -130,6 +130,15 @@ void storeMapperFiles(const commandLineOptions& options, bool bAlsoComparisonSet
 }  // namespace
 
 void setEditorEntryPoint(runModeEntryPoint pEntry) { pEditorEntryPoint = pEntry; }
+
+void setRunModeEntryPoint(int nRunMode, runModeEntryPoint pEntry) {
+  for (dispatchRow& r : aDispatchOrder)
+    if (r.nRunMode == nRunMode) {
+      r.pEntry = pEntry;
+      return;
+    }
+  throw ProgramLogicError("setRunModeEntryPoint: no dispatch row for this run mode");
+}
 
 bool bRunModeIsAvailable(int nRunMode) {
   if (nRunMode == nRunModeGraphicalSorvel || nRunMode == nRunModeDisplayMatches)

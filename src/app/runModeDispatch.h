@@ -17,6 +17,11 @@ void dispatchRunMode(const commandLineOptions& options);
 // point before dispatching.
 void setEditorEntryPoint(runModeEntryPoint pEntry);
 
+// Batch modes live in the libraries of the subsystems they belong to, above
+// this one; the program installs their entry points before dispatching
+// (see installRunModes in main.cpp). A mode with no entry point is refused.
+void setRunModeEntryPoint(int nRunMode, runModeEntryPoint pEntry);
+
 // True when this build has an entry point for the run mode.
 bool bRunModeIsAvailable(int nRunMode);
 

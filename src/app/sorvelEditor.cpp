@@ -16,8 +16,11 @@
 #include "popupMessages.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
+#include "sorvelWindowHooks.h"
 #include "vek_exception.h"
 #include "bIsNumericMaybeWithWhitespace.h"
+
+sorvelWindowHooks gSorvelWindowHooks;
 
 void recordTestEvent(const RWCString& soLine) {
   const char* szFile = std::getenv("SORVEL_TEST_EVENTS");
@@ -64,8 +67,9 @@ void SorVel::doEditAction2(EditAction* pEditAction, bool bWriteToEditHistoryFile
     showAndRethrow(e);
   }
   apEditAction_.append(pEditAction);
-  // Every aligned reads window would be told here; there are none yet.
-  (void)bRefresh;
+  if (bRefresh && gSorvelWindowHooks.pfnContigWinEditNotify)
+    for (int n = 0; n < apContigWin_.length(); ++n)
+      gSorvelWindowHooks.pfnContigWinEditNotify(apContigWin_[static_cast<size_t>(n)], pEditAction);
 }
 
 void SorVel::undoLastEditAction(bool bWriteToEditHistoryFile) {
@@ -92,11 +96,29 @@ void SorVel::disallowUndos() {
 
 // ---- aligned reads windows ----
 
-ContigWin* SorVel::pGetContigWinByContig(Contig*) { return nullptr; }
+ContigWin* SorVel::pGetContigWinByContig(Contig* pContig) {
+  if (!gSorvelWindowHooks.pfnGetContigOfContigWin) return nullptr;
+  for (int n = 0; n < apContigWin_.length(); ++n)
+    if (gSorvelWindowHooks.pfnGetContigOfContigWin(apContigWin_[static_cast<size_t>(n)]) == pContig)
+      return apContigWin_[static_cast<size_t>(n)];
+  return nullptr;
+}
 
-ContigWin* SorVel::pGetSecondContigWinByContig(Contig*) { return nullptr; }
+ContigWin* SorVel::pGetSecondContigWinByContig(Contig* pContig) {
+  if (!gSorvelWindowHooks.pfnGetContigOfContigWin) return nullptr;
+  bool bSeenFirst = false;
+  for (int n = 0; n < apContigWin_.length(); ++n)
+    if (gSorvelWindowHooks.pfnGetContigOfContigWin(apContigWin_[static_cast<size_t>(n)]) ==
+        pContig) {
+      if (bSeenFirst) return apContigWin_[static_cast<size_t>(n)];
+      bSeenFirst = true;
+    }
+  return nullptr;
+}
 
 ContigWin* SorVel::pPutContigInAContigWin(Contig* pContig, int nPaddedConsPos) {
+  if (gSorvelWindowHooks.pfnPutContigInAContigWin)
+    return gSorvelWindowHooks.pfnPutContigInAContigWin(pContig, nPaddedConsPos);
   recordTestEvent("aligned reads window " + pContig->soGetName() + " at " +
                   RWCString(std::to_string(nPaddedConsPos).c_str()));
   popupFeatureNotAvailable("The aligned reads window");

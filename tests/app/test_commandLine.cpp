@@ -2,6 +2,7 @@
 // and the exit statuses, run in a fresh directory each time.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -473,6 +474,11 @@ const runModeCase aRunModeCases[] = {
 
 void PrintTo(const runModeCase& c, std::ostream* os) { *os << aszWhatIsRunning[c.nRunMode]; }
 
+// The run modes whose entry points the program installs from libraries
+// above the shell (installRunModes in main.cpp); this test binary links only
+// the shell, so it is told here.
+const std::set<int> aModesInstalledByTheProgram = {};
+
 class RunMode : public ::testing::TestWithParam<runModeCase> {};
 
 TEST_P(RunMode, ReachesItsEntryPoint) {
@@ -485,7 +491,7 @@ TEST_P(RunMode, ReachesItsEntryPoint) {
     // The editor's path: without a display it says so and ends.
     EXPECT_EQ(r.nStatus, 1);
     EXPECT_NE(r.soErr.find("the editor needs an X display"), std::string::npos) << r.soErr;
-  } else if (bRunModeIsAvailable(c.nRunMode)) {
+  } else if (bRunModeIsAvailable(c.nRunMode) || aModesInstalledByTheProgram.count(c.nRunMode)) {
     EXPECT_EQ(r.soErr.find(soNotAvailable), std::string::npos) << r.soErr;
   } else {
     lines aErr;
