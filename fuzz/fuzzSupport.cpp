@@ -53,8 +53,12 @@ bool bWordCharacters(const std::string& so) {
 
 void fuzzSetUpProject() {
   if (!soProjectDirectory().empty()) return;
+  // in memory when the machine has a place for it: every input writes files
   const char* szTmp = std::getenv("TMPDIR");
-  std::string soTemplate = std::string(szTmp && *szTmp ? szTmp : "/tmp") + "/sorvelFuzzXXXXXX";
+  std::string soTemplate = std::string(access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm"
+                                       : szTmp && *szTmp                    ? szTmp
+                                                                            : "/tmp") +
+                           "/sorvelFuzzXXXXXX";
   if (!mkdtemp(&soTemplate[0])) std::abort();
   soProjectDirectory() = soTemplate;
   std::atexit(removeProject);

@@ -103,7 +103,8 @@ class aceFormat1Reader {
     soPutBackLine_ = soLine;
     nPutBackOffset_ = nLineOffset;
   }
-  [[noreturn]] void fail(const std::string& soText, int nSourceLine) const;
+  [[noreturn]] void fail(const std::string& soText, int nSourceLine) const { failAt(nCurrentLine_, soText, nSourceLine); }
+  [[noreturn]] void failAt(long nFileLine, const std::string& soText, int nSourceLine) const;
   [[noreturn]] void failToken(const std::string& soText, const std::string& soToken, int nSourceLine) const {
     fail(soText + "'" + soToken + "' ", nSourceLine);
   }
@@ -166,13 +167,20 @@ class aceFormat1Reader {
   int nQualityCount_ = 0;
   std::unordered_map<std::string, LocatedFragment*> aReadsOfContig_;
   std::vector<std::pair<int, BaseSegment*>> aSegmentsToSort_;
-  std::vector<std::pair<LocatedFragment*, int>> aEndPositions_;
+  // each read with the end its Assembled_from* line gives and that line's
+  // number
+  struct placementEnd {
+    LocatedFragment* pLocFrag;
+    int nEnd;
+    long nLine;
+  };
+  std::vector<placementEnd> aEndPositions_;
 };
 
-void aceFormat1Reader::fail(const std::string& soText, int nSourceLine) const {
+void aceFormat1Reader::failAt(long nFileLine, const std::string& soText, int nSourceLine) const {
   throw InputDataError(RWCString("Corrupted ace file detected by sorvel source file ") + szSource + " at " +
                        RWCString(long(nSourceLine)) + "\nError in ace file " + filAceFile_ + " at line " +
-                       RWCString(nCurrentLine_) + ": " + soText.c_str() + "\n");
+                       RWCString(nFileLine) + ": " + soText.c_str() + "\n");
 }
 
 void aceFormat1Reader::open() {
@@ -272,7 +280,7 @@ void aceFormat1Reader::readPlacement(const std::vector<std::string>& aTokens) {
   LocatedFragment* pLocFrag = new LocatedFragment(RWCString(soName.c_str()), bComplemented, pContig_, nStart);
   pContig_->addLocatedFragment(pLocFrag);
   aReadsOfContig_[soName] = pLocFrag;
-  aEndPositions_.emplace_back(pLocFrag, nEnd);
+  aEndPositions_.push_back(placementEnd{pLocFrag, nEnd, nCurrentLine_});
 }
 
 void aceFormat1Reader::baseSegment(const std::vector<std::string>& aTokens) {
@@ -351,10 +359,14 @@ void aceFormat1Reader::cleanUpAfterParsingAceFileFormat1() {
   for (int n = 0; n < pAssembly_->dapContigs_.length(); ++n) pAssembly_->dapContigs_[n]->updateLastDisplayableContigPos();
   // reads without their bases cannot be checked against their placements
   for (size_t n = 0; !bNoSetSequence && n < aEndPositions_.size(); ++n) {
-    const auto& entry = aEndPositions_[n];
-    const LocatedFragment* pLocFrag = entry.first;
-    if (pLocFrag->nGetAlignStart() + pLocFrag->length() != entry.second + 1)
-      throwFailedAssertion(szSource, __LINE__, "pLocFrag->nGetAlignEnd() == ( pFragAndEnd->nEndPosition_ )");
+    const placementEnd& entry = aEndPositions_[n];
+    const LocatedFragment* pLocFrag = entry.pLocFrag;
+    if (pLocFrag->nGetAlignStart() + pLocFrag->length() != entry.nEnd + 1)
+      failAt(entry.nLine,
+             "Assembled_from* line of read " + std::string(pLocFrag->soGetName().data()) + " ends it at " +
+                 std::to_string(entry.nEnd) + " but its " + std::to_string(pLocFrag->length()) + " bases end at " +
+                 std::to_string(pLocFrag->nGetAlignEnd()),
+             __LINE__);
   }
 }
 
@@ -423,7 +435,8 @@ void aceFormat1Reader::read(bool& bConsensusTagsFollow, long& nOffset) {
         break;
       case eQualityHeader:
         if (pContig_ && (aTokens.size() < 2 || aTokens[1] != pContig_->soGetName().data()))
-          throwFailedAssertion(szSource, __LINE__, "pNewContig->soGetName() == soContigName");
+          fail("BaseQuality line does not name the contig just read, " + std::string(pContig_->soGetName().data()),
+               __LINE__);
         nQualityCount_ = 0;
         state = eQualities;
         break;
