@@ -17,6 +17,8 @@
 
 class Assembly;
 class ContigView;
+class gotoList;
+class snpInfo;
 class contigMatchTablesStruct;
 class subcloneTTemplate;
 class wholeReadItem;
@@ -258,6 +260,15 @@ class Contig : public Sequence {
   void highlightAllReads() { highlightAllReads(true); }
   void unhighlightAllReads() { highlightAllReads(false); }
   void changeToXsInAllReads(int nConsPos, char cLeftOrRight);
+
+  // ---- SNP genotypes ----
+  // Examines one column; on return pSnp is a new call the caller owns, or
+  // null, and soReason (passed empty) explains a column that cannot be
+  // called.
+  void calculateGenotypeAtConsPos(int nConsPos, bool bUnused, bool bReportAll, RWCString& soReason,
+                                  snpInfo*& pSnp);
+  // The calls of the whole contig, as navigation entries or as VCF data lines.
+  void calculateGenotypes(gotoList* pGotoList, FILE* pVCF);
 
  private:
   void initialiseMembers();
