@@ -19,7 +19,8 @@ class Assembly;
 class ContigView;
 class gotoList;
 class snpInfo;
-class contigMatchTablesStruct;
+struct contigMatchTablesStruct;
+struct primerType;
 class subcloneTTemplate;
 class wholeReadItem;
 class vekValVectorOfBool;
@@ -126,6 +127,9 @@ class Contig : public Sequence {
   int nDiscrepanciesCacheMaxDepthOfCoverage_;
   int nDiscrepanciesCacheIgnoreBasesBelowThisQuality_;
   bool bDiscrepanciesCacheIgnoreOtherReadsStartingAtSameLocation_;
+  bool bDiscrepanciesCacheJustListIndels_;
+  bool bDiscrepanciesCacheIgnoreIfListedBasesInConsensus_;
+  RWCString soDiscrepanciesCacheIgnoreIfTheseBasesInConsensus_;
   bool bUserDefinedNumberingSet_;
   int nUserDefinedStartNumber_;
   void* pKimuraBranchProb_;
@@ -261,6 +265,37 @@ class Contig : public Sequence {
   void unhighlightAllReads() { highlightAllReads(false); }
   void changeToXsInAllReads(int nConsPos, char cLeftOrRight);
 
+  // ---- primer match tables and serious false matches ----
+  // (Re)builds the 4-mer tables of both strands of the unpadded consensus.
+  void setContigMatchTables();
+  // Frees a table with all its chain blocks and clears the pointer.
+  void freeContigMatchTables(contigMatchTablesStruct*& pTable);
+  // Appends every place on either strand where the primer would also prime
+  // with a score above the active maximum: the top-strand unpadded position
+  // of the match's 3' end, this contig, and the strand.
+  void addAllSeriousFalseMatchesInOneContig(primerType* pPrimer, RWTValOrderedVector<int>& aPositions,
+                                            RWTValOrderedVector<Contig*>& aContigs,
+                                            RWTValOrderedVector<bool>& aTopStrand);
+  void addAllSeriousFalseMatchesInOneContigOneStrand(primerType* pPrimer, RWTValOrderedVector<int>& aPositions,
+                                                     RWTValOrderedVector<Contig*>& aContigs,
+                                                     RWTValOrderedVector<bool>& aTopStrand, bool bTopStrand);
+
+  // ---- highly discrepant positions ----
+  // With bMakeGotoList: one entry per position appended to pGotoList;
+  // otherwise the positions go into paDiscrepanciesNotIndels_ and
+  // paDiscrepanciesJustIndels_, reused while the contig and the criteria
+  // stay the same.
+  void navigateByHighlyDiscrepantPositions(int nMinDiscrepantReads, int nMaxDepthOfCoverage,
+                                           int nIgnoreBasesBelowThisQuality, bool bJustListIndels,
+                                           bool bIgnoreOtherReadsStartingAtSameLocation,
+                                           bool bIgnoreIfListedBasesInConsensus,
+                                           const RWCString& soIgnoreIfTheseBasesInConsensus, bool bMakeGotoList,
+                                           gotoList* pGotoList);
+  // Moves the entries into pGotoList, runs of indel positions merged into
+  // one entry when sorvel.navigateByHighlyDiscrepantPositionsStopOnlyOnceAtAnIndel
+  // is on; frees the temporary list.
+  void addConsolidatedTempGotoListToGotoList(gotoList* pTempGotoList, gotoList* pGotoList);
+
   // ---- SNP genotypes ----
   // Examines one column; on return pSnp is a new call the caller owns, or
   // null, and soReason (passed empty) explains a column that cannot be
@@ -272,6 +307,7 @@ class Contig : public Sequence {
 
  private:
   void initialiseMembers();
+  void deleteAnalysisArrays();
 };
 
 int nCompareReadsByPosition(const LocatedFragment** ppLocFrag1, const LocatedFragment** ppLocFrag2);
