@@ -296,6 +296,27 @@ class Contig : public Sequence {
   // is on; frees the temporary list.
   void addConsolidatedTempGotoListToGotoList(gotoList* pTempGotoList, gotoList* pGotoList);
 
+  // ---- questionable consensus bases ----
+  // Dispatches on the parameters' chosen rule ("majorityRule",
+  // "sumQualities", "sumBestQualityEachStrand" or "all").
+  void appendListOfQuestionableConsensusBases(gotoList* pGotoList);
+  void appendListOfQuestionableConsensusBasesMajorityRule(gotoList* pGotoList);
+  void appendListOfQuestionableConsensusBasesSumQualities(gotoList* pGotoList);
+  void appendListOfQuestionableConsensusBasesSumBestQualityEachStrand(gotoList* pGotoList);
+  void appendListOfQuestionableConsensusBasesAllAlgorithms(gotoList* pGotoList);
+  // One line to the run's output file: per strand, the base with the
+  // greatest quality sum at the column and whether it is tied.
+  void quibReviewsRecalculateConsensusAlgorithms(const RWCString& soLine, int nConsPos);
+
+  // ---- runs in the consensus ----
+  // Finds every run of one repeated consensus base and fixes it.
+  void fixRunsInConsensus();
+  // Moves the pads of reads that show only the run's base to the right end
+  // of the run, recomputes the run's consensus columns from the best base
+  // on each strand and records a changed run in the runs navigation file.
+  void maybeFixConsensusInRun(int nStartOfRunConsPos, int nEndOfRunConsPos, char cRunChar, int nUnpaddedStart,
+                              int& nUnpaddedCounter);
+
   // ---- SNP genotypes ----
   // Examines one column; on return pSnp is a new call the caller owns, or
   // null, and soReason (passed empty) explains a column that cannot be
@@ -306,6 +327,7 @@ class Contig : public Sequence {
   void calculateGenotypes(gotoList* pGotoList, FILE* pVCF);
 
  private:
+  void appendQuestionableConsensusEntry(gotoList* pGotoList, int nConsPos, int nBestClass, const RWCString& soSuffix);
   void initialiseMembers();
   void deleteAnalysisArrays();
 };
