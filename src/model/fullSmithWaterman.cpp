@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "alignmentScores.h"
-#include "modelSettings.h"
+#include "modelParameters.h"
 #include "vek_exception.h"
 
 namespace {
@@ -74,7 +74,7 @@ void fullSmithWaterman(char* pSeq1, char* pSeq2, int* pnStart1, int* pnStart2, i
   findMaximumPointAndScore(pSeq1, pSeq2, &nReversedEnd1, &nReversedEnd2, &nBestReversedScore,
                            nGap, nMatch, nMismatch);
 
-  fprintf(pModelRunOutputFile(), "pnBestScore = %d nBestReversedScore = %d\n", *pnBestScore,
+  fprintf(pModelRunOutput(), "pnBestScore = %d nBestReversedScore = %d\n", *pnBestScore,
           nBestReversedScore);
   if (*pnBestScore != nBestReversedScore)
     throwFailedAssertion(szSource, __LINE__, "*pnBestScore == nBestReversedScore");

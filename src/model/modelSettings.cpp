@@ -7,16 +7,6 @@ modelSettingDefaults& getModelSettingDefaults() {
   return defaults;
 }
 
-FILE* pModelRunOutputFile() {
-  const sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
-  return pCP && pCP->pOutput_ ? pCP->pOutput_ : stdout;
-}
-
-FILE* pModelRunLogFile() {
-  const sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
-  return pCP && pCP->pLog_ ? pCP->pLog_ : stdout;
-}
-
 // With a parameter object the run's settings hold; without one (tests,
 // early start-up) the defaults above do.
 int nModelQualityThresholdForLowConsensusQuality() {

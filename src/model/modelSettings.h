@@ -5,14 +5,6 @@
 // here, in one place, so that the model reads the run's parameter object
 // through a single narrow seam.
 
-#include <cstdio>
-
-// The run's output file (listings and report lines) and its log file
-// (warnings of the finishing analyses): the parameter object's, or standard
-// output while there is none.
-FILE* pModelRunOutputFile();
-FILE* pModelRunLogFile();
-
 int nModelQualityThresholdForLowConsensusQuality();
 int nModelMaxLengthOfReadsInapLocatedFragment2();
 int nModelMaxCharsDisplayedForReadPrefix();
