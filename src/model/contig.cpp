@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "contigView.h"
+#include "rwtvalvector.h"
 #include "vek_exception.h"
 #include "modelHooks.h"
 #include "modelSettings.h"
