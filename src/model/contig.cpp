@@ -6,6 +6,7 @@
 
 #include "contigView.h"
 #include "rwtvalvector.h"
+#include "vekValVectorOfBool.h"
 #include "vek_exception.h"
 #include "modelHooks.h"
 #include "modelSettings.h"
