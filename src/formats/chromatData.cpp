@@ -57,17 +57,27 @@ int freeChromatData(ChromatData* pData) {
 
 int findTraceExtrema(ChromatData* pData) {
   if (pData->numPoints < 1) return 0;
-  double dMin = pData->trace[0][0];
-  double dMax = dMin;
+  // two running extremes side by side, so that one comparison need not wait
+  // for the one before it
+  double dMin0 = pData->trace[0][0], dMin1 = dMin0, dMax0 = dMin0, dMax1 = dMin0;
+  const int n = pData->numPoints;
   for (int c = 0; c < 4; ++c) {
     const double* p = pData->trace[c];
-    for (int i = 0; i < pData->numPoints; ++i) {
-      if (p[i] < dMin) dMin = p[i];
-      if (p[i] > dMax) dMax = p[i];
+    int i = 0;
+    for (; i + 2 <= n; i += 2) {
+      const double d0 = p[i], d1 = p[i + 1];
+      dMin0 = d0 < dMin0 ? d0 : dMin0;
+      dMax0 = d0 > dMax0 ? d0 : dMax0;
+      dMin1 = d1 < dMin1 ? d1 : dMin1;
+      dMax1 = d1 > dMax1 ? d1 : dMax1;
+    }
+    if (i < n) {
+      dMin0 = p[i] < dMin0 ? p[i] : dMin0;
+      dMax0 = p[i] > dMax0 ? p[i] : dMax0;
     }
   }
-  pData->minTraceValue = dMin;
-  pData->maxTraceValue = dMax;
+  pData->minTraceValue = dMin1 < dMin0 ? dMin1 : dMin0;
+  pData->maxTraceValue = dMax1 > dMax0 ? dMax1 : dMax0;
   return 0;
 }
 

@@ -128,26 +128,6 @@ int readSCFHeader(FILE* pFile, SCFHeader* pHeader) {
   return 0;
 }
 
-int readSCFSample1(FILE* pFile, Samples1* pSample) {
-  unsigned char a[4];
-  if (fread(a, 1, 4, pFile) != 4) return -1;
-  pSample->sampleA = a[0];
-  pSample->sampleC = a[1];
-  pSample->sampleG = a[2];
-  pSample->sampleT = a[3];
-  return 0;
-}
-
-int readSCFSample2(FILE* pFile, Samples2* pSample) {
-  unsigned char a[8];
-  if (fread(a, 1, 8, pFile) != 8) return -1;
-  pSample->sampleA = inSwpUint2(a);
-  pSample->sampleC = inSwpUint2(a + 2);
-  pSample->sampleG = inSwpUint2(a + 4);
-  pSample->sampleT = inSwpUint2(a + 6);
-  return 0;
-}
-
 int readSCFBase(FILE* pFile, Bases* pBase) {
   unsigned char a[12];
   if (fread(a, 1, 12, pFile) != 12) return -1;
@@ -277,32 +257,25 @@ int readSCF2(const char* szPath, FILE* pFile, const SCFHeader* pHeader, ChromatD
     *pnStatus = nChromatStatusNoTraces;
     return -1;
   }
-  double** t = pData->trace;
-  for (unsigned int i = 0; i < nSamples; ++i) {
-    if (bTwoBytes) {
-      Samples2 s;
-      if (readSCFSample2(pFile, &s)) {
-        fprintf(stderr, "%s", szShort);
-        *pnStatus = nChromatStatusNoTraces;
-        return -1;
-      }
-      t[0][i] = s.sampleA;
-      t[1][i] = s.sampleC;
-      t[2][i] = s.sampleG;
-      t[3][i] = s.sampleT;
-    } else {
-      Samples1 s;
-      if (readSCFSample1(pFile, &s)) {
-        fprintf(stderr, "%s", szShort);
-        *pnStatus = nChromatStatusNoTraces;
-        return -1;
-      }
-      t[0][i] = s.sampleA;
-      t[1][i] = s.sampleC;
-      t[2][i] = s.sampleG;
-      t[3][i] = s.sampleT;
-    }
+  // one record per sample, A, C, G, T; read as one block
+  const int nSampleBytes = bTwoBytes ? 2 : 1;
+  unsigned char* pBlock = (unsigned char*)ourMalloc((int)(4 * nSampleBytes * nSamples));
+  if (!pBlock) {
+    fprintf(stderr, "readSCF2: error: unable to allocate memory\n");
+    *pnStatus = nChromatStatusNoMemory;
+    return -1;
   }
+  if (fread(pBlock, (size_t)(4 * nSampleBytes), nSamples, pFile) != nSamples) {
+    fprintf(stderr, "%s", szShort);
+    ourFree((char*)pBlock);
+    *pnStatus = nChromatStatusNoTraces;
+    return -1;
+  }
+  double** t = pData->trace;
+  for (unsigned int i = 0; i < nSamples; ++i)
+    for (int c = 0; c < 4; ++c)
+      t[c][i] = bTwoBytes ? inSwpUint2(pBlock + 8 * i + 2 * c) : pBlock[4 * i + c];
+  ourFree((char*)pBlock);
   findTraceExtrema(pData);
 
   if (fseek(pFile, (long)pHeader->basesOffset, SEEK_SET) != 0) {

@@ -25,14 +25,6 @@ struct SCFHeader {
   unsigned int privateOffset;
 };
 
-struct Samples1 {
-  unsigned char sampleA, sampleC, sampleG, sampleT;
-};
-
-struct Samples2 {
-  unsigned short sampleA, sampleC, sampleG, sampleT;
-};
-
 struct Bases {
   unsigned int peakIndex;
   unsigned char probA, probC, probG, probT;
@@ -55,9 +47,7 @@ int readSCF2(const char* szPath, FILE* pFile, const SCFHeader* pHeader, ChromatD
 int readSCF3(const char* szPath, FILE* pFile, const SCFHeader* pHeader, ChromatData* pData,
              unsigned int nSamples, unsigned int nBases, int* pnStatus);
 
-// one version 2 record each; 0 or -1
-int readSCFSample1(FILE* pFile, Samples1* pSample);
-int readSCFSample2(FILE* pFile, Samples2* pSample);
+// one version 2 base record; 0 or -1
 int readSCFBase(FILE* pFile, Bases* pBase);
 
 // Splits the comment block (size bytes, with room for one NUL after them)

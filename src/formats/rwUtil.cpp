@@ -23,18 +23,6 @@ float int2float(int nBits) {
   return (float)d;
 }
 
-short inSwpSint2(const unsigned char* p) { return (short)inSwpUint2(p); }
-
-unsigned short inSwpUint2(const unsigned char* p) {
-  return (unsigned short)(((unsigned)p[0] << 8) | p[1]);
-}
-
-int inSwpSint4(const unsigned char* p) { return (int)inSwpUint4(p); }
-
-unsigned int inSwpUint4(const unsigned char* p) {
-  return ((unsigned)p[0] << 24) | ((unsigned)p[1] << 16) | ((unsigned)p[2] << 8) | p[3];
-}
-
 template <class T>
 static T bigEndianInMemory(T n) {
   unsigned char a[sizeof(T)];

@@ -13,10 +13,14 @@
 float int2float(int nBits);
 
 // Big-endian values of the bytes at p.
-short inSwpSint2(const unsigned char* p);
-unsigned short inSwpUint2(const unsigned char* p);
-int inSwpSint4(const unsigned char* p);
-unsigned int inSwpUint4(const unsigned char* p);
+inline unsigned short inSwpUint2(const unsigned char* p) {
+  return (unsigned short)(((unsigned)p[0] << 8) | p[1]);
+}
+inline short inSwpSint2(const unsigned char* p) { return (short)inSwpUint2(p); }
+inline unsigned int inSwpUint4(const unsigned char* p) {
+  return ((unsigned)p[0] << 24) | ((unsigned)p[1] << 16) | ((unsigned)p[2] << 8) | p[3];
+}
+inline int inSwpSint4(const unsigned char* p) { return (int)inSwpUint4(p); }
 
 // A value whose bytes in memory are the argument's big-endian bytes.
 short outSwpSint2(short n);

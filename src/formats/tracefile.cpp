@@ -94,7 +94,18 @@ RWCString soUncompress(const FileName& filCompressed, const FileName& filTarget)
       soError = RWCString("it is not a readable compressed file: ") + gzerror(gz, &nErr);
       break;
     }
-    if (n == 0) break;
+    if (n == 0) {
+      // a stream cut short ends without a read error, but zlib notes it
+      int nErr = Z_OK;
+      const char* szError = gzerror(gz, &nErr);
+      if (nErr != Z_OK) soError = RWCString("it is not a readable compressed file: ") + szError;
+      break;
+    }
+    if (gzdirect(gz)) {
+      // zlib would pass on bytes that are not compressed data as they are
+      soError = "it is not a compressed file";
+      break;
+    }
     llTotal += n;
     if (llTotal > llMaximumUncompressedBytes) {
       soError = "it uncompresses to more than 1 GB, which is no chromatogram";
