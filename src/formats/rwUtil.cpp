@@ -42,50 +42,30 @@ unsigned short outSwpUint2(unsigned short n) { return bigEndianInMemory(n); }
 int outSwpSint4(int n) { return bigEndianInMemory(n); }
 unsigned int outSwpUint4(unsigned int n) { return bigEndianInMemory(n); }
 
-static int readBytes(FILE* pFile, unsigned char* a, size_t n) {
-  return fread(a, 1, n, pFile) == n ? 0 : -1;
-}
-
-int readSint1(FILE* pFile, char* pc) {
-  unsigned char a[1];
-  if (readBytes(pFile, a, 1)) return -1;
-  *pc = (char)a[0];
+// Reads the value's bytes and decodes them; the destination is set only
+// when all of them were there.
+template <class T, size_t nBytes>
+static int readValue(FILE* pFile, T* pValue, T (*pfnDecode)(const unsigned char*)) {
+  unsigned char a[nBytes];
+  if (fread(a, 1, nBytes, pFile) != nBytes) return -1;
+  *pValue = pfnDecode(a);
   return 0;
 }
 
+static char cByte(const unsigned char* p) { return (char)p[0]; }
+static unsigned char ucByte(const unsigned char* p) { return p[0]; }
+
+int readSint1(FILE* pFile, char* pc) { return readValue<char, 1>(pFile, pc, cByte); }
 int readUint1(FILE* pFile, unsigned char* puc) {
-  unsigned char a[1];
-  if (readBytes(pFile, a, 1)) return -1;
-  *puc = a[0];
-  return 0;
+  return readValue<unsigned char, 1>(pFile, puc, ucByte);
 }
-
-int readSint2(FILE* pFile, short* pn) {
-  unsigned char a[2];
-  if (readBytes(pFile, a, 2)) return -1;
-  *pn = inSwpSint2(a);
-  return 0;
-}
-
+int readSint2(FILE* pFile, short* pn) { return readValue<short, 2>(pFile, pn, inSwpSint2); }
 int readUint2(FILE* pFile, unsigned short* pn) {
-  unsigned char a[2];
-  if (readBytes(pFile, a, 2)) return -1;
-  *pn = inSwpUint2(a);
-  return 0;
+  return readValue<unsigned short, 2>(pFile, pn, inSwpUint2);
 }
-
-int readSint4(FILE* pFile, int* pn) {
-  unsigned char a[4];
-  if (readBytes(pFile, a, 4)) return -1;
-  *pn = inSwpSint4(a);
-  return 0;
-}
-
+int readSint4(FILE* pFile, int* pn) { return readValue<int, 4>(pFile, pn, inSwpSint4); }
 int readUint4(FILE* pFile, unsigned int* pn) {
-  unsigned char a[4];
-  if (readBytes(pFile, a, 4)) return -1;
-  *pn = inSwpUint4(a);
-  return 0;
+  return readValue<unsigned int, 4>(pFile, pn, inSwpUint4);
 }
 
 static int writeBigEndian(FILE* pFile, unsigned int u, int nBytes) {

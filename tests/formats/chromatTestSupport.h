@@ -230,8 +230,10 @@ inline void putFloatLE(byteVector& a, float f) {
   putLE(a, u, 4);
 }
 
-// one element of an extended header: tag (format, length size), length, data
-inline void putElement(byteVector& a, int nFormat, const byteVector& aData, int nLengthSize = 1) {
+// one element of an extended header: tag (format, length size), length,
+// data; the length takes as few bytes as it needs unless nLengthSize says
+inline void putElement(byteVector& a, int nFormat, const byteVector& aData, int nLengthSize = -1) {
+  if (nLengthSize < 0) nLengthSize = aData.size() < 256 ? 1 : (aData.size() < 65536 ? 2 : 3);
   a.push_back((unsigned char)((nFormat << 2) | nLengthSize));
   putLE(a, (uint32_t)aData.size(), nLengthSize);
   a.insert(a.end(), aData.begin(), aData.end());
@@ -249,6 +251,36 @@ inline void putIntsElement(byteVector& a, const std::vector<int>& an) {
   byteVector aData;
   for (int n : an) putLE(aData, (uint32_t)n, 4);
   putElement(a, 44, aData);
+}
+
+// an extended header with a sample name, the chemistry's name and channel
+// bases, the start of trace processing, the bases and their peaks, a plate
+// id, and the end tag
+inline byteVector extendedHeader(const std::string& soChannels, int nStart,
+                                 const std::vector<int>& anPeaks, const std::string& soSequence) {
+  byteVector a;
+  putTextElement(a, "SAMPLE NAME");
+  putTextElement(a, "from header");
+  putTextElement(a, "CHEMISTRY");
+  putListElement(a, 2 + 2 * 4);
+  putTextElement(a, "NAME");
+  putTextElement(a, "ET terminators");
+  for (int k = 0; k < 4; ++k) {
+    putTextElement(a, "CHANNEL" + std::to_string(k + 1));
+    putListElement(a, 2);
+    putTextElement(a, "BASE");
+    putTextElement(a, std::string(1, soChannels[k]));
+  }
+  putTextElement(a, "START TRACE PROCESSING");
+  putIntsElement(a, {nStart});
+  putTextElement(a, "SEQUENCE");
+  putTextElement(a, soSequence);
+  putTextElement(a, "PEAK POSITIONS");
+  putIntsElement(a, anPeaks);
+  putTextElement(a, "PLATE ID");
+  putTextElement(a, "plate 9");
+  putElement(a, 63, {}, 0);
+  return a;
 }
 
 struct esdRead {

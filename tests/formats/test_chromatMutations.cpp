@@ -43,36 +43,13 @@ byteVector esdSample() {
   for (int i = 0; i < 3000; ++i)
     for (int k = 0; k < 4; ++k) r.aafScans[k].push_back((float)((i * (k + 3)) % 97) / 50.0f);
   r.bExtended = true;
-  byteVector& a = r.aExtendedHeader;
-  putTextElement(a, "SAMPLE NAME");
-  putTextElement(a, "mutant");
-  putTextElement(a, "CHEMISTRY");
-  putListElement(a, 2 + 2 * 4);
-  putTextElement(a, "NAME");
-  putTextElement(a, "chem");
-  for (int k = 0; k < 4; ++k) {
-    putTextElement(a, "CHANNEL" + std::to_string(k + 1));
-    putListElement(a, 2);
-    putTextElement(a, "BASE");
-    putTextElement(a, std::string(1, "ACGT"[k]));
-  }
-  putTextElement(a, "START TRACE PROCESSING");
-  putIntsElement(a, {20});
   std::string soBases;
   std::vector<int> anPeaks;
   for (int i = 0; i < 250; ++i) {
     soBases += "ACGT"[i % 4];
     anPeaks.push_back(30 + 11 * i);
   }
-  putTextElement(a, "SEQUENCE");
-  byteVector aSequence(soBases.begin(), soBases.end());
-  aSequence.push_back(0);
-  putElement(a, 1, aSequence, 2);
-  putTextElement(a, "PEAK POSITIONS");
-  byteVector aPeaks;
-  for (int n : anPeaks) putLE(aPeaks, (uint32_t)n, 4);
-  putElement(a, 44, aPeaks, 2);
-  putElement(a, 63, {}, 0);
+  r.aExtendedHeader = extendedHeader("ACGT", 20, anPeaks, soBases);
   return esdFile(r);
 }
 

@@ -404,34 +404,6 @@ esdRead smallEsdRead() {
   return r;
 }
 
-// an extended header with the given channel bases, start and peaks
-byteVector extendedHeader(const std::string& soChannels, int nStart, const std::vector<int>& anPeaks,
-                          const std::string& soSequence) {
-  byteVector a;
-  putTextElement(a, "SAMPLE NAME");
-  putTextElement(a, "from header");
-  putTextElement(a, "CHEMISTRY");
-  putListElement(a, 2 + 2 * 4);
-  putTextElement(a, "NAME");
-  putTextElement(a, "ET terminators");
-  for (int k = 0; k < 4; ++k) {
-    putTextElement(a, "CHANNEL" + std::to_string(k + 1));
-    putListElement(a, 2);
-    putTextElement(a, "BASE");
-    putTextElement(a, std::string(1, soChannels[k]));
-  }
-  putTextElement(a, "START TRACE PROCESSING");
-  putIntsElement(a, {nStart});
-  putTextElement(a, "SEQUENCE");
-  putTextElement(a, soSequence);
-  putTextElement(a, "PEAK POSITIONS");
-  putIntsElement(a, anPeaks);
-  putTextElement(a, "PLATE ID");
-  putTextElement(a, "plate 9");
-  putElement(a, 63, {}, 0);
-  return a;
-}
-
 }  // namespace
 
 TEST_F(chromatReaders, esdChannelsFollowTheChannelNames) {

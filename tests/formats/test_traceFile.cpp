@@ -10,6 +10,7 @@
 
 #include "chromatTestSupport.h"
 #include "formatsTestSupport.h"
+#include "loadSaveTestSupport.h"
 #include "locatedFragment.h"
 #include "modelServices.h"
 #include "toolkitHooks.h"
@@ -483,4 +484,50 @@ TEST_F(traceFileTest, refusals) {
   getToolkitHooks().pfnPopupErrorMessage = nullptr;
   EXPECT_EQ(asMessageBoxes,
             std::vector<std::string>({"You brought this up -nophd so you can't bring up traces"}));
+}
+
+// Every read of a generated project (SCF chromatograms, phd files) gets its
+// traces; the chromatogram's own calls and peaks match the read's bases and
+// peaks in the contig's orientation, complemented reads included.
+TEST_F(traceFileTest, everyReadOfAGeneratedProjectGetsItsTraces) {
+  installLoadSaveTestTagTypes();
+  setTestPhdDirectory("../phd_dir");
+  const std::string soTop = soDir_ + "/project";
+  const std::string soEditDir =
+      soMakeSampleProject(soTop, "--reads 24 --contigs 2 --read-length 300 --phd-files --chromats");
+  ASSERT_FALSE(soEditDir.empty());
+  soChromatDirectory = soTop + "/chromat_dir";
+  workIn here(soEditDir);
+  CaptureStderr();
+  std::unique_ptr<Assembly> pAssembly(new Assembly(szSampleAce(), false, false));
+  GetCapturedStderr();
+  int nReads = 0, nComplemented = 0;
+  for (int nContig = 0; nContig < pAssembly->dapContigs_.length(); ++nContig) {
+    Contig* pContig = pAssembly->dapContigs_[nContig];
+    for (int n = 0; n < pContig->apLocatedFragment_.length(); ++n) {
+      LocatedFragment* pRead = pContig->apLocatedFragment_[n];
+      SCOPED_TRACE(pRead->soGetName().data());
+      ASSERT_EQ(soReadTraces(pRead), "");
+      ++nReads;
+      if (pRead->bComplemented_) ++nComplemented;
+      const TraceFile* p = pRead->pTraceFile_;
+      EXPECT_FALSE(pRead->bFakeTraces_);
+      EXPECT_EQ(p->nGetNumberOfPoints(), pRead->nTraceArrayMaxIndex_ + 1);
+      std::string soRead, soCalled;
+      std::vector<int> anRead, anCalled;
+      for (int i = 1; i <= pRead->length(); ++i) {
+        if ((*pRead)[i].bIsPad()) continue;
+        soRead += (char)toupper((unsigned char)(*pRead)[i].cBase_);
+        anRead.push_back(pRead->nGetPointPos(i));
+      }
+      for (int i = 1; i <= p->seqABICalledBases_.length(); ++i) {
+        soCalled += p->seqABICalledBases_[i].cBase_;
+        anCalled.push_back(p->seqABICalledBases_.nGetPointPos(i));
+      }
+      EXPECT_EQ(soCalled, soRead);
+      EXPECT_EQ(anCalled, anRead);
+    }
+  }
+  EXPECT_EQ(nReads, 24);
+  EXPECT_GT(nComplemented, 0);
 }
