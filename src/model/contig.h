@@ -17,7 +17,10 @@
 
 class Assembly;
 class ContigView;
-class contigMatchTablesStruct;
+class gotoList;
+class snpInfo;
+struct contigMatchTablesStruct;
+struct primerType;
 class subcloneTTemplate;
 class wholeReadItem;
 class vekValVectorOfBool;
@@ -124,6 +127,9 @@ class Contig : public Sequence {
   int nDiscrepanciesCacheMaxDepthOfCoverage_;
   int nDiscrepanciesCacheIgnoreBasesBelowThisQuality_;
   bool bDiscrepanciesCacheIgnoreOtherReadsStartingAtSameLocation_;
+  bool bDiscrepanciesCacheJustListIndels_;
+  bool bDiscrepanciesCacheIgnoreIfListedBasesInConsensus_;
+  RWCString soDiscrepanciesCacheIgnoreIfTheseBasesInConsensus_;
   bool bUserDefinedNumberingSet_;
   int nUserDefinedStartNumber_;
   void* pKimuraBranchProb_;
@@ -259,8 +265,71 @@ class Contig : public Sequence {
   void unhighlightAllReads() { highlightAllReads(false); }
   void changeToXsInAllReads(int nConsPos, char cLeftOrRight);
 
+  // ---- primer match tables and serious false matches ----
+  // (Re)builds the 4-mer tables of both strands of the unpadded consensus.
+  void setContigMatchTables();
+  // Frees a table with all its chain blocks and clears the pointer.
+  void freeContigMatchTables(contigMatchTablesStruct*& pTable);
+  // Appends every place on either strand where the primer would also prime
+  // with a score above the active maximum: the top-strand unpadded position
+  // of the match's 3' end, this contig, and the strand.
+  void addAllSeriousFalseMatchesInOneContig(primerType* pPrimer, RWTValOrderedVector<int>& aPositions,
+                                            RWTValOrderedVector<Contig*>& aContigs,
+                                            RWTValOrderedVector<bool>& aTopStrand);
+  void addAllSeriousFalseMatchesInOneContigOneStrand(primerType* pPrimer, RWTValOrderedVector<int>& aPositions,
+                                                     RWTValOrderedVector<Contig*>& aContigs,
+                                                     RWTValOrderedVector<bool>& aTopStrand, bool bTopStrand);
+
+  // ---- highly discrepant positions ----
+  // With bMakeGotoList: one entry per position appended to pGotoList;
+  // otherwise the positions go into paDiscrepanciesNotIndels_ and
+  // paDiscrepanciesJustIndels_, reused while the contig and the criteria
+  // stay the same.
+  void navigateByHighlyDiscrepantPositions(int nMinDiscrepantReads, int nMaxDepthOfCoverage,
+                                           int nIgnoreBasesBelowThisQuality, bool bJustListIndels,
+                                           bool bIgnoreOtherReadsStartingAtSameLocation,
+                                           bool bIgnoreIfListedBasesInConsensus,
+                                           const RWCString& soIgnoreIfTheseBasesInConsensus, bool bMakeGotoList,
+                                           gotoList* pGotoList);
+  // Moves the entries into pGotoList, runs of indel positions merged into
+  // one entry when sorvel.navigateByHighlyDiscrepantPositionsStopOnlyOnceAtAnIndel
+  // is on; frees the temporary list.
+  void addConsolidatedTempGotoListToGotoList(gotoList* pTempGotoList, gotoList* pGotoList);
+
+  // ---- questionable consensus bases ----
+  // Dispatches on the parameters' chosen rule ("majorityRule",
+  // "sumQualities", "sumBestQualityEachStrand" or "all").
+  void appendListOfQuestionableConsensusBases(gotoList* pGotoList);
+  void appendListOfQuestionableConsensusBasesMajorityRule(gotoList* pGotoList);
+  void appendListOfQuestionableConsensusBasesSumQualities(gotoList* pGotoList);
+  void appendListOfQuestionableConsensusBasesSumBestQualityEachStrand(gotoList* pGotoList);
+  void appendListOfQuestionableConsensusBasesAllAlgorithms(gotoList* pGotoList);
+  // One line to the run's output file: per strand, the base with the
+  // greatest quality sum at the column and whether it is tied.
+  void quibReviewsRecalculateConsensusAlgorithms(const RWCString& soLine, int nConsPos);
+
+  // ---- runs in the consensus ----
+  // Finds every run of one repeated consensus base and fixes it.
+  void fixRunsInConsensus();
+  // Moves the pads of reads that show only the run's base to the right end
+  // of the run, recomputes the run's consensus columns from the best base
+  // on each strand and records a changed run in the runs navigation file.
+  void maybeFixConsensusInRun(int nStartOfRunConsPos, int nEndOfRunConsPos, char cRunChar, int nUnpaddedStart,
+                              int& nUnpaddedCounter);
+
+  // ---- SNP genotypes ----
+  // Examines one column; on return pSnp is a new call the caller owns, or
+  // null, and soReason (passed empty) explains a column that cannot be
+  // called.
+  void calculateGenotypeAtConsPos(int nConsPos, bool bUnused, bool bReportAll, RWCString& soReason,
+                                  snpInfo*& pSnp);
+  // The calls of the whole contig, as navigation entries or as VCF data lines.
+  void calculateGenotypes(gotoList* pGotoList, FILE* pVCF);
+
  private:
+  void appendQuestionableConsensusEntry(gotoList* pGotoList, int nConsPos, int nBestClass, const RWCString& soSuffix);
   void initialiseMembers();
+  void deleteAnalysisArrays();
 };
 
 int nCompareReadsByPosition(const LocatedFragment** ppLocFrag1, const LocatedFragment** ppLocFrag2);
