@@ -265,6 +265,41 @@ class Contig : public Sequence {
   void unhighlightAllReads() { highlightAllReads(false); }
   void changeToXsInAllReads(int nConsPos, char cLeftOrRight);
 
+  // ---- depth statistics and consistency checks ----
+  // mean number of read bases per consensus column (0 for an empty consensus)
+  double dGetDepthOfCoverage();
+  // the depth of good read bases per column, summarised; all 0 for an empty consensus
+  void getDepthOfCoverage(int& nMin, int& nMax, int& nMedian, int& nMean);
+  bool bIsSomeReadNotOnConsensus(RWCString& soErrors);
+  void throwErrorIfReadsAreNotOnConsensus();
+  void throwErrorIfUnpaddedPositionsArrayIsWrong();
+
+  // ---- finishing support ----
+  void getErrorInfo(int nUnpaddedStart, int nUnpaddedEnd, double& dSumOfErrors, int& nNumberOfBases,
+                    double& dMeanError);
+  // Per unpadded base: 0 no read, 1 reads of one subclone template, 2 of
+  // several, 10000 whole-clone reads or a tag excluding finishing; kept in
+  // pSingleSubcloneArray_ and copied to pSavedSingleSubcloneArray_.
+  void pelorunSetSingleSubcloneArrays(bool bExamineDoNotFinishTags);
+  void getSingleSubcloneInfo(int nUnpaddedStart, int nUnpaddedEnd, int& nSingleSubcloneBases);
+  int nGetCurrentSingleSubcloneBases(int nUnpaddedStart, int nUnpaddedEnd);
+  bool bIAmARealContig();
+
+  // ---- scaffold positions ----
+  Contig* pGetNextContigInScaffold(int nEnteredByEnd, bool& bComplemented, int& nEndOfNextContig);
+  int nGetScaffoldPosFromUnpaddedConsPos(int nUnpaddedConsPos);
+  int nGetUnpaddedConsPosFromScaffoldPosUnsafe(int nScaffoldPos);
+  int nGetUnpaddedConsPosFromScaffoldPos(int nScaffoldPos);
+
+  // ---- causes of low consensus quality ----
+  void addMononucleotideRichRegionsToList(gotoList* pGotoList, int nUnpaddedStart, int nUnpaddedEnd,
+                                          bool bRebuildPaddedPositions, bool& bFoundSome);
+  void addDinucleotideRichRegionsToList(gotoList* pGotoList, int nUnpaddedStart, int nUnpaddedEnd,
+                                        bool bRebuildPaddedPositions, bool& bFoundSome);
+  void addStopsCausingLCQs(gotoList* pGotoList, bool bRebuildPaddedPositions);
+  void addRunsAndMicrosatellitesCausingLCQs(gotoList* pGotoList, bool bRebuildPaddedPositions);
+  bool bDoesPadIndicateAPossibleMisassemblyHere(LocatedFragment* pLocFragWithPad, int nConsPos);
+
   // ---- primer match tables and serious false matches ----
   // (Re)builds the 4-mer tables of both strands of the unpadded consensus.
   void setContigMatchTables();
@@ -327,6 +362,10 @@ class Contig : public Sequence {
   void calculateGenotypes(gotoList* pGotoList, FILE* pVCF);
 
  private:
+  int nScaffoldSegmentStart();
+  int nScaffoldSegmentEnd();
+  void addCompositionRichRegionsToList(gotoList* pGotoList, int nUnpaddedStart, int nUnpaddedEnd,
+                                       bool bRebuildPaddedPositions, bool& bFoundSome, bool bTwoBases);
   void appendQuestionableConsensusEntry(gotoList* pGotoList, int nConsPos, int nBestClass, const RWCString& soSuffix);
   void initialiseMembers();
   void deleteAnalysisArrays();
