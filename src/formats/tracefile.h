@@ -16,6 +16,7 @@
 #include "sequence.h"
 
 class Fragment;
+struct ChromatData;
 
 class TraceFile {
  public:
@@ -55,7 +56,7 @@ class TraceFile {
 
  private:
   FileName filRunProgramToGetChromat(bool& bRemoveAfterReading);
-  void copyChromatogram(struct ChromatData* pData);
+  void copyChromatogram(ChromatData* pData);
 };
 
 // 'N' for '-', every other character unchanged.

@@ -404,6 +404,20 @@ TEST_F(traceFileTest, madeUpTracesNeverReplaceARealReadsPeaksOrRange) {
   const std::string soNoPeaks = soReadTextFile(soPhdDir + "/read1.phd.3");
   EXPECT_EQ(soNoPeaks.find("TRACE_ARRAY"), std::string::npos);
   EXPECT_NE(soNoPeaks.find("BEGIN_DNA\na 30\nc 30\ng 30\nt 30\n"), std::string::npos) << soNoPeaks;
+
+  // a trace range without peaks (a phd ball read whose chromatogram was not
+  // there at loading): the range stays, the made-up peaks share it out
+  auto pRangeOnly = makeRead("missing.scf", "ACGT", 0, 30);
+  pRangeOnly->soPHDTimeStamp_ = "Sat Jan  1 11:11:11 2000";
+  ASSERT_EQ(soReadTraces(pRangeOnly.get()), "");
+  EXPECT_EQ(pRangeOnly->pTraceFile_->nGetNumberOfPoints(), 30);
+  EXPECT_EQ(pRangeOnly->nTraceArrayMaxIndex_, 29);
+  EXPECT_EQ(pRangeOnly->nGetPointPos(1), 5);
+  EXPECT_EQ(pRangeOnly->nGetPointPos(4), 23);
+  pRangeOnly->writePHD(FileName("read1.phd.4"));
+  const std::string soRangeOnly = soReadTextFile(soPhdDir + "/read1.phd.4");
+  EXPECT_NE(soRangeOnly.find("TRACE_ARRAY_MAX_INDEX: 29\n"), std::string::npos);
+  EXPECT_NE(soRangeOnly.find("BEGIN_DNA\na 30\nc 30\n"), std::string::npos) << soRangeOnly;
 }
 
 TEST_F(traceFileTest, complementedReadGetsTheOtherStrand) {
