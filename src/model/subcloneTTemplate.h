@@ -7,6 +7,7 @@
 #include "rwtptrorderedvector.h"
 
 class LocatedFragment;
+class library;
 
 class subcloneTTemplate {
  public:
@@ -14,6 +15,7 @@ class subcloneTTemplate {
   RWCString soLibraryName_;  // empty when none is known
   RWTPtrOrderedVector<LocatedFragment> apReads_;
   bool bOKToUse_ = true;
+  library* pLibrary_ = nullptr;  // not owned: the libraries live in the parameter object's list
 
   explicit subcloneTTemplate(const RWCString& soTemplateName)
       : soTemplateName_(soTemplateName), apReads_(0, "subcloneTTemplate::apReads_") {}
