@@ -42,6 +42,11 @@ class Contig : public Sequence {
   bool bReadListsNeedFixing_;
   readsSortedByLeftEndPosition apLocatedFragment2_;
   RWTPtrOrderedVector<LocatedFragment> apVeryLongReads_;
+  // The padded length of the longest read in apLocatedFragment2_ (at least
+  // as long: inserting a column of pads may lengthen a read, and this grows
+  // with it). Filling a view looks back this far from its left end, and no
+  // further, for reads that reach into the stretch.
+  int nLongestReadInLeftEndList_;
   unpaddedFromPadded unpaddedFromPadded_;
   paddedFromUnpadded* pPaddedFromUnpadded_;
   bool bPaddedFromUnpaddedIsValid_;
