@@ -92,3 +92,7 @@ void GuiColorText::changeLineWidth(int nWidth) {
   values.line_width = nWidth;
   XChangeGC(XtDisplay(GuiApp::pGetGuiApp()->widGetTopLevel()), gc_, GCLineWidth, &values);
 }
+
+GuiColorText* pMakeGuiColorText(const RWCString& soForeground, const RWCString& soBackground) {
+  return new GuiColorText(soForeground, soBackground);
+}

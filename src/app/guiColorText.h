@@ -41,4 +41,8 @@ class GuiColorText {
   void changeLineWidth(int nWidth);
 };
 
+// A new record of the two colour names (the maker the colour modes and the
+// tag types are given in the editor).
+GuiColorText* pMakeGuiColorText(const RWCString& soForeground, const RWCString& soBackground);
+
 #endif

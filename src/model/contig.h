@@ -160,6 +160,7 @@ class Contig : public Sequence {
   int nGetEndConsensusIndex() const { return length(); }
   int nGetUnpaddedStartIndex() const { return 1; }
   int nGetUnpaddedEndIndex();
+  bool bIsOnConsensus(int nPos) const { return 1 <= nPos && nPos <= length(); }
   int nGetFirstDisplayableContigPos() const { return nFirstDisplayableContigPos_; }
   int nGetLastDisplayableContigPos() const { return nLastDisplayableContigPos_; }
 
