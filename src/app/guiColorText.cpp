@@ -43,6 +43,14 @@ GuiColorText::GuiColorText(XFontStruct* pFont, const RWCString& soForeground,
 GuiColorText::GuiColorText(int nRed, int nGreen, int nBlue)
     : usRed_(usChannel(nRed)), usGreen_(usChannel(nGreen)), usBlue_(usChannel(nBlue)) {}
 
+GuiColorText::~GuiColorText() {
+  GuiApp* pApp = GuiApp::pGetGuiApp();
+  if (!bInitialized_ || !pApp) return;
+  Display* pDisplay = XtDisplay(pApp->widGetTopLevel());
+  XFreeGC(pDisplay, gc_);
+  XFreeGC(pDisplay, gcReverse_);
+}
+
 void GuiColorText::finishInit() {
   if (bInitialized_) return;
   GuiApp* pApp = GuiApp::pGetGuiApp();

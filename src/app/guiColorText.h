@@ -28,6 +28,11 @@ class GuiColorText {
   GuiColorText(XFontStruct* pFont, const RWCString& soForeground, const RWCString& soBackground,
                const XGCValues& xgcValues, unsigned long ulValueMask);
   GuiColorText(int nRed, int nGreen, int nBlue);
+  // Frees the graphics contexts (the colours stay allocated, as other
+  // records may share the same cells).
+  ~GuiColorText();
+  GuiColorText(const GuiColorText&) = delete;
+  GuiColorText& operator=(const GuiColorText&) = delete;
 
   void finishInit();
   GC gcGet() {

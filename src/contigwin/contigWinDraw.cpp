@@ -388,11 +388,19 @@ void ContigWin::toggleHorizontalLineAtCursor() {
 
 void ContigWin::recordStateForTests() const {
   if (!getenv("SORVEL_TEST_EVENTS")) return;
+  const colorModes& modes = getColorModes();
+  const char* szMode = pColorMode_ == modes.pColorMeansQualityAndTags_ ? "quality and tags"
+                       : pColorMode_ == modes.pColorMeansEditedAndTags_ ? "edited and tags"
+                       : pColorMode_ == modes.pColorMeansMatch_         ? "match"
+                       : pColorMode_ == modes.pColorMeansQuality_       ? "quality"
+                       : pColorMode_ == modes.pColorMeansEdited_        ? "edited"
+                                                                        : "other";
   RWCString so = "aligned reads window " + pContig_->soGetName() + " left " +
                  RWCString(static_cast<long>(nLeftEdgeConsensusPosition_)) + " top " +
                  RWCString(static_cast<long>(nTopVisibleReadLine_)) + " columns " +
                  RWCString(static_cast<long>(nGetDisplayedBasesWide())) + " reads " +
                  RWCString(static_cast<long>(pContigView_ ? pContigView_->nGetNumberOfFragments() : 0)) +
-                 " cursor " + RWCString(static_cast<long>(editCursor_.bIsSet() ? editCursor_.nConsPos_ : -666));
+                 " cursor " + RWCString(static_cast<long>(editCursor_.bIsSet() ? editCursor_.nConsPos_ : -666)) +
+                 " mode " + szMode;
   recordTestEvent(so);
 }
