@@ -68,9 +68,12 @@ class headlessDisplay : public ContigWinDisplay {
     setConsensusBaselinePixelY(sorvelParameters::pGlobalSorvelParameters_->nShowProteinTranslation_);
   }
 
-  void record(const std::string& so) {
+  // The text of a call is made only while recording, so that a benchmark
+  // measures the window's decisions rather than this record.
+  template <class Text>
+  void record(Text text) {
     ++nCalls_;
-    if (bRecording_) aCalls_.push_back(so);
+    if (bRecording_) aCalls_.push_back(text());
   }
   static std::string s(const RWCString& so) { return so.data(); }
   static std::string n(int nValue) { return std::to_string(nValue); }
@@ -94,54 +97,54 @@ class headlessDisplay : public ContigWinDisplay {
   void setContigButtonsSensitive(bool b) override { bButtonsSensitive_ = b; }
   bool bBlinkCursorShown() const override { return bBlinkShown_; }
 
-  void guiClearContigWindow() override { record("clear"); }
+  void guiClearContigWindow() override { record([&] { return std::string("clear"); }); }
   void guiClearFixedReadsWindow() override {}
-  void guiDrawScaleHorizontalLine() override { record("scale line"); }
-  void guiDrawScaleLittleTick(int c) override { record("tick " + n(c)); }
-  void guiDrawScaleBigTick(int c) override { record("big tick " + n(c)); }
-  void guiDrawScaleBigBigTick(int c) override { record("bigbig tick " + n(c)); }
-  void guiDrawScaleNumber(int c, const RWCString& so) override { record("number " + n(c) + " " + s(so)); }
-  void guiDrawConsensusLabel(GuiColorText* p) override { record("label " + soColorName(p)); }
+  void guiDrawScaleHorizontalLine() override { record([&] { return std::string("scale line"); }); }
+  void guiDrawScaleLittleTick(int c) override { record([&] { return std::string("tick " + n(c)); }); }
+  void guiDrawScaleBigTick(int c) override { record([&] { return std::string("big tick " + n(c)); }); }
+  void guiDrawScaleBigBigTick(int c) override { record([&] { return std::string("bigbig tick " + n(c)); }); }
+  void guiDrawScaleNumber(int c, const RWCString& so) override { record([&] { return std::string("number " + n(c) + " " + s(so)); }); }
+  void guiDrawConsensusLabel(GuiColorText* p) override { record([&] { return std::string("label " + soColorName(p)); }); }
   void guiDrawConsensusColorWord(int c, const RWCString& so, GuiColorText* p) override {
-    record("cons " + n(c) + " " + s(so) + " " + soColorName(p));
+    record([&] { return std::string("cons " + n(c) + " " + s(so) + " " + soColorName(p)); });
   }
   void guiDrawOneConsensusChar(char ch, int c, GuiColorText* p) override {
-    record("cons char " + n(c) + " " + std::string(1, ch) + " " + soColorName(p));
+    record([&] { return std::string("cons char " + n(c) + " " + std::string(1, ch) + " " + soColorName(p)); });
   }
-  void guiDrawConsensusSeparatorLine(GuiColorText*) override { record("cons line"); }
+  void guiDrawConsensusSeparatorLine(GuiColorText*) override { record([&] { return std::string("cons line"); }); }
   void guiDrawReadPrefix(int nLine, const RWCString& so, GuiColorText*) override {
-    record("prefix " + n(nLine) + " " + s(so));
+    record([&] { return std::string("prefix " + n(nLine) + " " + s(so)); });
   }
   int nGuiDrawFragmentName(int nLine, const RWCString& so, bool bHighlighted) override {
-    record("name " + n(nLine) + " " + s(so) + (bHighlighted ? " highlighted" : ""));
+    record([&] { return std::string("name " + n(nLine) + " " + s(so) + (bHighlighted ? " highlighted" : "")); });
     return 0;
   }
   int nGuiDrawSequencingDirectionArrow(int nLine, bool bComplemented, bool) override {
-    record("arrow " + n(nLine) + (bComplemented ? " <" : " >"));
+    record([&] { return std::string("arrow " + n(nLine) + (bComplemented ? " <" : " >")); });
     return 1;
   }
   void guiDrawReadColorWord(int c, int nLine, const RWCString& so, GuiColorText* p) override {
-    record("word " + n(nLine) + " " + n(c) + " " + s(so) + " " + soColorName(p));
+    record([&] { return std::string("word " + n(nLine) + " " + n(c) + " " + s(so) + " " + soColorName(p)); });
   }
   void guiDrawHalfCharacterTag(bool bRead, int c, int nChars, int nLine, GuiColorText* p) override {
-    record(std::string("tag ") + (bRead ? n(nLine) : "cons") + " " + n(c) + " " + n(nChars) + " " + soColorName(p));
+    record([&] { return std::string(std::string("tag ") + (bRead ? n(nLine) : "cons") + " " + n(c) + " " + n(nChars) + " " + soColorName(p)); });
   }
   void guiDrawBasesWithoutBackground(bool bRead, int c, int nLine, const RWCString& so, GuiColorText* p) override {
-    record(std::string("letters ") + (bRead ? n(nLine) : "cons") + " " + n(c) + " " + s(so) + " " +
-           soColorName(p));
+    record([&] { return std::string(std::string("letters ") + (bRead ? n(nLine) : "cons") + " " + n(c) + " " + s(so) + " " +
+           soColorName(p)); });
   }
   int nGuiDrawSepLine() override {
-    record("separator");
+    record([&] { return std::string("separator"); });
     return 0;
   }
   void guiDrawProteinTranslationLabel(const RWCString& so, int nRow) override {
-    record("frame label " + n(nRow) + " " + s(so));
+    record([&] { return std::string("frame label " + n(nRow) + " " + s(so)); });
   }
   void guiDrawAminoAcid(char ch, int c, int nRow, GuiColorText* p) override {
-    record("amino " + n(nRow) + " " + n(c) + " " + std::string(1, ch) + " " + soColorName(p));
+    record([&] { return std::string("amino " + n(nRow) + " " + n(c) + " " + std::string(1, ch) + " " + soColorName(p)); });
   }
-  void guiDrawVerticalLineAtCursor(int c) override { record("vertical line " + n(c)); }
-  void guiDrawHorizontalLineAtCursor(int nLine) override { record("horizontal line " + n(nLine)); }
+  void guiDrawVerticalLineAtCursor(int c) override { record([&] { return std::string("vertical line " + n(c)); }); }
+  void guiDrawHorizontalLineAtCursor(int nLine) override { record([&] { return std::string("horizontal line " + n(nLine)); }); }
 
   // The recorded calls that start with the text.
   std::vector<std::string> aCallsStartingWith(const std::string& soStart) const {
