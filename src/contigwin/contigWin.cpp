@@ -184,12 +184,7 @@ void ContigWin::displayContigErrorRate() {
 
 void ContigWin::moveCursorToConsPos(int nConsPos) {
   if (!pContig_ || nConsPos < 1 || nConsPos > pContig_->length()) return;
-  drawTeditorCursors(false);
-  drawCursor(false);
-  editCursor_.pContig_ = pContig_;
-  editCursor_.pLocFrag_ = nullptr;
-  editCursor_.nConsPos_ = nConsPos;
-  editCursor_.validate();
+  placeCursor(nullptr, nConsPos);
   if (pContigView_) pContigView_->maybeSortReadsAtCursor(nConsPos);
   displayHowReadsAreSorted();
   if (pContigWinParameters()->bPutVerticalLineAtCursor_) drawBasesAndConsensus(true);
@@ -202,15 +197,19 @@ void ContigWin::moveCursorToFragPos(int nConsPos, LocatedFragment* pLocFrag) {
   CONTIGWIN_ASSERT(pLocFrag->nGetAlignStart() <= nConsPos && nConsPos <= pLocFrag->nGetAlignEnd(), "false");
   scrollToConsensusPosInCenter(nConsPos);
   verticalScrollToMakeThisReadVisible(pLocFrag);
-  drawTeditorCursors(false);
-  drawCursor(false);
-  editCursor_.pLocFrag_ = pLocFrag;
-  editCursor_.pContig_ = nullptr;
-  editCursor_.nConsPos_ = nConsPos;
-  editCursor_.validate();
+  placeCursor(pLocFrag, nConsPos);
   drawCursor(true);
   drawTeditorCursors(true);
   drawVerticalLineAtCursorIfNecessary();
+}
+
+void ContigWin::placeCursor(LocatedFragment* pLocFrag, int nConsPos) {
+  drawTeditorCursors(false);
+  drawCursor(false);
+  editCursor_.pLocFrag_ = pLocFrag;
+  editCursor_.pContig_ = pLocFrag ? nullptr : pContig_;
+  editCursor_.nConsPos_ = nConsPos;
+  editCursor_.validate();
 }
 
 // ---- EditCursor ----

@@ -170,6 +170,9 @@ class ContigWin {
 
  private:
   void takeNewContigView(int nStartConsPos, int nEndConsPos);
+  // Takes the cursor away (the window's and the trace panes'), puts it on
+  // the read or else on the consensus at the position, and validates it.
+  void placeCursor(LocatedFragment* pLocFrag, int nConsPos);
   void resetVerticalScrollBarForView();
   void drawTagRunsOfLine(bool bRead, LocatedFragment* pRead, int nLine, int nLastColumn);
   // A line for the tests: the state of the window after a full redraw.

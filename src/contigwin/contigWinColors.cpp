@@ -112,36 +112,27 @@ bool bShownType(const tagTypes* pTypes, const tag* pTag) {
 
 }  // namespace
 
-void ContigWin::loadGuiColorTextArrayForTags(LocatedFragment* pRead) {
-  const int L = nLeftEdgeConsensusPosition_;
-  aguiColorTextArray_.reshape(static_cast<size_t>(std::max(nGetLastShownConsensusPosition() - L + 1, 0)));
-  const tagTypes* pTypes = tagTypes::pGlobalTagTypes_;
-  if (!pTypes) return;
-  for (int n = 0; n < pRead->aTags_.length(); ++n) {
-    tag* pTag = pRead->aTags_[n];
-    int nStart = 0, nEnd = 0;
-    if (!bShownType(pTypes, pTag) || !bTagIsOnScreen(pTag, pRead, nStart, nEnd)) continue;
-    GuiColorText* pColor = pTypes->pGetGuiColorTextForTag(pTag);
-    for (int p = nStart; p <= nEnd; ++p) {
-      GuiColorText*& pEntry = aguiColorTextArray_[static_cast<size_t>(p - L)];
-      pEntry = pEntry ? pTypes->pGetGuiColorTextForTagsOverlap() : pColor;
-    }
-  }
-}
+// Fills the array from the tags of a line, in their order: each shown
+// column of a tag of a shown type gets the tag's colour (for an oligo on
+// the consensus, its 3' end the oligo3PrimeEnd colour), or the overlap
+// colour where an earlier tag already put one.
+namespace {
 
-void ContigWin::loadGuiColorTextArrayForConsensusTags() {
-  const int L = nLeftEdgeConsensusPosition_;
-  aguiColorTextArray_.reshape(static_cast<size_t>(std::max(nGetLastShownConsensusPosition() - L + 1, 0)));
+template <class TagList>
+void loadTagColours(ContigWin* pWin, const TagList& aTags, bool bConsensus) {
+  const int L = pWin->nLeftEdgeConsensusPosition_;
+  pWin->aguiColorTextArray_.reshape(static_cast<size_t>(std::max(pWin->nGetLastShownConsensusPosition() - L + 1, 0)));
   const tagTypes* pTypes = tagTypes::pGlobalTagTypes_;
   if (!pTypes) return;
-  for (int n = 0; n < pContig_->aConsensusTags_.length(); ++n) {
-    tag* pTag = pContig_->aConsensusTags_[n];
+  for (int n = 0; n < aTags.length(); ++n) {
+    tag* pTag = aTags[n];
     int nStart = 0, nEnd = 0;
-    if (!bShownType(pTypes, pTag) || !bTagIsOnScreen(pTag, nullptr, nStart, nEnd)) continue;
+    if (!bShownType(pTypes, pTag) || !pWin->bTagIsOnScreen(pTag, nullptr, nStart, nEnd)) continue;
     GuiColorText* pColor = pTypes->pGetGuiColorTextForTag(pTag);
-    const oligoTag* pOligo = pTag->soType_ == "oligo" ? dynamic_cast<const oligoTag*>(pTag) : nullptr;
+    const oligoTag* pOligo =
+        bConsensus && pTag->soType_ == "oligo" ? dynamic_cast<const oligoTag*>(pTag) : nullptr;
     for (int p = nStart; p <= nEnd; ++p) {
-      GuiColorText*& pEntry = aguiColorTextArray_[static_cast<size_t>(p - L)];
+      GuiColorText*& pEntry = pWin->aguiColorTextArray_[static_cast<size_t>(p - L)];
       if (pEntry)
         pEntry = pTypes->pGetGuiColorTextForTagsOverlap();
       else if (pOligo && pOligo->bIsThisThe3PrimeEnd(p))
@@ -150,6 +141,16 @@ void ContigWin::loadGuiColorTextArrayForConsensusTags() {
         pEntry = pColor;
     }
   }
+}
+
+}  // namespace
+
+void ContigWin::loadGuiColorTextArrayForTags(LocatedFragment* pRead) {
+  loadTagColours(this, pRead->aTags_, false);
+}
+
+void ContigWin::loadGuiColorTextArrayForConsensusTags() {
+  loadTagColours(this, pContig_->aConsensusTags_, true);
 }
 
 GuiColorText* ContigWin::pGetGuiColorTextForTag(int nConsPos) {

@@ -170,12 +170,7 @@ void ContigWin::scrollToConsensusPosInCenterAndSetCursorOnConsensus(int nNewCurs
     pGuiContigWin_->guiSetSliderPos(nLeftEdgeConsensusPosition_);
   }
   if (bMoved || bTopLineReset) resetVerticalScrollBarForView();
-  drawTeditorCursors(false);
-  drawCursor(false);
-  editCursor_.pContig_ = pContig_;
-  editCursor_.pLocFrag_ = nullptr;
-  editCursor_.nConsPos_ = nNewCursorConsPos;
-  editCursor_.validate();
+  placeCursor(nullptr, nNewCursorConsPos);
   drawBasesAndConsensus(true);
   drawCursor(true);
   drawVerticalLineAtCursorIfNecessary();
