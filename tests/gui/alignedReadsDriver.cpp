@@ -198,7 +198,13 @@ TEST(AlignedReadsLarge, FiveHundredRemoteScrollsOfAHundredThousandReadContig) {
   RecordProperty("kilobytes_after_first", std::to_string(lAfterFirst));
   RecordProperty("kilobytes_after_all", std::to_string(lAfterAll));
   EXPECT_GT(lAfterFirst, 0);
+#ifndef __SANITIZE_ADDRESS__
   EXPECT_LE(lAfterAll, lAfterFirst * 105 / 100);
+#else
+  // The sanitizer keeps freed memory in quarantine, so the resident size
+  // grows by design; the leak check of that build looks for lost memory.
+  std::cout << "(memory bound not checked in the sanitizer build)" << std::endl;
+#endif
   // Every command was carried out: one window, moved 500 times.
   int nCursorLines = 0;
   for (const windowState& s : aWindowStates(r.soEventsText())) nCursorLines += s.nCursor != -666 ? 1 : 0;
