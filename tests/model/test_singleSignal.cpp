@@ -69,9 +69,17 @@ std::string sCodes(const VEKValOrderedOffsetVector<char>* p) {
 }
 
 std::string sCodesOf(LocatedFragment* p, bool bExpected = true) {
+  // the vector is the caller's from the start, also when the analysis throws
   VEKValOrderedOffsetVector<char>* pCodes = nullptr;
-  EXPECT_EQ(p->bGetSingleSignalBasesConsensusLength(pCodes), bExpected);
+  bool bResult = false;
+  try {
+    bResult = p->bGetSingleSignalBasesConsensusLength(pCodes);
+  } catch (...) {
+    delete pCodes;
+    throw;
+  }
   std::unique_ptr<VEKValOrderedOffsetVector<char>> codes(pCodes);
+  EXPECT_EQ(bResult, bExpected);
   return codes ? sCodes(codes.get()) : "no vector";
 }
 
