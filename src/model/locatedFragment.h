@@ -13,6 +13,14 @@ class gotoList;
 template <class T> class VEKValOrderedOffsetVector;
 template <class T> class vekValVector;
 
+// Positions read from an ace file lie within this distance of position 1,
+// so that a read's end (start + length - 1) and the positions computed from
+// it stay far inside an int.
+const long nLargestPositionInFiles = 1000000000;
+inline bool bPositionFitsFiles(long n) { return n >= -nLargestPositionInFiles && n <= nLargestPositionInFiles; }
+// the end of a message about a position that does not
+const char szOutsideFilePositions[] = " is outside -1000000000 to 1000000000";
+
 class LocatedFragment : public Fragment {
  public:
   Contig* pContig_;
