@@ -12,7 +12,9 @@
 #include "guiContigWin.h"
 #include "guiEditorMain.h"
 #include "osCheck.h"
+#include "printSingleSignal.h"
 #include "runModeDispatch.h"
+#include "runModes.h"
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
 #include "startupHooks.h"
@@ -47,7 +49,9 @@ void storeRunTimeParameters(const commandLineOptions& options, const char* szPro
 
 // The run modes whose code lives above the shell, each installed by its
 // entry point; the dispatch refuses those that are not installed.
-void installRunModes() {}
+void installRunModes() {
+  setRunModeEntryPoint(nRunModeSingleSignal, runPrintSingleSignal);
+}
 
 [[noreturn]] void endWithFatalError(const char* szMessage) {
   std::cerr << "Fatal sorvel error: " << szMessage << std::endl;
