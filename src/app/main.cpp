@@ -10,6 +10,7 @@
 #include "commandLine.h"
 #include "exitSorvel.h"
 #include "guiEditorMain.h"
+#include "installEditing.h"
 #include "osCheck.h"
 #include "runModeDispatch.h"
 #include "sorvelParameters.h"
@@ -44,8 +45,9 @@ void storeRunTimeParameters(const commandLineOptions& options, const char* szPro
 }
 
 // The run modes whose code lives above the shell, each installed by its
-// entry point; the dispatch refuses those that are not installed.
-void installRunModes() {}
+// entry point; the dispatch refuses those that are not installed. The
+// libraries above the shell also install their hooks here.
+void installRunModes() { installEditing(); }
 
 [[noreturn]] void endWithFatalError(const char* szMessage) {
   std::cerr << "Fatal sorvel error: " << szMessage << std::endl;

@@ -198,11 +198,12 @@ class recordedEdit : public EditAction {
  public:
   std::string soName;
   explicit recordedEdit(const std::string& so) : soName(so) {}
-  void doEdit(bool) override {}
-  void undoEditSpecific() override {}
-  void undoSetChangedIfNecessary() override {}
-  void writeUndoEditToEditHistoryFile() override {}
+  void doEditSpecific() override {}
   RWCString soGetDescriptionOfEdit() override { return soName.c_str(); }
+  void undoEditSpecific() override {}
+  void setChangedIfNecessary() override {}
+  void undoSetChangedIfNecessary() override {}
+  void writeEditToEditHistoryFile() override {}
 };
 
 TEST(MainWindow, ListsContigsAndReadsOfTheAssembly) {
