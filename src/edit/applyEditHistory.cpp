@@ -67,6 +67,8 @@ class editHistoryReader {
 
   // The byte offset where the record being applied starts.
   long lStartOfRecord_ = 0;
+  int nLineOfRecord_ = 0;
+  RWCString soLineOfRecord_;
   int nRecordsApplied_ = 0;
 
  private:
@@ -490,6 +492,8 @@ void editHistoryReader::tagRecord(const RWCString& soKeyword) {
 void editHistoryReader::applyAll(bool bTestCommands) {
   while (bGetNextLine()) {
     lStartOfRecord_ = lStartOfNextLine_;
+    nLineOfRecord_ = nCurLine_;
+    soLineOfRecord_ = soNextLine_;
     tokenize();
     const RWCString soKeyword = soToken(0);
     if (soKeyword == "overstrike")
@@ -599,9 +603,11 @@ bool bApplyEditHistoryAtStartUp(const RWCString& soAceFile) {
     return true;
   } catch (ExceptionBase& e) {
     if (!e.bAlreadyShown_) popupErrorMessageNoFormat(e.soMessage_);
-    RWCString soWhatHappened = soFormat("The replay of the edit history file %s stopped there: the first %d edits "
-                                        "and undos in it were applied, the rest were not.",
-                                        filJournal.data(), reader.nRecordsApplied_);
+    RWCString soWhatHappened =
+        soFormat("The replay of the edit history file %s stopped at line %d: the first %d edits and undos in it "
+                 "were applied, the rest were not.\nLine %d: ",
+                 filJournal.data(), reader.nLineOfRecord_, reader.nRecordsApplied_, reader.nLineOfRecord_) +
+        reader.soLineOfRecord_;
     bool bAppend = true;
     try {
       const FileName filKept = filKeepJournalAndCutItBack(filJournal, reader.lStartOfRecord_);

@@ -16,14 +16,21 @@ bool bContigWinShows(ContigWin* pContigWin, Contig* pContig) {
          gSorvelWindowHooks.pfnGetContigOfContigWin(pContigWin) == pContig;
 }
 
-namespace {
-
-void markContigChanged(Contig* pContig, bool& bContigWasChanged) {
+// Marks the contig (and with it the assembly) changed, remembering both
+// flags as they were.
+void markContigChanged(Contig* pContig, bool& bContigWasChanged, bool& bAssemblyWasChanged) {
+  Assembly* pAssembly = pGetAssemblyForEdits();
+  bAssemblyWasChanged = pAssembly ? pAssembly->bChanged_ : false;
   bContigWasChanged = pContig->bChanged_;
   pContig->setChanged();
 }
 
-}  // namespace
+// Undo gives back both flags: an undone edit leaves nothing to save.
+void unmarkContigChanged(Contig* pContig, bool bContigWasChanged, bool bAssemblyWasChanged) {
+  if (!bContigWasChanged) pContig->bChanged_ = false;
+  Assembly* pAssembly = pGetAssemblyForEdits();
+  if (!bAssemblyWasChanged && pAssembly) pAssembly->bChanged_ = false;
+}
 
 // ---- editOverstrikeConsensus ----
 
@@ -67,15 +74,11 @@ void editOverstrikeConsensus::undoEditSpecific() {
 }
 
 void editOverstrikeConsensus::setChangedIfNecessary() {
-  Assembly* pAssembly = pGetAssemblyForEdits();
-  bAssemblyWasChanged_ = pAssembly ? pAssembly->bChanged_ : false;
-  markContigChanged(pContig_, bContigWasChanged_);
+  markContigChanged(pContig_, bContigWasChanged_, bAssemblyWasChanged_);
 }
 
 void editOverstrikeConsensus::undoSetChangedIfNecessary() {
-  if (!bContigWasChanged_) pContig_->bChanged_ = false;
-  Assembly* pAssembly = pGetAssemblyForEdits();
-  if (!bAssemblyWasChanged_ && pAssembly) pAssembly->bChanged_ = false;
+  unmarkContigChanged(pContig_, bContigWasChanged_, bAssemblyWasChanged_);
 }
 
 void editOverstrikeConsensus::writeEditToEditHistoryFile() {
@@ -123,10 +126,12 @@ void EditInsertColOfPads::refreshTeditor(Teditor* pTeditor) {
   if (gEditWindowRefreshHooks.pfnRefreshAllTedWins) gEditWindowRefreshHooks.pfnRefreshAllTedWins(pTeditor, true);
 }
 
-void EditInsertColOfPads::setChangedIfNecessary() { markContigChanged(pContig_, bContigWasChanged_); }
+void EditInsertColOfPads::setChangedIfNecessary() {
+  markContigChanged(pContig_, bContigWasChanged_, bAssemblyWasChanged_);
+}
 
 void EditInsertColOfPads::undoSetChangedIfNecessary() {
-  if (!bContigWasChanged_) pContig_->bChanged_ = false;
+  unmarkContigChanged(pContig_, bContigWasChanged_, bAssemblyWasChanged_);
 }
 
 void EditInsertColOfPads::writeEditToEditHistoryFile() {
@@ -161,10 +166,12 @@ void EditComplementContig::refreshTeditor(Teditor* pTeditor) {
     gEditWindowRefreshHooks.pfnRefreshAllTedWinsAfterCompContig(pTeditor);
 }
 
-void EditComplementContig::setChangedIfNecessary() { markContigChanged(pContig_, bContigWasChanged_); }
+void EditComplementContig::setChangedIfNecessary() {
+  markContigChanged(pContig_, bContigWasChanged_, bAssemblyWasChanged_);
+}
 
 void EditComplementContig::undoSetChangedIfNecessary() {
-  if (!bContigWasChanged_) pContig_->bChanged_ = false;
+  unmarkContigChanged(pContig_, bContigWasChanged_, bAssemblyWasChanged_);
 }
 
 void EditComplementContig::writeEditToEditHistoryFile() {

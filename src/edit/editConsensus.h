@@ -37,6 +37,7 @@ class EditInsertColOfPads : public EditAction {
   Contig* pContig_;
   int nConsPos_;
   bool bContigWasChanged_ = false;
+  bool bAssemblyWasChanged_ = false;
 
   EditInsertColOfPads(Contig* pContig, int nConsPos);
   void doEditSpecific() override;
@@ -54,6 +55,7 @@ class EditComplementContig : public EditAction {
  public:
   Contig* pContig_;
   bool bContigWasChanged_ = false;
+  bool bAssemblyWasChanged_ = false;
 
   explicit EditComplementContig(Contig* pContig);
   void doEditSpecific() override;
@@ -65,6 +67,12 @@ class EditComplementContig : public EditAction {
   void undoSetChangedIfNecessary() override;
   void writeEditToEditHistoryFile() override;
 };
+
+// Marks the contig (and with it the assembly) changed, remembering both
+// flags as they were; and gives both back, so that an undone edit leaves
+// nothing to save.
+void markContigChanged(Contig* pContig, bool& bContigWasChanged, bool& bAssemblyWasChanged);
+void unmarkContigChanged(Contig* pContig, bool bContigWasChanged, bool bAssemblyWasChanged);
 
 // Whether the aligned reads window shows the contig.
 bool bContigWinShows(ContigWin* pContigWin, Contig* pContig);

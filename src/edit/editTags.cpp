@@ -2,6 +2,7 @@
 
 #include "assembly.h"
 #include "contig.h"
+#include "editConsensus.h"
 #include "editJournal.h"
 #include "locatedFragment.h"
 #include "soFormat.h"
@@ -65,13 +66,12 @@ void editAddConsensusTag::undoEditSpecific() {
 void editAddConsensusTag::refreshContigWin(ContigWin* pContigWin) { refreshNameAndWindow(this, pContigWin); }
 
 void editAddConsensusTag::setChangedIfNecessary() {
-  bContigWasChanged_ = pTag_->pContig_->bChanged_;
-  pTag_->pContig_->setChanged();
+  markContigChanged(pContig_, bContigWasChanged_, bAssemblyWasChanged_);
 }
 
 void editAddConsensusTag::undoSetChangedIfNecessary() {
   // (the tag is gone by now: its contig was kept)
-  if (!bContigWasChanged_) pContig_->bChanged_ = false;
+  unmarkContigChanged(pContig_, bContigWasChanged_, bAssemblyWasChanged_);
 }
 
 void editAddConsensusTag::writeEditToEditHistoryFile() { writeEditRecord(soTagRecord(pTag_, false)); }
@@ -103,12 +103,11 @@ void editDeleteConsensusTag::undoEditSpecific() {
 void editDeleteConsensusTag::refreshContigWin(ContigWin* pContigWin) { refreshNameAndWindow(this, pContigWin); }
 
 void editDeleteConsensusTag::setChangedIfNecessary() {
-  bContigWasChanged_ = pTag_->pContig_->bChanged_;
-  pTag_->pContig_->setChanged();
+  markContigChanged(pTag_->pContig_, bContigWasChanged_, bAssemblyWasChanged_);
 }
 
 void editDeleteConsensusTag::undoSetChangedIfNecessary() {
-  if (!bContigWasChanged_) pTag_->pContig_->bChanged_ = false;
+  unmarkContigChanged(pTag_->pContig_, bContigWasChanged_, bAssemblyWasChanged_);
 }
 
 void editDeleteConsensusTag::writeEditToEditHistoryFile() { writeEditRecord(soTagRecord(pTag_, true)); }

@@ -13,6 +13,7 @@ class editAddConsensusTag : public EditAction {
  public:
   tag* pTag_;
   bool bContigWasChanged_ = false;
+  bool bAssemblyWasChanged_ = false;
 
   explicit editAddConsensusTag(tag* pTag);
   ~editAddConsensusTag() override;
@@ -33,6 +34,7 @@ class editDeleteConsensusTag : public EditAction {
  public:
   tag* pTag_;
   bool bContigWasChanged_ = false;
+  bool bAssemblyWasChanged_ = false;
 
   explicit editDeleteConsensusTag(tag* pTag);
   ~editDeleteConsensusTag() override;

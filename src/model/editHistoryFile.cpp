@@ -91,7 +91,7 @@ void Assembly::writeRecordToEditHistoryFile(const RWCString& soRecord) {
 
 void Assembly::keepOldEditHistoryFile(const FileName& filJournal) {
   struct stat st;
-  if (stat(filJournal.data(), &st) != 0 || st.st_size == 0) return;
+  if (stat(filJournal.data(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return;
   // A journal that was not replayed holds edits of another session: it
   // goes aside under a dated name rather than being overwritten.
   const FileName filKept = filGetUniqueFilename(filJournal);
