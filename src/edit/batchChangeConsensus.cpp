@@ -115,8 +115,9 @@ void batchChangeConsensus::changeConsensus(Assembly* pAssembly) {
     const RWCString soPositionToken = next();
     const RWCString soBaseToken = next();
     if (soBaseToken.length() == 0)
-      line.fail(RWCString(szUnpaddedRangeLead, strlen(szUnpaddedRangeLead) - 12) +
-                " doesn't contain enough words: ");
+      line.fail(
+          "the line must look like Contig27 28-30 a where Contig27 is the contig, 28-30 is the range in unpadded "
+          "positions, and a is the new base, but your line doesn't contain enough words: ");
 
     if (!pContig || soContigToken != soPreviousContigToken) {
       pContig = pAssembly->pGetContigByVariousNamesCaseInsensitive(soContigToken);
