@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "assembly.h"
+#include "benchChild.h"
 #include "baseTables.h"
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
@@ -35,18 +36,11 @@ namespace {
 std::string soProgramDir;
 long nReads = 100000;
 
-std::string soProjectDir() { return "/tmp/sorvel-load-save-bench-" + std::to_string(nReads); }
+std::string soProjectDir() { return soBenchProjectDir(nReads); }
 std::string soEditDir() { return soProjectDir() + "/edit_dir"; }
 const char szAce[] = "sample.fasta.screen.ace.1";
 
-bool bMakeProjectIfNecessary() {
-  struct stat st;
-  if (stat((soEditDir() + "/" + szAce).c_str(), &st) == 0) return true;
-  const std::string soCommand = soProgramDir + "/../tools/make-sample-project/make-sample-project --out '" +
-                                soProjectDir() + "' --reads " + std::to_string(nReads) + " --contigs " +
-                                std::to_string(std::max(1L, nReads / 1000)) + " --no-chromats";
-  return std::system(soCommand.c_str()) == 0;
-}
+bool bMakeProjectIfNecessary() { return bMakeBenchProjectIfNecessary(soProgramDir, nReads); }
 
 void makeParameters() {
   static sorvelResources record;
@@ -60,47 +54,6 @@ void makeParameters() {
   getTagHooks().pfnIsAValidTagType = [](const RWCString&) { return true; };
 }
 
-struct childResult {
-  double dWallSeconds = 0;  // of the whole child, or what it reported
-  double dPeakMB = 0;
-  bool bOk = false;
-};
-
-// Runs fnWork in a child process with its output silenced. The work may
-// report a time of its own (seconds) through the pipe.
-childResult runInChild(const std::function<double()>& fnWork) {
-  int aPipe[2];
-  childResult r;
-  if (pipe(aPipe) != 0) return r;
-  const auto tStart = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(aPipe[0]);
-    if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(2);
-    double d = -1;
-    try {
-      d = fnWork();
-    } catch (...) {
-      _exit(1);
-    }
-    if (write(aPipe[1], &d, sizeof(d)) != sizeof(d)) _exit(3);
-    _exit(0);
-  }
-  close(aPipe[1]);
-  double dReported = -1;
-  const bool bRead = read(aPipe[0], &dReported, sizeof(dReported)) == sizeof(dReported);
-  close(aPipe[0]);
-  int nStatus = 0;
-  struct rusage usage;
-  memset(&usage, 0, sizeof(usage));
-  wait4(pid, &nStatus, 0, &usage);
-  const double dWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count();
-  r.bOk = WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0;
-  r.dWallSeconds = bRead && dReported >= 0 ? dReported : dWall;
-  r.dPeakMB = usage.ru_maxrss / 1024.0;
-  return r;
-}
-
 void report(benchmark::State& state, const childResult& r) {
   if (!r.bOk) {
     state.SkipWithError("the measured process failed");
@@ -109,10 +62,6 @@ void report(benchmark::State& state, const childResult& r) {
   state.SetIterationTime(r.dWallSeconds);
   state.counters["peak_MB"] = r.dPeakMB;
   state.counters["reads"] = double(nReads);
-}
-
-double dSecondsSince(std::chrono::steady_clock::time_point t) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
 }
 
 void BM_LoadAceAndPhdBall(benchmark::State& state) {
