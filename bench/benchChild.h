@@ -6,6 +6,7 @@
 // are its own: the child's resident-set peak comes back through wait4, and
 // the work may report a time of its own through a pipe.
 
+#include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
 // The project of nReads reads (nReads / 1000 contigs, no chromatograms),
@@ -79,6 +81,31 @@ inline childResult runInChild(const std::function<double()>& fnWork) {
 
 inline double dSecondsSince(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+// The benchmarks' main: takes "--reads N" off the arguments, makes the
+// project when missing and runs the benchmarks the other arguments choose.
+inline int nRunBenchmarks(int argc, char** argv, std::string& soProgramDir, long& nReads) {
+  const std::string soSelf = argv[0];
+  const size_t nSlash = soSelf.rfind('/');
+  soProgramDir = nSlash == std::string::npos ? "." : soSelf.substr(0, nSlash);
+  std::vector<char*> aArgs;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--reads") == 0 && i + 1 < argc) {
+      nReads = std::atol(argv[++i]);
+      continue;
+    }
+    aArgs.push_back(argv[i]);
+  }
+  int nArgs = int(aArgs.size());
+  if (!bMakeBenchProjectIfNecessary(soProgramDir, nReads)) {
+    std::fprintf(stderr, "could not make the sample project in %s\n", soBenchProjectDir(nReads).c_str());
+    return 1;
+  }
+  benchmark::Initialize(&nArgs, aArgs.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
 }
 
 #endif

@@ -45,7 +45,6 @@ std::string soEditDir() { return soProjectDir() + "/edit_dir"; }
 const char szAce[] = "sample.fasta.screen.ace.1";
 std::string soJournal() { return soEditDir() + "/" + szAce + ".wrk"; }
 
-bool bMakeProjectIfNecessary() { return bMakeBenchProjectIfNecessary(soProgramDir, nReads); }
 
 // The parameter object, the tag types and the application object, then the
 // project's assembly.
@@ -158,25 +157,4 @@ BENCHMARK(BM_ReplayOfTheJournal)->Arg(1000)->Arg(10000)->Iterations(1)->UseManua
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::string soSelf = argv[0];
-  const size_t nSlash = soSelf.rfind('/');
-  soProgramDir = nSlash == std::string::npos ? "." : soSelf.substr(0, nSlash);
-  std::vector<char*> aArgs;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--reads") == 0 && i + 1 < argc) {
-      nReads = std::atol(argv[++i]);
-      continue;
-    }
-    aArgs.push_back(argv[i]);
-  }
-  int nArgs = int(aArgs.size());
-  if (!bMakeProjectIfNecessary()) {
-    std::fprintf(stderr, "could not make the sample project in %s\n", soProjectDir().c_str());
-    return 1;
-  }
-  benchmark::Initialize(&nArgs, aArgs.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return nRunBenchmarks(argc, argv, soProgramDir, nReads); }

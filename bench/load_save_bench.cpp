@@ -40,7 +40,6 @@ std::string soProjectDir() { return soBenchProjectDir(nReads); }
 std::string soEditDir() { return soProjectDir() + "/edit_dir"; }
 const char szAce[] = "sample.fasta.screen.ace.1";
 
-bool bMakeProjectIfNecessary() { return bMakeBenchProjectIfNecessary(soProgramDir, nReads); }
 
 void makeParameters() {
   static sorvelResources record;
@@ -126,25 +125,4 @@ BENCHMARK(BM_BiopythonAceParse)->Iterations(1)->Repetitions(3)->UseManualTime()-
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::string soSelf = argv[0];
-  const size_t nSlash = soSelf.rfind('/');
-  soProgramDir = nSlash == std::string::npos ? "." : soSelf.substr(0, nSlash);
-  std::vector<char*> aArgs;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--reads") == 0 && i + 1 < argc) {
-      nReads = std::atol(argv[++i]);
-      continue;
-    }
-    aArgs.push_back(argv[i]);
-  }
-  int nArgs = int(aArgs.size());
-  if (!bMakeProjectIfNecessary()) {
-    std::fprintf(stderr, "could not make the sample project in %s\n", soProjectDir().c_str());
-    return 1;
-  }
-  benchmark::Initialize(&nArgs, aArgs.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return nRunBenchmarks(argc, argv, soProgramDir, nReads); }

@@ -101,24 +101,34 @@ void savedConsensus::restore() {
   if (bPadsChanged) pContig_->setUnpaddedPositionsArray();
 }
 
+// ---- changed flags ----
+
+void rememberChangedFlags(Contig* pContig, bool& bContigWasChanged, bool& bAssemblyWasChanged) {
+  Assembly* pAssembly = pGetAssemblyForEdits();
+  bContigWasChanged = pContig->bChanged_;
+  bAssemblyWasChanged = pAssembly ? pAssembly->bChanged_ : false;
+}
+
+void giveBackChangedFlags(Contig* pContig, bool bContigWasChanged, bool bAssemblyWasChanged) {
+  if (!bContigWasChanged) pContig->bChanged_ = false;
+  Assembly* pAssembly = pGetAssemblyForEdits();
+  if (!bAssemblyWasChanged && pAssembly) pAssembly->bChanged_ = false;
+}
+
 // ---- editActionChangeRead ----
 
 editActionChangeRead::editActionChangeRead(LocatedFragment* pLocatedFragment)
     : pLocatedFragment_(pLocatedFragment) {}
 
 void editActionChangeRead::setChangedIfNecessary() {
-  Assembly* pAssembly = pGetAssemblyForEdits();
   bReadWasChanged_ = pLocatedFragment_->bChanged_;
-  bContigWasChanged_ = pLocatedFragment_->pContig_->bChanged_;
-  bAssemblyWasChanged_ = pAssembly ? pAssembly->bChanged_ : false;
+  rememberChangedFlags(pLocatedFragment_->pContig_, bContigWasChanged_, bAssemblyWasChanged_);
   pLocatedFragment_->setChanged();
 }
 
 void editActionChangeRead::undoSetChangedIfNecessary() {
   if (!bReadWasChanged_) pLocatedFragment_->bChanged_ = false;
-  if (!bContigWasChanged_) pLocatedFragment_->pContig_->bChanged_ = false;
-  Assembly* pAssembly = pGetAssemblyForEdits();
-  if (!bAssemblyWasChanged_ && pAssembly) pAssembly->bChanged_ = false;
+  giveBackChangedFlags(pLocatedFragment_->pContig_, bContigWasChanged_, bAssemblyWasChanged_);
 }
 
 void editActionChangeRead::assertRead() const { EDIT_ASSERT(pLocatedFragment_, "pLocatedFragment_"); }

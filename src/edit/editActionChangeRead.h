@@ -81,6 +81,11 @@ class savedConsensus {
   std::vector<Ntide> aNtides_;
 };
 
+// The changed flags of a contig and of the open assembly as they are now;
+// and the two given back: each flag that was clear is cleared again.
+void rememberChangedFlags(Contig* pContig, bool& bContigWasChanged, bool& bAssemblyWasChanged);
+void giveBackChangedFlags(Contig* pContig, bool bContigWasChanged, bool bAssemblyWasChanged);
+
 // An edit of one read: the read, its contig and the open assembly are
 // marked changed; undo clears each flag that was clear before.
 class editActionChangeRead : public EditAction {

@@ -92,9 +92,7 @@ void editOverstrikeAllReadsAtConsPos::undoEditSpecific() {
 
 void editOverstrikeAllReadsAtConsPos::setChangedIfNecessary() {
   Contig* pContig = pReadToMatch_->pContig_;
-  Assembly* pAssembly = pGetAssemblyForEdits();
-  bContigWasChanged_ = pContig->bChanged_;
-  bAssemblyWasChanged_ = pAssembly ? pAssembly->bChanged_ : false;
+  rememberChangedFlags(pContig, bContigWasChanged_, bAssemblyWasChanged_);
   aReadWasChanged_ = RWTValOrderedVector<bool>();
   for (int n = 0; n < aReadsToChange_.length(); ++n) {
     aReadWasChanged_.append(aReadsToChange_[n]->bChanged_);
@@ -107,9 +105,7 @@ void editOverstrikeAllReadsAtConsPos::setChangedIfNecessary() {
 void editOverstrikeAllReadsAtConsPos::undoSetChangedIfNecessary() {
   for (int n = 0; n < aReadsToChange_.length(); ++n)
     if (aReadChangedByEdit_[size_t(n)] && !aReadWasChanged_[size_t(n)]) aReadsToChange_[n]->bChanged_ = false;
-  if (!bContigWasChanged_) pReadToMatch_->pContig_->bChanged_ = false;
-  Assembly* pAssembly = pGetAssemblyForEdits();
-  if (!bAssemblyWasChanged_ && pAssembly) pAssembly->bChanged_ = false;
+  giveBackChangedFlags(pReadToMatch_->pContig_, bContigWasChanged_, bAssemblyWasChanged_);
 }
 
 RWCString soChangeAllReadsRecord(const RWCString& soCommonPart,
@@ -193,9 +189,7 @@ void editAddTagsToAllReadsAtConsPos::undoEditSpecific() {
 }
 
 void editAddTagsToAllReadsAtConsPos::setChangedIfNecessary() {
-  Assembly* pAssembly = pGetAssemblyForEdits();
-  bContigWasChanged_ = pContig_->bChanged_;
-  bAssemblyWasChanged_ = pAssembly ? pAssembly->bChanged_ : false;
+  rememberChangedFlags(pContig_, bContigWasChanged_, bAssemblyWasChanged_);
   aReadWasChanged_ = RWTValOrderedVector<bool>();
   for (int n = 0; n < aReadsTagged_.length(); ++n) {
     aReadWasChanged_.append(aReadsTagged_[n]->bChanged_);
@@ -206,9 +200,7 @@ void editAddTagsToAllReadsAtConsPos::setChangedIfNecessary() {
 void editAddTagsToAllReadsAtConsPos::undoSetChangedIfNecessary() {
   for (int n = 0; n < aReadsTagged_.length(); ++n)
     if (!aReadWasChanged_[size_t(n)]) aReadsTagged_[n]->bChanged_ = false;
-  if (!bContigWasChanged_) pContig_->bChanged_ = false;
-  Assembly* pAssembly = pGetAssemblyForEdits();
-  if (!bAssemblyWasChanged_ && pAssembly) pAssembly->bChanged_ = false;
+  giveBackChangedFlags(pContig_, bContigWasChanged_, bAssemblyWasChanged_);
 }
 
 void editAddTagsToAllReadsAtConsPos::writeEditToEditHistoryFile() {

@@ -19,17 +19,13 @@ bool bContigWinShows(ContigWin* pContigWin, Contig* pContig) {
 // Marks the contig (and with it the assembly) changed, remembering both
 // flags as they were.
 void markContigChanged(Contig* pContig, bool& bContigWasChanged, bool& bAssemblyWasChanged) {
-  Assembly* pAssembly = pGetAssemblyForEdits();
-  bAssemblyWasChanged = pAssembly ? pAssembly->bChanged_ : false;
-  bContigWasChanged = pContig->bChanged_;
+  rememberChangedFlags(pContig, bContigWasChanged, bAssemblyWasChanged);
   pContig->setChanged();
 }
 
 // Undo gives back both flags: an undone edit leaves nothing to save.
 void unmarkContigChanged(Contig* pContig, bool bContigWasChanged, bool bAssemblyWasChanged) {
-  if (!bContigWasChanged) pContig->bChanged_ = false;
-  Assembly* pAssembly = pGetAssemblyForEdits();
-  if (!bAssemblyWasChanged && pAssembly) pAssembly->bChanged_ = false;
+  giveBackChangedFlags(pContig, bContigWasChanged, bAssemblyWasChanged);
 }
 
 // ---- editOverstrikeConsensus ----

@@ -48,6 +48,12 @@ LocatedFragment* pRead(const char* szName) {
   return SorVel::pGlobalSorVel_->pAssembly_->pGetLocatedFragmentByName(szName);
 }
 
+RWTPtrOrderedVector<LocatedFragment> aReads(const std::vector<const char*>& aNames) {
+  RWTPtrOrderedVector<LocatedFragment> a;
+  for (const char* sz : aNames) a.append(pRead(sz));
+  return a;
+}
+
 namespace {
 
 void dumpTag(std::ostream& os, tag* p, bool bWithoutReadEditTagDates) {

@@ -6,6 +6,9 @@
 // dump of everything an edit may touch.
 
 #include <string>
+#include <vector>
+
+#include "rwtptrorderedvector.h"
 
 #include "childRun.h"
 
@@ -24,6 +27,7 @@ void setBaseSegments();
 
 Contig* pContig(const char* szName);
 LocatedFragment* pRead(const char* szName);
+RWTPtrOrderedVector<LocatedFragment> aReads(const std::vector<const char*>& aNames);
 
 // The ace file the assembly would be saved as, followed by what the ace
 // file does not hold: every read's qualities and its whole tag list (also

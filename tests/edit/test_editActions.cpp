@@ -26,12 +26,6 @@ namespace {
 
 typedef std::function<EditAction*()> editMaker;
 
-RWTPtrOrderedVector<LocatedFragment> aReads(std::vector<const char*> aNames) {
-  RWTPtrOrderedVector<LocatedFragment> a;
-  for (const char* sz : aNames) a.append(pRead(sz));
-  return a;
-}
-
 tag* pConsensusTag(const char* szContig, int nIndex) { return pContig(szContig)->aConsensusTags_[nIndex]; }
 
 struct editCase {

@@ -31,12 +31,6 @@ namespace {
 
 typedef std::function<EditAction*()> editMaker;
 
-RWTPtrOrderedVector<LocatedFragment> aReads(std::vector<const char*> aNames) {
-  RWTPtrOrderedVector<LocatedFragment> a;
-  for (const char* sz : aNames) a.append(pRead(sz));
-  return a;
-}
-
 // Runs an edit through the edit road; false when it was refused.
 bool bDone(EditAction* pEdit) {
   try {
