@@ -498,21 +498,4 @@ void Assembly::throwErrorIfReadsAreNotOnConsensus() {
   for (int n = 0; n < dapContigs_.length(); ++n) ::throwErrorIfReadsAreNotOnConsensus(dapContigs_[n]);
 }
 
-void throwErrorIfReadsAreNotOnConsensus(Contig* pContig) {
-  RWCString soError;
-  for (int n = 0; n < pContig->apLocatedFragment_.length(); ++n) {
-    LocatedFragment* pLocFrag = pContig->apLocatedFragment_[n];
-    if (pLocFrag->length() == 0) {
-      soError += pLocFrag->soGetName() + " has no bases ";
-      continue;
-    }
-    const int nStart = pLocFrag->nGetAlignStart();
-    const int nEnd = pLocFrag->nGetAlignEnd();
-    if ((nEnd < 1 || nStart > pContig->length()) && !pLocFrag->bWholeReadUnaligned_)
-      soError += pLocFrag->soGetName() + " padded positions " + soAddCommas(nStart) + "-" +
-                 soAddCommas(nEnd) + " but contig " + pContig->soGetName() + " is in range " +
-                 soAddCommas(1) + "-" + soAddCommas(pContig->length()) + " ";
-  }
-  if (soError.length() == 0) return;
-  throw InputDataError(soError + "\n(File '" + vekBaseName(__FILE__) + "', line " + __LINE__ + ")");
-}
+void throwErrorIfReadsAreNotOnConsensus(Contig* pContig) { pContig->throwErrorIfReadsAreNotOnConsensus(); }
