@@ -34,6 +34,7 @@
 #include "tag.h"
 #include "tagType.h"
 #include "tagTypes.h"
+#include "tracefile.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ void loadProject() {
   sorvelParameters::pfnIsAValidTagType_ = bIsARegisteredTagType;
   new sorvelParameters(&record);
   saveTagTypes(&record);
+  // as the program does: the replay loads each edited read's traces
+  installTraceFileHooks();
   new SorVel();
   SorVel::pGlobalSorVel_->openAssemblyFile(szAce);
 }
