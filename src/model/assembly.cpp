@@ -262,12 +262,18 @@ Contig* Assembly::pGetContigByVariousNamesCaseInsensitive(const RWCString& soTex
   return pGetContigByNameCaseInsensitive(soText);
 }
 
+// The name order of the list below, with the very type the list calls its
+// comparison through (a call through a cast function pointer is undefined).
+static int nCompareContigSlotsByName(const void* p1, const void* p2) {
+  const Contig* pContig1 = *static_cast<Contig* const*>(p1);
+  const Contig* pContig2 = *static_cast<Contig* const*>(p2);
+  return nCompareContigsByName(&pContig1, &pContig2);
+}
+
 void Assembly::prepareForGetContigByNameFast() {
   delete paContigsSortedByName_;
-  typedef vekPtrOrderedVector2<Contig>::CompareFunction CompareFunction;
-  int (*pPlain)(const Contig**, const Contig**) = nCompareContigsByName;
   paContigsSortedByName_ = new vekPtrOrderedVector2<Contig>(
-      dapContigs_.length(), "Assembly::paContigsSortedByName_", (CompareFunction)pPlain);
+      dapContigs_.length(), "Assembly::paContigsSortedByName_", nCompareContigSlotsByName);
   for (int n = 0; n < dapContigs_.length(); ++n) paContigsSortedByName_->append(dapContigs_[n]);
   paContigsSortedByName_->resort();
   bool bOk = true;

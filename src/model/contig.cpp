@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "contigView.h"
+#include "rwtvalvector.h"
+#include "vekValVectorOfBool.h"
 #include "vek_exception.h"
 #include "modelHooks.h"
 #include "modelSettings.h"

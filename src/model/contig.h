@@ -27,6 +27,7 @@ class vekValVectorOfBool;
 class experiment;
 class distribution;
 template <class T> class RWTValVector;
+template <class T> class vekValVector;
 
 // Throws the report for a position outside the displayable range.
 [[noreturn]] void throwConsPosOutsideDisplayableRange(const Contig* pContig, int nConsPos, int nLine);
@@ -53,9 +54,11 @@ class Contig : public Sequence {
   bool bComplemented_;
 
   // working state of automatic finishing
-  RWTValVector<double>* pCumulativeErrors_;
-  RWTValVector<double>* pUnpaddedErrorProbabilities_;
-  RWTValVector<double>* pOriginalUnpaddedErrorProbabilities_;
+  // error model of automatic finishing: one entry per unpadded position,
+  // reaching past both contig ends into the gaps (indexed from an offset)
+  vekValVector<double>* pCumulativeErrors_;
+  vekValVector<double>* pUnpaddedErrorProbabilities_;
+  vekValVector<double>* pOriginalUnpaddedErrorProbabilities_;
   RWTValVector<int>* pSingleSubcloneArray_;
   RWTValVector<int>* pSavedSingleSubcloneArray_;
   RWTValVector<int>* pSingleSubcloneReads_;

@@ -105,7 +105,7 @@ void Contig::navigateByHighlyDiscrepantPositions(int nMinDiscrepantReads, int nM
   bool bConsidered[256];
   for (bool& b : bConsidered) b = true;
   if (bIgnoreIfListedBasesInConsensus)
-    for (size_t n = 0; n < soIgnoreIfTheseBasesInConsensus.length(); ++n) {
+    for (int n = 0; n < (int)soIgnoreIfTheseBasesInConsensus.length(); ++n) {
       const unsigned char c = (unsigned char)soIgnoreIfTheseBasesInConsensus[n];
       bConsidered[(unsigned char)tolower(c)] = false;
       bConsidered[(unsigned char)toupper(c)] = false;
