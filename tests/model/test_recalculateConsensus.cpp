@@ -47,7 +47,9 @@ struct voteFixture {
     }
   }
   ~voteFixture() {
+    // the contig leaves its reads and tags to their owner
     for (LocatedFragment* p : apReads) delete p;
+    pContig->aConsensusTags_.clearAndDestroy();
   }
   std::string soColumn(int p) const {
     return std::string(1, (*pContig)[p].cBase_) + " " + std::to_string((*pContig)[p].ucQuality_);
