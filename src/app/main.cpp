@@ -9,6 +9,7 @@
 #include "baseTables.h"
 #include "commandLine.h"
 #include "exitSorvel.h"
+#include "guiContigWin.h"
 #include "guiEditorMain.h"
 #include "installEditing.h"
 #include "osCheck.h"
@@ -84,6 +85,7 @@ int mainBody(int argc, char** argv) {
   // The tag-type table, before anything reads a tag; then the settings that
   // name tag types are checked against it.
   sorvelParameters::pfnIsAValidTagType_ = bIsARegisteredTagType;
+  installContigWins();
   saveTagTypes(sorvelResources::pCurrentResources_);
   sorvelParameters::pGlobalSorvelParameters_->postProcessingAfterTagTypes();
 
