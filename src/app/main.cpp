@@ -13,7 +13,9 @@
 #include "guiEditorMain.h"
 #include "installEditing.h"
 #include "osCheck.h"
+#include "printSingleSignal.h"
 #include "runModeDispatch.h"
+#include "runModes.h"
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
 #include "startupHooks.h"
@@ -49,7 +51,10 @@ void storeRunTimeParameters(const commandLineOptions& options, const char* szPro
 // The run modes whose code lives above the shell, each installed by its
 // entry point; the dispatch refuses those that are not installed. The
 // libraries above the shell also install their hooks here.
-void installRunModes() { installEditing(); }
+void installRunModes() {
+  setRunModeEntryPoint(nRunModeSingleSignal, runPrintSingleSignal);
+  installEditing();
+}
 
 [[noreturn]] void endWithFatalError(const char* szMessage) {
   std::cerr << "Fatal sorvel error: " << szMessage << std::endl;

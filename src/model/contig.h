@@ -268,6 +268,12 @@ class Contig : public Sequence {
   bool bIsThereAStartNumberingConsensusTag() const;
   void setStartNumberingUnpaddedConsensusAtUserDefinedIfNecessary();
 
+  // ---- single signal ----
+  // One line per read covering the position, in order of read names, on
+  // standard error: the read name, its single-signal code there and its
+  // unpadded position counted in its direction of sequencing.
+  void printSingleSignalBases(int nUnpaddedConsPos);
+
   // ---- bulk read operations ----
   void highlightAllReads(bool bHighlight);
   void highlightAllReads() { highlightAllReads(true); }
