@@ -108,6 +108,25 @@ void BM_PrimerMatchTablesAndFalseMatches(benchmark::State& state) {
   });
 }
 
+void BM_ProblemsArray(benchmark::State& state) {
+  runOnContig(state, [](Contig* c, gotoList&) { c->findProblemsInContig(true, true, true); });
+}
+void BM_RecalculatedQualities(benchmark::State& state) {
+  runOnContig(state, [](Contig* c, gotoList&) {
+    RWTValOrderedVector<unsigned char> a(0, "qualities");
+    c->recalculateConsensusQualitiesNoChange(1, c->length(), a);
+  });
+}
+void BM_EditableSites(benchmark::State& state) {
+  runOnContig(state, [](Contig* c, gotoList& l) { c->addEditableSites(&l); });
+}
+void BM_MultipleHighQualityDiscrepancies(benchmark::State& state) {
+  runOnContig(state, [](Contig* c, gotoList& l) { c->findMultipleHighQualityDiscrepancies(&l); });
+}
+void BM_ReadDepth(benchmark::State& state) {
+  runOnContig(state, [](Contig* c, gotoList&) { c->calculateReadDepth(); });
+}
+
 }  // namespace
 
 #define CONTIG_BENCHMARK(f) BENCHMARK(f)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
@@ -122,5 +141,10 @@ CONTIG_BENCHMARK(BM_BaseRichRegions);
 CONTIG_BENCHMARK(BM_Stops);
 CONTIG_BENCHMARK(BM_RunsAndMicrosatellites);
 CONTIG_BENCHMARK(BM_PrimerMatchTablesAndFalseMatches);
+CONTIG_BENCHMARK(BM_ProblemsArray);
+CONTIG_BENCHMARK(BM_RecalculatedQualities);
+CONTIG_BENCHMARK(BM_EditableSites);
+CONTIG_BENCHMARK(BM_MultipleHighQualityDiscrepancies);
+CONTIG_BENCHMARK(BM_ReadDepth);
 
 BENCHMARK_MAIN();

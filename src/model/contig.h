@@ -46,6 +46,11 @@ class Contig : public Sequence {
   bool bReadListsNeedFixing_;
   readsSortedByLeftEndPosition apLocatedFragment2_;
   RWTPtrOrderedVector<LocatedFragment> apVeryLongReads_;
+  // The padded length of the longest read in apLocatedFragment2_ (at least
+  // as long: inserting a column of pads may lengthen a read, and this grows
+  // with it). Filling a view looks back this far from its left end, and no
+  // further, for reads that reach into the stretch.
+  int nLongestReadInLeftEndList_;
   unpaddedFromPadded unpaddedFromPadded_;
   paddedFromUnpadded* pPaddedFromUnpadded_;
   bool bPaddedFromUnpaddedIsValid_;
@@ -164,6 +169,7 @@ class Contig : public Sequence {
   int nGetEndConsensusIndex() const { return length(); }
   int nGetUnpaddedStartIndex() const { return 1; }
   int nGetUnpaddedEndIndex();
+  bool bIsOnConsensus(int nPos) const { return 1 <= nPos && nPos <= length(); }
   int nGetFirstDisplayableContigPos() const { return nFirstDisplayableContigPos_; }
   int nGetLastDisplayableContigPos() const { return nLastDisplayableContigPos_; }
 
@@ -262,6 +268,12 @@ class Contig : public Sequence {
   bool bIsThereAStartNumberingConsensusTag() const;
   void setStartNumberingUnpaddedConsensusAtUserDefinedIfNecessary();
 
+  // ---- single signal ----
+  // One line per read covering the position, in order of read names, on
+  // standard error: the read name, its single-signal code there and its
+  // unpadded position counted in its direction of sequencing.
+  void printSingleSignalBases(int nUnpaddedConsPos);
+
   // ---- bulk read operations ----
   void highlightAllReads(bool bHighlight);
   void highlightAllReads() { highlightAllReads(true); }
@@ -287,6 +299,45 @@ class Contig : public Sequence {
   void getSingleSubcloneInfo(int nUnpaddedStart, int nUnpaddedEnd, int& nSingleSubcloneBases);
   int nGetCurrentSingleSubcloneBases(int nUnpaddedStart, int nUnpaddedEnd);
   bool bIAmARealContig();
+
+  // ---- problems array and PCR primer ranges ----
+  // A new problems array, one byte of flags per unpadded base: 1 fewer than
+  // two subclone templates, 2 a high-quality discrepancy, 4 under an
+  // unaligned high-quality region; each kind added when asked for.
+  void findProblemsInContig(bool bSingleSubcloneBases, bool bHighQualityDiscrepancies,
+                            bool bUnalignedHighQualityRegions);
+  void addSingleSubcloneBasesToProblemsArray();
+  void addHighQualityDiscrepanciesToProblemsArray();
+  void addUnalignedHighQualityRegionsToProblemsArray();
+  // Whether a base of the range has a problem; the reason is the primer
+  // rejection code of its lowest flag (9, 10, 11).
+  bool bIsThereAProblemHere(int nUnpaddedStart, int nUnpaddedEnd, int& nReason);
+  void getUnpaddedRangeForMakingPCRPrimers(int nWhichEnd, int& nUnpaddedStart, int& nUnpaddedEnd, bool& bEmpty);
+  int nGetPaddedConsPosForMakingPCRPrimers(int nWhichEnd);
+
+  // ---- vector end at a contig end ----
+  // Which end of the vector (1 left, 2 right) continues this contig end, from
+  // the reads that run past it into vector; answered once per end.
+  bool bFindWhichEndOfVectorIsConnectedToContigEnd(int nWhichEnd, int& nWhichEndOfVector,
+                                                   const RWCString& soLeftEndOfVector,
+                                                   const RWCString& soRightEndOfVector);
+
+  // ---- recalculated consensus qualities and editable sites ----
+  void recalculateConsensusQualitiesNoChange(int nConsPosStart, int nConsPosEnd,
+                                             RWTValOrderedVector<unsigned char>& aQualities);
+  void recalculateConsensusQualitiesAndChange(int nConsPosStart, int nConsPosEnd);
+  void appendListOfDifferencesBetweenRecalculatedAndOriginalConsensus(gotoList* pGotoList);
+  void addEditableSites(gotoList* pGotoList);
+
+  // ---- high-quality discrepancies ----
+  void findMultipleHighQualityDiscrepancies(gotoList* pGotoList);
+  void tellQuelpNotToOverlapReadsDiscrepantAtThisLocation(int nConsPos);
+  void searchForHighQualityDiscrepanciesWithReference(LocatedFragment* pReferenceRead, gotoList* pGotoList);
+
+  // ---- read depth and consistent pair depth ----
+  void calculateReadDepth();
+  void calculateReadDepthIfNecessary();
+  void figureOutConsistentForwardReversePairDepth();
 
   // ---- scaffold positions ----
   Contig* pGetNextContigInScaffold(int nEnteredByEnd, bool& bComplemented, int& nEndOfNextContig);
@@ -373,6 +424,10 @@ class Contig : public Sequence {
   void initialiseMembers();
   void deleteAnalysisArrays();
 };
+
+// Sets the peppered flag over a range of positions of the editable-site search.
+void pepperWindow(unsigned char* pFlags, int nConsPosLeft, int nConsPosRight);
+int nCompareIntegers(const int* pn1, const int* pn2);
 
 int nCompareReadsByPosition(const LocatedFragment** ppLocFrag1, const LocatedFragment** ppLocFrag2);
 int nCompareReadsLeftEnd(const LocatedFragment** ppLocFrag1, const LocatedFragment** ppLocFrag2);

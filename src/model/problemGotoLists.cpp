@@ -28,3 +28,9 @@ LowConsQualGotoList::LowConsQualGotoList(Contig* pContig) {
   }
   if (nRunStart != 0) closeRun();
 }
+
+unalignedHighQualityRegionsGotoList::unalignedHighQualityRegionsGotoList(Contig* pContig,
+                                                                         bool bIncludeWhollyUnalignedReads) {
+  for (int n = 0; n < pContig->apLocatedFragment_.length(); ++n)
+    pContig->apLocatedFragment_[n]->addUnalignedHighQualityRegionsToList(this, bIncludeWhollyUnalignedReads);
+}

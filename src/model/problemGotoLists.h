@@ -16,4 +16,12 @@ class LowConsQualGotoList : public gotoList {
   explicit LowConsQualGotoList(Contig* pContig);
 };
 
+// Per read, in the contig's read order, the high-quality parts that lie
+// outside the read's aligned part (the whole high-quality segment of a
+// wholly unaligned read only when bIncludeWhollyUnalignedReads).
+class unalignedHighQualityRegionsGotoList : public gotoList {
+ public:
+  unalignedHighQualityRegionsGotoList(Contig* pContig, bool bIncludeWhollyUnalignedReads);
+};
+
 #endif
