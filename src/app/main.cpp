@@ -7,11 +7,14 @@
 #include <string>
 
 #include "baseTables.h"
+#include "bvFindProblems.h"
 #include "commandLine.h"
 #include "exitSorvel.h"
+#include "guiBamView.h"
 #include "guiEditorMain.h"
 #include "osCheck.h"
 #include "runModeDispatch.h"
+#include "runModes.h"
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
 #include "startupHooks.h"
@@ -45,7 +48,11 @@ void storeRunTimeParameters(const commandLineOptions& options, const char* szPro
 
 // The run modes whose code lives above the shell, each installed by its
 // entry point; the dispatch refuses those that are not installed.
-void installRunModes() {}
+void installRunModes() {
+  installBamView();
+  setRunModeEntryPoint(nRunModeLumrak, runBamView);
+  setRunModeEntryPoint(nRunModeFindBamProblems, runFindBamProblems);
+}
 
 [[noreturn]] void endWithFatalError(const char* szMessage) {
   std::cerr << "Fatal sorvel error: " << szMessage << std::endl;

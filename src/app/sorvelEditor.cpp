@@ -183,9 +183,11 @@ void SorVel::closeAllWindows() {
   // string search are not part of this build, so their lists stay empty.
 }
 
-void SorVel::blinkAllCursors(bool) {
-  // Every aligned reads window, compare-contigs window, the assembly view
-  // and the BAM view draw their cursors here; none are part of this build.
+void SorVel::blinkAllCursors(bool bBlinkOn) {
+  // Every aligned reads window, compare-contigs window and the assembly view
+  // would draw their cursors here; none are part of this build yet.
+  if (pBamView_ && gSorvelWindowHooks.pfnBamViewBlinkAllCursors)
+    gSorvelWindowHooks.pfnBamViewBlinkAllCursors(pBamView_, bBlinkOn);
 }
 
 void SorVel::startUpSorvelAtMainContigPos(const RWCString& soValue) {

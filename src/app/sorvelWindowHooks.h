@@ -8,6 +8,7 @@
 // such window (batch runs, tests of the shell alone): the shell then does
 // without, or says the feature is not available.
 
+class bamView;
 class Contig;
 class ContigWin;
 class EditAction;
@@ -21,6 +22,8 @@ struct sorvelWindowHooks {
   Contig* (*pfnGetContigOfContigWin)(ContigWin* pContigWin) = nullptr;
   // An edit was done or undone: the window redraws (ContigWin::editNotify).
   void (*pfnContigWinEditNotify)(ContigWin* pContigWin, EditAction* pEditAction) = nullptr;
+  // The cursor-blink timer reaches the BAM view's windows.
+  void (*pfnBamViewBlinkAllCursors)(bamView* pBamView, bool bBlinkOn) = nullptr;
 };
 
 extern sorvelWindowHooks gSorvelWindowHooks;
