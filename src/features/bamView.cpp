@@ -314,7 +314,7 @@ void bamView::mergeSorvelList() {
       aMerged.push_back(p);
     }
   }
-  aSwipedRegion_.resize(0);
+  while (!aSwipedRegion_.isEmpty()) aSwipedRegion_.removeLast();
   for (swipedRegion* p : aMerged) aSwipedRegion_.append(p);
 }
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "bamView.h"
@@ -184,8 +185,8 @@ void guiBVAlignedReads::createWindow() {
   XtAddCallback(widQuit, XmNactivateCallback, cbQuitBamView, pThis);
   Widget widNavigatePulldown =
       XmCreatePulldownMenu(widMenuBar_, const_cast<char*>("Navigate"), nullptr, 0);
-  XtVaCreateManagedWidget("Navigate", xmCascadeButtonWidgetClass, widMenuBar_, XmNsubMenuId,
-                          widNavigatePulldown, nullptr);
+  widNavigate_ = XtVaCreateManagedWidget("Navigate", xmCascadeButtonWidgetClass, widMenuBar_,
+                                         XmNsubMenuId, widNavigatePulldown, nullptr);
   Widget widSearch = XtVaCreateManagedWidget("Search for next problem", xmPushButtonWidgetClass,
                                              widNavigatePulldown, nullptr);
   XtAddCallback(widSearch, XmNactivateCallback, cbGuiCreateMultiProblemNavigator, pThis);
@@ -326,22 +327,27 @@ void guiBVAlignedReads::createWindow() {
 
 // The places of the buttons and of the drawing area on the screen, for the
 // tests that press them (only when a test asks for events).
+void recordWidgetPlaceForTests(const char* szName, Widget w) {
+  if (!getenv("SORVEL_TEST_EVENTS")) return;
+  Position x = 0, y = 0;
+  Dimension nWidth = 0, nHeight = 0;
+  XtTranslateCoords(w, 0, 0, &x, &y);
+  XtVaGetValues(w, XmNwidth, &nWidth, XmNheight, &nHeight, nullptr);
+  recordTestEvent(RWCString("bv widget ") + szName + " " + RWCString(long(x)) + " " +
+                  RWCString(long(y)) + " " + RWCString(long(nWidth)) + " " +
+                  RWCString(long(nHeight)));
+}
+
 void guiBVAlignedReads::recordWidgetPlaces() {
-  auto record = [](const char* szName, Widget w) {
-    Position x = 0, y = 0;
-    Dimension nWidth = 0, nHeight = 0;
-    XtTranslateCoords(w, 0, 0, &x, &y);
-    XtVaGetValues(w, XmNwidth, &nWidth, XmNheight, &nHeight, nullptr);
-    recordTestEvent(RWCString("bv widget ") + szName + " " + RWCString(long(x)) + " " +
-                    RWCString(long(y)) + " " + RWCString(long(nWidth)) + " " +
-                    RWCString(long(nHeight)));
-  };
+  auto record = recordWidgetPlaceForTests;
   for (int n = 0; n < 6; ++n) record(aszMoveLabels[n], aMoveButtons_[n]);
   for (int n = 0; n < 7; ++n) record(aszZoomKeys[n], aZoomButtons_[n]);
   record("pos", widPositionField_);
   record("jump", widJumpButton_);
   record("editor", widEditorButton_);
   record("drawingArea", widDrawingArea_);
+  record("Navigate", widNavigate_);
+  record("dismiss", widDismiss_);
 }
 
 // ---- pixel arithmetic ----

@@ -25,6 +25,7 @@ class guiBVAlignedReads : public bvAlignedReadsView {
   Widget widMessageLines_ = nullptr;
   Widget widDrawingArea_ = nullptr;
   Widget widMenuBar_ = nullptr;
+  Widget widNavigate_ = nullptr;
   Widget aMoveButtons_[6] = {};
   Widget aZoomButtons_[7] = {};
   Widget widPositionField_ = nullptr;
@@ -126,6 +127,10 @@ class guiBVAlignedReads : public bvAlignedReadsView {
   Display* pDisplay();
   Window window();
 };
+
+// Writes where a widget lies on the screen to the test events, when a test
+// asks for them (the window tests press buttons there).
+void recordWidgetPlaceForTests(const char* szName, Widget w);
 
 // Makes the Motif window the layer of every Reads vs Reference window.
 void installBVAlignedReadsWindow();

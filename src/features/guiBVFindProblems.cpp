@@ -228,6 +228,11 @@ void guiBVFindProblems::createWindow() {
                soInt(pCP->nBVFindProblemsIgnoreReadsWithAverageBaseQualityBelowThisNumber_));
 
   XtPopup(widTopLevel_, XtGrabNone);
+  waitUntilDialogIsVisible(widTopLevel_);
+  recordWidgetPlaceForTests("findFirstProblemInReferenceSequence",
+                            widFindFirstProblemInReferenceSequence_);
+  recordWidgetPlaceForTests("findFirstProblemAfterCursor", widFindFirstProblemAfterCursor_);
+  recordWidgetPlaceForTests("findCancel", widCancelButton_);
   recordTestEvent("bv find problems dialog");
 }
 

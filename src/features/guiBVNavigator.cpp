@@ -13,6 +13,7 @@
 #include "breakIntoShorterLines.h"
 #include "bvAlignedReads.h"
 #include "guiApp.h"
+#include "guiBVAlignedReads.h"
 #include "guiUtilities.h"
 #include "sorvel.h"
 #include "vek_exception.h"
@@ -111,7 +112,8 @@ void guiBVNavigator::createWindow() {
   XtSetArg(args[n], XmNmarginHeight, 0); ++n;
   XtSetArg(args[n], XmNmarginWidth, 0); ++n;
   Widget widBox = XmCreateSelectionBox(widForm, const_cast<char*>("navigator"), args, n);
-  for (unsigned char ucChild : {XmDIALOG_TEXT, XmDIALOG_SELECTION_LABEL, XmDIALOG_OK_BUTTON,
+  for (unsigned char ucChild : {XmDIALOG_TEXT, XmDIALOG_SELECTION_LABEL, XmDIALOG_LIST_LABEL,
+                                XmDIALOG_OK_BUTTON,
                                 XmDIALOG_APPLY_BUTTON, XmDIALOG_CANCEL_BUTTON,
                                 XmDIALOG_HELP_BUTTON, XmDIALOG_SEPARATOR})
     XtUnmanageChild(XmSelectionBoxGetChild(widBox, ucChild));
@@ -126,6 +128,11 @@ void guiBVNavigator::createWindow() {
   XtManageChild(widBox);
 
   XtPopup(widTopLevel_, XtGrabNone);
+  waitUntilDialogIsVisible(widTopLevel_);
+  recordWidgetPlaceForTests("navigatorList", widNavigatorList_);
+  recordWidgetPlaceForTests("navigatorNext", widNext_);
+  recordWidgetPlaceForTests("navigatorPrev", widPrev_);
+  recordWidgetPlaceForTests("navigatorGo", widGo_);
   recordTestEvent("bv navigator " + soTitle_);
 }
 
@@ -155,7 +162,7 @@ void guiBVNavigator::addAGotoList(bv2GotoItemList* pList) {
   aBV2GotoItems_.increaseButNotDecreaseMaxLength(
       static_cast<size_t>(aBV2GotoItems_.length() + pList->length()));
   for (int n = 0; n < pList->length(); ++n) aBV2GotoItems_.append((*pList)[static_cast<size_t>(n)]);
-  pList->resize(0);
+  while (!pList->isEmpty()) pList->removeLast();
   std::vector<XmString> aItems;
   aItems.reserve(static_cast<size_t>(aBV2GotoItems_.length()));
   for (int n = 0; n < aBV2GotoItems_.length(); ++n) {

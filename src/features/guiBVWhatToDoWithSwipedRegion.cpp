@@ -161,6 +161,10 @@ void guiBVWhatToDoWithSwipedRegion2::doIt() {
   displaySorvelList();
   XtPopup(widTopLevel_, XtGrabNone);
   waitUntilDialogIsVisible(widTopLevel_);
+  recordWidgetPlaceForTests("addRegion", widAddRegion_);
+  recordWidgetPlaceForTests("addRegionAndStartSorvel", widAddRegionAndStartSorvel_);
+  recordWidgetPlaceForTests("clearList", widClear);
+  recordWidgetPlaceForTests("swipedDismiss", widDismiss);
 }
 
 void guiBVWhatToDoWithSwipedRegion2::displaySorvelList() {

@@ -116,6 +116,7 @@ void guiBamView::displayListOfReferenceSequences() {
   XtVaSetValues(widReferenceList_, XmNitems, aItems.empty() ? nullptr : aItems.data(),
                 XmNitemCount, static_cast<int>(aItems.size()), XmNvisibleItemCount, 8, nullptr);
   for (XmString xms : aItems) XmStringFree(xms);
+  recordWidgetPlaceForTests("referenceList", widReferenceList_);
 }
 
 void guiBamView::userDoubleClickedReferenceSequence(void* pCallData) {
