@@ -35,7 +35,9 @@ void terminateIfNoDisplay() {
   }
 }
 
-[[noreturn]] void mainLoopForever(GuiApp& guiApp) {
+}  // namespace
+
+void runMainLoopForever(GuiApp& guiApp) {
   for (;;) {
     try {
       guiApp.mainLoop();
@@ -49,8 +51,6 @@ void terminateIfNoDisplay() {
     }
   }
 }
-
-}  // namespace
 
 void runEditor(const commandLineOptions& options) {
   terminateIfNoDisplay();
@@ -111,7 +111,7 @@ void runEditor(const commandLineOptions& options) {
   }
   if (pCP->bTerminate_) exitSorvel(0);
   printTime("time for sorvel to start: ");
-  mainLoopForever(*pGuiApp);
+  runMainLoopForever(*pGuiApp);
 }
 
 void installEditor() {

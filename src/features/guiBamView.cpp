@@ -19,6 +19,7 @@
 #include "guiApp.h"
 #include "guiBVAlignedReads.h"
 #include "guiBVNavigator.h"
+#include "guiEditorMain.h"
 #include "guiQuestions.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
@@ -124,25 +125,7 @@ void guiBamView::userDoubleClickedReferenceSequence(void* pCallData) {
   pBamView_->userDoubleClickedReferenceSequence(nPosition - 1);
 }
 
-void guiBamView::eventLoop() {
-  XtAppContext context = GuiApp::pGetGuiApp()->appGetContext();
-  for (;;) {
-    try {
-      for (;;) {
-        XEvent event;
-        XtAppNextEvent(context, &event);
-        XtDispatchEvent(&event);
-      }
-    } catch (RWInternalError& e) {
-      GuiApp::popupErrorMessage("The sorvel container toolkit has thrown an exception: %s",
-                                e.szGetMessage());
-    } catch (ExceptionBase& e) {
-      if (!e.bAlreadyShown_) GuiApp::popupErrorMessage("Error (Sorvel exception): %s", e.szGetMessage());
-    } catch (...) {
-      GuiApp::popupErrorMessage("Error (exception of unknown type)");
-    }
-  }
-}
+void guiBamView::eventLoop() { runMainLoopForever(*GuiApp::pGetGuiApp()); }
 
 // ---- the mode ----
 

@@ -26,94 +26,17 @@
 #include <thread>
 #include <vector>
 
+#include "programRunSupport.h"
+
 namespace {
-
-using clockType = std::chrono::steady_clock;
-
-std::string soReadFile(const std::string& soPath) {
-  std::ifstream in(soPath);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-bool bWaitFor(const std::function<bool()>& bCondition, int nMilliseconds = 30000) {
-  const auto tEnd = clockType::now() + std::chrono::milliseconds(nMilliseconds);
-  while (!bCondition()) {
-    if (clockType::now() > tEnd) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
-
-int nRun(const std::string& soCommand) { return system(soCommand.c_str()); }
-
-void screenshot(const std::string& soName) {
-  const char* szDir = getenv("SORVEL_GUI_ARTIFACTS");
-  if (!szDir) return;
-  mkdir(szDir, 0777);
-  EXPECT_EQ(nRun("import -window root '" + std::string(szDir) + "/" + soName + ".png' 2>/dev/null"),
-            0);
-}
 
 // A sample project made once for all tests, and a fresh home per run.
 std::string soProject;
 
-class editorRun {
+class editorRun : public programRun {
  public:
-  std::string soDir;     // the directory the editor runs in
-  std::string soEvents;  // its test events
-  std::string soOut, soErr;
-  pid_t pid = -1;
-  int nStatus = -1;
-
-  editorRun(const std::string& soRunDir, std::vector<std::string> aArgs) : soDir(soRunDir) {
-    char szHome[] = "/tmp/sorvelEditorHomeXXXXXX";
-    const std::string soHome = mkdtemp(szHome);
-    soEvents = soHome + "/events";
-    soOut = soHome + "/out";
-    soErr = soHome + "/err";
-    pid = fork();
-    if (pid == 0) {
-      if (chdir(soDir.c_str()) != 0) _exit(120);
-      setenv("HOME", soHome.c_str(), 1);
-      setenv("SORVEL_HOME", soHome.c_str(), 1);
-      setenv("SORVEL_TEST_EVENTS", soEvents.c_str(), 1);
-      freopen(soOut.c_str(), "w", stdout);
-      freopen(soErr.c_str(), "w", stderr);
-      std::vector<char*> argv;
-      argv.push_back(const_cast<char*>(SORVEL_BINARY));
-      for (std::string& so : aArgs) argv.push_back(so.data());
-      argv.push_back(nullptr);
-      execv(SORVEL_BINARY, argv.data());
-      _exit(121);
-    }
-  }
-  ~editorRun() {
-    if (pid > 0 && !bEnded()) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &nStatus, 0);
-    }
-  }
-
-  bool bEnded() {
-    if (nStatus != -1) return true;
-    int n = 0;
-    if (waitpid(pid, &n, WNOHANG) == pid) {
-      nStatus = n;
-      return true;
-    }
-    return false;
-  }
-  int nExitStatus(int nMilliseconds = 60000) {
-    if (!bWaitFor([this] { return bEnded(); }, nMilliseconds)) return -1;
-    return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : 128 + WTERMSIG(nStatus);
-  }
-  std::string soEventsText() { return soReadFile(soEvents); }
-  bool bWaitForEvent(const std::string& soLine, int nMilliseconds = 30000) {
-    return bWaitFor([&] { return soEventsText().find(soLine) != std::string::npos; },
-                    nMilliseconds);
-  }
+  editorRun(const std::string& soRunDir, std::vector<std::string> aArgs)
+      : programRun(SORVEL_BINARY, soRunDir, std::move(aArgs)) {}
   // The main window is up once the contig rows are recorded.
   int nPort() {
     int nPort = -1;

@@ -7,52 +7,17 @@
 // $SORVEL_GUI_ARTIFACTS.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "programRunSupport.h"
 
 namespace {
 
-std::string soReadFile(const std::string& soPath) {
-  std::ifstream in(soPath);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-bool bWaitFor(const std::function<bool()>& bCondition, int nMilliseconds = 20000) {
-  const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMilliseconds);
-  while (!bCondition()) {
-    if (std::chrono::steady_clock::now() > tEnd) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
-
-int nRun(const std::string& soCommand) { return system(soCommand.c_str()); }
-
-void pause(int nMilliseconds) {
+void settle(int nMilliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(nMilliseconds));
-}
-
-void screenshot(const std::string& soName) {
-  const char* szDir = getenv("SORVEL_GUI_ARTIFACTS");
-  if (!szDir) return;
-  mkdir(szDir, 0777);
-  EXPECT_EQ(nRun("import -window root '" + std::string(szDir) + "/" + soName + ".png' 2>/dev/null"),
-            0);
 }
 
 // The simulated project, made once: a.bam against chr1 (20,000 bases) and
@@ -65,52 +30,10 @@ struct place {
   int yCentre() const { return y + nHeight / 2; }
 };
 
-class bamViewRun {
+class bamViewRun : public programRun {
  public:
-  std::string soEvents, soErr;
-  pid_t pid = -1;
-  int nStatus = -1;
-
-  explicit bamViewRun(std::vector<std::string> aArgs) {
-    char szHome[] = "/tmp/sorvelBamViewHomeXXXXXX";
-    const std::string soHome = mkdtemp(szHome);
-    soEvents = soHome + "/events";
-    soErr = soHome + "/err";
-    pid = fork();
-    if (pid == 0) {
-      if (chdir(soProject.c_str()) != 0) _exit(120);
-      setenv("HOME", soHome.c_str(), 1);
-      setenv("SORVEL_HOME", soHome.c_str(), 1);
-      setenv("SORVEL_TEST_EVENTS", soEvents.c_str(), 1);
-      if (!freopen((soHome + "/out").c_str(), "w", stdout)) _exit(122);
-      if (!freopen(soErr.c_str(), "w", stderr)) _exit(122);
-      std::vector<char*> argv;
-      argv.push_back(const_cast<char*>(SORVEL_BINARY));
-      for (std::string& so : aArgs) argv.push_back(so.data());
-      argv.push_back(nullptr);
-      execv(SORVEL_BINARY, argv.data());
-      _exit(121);
-    }
-  }
-  ~bamViewRun() {
-    if (pid > 0 && !bEnded()) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &nStatus, 0);
-    }
-  }
-  bool bEnded() {
-    if (nStatus != -1) return true;
-    int n = 0;
-    if (waitpid(pid, &n, WNOHANG) == pid) {
-      nStatus = n;
-      return true;
-    }
-    return false;
-  }
-  std::string soEventsText() { return soReadFile(soEvents); }
-  bool bWaitForEvent(const std::string& soLine) {
-    return bWaitFor([&] { return soEventsText().find(soLine) != std::string::npos; });
-  }
+  explicit bamViewRun(std::vector<std::string> aArgs)
+      : programRun(SORVEL_BINARY, soProject, std::move(aArgs)) {}
   // The number of events that begin with the text.
   int nEvents(const std::string& soStart) {
     std::istringstream in(soEventsText());
@@ -141,7 +64,7 @@ class bamViewRun {
 
 void raise(const std::string& soWindowName) {
   nRun("xdotool search --sync --name '" + soWindowName + "' windowraise >/dev/null 2>&1");
-  pause(150);
+  settle(150);
 }
 
 void click(const place& p, int nButton = 1) {
@@ -186,7 +109,7 @@ TEST_F(BamView, StartUpShowsReferencesAndProblemsAndAWindowDrawsTheBands) {
                                   "reads are discrepant"),
             std::string::npos);
   nRun("xdotool search --sync --name '^problems$' windowmove 0 330 >/dev/null 2>&1");
-  pause(300);
+  settle(300);
   screenshot("bamview_startup");
 
   // A double click on the reference opens its Reads vs Reference window,
@@ -197,7 +120,7 @@ TEST_F(BamView, StartUpShowsReferencesAndProblemsAndAWindowDrawsTheBands) {
        " click --repeat 2 --delay 80 1");
   ASSERT_TRUE(r.bWaitForView(1, 20000)) << r.soEventsText() << soReadFile(r.soErr);
   raise("Reads vs Reference");
-  pause(500);
+  settle(500);
   screenshot("bamview_reads_vs_reference");
 
   // Zoom in 3x: a third of the bases per pixel, the left edge kept.
@@ -221,7 +144,7 @@ TEST_F(BamView, StartUpShowsReferencesAndProblemsAndAWindowDrawsTheBands) {
   nRun("xdotool type --delay 20 '3,000-3,999'");
   nRun("xdotool key Return");
   ASSERT_TRUE(r.bWaitForView(3000, 3999)) << r.soEventsText();
-  pause(400);
+  settle(400);
   screenshot("bamview_zoomed_on_variants");
 
   // A click of button 1 sets the cursor at the position under the pointer.
@@ -260,7 +183,7 @@ TEST_F(BamView, FinderStepsFromProblemToProblem) {
   raise("Reads vs Reference");
   const place navigate = r.placeOf("Navigate");
   click(navigate);
-  pause(300);
+  settle(300);
   nRun("xdotool mousemove " + std::to_string(navigate.x + 20) + " " +
        std::to_string(navigate.y + navigate.nHeight + 12) + " click 1");
   ASSERT_TRUE(r.bWaitForEvent("bv find problems dialog")) << r.soEventsText();
@@ -292,7 +215,7 @@ TEST_F(BamView, FinderStepsFromProblemToProblem) {
   EXPECT_TRUE(bWaitFor([&] { return r.nEvents("bv navigator line ") == 2; }));
   nRun("xdotool search --sync --name '^Problems$' windowmove 0 420 >/dev/null 2>&1");
   raise("Reads vs Reference");
-  pause(300);
+  settle(300);
   screenshot("bamview_finder");
   EXPECT_FALSE(r.bEnded()) << soReadFile(r.soErr);
 }
