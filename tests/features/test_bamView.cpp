@@ -29,6 +29,20 @@ std::string soMessageOf(const std::function<void()>& f) {
   return "(no error)";
 }
 
+// Works in a directory while it lives.
+class workIn {
+ public:
+  explicit workIn(const std::string& soDir) {
+    if (!getcwd(szOld_, sizeof(szOld_)) || chdir(soDir.c_str()) != 0) abort();
+  }
+  ~workIn() {
+    if (chdir(szOld_) != 0) abort();
+  }
+
+ private:
+  char szOld_[4096];
+};
+
 bool bStartsWith(const std::string& so, const std::string& soStart) {
   return so.compare(0, soStart.size(), soStart) == 0;
 }
@@ -171,9 +185,7 @@ swipedRegion* pRegion(const char* szName, const char* szFasta, int nLeft, int nR
 TEST(SwipedRegions, MergeAndRegionsFile) {
   pFeaturesTestParameters();
   const std::string soDir = soMakeTempDir();
-  char szCwd[4096];
-  ASSERT_NE(getcwd(szCwd, sizeof(szCwd)), nullptr);
-  ASSERT_EQ(chdir(soDir.c_str()), 0);
+  workIn here(soDir);
   bamView bv("", "", "", "");
   bv.soDateTimeOfLastStart_ = "130222.155105";
   for (swipedRegion* p : {pRegion("chr2", "chr2.fa", 5, 10), pRegion("chr1", "chr1.fa", 150, 300),
@@ -203,15 +215,12 @@ TEST(SwipedRegions, MergeAndRegionsFile) {
   FileName filFof;
   bv.createBamFilesFOF(filFof);
   EXPECT_EQ(soReadTextFile(soDir + "/" + filFof.data()), "x.bam\n../y.bam\n");
-  ASSERT_EQ(chdir(szCwd), 0);
 }
 
 TEST(SwipedRegions, ConversionOutputFile) {
   pFeaturesTestParameters();
   const std::string soDir = soMakeTempDir();
-  char szCwd[4096];
-  ASSERT_NE(getcwd(szCwd, sizeof(szCwd)), nullptr);
-  ASSERT_EQ(chdir(soDir.c_str()), 0);
+  workIn here(soDir);
   bamView bv("", "", "", "");
   FileName filDirectory, filAce, filOut;
   EXPECT_TRUE(bStartsWith(soMessageOf([&] { bv.readBam2AceOutFile(filDirectory, filAce, filOut); }),
@@ -225,7 +234,6 @@ TEST(SwipedRegions, ConversionOutputFile) {
   EXPECT_EQ(std::string(filDirectory.data()), "/a/b");
   EXPECT_EQ(std::string(filAce.data()), "x.ace");
   EXPECT_EQ(std::string(filOut.data()), "conversion.out");
-  ASSERT_EQ(chdir(szCwd), 0);
 }
 
 // The conversion is the program itself in -bam2Ace mode, which this build
@@ -235,9 +243,7 @@ TEST(SwipedRegions, FailedConversionKeepsTheRegionsAndFiles) {
   const RWCString soSavedArgv0 = pCP->soArgv0_;
   pCP->soArgv0_ = SORVEL_BINARY;
   const std::string soDir = soMakeTempDir();
-  char szCwd[4096];
-  ASSERT_NE(getcwd(szCwd, sizeof(szCwd)), nullptr);
-  ASSERT_EQ(chdir(soDir.c_str()), 0);
+  workIn here(soDir);
   writeTextFile(".sorvelrc", "");
   setenv("HOME", soDir.c_str(), 1);
   {
@@ -258,7 +264,6 @@ TEST(SwipedRegions, FailedConversionKeepsTheRegionsAndFiles) {
               "BEGIN_SEQ_FASTA\nchr1 chr1.fa\nEND_SEQ_FASTA\nchr1 1 50\n");
     EXPECT_EQ(soReadTextFile(soRegions + ".bamfof"), "a.bam\n");
   }
-  ASSERT_EQ(chdir(szCwd), 0);
   pCP->soArgv0_ = soSavedArgv0;
 }
 
