@@ -11,14 +11,17 @@
 #include "commandLine.h"
 #include "exitSorvel.h"
 #include "guiBamView.h"
+#include "guiContigWin.h"
 #include "guiEditorMain.h"
 #include "osCheck.h"
+#include "printSingleSignal.h"
 #include "runModeDispatch.h"
 #include "runModes.h"
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
 #include "startupHooks.h"
 #include "tagTypes.h"
+#include "tracefile.h"
 #include "vek_exception.h"
 
 namespace {
@@ -49,6 +52,7 @@ void storeRunTimeParameters(const commandLineOptions& options, const char* szPro
 // The run modes whose code lives above the shell, each installed by its
 // entry point; the dispatch refuses those that are not installed.
 void installRunModes() {
+  setRunModeEntryPoint(nRunModeSingleSignal, runPrintSingleSignal);
   installBamView();
   setRunModeEntryPoint(nRunModeLumrak, runBamView);
   setRunModeEntryPoint(nRunModeFindBamProblems, runFindBamProblems);
@@ -88,9 +92,11 @@ int mainBody(int argc, char** argv) {
   // The tag-type table, before anything reads a tag; then the settings that
   // name tag types are checked against it.
   sorvelParameters::pfnIsAValidTagType_ = bIsARegisteredTagType;
+  installContigWins();
   saveTagTypes(sorvelResources::pCurrentResources_);
   sorvelParameters::pGlobalSorvelParameters_->postProcessingAfterTagTypes();
 
+  installTraceFileHooks();
   installEditor();
   installRunModes();
   try {

@@ -7,7 +7,9 @@
 
 #include "baseTables.h"
 #include "bIsNumeric.h"
+#include "fopenForReading.h"
 #include "locatedFragment.h"
+#include "nAToIWithError.h"
 #include "phdDnaLine.h"
 #include "phdDnaSection.h"
 #include "phdReaderState.h"
@@ -91,10 +93,25 @@ struct ballComment {
   int nMax = 0;
 };
 
+// The number after the keyword; one that does not fit an int is refused
+// like one that is not a number.
 int nNumericRest(const char* sz, int nKeyLength, int nSourceLine, const char* szMessage) {
   RWCString so = soGetRestOfLine(sz, nKeyLength);
-  if (!bIsNumeric(so)) throw InputDataError(soParseError(nSourceLine, szMessage));
-  return atoi(so.data());
+  int n = 0;
+  if (!bIsNumeric(so) || nAToIWithError(so.data(), n) != 1)
+    throw InputDataError(soParseError(nSourceLine, szMessage));
+  return n;
+}
+
+// A trace index lies between 0 and the largest peak position a DNA line may
+// give, so that the positions computed from it (a complemented read's peaks
+// are the maximum index minus the peaks read) stay within range.
+int nTraceIndexRest(const char* sz, int nSourceLine, const char* szKeyword, const char* szMessage) {
+  const int n = nNumericRest(sz, 22, nSourceLine, szMessage);
+  if (n < 0 || n > nLargestPhdPeakPosition)
+    throw InputDataError(soParseError(
+        nSourceLine, soFormat("%s must be between 0 and %d but is %d", szKeyword, nLargestPhdPeakPosition, n)));
+  return n;
 }
 
 // The comment lines through END_COMMENT. With pLocFrag every key is taken
@@ -108,15 +125,15 @@ void readComment(FILE* pFile, LocatedFragment* pLocFrag, ballComment& c, bool bC
     const char* sz = st.line_.sz();
     if (st.line_.bStartsWith("END_COMMENT")) break;
     if (st.line_.bStartsWith("TRACE_ARRAY_MIN_INDEX:")) {
-      c.nMin = nNumericRest(sz, 22, __LINE__,
-                            "line should have been TRACE_ARRAY_MIN_INDEX: ### but ### wasn't "
-                            "numeric");
+      c.nMin = nTraceIndexRest(sz, __LINE__, "TRACE_ARRAY_MIN_INDEX:",
+                               "line should have been TRACE_ARRAY_MIN_INDEX: ### but ### wasn't "
+                               "numeric");
       continue;
     }
     if (st.line_.bStartsWith("TRACE_ARRAY_MAX_INDEX:")) {
-      c.nMax = nNumericRest(sz, 22, __LINE__,
-                            "line should have been TRACE_ARRAY_MAX_INDEX: ###  but ### wasn't "
-                            "numeric");
+      c.nMax = nTraceIndexRest(sz, __LINE__, "TRACE_ARRAY_MAX_INDEX:",
+                               "line should have been TRACE_ARRAY_MAX_INDEX: ###  but ### wasn't "
+                               "numeric");
       c.bMaxGiven = true;
       continue;
     }
@@ -187,9 +204,9 @@ bool bNextBlockStart(FILE* pFile, bool bHaveLine, phdBlockStart& block) {
     while (!st.line_.bStartsWith("BEGIN_SEQUENCE"));
   }
   block.soLine = st.line_.sz();
-  RWCTokenizer tok(block.soLine);
-  const RWCString soKeyword = tok();
-  VEK_ASSERT(soKeyword == "BEGIN_SEQUENCE");
+  // the words after the keyword, as the ball-to-FASTA reader takes them (a
+  // line that runs the keyword into the name still starts a block)
+  RWCTokenizer tok(RWCString(st.line_.sz() + 14));
   block.soName = tok();
   block.soVersion = tok();
   return true;
@@ -368,8 +385,9 @@ void readFileOfPhdFiles(phdBallAssembly& assembly, const FileName& filBall) {
   st.nLine_ = 0;
   std::cerr << "opening " << filBall.data() << "\n";
   readingBuffer buffer;
-  FILE* pFile = fopen(filBall.data(), "r");
-  if (!pFile) throw InputDataError("could not open phd ball file " + filBall + "\n");
+  FILE* pFile = fopenForReading(filBall.data());
+  if (!pFile)
+    throw InputDataError("could not open phd ball file " + filBall + "\n" + soGetSystemErrorTail(errno));
   struct closer {
     FILE* p;
     ~closer() { fclose(p); }
@@ -400,10 +418,9 @@ void readFileOfPhdFiles(phdBallAssembly& assembly, const FileName& filBall) {
     if (!pLocFrag) continue;
     int nVersion = 1;
     if (!soVersion.isNull()) {
-      if (!bIsNumeric(soVersion))
+      if (!bIsNumeric(soVersion) || nAToIWithError(soVersion.data(), nVersion) != 1)
         throw InputDataError(filBall + " is corrupted since line " + soBeginLine +
                              " has bad version");
-      nVersion = atoi(soVersion.data());
     }
     if (nVersion != pLocFrag->nVersion_ && nVersion != 1) continue;
     ++pCP->nPhdFilesRead_;
@@ -501,7 +518,7 @@ void readFileOfPhdFilesForAddedReads(readsSortedByReadName& aReads, const FileNa
   st.nLine_ = 0;
   std::cerr << "opening " << filBall.data() << "\n";
   readingBuffer buffer;
-  FILE* pFile = fopen(filBall.data(), "r");
+  FILE* pFile = fopenForReading(filBall.data());
   if (!pFile)
     throw InputDataError("could not open file " + filBall + " due to error " + soGetErrno() +
                          "\nError from file " + szSource + " line " + RWCString((long)__LINE__) +

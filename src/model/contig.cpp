@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "contigView.h"
+#include "rwtvalvector.h"
+#include "vekValVectorOfBool.h"
 #include "vek_exception.h"
 #include "modelHooks.h"
 #include "modelSettings.h"
@@ -45,6 +47,7 @@ void Contig::initialiseMembers() {
   nFirstDisplayableContigPos_ = 1;
   nLastDisplayableContigPos_ = 0;
   bReadListsNeedFixing_ = true;
+  nLongestReadInLeftEndList_ = 0;
   pPaddedFromUnpadded_ = nullptr;
   bPaddedFromUnpaddedIsValid_ = false;
   bChanged_ = false;
@@ -117,6 +120,8 @@ void Contig::initialiseMembers() {
   nDiscrepanciesCacheMaxDepthOfCoverage_ = -666;
   nDiscrepanciesCacheIgnoreBasesBelowThisQuality_ = -666;
   bDiscrepanciesCacheIgnoreOtherReadsStartingAtSameLocation_ = false;
+  bDiscrepanciesCacheJustListIndels_ = false;
+  bDiscrepanciesCacheIgnoreIfListedBasesInConsensus_ = false;
   bUserDefinedNumberingSet_ = false;
   nUserDefinedStartNumber_ = 1;
   pKimuraBranchProb_ = nullptr;
@@ -132,7 +137,28 @@ Contig::~Contig() {
   baseSegArray_.clearAndDestroy();
   delete pPaddedFromUnpadded_;
   pPaddedFromUnpadded_ = nullptr;
+  deleteAnalysisArrays();
   if (hooks.pfnRemoveContigFromAssembly && pAssembly_) hooks.pfnRemoveContigFromAssembly(pAssembly_, this);
+}
+
+// The per-contig arrays of the analyses, which the contig owns.
+void Contig::deleteAnalysisArrays() {
+  freeContigMatchTables(pContigMatchTablesTopStrand_);
+  pContigMatchTablesTopStrand_ = nullptr;
+  freeContigMatchTables(pContigMatchTablesBottomStrand_);
+  pContigMatchTablesBottomStrand_ = nullptr;
+  delete pProblemsArray_;
+  pProblemsArray_ = nullptr;
+  delete pReadDepthArray_;
+  pReadDepthArray_ = nullptr;
+  delete paDiscrepanciesNotIndels_;
+  paDiscrepanciesNotIndels_ = nullptr;
+  delete paDiscrepanciesJustIndels_;
+  paDiscrepanciesJustIndels_ = nullptr;
+  delete pSingleSubcloneArray_;
+  pSingleSubcloneArray_ = nullptr;
+  delete pSavedSingleSubcloneArray_;
+  pSavedSingleSubcloneArray_ = nullptr;
 }
 
 // ---- reads ----
@@ -166,11 +192,13 @@ void Contig::fixReadLists() {
   while (apVeryLongReads_.length() > 0) apVeryLongReads_.removeLast();
   apLocatedFragment2_.increaseButNotDecreaseMaxLength(apLocatedFragment_.length());
   const int nMaxLength = nModelMaxLengthOfReadsInapLocatedFragment2();
+  nLongestReadInLeftEndList_ = 0;
   for (int n = 0; n < apLocatedFragment_.length(); ++n) {
     LocatedFragment* pLocFrag = apLocatedFragment_[n];
     if (pLocFrag->length() > nMaxLength) {
       apVeryLongReads_.append(pLocFrag);
     } else {
+      if (pLocFrag->length() > nLongestReadInLeftEndList_) nLongestReadInLeftEndList_ = pLocFrag->length();
       apLocatedFragment2_.append(pLocFrag);
       apLocatedFragment2_.bSorted_ = false;
     }
@@ -223,7 +251,11 @@ ContigView* Contig::pGetContigView(int nStartConsPos, int nEndConsPos) {
     LocatedFragment* pLocFrag = apVeryLongReads_[n];
     if (pLocFrag->nGetAlignStart() <= nEndConsPos && pLocFrag->nGetAlignEnd() >= nStartConsPos) take(pLocFrag);
   }
-  const long lSearchFrom = (long)nStartConsPos - nModelMaxLengthOfReadsInapLocatedFragment2();
+  // A read of the left-end list that starts further left than its longest
+  // member ends before the stretch, so the walk starts there: the same reads
+  // in the same order as starting at the setting's maximum length, without
+  // stepping over thousands of positions of reads that cannot reach in.
+  const long lSearchFrom = (long)nStartConsPos - nLongestReadInLeftEndList_;
   const int nSearchFrom = lSearchFrom < -2147483647L ? -2147483647 : (int)lSearchFrom;
   int n = apLocatedFragment2_.nFindIndexOfMatchOrSuccessor(nSearchFrom);
   if (n >= 0) {

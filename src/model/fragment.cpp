@@ -6,6 +6,7 @@
 
 #include "vek_exception.h"
 #include "modelHooks.h"
+#include "modelSettings.h"
 #include "readTypes.h"
 #include "tag.h"
 #include "vek_exception.h"
@@ -16,6 +17,7 @@ Fragment::Fragment(const RWCString& soName, bool bComplemented)
       aTags_(0, (char*)"LocatedFragment.aTags_"),
       aWholeReadItems_(0, (char*)"LocatedFragment.aWholeReadItems_"),
       bPHDHasTraceArrayIndexes_(false),
+      bPeakPositionsMadeUp_(false),
       pTraceFile_(nullptr),
       pSeqOmbryCalledBases_(nullptr),
       pMate_(nullptr),
@@ -341,4 +343,8 @@ void Fragment::setAverageBaseQuality() {
   long lSum = 0;
   for (int n = 1; n <= nLength; ++n) lSum += nQualityForArithmetic((*this)[n].ucQuality_);
   fAverageBaseQuality_ = (float)((double)lSum / nLength);
+}
+
+void Fragment::findReadOrderInAlignedReadsWindowFromFile() {
+  nReadOrderInAlignedReadsWindow_ = nModelReadOrderOfName(soName_);
 }

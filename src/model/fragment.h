@@ -37,6 +37,9 @@ class Fragment : public Sequence {
   RWTPtrOrderedVector<tag> aTags_;
   RWTPtrOrderedVector<wholeReadItem> aWholeReadItems_;
   bool bPHDHasTraceArrayIndexes_;
+  // The peak positions were made up with made-up traces (the read had none):
+  // they place the bases in those traces but are never written to a file.
+  bool bPeakPositionsMadeUp_;
   TraceFile* pTraceFile_;
   Sequence* pSeqOmbryCalledBases_;
   LocatedFragment* pMate_;
@@ -66,6 +69,10 @@ class Fragment : public Sequence {
   Fragment& operator=(const Fragment&);
 
   bool bIsComplemented() const { return bComplemented_; }
+
+  // Sets nReadOrderInAlignedReadsWindow_ from the read-order file: the index
+  // of the first of its patterns that matches the name, or INT_MAX.
+  void findReadOrderInAlignedReadsWindowFromFile();
 
   // traces
   void readTraces(bool bFlag);

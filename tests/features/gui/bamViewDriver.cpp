@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "programRunSupport.h"
+#include "editorRun.h"
 
 namespace {
+
+using namespace editorRunSupport;
 
 void settle(int nMilliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(nMilliseconds));
@@ -30,10 +32,9 @@ struct place {
   int yCentre() const { return y + nHeight / 2; }
 };
 
-class bamViewRun : public programRun {
+class bamViewRun : public editorRun {
  public:
-  explicit bamViewRun(std::vector<std::string> aArgs)
-      : programRun(SORVEL_BINARY, soProject, std::move(aArgs)) {}
+  explicit bamViewRun(std::vector<std::string> aArgs) : editorRun(soProject, std::move(aArgs)) {}
   // The number of events that begin with the text.
   int nEvents(const std::string& soStart) {
     std::istringstream in(soEventsText());
