@@ -156,7 +156,7 @@ void bvBamLowLevel::addToDiscrepanciesOneRead(int n1Left, int n1Right,
           r += nLength;
           break;
         }
-        // fall through: a soft clip counts as an insertion
+        [[fallthrough]];  // a soft clip counts as an insertion
       case nCigarI: {
         bool bHighQuality = false;
         for (int j = 0; j < nLength && !bHighQuality; ++j)
