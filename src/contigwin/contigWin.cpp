@@ -123,6 +123,9 @@ void ContigWin::getNewContigView() {
   CONTIGWIN_ASSERT(nLeftEdgeConsensusPosition_ <= nGetRightEdgeConsensusPosition(),
                    "nLeftEdgeConsensusPosition_ <= nGetRightEdgeConsensusPosition()");
   takeNewContigView(nLeftEdgeConsensusPosition_, nGetRightEdgeConsensusPosition());
+  // The new view keeps the order at the cursor that the message line names.
+  maybeSortReadsAtCursor();
+  displayHowReadsAreSorted();
   resetRoomForReadNames();
 }
 

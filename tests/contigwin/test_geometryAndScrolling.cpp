@@ -237,6 +237,8 @@ TEST(WindowScrolling, CentringWithTheCursorSortsThereAndResetsTheTopLine) {
   // a later horizontal move sorts again at the shown cursor
   pWin->scrollToConsensusPos(280);
   EXPECT_EQ(pWin->pContigView_->cHowSorted_, 'q');
+  pWin->getNewContigView();  // a renewed view keeps the order the message line names
+  EXPECT_EQ(pWin->pContigView_->cHowSorted_, 'q');
   pWin->scrollToConsensusPos(100);  // the cursor is off screen: the standing order
   EXPECT_EQ(pWin->pContigView_->cHowSorted_, 's');
 }
