@@ -13,6 +13,7 @@
 #include "guiBamView.h"
 #include "guiContigWin.h"
 #include "guiEditorMain.h"
+#include "installEditing.h"
 #include "osCheck.h"
 #include "printSingleSignal.h"
 #include "runModeDispatch.h"
@@ -50,9 +51,11 @@ void storeRunTimeParameters(const commandLineOptions& options, const char* szPro
 }
 
 // The run modes whose code lives above the shell, each installed by its
-// entry point; the dispatch refuses those that are not installed.
+// entry point; the dispatch refuses those that are not installed. The
+// libraries above the shell also install their hooks here.
 void installRunModes() {
   setRunModeEntryPoint(nRunModeSingleSignal, runPrintSingleSignal);
+  installEditing();
   installBamView();
   setRunModeEntryPoint(nRunModeLumrak, runBamView);
   setRunModeEntryPoint(nRunModeFindBamProblems, runFindBamProblems);

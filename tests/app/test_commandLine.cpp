@@ -467,8 +467,9 @@ void PrintTo(const runModeCase& c, std::ostream* os) { *os << aszWhatIsRunning[c
 // The run modes whose entry points the program installs from libraries
 // above the shell (installRunModes in main.cpp); this test binary links only
 // the shell, so it is told here.
-const std::set<int> aModesInstalledByTheProgram = {nRunModeSingleSignal, nRunModeLumrak,
-                                                      nRunModeFindBamProblems};
+const std::set<int> aModesInstalledByTheProgram = {nRunModeSingleSignal, nRunModeChangeConsensus,
+                                                   nRunModeFixConsensus, nRunModeLumrak,
+                                                   nRunModeFindBamProblems};
 
 // -bamview chooses the BAM view, alone or beside -lumrak: the view starts by
 // opening the BAM file, which here does not exist.
