@@ -6,6 +6,7 @@
 #include "batchSaving.h"
 #include "batchStartup.h"
 #include "bIsNumericMaybeWithWhitespace.h"
+#include "editHistoryHooks.h"
 #include "exitSorvel.h"
 #include "guiApp.h"
 #include "guiAssemblySaveHooks.h"
@@ -33,6 +34,14 @@ void terminateIfNoDisplay() {
               << std::endl;
     exitSorvel(1);
   }
+}
+
+// Tests only: the edits named by SORVEL_TEST_EDIT_COMMANDS go through the
+// edit road as if typed, so that a test can edit without windows.
+void applyTestEditCommandsIfAsked() {
+  const char* szFile = std::getenv("SORVEL_TEST_EDIT_COMMANDS");
+  if (!szFile || !*szFile || !gEditHistoryHooks.pfnApplyTestEditCommands) return;
+  gEditHistoryHooks.pfnApplyTestEditCommands(szFile);
 }
 
 [[noreturn]] void mainLoopForever(GuiApp& guiApp) {
@@ -97,6 +106,7 @@ void runEditor(const commandLineOptions& options) {
     if (!pCP->bWarningShownWhileOpeningAssembly_) pGuiApp->findTopWindow();
     pSorVel->setAssemblyNameOnAllContigwins(soBaseName);
     pSorVel->perhapsApplyEditHistoryFile(RWCString(filAceFile.data()));
+    applyTestEditCommandsIfAsked();
     perhapsCreateSocketToControlSorvel();
     pSorVel->updateContigListOnMainSorvelWindow();
     if (options.bGiven(eOptNav))

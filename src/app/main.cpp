@@ -11,6 +11,7 @@
 #include "exitSorvel.h"
 #include "guiContigWin.h"
 #include "guiEditorMain.h"
+#include "installEditing.h"
 #include "osCheck.h"
 #include "printSingleSignal.h"
 #include "runModeDispatch.h"
@@ -48,9 +49,11 @@ void storeRunTimeParameters(const commandLineOptions& options, const char* szPro
 }
 
 // The run modes whose code lives above the shell, each installed by its
-// entry point; the dispatch refuses those that are not installed.
+// entry point; the dispatch refuses those that are not installed. The
+// libraries above the shell also install their hooks here.
 void installRunModes() {
   setRunModeEntryPoint(nRunModeSingleSignal, runPrintSingleSignal);
+  installEditing();
 }
 
 [[noreturn]] void endWithFatalError(const char* szMessage) {
