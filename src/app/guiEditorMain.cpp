@@ -44,7 +44,9 @@ void applyTestEditCommandsIfAsked() {
   gEditHistoryHooks.pfnApplyTestEditCommands(szFile);
 }
 
-[[noreturn]] void mainLoopForever(GuiApp& guiApp) {
+}  // namespace
+
+void runMainLoopForever(GuiApp& guiApp) {
   for (;;) {
     try {
       guiApp.mainLoop();
@@ -58,8 +60,6 @@ void applyTestEditCommandsIfAsked() {
     }
   }
 }
-
-}  // namespace
 
 void runEditor(const commandLineOptions& options) {
   terminateIfNoDisplay();
@@ -121,7 +121,7 @@ void runEditor(const commandLineOptions& options) {
   }
   if (pCP->bTerminate_) exitSorvel(0);
   printTime("time for sorvel to start: ");
-  mainLoopForever(*pGuiApp);
+  runMainLoopForever(*pGuiApp);
 }
 
 void installEditor() {

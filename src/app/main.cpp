@@ -7,8 +7,10 @@
 #include <string>
 
 #include "baseTables.h"
+#include "bvFindProblems.h"
 #include "commandLine.h"
 #include "exitSorvel.h"
+#include "guiBamView.h"
 #include "guiContigWin.h"
 #include "guiEditorMain.h"
 #include "installEditing.h"
@@ -54,6 +56,9 @@ void storeRunTimeParameters(const commandLineOptions& options, const char* szPro
 void installRunModes() {
   setRunModeEntryPoint(nRunModeSingleSignal, runPrintSingleSignal);
   installEditing();
+  installBamView();
+  setRunModeEntryPoint(nRunModeLumrak, runBamView);
+  setRunModeEntryPoint(nRunModeFindBamProblems, runFindBamProblems);
 }
 
 [[noreturn]] void endWithFatalError(const char* szMessage) {

@@ -236,11 +236,15 @@ void SorVel::closeAllWindows() {
   // string search are not part of this build, so their lists stay empty.
 }
 
-void SorVel::blinkAllCursors(bool) {
-  // Each window reads the blink phase itself. The compare-contigs windows,
-  // the assembly view and the BAM view are not part of this build.
-  if (!gSorvelWindowHooks.pfnBlinkCursors) return;
-  for (int n = 0; n < apContigWin_.length(); ++n) gSorvelWindowHooks.pfnBlinkCursors(pWindowAt(apContigWin_, n));
+void SorVel::blinkAllCursors(bool bBlinkOn) {
+  // Each aligned reads window reads the blink phase itself; the BAM view's
+  // windows are told it. The compare-contigs windows and the assembly view
+  // are not part of this build.
+  if (gSorvelWindowHooks.pfnBlinkCursors)
+    for (int n = 0; n < apContigWin_.length(); ++n)
+      gSorvelWindowHooks.pfnBlinkCursors(pWindowAt(apContigWin_, n));
+  if (pBamView_ && gSorvelWindowHooks.pfnBamViewBlinkAllCursors)
+    gSorvelWindowHooks.pfnBamViewBlinkAllCursors(pBamView_, bBlinkOn);
 }
 
 void SorVel::unsetAllCursorsForContig(Contig* pContig) {

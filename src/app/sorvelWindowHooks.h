@@ -8,6 +8,7 @@
 // such window (batch runs, tests of the shell alone): the shell then does
 // without, or says the feature is not available.
 
+class bamView;
 #include "rwcstring.h"
 
 class Contig;
@@ -49,6 +50,8 @@ struct sorvelWindowHooks {
 
   // Makes the one selection of the program, when SorVel is made.
   selection* (*pfnMakeSelection)() = nullptr;
+  // The cursor-blink timer reaches the BAM view's windows.
+  void (*pfnBamViewBlinkAllCursors)(bamView* pBamView, bool bBlinkOn) = nullptr;
 };
 
 extern sorvelWindowHooks gSorvelWindowHooks;
