@@ -10,6 +10,7 @@
 #include "contigView.h"
 #include "contigWinDisplay.h"
 #include "contigWinSettings.h"
+#include "customTrack.h"
 #include "editAction.h"
 #include "locatedFragment.h"
 #include "popupMessages.h"
@@ -56,6 +57,14 @@ ContigWin::ContigWin()
   SorVel::pGlobalSorVel_->addNewContigWin(this);
 }
 
+bool bContigWinIsOpen(const ContigWin* pContigWin) {
+  const SorVel* pSorVel = SorVel::pGlobalSorVel_;
+  if (!pSorVel || !pContigWin) return false;
+  for (int n = 0; n < pSorVel->apContigWin_.length(); ++n)
+    if (pSorVel->apContigWin_[static_cast<size_t>(n)] == pContigWin) return true;
+  return false;
+}
+
 ContigWin::~ContigWin() {
   // The trace window, when there is one, goes with the window; trace
   // windows are not part of this build, so pTeditor_ stays null.
@@ -63,6 +72,7 @@ ContigWin::~ContigWin() {
   pGuiContigWin_ = nullptr;
   delete pContigView_;
   pContigView_ = nullptr;
+  for (int n = 0; n < aCustomTracks_.length(); ++n) delete aCustomTracks_[static_cast<size_t>(n)];
   SorVel::pGlobalSorVel_->removeContigWin(this);
 }
 

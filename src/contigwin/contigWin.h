@@ -168,6 +168,19 @@ class ContigWin {
   bool bIsOnScreen(int nStartPos, int nEndPos, int& nStartShown, int& nEndShown) const;
   bool bTagIsOnScreen(tag* pTag, LocatedFragment* pLocFrag, int& nStartShown, int& nEndShown) const;
 
+  // ---- custom tracks ----
+  // The Add Track dialog for this window.
+  void popupAddTrackWindow();
+  // Appends a track read by the dialog, lays the tracks out and redraws.
+  void addTrack(customTrack* pTrack);
+  // Lays the tracks out again after a height changed (no redraw).
+  void recalculateCustomTrackPositions();
+  void removeTrackJustMessage();
+  void removeTrackReally(int nTrack);
+  // The Change Track Height dialog for a track.
+  void editTrack(int nTrack);
+  void drawCustomTracks();
+
  private:
   void takeNewContigView(int nStartConsPos, int nEndConsPos);
   // Takes the cursor away (the window's and the trace panes'), puts it on
@@ -178,5 +191,9 @@ class ContigWin {
   // A line for the tests: the state of the window after a full redraw.
   void recordStateForTests() const;
 };
+
+// Whether the window is still one of SorVel's windows: a dialog that keeps
+// a pointer to its window checks this before it acts.
+bool bContigWinIsOpen(const ContigWin* pContigWin);
 
 #endif

@@ -28,6 +28,7 @@
 #include "contigWinHooks.h"
 #include "contigWinLabels.h"
 #include "contigWinSettings.h"
+#include "customTrack.h"
 #include "filename.h"
 #include "guiApp.h"
 #include "guiChangeColor.h"
@@ -135,8 +136,8 @@ const windowItem aHighlightMenu[] = {
 };
 
 const windowItem aTracksMenu[] = {
-    {"Add Track", nullptr},
-    {"Remove Track", nullptr},
+    {"Add Track", [](GuiContigWin* p) { p->pContigWin_->popupAddTrackWindow(); }},
+    {"Remove Track", [](GuiContigWin* p) { p->pContigWin_->removeTrackJustMessage(); }},
 };
 
 const windowItem aMiscMenu[] = {
@@ -739,4 +740,8 @@ void installContigWins() {
     return pMakeGuiColorText(szForeground, szBackground);
   };
   GuiApp::pfnLightBackgroundForOpenWindows_ = lightBackgroundForOpenWindows;
+  trackColorMakers& makers = getTrackColorMakers();
+  makers.pfnByName = pMakeGuiColorText;
+  makers.pfnByRGB = [](int nRed, int nGreen, int nBlue) { return new GuiColorText(nRed, nGreen, nBlue); };
+  makers.pfnFree = [](GuiColorText* p) { delete p; };
 }
