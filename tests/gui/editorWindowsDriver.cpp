@@ -1,7 +1,7 @@
 // The editor's windows in one process on a private X server, on the small
 // test assembly: the main window's lists, finders and reorder button, the
-// Undo Edits window, the Quit question and the print question. Requests for
-// windows this build does not have are read from $SORVEL_TEST_EVENTS.
+// Undo Edits window, the Quit question and the print question. What reached
+// the shell and the aligned reads windows is read from $SORVEL_TEST_EVENTS.
 #include <gtest/gtest.h>  // before the X headers, which define None
 
 #include <X11/IntrinsicP.h>
@@ -30,6 +30,8 @@
 #include "editAction.h"
 #include "guiApp.h"
 #include "guiAssemblySaveHooks.h"
+#include "contigWin.h"
+#include "guiContigWin.h"
 #include "guiQuit.h"
 #include "guiTopWindow.h"
 #include "guiUndoEdit.h"
@@ -236,7 +238,7 @@ TEST(MainWindow, FindersChooseReadsAndContigs) {
 
   XmTextSetString(pTop()->widContigName_, const_cast<char*>("  CONTIG2 "));
   soMessagesOf([] { activate(pTop()->widContigName_); });
-  EXPECT_TRUE(bEventSeen("aligned reads window Contig2 at"));
+  EXPECT_TRUE(bEventSeen("aligned reads window Contig2 left"));
   XmTextSetString(pTop()->widContigName_, const_cast<char*>("contig 2%s"));
   EXPECT_NE(soMessagesOf([] { activate(pTop()->widContigName_); }).find("could not find contig contig 2%s"),
             std::string::npos);
@@ -269,6 +271,12 @@ TEST(MainWindow, ContigDoubleClickAndReorderButton) {
   data.item_position = 2;
   soMessagesOf([&] { XtCallCallbacks(widList, XmNdefaultActionCallback, &data); });
   EXPECT_TRUE(bEventSeen("choseContig contig 2 Contig2"));
+  // The aligned reads windows opened so far would cover the main window's
+  // buttons for the real clicks below.
+  EXPECT_GT(SorVel::pGlobalSorVel_->apContigWin_.length(), 0);
+  SorVel::pGlobalSorVel_->deleteAllContigWins();
+  EXPECT_EQ(SorVel::pGlobalSorVel_->apContigWin_.length(), 0);
+  handlePending();
 
   auto soLabel = [] {
     XmString xms = nullptr;
@@ -306,6 +314,89 @@ TEST(MainWindow, MenuItemsOfMissingFeaturesSayNotAvailableAndExceptionsAreShown)
     ASSERT_NE(w, nullptr) << c.szItem;
     EXPECT_NE(soMessagesOf([w] { activate(w); }).find(c.szMessage), std::string::npos) << c.szItem;
   }
+  destroyShells("error");
+}
+
+std::string soLabelOf(Widget w) {
+  XmString xms = nullptr;
+  XtVaGetValues(w, XmNlabelString, &xms, nullptr);
+  char* sz = nullptr;
+  XmStringGetLtoR(xms, const_cast<char*>(XmFONTLIST_DEFAULT_TAG), &sz);
+  std::string so = sz ? sz : "";
+  XtFree(sz);
+  XmStringFree(xms);
+  return so;
+}
+
+TEST(AlignedReadsWindow, ControlsCommandsAndStateLabels) {
+  SorVel* pSorVel = SorVel::pGlobalSorVel_;
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  // A window without its contig yet: the contig buttons cannot be pushed.
+  ContigWin* pEmpty = new ContigWin();
+  GuiContigWin* pEmptyGui = static_cast<GuiContigWin*>(pEmpty->pGuiContigWin_);
+  handlePending();
+  EXPECT_EQ(soTextOf(pEmptyGui->widContigName_), "(no contig selected)");
+  EXPECT_FALSE(XtIsSensitive(pEmptyGui->ibComplementContig_.widGetButton()));
+  EXPECT_EQ(soLabelOf(pEmptyGui->ibComplementContig_.widGetButton()), "Compl Cont");
+  delete pEmpty;
+
+  Contig* pContig = pSorVel->pAssembly_->pGetContig(0);
+  ContigWin* pWin = pSorVel->pPutContigInAContigWin(pContig, 3);
+  GuiContigWin* pGui = static_cast<GuiContigWin*>(pWin->pGuiContigWin_);
+  handlePending();
+  EXPECT_EQ(soTextOf(pGui->widContigName_), "Contig1");
+  EXPECT_EQ(soTextOf(pGui->widAceFileName_), "small.ace");
+  EXPECT_TRUE(XtIsSensitive(pGui->ibCompareContigs_.widGetButton()));
+  EXPECT_TRUE(bEventSeen("aligned reads window Contig1 left"));
+
+  // Items of features not built say so; the Dim items change the setting
+  // that the next map of their menu shows.
+  EXPECT_NE(soMessagesOf([&] { activate(XtNameToWidget(pGui->widMenuBar_, "*Show Contig Information")); })
+                .find("Show Contig Information is not available in this version"),
+            std::string::npos);
+  pGui->fixDimMenuLabels();
+  EXPECT_EQ(soLabelOf(pGui->widDimUnaligned_), ">Dim Unaligned");
+  activate(pGui->widDimNothing_);
+  pGui->fixDimMenuLabels();
+  EXPECT_EQ(soLabelOf(pGui->widDimNothing_), ">Dim Nothing");
+  EXPECT_EQ(soLabelOf(pGui->widDimUnaligned_), "Dim Unaligned");
+  EXPECT_FALSE(pCP->bDimUnalignedEndsOfReads_);
+  activate(pGui->widDimUnaligned_);
+  activate(pGui->widToggleAutomaticTracePopup_);
+  pGui->fixNavigateMenuLabels();
+  EXPECT_EQ(soLabelOf(pGui->widToggleAutomaticTracePopup_),
+            "Toggle feature: when navigating to position on a read, pop up the trace (currently on)");
+  activate(pGui->widToggleAutomaticTracePopup_);
+  EXPECT_EQ(soLabelOf(pGui->widDontShowProtein_), "Dont Show Protein Translation");
+  pGui->fixShowProteinTranslationLabels();
+  EXPECT_EQ(soLabelOf(pGui->widDontShowProtein_), ">Don't Show Protein Translation");
+
+  // "Show Some Tags" names what the next push shows.
+  EXPECT_EQ(soLabelOf(pGui->widShowSomeTagsButton_), "Some   Tags");
+  activate(pGui->widShowSomeTagsButton_);
+  EXPECT_EQ(soLabelOf(pGui->widShowSomeTagsButton_), "Sh All Tags");
+  activate(pGui->widShowSomeTagsButton_);
+
+  // The scroll buttons and the colour items reach the window.
+  activate(XtNameToWidget(pGui->widMenuBar_, "*Color Means Match"));
+  EXPECT_TRUE(bEventSeen("mode match"));
+  // (a contig shorter than the window ends at its right edge)
+  const int nWide = pWin->nGetDisplayedBasesWide();
+  const int nTarget = pWin->nLeftEdgeConsensusPosition_ + nWide - 8;
+  const int nWanted = nTarget < pContig->nGetFirstDisplayableContigPos()
+                          ? pContig->nGetFirstDisplayableContigPos()
+                          : std::min(nTarget, pContig->nGetLastDisplayableContigPos() - nWide + 1);
+  activate(XtNameToWidget(pGui->widForm_, ">>"));
+  EXPECT_EQ(pWin->nLeftEdgeConsensusPosition_, nWanted);
+  EXPECT_NE(soMessagesOf([&] { activate(XtNameToWidget(pGui->widForm_, "cursor")); }).find("the cursor is not set"),
+            std::string::npos);
+  screenshot("editor_windows_aligned_reads");
+
+  // dismiss: the window goes and leaves SorVel's list
+  const int nWindows = pSorVel->apContigWin_.length();
+  activate(pGui->widDismissButton_);
+  handlePending();
+  EXPECT_EQ(pSorVel->apContigWin_.length(), nWindows - 1);
   destroyShells("error");
 }
 
@@ -403,6 +494,7 @@ int main(int argc, char** argv) {
   sorvelResources::getSorvelResources();
   new sorvelParameters(sorvelResources::pCurrentResources_);
   sorvelParameters::pfnIsAValidTagType_ = bIsARegisteredTagType;
+  installContigWins();
   saveTagTypes(sorvelResources::pCurrentResources_);
   sorvelParameters::pGlobalSorvelParameters_->bUsePhdFiles_ = false;
 
