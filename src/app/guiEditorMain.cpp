@@ -6,6 +6,7 @@
 #include "batchSaving.h"
 #include "batchStartup.h"
 #include "bIsNumericMaybeWithWhitespace.h"
+#include "editHistoryHooks.h"
 #include "exitSorvel.h"
 #include "guiApp.h"
 #include "guiAssemblySaveHooks.h"
@@ -37,7 +38,17 @@ void terminateIfNoDisplay() {
   }
 }
 
-[[noreturn]] void mainLoopForever(GuiApp& guiApp) {
+// Tests only: the edits named by SORVEL_TEST_EDIT_COMMANDS go through the
+// edit road as if typed, so that a test can edit without windows.
+void applyTestEditCommandsIfAsked() {
+  const char* szFile = std::getenv("SORVEL_TEST_EDIT_COMMANDS");
+  if (!szFile || !*szFile || !gEditHistoryHooks.pfnApplyTestEditCommands) return;
+  gEditHistoryHooks.pfnApplyTestEditCommands(szFile);
+}
+
+}  // namespace
+
+void runMainLoopForever(GuiApp& guiApp) {
   for (;;) {
     try {
       guiApp.mainLoop();
@@ -51,8 +62,6 @@ void terminateIfNoDisplay() {
     }
   }
 }
-
-}  // namespace
 
 void runEditor(const commandLineOptions& options) {
   terminateIfNoDisplay();
@@ -99,6 +108,7 @@ void runEditor(const commandLineOptions& options) {
     if (!pCP->bWarningShownWhileOpeningAssembly_) pGuiApp->findTopWindow();
     pSorVel->setAssemblyNameOnAllContigwins(soBaseName);
     pSorVel->perhapsApplyEditHistoryFile(RWCString(filAceFile.data()));
+    applyTestEditCommandsIfAsked();
     perhapsCreateSocketToControlSorvel();
     pSorVel->updateContigListOnMainSorvelWindow();
     if (options.bGiven(eOptNav))
@@ -113,7 +123,7 @@ void runEditor(const commandLineOptions& options) {
   }
   if (pCP->bTerminate_) exitSorvel(0);
   printTime("time for sorvel to start: ");
-  mainLoopForever(*pGuiApp);
+  runMainLoopForever(*pGuiApp);
 }
 
 void installEditor() {

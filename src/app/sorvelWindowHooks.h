@@ -11,6 +11,8 @@
 #include "modelWindows.h"
 #include "rwcstring.h"
 
+class bamView;
+
 class Contig;
 class ContigWin;
 class EditAction;
@@ -58,6 +60,8 @@ struct sorvelWindowHooks {
 
   // Makes the one selection of the program, when SorVel is made.
   selection* (*pfnMakeSelection)() = nullptr;
+  // The cursor-blink timer reaches the BAM view's windows.
+  void (*pfnBamViewBlinkAllCursors)(bamView* pBamView, bool bBlinkOn) = nullptr;
 };
 
 extern sorvelWindowHooks gSorvelWindowHooks;

@@ -323,8 +323,17 @@ class Assembly {
   void saveACopyOfAceFileToBack();
 
   // ---- the edit-history journal (<ace file>.wrk) ----
+  // One line, formatted printf-style.
   void writeEditToEditHistoryFile(const char* szFormat, ...)
       __attribute__((format(printf, 2, 3)));
+  // A whole record of one or more lines (separated by newlines; a newline is
+  // added after the last). Each line keeps at most 10,000 characters. The
+  // record is written and flushed whole or, on failure, cut off again and
+  // SysRequestFailed thrown. Nothing is written under -read_only.
+  void writeRecordToEditHistoryFile(const RWCString& soRecord);
+  // Before a new journal replaces one that was not replayed: a non-empty
+  // old journal is renamed to its name with the date and time appended.
+  void keepOldEditHistoryFile(const FileName& filJournal);
   void closeEditHistoryFile();
 
   // ---- reading an ace file (defined with the ace reader) ----

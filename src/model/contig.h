@@ -286,6 +286,12 @@ class Contig : public Sequence {
   void highlightAllReads() { highlightAllReads(true); }
   void unhighlightAllReads() { highlightAllReads(false); }
   void changeToXsInAllReads(int nConsPos, char cLeftOrRight);
+  // Recomputes the consensus columns nStart..nEnd (clamped to the contig)
+  // from the aligned parts of the reads. With bTagChanges a changed column
+  // gets an "automatedEdit" tag naming its old base; with
+  // bAlsoWhereBaseStays the quality of a column whose base stays is
+  // recomputed too. The caller rebuilds the position tables afterwards.
+  void recalculateConsensusBases(int nStart, int nEnd, bool bTagChanges, bool bAlsoWhereBaseStays);
 
   // ---- depth statistics and consistency checks ----
   // mean number of read bases per consensus column (0 for an empty consensus)

@@ -119,7 +119,11 @@ class LocatedFragment : public Fragment {
   RWCString soGetPartOfReadLower(int nConsPos1, int nConsPos2) const;
   bool bIsWithinACompressionOrG_dropoutTag(int nConsPos) const;
 
-  // edit tags
+  // edit tags. A tag these operations take out of the read's list goes to
+  // pTagsTakenOut_ when it is set (an edit action that may put the tag back
+  // at undo holds it there); otherwise it is deleted.
+  static RWTPtrOrderedVector<tag>* pTagsTakenOut_;
+  void disposeOfTagTakenOut(tag* pTag);
   void addEditTag(bool bOldWasPad, bool bNewIsPad, int nConsPos);
   void addWideEditTag(int nConsPos1, int nConsPos2);
   void consolidateEditTags();

@@ -200,11 +200,12 @@ class recordedEdit : public EditAction {
  public:
   std::string soName;
   explicit recordedEdit(const std::string& so) : soName(so) {}
-  void doEdit(bool) override {}
-  void undoEditSpecific() override {}
-  void undoSetChangedIfNecessary() override {}
-  void writeUndoEditToEditHistoryFile() override {}
+  void doEditSpecific() override {}
   RWCString soGetDescriptionOfEdit() override { return soName.c_str(); }
+  void undoEditSpecific() override {}
+  void setChangedIfNecessary() override {}
+  void undoSetChangedIfNecessary() override {}
+  void writeEditToEditHistoryFile() override {}
 };
 
 TEST(MainWindow, ListsContigsAndReadsOfTheAssembly) {
@@ -505,7 +506,13 @@ int main(int argc, char** argv) {
   GuiApp* pGuiApp = new GuiApp("sorvel", 1, aszArgs, true);
   SorVel* pSorVel = new SorVel();
   pGuiApp->makeVisible();
-  pSorVel->openAssemblyFile(SORVEL_TEST_DATA "/small.ace");
+  // a copy, so that the journal an undo writes stays out of the source tree
+  {
+    std::ifstream in(SORVEL_TEST_DATA "/small.ace", std::ios::binary);
+    std::ofstream out("small.ace", std::ios::binary);
+    out << in.rdbuf();
+  }
+  pSorVel->openAssemblyFile("small.ace");
   pGuiApp->pGuiTopWindow_->setAssemblyName("small.ace");
   pSorVel->updateContigListOnMainSorvelWindow();
   if (!bWaitFor([pGuiApp] { return bIsViewable(pGuiApp->widGetTopLevel()); })) return 2;
