@@ -60,7 +60,7 @@ void listOfLibraries::parseLibraryFile() {
   std::unique_ptr<FILE, int (*)(FILE*)> file(pFile, fclose);
   RWCString soLine;
   int nLine = 0;
-  while (bReadLongLine2(soLine, pFile)) {
+  while (bReadNextWholeLine(soLine, pFile)) {
     ++nLine;
     stripLine(soLine);
     if (soLine == "LIB{") parseLibraryBlock(pFile, soPath, nLine, soLine);
@@ -74,8 +74,13 @@ void listOfLibraries::parseLibraryBlock(FILE* pFile, const RWCString& soPath, in
   std::unique_ptr<library> pLibrary(new library);
   bool bName = false, bAvg = false, bMax = false, bStranded = false, bCost = false;
   for (;;) {
-    if (!bReadLongLine2(soLine, pFile))
+    // at the end of the file the report still shows the last line read
+    RWCString soNext;
+    if (!bReadNextWholeLine(soNext, pFile)) {
+      if (ferror(pFile)) throw SysRequestFailed("could not read libraries file " + soPath, true);
       throwBadBlock(soPath, nLine, soLine, "while expecting \"}\" to close LIB{ block", __LINE__);
+    }
+    soLine = soNext;
     ++nLine;
     stripLine(soLine);
     if (soLine == "}") break;

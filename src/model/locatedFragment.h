@@ -201,6 +201,10 @@ class LocatedFragment : public Fragment {
   // caller's poly file; and the relative areas of the uncalled peaks
   bool bGetSingleSignalBasesConsensusLength(VEKValOrderedOffsetVector<char>*& pSingleSignal);
   bool bGetSingleSignalRelativeAreas(vekValVector<float>*& pRelativeAreas);
+  // The codes one poly file gives the read, written into a code vector of
+  // the contig's padded length (entries it says nothing about are left).
+  void setSingleSignalCodesFromPolyFile(const RWCString& soPoly,
+                                        VEKValOrderedOffsetVector<char>& aCodes);
 
  private:
   tag* pMakeEditTag(int nConsPos1, int nConsPos2);
