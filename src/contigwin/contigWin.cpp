@@ -189,11 +189,6 @@ void ContigWin::displayHowReadsAreSorted() {
   if (pContigView_) pGuiContigWin_->displayMessageAtBottom(pContigView_->soGetHowReadsAreSorted());
 }
 
-void ContigWin::displayContigErrorRate() {
-  // The error rate of the contig belongs to the window's information
-  // commands, which are not part of this build; the field stays empty.
-}
-
 // ---- the cursor moves the shell and the other windows use ----
 
 void ContigWin::moveCursorToConsPos(int nConsPos) {

@@ -206,13 +206,9 @@ class ContigWinDisplay {
   virtual void guiCustomTrack_drawWigSegment(int c1, int c2, int nPixelY) = 0;
 
   // ---- dialogs and windows that the window's commands open ----
-  // A report window of the text (the editor's TextBox).
-  virtual void showReportWindow(const RWCString& soTitle, int nRows, const RWCString& soText) = 0;
   // A question with several buttons; the index of the one pressed.
   virtual int nAskByButton(const RWCString& soTitle, const RWCString& soQuestion,
                            const std::vector<RWCString>& aButtonLabels) = 0;
-  // A yes/no question; true for Yes.
-  virtual bool bAskQuestionYesNo(const RWCString& soQuestion) = 0;
   virtual void openAddTrackDialog() = 0;
   virtual void openEditTrackDialog(customTrack* pTrack) = 0;
   virtual void openHighlightReadsWithStringDialog() = 0;

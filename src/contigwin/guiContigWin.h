@@ -149,10 +149,8 @@ class GuiContigWin : public ContigWinDisplay {
   void guiCustomTrack_drawWigSegment(int c1, int c2, int nPixelY) override;
 
   // ---- dialogs the window's commands open ----
-  void showReportWindow(const RWCString& soTitle, int nRows, const RWCString& soText) override;
   int nAskByButton(const RWCString& soTitle, const RWCString& soQuestion,
                    const std::vector<RWCString>& aButtonLabels) override;
-  bool bAskQuestionYesNo(const RWCString& soQuestion) override;
   void openAddTrackDialog() override;
   void openEditTrackDialog(customTrack* pTrack) override;
   void openHighlightReadsWithStringDialog() override;

@@ -9,8 +9,8 @@
 #include "guiColorText.h"
 #include "guiContigWin.h"
 #include "guiEditTrack.h"
+#include "guiHighlightReadsWithMotif.h"
 #include "guiQuestions.h"
-#include "guiTextBox.h"
 
 void GuiContigWin::guiCustomTrack_drawTrackSeparatorLineBelow(int nPixelY) {
   drawLine(pGuiColorTextConsensusLabel_, 0, nPixelY, nGetContigWindowPixelWidth(), nPixelY);
@@ -76,11 +76,6 @@ void GuiContigWin::guiCustomTrack_drawWigSegment(int c1, int c2, int nPixelY) {
 
 // ---- dialogs ----
 
-void GuiContigWin::showReportWindow(const RWCString& soTitle, int nRows, const RWCString& soText) {
-  TextBox* pBox = new TextBox(soTitle.data(), nRows, soText);
-  pBox->makeVisible();
-}
-
 int GuiContigWin::nAskByButton(const RWCString& soTitle, const RWCString& soQuestion,
                                const std::vector<RWCString>& aButtonLabels) {
   vekValOrderedVectorOfRWCString aLabels;
@@ -88,8 +83,6 @@ int GuiContigWin::nAskByButton(const RWCString& soTitle, const RWCString& soQues
   bool bCheckBox = false;
   return nGuiGetAnswerByButton(soTitle, soQuestion, aLabels, "", bCheckBox);
 }
-
-bool GuiContigWin::bAskQuestionYesNo(const RWCString& soQuestion) { return bGuiGetAnswerYesNo(soQuestion); }
 
 void GuiContigWin::openAddTrackDialog() {
   guiAddTrack* pDialog = new guiAddTrack(this);
@@ -101,4 +94,7 @@ void GuiContigWin::openEditTrackDialog(customTrack* pTrack) {
   pDialog->createWindow();
 }
 
-void GuiContigWin::openHighlightReadsWithStringDialog() {}
+void GuiContigWin::openHighlightReadsWithStringDialog() {
+  guiHighlightReadsWithMotif* pDialog = new guiHighlightReadsWithMotif(pContigWin_);
+  pDialog->createWindow();
+}

@@ -184,10 +184,6 @@ class headlessDisplay : public ContigWinDisplay {
   // What the window's commands open: recorded, answered from the queue.
   std::vector<std::string> aOpened_;
   std::deque<int> aButtonAnswers_;
-  std::deque<bool> aYesNoAnswers_;
-  void showReportWindow(const RWCString& soTitle, int nRows, const RWCString& soText) override {
-    aOpened_.push_back("report " + s(soTitle) + " " + n(nRows) + "\n" + s(soText));
-  }
   int nAskByButton(const RWCString& soTitle, const RWCString& soQuestion,
                    const std::vector<RWCString>&) override {
     aOpened_.push_back("buttons " + s(soTitle) + "\n" + s(soQuestion));
@@ -195,13 +191,6 @@ class headlessDisplay : public ContigWinDisplay {
     const int nAnswer = aButtonAnswers_.front();
     aButtonAnswers_.pop_front();
     return nAnswer;
-  }
-  bool bAskQuestionYesNo(const RWCString& soQuestion) override {
-    aOpened_.push_back("yes/no " + s(soQuestion));
-    if (aYesNoAnswers_.empty()) return true;
-    const bool b = aYesNoAnswers_.front();
-    aYesNoAnswers_.pop_front();
-    return b;
   }
   void openAddTrackDialog() override { aOpened_.push_back("add track"); }
   void openEditTrackDialog(customTrack*) override { aOpened_.push_back("edit track"); }
