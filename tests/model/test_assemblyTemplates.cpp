@@ -36,7 +36,6 @@ struct assemblyOfFixture {
   }
   ~assemblyOfFixture() {
     assembly.dapContigs_.nCurrentLength_ = 0;
-    assembly.apTemplatesSortedByName_.nCurrentLength_ = 0;
   }
 };
 
