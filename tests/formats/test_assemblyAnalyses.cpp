@@ -42,7 +42,6 @@ class mateProject : public ::testing::Test {
     ASSERT_TRUE(pHere_->bOk());
     // each project reads its own libraries file
     sorvelParameters* pCP = pFormatsTestParameters();
-    pCP->pListOfLibraries_ = nullptr;
     pCP->bTemplateArraysNeedResetting_ = true;
     pCP->nPrimersMaxInsertSizeOfASubclone_ = 3000;
     pAssembly_.reset(new Assembly(szSampleAce(), false, false));
@@ -69,6 +68,15 @@ class mateProject : public ::testing::Test {
   void TearDown() override {
     Assembly::setCurrentAssembly(nullptr);
     pAssembly_.reset();
+    // the list of this project's libraries; the default record stays the
+    // parameters' own
+    sorvelParameters* pCP = pFormatsTestParameters();
+    if (listOfLibraries* pList = pCP->pListOfLibraries_) {
+      for (int n = pList->aLibraries_.length() - 1; n >= 0; --n)
+        if (pList->aLibraries_[n] == pCP->pDefaultLibrary_) pList->aLibraries_.removeAt(n);
+      delete pList;
+      pCP->pListOfLibraries_ = nullptr;
+    }
     pHere_.reset();
     int nStatus = 0;
     soRunCommand("rm -rf '" + soTop_ + "'", nStatus);
