@@ -41,6 +41,14 @@ class loadingAssemblyForPhdBalls : public phdBallAssembly {
     const int n = aFiles.nFindIndexOfMatchOrPredecessor(soChromat);
     return n >= 0 && aFiles[size_t(n)] == soChromat;
   }
+  // Both answers only search sorted lists once they are made: the read
+  // index is made here and the chromatogram list was sorted when read.
+  bool bAnswersFromManyThreads() override {
+    assembly_.pGetLocatedFragmentByName(RWCString());
+    vekValOrderedVectorOfRWCString& aFiles = assembly_.aChromatDirectoryFiles_;
+    if (aFiles.length() > 0) aFiles.nFindIndexOfMatchOrPredecessor(RWCString());
+    return true;
+  }
 
  private:
   Assembly& assembly_;

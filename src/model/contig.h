@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <iosfwd>
 
+#include <vector>
+
 #include "baseSegment.h"
 #include "filename.h"
 #include "locatedFragment.h"
@@ -145,6 +147,10 @@ class Contig : public Sequence {
   LocatedFragment* pLocFragGetByName(RWCString soFragName);
   void fixReadLists();
   void sortReadsByPosition();
+  // the reads in the order sortReadsByPosition gives them (changes nothing)
+  std::vector<LocatedFragment*> aReadsByPosition() const;
+  // puts the reads in that order (as aReadsByPosition gave it)
+  void setReadsByPosition(const std::vector<LocatedFragment*>& aReads);
   ContigView* pGetContigView(int nStartConsPos, int nEndConsPos);
   void setChanged();
   int nDumpContig();

@@ -69,6 +69,22 @@ class SysRequestFailed : public ExceptionBase {
 // "\nerrno = <n>: bad error number!\n" when the system has no text for it.
 RWCString soGetSystemErrorTail(int nErrno);
 
+// While an object of this class lives, exceptions made on its thread do not
+// report themselves, count nothing and dump no core: a thread that works
+// ahead of the one that reports (reading a file in parallel) uses it, and
+// the reporting thread redoes any work that failed, with its reports.
+class quietExceptionsInThisThread {
+ public:
+  quietExceptionsInThisThread();
+  ~quietExceptionsInThisThread();
+  quietExceptionsInThisThread(const quietExceptionsInThisThread&) = delete;
+  quietExceptionsInThisThread& operator=(const quietExceptionsInThisThread&) = delete;
+  static bool bActive();
+
+ private:
+  bool bWasActive_;
+};
+
 // Forks a child that writes a line and aborts (dumping core where allowed);
 // the parent returns at once.
 void dumpCore();
