@@ -66,11 +66,14 @@ filePopupAndGetAceFilename::filePopupAndGetAceFilename() {
       True, XmNbottomAttachment, XmATTACH_WIDGET, XmNbottomWidget, widExitButton_,
       XmNbottomOffset, 10, XmNleftAttachment, XmATTACH_FORM, XmNleftOffset,
       nGetWidthOfWidget(widPatternLabel) + 5, nullptr);
+  // the button keeps its name for resources but shows a word, not the name
+  XmString xmsFilter = XmStringCreateLocalized(const_cast<char*>("Filter"));
   Widget widFilter = XtVaCreateManagedWidget(
-      "filterButton", xmPushButtonWidgetClass, widForm, XmNleftAttachment, XmATTACH_WIDGET,
-      XmNleftWidget, widPatternField_, XmNleftOffset, 5, XmNtopAttachment,
-      XmATTACH_OPPOSITE_WIDGET, XmNtopWidget, widPatternField_, XmNbottomAttachment,
-      XmATTACH_OPPOSITE_WIDGET, XmNbottomWidget, widPatternField_, nullptr);
+      "filterButton", xmPushButtonWidgetClass, widForm, XmNlabelString, xmsFilter,
+      XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, widPatternField_, XmNleftOffset, 5,
+      XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget, widPatternField_,
+      XmNbottomAttachment, XmATTACH_OPPOSITE_WIDGET, XmNbottomWidget, widPatternField_, nullptr);
+  XmStringFree(xmsFilter);
   XtVaSetValues(widPatternLabel, XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget,
                 widPatternField_, XmNbottomAttachment, XmATTACH_OPPOSITE_WIDGET, XmNbottomWidget,
                 widPatternField_, nullptr);

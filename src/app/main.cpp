@@ -16,6 +16,7 @@
 #include "sorvelResources.h"
 #include "startupHooks.h"
 #include "tagTypes.h"
+#include "tracefile.h"
 #include "vek_exception.h"
 
 namespace {
@@ -84,6 +85,7 @@ int mainBody(int argc, char** argv) {
   saveTagTypes(sorvelResources::pCurrentResources_);
   sorvelParameters::pGlobalSorvelParameters_->postProcessingAfterTagTypes();
 
+  installTraceFileHooks();
   installEditor();
   installRunModes();
   try {

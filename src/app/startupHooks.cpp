@@ -1,5 +1,6 @@
 #include "startupHooks.h"
 
+#include "exitSorvel.h"
 #include "popupMessages.h"
 #include "printMemory.h"
 #include "toolkitHooks.h"
@@ -26,5 +27,7 @@ void installStartupToolkitHooks(const char* szProgramName, const std::string& so
   hooks.pfnInvocationName = szInvocationName;
   hooks.pfnOperatingSystemName = szOperatingSystemName;
   hooks.pfnPrintMemoryReport = printMemoryWhenOutOfMemory;
+  // a start-up reader's fatal error ends the run the way every run ends
+  hooks.pfnEndProcess = exitSorvel;
   installPopupMessageHook();
 }

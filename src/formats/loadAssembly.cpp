@@ -73,13 +73,16 @@ const char szOldFormatWarning[] =
     "message will not be repeated, but don't think that means everything is ok.  We suggest you immediately exit "
     "sorvel and reassemble with the current version of quelp using -new_ace.";
 
-// the file's identity, or false when there is no such file
+// the file's identity, or false (with the reason in errno) when it cannot
+// be had
 bool bFileIdentity(const char* szPath, std::pair<dev_t, ino_t>& id) {
   struct stat st;
   if (stat(szPath, &st) != 0) return false;
   id = std::make_pair(st.st_dev, st.st_ino);
   return true;
 }
+
+bool bNoSuchFile(int nErrno) { return nErrno == ENOENT || nErrno == ENOTDIR; }
 
 }  // namespace
 
@@ -165,11 +168,21 @@ void Assembly::readPHDBallsAndPHDFilesAndSetQualitiesAndPeakPositions() {
     FileName filBall(soBall);
     std::pair<dev_t, ino_t> id;
     if (!bFileIdentity(filBall.data(), id)) {
+      const int nErrno = errno;
       const RWCString soDir = pCP ? RWCString(pCP->filPhdBallDirectory_) : RWCString("../phdball_dir");
       const FileName filPrefixed = soDir + "/" + soBall;
-      if (!bFileIdentity(filPrefixed.data(), id))
-        throw InputDataError(soBall + " and " + filPrefixed +
-                             " do not exist even though it is specified in a WA item in the ace file\n");
+      if (!bFileIdentity(filPrefixed.data(), id)) {
+        const int nErrnoPrefixed = errno;
+        if (bNoSuchFile(nErrno) && bNoSuchFile(nErrnoPrefixed))
+          throw InputDataError(soBall + " and " + filPrefixed +
+                               " do not exist even though it is specified in a WA item in the ace file\n");
+        // a name that exists but cannot be used (a loop of symbolic links,
+        // a directory without search permission) is not a missing file
+        const bool bFirst = !bNoSuchFile(nErrno);
+        throw InputDataError("could not use phd ball " + (bFirst ? FileName(soBall) : filPrefixed) +
+                             " named in a WA item in the ace file" +
+                             soGetSystemErrorTail(bFirst ? nErrno : nErrnoPrefixed));
+      }
       filBall = filPrefixed;
     }
     readFileOfPhdFiles(adapter, filBall);
@@ -263,7 +276,11 @@ void Assembly::complementContigsIfNecessary() {
 
 void Assembly::checkReadInfo() {
   const sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
-  readsSortedByReadName aReads(size_t(nNumberOfReads_ > 0 ? nNumberOfReads_ : 0), (char*)"checkReadInfo");
+  // sized by the reads there are, never by the number the ace file declared
+  size_t nReads = 0;
+  for (int nContig = 0; nContig < dapContigs_.length(); ++nContig)
+    nReads += size_t(dapContigs_[nContig]->apLocatedFragment_.length());
+  readsSortedByReadName aReads(nReads, (char*)"checkReadInfo");
   long nTotal = 0, nForward = 0, nReverse = 0, nWalk = 0, nPcrEnd = 0, nUnknown = 0, nNotSetInPhd = 0;
   for (int nContig = 0; nContig < dapContigs_.length(); ++nContig) {
     Contig* pContig = dapContigs_[nContig];

@@ -11,6 +11,7 @@
 #include "bIsNumeric.h"
 #include "contig.h"
 #include "filename.h"
+#include "fopenForReading.h"
 #include "locatedFragment.h"
 #include "nAToIWithError.h"
 #include "readingBuffer.h"
@@ -277,12 +278,18 @@ void aceFileReader::processBaseQualityLine(Contig* pContig, int& nPaddedPos) {
   const int nPaddedLength = pContig->length();
   while (p < pEnd) {
     long nValue = 0;
+    const char* const pValue = p;
     while (p < pEnd && *p != ' ') {
       if (*p < '0' || *p > '9') parsePanic("non-digit and non-space on a base quality line", __LINE__);
       // more digits than any quality has cannot make a smaller number
       if (nValue <= 1000) nValue = nValue * 10 + (*p - '0');
       ++p;
     }
+    // a quality is checked before it is narrowed to a byte
+    if (nValue > ucQualityMax)
+      parsePanic(RWCString("quality ") + RWCString(pValue, size_t(p - pValue)) +
+                     " is above the highest quality " + RWCString(long(ucQualityMax)),
+                 __LINE__);
     ++p;  // the blank after the value
     while (nPaddedPos <= nPaddedLength && (*pContig)[nPaddedPos].bIsPad()) ++nPaddedPos;
     if (nPaddedPos > nPaddedLength) {
@@ -297,8 +304,6 @@ void aceFileReader::processBaseQualityLine(Contig* pContig, int& nPaddedPos) {
       soMessage.replaceWithPossiblyDifferentSize(size_t(nAt), size_t(nAt + 1), pContig->soGetName());
       parsePanic(soMessage, __LINE__);
     }
-    // a quality is checked before it is narrowed to a byte
-    if (nValue > ucQualityMax) throwFailedAssertion("ntide.h", 39, "q <= ucQualityMax");
     const unsigned char ucQuality = (unsigned char)nValue;
     (*pContig)[nPaddedPos].setQuality(ucQuality);
     ++nPaddedPos;
@@ -323,6 +328,9 @@ void aceFileReader::getAssembledFromBlock(Contig* pContig, int nReads) {
       parsePanic(soHead + "but C or U wasn't there", __LINE__);
     int nAlignStart = 0;
     if (!f.bNumeric(3, nAlignStart)) parsePanic(soHead + "but padded align start wasn't numeric", __LINE__);
+    if (!bPositionFitsFiles(nAlignStart))
+      parsePanic(soHead + "but padded align start " + RWCString(long(nAlignStart)) + szOutsideFilePositions,
+                 __LINE__);
     LocatedFragment* pLocFrag = new LocatedFragment(RWCString(f.aField[1].c_str()), bComplemented, pContig, nAlignStart);
     pContig->addLocatedFragment(pLocFrag);
   }
@@ -365,6 +373,12 @@ LocatedFragment* aceFileReader::getReadBases(Contig* pContig, int& nWholeReadIte
     parsePanic(RWCString("RD line refers to a read that isn't in a AF line for contig ") + pContig->soGetName(),
                __LINE__);
   getBases(nBases, RWCString("premature end of file while read read base for read ") + soName, false, soName);
+  // the read's last base, from its AF line's start
+  const long nEnd = long(pLocFrag->nGetAlignStart()) + long(soBases_.size()) - 1;
+  if (!bPositionFitsFiles(nEnd))
+    parsePanic(RWCString("read ") + soName + " would end at padded position " + RWCString(nEnd) +
+                   szOutsideFilePositions,
+               __LINE__);
   // a read named twice takes the bases of its later record
   pLocFrag->nCurrentLength_ = 0;
   pLocFrag->setSequence3((char*)soBases_.data(), int(soBases_.size()));
@@ -489,7 +503,8 @@ void aceFileReader::getReadDescription(LocatedFragment* pLocFrag) {
       "ombryQuelp).  These programs were downloaded with sorvel so you have them";
   if (!bPhdFile && !bVersion) parsePanic(soQuoted("neither VERSION: nor PHD_FILE: not found") + szTail, __LINE__);
   if (!bVersion) pLocFrag->nVersion_ = FileName(pLocFrag->soPHDFilename_).nGetVersion();
-  VEK_ASSERT_AT(pLocFrag->nVersion_ != 0, szSource, __LINE__);
+  if (pLocFrag->nVersion_ == 0)
+    parsePanic(soQuoted("the phd file version is 0 but versions start at 1") + szTail, __LINE__);
   if (!bTime) parsePanic(soQuoted("TIME: not found") + szTail, __LINE__);
 }
 
@@ -728,7 +743,7 @@ void aceFileReader::printProgress() {
 void aceFileReader::parse(bool& bNotAceFormat2) {
   bNotAceFormat2 = false;
   nHighestOligoNumber = 0;
-  pFile_ = fopen(filAceFile_.data(), "r");
+  pFile_ = fopenForReading(filAceFile_.data());
   if (!pFile_) throw SysRequestFailed(RWCString("Unable to open file ") + filAceFile_ + "\n", true);
   buffer_.attachTo(pFile_);
 

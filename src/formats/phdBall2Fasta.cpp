@@ -1,6 +1,8 @@
 #include "phdBall2Fasta.h"
 
 #include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 #include "bIsNumeric.h"
@@ -41,8 +43,10 @@ void phdBall2Fasta::readFileOfPhdFilesForPhdBall2Fasta(FILE* pFile, RWCString& s
     RWCString soVersion = tok();
     long lVersion = 1;
     char* pEnd = nullptr;
+    errno = 0;
     const long l = strtol(soVersion.data(), &pEnd, 10);
-    if (!soVersion.isNull() && pEnd != soVersion.data()) lVersion = l;
+    // a version beyond an int is as bad as none
+    if (!soVersion.isNull() && pEnd != soVersion.data() && errno == 0 && l >= INT_MIN && l <= INT_MAX) lVersion = l;
     soName = soReadName;
     soHeader = soReadName + " VERSION: " + RWCString(lVersion);
   }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "fopenForReading.h"
 #include "safeOutputFile.h"
 #include "soGetErrno.h"
 #include "sorvelParameters.h"
@@ -63,7 +64,7 @@ float phdBall2Fasta::fGetMeanQuality(const RWTValOrderedVector<int>& aQualities)
 }
 
 void phdBall2Fasta::doIt() {
-  inputFile ball(fopen(filPhdBall_.data(), "r"));
+  inputFile ball(fopenForReading(filPhdBall_.data()));
   if (!ball.pFile_) throw InputDataError(soCouldNotOpen(filPhdBall_, __LINE__));
   nLine_ = 0;
 

@@ -18,9 +18,9 @@
 
 #include "bIsNumeric.h"
 #include "locatedFragment.h"
+#include "nAToIWithError.h"
 #include "phdReaderState.h"
 #include "readPhdBall.h"
-#include "rwctokenizer.h"
 #include "sorvelParameters.h"
 #include "vek_exception.h"
 
@@ -351,11 +351,8 @@ void phdBallAhead::speculate(chunk& c, aheadEntry& e, FILE* pChunkStream, Locate
   if (!pNewline) return;
   const RWCString soLine(pLine, size_t(pNewline + 1 - pLine));
   // the entry's read, as the reading thread finds it
-  RWCTokenizer tok(soLine);
-  const RWCString soKeyword = tok();
-  if (soKeyword != "BEGIN_SEQUENCE") return;
-  RWCString soName = tok();
-  const RWCString soVersion = tok();
+  RWCString soName, soVersion;
+  splitBeginSequenceLine(soLine.data(), soName, soVersion);
   LocatedFragment* pLocFrag = assembly_.pGetLocatedFragmentByName(soName);
   if (!pLocFrag && sorvelParameters::pGlobalSorvelParameters_->bMaybeConvertSlashesToDotsInPhdBallReadNames_ &&
       soName.bContainsChar('/')) {
@@ -366,10 +363,7 @@ void phdBallAhead::speculate(chunk& c, aheadEntry& e, FILE* pChunkStream, Locate
   e.pFound = pLocFrag;
   if (!pLocFrag) return;
   int nVersion = 1;
-  if (!soVersion.isNull()) {
-    if (!bIsNumeric(soVersion)) return;
-    nVersion = atoi(soVersion.data());
-  }
+  if (!soVersion.isNull() && (!bIsNumeric(soVersion) || nAToIWithError(soVersion.data(), nVersion) != 1)) return;
   if (nVersion != pLocFrag->nVersion_) return;
   // a read of pads only gets a warning from the reading thread
   const int nPadded = pLocFrag->length();

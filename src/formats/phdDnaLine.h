@@ -19,13 +19,17 @@ struct phdDnaLine {
   int nPeak_ = 0;  // 0 when the line gives none
 };
 
+// The largest quality or peak position a DNA line may give; trace indexes
+// are held to it too.
+const int nLargestPhdPeakPosition = 1000000000;
+
 // Reads a run of decimal digits (none gives 0); false when the number is
 // larger than any quality or peak position can be.
 inline bool bScanPhdNumber(const char*& p, int& nValue) {
   long long ll = 0;
   while (*p >= '0' && *p <= '9') {
     ll = ll * 10 + (*p - '0');
-    if (ll > 1000000000LL) return false;
+    if (ll > nLargestPhdPeakPosition) return false;
     ++p;
   }
   nValue = (int)ll;

@@ -1,6 +1,7 @@
 #include "phdReaderState.h"
 
 #include <cctype>
+#include <cstring>
 #include <string>
 
 #include "bIsNumeric.h"
@@ -88,13 +89,17 @@ RWCString soProblemReport(const char* szIntro, const RWCString& soFile, long nLi
 }
 
 RWCString soNormalisedPhdTime(const char* szLine, const char* szSource, int nSourceLine) {
-  // the first seven words of the line, split at white space; missing words
-  // are empty
+  // the keyword, then the first six words after it, split at white space;
+  // missing words are empty (a word run into the keyword is the first)
+  while (*szLine && isspace((unsigned char)*szLine)) ++szLine;
+  VEK_ASSERT_AT(strncmp(szLine, "TIME:", 5) == 0, szSource, nSourceLine);
   const int nMaxWords = 7;
   const char* apWord[nMaxWords];
   size_t anLength[nMaxWords];
-  int nWords = 0;
-  for (const char* p = szLine; nWords < nMaxWords;) {
+  apWord[0] = szLine;
+  anLength[0] = 5;
+  int nWords = 1;
+  for (const char* p = szLine + 5; nWords < nMaxWords;) {
     while (*p && isspace((unsigned char)*p)) ++p;
     if (!*p) break;
     apWord[nWords] = p;
@@ -103,8 +108,6 @@ RWCString soNormalisedPhdTime(const char* szLine, const char* szSource, int nSou
     ++nWords;
   }
   auto soWord = [&](int n) { return n < nWords ? RWCString(apWord[n], anLength[n]) : RWCString(); };
-  const RWCString soNextToken = soWord(0);
-  VEK_ASSERT_AT(soNextToken == "TIME:", szSource, nSourceLine);
   int nYear = 5;
   if (!bIsNumeric(soWord(nYear))) nYear = 6;
   std::string so;

@@ -8,8 +8,10 @@
 #include "baseTables.h"
 #include "bIsNumeric.h"
 #include "bIsNumericMaybeWithWhitespace.h"
+#include "fopenForReading.h"
 #include "locatedFragment.h"
 #include "modelServices.h"
+#include "nAToIWithError.h"
 #include "phdDnaLine.h"
 #include "phdDnaSection.h"
 #include "phdReaderState.h"
@@ -29,8 +31,8 @@ namespace {
 // Closes the file when the reader leaves, normally or by an exception.
 class openPhdFile {
  public:
-  explicit openPhdFile(const FileName& fil) : pFile_(fopen(fil.data(), "r")) {
-    if (!pFile_) throw InputDataError("could not open PHD file " + fil + "\n");
+  explicit openPhdFile(const FileName& fil) : pFile_(fopenForReading(fil.data())) {
+    if (!pFile_) throw InputDataError("could not open PHD file " + fil + "\n" + soGetSystemErrorTail(errno));
   }
   ~openPhdFile() {
     if (pFile_) fclose(pFile_);
@@ -78,6 +80,16 @@ struct phdComment {
 
 bool bNumericWithBlanks(const RWCString& so, int& n) { return bIsNumericMaybeWithWhitespace(so, n); }
 
+// A trace index lies between 0 and the largest peak position a DNA line may
+// give, so that the positions computed from it (a complemented read's peaks
+// are the maximum index minus the peaks read) stay within range.
+void checkTraceIndex(int nSourceLine, const FileName& fil, const char* szKeyword, int n) {
+  if (n < 0 || n > nLargestPhdPeakPosition)
+    throw InputDataError(soLocated(
+        nSourceLine, fil,
+        soFormat("%s must be between 0 and %d but is %d", szKeyword, nLargestPhdPeakPosition, n)));
+}
+
 // BEGIN_SEQUENCE, BEGIN_COMMENT, then the comment lines through END_COMMENT.
 void readHeaderAndComment(FILE* pFile, const FileName& fil, phdComment& c) {
   phdReaderState& st = getPhdReaderState();
@@ -93,9 +105,6 @@ void readHeaderAndComment(FILE* pFile, const FileName& fil, phdComment& c) {
     const char* sz = st.line_.sz();
     if (st.line_.bStartsWith("END_COMMENT")) break;
     if (st.line_.bStartsWith("TIME:")) {
-      RWCTokenizer tok(sz);
-      RWCString soNextToken = tok();
-      VEK_ASSERT_AT(soNextToken == "TIME:", szSource, __LINE__);
       c.bTimeSeen = true;
       c.soTimeLine = sz;
     } else if (st.line_.bStartsWith("ABI_THUMBPRINT:")) {
@@ -109,21 +118,22 @@ void readHeaderAndComment(FILE* pFile, const FileName& fil, phdComment& c) {
       c.bHaveCallMethod = true;
     } else if (st.line_.bStartsWith("QUALITY_LEVELS:")) {
       RWCString so = soGetRestOfLine(sz, 15);
-      if (!bIsNumeric(so))
+      if (!bIsNumeric(so) || nAToIWithError(so.data(), c.nQualityLevels) != 1)
         throw InputDataError(soLocated(__LINE__, fil, "quality levels not numeric:  ", true));
-      c.nQualityLevels = atoi(so.data());
       c.bHaveQualityLevels = true;
     } else if (st.line_.bStartsWith("TRACE_ARRAY_MIN_INDEX:")) {
       if (!bNumericWithBlanks(RWCString(sz + 22), c.nMin))
         throw InputDataError(soLocated(
             __LINE__, fil,
             "line should have been TRACE_ARRAY_MIN_INDEX: ### but ### wasn't numeric"));
+      checkTraceIndex(__LINE__, fil, "TRACE_ARRAY_MIN_INDEX:", c.nMin);
       c.bHaveMin = true;
     } else if (st.line_.bStartsWith("TRACE_ARRAY_MAX_INDEX:")) {
       if (!bNumericWithBlanks(RWCString(sz + 22), c.nMax))
         throw InputDataError(soLocated(
             __LINE__, fil,
             "line should have been TRACE_ARRAY_MAX_INDEX: ###  but ### wasn't numeric"));
+      checkTraceIndex(__LINE__, fil, "TRACE_ARRAY_MAX_INDEX:", c.nMax);
       c.bMaxGiven = true;
     } else if (st.line_.bStartsWith("CHEM:")) {
       if (st.line_.length() <= 6)
@@ -150,8 +160,7 @@ RWCString soTimeWithoutZone(const RWCString& soLine) {
 // The TIME: value as written: every word after the keyword, single blanks
 // between, the time zone (when there is one) kept apart from the year.
 RWCString soTimeAsWritten(const RWCString& soLine) {
-  RWCTokenizer tok(soLine);
-  tok();
+  RWCTokenizer tok(RWCString(soLine.data() + 5));
   RWCString so;
   for (int n = 0; n < 6; ++n) {
     RWCString soWord = tok();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "fopenForReading.h"
 #include "modelServices.h"
 #include "phdReaderState.h"
 #include "singletInfo.h"
@@ -65,7 +66,7 @@ struct closeOnExit {
 void readPHDOfSinglet(bool& bExpIDFound, singletInfo* pSinglet) {
   const char* szSource = "readPHDOfSinglet";
   const RWCString soPath = soModelPhdDirectory() + "/" + pSinglet->soPhdFile_;
-  FILE* pFile = fopen(soPath.data(), "r");
+  FILE* pFile = fopenForReading(soPath.data());
   if (!pFile) {
     printf("could not open singlet phd file %s\n", soPath.data());
     bExpIDFound = false;

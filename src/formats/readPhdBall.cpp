@@ -8,7 +8,9 @@
 
 #include "baseTables.h"
 #include "bIsNumeric.h"
+#include "fopenForReading.h"
 #include "locatedFragment.h"
+#include "nAToIWithError.h"
 #include "orderedWork.h"
 #include "phdBallAhead.h"
 #include "phdDnaLine.h"
@@ -95,10 +97,25 @@ struct ballComment {
   int nMax = 0;
 };
 
+// The number after the keyword; one that does not fit an int is refused
+// like one that is not a number.
 int nNumericRest(const char* sz, int nKeyLength, int nSourceLine, const char* szMessage) {
   RWCString so = soGetRestOfLine(sz, nKeyLength);
-  if (!bIsNumeric(so)) throw InputDataError(soParseError(nSourceLine, szMessage));
-  return atoi(so.data());
+  int n = 0;
+  if (!bIsNumeric(so) || nAToIWithError(so.data(), n) != 1)
+    throw InputDataError(soParseError(nSourceLine, szMessage));
+  return n;
+}
+
+// A trace index lies between 0 and the largest peak position a DNA line may
+// give, so that the positions computed from it (a complemented read's peaks
+// are the maximum index minus the peaks read) stay within range.
+int nTraceIndexRest(const char* sz, int nSourceLine, const char* szKeyword, const char* szMessage) {
+  const int n = nNumericRest(sz, 22, nSourceLine, szMessage);
+  if (n < 0 || n > nLargestPhdPeakPosition)
+    throw InputDataError(soParseError(
+        nSourceLine, soFormat("%s must be between 0 and %d but is %d", szKeyword, nLargestPhdPeakPosition, n)));
+  return n;
 }
 
 // The comment lines through END_COMMENT. With pLocFrag every key is taken
@@ -112,15 +129,15 @@ void readComment(FILE* pFile, LocatedFragment* pLocFrag, ballComment& c, bool bC
     const char* sz = st.line_.sz();
     if (st.line_.bStartsWith("END_COMMENT")) break;
     if (st.line_.bStartsWith("TRACE_ARRAY_MIN_INDEX:")) {
-      c.nMin = nNumericRest(sz, 22, __LINE__,
-                            "line should have been TRACE_ARRAY_MIN_INDEX: ### but ### wasn't "
-                            "numeric");
+      c.nMin = nTraceIndexRest(sz, __LINE__, "TRACE_ARRAY_MIN_INDEX:",
+                               "line should have been TRACE_ARRAY_MIN_INDEX: ### but ### wasn't "
+                               "numeric");
       continue;
     }
     if (st.line_.bStartsWith("TRACE_ARRAY_MAX_INDEX:")) {
-      c.nMax = nNumericRest(sz, 22, __LINE__,
-                            "line should have been TRACE_ARRAY_MAX_INDEX: ###  but ### wasn't "
-                            "numeric");
+      c.nMax = nTraceIndexRest(sz, __LINE__, "TRACE_ARRAY_MAX_INDEX:",
+                               "line should have been TRACE_ARRAY_MAX_INDEX: ###  but ### wasn't "
+                               "numeric");
       c.bMaxGiven = true;
       continue;
     }
@@ -197,11 +214,7 @@ bool bNextBlockStart(FILE* pFile, bool bHaveLine, phdBlockStart& block) {
     while (!st.line_.bStartsWith("BEGIN_SEQUENCE"));
   }
   block.soLine = st.line_.sz();
-  RWCTokenizer tok(block.soLine);
-  const RWCString soKeyword = tok();
-  VEK_ASSERT(soKeyword == "BEGIN_SEQUENCE");
-  block.soName = tok();
-  block.soVersion = tok();
+  splitBeginSequenceLine(st.line_.sz(), block.soName, block.soVersion);
   return true;
 }
 
@@ -248,6 +261,14 @@ class ballDnaReader : public phdDnaSectionReader {
 };
 
 }  // namespace
+
+void splitBeginSequenceLine(const char* szLine, RWCString& soName, RWCString& soVersion) {
+  // the words after the keyword, as the ball-to-FASTA reader takes them (a
+  // line that runs the keyword into the name still starts a block)
+  RWCTokenizer tok(RWCString(szLine + 14));
+  soName = tok();
+  soVersion = tok();
+}
 
 RWCString soRelativePhdBallName(const RWCString& soBall) {
   RWCString so = soBall;
@@ -386,8 +407,9 @@ void readFileOfPhdFiles(phdBallAssembly& assembly, const FileName& filBall) {
   st.nLine_ = 0;
   std::cerr << "opening " << filBall.data() << "\n";
   readingBuffer buffer;
-  FILE* pBall = fopen(filBall.data(), "r");
-  if (!pBall) throw InputDataError("could not open phd ball file " + filBall + "\n");
+  FILE* pBall = fopenForReading(filBall.data());
+  if (!pBall)
+    throw InputDataError("could not open phd ball file " + filBall + "\n" + soGetSystemErrorTail(errno));
   struct closer {
     FILE* p;
     ~closer() { fclose(p); }
@@ -399,7 +421,6 @@ void readFileOfPhdFiles(phdBallAssembly& assembly, const FileName& filBall) {
 
   long nFound = 0;
 
-  pthread_setname_np(pthread_self(), "ballmain");
   bool bHaveLine = false;  // a BEGIN_SEQUENCE line is already in the buffer
   aheadEntry* pEntry = nullptr;  // the entry being read, when read ahead
   bool bRightAfterBeginLine = false;  // nothing of it was read after its first line
@@ -433,10 +454,9 @@ void readFileOfPhdFiles(phdBallAssembly& assembly, const FileName& filBall) {
     if (pAhead) pAhead->beforeReadingFor(pLocFrag);
     int nVersion = 1;
     if (!soVersion.isNull()) {
-      if (!bIsNumeric(soVersion))
+      if (!bIsNumeric(soVersion) || nAToIWithError(soVersion.data(), nVersion) != 1)
         throw InputDataError(filBall + " is corrupted since line " + soBeginLine +
                              " has bad version");
-      nVersion = atoi(soVersion.data());
     }
     if (nVersion != pLocFrag->nVersion_ && nVersion != 1) continue;
     bRightAfterBeginLine = false;
@@ -538,7 +558,7 @@ void readFileOfPhdFilesForAddedReads(readsSortedByReadName& aReads, const FileNa
   st.nLine_ = 0;
   std::cerr << "opening " << filBall.data() << "\n";
   readingBuffer buffer;
-  FILE* pFile = fopen(filBall.data(), "r");
+  FILE* pFile = fopenForReading(filBall.data());
   if (!pFile)
     throw InputDataError("could not open file " + filBall + " due to error " + soGetErrno() +
                          "\nError from file " + szSource + " line " + RWCString((long)__LINE__) +

@@ -68,6 +68,10 @@ void readFileOfPhdFilesForAddedReads(readsSortedByReadName& aReads, const FileNa
 void processCommentAndDnaForAddedRead(LocatedFragment* pLocFrag, FILE* pFile, long& nBases,
                                       phdBallAssembly* pAssembly);
 
+// The read name and the version word (empty when there is none) of a line
+// that starts with BEGIN_SEQUENCE.
+void splitBeginSequenceLine(const char* szLine, RWCString& soName, RWCString& soVersion);
+
 // The name a read records for a ball: without a leading phd-ball directory.
 RWCString soRelativePhdBallName(const RWCString& soBall);
 

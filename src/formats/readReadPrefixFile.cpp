@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "fopenForReading.h"
 #include "locatedFragment.h"
 #include "phdReaderState.h"
 #include "rwctokenizer.h"
@@ -11,7 +12,7 @@
 void readAndProcessReadPrefixFile(const std::function<LocatedFragment*(const RWCString&)>& findRead) {
   sorvelParameters* pCP = pGetPhdReaderParameters();
   const RWCString soFile = pCP->filReadPrefixesFile_;
-  FILE* pFile = fopen(soFile.data(), "r");
+  FILE* pFile = fopenForReading(soFile.data());
   if (!pFile) {
     std::cerr << "no sorvel.readPrefixesFile: " << soFile.data() << " that's ok" << std::endl;
     return;

@@ -5,6 +5,7 @@
 // segments, the second is a state machine over the lines.
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "aceFormat1.h"
 #include "assembly.h"
 #include "contig.h"
+#include "fopenForReading.h"
 #include "locatedFragment.h"
 #include "nAToIWithError.h"
 #include "sorvelParameters.h"
@@ -101,9 +103,20 @@ class aceFormat1Reader {
     soPutBackLine_ = soLine;
     nPutBackOffset_ = nLineOffset;
   }
-  [[noreturn]] void fail(const std::string& soText, int nSourceLine) const;
+  [[noreturn]] void fail(const std::string& soText, int nSourceLine) const { failAt(nCurrentLine_, soText, nSourceLine); }
+  [[noreturn]] void failAt(long nFileLine, const std::string& soText, int nSourceLine) const;
   [[noreturn]] void failToken(const std::string& soText, const std::string& soToken, int nSourceLine) const {
     fail(soText + "'" + soToken + "' ", nSourceLine);
+  }
+  void checkPosition(int n, int nSourceLine) const {
+    if (!bPositionFitsFiles(n)) fail("position " + std::to_string(n) + szOutsideFilePositions, nSourceLine);
+  }
+  // The first word of a line of bases: letters, and '*' for a pad.
+  void appendBases(const std::string& soWord, int nSourceLine) {
+    for (char c : soWord)
+      if (!isalpha((unsigned char)c) && c != '*')
+        failToken("Bad character in DNA sequence (a base is a letter or *) ", soWord, nSourceLine);
+    soBases_ += soWord;
   }
   int nNumber(const std::string& soToken, int nSourceLine) const {
     int nValue = 0;
@@ -154,18 +167,25 @@ class aceFormat1Reader {
   int nQualityCount_ = 0;
   std::unordered_map<std::string, LocatedFragment*> aReadsOfContig_;
   std::vector<std::pair<int, BaseSegment*>> aSegmentsToSort_;
-  std::vector<std::pair<LocatedFragment*, int>> aEndPositions_;
+  // each read with the end its Assembled_from* line gives and that line's
+  // number
+  struct placementEnd {
+    LocatedFragment* pLocFrag;
+    int nEnd;
+    long nLine;
+  };
+  std::vector<placementEnd> aEndPositions_;
 };
 
-void aceFormat1Reader::fail(const std::string& soText, int nSourceLine) const {
+void aceFormat1Reader::failAt(long nFileLine, const std::string& soText, int nSourceLine) const {
   throw InputDataError(RWCString("Corrupted ace file detected by sorvel source file ") + szSource + " at " +
                        RWCString(long(nSourceLine)) + "\nError in ace file " + filAceFile_ + " at line " +
-                       RWCString(nCurrentLine_) + ": " + soText.c_str() + "\n");
+                       RWCString(nFileLine) + ": " + soText.c_str() + "\n");
 }
 
 void aceFormat1Reader::open() {
   if (pFile_) fclose(pFile_);
-  pFile_ = fopen(filAceFile_.data(), "r");
+  pFile_ = fopenForReading(filAceFile_.data());
   if (!pFile_) throw SysRequestFailed("Unable to open file " + filAceFile_ + "\n", true);
   nNextOffset_ = 0;
 }
@@ -211,6 +231,10 @@ void aceFormat1Reader::storeConsensus() {
 
 void aceFormat1Reader::storeReadBases() {
   if (bNoFragments || bNoSetSequence) return;
+  if (!bPositionFitsFiles(long(pRead_->nGetAlignStart()) + long(soBases_.size()) - 1))
+    fail("read " + std::string(pRead_->soGetName().data()) + " would end at a padded position" +
+             szOutsideFilePositions,
+         __LINE__);
   RWCString soBases(soBases_.data(), soBases_.size());
   pRead_->setSequence(soBases);
 }
@@ -247,6 +271,8 @@ void aceFormat1Reader::readPlacement(const std::vector<std::string>& aTokens) {
   const int nStart = nNumber(aTokens[2], __LINE__);
   if (aTokens.size() < 4) failToken("Bad numeric token ", "", __LINE__);
   const int nEnd = nNumber(aTokens[3], __LINE__);
+  checkPosition(nStart, __LINE__);
+  checkPosition(nEnd, __LINE__);
   if (bNoFragments) return;
   if (aReadsOfContig_.count(soName))
     throw InputDataError(RWCString("Error in file ") + filAceFile_ + " at line " + RWCString(nCurrentLine_) +
@@ -254,7 +280,7 @@ void aceFormat1Reader::readPlacement(const std::vector<std::string>& aTokens) {
   LocatedFragment* pLocFrag = new LocatedFragment(RWCString(soName.c_str()), bComplemented, pContig_, nStart);
   pContig_->addLocatedFragment(pLocFrag);
   aReadsOfContig_[soName] = pLocFrag;
-  aEndPositions_.emplace_back(pLocFrag, nEnd);
+  aEndPositions_.push_back(placementEnd{pLocFrag, nEnd, nCurrentLine_});
 }
 
 void aceFormat1Reader::baseSegment(const std::vector<std::string>& aTokens) {
@@ -283,7 +309,10 @@ void aceFormat1Reader::clipping(const std::vector<std::string>& aTokens) {
   if (aTokens.size() < 3) fail("Expected start and end fragment clip positions", __LINE__);
   const int nStart = nNumber(aTokens[1], __LINE__);
   const int nEnd = nNumber(aTokens[2], __LINE__);
+  checkPosition(nStart, __LINE__);
+  checkPosition(nEnd, __LINE__);
   if (!pRead_) return;
+  // both within range, and the read's start too: the sums fit an int
   const int nOffset = pRead_->nGetAlignStart() - 1;
   pRead_->nQualityClipStart_ = pRead_->nAlignClipStart_ = nStart + nOffset;
   pRead_->nQualityClipEnd_ = pRead_->nAlignClipEnd_ = nEnd + nOffset;
@@ -330,10 +359,14 @@ void aceFormat1Reader::cleanUpAfterParsingAceFileFormat1() {
   for (int n = 0; n < pAssembly_->dapContigs_.length(); ++n) pAssembly_->dapContigs_[n]->updateLastDisplayableContigPos();
   // reads without their bases cannot be checked against their placements
   for (size_t n = 0; !bNoSetSequence && n < aEndPositions_.size(); ++n) {
-    const auto& entry = aEndPositions_[n];
-    const LocatedFragment* pLocFrag = entry.first;
-    if (pLocFrag->nGetAlignStart() + pLocFrag->length() != entry.second + 1)
-      throwFailedAssertion(szSource, __LINE__, "pLocFrag->nGetAlignEnd() == ( pFragAndEnd->nEndPosition_ )");
+    const placementEnd& entry = aEndPositions_[n];
+    const LocatedFragment* pLocFrag = entry.pLocFrag;
+    if (pLocFrag->nGetAlignStart() + pLocFrag->length() != entry.nEnd + 1)
+      failAt(entry.nLine,
+             "Assembled_from* line of read " + std::string(pLocFrag->soGetName().data()) + " ends it at " +
+                 std::to_string(entry.nEnd) + " but its " + std::to_string(pLocFrag->length()) + " bases end at " +
+                 std::to_string(pLocFrag->nGetAlignEnd()),
+             __LINE__);
   }
 }
 
@@ -384,7 +417,7 @@ void aceFormat1Reader::read(bool& bConsensusTagsFollow, long& nOffset) {
         break;
       case eContigBases:
         if (!bEmpty) {
-          soBases_ += soFirst;
+          appendBases(soFirst, __LINE__);
           break;
         }
         if (soBases_.empty()) fail("0 length DNA sequence", __LINE__);
@@ -402,7 +435,8 @@ void aceFormat1Reader::read(bool& bConsensusTagsFollow, long& nOffset) {
         break;
       case eQualityHeader:
         if (pContig_ && (aTokens.size() < 2 || aTokens[1] != pContig_->soGetName().data()))
-          throwFailedAssertion(szSource, __LINE__, "pNewContig->soGetName() == soContigName");
+          fail("BaseQuality line does not name the contig just read, " + std::string(pContig_->soGetName().data()),
+               __LINE__);
         nQualityCount_ = 0;
         state = eQualities;
         break;
@@ -470,7 +504,7 @@ void aceFormat1Reader::read(bool& bConsensusTagsFollow, long& nOffset) {
         break;
       case eReadBases:
         if (!bEmpty) {
-          soBases_ += soFirst;
+          appendBases(soFirst, __LINE__);
           break;
         }
         if (soBases_.empty()) fail("Zero length DNA sequence", __LINE__);
@@ -529,7 +563,7 @@ void Assembly::tryParsingUsingAceFileFormat1(const FileName& filAceFile, bool& b
 void Assembly::parseConsensusTagsInAceFileFormat1(const FileName& filAceFile, long nOffset) {
   // tags need their contigs' bases
   if (bNoFragments || bNoSetSequence) return;
-  FILE* pFile = fopen(filAceFile.data(), "r");
+  FILE* pFile = fopenForReading(filAceFile.data());
   if (!pFile) throw SysRequestFailed("Unable to open file " + filAceFile + "\n", true);
   std::unique_ptr<FILE, int (*)(FILE*)> file(pFile, fclose);
   if (fseek(pFile, nOffset, SEEK_SET) != 0) throw SysRequestFailed("Unable to read file " + filAceFile + "\n", true);

@@ -262,12 +262,18 @@ Contig* Assembly::pGetContigByVariousNamesCaseInsensitive(const RWCString& soTex
   return pGetContigByNameCaseInsensitive(soText);
 }
 
+// The name order of the list below, with the very type the list calls its
+// comparison through (a call through a cast function pointer is undefined).
+static int nCompareContigSlotsByName(const void* p1, const void* p2) {
+  const Contig* pContig1 = *static_cast<Contig* const*>(p1);
+  const Contig* pContig2 = *static_cast<Contig* const*>(p2);
+  return nCompareContigsByName(&pContig1, &pContig2);
+}
+
 void Assembly::prepareForGetContigByNameFast() {
   delete paContigsSortedByName_;
-  typedef vekPtrOrderedVector2<Contig>::CompareFunction CompareFunction;
-  int (*pPlain)(const Contig**, const Contig**) = nCompareContigsByName;
   paContigsSortedByName_ = new vekPtrOrderedVector2<Contig>(
-      dapContigs_.length(), "Assembly::paContigsSortedByName_", (CompareFunction)pPlain);
+      dapContigs_.length(), "Assembly::paContigsSortedByName_", nCompareContigSlotsByName);
   for (int n = 0; n < dapContigs_.length(); ++n) paContigsSortedByName_->append(dapContigs_[n]);
   paContigsSortedByName_->resort();
   bool bOk = true;
@@ -498,21 +504,4 @@ void Assembly::throwErrorIfReadsAreNotOnConsensus() {
   for (int n = 0; n < dapContigs_.length(); ++n) ::throwErrorIfReadsAreNotOnConsensus(dapContigs_[n]);
 }
 
-void throwErrorIfReadsAreNotOnConsensus(Contig* pContig) {
-  RWCString soError;
-  for (int n = 0; n < pContig->apLocatedFragment_.length(); ++n) {
-    LocatedFragment* pLocFrag = pContig->apLocatedFragment_[n];
-    if (pLocFrag->length() == 0) {
-      soError += pLocFrag->soGetName() + " has no bases ";
-      continue;
-    }
-    const int nStart = pLocFrag->nGetAlignStart();
-    const int nEnd = pLocFrag->nGetAlignEnd();
-    if ((nEnd < 1 || nStart > pContig->length()) && !pLocFrag->bWholeReadUnaligned_)
-      soError += pLocFrag->soGetName() + " padded positions " + soAddCommas(nStart) + "-" +
-                 soAddCommas(nEnd) + " but contig " + pContig->soGetName() + " is in range " +
-                 soAddCommas(1) + "-" + soAddCommas(pContig->length()) + " ";
-  }
-  if (soError.length() == 0) return;
-  throw InputDataError(soError + "\n(File '" + vekBaseName(__FILE__) + "', line " + __LINE__ + ")");
-}
+void throwErrorIfReadsAreNotOnConsensus(Contig* pContig) { pContig->throwErrorIfReadsAreNotOnConsensus(); }

@@ -157,6 +157,12 @@ class Assembly {
   void setNumberOfReadsInAssemblyAccurate();
   void throwErrorIfReadsAreNotOnConsensus();
 
+  // ---- read lengths ----
+  // Mean and standard deviation of the reads' lengths from their first
+  // sequenced base to the end of their high-quality segment, computed once.
+  void getReadLengthStatistics(double& dMean, double& dStandardDeviation);
+  void findReadLengthStatistics();
+
   // ---- loading (defined with the readers) ----
   // Loads the ace file (either format), completes the reads from phd balls
   // and phd files, resolves tag pointers, orients the contigs and checks
@@ -218,6 +224,10 @@ int nCompareContigsByNumberOfReads(Contig** ppContig1, Contig** ppContig2);
 // Each read of the contig must have bases and lie at least in part on the
 // consensus, unless none of it is aligned.
 void throwErrorIfReadsAreNotOnConsensus(Contig* pContig);
+
+// The read-length statistics over the given contigs' reads.
+void findReadLengthStatisticsOfContigs(Contig* const* ppContigs, int nContigs, double& dMean,
+                                       double& dStandardDeviation);
 
 // Writes one contig with its reads in the current or the old ace format.
 void writeContigToAceFile(Contig* pContig, std::ostream& os, bool bOldFormat);

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "contigView.h"
+#include "rwtvalvector.h"
+#include "vekValVectorOfBool.h"
 #include "vek_exception.h"
 #include "modelHooks.h"
 #include "modelSettings.h"
@@ -117,6 +119,8 @@ void Contig::initialiseMembers() {
   nDiscrepanciesCacheMaxDepthOfCoverage_ = -666;
   nDiscrepanciesCacheIgnoreBasesBelowThisQuality_ = -666;
   bDiscrepanciesCacheIgnoreOtherReadsStartingAtSameLocation_ = false;
+  bDiscrepanciesCacheJustListIndels_ = false;
+  bDiscrepanciesCacheIgnoreIfListedBasesInConsensus_ = false;
   bUserDefinedNumberingSet_ = false;
   nUserDefinedStartNumber_ = 1;
   pKimuraBranchProb_ = nullptr;
@@ -132,7 +136,28 @@ Contig::~Contig() {
   baseSegArray_.clearAndDestroy();
   delete pPaddedFromUnpadded_;
   pPaddedFromUnpadded_ = nullptr;
+  deleteAnalysisArrays();
   if (hooks.pfnRemoveContigFromAssembly && pAssembly_) hooks.pfnRemoveContigFromAssembly(pAssembly_, this);
+}
+
+// The per-contig arrays of the analyses, which the contig owns.
+void Contig::deleteAnalysisArrays() {
+  freeContigMatchTables(pContigMatchTablesTopStrand_);
+  pContigMatchTablesTopStrand_ = nullptr;
+  freeContigMatchTables(pContigMatchTablesBottomStrand_);
+  pContigMatchTablesBottomStrand_ = nullptr;
+  delete pProblemsArray_;
+  pProblemsArray_ = nullptr;
+  delete pReadDepthArray_;
+  pReadDepthArray_ = nullptr;
+  delete paDiscrepanciesNotIndels_;
+  paDiscrepanciesNotIndels_ = nullptr;
+  delete paDiscrepanciesJustIndels_;
+  paDiscrepanciesJustIndels_ = nullptr;
+  delete pSingleSubcloneArray_;
+  pSingleSubcloneArray_ = nullptr;
+  delete pSavedSingleSubcloneArray_;
+  pSavedSingleSubcloneArray_ = nullptr;
 }
 
 // ---- reads ----

@@ -19,13 +19,17 @@
 
 class Assembly;
 class ContigView;
-class contigMatchTablesStruct;
+class gotoList;
+class snpInfo;
+struct contigMatchTablesStruct;
+struct primerType;
 class subcloneTTemplate;
 class wholeReadItem;
 class vekValVectorOfBool;
 class experiment;
 class distribution;
 template <class T> class RWTValVector;
+template <class T> class vekValVector;
 
 // Throws the report for a position outside the displayable range.
 [[noreturn]] void throwConsPosOutsideDisplayableRange(const Contig* pContig, int nConsPos, int nLine);
@@ -52,9 +56,11 @@ class Contig : public Sequence {
   bool bComplemented_;
 
   // working state of automatic finishing
-  RWTValVector<double>* pCumulativeErrors_;
-  RWTValVector<double>* pUnpaddedErrorProbabilities_;
-  RWTValVector<double>* pOriginalUnpaddedErrorProbabilities_;
+  // error model of automatic finishing: one entry per unpadded position,
+  // reaching past both contig ends into the gaps (indexed from an offset)
+  vekValVector<double>* pCumulativeErrors_;
+  vekValVector<double>* pUnpaddedErrorProbabilities_;
+  vekValVector<double>* pOriginalUnpaddedErrorProbabilities_;
   RWTValVector<int>* pSingleSubcloneArray_;
   RWTValVector<int>* pSavedSingleSubcloneArray_;
   RWTValVector<int>* pSingleSubcloneReads_;
@@ -126,6 +132,9 @@ class Contig : public Sequence {
   int nDiscrepanciesCacheMaxDepthOfCoverage_;
   int nDiscrepanciesCacheIgnoreBasesBelowThisQuality_;
   bool bDiscrepanciesCacheIgnoreOtherReadsStartingAtSameLocation_;
+  bool bDiscrepanciesCacheJustListIndels_;
+  bool bDiscrepanciesCacheIgnoreIfListedBasesInConsensus_;
+  RWCString soDiscrepanciesCacheIgnoreIfTheseBasesInConsensus_;
   bool bUserDefinedNumberingSet_;
   int nUserDefinedStartNumber_;
   void* pKimuraBranchProb_;
@@ -265,9 +274,154 @@ class Contig : public Sequence {
   void unhighlightAllReads() { highlightAllReads(false); }
   void changeToXsInAllReads(int nConsPos, char cLeftOrRight);
 
+  // ---- depth statistics and consistency checks ----
+  // mean number of read bases per consensus column (0 for an empty consensus)
+  double dGetDepthOfCoverage();
+  // the depth of good read bases per column, summarised; all 0 for an empty consensus
+  void getDepthOfCoverage(int& nMin, int& nMax, int& nMedian, int& nMean);
+  bool bIsSomeReadNotOnConsensus(RWCString& soErrors);
+  void throwErrorIfReadsAreNotOnConsensus();
+  void throwErrorIfUnpaddedPositionsArrayIsWrong();
+
+  // ---- finishing support ----
+  void getErrorInfo(int nUnpaddedStart, int nUnpaddedEnd, double& dSumOfErrors, int& nNumberOfBases,
+                    double& dMeanError);
+  // Per unpadded base: 0 no read, 1 reads of one subclone template, 2 of
+  // several, 10000 whole-clone reads or a tag excluding finishing; kept in
+  // pSingleSubcloneArray_ and copied to pSavedSingleSubcloneArray_.
+  void pelorunSetSingleSubcloneArrays(bool bExamineDoNotFinishTags);
+  void getSingleSubcloneInfo(int nUnpaddedStart, int nUnpaddedEnd, int& nSingleSubcloneBases);
+  int nGetCurrentSingleSubcloneBases(int nUnpaddedStart, int nUnpaddedEnd);
+  bool bIAmARealContig();
+
+  // ---- problems array and PCR primer ranges ----
+  // A new problems array, one byte of flags per unpadded base: 1 fewer than
+  // two subclone templates, 2 a high-quality discrepancy, 4 under an
+  // unaligned high-quality region; each kind added when asked for.
+  void findProblemsInContig(bool bSingleSubcloneBases, bool bHighQualityDiscrepancies,
+                            bool bUnalignedHighQualityRegions);
+  void addSingleSubcloneBasesToProblemsArray();
+  void addHighQualityDiscrepanciesToProblemsArray();
+  void addUnalignedHighQualityRegionsToProblemsArray();
+  // Whether a base of the range has a problem; the reason is the primer
+  // rejection code of its lowest flag (9, 10, 11).
+  bool bIsThereAProblemHere(int nUnpaddedStart, int nUnpaddedEnd, int& nReason);
+  void getUnpaddedRangeForMakingPCRPrimers(int nWhichEnd, int& nUnpaddedStart, int& nUnpaddedEnd, bool& bEmpty);
+  int nGetPaddedConsPosForMakingPCRPrimers(int nWhichEnd);
+
+  // ---- vector end at a contig end ----
+  // Which end of the vector (1 left, 2 right) continues this contig end, from
+  // the reads that run past it into vector; answered once per end.
+  bool bFindWhichEndOfVectorIsConnectedToContigEnd(int nWhichEnd, int& nWhichEndOfVector,
+                                                   const RWCString& soLeftEndOfVector,
+                                                   const RWCString& soRightEndOfVector);
+
+  // ---- recalculated consensus qualities and editable sites ----
+  void recalculateConsensusQualitiesNoChange(int nConsPosStart, int nConsPosEnd,
+                                             RWTValOrderedVector<unsigned char>& aQualities);
+  void recalculateConsensusQualitiesAndChange(int nConsPosStart, int nConsPosEnd);
+  void appendListOfDifferencesBetweenRecalculatedAndOriginalConsensus(gotoList* pGotoList);
+  void addEditableSites(gotoList* pGotoList);
+
+  // ---- high-quality discrepancies ----
+  void findMultipleHighQualityDiscrepancies(gotoList* pGotoList);
+  void tellQuelpNotToOverlapReadsDiscrepantAtThisLocation(int nConsPos);
+  void searchForHighQualityDiscrepanciesWithReference(LocatedFragment* pReferenceRead, gotoList* pGotoList);
+
+  // ---- read depth and consistent pair depth ----
+  void calculateReadDepth();
+  void calculateReadDepthIfNecessary();
+  void figureOutConsistentForwardReversePairDepth();
+
+  // ---- scaffold positions ----
+  Contig* pGetNextContigInScaffold(int nEnteredByEnd, bool& bComplemented, int& nEndOfNextContig);
+  int nGetScaffoldPosFromUnpaddedConsPos(int nUnpaddedConsPos);
+  int nGetUnpaddedConsPosFromScaffoldPosUnsafe(int nScaffoldPos);
+  int nGetUnpaddedConsPosFromScaffoldPos(int nScaffoldPos);
+
+  // ---- causes of low consensus quality ----
+  void addMononucleotideRichRegionsToList(gotoList* pGotoList, int nUnpaddedStart, int nUnpaddedEnd,
+                                          bool bRebuildPaddedPositions, bool& bFoundSome);
+  void addDinucleotideRichRegionsToList(gotoList* pGotoList, int nUnpaddedStart, int nUnpaddedEnd,
+                                        bool bRebuildPaddedPositions, bool& bFoundSome);
+  void addStopsCausingLCQs(gotoList* pGotoList, bool bRebuildPaddedPositions);
+  void addRunsAndMicrosatellitesCausingLCQs(gotoList* pGotoList, bool bRebuildPaddedPositions);
+  bool bDoesPadIndicateAPossibleMisassemblyHere(LocatedFragment* pLocFragWithPad, int nConsPos);
+
+  // ---- primer match tables and serious false matches ----
+  // (Re)builds the 4-mer tables of both strands of the unpadded consensus.
+  void setContigMatchTables();
+  // Frees a table with all its chain blocks and clears the pointer.
+  void freeContigMatchTables(contigMatchTablesStruct*& pTable);
+  // Appends every place on either strand where the primer would also prime
+  // with a score above the active maximum: the top-strand unpadded position
+  // of the match's 3' end, this contig, and the strand.
+  void addAllSeriousFalseMatchesInOneContig(primerType* pPrimer, RWTValOrderedVector<int>& aPositions,
+                                            RWTValOrderedVector<Contig*>& aContigs,
+                                            RWTValOrderedVector<bool>& aTopStrand);
+  void addAllSeriousFalseMatchesInOneContigOneStrand(primerType* pPrimer, RWTValOrderedVector<int>& aPositions,
+                                                     RWTValOrderedVector<Contig*>& aContigs,
+                                                     RWTValOrderedVector<bool>& aTopStrand, bool bTopStrand);
+
+  // ---- highly discrepant positions ----
+  // With bMakeGotoList: one entry per position appended to pGotoList;
+  // otherwise the positions go into paDiscrepanciesNotIndels_ and
+  // paDiscrepanciesJustIndels_, reused while the contig and the criteria
+  // stay the same.
+  void navigateByHighlyDiscrepantPositions(int nMinDiscrepantReads, int nMaxDepthOfCoverage,
+                                           int nIgnoreBasesBelowThisQuality, bool bJustListIndels,
+                                           bool bIgnoreOtherReadsStartingAtSameLocation,
+                                           bool bIgnoreIfListedBasesInConsensus,
+                                           const RWCString& soIgnoreIfTheseBasesInConsensus, bool bMakeGotoList,
+                                           gotoList* pGotoList);
+  // Moves the entries into pGotoList, runs of indel positions merged into
+  // one entry when sorvel.navigateByHighlyDiscrepantPositionsStopOnlyOnceAtAnIndel
+  // is on; frees the temporary list.
+  void addConsolidatedTempGotoListToGotoList(gotoList* pTempGotoList, gotoList* pGotoList);
+
+  // ---- questionable consensus bases ----
+  // Dispatches on the parameters' chosen rule ("majorityRule",
+  // "sumQualities", "sumBestQualityEachStrand" or "all").
+  void appendListOfQuestionableConsensusBases(gotoList* pGotoList);
+  void appendListOfQuestionableConsensusBasesMajorityRule(gotoList* pGotoList);
+  void appendListOfQuestionableConsensusBasesSumQualities(gotoList* pGotoList);
+  void appendListOfQuestionableConsensusBasesSumBestQualityEachStrand(gotoList* pGotoList);
+  void appendListOfQuestionableConsensusBasesAllAlgorithms(gotoList* pGotoList);
+  // One line to the run's output file: per strand, the base with the
+  // greatest quality sum at the column and whether it is tied.
+  void quibReviewsRecalculateConsensusAlgorithms(const RWCString& soLine, int nConsPos);
+
+  // ---- runs in the consensus ----
+  // Finds every run of one repeated consensus base and fixes it.
+  void fixRunsInConsensus();
+  // Moves the pads of reads that show only the run's base to the right end
+  // of the run, recomputes the run's consensus columns from the best base
+  // on each strand and records a changed run in the runs navigation file.
+  void maybeFixConsensusInRun(int nStartOfRunConsPos, int nEndOfRunConsPos, char cRunChar, int nUnpaddedStart,
+                              int& nUnpaddedCounter);
+
+  // ---- SNP genotypes ----
+  // Examines one column; on return pSnp is a new call the caller owns, or
+  // null, and soReason (passed empty) explains a column that cannot be
+  // called.
+  void calculateGenotypeAtConsPos(int nConsPos, bool bUnused, bool bReportAll, RWCString& soReason,
+                                  snpInfo*& pSnp);
+  // The calls of the whole contig, as navigation entries or as VCF data lines.
+  void calculateGenotypes(gotoList* pGotoList, FILE* pVCF);
+
  private:
+  int nScaffoldSegmentStart();
+  int nScaffoldSegmentEnd();
+  void addCompositionRichRegionsToList(gotoList* pGotoList, int nUnpaddedStart, int nUnpaddedEnd,
+                                       bool bRebuildPaddedPositions, bool& bFoundSome, bool bTwoBases);
+  void appendQuestionableConsensusEntry(gotoList* pGotoList, int nConsPos, int nBestClass, const RWCString& soSuffix);
   void initialiseMembers();
+  void deleteAnalysisArrays();
 };
+
+// Sets the peppered flag over a range of positions of the editable-site search.
+void pepperWindow(unsigned char* pFlags, int nConsPosLeft, int nConsPosRight);
+int nCompareIntegers(const int* pn1, const int* pn2);
 
 int nCompareReadsByPosition(const LocatedFragment** ppLocFrag1, const LocatedFragment** ppLocFrag2);
 int nCompareReadsLeftEnd(const LocatedFragment** ppLocFrag1, const LocatedFragment** ppLocFrag2);

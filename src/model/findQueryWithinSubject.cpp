@@ -3,6 +3,7 @@
 #include <climits>
 #include <vector>
 
+#include "alignmentScores.h"
 #include "getAlignment.h"
 #include "vek_exception.h"
 
@@ -10,22 +11,13 @@ namespace {
 
 const char szSource[] = "findQueryWithinSubject";
 
-// Scores are summed in 64 bits so that a long query or subject cannot wrap.
-typedef long long scoreType;
+typedef alignmentScore scoreType;
 
 void checkThat(bool bCondition, const char* szCondition, int nLine) {
   if (!bCondition) throwFailedAssertion(szSource, nLine, szCondition);
 }
 
-int nScoreAsInt(scoreType llScore) {
-  checkThat(llScore >= INT_MIN && llScore <= INT_MAX, "score within the range of int", __LINE__);
-  return static_cast<int>(llScore);
-}
-
-scoreType llMax3(scoreType a, scoreType b, scoreType c) {
-  scoreType m = a > b ? a : b;
-  return m > c ? m : c;
-}
+int nScoreAsInt(scoreType llScore) { return nAlignmentScoreAsInt(llScore, szSource, __LINE__); }
 
 // The backward pass over subject positions n0SubjectEnd down to
 // n0LowestStart; returns the best score and sets the start.

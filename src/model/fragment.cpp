@@ -16,6 +16,7 @@ Fragment::Fragment(const RWCString& soName, bool bComplemented)
       aTags_(0, (char*)"LocatedFragment.aTags_"),
       aWholeReadItems_(0, (char*)"LocatedFragment.aWholeReadItems_"),
       bPHDHasTraceArrayIndexes_(false),
+      bPeakPositionsMadeUp_(false),
       pTraceFile_(nullptr),
       pSeqOmbryCalledBases_(nullptr),
       pMate_(nullptr),

@@ -37,6 +37,9 @@ class Fragment : public Sequence {
   RWTPtrOrderedVector<tag> aTags_;
   RWTPtrOrderedVector<wholeReadItem> aWholeReadItems_;
   bool bPHDHasTraceArrayIndexes_;
+  // The peak positions were made up with made-up traces (the read had none):
+  // they place the bases in those traces but are never written to a file.
+  bool bPeakPositionsMadeUp_;
   TraceFile* pTraceFile_;
   Sequence* pSeqOmbryCalledBases_;
   LocatedFragment* pMate_;

@@ -41,9 +41,9 @@ class sequencingDirection {
 };
 
 // The DNA lines of a read held in its direction of sequencing, pads left
-// out, the peak position added when the read has them, and END_DNA.
+// out, the peak position added when the read has real ones, and END_DNA.
 void writeDnaLines(Fragment* pFragment, FILE* pFile, bool bLowerCase) {
-  const bool bPeaks = pFragment->cWhichPeakPositionsAreUsed_ != 'n';
+  const bool bPeaks = pFragment->cWhichPeakPositionsAreUsed_ != 'n' && !pFragment->bPeakPositionsMadeUp_;
   const int nLength = pFragment->length();
   for (int n = 1; n <= nLength; ++n) {
     const Ntide& nt = (*pFragment)[n];

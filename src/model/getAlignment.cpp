@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "alignmentScores.h"
 #include "vek_exception.h"
 
 namespace {
@@ -14,9 +15,7 @@ int nGap = 0;
 int nMatch = 0;
 int nMismatch = 0;
 
-// Rows of scores are kept in 64 bits: a long alignment may score beyond the
-// range of int part-way through.
-typedef long long scoreType;
+typedef alignmentScore scoreType;
 typedef std::vector<scoreType> scoreRow;
 
 const char szSource[] = "getAlignment";
@@ -25,16 +24,7 @@ void checkThat(bool bCondition, const char* szCondition, int nLine) {
   if (!bCondition) throwFailedAssertion(szSource, nLine, szCondition);
 }
 
-int nScoreAsInt(scoreType llScore) {
-  checkThat(llScore >= INT_MIN && llScore <= INT_MAX, "alignment score within the range of int",
-            __LINE__);
-  return static_cast<int>(llScore);
-}
-
-scoreType llMax3(scoreType a, scoreType b, scoreType c) {
-  scoreType m = a > b ? a : b;
-  return m > c ? m : c;
-}
+int nScoreAsInt(scoreType llScore) { return nAlignmentScoreAsInt(llScore, szSource, __LINE__); }
 
 // One pass of the linear-gap recurrence over a row of nWidth + 1 cells
 // (indices 0 to nWidth), started at cell scores -nGap x j. For each of

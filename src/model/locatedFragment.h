@@ -9,6 +9,17 @@
 
 class Contig;
 class GuiColorText;
+class gotoList;
+template <class T> class VEKValOrderedOffsetVector;
+template <class T> class vekValVector;
+
+// Positions read from an ace file lie within this distance of position 1,
+// so that a read's end (start + length - 1) and the positions computed from
+// it stay far inside an int.
+const long nLargestPositionInFiles = 1000000000;
+inline bool bPositionFitsFiles(long n) { return n >= -nLargestPositionInFiles && n <= nLargestPositionInFiles; }
+// the end of a message about a position that does not
+const char szOutsideFilePositions[] = " is outside -1000000000 to 1000000000";
 
 class LocatedFragment : public Fragment {
  public:
@@ -133,6 +144,56 @@ class LocatedFragment : public Fragment {
                       int& nQualityLevels, bool bCallsOnly);
   void readOmbryCalls();
   void readPHDFileForAddedRead();
+
+  // regions and checks: fake and chimeric reads, the high-quality segment,
+  // unaligned high-quality parts, serious discrepancies, windows of pads
+  bool bIsAFakeRead();
+  void calculateHighQualitySegmentOfRead();
+  bool bGetUserDefinedHighQualitySegment(double dAmountToSubtract, int& nUnpaddedStart,
+                                         int& nUnpaddedEnd);
+  int nGetHighQualitySegmentLengthSortOfUnpadded();
+  bool bGetAlignedHighQualitySegment(int& nStart, int& nEnd) const;
+  bool bIsInAlignedPartOfReadAndNotTooCloseToUnalignedPart(int nConsPos) const;
+  void addUnalignedHighQualityRegionsToList(gotoList* pList, bool bIncludeWhollyUnalignedReads);
+  void maybeAddUnalignedHighQualityRegion(int nConsPosStart, int nConsPosEnd, gotoList* pList);
+  int nUnpaddedBasesNotInChimeraTag(int nConsPosStart, int nConsPosEnd) const;
+  bool bUnalignedHighQualityRegionTooLong(bool bIncludeWhollyUnalignedReads);
+  bool bHasSeriousHighQualityDiscrepancies() const;
+  bool bIsChimeric() const;
+  float fGetAverageQualityInWindow(int nConsPos, int nWindow) const;
+  int nUnpaddedConsPosFromOrientedUnpaddedFragPos(int nOrientedUnpadded);
+  void findNextWindowOfPads(int nConsPos, int nNumberOfPads, int& nWindowStart,
+                            bool& bNotFound) const;
+  void findPrevWindowOfPads(int nConsPos, int nNumberOfPads, int& nWindowStart,
+                            bool& bNotFound) const;
+  bool bOKToShowThisTraceInShowAllTraces(int nConsPos) const;
+
+  // vector and insert junctions
+  void findVectorInsertJunctionsInUniversalPrimerRead(int& nInsertStart, int& nInsertEnd,
+                                                      bool& bInsertEndFound);
+  bool bFoundVectorInsertJunctionForUniversalPrimerRead(int& nJunction);
+  void findVectorInsertJunctionInWalkingRead(bool& bFound, int& nJunction);
+  int nGetFirstBaseOfInsertUnpadded();
+  void getFromStartOfInsertToEndOfContig(int& nUnpaddedStart, int& nUnpaddedEnd);
+  void zeroErrorProbabilitiesWhereChoseMinilibrary();
+  void convertVectorTagsToXs();
+  bool bThereIsHighQualitySegmentOffConsensus(int nWhichEnd, int& nLength, int& nStart, int& nEnd);
+  bool bDoesEitherEndOfVectorMatchThisPartOfRead(int nWhichEnd, const RWCString& soLeftEndOfVector,
+                                                  const RWCString& soRightEndOfVector, int nStart,
+                                                  int nEnd, int& nWhichEndOfVector);
+
+  // reads near contig ends and read pairs
+  bool bIsReadNearEndOfContigAndPointingOut(int& nWhichEnd);
+  bool bIsReadNearEndOfContig(int& nWhichEnd);
+  int nHowFarIsReadFromEndOfHighQualitySegment(bool& bOK);
+  bool bIsFwdRevPairInSameEndOfSameContig(LocatedFragment* pOtherRead);
+  bool bIsThisReadFromTheSameTemplate(LocatedFragment* pOtherRead);
+
+  // single signal: per padded consensus position 's' (one peak), 'm' (an
+  // uncalled peak under the called one) or 'u' (not known), from the base
+  // caller's poly file; and the relative areas of the uncalled peaks
+  bool bGetSingleSignalBasesConsensusLength(VEKValOrderedOffsetVector<char>*& pSingleSignal);
+  bool bGetSingleSignalRelativeAreas(vekValVector<float>*& pRelativeAreas);
 
  private:
   tag* pMakeEditTag(int nConsPos1, int nConsPos2);

@@ -24,6 +24,9 @@ struct modelHooks {
   void (*pfnDeleteTraceFile)(TraceFile*) = nullptr;
   int (*pfnGetNumberOfPoints)(TraceFile*) = nullptr;
   void (*pfnComplementTraces)(TraceFile*) = nullptr;
+  // the sum of the four channels' values at one trace sample; a sample
+  // outside the traces throws the channel vector's bounds error
+  long long (*pfnGetSumOfTraceChannelsAtPoint)(TraceFile*, int nPoint) = nullptr;
 };
 
 modelHooks& getModelHooks();

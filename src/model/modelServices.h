@@ -14,6 +14,9 @@
 
 class Assembly;
 class Contig;
+class ContigView;
+class ContigWin;
+class subcloneTTemplate;
 class LocatedFragment;
 class tag;
 class wholeReadItem;
@@ -44,6 +47,14 @@ struct modelServices {
                                            bool bCallsOnly) = nullptr;
   // the read's own phd file into its qualities and peak positions
   void (*pfnReadPHDFileToSetQualitiesAndPeakPositions2)(LocatedFragment*, bool) = nullptr;
+
+  // the aligned reads window's edits that make the reads discrepant at a
+  // column high quality there, so that the assembler will not overlap them
+  void (*pfnTellQuelpNotToOverlapReadsDiscrepantAtThisLocation)(ContigView*, int nConsPos, bool bAdviseUser,
+                                                                  ContigWin*) = nullptr;
+  // the finishing layer's forward/reverse pair test of a template
+  bool (*pfnHasAConsistentFwdRevPair)(subcloneTTemplate*, LocatedFragment*& pFwdRead, LocatedFragment*& pRevRead,
+                                      bool& bHasFwdRevPair, char& cProblem) = nullptr;
 };
 
 modelServices& getModelServices();

@@ -214,6 +214,10 @@ void appendReadCurrentFormat(std::string& s, LocatedFragment* pLocFrag) {
     s += " TIME: ";
     s += pLocFrag->soPHDTimeStamp_.data();
   }
+  // A description with nothing in it is "DS " with its blank: other readers
+  // (Biopython's) take a bare "DS" for no DS line and lose the reads after
+  // it.
+  if (s.compare(s.size() - 2, 2, "DS") == 0) s += ' ';
   s += '\n';
 }
 

@@ -145,9 +145,7 @@ sorvelParameters::sorvelParameters(sorvelResources* pResources)
   try {
     postProcessing();
   } catch (const ExceptionBase&) {
-    fflush(stdout);
-    fflush(stderr);
-    exit(1);
+    endProcessAfterReport(1);
   }
 }
 

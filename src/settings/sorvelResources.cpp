@@ -13,9 +13,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <unordered_map>
+
+#include "toolkitHooks.h"
 
 sorvelResources* sorvelResources::pDefaultResources_ = nullptr;
 sorvelResources* sorvelResources::pEnvVariableResources_ = nullptr;
@@ -74,12 +77,7 @@ bool bSameSorvelResourceValue(const sorvelResources& a, const sorvelResources& b
 
 // Ends start-up after an error has been reported; output streams are
 // flushed first so that no part of the report is lost.
-[[noreturn]] static void endProcess() {
-  std::cout.flush();
-  std::cerr.flush();
-  std::fflush(nullptr);
-  std::exit(1);
-}
+[[noreturn]] static void endProcess() { endProcessAfterReport(1); }
 
 static const char* szRawLine() { return szLine ? szLine : ""; }
 
@@ -420,6 +418,8 @@ static bool bPathExists(const std::string& soPath) {
 // read whole, whatever their length; a read error ends start-up.
 static void readSettingsFile(FILE* pFile, sorvelResources* pResources,
                              bool bSkipBlankAndCommentLines, bool bIgnoreLinesWithoutPrefix) {
+  // closed however the reading ends
+  std::unique_ptr<FILE, int (*)(FILE*)> file(pFile, std::fclose);
   nCurrentLineStatic = 0;
   for (;;) {
     errno = 0;
@@ -438,7 +438,6 @@ static void readSettingsFile(FILE* pFile, sorvelResources* pResources,
     sorvelResources::parseResourceLine(pResources, soResourceLine, bSkipBlankAndCommentLines,
                                        bIgnoreLinesWithoutPrefix);
   }
-  std::fclose(pFile);
 }
 
 void sorvelResources::setSorvelHome() {

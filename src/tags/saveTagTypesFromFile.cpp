@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "bReadLongLine.h"
+#include "fopenForReading.h"
 #include "soFormat.h"
 #include "filename.h"
 #include "rwctokenizer.h"
@@ -323,7 +324,7 @@ void saveTagTypesFromFile(const FileName& filTagTypes) {
 
   tagTypesFileReader reader;
   reader.soFileName = filTagTypes;
-  reader.pTagTypesFile = fopen(filTagTypes.data(), "r");
+  reader.pTagTypesFile = fopenForReading(filTagTypes.data());
   if (!reader.pTagTypesFile) {
     const int nErrno = errno;
     fprintf(stderr, "Could not open sorvel.fileOfTagTypes: %s errno=%d %s\n", filTagTypes.data(), nErrno,

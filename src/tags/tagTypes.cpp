@@ -10,6 +10,7 @@
 #include "oligoTag.h"
 #include "rwctokenizer.h"
 #include "tag.h"
+#include "toolkitHooks.h"
 #include "vek_exception.h"
 
 tagTypes* tagTypes::pGlobalTagTypes_ = nullptr;
@@ -29,12 +30,7 @@ GuiColorText* pMakeColorRecord(const RWCString& soColor) {
   return getTagHooks().pfnMakeGuiColorText ? getTagHooks().pfnMakeGuiColorText("black", soColor.data()) : nullptr;
 }
 
-[[noreturn]] void endProcess(int nStatus) {
-  std::cout.flush();
-  std::cerr.flush();
-  fflush(nullptr);
-  exit(nStatus);
-}
+[[noreturn]] void endProcess(int nStatus) { endProcessAfterReport(nStatus); }
 
 }  // namespace
 

@@ -31,9 +31,19 @@ struct toolkitHooks {
 
   // Called by the allocator's failure handler before it throws.
   void (*pfnPrintMemoryReport)() = nullptr;
+
+  // Ends the process after a start-up reader (a settings file, the tag-types
+  // file) has reported a fatal error. The program installs its own exit; a
+  // test driver may install one that throws instead, so that it can go on.
+  // It must not return.
+  void (*pfnEndProcess)(int nStatus) = nullptr;
 };
 
 // The one instance, zero-initialised before main runs.
 toolkitHooks& getToolkitHooks();
+
+// Ends the process with nStatus through the installed hook; without one,
+// flushes every output stream and exits.
+[[noreturn]] void endProcessAfterReport(int nStatus);
 
 #endif

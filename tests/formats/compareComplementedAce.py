@@ -48,6 +48,10 @@ def main():
         if sorted(a.name for a in old.af) != sorted(a.name for a in new.af):
             faults.append("reads of %s" % name)
             continue
+        # every read's record is read, not only those before a DS line the
+        # parser does not take
+        if sorted(r.rd.name for r in new.reads) != sorted(a.name for a in new.af):
+            faults.append("read records of %s: %d of %d" % (name, len(new.reads), len(new.af)))
         old_af = {a.name: a for a in old.af}
         old_reads = {r.rd.name: r.rd.sequence for r in old.reads}
         length = len(old.sequence)

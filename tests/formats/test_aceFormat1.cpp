@@ -120,7 +120,9 @@ TEST(aceFormat1, refusalsAndAcceptedOddities) {
        ""},
       {"end position", soHead + " 1 2 3 4\n\nSequence c1\nAssembled_from* r1  1  5\n\nDNA r1\nacgt\n\nSequence r1\n"
                                 "Clipping* 1 4\n",
-       "pLocFrag->nGetAlignEnd() == ( pFragAndEnd->nEndPosition_ )"},
+       "at line 9: Assembled_from* line of read r1 ends it at 5 but its 4 bases end at 4"},
+      {"quality header of another contig", "\nDNA c1\nACGT\n\nBaseQuality c2\n 1 2 3 4\n" + soReads,
+       "at line 5: BaseQuality line does not name the contig just read, c1"},
   };
   for (const oddCase& c : aCases) {
     const std::string soPath = soDir + "/odd.ace";

@@ -143,9 +143,9 @@ TEST(AceReaderErrors, OtherFormsOfFailure) {
       {soWith("CO C1 4 1 0 U\nACGT\n\n\nBQ\n 10 20 30 40\n\nAF r1 U 1\n",
               "CO C1 4 2 0 U\nACGT\n\n\nBQ\n 10 20 30 40\n\nAF r1 U 1\nAF r1 U 2\n"),
        "there is at least 1 (maybe lots) of reads with the same name.  For example, r1\n(File 'parseAceFile', line "},
-      {soWith("PHD_FILE: r1.phd.1", "VERSION: 0"), "parseAceFile:"},
+      {soWith("PHD_FILE: r1.phd.1", "VERSION: 0"), "ace file error detected from source file parseAceFile at "},
       // a quality too large for a byte is refused, never wrapped
-      {soWith(" 10 20 30 40", " 10 20 300 40"), "ntide.h:"},
+      {soWith(" 10 20 30 40", " 10 20 300 40"), "ace file error detected from source file parseAceFile at "},
       {soWith("AF r1 U 1", "AF r1 U 9"), "r1 padded positions 9-12 but contig C1 is in range 1-4 "},
   };
   for (size_t n = 0; n < aRows.size(); ++n) {

@@ -226,7 +226,6 @@ TEST(readPHD, eachCommentCheckGivesItsMessage) {
       {"MAX_INDEX: 100\n", "MAX_INDEX: x\n", "line should have been TRACE_ARRAY_MAX_INDEX: ###  but ### wasn't numeric"},
       {"CHEM: term\n", "CHEM:\n", "line should have been CHEM: (prim, term, or unknown)"},
       {"DYE: big\n", "DYE:\n", "line should have been DYE: ( rhod, big, ET, d-rhod, or unknown )"},
-      {"TIME: Sat", "TIME:Sat", "soNextToken == \"TIME:\""},
   };
   for (const badComment& c : aCases) {
     SCOPED_TRACE(c.szNew);
@@ -248,6 +247,14 @@ TEST(readPHD, eachCommentCheckGivesItsMessage) {
       EXPECT_NE(soError.find(c.szMessage), std::string::npos) << (bStartUp ? "start-up: " : "") << soError;
     }
   }
+  // a time run into its keyword is still read as the time, by both paths
+  std::string so = soGood;
+  so.replace(so.find("TIME: Sat"), 9, "TIME:Sat");
+  writeTextFile(soPath, so);
+  EXPECT_EQ(std::string(readArrays(soPath).soTime.data()), "Sat Dec 12 13:03:52 2026");
+  placedRead r("acg", false);
+  readPHDFileToSetQualitiesAndPeakPositions2(r.pRead, true);
+  EXPECT_TRUE(r.pRead->bPHDRead_);
   int nStatus = 0;
   soRunCommand("rm -rf '" + soDir + "'", nStatus);
 }

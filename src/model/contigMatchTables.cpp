@@ -1,0 +1,174 @@
+// The 4-mer match tables of a contig's two strands and the search of one
+// primer's serious false matches in them.
+
+#include <cstdlib>
+#include <cstring>
+
+#include "baseTables.h"
+#include "contig.h"
+#include "modelParameters.h"
+#include "primerType.h"
+#include "sorvelParameters.h"
+#include "vek_exception.h"
+
+int nPrimerFalseMatchScoreArray[nMaxPrimerLengthForScoring][4];
+
+int n4MerCode(const char* pBases) {
+  return nNumberFromBase[(unsigned char)pBases[0]] + 4 * nNumberFromBase[(unsigned char)pBases[1]] +
+         16 * nNumberFromBase[(unsigned char)pBases[2]] + 64 * nNumberFromBase[(unsigned char)pBases[3]];
+}
+
+void setMatchLookupTable(contigMatchTablesStruct* pTable) {
+  for (int nCode = 0; nCode < 256; ++nCode) {
+    pTable->aFirstBlocks_[nCode].nCount_ = 0;
+    pTable->aFirstBlocks_[nCode].pNext_ = nullptr;
+    pTable->pCurrentBlock_[nCode] = &pTable->aFirstBlocks_[nCode];
+  }
+  for (int j = 0; j + 4 <= pTable->nLength_; ++j) {
+    const int nCode = n4MerCode(pTable->pBases_ + j);
+    blockOfLocationsOfA4Mer* pBlock = pTable->pCurrentBlock_[nCode];
+    if (pBlock->nCount_ == 10) {
+      auto* pNew = static_cast<blockOfLocationsOfA4Mer*>(malloc(sizeof(blockOfLocationsOfA4Mer)));
+      if (!pNew) throwFailedAssertion("contig.cpp", __LINE__, "pNewBlock");
+      pNew->nCount_ = 0;
+      pNew->pNext_ = nullptr;
+      pBlock->pNext_ = pNew;
+      pTable->pCurrentBlock_[nCode] = pNew;
+      pBlock = pNew;
+    }
+    pBlock->nLocations_[pBlock->nCount_++] = j + 1;
+  }
+}
+
+void setPrimerFalseMatchScoreArray(primerType* pPrimer) {
+  static const bool bIsGOrC[4] = {false, true, true, false};
+  VEK_ASSERT(pPrimer->nPrimerLength_ <= nMaxPrimerLengthForScoring);
+  for (int j = 0; j < pPrimer->nPrimerLength_; ++j) {
+    const int nBase = nNumberFromBase[(unsigned char)pPrimer->pBases_[j]];
+    for (int b = 0; b < 4; ++b)
+      nPrimerFalseMatchScoreArray[j][b] = b == nBase ? (bIsGOrC[nBase] ? 3 : 2) : -6;
+  }
+}
+
+int nFindScoreOfMatch(int nLength, char* szSubject, int& nBestPos) {
+  int nSum = 0;
+  int nBest = 0;
+  for (int p = nLength - 1; p >= 0; --p) {
+    nSum += nPrimerFalseMatchScoreArray[p][nNumberFromBase[(unsigned char)szSubject[p]]];
+    if (nSum > nBest) {
+      nBest = nSum;
+      nBestPos = p;
+    }
+  }
+  return nBest;
+}
+
+void Contig::freeContigMatchTables(contigMatchTablesStruct*& pTable) {
+  if (!pTable) return;
+  for (int nCode = 0; nCode < 256; ++nCode) {
+    blockOfLocationsOfA4Mer* pBlock = pTable->aFirstBlocks_[nCode].pNext_;
+    while (pBlock) {
+      blockOfLocationsOfA4Mer* pNext = pBlock->pNext_;
+      free(pBlock);
+      pBlock = pNext;
+    }
+  }
+  free(pTable->pBases_);
+  free(pTable->pQualities_);
+  free(pTable);
+  // cleared here, so that a table freed before a failed rebuild is never
+  // freed a second time
+  pTable = nullptr;
+}
+
+namespace {
+
+[[noreturn]] void throwOutOfMemory(int nLine) {
+  throw SysRequestFailed(
+      RWCString("Sorvel: out of memory on heap (datasize)\nmalloc did not return requested memory.\nThere is not "
+                "enough datasize (heap).\nThere may not be enough physical memory, or else\nthere may be a software "
+                "limit imposed on this process.\nWith tcsh, use type: limit to see what you are currently "
+                "using.\nThen type: limit datasize unlimited.\nThere may be another limit imposed by the kernel "
+                "which might need to be modified.\nError from file 'contig.cpp', line ") +
+      RWCString((long)nLine));
+}
+
+contigMatchTablesStruct* pNewTable() {
+  auto* p = static_cast<contigMatchTablesStruct*>(calloc(1, sizeof(contigMatchTablesStruct)));
+  if (!p) throwOutOfMemory(__LINE__);
+  return p;
+}
+
+}  // namespace
+
+void Contig::setContigMatchTables() {
+  freeContigMatchTables(pContigMatchTablesTopStrand_);
+  freeContigMatchTables(pContigMatchTablesBottomStrand_);
+  pContigMatchTablesTopStrand_ = pNewTable();
+  pContigMatchTablesBottomStrand_ = pNewTable();
+  const int nUnpaddedContigLength = nGetUnpaddedSeqLength();
+  contigMatchTablesStruct* pTop = pContigMatchTablesTopStrand_;
+  contigMatchTablesStruct* pBot = pContigMatchTablesBottomStrand_;
+  pTop->nLength_ = nUnpaddedContigLength;
+  pBot->nLength_ = nUnpaddedContigLength;
+  for (contigMatchTablesStruct* p : {pTop, pBot}) {
+    p->pBases_ = static_cast<char*>(calloc((size_t)nUnpaddedContigLength + 1, 1));
+    if (!p->pBases_) throwOutOfMemory(__LINE__);
+    p->pQualities_ = static_cast<unsigned char*>(calloc((size_t)nUnpaddedContigLength + 1, 1));
+    if (!p->pQualities_) throwOutOfMemory(__LINE__);
+  }
+  int nZeroBasedUnpadded = 0;
+  const Ntide* pCons = pNtides();
+  for (int n = 0; n < length(); ++n) {
+    if (pCons[n].bIsPad()) continue;
+    if (nZeroBasedUnpadded < nUnpaddedContigLength) {
+      pTop->pBases_[nZeroBasedUnpadded] = pCons[n].cBase_;
+      pTop->pQualities_[nZeroBasedUnpadded] = pCons[n].ucQuality_;
+    }
+    ++nZeroBasedUnpadded;
+  }
+  if (!(nZeroBasedUnpadded == nUnpaddedContigLength))
+    throwFailedAssertion("contig.cpp", __LINE__, "nZeroBasedUnpadded == nUnpaddedContigLength");
+  for (int k = 0; k < nUnpaddedContigLength; ++k) {
+    pBot->pBases_[k] = cComplementBase(pTop->pBases_[nUnpaddedContigLength - 1 - k]);
+    pBot->pQualities_[k] = pTop->pQualities_[nUnpaddedContigLength - 1 - k];
+  }
+  setMatchLookupTable(pTop);
+  setMatchLookupTable(pBot);
+}
+
+void Contig::addAllSeriousFalseMatchesInOneContig(primerType* pPrimer, RWTValOrderedVector<int>& aPositions,
+                                                   RWTValOrderedVector<Contig*>& aContigs,
+                                                   RWTValOrderedVector<bool>& aTopStrand) {
+  addAllSeriousFalseMatchesInOneContigOneStrand(pPrimer, aPositions, aContigs, aTopStrand, true);
+  addAllSeriousFalseMatchesInOneContigOneStrand(pPrimer, aPositions, aContigs, aTopStrand, false);
+}
+
+void Contig::addAllSeriousFalseMatchesInOneContigOneStrand(primerType* pPrimer, RWTValOrderedVector<int>& aPositions,
+                                                           RWTValOrderedVector<Contig*>& aContigs,
+                                                           RWTValOrderedVector<bool>& aTopStrand, bool bTopStrand) {
+  contigMatchTablesStruct* pTable = bTopStrand ? pContigMatchTablesTopStrand_ : pContigMatchTablesBottomStrand_;
+  VEK_ASSERT(pTable);
+  const int nPrimerLength = pPrimer->nPrimerLength_;
+  const int nMaxScore = pModelParameters()->nPrimersMaxMatchElsewhereScoreToUse_;
+  const bool bOwnContig = pPrimer->pContig_ == this;
+  int nOwnSite = -1;
+  if (bOwnContig && bTopStrand && pPrimer->bTopStrandNotBottomStrand_) nOwnSite = pPrimer->nUnpaddedStart_ - 1;
+  if (bOwnContig && !bTopStrand && !pPrimer->bTopStrandNotBottomStrand_)
+    nOwnSite = nComplementUnpaddedIndex(pPrimer->nUnpaddedEnd_) - 1;
+  for (blockOfLocationsOfA4Mer* pBlock = &pTable->aFirstBlocks_[pPrimer->n3Prime4MerCode_ & 255]; pBlock;
+       pBlock = pBlock->pNext_) {
+    for (int n = 0; n < pBlock->nCount_; ++n) {
+      const int nPos = pBlock->nLocations_[n];
+      const int nStart = nPos - nPrimerLength + 3;
+      if (nStart < 0 || nStart == nOwnSite) continue;
+      int nBestPos = 0;
+      const int nScoreOfFalseMatch = nFindScoreOfMatch(nPrimerLength, pTable->pBases_ + nStart, nBestPos);
+      if (!(nScoreOfFalseMatch >= 8)) throwFailedAssertion("contig.cpp", __LINE__, "nScoreOfFalseMatch >= 8");
+      if (nScoreOfFalseMatch <= nMaxScore) continue;
+      aContigs.append(this);
+      aTopStrand.append(bTopStrand);
+      aPositions.append(bTopStrand ? nPos + 3 : nComplementUnpaddedIndex(nPos + 3));
+    }
+  }
+}

@@ -1,0 +1,81 @@
+#ifndef PRIMERTYPE_H
+#define PRIMERTYPE_H
+
+// The 4-mer match table of one strand of a contig (or of a screening
+// sequence), and the primer candidate record. Both are plain records: the
+// table's storage is allocated with malloc by its builders and released by
+// Contig::freeContigMatchTables.
+
+class Contig;
+class subcloneTTemplate;
+
+struct blockOfLocationsOfA4Mer {
+  int nCount_;         // 0..10
+  int nLocations_[10];  // 1-based positions of the first base of each occurrence
+  blockOfLocationsOfA4Mer* pNext_;
+};
+
+struct contigMatchTablesStruct {
+  blockOfLocationsOfA4Mer aFirstBlocks_[256];
+  blockOfLocationsOfA4Mer* pCurrentBlock_[256];  // the last block of each chain
+  int nLength_;
+  char* pBases_;                // nLength_ bases (and one byte more)
+  unsigned char* pQualities_;  // one per base; null for screening sequences
+};
+
+// Primer rejection reasons that the contig's problems array gives.
+const unsigned int nPrimerInSingleSubcloneRegion = 9;
+const unsigned int nPrimerAtHighQualityDiscrepancy = 10;
+const unsigned int nPrimerAtUnalignedHighQualityRegion = 11;
+
+struct primerType {
+  char* pBases_ = nullptr;  // the 5' base inside the strand table's bases; not terminated
+  unsigned char* pQualities_ = nullptr;
+  contigMatchTablesStruct* pContigMatchTables_ = nullptr;
+  Contig* pContig_ = nullptr;
+  int nUnpaddedStart_ = 0;
+  int nPrimerLength_ = 0;
+  int nUnpaddedEnd_ = 0;
+  bool bTopStrandNotBottomStrand_ = true;
+  double dMeltingTemperature_ = 0.0;
+  unsigned char ucMinQuality_ = 0;
+  unsigned char ucMinQualityOf3PrimeEnd_ = 0;
+  int n3Prime4MerCode_ = 0;
+  int nScoreOfStickiestFalseMatch_ = 0;
+  Contig* pContigOfStickiestFalseMatch_ = nullptr;
+  int nUnpaddedStartOfStickiestFalseMatch_ = 0;
+  bool bStickiestFalseMatchOnComplementedStrand_ = false;
+  int nScoreOfStickiestSelfMatch_ = 0;
+  int nSelfMatchOffsetOfComplementedPrimer_ = 0;
+  int nSelfMatchPosOf3PrimeSubOligo_ = 0;
+  int nScoreOfStickiestScreenMatch_ = 0;
+  int nScreenSequenceOfStickiestMatch_ = 0;
+  int nScreenPosOfStickiestMatch_ = 0;
+  bool bScreenMatchOnComplementedSequence_ = false;
+  int nLongestMononucleotideRepeat_ = -1;
+  bool bAcceptable_ = true;
+  unsigned int nWhyNotAcceptable_ = 0;
+  int nUnpaddedDistanceFromCursor_ = 0;
+  subcloneTTemplate* pSubcloneTemplates_[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+};
+
+// The 4-mer code of four bases (the leftmost first): n(b0) + 4 n(b1) +
+// 16 n(b2) + 64 n(b3) with the base-number table.
+int n4MerCode(const char* pBases);
+
+// Builds the 4-mer index of a table whose bases and length are set. An
+// allocation failure is a ProgramLogicError.
+void setMatchLookupTable(contigMatchTablesStruct* pTable);
+
+// The position-weighted score table of the primer being searched: +3 for a
+// matching g or c, +2 for a matching a or t, -6 for a mismatch.
+const int nMaxPrimerLengthForScoring = 300;
+extern int nPrimerFalseMatchScoreArray[nMaxPrimerLengthForScoring][4];
+void setPrimerFalseMatchScoreArray(primerType* pPrimer);
+
+// The best running sum of the score table laid against szSubject (the base
+// facing the primer's 5' base first), summed from the primer's 3' end; the
+// position where it was reached goes to nBestPos.
+int nFindScoreOfMatch(int nLength, char* szSubject, int& nBestPos);
+
+#endif

@@ -1,0 +1,20 @@
+#ifndef RUNPROGRAMANDWAIT_H
+#define RUNPROGRAMANDWAIT_H
+
+// Runs an external program without a shell: the words of the argument
+// vector reach it as they are, so no name or path is ever interpreted.
+
+#include <string>
+#include <vector>
+
+// Forks, executes aArgv[0] (searched in PATH when it has no '/') with the
+// vector as its arguments and waits for it. The result is the program's
+// exit status; 128 + the signal number when a signal ended it; 127 when it
+// could not be executed; -1 when no process could be made.
+int nRunProgramAndWait(const std::vector<std::string>& aArgv);
+
+// The blank-separated words of a program setting ("prog -x" gives two
+// words), to which a caller appends its own arguments.
+std::vector<std::string> aWordsOfProgramSetting(const std::string& soSetting);
+
+#endif
