@@ -94,7 +94,8 @@ Assembly::Assembly(const char* szAceFile, bool bMakeGlobal, bool bSkipFileOfPhdF
 
   bool bNoAssemblyLine = false;
   parseAceFile(filAceFile, bNoAssemblyLine);
-  setUpReadsSortedByReadName();
+  // read tags after the contigs may have made the index already
+  if (bReadsSortedByReadNameOutOfDate_ || !pReadsSortedByReadName_) setUpReadsSortedByReadName();
   if (bNoAssemblyLine) {
     modelPopupErrorMessage(szOldFormatWarning);
     noteWarningShown();
@@ -276,17 +277,11 @@ void Assembly::complementContigsIfNecessary() {
 
 void Assembly::checkReadInfo() {
   const sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
-  // sized by the reads there are, never by the number the ace file declared
-  size_t nReads = 0;
-  for (int nContig = 0; nContig < dapContigs_.length(); ++nContig)
-    nReads += size_t(dapContigs_[nContig]->apLocatedFragment_.length());
-  readsSortedByReadName aReads(nReads, (char*)"checkReadInfo");
   long nTotal = 0, nForward = 0, nReverse = 0, nWalk = 0, nPcrEnd = 0, nUnknown = 0, nNotSetInPhd = 0;
   for (int nContig = 0; nContig < dapContigs_.length(); ++nContig) {
     Contig* pContig = dapContigs_[nContig];
     for (int n = 0; n < pContig->apLocatedFragment_.length(); ++n) {
       LocatedFragment* pLocFrag = pContig->apLocatedFragment_[n];
-      aReads.append(pLocFrag);
       ++nTotal;
       // a type still unset here was not given by the phd file
       if (pLocFrag->nReadType_ == 0) {
@@ -322,6 +317,19 @@ void Assembly::checkReadInfo() {
     noteWarningShown();
   }
 
+  // The read index, sorted the same way, tells whether two reads share a
+  // name; only then are the reads sorted here, for the first such pair in
+  // the order the message names them.
+  if (bReadsSortedByReadNameOutOfDate_ || !pReadsSortedByReadName_) setUpReadsSortedByReadName();
+  bool bSameNames = false;
+  for (int n = 0; n + 1 < pReadsSortedByReadName_->length() && !bSameNames; ++n)
+    bSameNames = (*pReadsSortedByReadName_)[n]->soGetName() == (*pReadsSortedByReadName_)[n + 1]->soGetName();
+  if (!bSameNames) return;
+  // sized by the reads there are, never by the number the ace file declared
+  readsSortedByReadName aReads(size_t(nTotal), (char*)"checkReadInfo");
+  for (int nContig = 0; nContig < dapContigs_.length(); ++nContig)
+    for (int n = 0; n < dapContigs_[nContig]->apLocatedFragment_.length(); ++n)
+      aReads.append(dapContigs_[nContig]->apLocatedFragment_[n]);
   aReads.resort();
   for (int n = 0; n + 1 < aReads.length(); ++n) {
     LocatedFragment* p1 = aReads[n];
