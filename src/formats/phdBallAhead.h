@@ -1,34 +1,31 @@
 #ifndef PHDBALLAHEAD_H
 #define PHDBALLAHEAD_H
 
-// Reading a phd ball ahead on several threads.
+// Reading a phd ball ahead on several threads (see fileReadAhead.h).
 //
-// The ball is cut into chunks at the starts of its entries (lines that
-// begin with BEGIN_SEQUENCE). Threads read the chunks and, for each entry of
-// a read of the assembly at the read's version, run the reading of its
-// comment and DNA on a copy of the read, with exceptions kept quiet. The
-// reading thread still goes through the ball in file order, with the
-// stream this object gives it, which holds the same bytes as the file.
-// Where a chunk thread read an entry without any fault, the reading thread
-// gives the read that result and moves its stream past the DNA, with the
-// line counter and line buffer as reading the lines would have left them;
-// everything else (an entry that failed, a version-1 entry, the lines after
-// the DNA) it reads itself, with its messages. So everything observable
-// stays as it is on one thread: messages, their order, counts and the reads.
+// For each entry of a read of the assembly at the read's version, a thread
+// runs the reading of its comment and DNA on a copy of the read, with
+// exceptions kept quiet. Where that went without any fault, the reading
+// thread gives the read the result (the stream moved past the DNA, the
+// line counter and line buffer as reading the lines would have left them)
+// instead of reading it again; everything else (an entry that failed, a
+// version-1 entry, the lines after the DNA) it reads itself, with its
+// messages. So everything observable stays as it is on one thread:
+// messages, their order, counts and the reads. The results go into the
+// reads later, on any thread, but before the reading thread reads anything
+// more for the same read, and before the ball is done.
 //
-// What the chunk threads ask of the assembly (finding a read by name,
-// whether a chromatogram is present) they ask concurrently: an assembly
-// that allows it says so (phdBallAssembly::bAnswersFromManyThreads).
+// What the threads ask of the assembly (finding a read by name, whether a
+// chromatogram is present) they ask concurrently: an assembly that allows
+// it says so (phdBallAssembly::bAnswersFromManyThreads).
 
-#include <sys/types.h>
-
+#include <atomic>
 #include <condition_variable>
-#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <vector>
 
-#include "orderedWork.h"
+#include "fileReadAhead.h"
 #include "rwcstring.h"
 #include "sequence.h"
 
@@ -38,8 +35,7 @@ class phdBallAssembly;
 // An entry of a chunk, and what reading its comment and DNA ahead gave.
 struct aheadEntry {
   size_t nChunk = 0;
-  long lStart = 0;        // offset of its BEGIN_SEQUENCE line
-  long nLinesBefore = 0;  // lines of its chunk before that line
+  size_t nEntry = 0;
   bool bLookedUp = false;  // its read was looked for by name:
   LocatedFragment* pFound = nullptr;  // and found (or not)
   bool bTaken = false;    // its comment and DNA were read without fault:
@@ -58,20 +54,16 @@ struct aheadEntry {
   bool bDeferred = false;  // the read is yet to get the results
 };
 
-class phdBallAhead {
+class phdBallAhead : public fileReadAhead {
  public:
   // Starts reading pBall ahead on up to nThreads threads; null when that is
   // not worth it or not allowed (the caller then reads the ball itself).
   static std::unique_ptr<phdBallAhead> pStart(phdBallAssembly& assembly, FILE* pBall,
                                               unsigned nThreads);
-  ~phdBallAhead();
-  phdBallAhead(const phdBallAhead&) = delete;
-  phdBallAhead& operator=(const phdBallAhead&) = delete;
+  ~phdBallAhead() override;
 
-  // The stream to read the ball from, at its start.
-  FILE* pStream() const { return pStream_; }
   // The entry whose BEGIN_SEQUENCE line the stream's last line was (it is
-  // in the shared line buffer), when the chunk threads know it.
+  // in the shared line buffer), when the threads read it.
   aheadEntry* pEntryOfLineJustRead();
   // From just after the BEGIN_SEQUENCE line of entry e, moves the stream to
   // the next entry and reads its first line, as the search for the next
@@ -89,41 +81,31 @@ class phdBallAhead {
   // Every read gets what it is still to get (also done on destruction).
   void finish();
 
-  // The chunk size in bytes; 0 (the default) chooses it by the ball's size.
-  // Tests make chunks small so that entries cross them.
-  static void setChunkBytes(size_t n);
   // How many entries were given to reads from their reading ahead, since
   // the program started (tests see that the parallel way was taken).
   static long nEntriesGivenAhead();
 
-  // internal
-  struct chunk;
-  struct buffer;
-
  private:
+  // What reading ahead gave for the entries of a chunk.
+  struct ballChunk {
+    // what happens to the results once the reading thread is past the chunk
+    enum { nInUse, nToApply, nApplying, nApplied };
+    std::atomic<int> nState{nInUse};
+    std::vector<aheadEntry> aEntries;  // one for each entry of the chunk
+    std::vector<unsigned char> aQualities;
+  };
+
   phdBallAhead(phdBallAssembly& assembly, int nFd, long lSize, size_t nChunkBytes, unsigned nThreads);
-  void readChunk(size_t nChunk, unsigned nWorker);
-  void speculate(chunk& c, aheadEntry& e, FILE* pChunkStream, LocatedFragment& scratch);
-  chunk& waitForChunk(size_t nChunk);
-  void advanceTo(size_t nChunk);
+  void readEntriesAhead(size_t nChunk, unsigned nWorker, FILE* pChunkStream) override;
+  void beforeReadingChunk(size_t nChunk, unsigned nWorker) override;
+  void chunkPassed(size_t nChunk) override;
+  void speculate(const chunk& c, ballChunk& b, aheadEntry& e, FILE* pChunkStream, LocatedFragment& scratch);
   void applyChunk(size_t nChunk, bool bWait);
-  void applyEntry(aheadEntry& e, const chunk& c);
-  ssize_t nReadForStream(long lOffset, char* p, size_t n);
-  std::unique_ptr<buffer> pTakeBuffer();
-  void giveBackBuffer(std::unique_ptr<buffer> p);
+  void applyEntry(aheadEntry& e, const ballChunk& b);
 
   phdBallAssembly& assembly_;
-  const int nFd_;
-  const long lSize_;
-  const size_t nChunkBytes_;
-  const size_t nAhead_;  // chunks read beyond the reading thread's
-  std::vector<std::unique_ptr<chunk>> aChunks_;
-  std::vector<std::unique_ptr<LocatedFragment>> aScratch_;  // one copy of a read for each thread
-  std::mutex buffersMutex_;
-  std::vector<std::unique_ptr<buffer>> aFreeBuffers_;
-  size_t nCursor_ = 0;  // the reading thread's chunk; those before it are released
-  size_t nWaited_ = 0;  // the chunks before it are read
-  FILE* pStream_ = nullptr;
+  std::vector<std::unique_ptr<ballChunk>> aBall_;
+  std::vector<std::unique_ptr<LocatedFragment>> aScratch_;  // a copy of a read for each thread
   // Reads whose results were deferred, with where they are (chunk and
   // entry): an open-addressing table, as it is asked once an entry.
   struct deferredRead {
@@ -141,9 +123,6 @@ class phdBallAhead {
   std::mutex appliedMutex_;
   std::condition_variable applied_;
   bool bFinished_ = false;
-  std::unique_ptr<orderedWork> pWork_;  // last: its threads end before the rest goes
-
-  friend struct streamSourceAccess;
 };
 
 #endif
