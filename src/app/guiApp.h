@@ -17,14 +17,10 @@
 #include "rwtvalorderedvector.h"
 #include "vek_exception.h"
 
+#include "colorMode.h"
+
 class guiTopWindow;
 class GuiColorText;
-class ColorMode;
-class ColorMeansMatch;
-class ColorMeansQuality;
-class ColorMeansEdited;
-class ColorMeansQualityAndTags;
-class ColorMeansEditedAndTags;
 
 class GuiApp {
  public:
@@ -67,11 +63,13 @@ class GuiApp {
   GuiColorText* pGuiColorTextRestrictionFragmentsOnTopOfEachOther_ = nullptr;
   GuiColorText* pGuiColorTextReadPrefixDefault_ = nullptr;
 
-  ColorMeansMatch* pColorMeansMatch_ = nullptr;
-  ColorMeansQuality* pColorMeansQuality_ = nullptr;
-  ColorMeansEdited* pColorMeansEdited_ = nullptr;
-  ColorMeansQualityAndTags* pColorMeansQualityAndTags_ = nullptr;
-  ColorMeansEditedAndTags* pColorMeansEditedAndTags_ = nullptr;
+  // The five colour modes, kept with the toolkit-free colour decisions
+  // (colorMode.h); these name the same pointers.
+  ColorMeansMatch*& pColorMeansMatch_ = getColorModes().pColorMeansMatch_;
+  ColorMeansQuality*& pColorMeansQuality_ = getColorModes().pColorMeansQuality_;
+  ColorMeansEdited*& pColorMeansEdited_ = getColorModes().pColorMeansEdited_;
+  ColorMeansQualityAndTags*& pColorMeansQualityAndTags_ = getColorModes().pColorMeansQualityAndTags_;
+  ColorMeansEditedAndTags*& pColorMeansEditedAndTags_ = getColorModes().pColorMeansEditedAndTags_;
 
   RWTPtrOrderedVector<GuiColorText> apGuiColorTextForReadPrefix_;
   RWTValOrderedVector<RWCString> aReadPrefixColorNames_;

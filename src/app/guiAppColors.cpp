@@ -6,27 +6,12 @@
 
 #include "colorDefaults.h"
 #include "guiApp.h"
-#include "guiColorMode.h"
+#include "colorMode.h"
 #include "guiColorText.h"
 #include "sorvelResources.h"
 
 void (*GuiApp::pfnLightBackgroundForOpenWindows_)(GuiApp* pGuiApp) = nullptr;
 void (*GuiApp::pfnReallocateTraceColors_)() = nullptr;
-
-namespace {
-
-// The colour settings of the record in force, in the order of ColorDefaults.
-RWCString sorvelResources::*const apResourceColors[] = {
-#define SORVEL_SETTING(position, kind, member, name, defaultValue, flags, refusedWording) \
-  SORVEL_IF_COLOR_DEFAULT(position)(&sorvelResources::member, )
-#include "sorvelSettings.def"
-#undef SORVEL_SETTING
-};
-static_assert(sizeof(apResourceColors) / sizeof(apResourceColors[0]) ==
-                  ColorDefaults::nNumberOfColors,
-              "one entry per colour setting");
-
-}  // namespace
 
 void GuiApp::justCheckColormap(const RWCString& soColorName, bool& bDefaultColormapIsEnough) {
   if (!bDefaultColormapIsEnough) return;
@@ -41,14 +26,12 @@ void GuiApp::justCheckColormap(const RWCString& soColorName, bool& bDefaultColor
 }
 
 void GuiApp::saveColors(bool& bDefaultColormapIsEnough) {
-  ColorDefaults* pColors = new ColorDefaults;
+  ColorDefaults* pColors = pMakeColorDefaults(sorvelResources::pCurrentResources_);
   Display* pDisplay = pGetDisplay();
   Colormap cmap = DefaultColormap(pDisplay, DefaultScreen(pDisplay));
   bDefaultColormapIsEnough = true;
 
-  sorvelResources* pResources = sorvelResources::pCurrentResources_;
   for (int n = 0; n < ColorDefaults::nNumberOfColors; ++n) {
-    if (pResources) pColors->soColor(n) = pResources->*apResourceColors[n];
     if (!bDefaultColormapIsEnough) continue;
     XColor screen, exact;
     // Cells that succeed stay allocated: the windows use these colours.
@@ -76,7 +59,7 @@ void GuiApp::saveColors(bool& bDefaultColormapIsEnough) {
       new GuiColorText(pColors->soColorRestrictionFragmentsOnTopOfEachOther_, "black");
   pGuiColorTextReadPrefixDefault_ = new GuiColorText(pColors->soColorReadPrefixDefault_, "white");
 
-  makeColorModes(this);
+  makeColorModes(pMakeGuiColorText);
 }
 
 void GuiApp::setUpColormap(bool bDefaultColormapIsEnough) {

@@ -43,6 +43,14 @@ GuiColorText::GuiColorText(XFontStruct* pFont, const RWCString& soForeground,
 GuiColorText::GuiColorText(int nRed, int nGreen, int nBlue)
     : usRed_(usChannel(nRed)), usGreen_(usChannel(nGreen)), usBlue_(usChannel(nBlue)) {}
 
+GuiColorText::~GuiColorText() {
+  GuiApp* pApp = GuiApp::pGetGuiApp();
+  if (!bInitialized_ || !pApp) return;
+  Display* pDisplay = XtDisplay(pApp->widGetTopLevel());
+  XFreeGC(pDisplay, gc_);
+  XFreeGC(pDisplay, gcReverse_);
+}
+
 void GuiColorText::finishInit() {
   if (bInitialized_) return;
   GuiApp* pApp = GuiApp::pGetGuiApp();
@@ -91,4 +99,8 @@ void GuiColorText::changeLineWidth(int nWidth) {
   XGCValues values{};
   values.line_width = nWidth;
   XChangeGC(XtDisplay(GuiApp::pGetGuiApp()->widGetTopLevel()), gc_, GCLineWidth, &values);
+}
+
+GuiColorText* pMakeGuiColorText(const RWCString& soForeground, const RWCString& soBackground) {
+  return new GuiColorText(soForeground, soBackground);
 }

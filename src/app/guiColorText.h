@@ -28,6 +28,11 @@ class GuiColorText {
   GuiColorText(XFontStruct* pFont, const RWCString& soForeground, const RWCString& soBackground,
                const XGCValues& xgcValues, unsigned long ulValueMask);
   GuiColorText(int nRed, int nGreen, int nBlue);
+  // Frees the graphics contexts (the colours stay allocated, as other
+  // records may share the same cells).
+  ~GuiColorText();
+  GuiColorText(const GuiColorText&) = delete;
+  GuiColorText& operator=(const GuiColorText&) = delete;
 
   void finishInit();
   GC gcGet() {
@@ -40,5 +45,9 @@ class GuiColorText {
   }
   void changeLineWidth(int nWidth);
 };
+
+// A new record of the two colour names (the maker the colour modes and the
+// tag types are given in the editor).
+GuiColorText* pMakeGuiColorText(const RWCString& soForeground, const RWCString& soBackground);
 
 #endif

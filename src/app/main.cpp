@@ -9,9 +9,12 @@
 #include "baseTables.h"
 #include "commandLine.h"
 #include "exitSorvel.h"
+#include "guiContigWin.h"
 #include "guiEditorMain.h"
 #include "osCheck.h"
+#include "printSingleSignal.h"
 #include "runModeDispatch.h"
+#include "runModes.h"
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
 #include "startupHooks.h"
@@ -46,7 +49,9 @@ void storeRunTimeParameters(const commandLineOptions& options, const char* szPro
 
 // The run modes whose code lives above the shell, each installed by its
 // entry point; the dispatch refuses those that are not installed.
-void installRunModes() {}
+void installRunModes() {
+  setRunModeEntryPoint(nRunModeSingleSignal, runPrintSingleSignal);
+}
 
 [[noreturn]] void endWithFatalError(const char* szMessage) {
   std::cerr << "Fatal sorvel error: " << szMessage << std::endl;
@@ -82,6 +87,7 @@ int mainBody(int argc, char** argv) {
   // The tag-type table, before anything reads a tag; then the settings that
   // name tag types are checked against it.
   sorvelParameters::pfnIsAValidTagType_ = bIsARegisteredTagType;
+  installContigWins();
   saveTagTypes(sorvelResources::pCurrentResources_);
   sorvelParameters::pGlobalSorvelParameters_->postProcessingAfterTagTypes();
 

@@ -17,6 +17,7 @@
 #include "popupMessages.h"
 #include "soFormat.h"
 #include "sorvel.h"
+#include "sorvelWindowHooks.h"
 #include "vek_exception.h"
 
 namespace {
@@ -72,10 +73,11 @@ void scroll(const RWCString& soLine, const std::vector<RWCString>& aWords) {
     return;
   }
   const int nPaddedPos = pContig->nPaddedIndex(nUnpaddedPos);
-  recordTestEvent("Scroll " + pContig->soGetName() + " padded " +
-                  RWCString(std::to_string(nPaddedPos).c_str()));
-  SorVel::pGlobalSorVel_->pScrollExistingContigWinOrMakeNewContigWinAndSetCursorOnConsensus(
-      pContig, nPaddedPos);
+  ContigWin* pContigWin =
+      SorVel::pGlobalSorVel_->pScrollExistingContigWinOrMakeNewContigWin(pContig, nPaddedPos);
+  if (!pContigWin) return;
+  if (gSorvelWindowHooks.pfnMoveCursorToConsPos) gSorvelWindowHooks.pfnMoveCursorToConsPos(pContigWin, nPaddedPos);
+  if (gSorvelWindowHooks.pfnRaiseWindow) gSorvelWindowHooks.pfnRaiseWindow(pContigWin);
 }
 
 void popupTraces(const std::vector<RWCString>& aWords) {

@@ -5,9 +5,11 @@
 
 #include "assemblyLoader.h"
 #include "exitSorvel.h"
+#include "modelHooks.h"
 #include "modelServices.h"
 #include "popupMessages.h"
 #include "sorvelParameters.h"
+#include "sorvelWindowHooks.h"
 #include "szGetSorvelVersionText.h"
 #include "toolkitHooks.h"
 #include "vek_exception.h"
@@ -31,6 +33,10 @@ RWCString soApplicationChromatDirectory() { return SorVel::pGlobalSorVel_->filCh
 
 void beforeModifyAssembly() { SorVel::pGlobalSorVel_->whatToDoBeforeModifyAssembly(); }
 
+void deleteAllWindowsForContig(Contig* pContig) { SorVel::pGlobalSorVel_->deleteAllContigWinsForContig(pContig); }
+
+void refreshAllWindows() { SorVel::pGlobalSorVel_->refreshAllContigWinsAndAllTeditors(); }
+
 RWCString soDirectoryFromEnvironment(const char* szVariable, const char* szDefault) {
   const char* szValue = std::getenv(szVariable);
   return RWCString(szValue ? szValue : szDefault);
@@ -50,8 +56,12 @@ SorVel::SorVel() {
   getModelServices().pfnGetChromatDirectory = soApplicationChromatDirectory;
   getModelServices().pfnWhatToDoBeforeModifyAssembly = beforeModifyAssembly;
 
+  getModelHooks().pfnDeleteAllWindowsForContig = deleteAllWindowsForContig;
+  getModelServices().pfnRefreshAllContigWinsAndAllTeditors = refreshAllWindows;
+
   // The shared selection belongs to the aligned reads windows, which make it
   // when they are part of the program.
+  if (gSorvelWindowHooks.pfnMakeSelection) pSelection_ = gSorvelWindowHooks.pfnMakeSelection();
   filChromatDir_ = soDirectoryFromEnvironment("SORVEL_CHROMAT_DIR", "../chromat_dir");
   soPhdDir_ = soDirectoryFromEnvironment("SORVEL_PHD_DIR", "../phd_dir");
 }

@@ -114,9 +114,22 @@ class SorVel {
   // Shows the traces of a read at a padded consensus position.
   void popupTracesByConsensusPosition(LocatedFragment* pLocFrag, int nPaddedConsPos);
   void setAssemblyNameOnAllContigwins(const RWCString& soAceFileName);
+  // Deletes every window, or every window of one contig, last first.
   void deleteAllContigWins();
+  void deleteAllContigWinsForContig(Contig* pContig);
   void closeAllWindows();
   void blinkAllCursors(bool bBlinkOn);
+  // Takes the cursor out of every window of the contig.
+  void unsetAllCursorsForContig(Contig* pContig);
+  // Redraws every window (clearing first), with or without its traces.
+  void refreshAllContigWins();
+  void refreshAllContigWinsAndAllTeditors();
+  // New views for every window (no redraw), or for the windows of one
+  // contig, which are then redrawn.
+  void getNewContigViewsForAllContigWins();
+  void getNewContigViewsAndRefreshAllContigWinsForContig(Contig* pContig);
+  // True when a compare-contigs window uses the aligned reads window.
+  bool bIsThisContigWinOnAnyCompareContigsWindow(ContigWin* pContigWin);
 
   // ---- opening an assembly and the start-up actions ----
   // The ace-file chooser, then the load and the main window's first state.

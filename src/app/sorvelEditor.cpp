@@ -1,7 +1,7 @@
-// The application object's edit road, its aligned-reads-window requests,
-// the main window's choices and the start-up at a position of the largest
-// contig. The aligned reads window and its trace windows are not part of
-// this build: requests for them are recorded and answered with a message.
+// The application object's edit road, its aligned reads windows (reached
+// through the window hooks), the main window's choices and the start-up at
+// a position of the largest contig. The trace windows are not part of this
+// build: requests for them are answered with a message.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -96,21 +96,30 @@ void SorVel::disallowUndos() {
 
 // ---- aligned reads windows ----
 
+namespace {
+
+ContigWin* pWindowAt(const RWTPtrOrderedVector<ContigWin>& apContigWin, int n) {
+  return apContigWin[static_cast<size_t>(n)];
+}
+
+Contig* pContigOfWindow(ContigWin* pContigWin) {
+  return gSorvelWindowHooks.pfnGetContigOfContigWin ? gSorvelWindowHooks.pfnGetContigOfContigWin(pContigWin)
+                                                    : nullptr;
+}
+
+}  // namespace
+
 ContigWin* SorVel::pGetContigWinByContig(Contig* pContig) {
-  if (!gSorvelWindowHooks.pfnGetContigOfContigWin) return nullptr;
   for (int n = 0; n < apContigWin_.length(); ++n)
-    if (gSorvelWindowHooks.pfnGetContigOfContigWin(apContigWin_[static_cast<size_t>(n)]) == pContig)
-      return apContigWin_[static_cast<size_t>(n)];
+    if (pContigOfWindow(pWindowAt(apContigWin_, n)) == pContig) return pWindowAt(apContigWin_, n);
   return nullptr;
 }
 
 ContigWin* SorVel::pGetSecondContigWinByContig(Contig* pContig) {
-  if (!gSorvelWindowHooks.pfnGetContigOfContigWin) return nullptr;
   bool bSeenFirst = false;
   for (int n = 0; n < apContigWin_.length(); ++n)
-    if (gSorvelWindowHooks.pfnGetContigOfContigWin(apContigWin_[static_cast<size_t>(n)]) ==
-        pContig) {
-      if (bSeenFirst) return apContigWin_[static_cast<size_t>(n)];
+    if (pContigOfWindow(pWindowAt(apContigWin_, n)) == pContig) {
+      if (bSeenFirst) return pWindowAt(apContigWin_, n);
       bSeenFirst = true;
     }
   return nullptr;
@@ -119,15 +128,17 @@ ContigWin* SorVel::pGetSecondContigWinByContig(Contig* pContig) {
 ContigWin* SorVel::pPutContigInAContigWin(Contig* pContig, int nPaddedConsPos) {
   if (gSorvelWindowHooks.pfnPutContigInAContigWin)
     return gSorvelWindowHooks.pfnPutContigInAContigWin(pContig, nPaddedConsPos);
-  recordTestEvent("aligned reads window " + pContig->soGetName() + " at " +
-                  RWCString(std::to_string(nPaddedConsPos).c_str()));
   popupFeatureNotAvailable("The aligned reads window");
   return nullptr;
 }
 
 ContigWin* SorVel::pScrollExistingContigWinOrMakeNewContigWin(Contig* pContig,
                                                               int nPaddedConsPos) {
-  if (ContigWin* pContigWin = pGetContigWinByContig(pContig)) return pContigWin;
+  if (ContigWin* pContigWin = pGetContigWinByContig(pContig)) {
+    if (gSorvelWindowHooks.pfnScrollToConsensusPosInCenter)
+      gSorvelWindowHooks.pfnScrollToConsensusPosInCenter(pContigWin, nPaddedConsPos);
+    return pContigWin;
+  }
   if (!pAssembly_ || pAssembly_->dapContigs_.indexByPointers(pContig) < 0)
     throw InputDataError("This contig has changed too much.\n(File 'sorvel.cpp', line 1095)");
   return pPutContigInAContigWin(pContig, nPaddedConsPos);
@@ -135,7 +146,10 @@ ContigWin* SorVel::pScrollExistingContigWinOrMakeNewContigWin(Contig* pContig,
 
 ContigWin* SorVel::pScrollExistingContigWinOrMakeNewContigWinAndSetCursorOnConsensus(
     Contig* pContig, int nPaddedConsPos) {
-  return pScrollExistingContigWinOrMakeNewContigWin(pContig, nPaddedConsPos);
+  ContigWin* pContigWin = pScrollExistingContigWinOrMakeNewContigWin(pContig, nPaddedConsPos);
+  if (pContigWin && gSorvelWindowHooks.pfnScrollToConsensusPosInCenterAndSetCursorOnConsensus)
+    gSorvelWindowHooks.pfnScrollToConsensusPosInCenterAndSetCursorOnConsensus(pContigWin, nPaddedConsPos);
+  return pContigWin;
 }
 
 void SorVel::choseContig(int nPosition, bool bIsRead) {
@@ -160,7 +174,11 @@ void SorVel::choseContig2(LocatedFragment* pLocFrag) {
                                            : pLocFrag->nQualityClipStart_;
   else
     nConsPos = pLocFrag->bIsComplemented() ? pLocFrag->nGetAlignEnd() : pLocFrag->nGetAlignStart();
-  pScrollExistingContigWinOrMakeNewContigWin(pLocFrag->pContig_, nConsPos);
+  ContigWin* pContigWin = pScrollExistingContigWinOrMakeNewContigWin(pLocFrag->pContig_, nConsPos);
+  if (!pContigWin) return;
+  if (gSorvelWindowHooks.pfnMoveCursorToFragPos)
+    gSorvelWindowHooks.pfnMoveCursorToFragPos(pContigWin, nConsPos, pLocFrag);
+  if (gSorvelWindowHooks.pfnRaiseWindow) gSorvelWindowHooks.pfnRaiseWindow(pContigWin);
 }
 
 void SorVel::popupTracesByConsensusPosition(LocatedFragment* pLocFrag, int nPaddedConsPos) {
@@ -169,12 +187,24 @@ void SorVel::popupTracesByConsensusPosition(LocatedFragment* pLocFrag, int nPadd
   popupFeatureNotAvailable("The traces window");
 }
 
-void SorVel::setAssemblyNameOnAllContigwins(const RWCString&) {
-  // Each aligned reads window would show the name; there are none yet.
+void SorVel::setAssemblyNameOnAllContigwins(const RWCString& soAceFileName) {
+  if (!gSorvelWindowHooks.pfnSetAceFileLabel) return;
+  for (int n = 0; n < apContigWin_.length(); ++n)
+    gSorvelWindowHooks.pfnSetAceFileLabel(pWindowAt(apContigWin_, n), soAceFileName);
 }
 
 void SorVel::deleteAllContigWins() {
-  // Windows take themselves off the list when deleted; none exist yet.
+  if (!gSorvelWindowHooks.pfnDeleteContigWin) return;
+  // each window takes itself off the list
+  while (apContigWin_.length() > 0)
+    gSorvelWindowHooks.pfnDeleteContigWin(pWindowAt(apContigWin_, apContigWin_.length() - 1));
+}
+
+void SorVel::deleteAllContigWinsForContig(Contig* pContig) {
+  if (!gSorvelWindowHooks.pfnDeleteContigWin) return;
+  for (int n = apContigWin_.length() - 1; n >= 0; --n)
+    if (n < apContigWin_.length() && pContigOfWindow(pWindowAt(apContigWin_, n)) == pContig)
+      gSorvelWindowHooks.pfnDeleteContigWin(pWindowAt(apContigWin_, n));
 }
 
 void SorVel::closeAllWindows() {
@@ -184,8 +214,49 @@ void SorVel::closeAllWindows() {
 }
 
 void SorVel::blinkAllCursors(bool) {
-  // Every aligned reads window, compare-contigs window, the assembly view
-  // and the BAM view draw their cursors here; none are part of this build.
+  // Each window reads the blink phase itself. The compare-contigs windows,
+  // the assembly view and the BAM view are not part of this build.
+  if (!gSorvelWindowHooks.pfnBlinkCursors) return;
+  for (int n = 0; n < apContigWin_.length(); ++n) gSorvelWindowHooks.pfnBlinkCursors(pWindowAt(apContigWin_, n));
+}
+
+void SorVel::unsetAllCursorsForContig(Contig* pContig) {
+  if (!gSorvelWindowHooks.pfnClearAllCursors) return;
+  for (int n = 0; n < apContigWin_.length(); ++n)
+    if (pContigOfWindow(pWindowAt(apContigWin_, n)) == pContig)
+      gSorvelWindowHooks.pfnClearAllCursors(pWindowAt(apContigWin_, n));
+}
+
+void SorVel::refreshAllContigWins() {
+  if (!gSorvelWindowHooks.pfnDrawBasesAndConsensus) return;
+  for (int n = 0; n < apContigWin_.length(); ++n)
+    gSorvelWindowHooks.pfnDrawBasesAndConsensus(pWindowAt(apContigWin_, n), true);
+}
+
+void SorVel::refreshAllContigWinsAndAllTeditors() {
+  if (!gSorvelWindowHooks.pfnRefreshContigWinAndTeditor) return;
+  for (int n = 0; n < apContigWin_.length(); ++n)
+    gSorvelWindowHooks.pfnRefreshContigWinAndTeditor(pWindowAt(apContigWin_, n));
+}
+
+void SorVel::getNewContigViewsForAllContigWins() {
+  if (!gSorvelWindowHooks.pfnGetNewContigView) return;
+  for (int n = 0; n < apContigWin_.length(); ++n) gSorvelWindowHooks.pfnGetNewContigView(pWindowAt(apContigWin_, n));
+}
+
+void SorVel::getNewContigViewsAndRefreshAllContigWinsForContig(Contig* pContig) {
+  if (!gSorvelWindowHooks.pfnGetNewContigView || !gSorvelWindowHooks.pfnDrawBasesAndConsensus) return;
+  for (int n = 0; n < apContigWin_.length(); ++n) {
+    ContigWin* pContigWin = pWindowAt(apContigWin_, n);
+    if (pContigOfWindow(pContigWin) != pContig) continue;
+    gSorvelWindowHooks.pfnGetNewContigView(pContigWin);
+    gSorvelWindowHooks.pfnDrawBasesAndConsensus(pContigWin, true);
+  }
+}
+
+bool SorVel::bIsThisContigWinOnAnyCompareContigsWindow(ContigWin*) {
+  // The compare-contigs windows are not part of this build.
+  return false;
 }
 
 void SorVel::startUpSorvelAtMainContigPos(const RWCString& soValue) {
@@ -216,5 +287,10 @@ void SorVel::startUpSorvelAtMainContigPos(const RWCString& soValue) {
     exitSorvel(1);
   }
   const int nPaddedPos = pBest->nPaddedIndex(nUnpaddedPos);
-  pScrollExistingContigWinOrMakeNewContigWinAndSetCursorOnConsensus(pBest, nPaddedPos);
+  ContigWin* pContigWin = pScrollExistingContigWinOrMakeNewContigWin(pBest, nPaddedPos);
+  if (!pContigWin) return;
+  if (gSorvelWindowHooks.pfnMoveCursorToConsPos) gSorvelWindowHooks.pfnMoveCursorToConsPos(pContigWin, nPaddedPos);
+  if (gSorvelWindowHooks.pfnRaiseWindow) gSorvelWindowHooks.pfnRaiseWindow(pContigWin);
+  // Showing all traces there (sorvel.navigateAutomaticAllTracesPopup) needs
+  // the trace window, which is not part of this build.
 }

@@ -8,10 +8,13 @@
 // such window (batch runs, tests of the shell alone): the shell then does
 // without, or says the feature is not available.
 
+#include "rwcstring.h"
+
 class Contig;
 class ContigWin;
 class EditAction;
 class LocatedFragment;
+class selection;
 
 struct sorvelWindowHooks {
   // Makes a new aligned reads window showing the contig at the padded
@@ -21,6 +24,31 @@ struct sorvelWindowHooks {
   Contig* (*pfnGetContigOfContigWin)(ContigWin* pContigWin) = nullptr;
   // An edit was done or undone: the window redraws (ContigWin::editNotify).
   void (*pfnContigWinEditNotify)(ContigWin* pContigWin, EditAction* pEditAction) = nullptr;
+
+  // Moving and showing a window.
+  void (*pfnScrollToConsensusPosInCenter)(ContigWin* pContigWin, int nPaddedConsPos) = nullptr;
+  void (*pfnScrollToConsensusPosInCenterAndSetCursorOnConsensus)(ContigWin* pContigWin,
+                                                                  int nPaddedConsPos) = nullptr;
+  void (*pfnMoveCursorToConsPos)(ContigWin* pContigWin, int nPaddedConsPos) = nullptr;
+  void (*pfnMoveCursorToFragPos)(ContigWin* pContigWin, int nPaddedConsPos,
+                                 LocatedFragment* pLocFrag) = nullptr;
+  void (*pfnRaiseWindow)(ContigWin* pContigWin) = nullptr;
+
+  // Redrawing and renewing: ContigWin::drawBasesAndConsensus,
+  // refreshContigWinAndTeditor, getNewContigView and the blinking cursor
+  // (drawCursor and drawTeditorCursors with true).
+  void (*pfnDrawBasesAndConsensus)(ContigWin* pContigWin, bool bClearFirst) = nullptr;
+  void (*pfnRefreshContigWinAndTeditor)(ContigWin* pContigWin) = nullptr;
+  void (*pfnGetNewContigView)(ContigWin* pContigWin) = nullptr;
+  void (*pfnBlinkCursors)(ContigWin* pContigWin) = nullptr;
+  void (*pfnClearAllCursors)(ContigWin* pContigWin) = nullptr;
+  void (*pfnSetAceFileLabel)(ContigWin* pContigWin, const RWCString& soName) = nullptr;
+
+  // Deletes a window (it leaves SorVel's list in its destructor).
+  void (*pfnDeleteContigWin)(ContigWin* pContigWin) = nullptr;
+
+  // Makes the one selection of the program, when SorVel is made.
+  selection* (*pfnMakeSelection)() = nullptr;
 };
 
 extern sorvelWindowHooks gSorvelWindowHooks;

@@ -503,4 +503,10 @@ void installTraceFileHooks() {
   hooks.pfnDeleteTraceFile = [](TraceFile* p) { delete p; };
   hooks.pfnGetNumberOfPoints = [](TraceFile* p) { return p->nGetNumberOfPoints(); };
   hooks.pfnComplementTraces = [](TraceFile* p) { p->complementTracesAndABICalledBases(); };
+  hooks.pfnGetSumOfTraceChannelsAtPoint = [](TraceFile* p, int nPoint) -> long long {
+    long long llSum = 0;
+    for (RWTValOrderedVector<unsigned int>* pChannel : {p->pTraceA_, p->pTraceC_, p->pTraceG_, p->pTraceT_})
+      if (pChannel) llSum += (*pChannel)[static_cast<size_t>(static_cast<long>(nPoint))];
+    return llSum;
+  };
 }

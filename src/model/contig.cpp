@@ -47,6 +47,7 @@ void Contig::initialiseMembers() {
   nFirstDisplayableContigPos_ = 1;
   nLastDisplayableContigPos_ = 0;
   bReadListsNeedFixing_ = true;
+  nLongestReadInLeftEndList_ = 0;
   pPaddedFromUnpadded_ = nullptr;
   bPaddedFromUnpaddedIsValid_ = false;
   bChanged_ = false;
@@ -191,11 +192,13 @@ void Contig::fixReadLists() {
   while (apVeryLongReads_.length() > 0) apVeryLongReads_.removeLast();
   apLocatedFragment2_.increaseButNotDecreaseMaxLength(apLocatedFragment_.length());
   const int nMaxLength = nModelMaxLengthOfReadsInapLocatedFragment2();
+  nLongestReadInLeftEndList_ = 0;
   for (int n = 0; n < apLocatedFragment_.length(); ++n) {
     LocatedFragment* pLocFrag = apLocatedFragment_[n];
     if (pLocFrag->length() > nMaxLength) {
       apVeryLongReads_.append(pLocFrag);
     } else {
+      if (pLocFrag->length() > nLongestReadInLeftEndList_) nLongestReadInLeftEndList_ = pLocFrag->length();
       apLocatedFragment2_.append(pLocFrag);
       apLocatedFragment2_.bSorted_ = false;
     }
@@ -256,7 +259,11 @@ ContigView* Contig::pGetContigView(int nStartConsPos, int nEndConsPos) {
     LocatedFragment* pLocFrag = apVeryLongReads_[n];
     if (pLocFrag->nGetAlignStart() <= nEndConsPos && pLocFrag->nGetAlignEnd() >= nStartConsPos) take(pLocFrag);
   }
-  const long lSearchFrom = (long)nStartConsPos - nModelMaxLengthOfReadsInapLocatedFragment2();
+  // A read of the left-end list that starts further left than its longest
+  // member ends before the stretch, so the walk starts there: the same reads
+  // in the same order as starting at the setting's maximum length, without
+  // stepping over thousands of positions of reads that cannot reach in.
+  const long lSearchFrom = (long)nStartConsPos - nLongestReadInLeftEndList_;
   const int nSearchFrom = lSearchFrom < -2147483647L ? -2147483647 : (int)lSearchFrom;
   int n = apLocatedFragment2_.nFindIndexOfMatchOrSuccessor(nSearchFrom);
   if (n >= 0) {

@@ -48,6 +48,11 @@ class Contig : public Sequence {
   bool bReadListsNeedFixing_;
   readsSortedByLeftEndPosition apLocatedFragment2_;
   RWTPtrOrderedVector<LocatedFragment> apVeryLongReads_;
+  // The padded length of the longest read in apLocatedFragment2_ (at least
+  // as long: inserting a column of pads may lengthen a read, and this grows
+  // with it). Filling a view looks back this far from its left end, and no
+  // further, for reads that reach into the stretch.
+  int nLongestReadInLeftEndList_;
   unpaddedFromPadded unpaddedFromPadded_;
   paddedFromUnpadded* pPaddedFromUnpadded_;
   bool bPaddedFromUnpaddedIsValid_;
@@ -170,6 +175,7 @@ class Contig : public Sequence {
   int nGetEndConsensusIndex() const { return length(); }
   int nGetUnpaddedStartIndex() const { return 1; }
   int nGetUnpaddedEndIndex();
+  bool bIsOnConsensus(int nPos) const { return 1 <= nPos && nPos <= length(); }
   int nGetFirstDisplayableContigPos() const { return nFirstDisplayableContigPos_; }
   int nGetLastDisplayableContigPos() const { return nLastDisplayableContigPos_; }
 
@@ -267,6 +273,12 @@ class Contig : public Sequence {
   void lookForCloneEndTags2(RWTPtrOrderedVector<tag>* pCloneEndTags);
   bool bIsThereAStartNumberingConsensusTag() const;
   void setStartNumberingUnpaddedConsensusAtUserDefinedIfNecessary();
+
+  // ---- single signal ----
+  // One line per read covering the position, in order of read names, on
+  // standard error: the read name, its single-signal code there and its
+  // unpadded position counted in its direction of sequencing.
+  void printSingleSignalBases(int nUnpaddedConsPos);
 
   // ---- bulk read operations ----
   void highlightAllReads(bool bHighlight);

@@ -35,8 +35,10 @@ void Contig::insertColOfPads(int nConsPos) {
     pLocFrag->moveTagsToRight(nConsPos);
     if (nConsPos < pLocFrag->nGetAlignStart())
       ++pLocFrag->nAlignStart_;
-    else
+    else {
       pLocFrag->insertNtideAtConsPos(nConsPos, ntInsertedPad());
+      if (pLocFrag->length() > nLongestReadInLeftEndList_) nLongestReadInLeftEndList_ = pLocFrag->length();
+    }
     pLocFrag->adjustQualAndAlignClippingWhenInsertColumnOfPads(nConsPos);
   }
   baseSegArray_.adjustSegsForInsertionAtPos(nConsPos);

@@ -6,6 +6,7 @@
 
 #include "vek_exception.h"
 #include "modelHooks.h"
+#include "modelSettings.h"
 #include "readTypes.h"
 #include "tag.h"
 #include "vek_exception.h"
@@ -342,4 +343,8 @@ void Fragment::setAverageBaseQuality() {
   long lSum = 0;
   for (int n = 1; n <= nLength; ++n) lSum += nQualityForArithmetic((*this)[n].ucQuality_);
   fAverageBaseQuality_ = (float)((double)lSum / nLength);
+}
+
+void Fragment::findReadOrderInAlignedReadsWindowFromFile() {
+  nReadOrderInAlignedReadsWindow_ = nModelReadOrderOfName(soName_);
 }

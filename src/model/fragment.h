@@ -70,6 +70,10 @@ class Fragment : public Sequence {
 
   bool bIsComplemented() const { return bComplemented_; }
 
+  // Sets nReadOrderInAlignedReadsWindow_ from the read-order file: the index
+  // of the first of its patterns that matches the name, or INT_MAX.
+  void findReadOrderInAlignedReadsWindowFromFile();
+
   // traces
   void readTraces(bool bFlag);
   void fixFragmentPointPositions(TraceFile* pTraceFile);

@@ -8,6 +8,13 @@
 // is a symbolic link keeps being one: the file it points to is replaced. Any
 // failure throws SysRequestFailed with the caller's message; the old file is
 // then left as it was.
+//
+// A process killed while writing leaves nothing behind where the file system
+// offers unnamed files (O_TMPFILE): the text gets a name only once it is
+// synced, just before the rename. Elsewhere, and in that short moment, a
+// temporary ".sorvelTmp.<pid>.<host>.XXXXXX" stays; each such temporary of a
+// process of this host that no longer exists is removed when a later
+// safeOutputFile writes into the same directory.
 
 #include <cstdio>
 #include <string>
@@ -38,12 +45,22 @@ class safeOutputFile {
   // flush, sync, close and rename over the target
   void commit();
 
+  // Removes the temporaries in szDirectory left by writers of this host that
+  // no longer run; returns how many. Done by every safeOutputFile for its
+  // directory, at most once a minute per directory and process.
+  static int nRemoveTemporariesOfEndedWriters(const char* szDirectory);
+  // For tests: write a named temporary even where unnamed files exist, as
+  // on a file system without them.
+  static void setNamedTemporariesOnly(bool bNamedOnly);
+
  private:
+  std::string soNewTemporaryName() const;
   [[noreturn]] void fail();
   [[noreturn]] void report(bool bOpening, int nErrno);
   std::string sGivenPath_;
   std::string sPath_;
-  std::string sTempPath_;
+  std::string sDirectory_;
+  std::string sTempPath_;  // empty while an unnamed file has no name yet
   std::string sErrorText_;
   failureReporter pfnReportFailure_ = nullptr;
   FILE* pFile_ = nullptr;

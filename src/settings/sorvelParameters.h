@@ -53,6 +53,8 @@ class sorvelParameters {
   int nSocket_ = 0;
   int nSocketLocalPortNumber_ = 0;
   int nShowProteinTranslation_ = 0;  // 1 top strand, -1 bottom strand, 0 none
+  // the aligned reads window's warning about very long read names was shown
+  bool bAlreadyWarnedAboutLongReadNames_ = false;
   RWCString soReadListOptionsLastTime_;
   bool bPelorunDoExperiments_ = false;
   int nHighestExperimentID_ = 0;

@@ -477,7 +477,7 @@ void PrintTo(const runModeCase& c, std::ostream* os) { *os << aszWhatIsRunning[c
 // The run modes whose entry points the program installs from libraries
 // above the shell (installRunModes in main.cpp); this test binary links only
 // the shell, so it is told here.
-const std::set<int> aModesInstalledByTheProgram = {};
+const std::set<int> aModesInstalledByTheProgram = {nRunModeSingleSignal};
 
 class RunMode : public ::testing::TestWithParam<runModeCase> {};
 

@@ -12,6 +12,7 @@
 #include "formatsTestSupport.h"
 #include "loadSaveTestSupport.h"
 #include "locatedFragment.h"
+#include "modelHooks.h"
 #include "modelServices.h"
 #include "toolkitHooks.h"
 #include "tracefile.h"
@@ -453,6 +454,13 @@ TEST_F(traceFileTest, traceValueByLetter) {
   EXPECT_THROW(p->nGetTraceValue('N', 3), ProgramLogicError);
   EXPECT_THROW(p->nGetTraceValue('A', 48), RWInternalError);
   EXPECT_THROW(p->nGetTraceValue('A', -1), RWInternalError);
+  // the model's sum of the four channels at a sample, bounds-checked the same way
+  auto pfnSum = getModelHooks().pfnGetSumOfTraceChannelsAtPoint;
+  ASSERT_NE(pfnSum, nullptr);
+  EXPECT_EQ(pfnSum(p, 35), (long long)p->nGetTraceValue('A', 35) + p->nGetTraceValue('C', 35) +
+                               p->nGetTraceValue('G', 35) + p->nGetTraceValue('T', 35));
+  EXPECT_THROW(pfnSum(p, 48), RWInternalError);
+  EXPECT_THROW(pfnSum(p, -1), RWInternalError);
   GetCapturedStderr();
 }
 

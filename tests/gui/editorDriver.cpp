@@ -1,8 +1,11 @@
 // Runs the built editor on a private X server against a generated sample
 // project: start-up statuses, the main window's contig rows and choices,
 // the ace-file chooser, and remote control over the socket. The editor
-// records what reached its window requests in $SORVEL_TEST_EVENTS.
+// records its main window's rows and choices, and the state of each aligned
+// reads window after it is drawn, in $SORVEL_TEST_EVENTS.
 #include <gtest/gtest.h>
+
+#include "editorRun.h"
 
 #include <X11/Xlib.h>
 
@@ -28,124 +31,10 @@
 
 namespace {
 
-using clockType = std::chrono::steady_clock;
-
-std::string soReadFile(const std::string& soPath) {
-  std::ifstream in(soPath);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-bool bWaitFor(const std::function<bool()>& bCondition, int nMilliseconds = 30000) {
-  const auto tEnd = clockType::now() + std::chrono::milliseconds(nMilliseconds);
-  while (!bCondition()) {
-    if (clockType::now() > tEnd) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
-
-int nRun(const std::string& soCommand) { return system(soCommand.c_str()); }
-
-void screenshot(const std::string& soName) {
-  const char* szDir = getenv("SORVEL_GUI_ARTIFACTS");
-  if (!szDir) return;
-  mkdir(szDir, 0777);
-  EXPECT_EQ(nRun("import -window root '" + std::string(szDir) + "/" + soName + ".png' 2>/dev/null"),
-            0);
-}
+using namespace editorRunSupport;
 
 // A sample project made once for all tests, and a fresh home per run.
 std::string soProject;
-
-class editorRun {
- public:
-  std::string soDir;     // the directory the editor runs in
-  std::string soEvents;  // its test events
-  std::string soOut, soErr;
-  pid_t pid = -1;
-  int nStatus = -1;
-
-  editorRun(const std::string& soRunDir, std::vector<std::string> aArgs) : soDir(soRunDir) {
-    char szHome[] = "/tmp/sorvelEditorHomeXXXXXX";
-    const std::string soHome = mkdtemp(szHome);
-    soEvents = soHome + "/events";
-    soOut = soHome + "/out";
-    soErr = soHome + "/err";
-    pid = fork();
-    if (pid == 0) {
-      if (chdir(soDir.c_str()) != 0) _exit(120);
-      setenv("HOME", soHome.c_str(), 1);
-      setenv("SORVEL_HOME", soHome.c_str(), 1);
-      setenv("SORVEL_TEST_EVENTS", soEvents.c_str(), 1);
-      freopen(soOut.c_str(), "w", stdout);
-      freopen(soErr.c_str(), "w", stderr);
-      std::vector<char*> argv;
-      argv.push_back(const_cast<char*>(SORVEL_BINARY));
-      for (std::string& so : aArgs) argv.push_back(so.data());
-      argv.push_back(nullptr);
-      execv(SORVEL_BINARY, argv.data());
-      _exit(121);
-    }
-  }
-  ~editorRun() {
-    if (pid > 0 && !bEnded()) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &nStatus, 0);
-    }
-  }
-
-  bool bEnded() {
-    if (nStatus != -1) return true;
-    int n = 0;
-    if (waitpid(pid, &n, WNOHANG) == pid) {
-      nStatus = n;
-      return true;
-    }
-    return false;
-  }
-  int nExitStatus(int nMilliseconds = 60000) {
-    if (!bWaitFor([this] { return bEnded(); }, nMilliseconds)) return -1;
-    return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : 128 + WTERMSIG(nStatus);
-  }
-  std::string soEventsText() { return soReadFile(soEvents); }
-  bool bWaitForEvent(const std::string& soLine, int nMilliseconds = 30000) {
-    return bWaitFor([&] { return soEventsText().find(soLine) != std::string::npos; },
-                    nMilliseconds);
-  }
-  // The main window is up once the contig rows are recorded.
-  int nPort() {
-    int nPort = -1;
-    bWaitFor([&] {
-      const std::string so = soReadFile(soDir + "/sorvelSocketLocalPortNumber");
-      return !so.empty() && sscanf(so.c_str(), "%d", &nPort) == 1;
-    });
-    return nPort;
-  }
-};
-
-int nConnect(int nPort) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(static_cast<uint16_t>(nPort));
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-void sendAll(int fd, const std::string& so) {
-  size_t nSent = 0;
-  while (nSent < so.size()) {
-    const ssize_t n = send(fd, so.data() + nSent, so.size() - nSent, MSG_NOSIGNAL);
-    if (n <= 0) return;  // the editor may stop reading a refused line
-    nSent += static_cast<size_t>(n);
-  }
-}
 
 // The local address of the socket listening on the port, from the kernel's
 // table ("0100007F" is 127.0.0.1).
@@ -221,15 +110,18 @@ TEST_F(Editor, MainWindowListsContigsAndChoosingReachesTheApplication) {
                          "contig row Contig3 (20 reads, 1094 bps)"})
     EXPECT_NE(soEvents.find(sz), std::string::npos) << soEvents;
   // -mainContigPos: the first contig of the most reads, at unpadded 5.
-  EXPECT_TRUE(r.bWaitForEvent("aligned reads window Contig1 at ")) << r.soEventsText();
+  // the window centres unpadded 5 and puts the cursor on the consensus there
+  EXPECT_TRUE(r.bWaitForEvent("aligned reads window Contig1 left ")) << r.soEventsText();
+  EXPECT_TRUE(r.bWaitForEvent(" cursor 5 mode quality and tags")) << r.soEventsText();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   screenshot("editor_main_window");
 
   // A double click on the first row of each list (no window manager: the
   // main window sits at the screen's corner).
-  nRun("xdotool search --sync --name 'Sorvel Main Window' windowraise >/dev/null");
+  nRun("xdotool search --sync --name 'Sorvel Main Window' windowraise %@ >/dev/null");
   nRun("xdotool mousemove 100 220 click --repeat 2 --delay 80 1");
   EXPECT_TRUE(r.bWaitForEvent("choseContig contig 1 Contig1")) << r.soEventsText();
+  nRun("xdotool search --sync --name 'Sorvel Main Window' windowraise %@ >/dev/null");
   nRun("xdotool mousemove 100 438 click --repeat 2 --delay 80 1");
   EXPECT_TRUE(r.bWaitForEvent("choseContig read 1 template000001.b1")) << r.soEventsText();
   EXPECT_FALSE(r.bEnded());
@@ -252,20 +144,20 @@ TEST_F(Editor, RemoteControlOnLoopbackWithLongAndHalfSentLines) {
   const int fd = nConnect(nPort);
   ASSERT_GE(fd, 0);
   sendAll(fd, "Scroll Contig2 5\r\nPopupTraces template000001.b1 3\n");
-  EXPECT_TRUE(r.bWaitForEvent("Scroll Contig2 padded ")) << r.soEventsText();
+  EXPECT_TRUE(r.bWaitForEvent("aligned reads window Contig2 ")) << r.soEventsText();
   EXPECT_TRUE(r.bWaitForEvent("traces of template000001.b1 at ")) << r.soEventsText();
 
   // A line of 1 MB is refused whole; the next line on the same connection
   // is carried out.
   sendAll(fd, std::string(1 << 20, 'x') + "\nScroll Contig3 1\n");
-  EXPECT_TRUE(r.bWaitForEvent("Scroll Contig3 padded ")) << r.soEventsText();
+  EXPECT_TRUE(r.bWaitForEvent("aligned reads window Contig3 ")) << r.soEventsText();
   EXPECT_EQ(r.soEventsText().find("xxxxxxxxxx"), std::string::npos);
   close(fd);
 
   // The rest of the half line, then the other side closes.
   sendAll(fdHalf, "ig1 2\n");
   close(fdHalf);
-  EXPECT_TRUE(r.bWaitForEvent("Scroll Contig1 padded ")) << r.soEventsText();
+  EXPECT_TRUE(r.bWaitForEvent("aligned reads window Contig1 ")) << r.soEventsText();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   screenshot("editor_remote_control");
   EXPECT_FALSE(r.bEnded());

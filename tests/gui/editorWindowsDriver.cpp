@@ -1,7 +1,7 @@
 // The editor's windows in one process on a private X server, on the small
 // test assembly: the main window's lists, finders and reorder button, the
-// Undo Edits window, the Quit question and the print question. Requests for
-// windows this build does not have are read from $SORVEL_TEST_EVENTS.
+// Undo Edits window, the Quit question and the print question. What reached
+// the shell and the aligned reads windows is read from $SORVEL_TEST_EVENTS.
 #include <gtest/gtest.h>  // before the X headers, which define None
 
 #include <X11/IntrinsicP.h>
@@ -30,6 +30,7 @@
 #include "editAction.h"
 #include "guiApp.h"
 #include "guiAssemblySaveHooks.h"
+#include "guiContigWin.h"
 #include "guiQuit.h"
 #include "guiTopWindow.h"
 #include "guiUndoEdit.h"
@@ -236,7 +237,7 @@ TEST(MainWindow, FindersChooseReadsAndContigs) {
 
   XmTextSetString(pTop()->widContigName_, const_cast<char*>("  CONTIG2 "));
   soMessagesOf([] { activate(pTop()->widContigName_); });
-  EXPECT_TRUE(bEventSeen("aligned reads window Contig2 at"));
+  EXPECT_TRUE(bEventSeen("aligned reads window Contig2 left"));
   XmTextSetString(pTop()->widContigName_, const_cast<char*>("contig 2%s"));
   EXPECT_NE(soMessagesOf([] { activate(pTop()->widContigName_); }).find("could not find contig contig 2%s"),
             std::string::npos);
@@ -269,6 +270,12 @@ TEST(MainWindow, ContigDoubleClickAndReorderButton) {
   data.item_position = 2;
   soMessagesOf([&] { XtCallCallbacks(widList, XmNdefaultActionCallback, &data); });
   EXPECT_TRUE(bEventSeen("choseContig contig 2 Contig2"));
+  // The aligned reads windows opened so far would cover the main window's
+  // buttons for the real clicks below.
+  EXPECT_GT(SorVel::pGlobalSorVel_->apContigWin_.length(), 0);
+  SorVel::pGlobalSorVel_->deleteAllContigWins();
+  EXPECT_EQ(SorVel::pGlobalSorVel_->apContigWin_.length(), 0);
+  handlePending();
 
   auto soLabel = [] {
     XmString xms = nullptr;
@@ -403,6 +410,7 @@ int main(int argc, char** argv) {
   sorvelResources::getSorvelResources();
   new sorvelParameters(sorvelResources::pCurrentResources_);
   sorvelParameters::pfnIsAValidTagType_ = bIsARegisteredTagType;
+  installContigWins();
   saveTagTypes(sorvelResources::pCurrentResources_);
   sorvelParameters::pGlobalSorvelParameters_->bUsePhdFiles_ = false;
 

@@ -1,12 +1,12 @@
-#include "guiColorMode.h"
+#include "colorMode.h"
 
 #include <cctype>
 
 #include "colorDefaults.h"
 #include "contig.h"
-#include "guiApp.h"
 #include "locatedFragment.h"
 #include "sorvelParameters.h"
+#include "sorvelResources.h"
 #include "vek_exception.h"
 
 namespace {
@@ -23,11 +23,26 @@ bool bAgrees(const LocatedFragment* pLocFrag, int nConsPos) {
   return toupper(static_cast<unsigned char>(cRead)) == toupper(static_cast<unsigned char>(cCons));
 }
 
-GuiColorText* pClippedEndsOfMatchMode() {
-  return GuiApp::pGetGuiApp()->pColorMeansMatch_->pClippedEnds_;
-}
+GuiColorText* pClippedEndsOfMatchMode() { return getColorModes().pColorMeansMatch_->pClippedEnds_; }
+
+// The colour settings of the record in force, in the order of ColorDefaults.
+RWCString sorvelResources::*const apResourceColors[] = {
+#define SORVEL_SETTING(position, kind, member, name, defaultValue, flags, refusedWording) \
+  SORVEL_IF_COLOR_DEFAULT(position)(&sorvelResources::member, )
+#include "sorvelSettings.def"
+#undef SORVEL_SETTING
+};
+static_assert(sizeof(apResourceColors) / sizeof(apResourceColors[0]) == ColorDefaults::nNumberOfColors,
+              "one entry per colour setting");
 
 }  // namespace
+
+ColorDefaults* pMakeColorDefaults(sorvelResources* pResources) {
+  ColorDefaults* pColors = new ColorDefaults;
+  if (pResources)
+    for (int n = 0; n < ColorDefaults::nNumberOfColors; ++n) pColors->soColor(n) = pResources->*apResourceColors[n];
+  return pColors;
+}
 
 int nGetQualityBand(int nQuality) {
   if (nQuality < 0) nQuality = 0;
@@ -52,16 +67,22 @@ bool bBaseIsDimmed(const LocatedFragment* pLocFrag, int nConsPos) {
   return false;
 }
 
-ColorMode::ColorMode()
-    : pGuiColorTextCursor_(new GuiColorText(pColors()->soColorMode_editCursorForeground_,
-                                            pColors()->soColorMode_editCursorBackground_)) {}
+colorModes& getColorModes() {
+  static colorModes modes;
+  return modes;
+}
 
-ColorMeansMatch::ColorMeansMatch()
-    : pSame_(new GuiColorText(pColors()->soColorMeansMatch_same_, "Black")),
-      pDifferent_(new GuiColorText(pColors()->soColorMeansMatch_different_, "Black")),
-      pConsensus_(new GuiColorText(pColors()->soColorMeansMatch_consensus_, "Black")),
-      pLowQualConsensus_(new GuiColorText(pColors()->soColorMeansMatch_lowQualConsensus_, "Black")),
-      pClippedEnds_(new GuiColorText(pColors()->soColorMeansMatch_clippedEnds_, "Black")) {}
+ColorMode::ColorMode(colorRecordMaker pfnMake)
+    : pGuiColorTextCursor_(pfnMake(pColors()->soColorMode_editCursorForeground_,
+                                   pColors()->soColorMode_editCursorBackground_)) {}
+
+ColorMeansMatch::ColorMeansMatch(colorRecordMaker pfnMake)
+    : ColorMode(pfnMake),
+      pSame_(pfnMake(pColors()->soColorMeansMatch_same_, "Black")),
+      pDifferent_(pfnMake(pColors()->soColorMeansMatch_different_, "Black")),
+      pConsensus_(pfnMake(pColors()->soColorMeansMatch_consensus_, "Black")),
+      pLowQualConsensus_(pfnMake(pColors()->soColorMeansMatch_lowQualConsensus_, "Black")),
+      pClippedEnds_(pfnMake(pColors()->soColorMeansMatch_clippedEnds_, "Black")) {}
 
 GuiColorText* ColorMeansMatch::pGuiColorTextGet(LocatedFragment* pLocFrag, int nConsPos) {
   const bool bSuppliesConsensus =
@@ -73,7 +94,7 @@ GuiColorText* ColorMeansMatch::pGuiColorTextGet(LocatedFragment* pLocFrag, int n
 
 GuiColorText* ColorMeansMatch::pGuiColorTextGetForeground(LocatedFragment*, int) { return nullptr; }
 
-ColorMeansQuality::ColorMeansQuality() {
+ColorMeansQuality::ColorMeansQuality(colorRecordMaker pfnMake) : ColorMode(pfnMake) {
   ColorDefaults* p = pColors();
   const RWCString* apBandColors[nBands + 2] = {
       &p->soColorMeansQuality0_4_,   &p->soColorMeansQuality5_9_,   &p->soColorMeansQuality10_14_,
@@ -81,15 +102,15 @@ ColorMeansQuality::ColorMeansQuality() {
       &p->soColorMeansQuality30_34_, &p->soColorMeansQuality35_39_, &p->soColorMeansQuality40_97_,
       &p->soColorMeansQuality98_,    &p->soColorMeansQuality99_};
   for (int n = 0; n < nBands; ++n) {
-    apDisagree_[n] = new GuiColorText(p->soColorMeansQualityDisagree_, *apBandColors[n]);
-    apAgree_[n] = new GuiColorText(p->soColorMeansQualityAgree_, *apBandColors[n]);
+    apDisagree_[n] = pfnMake(p->soColorMeansQualityDisagree_, *apBandColors[n]);
+    apAgree_[n] = pfnMake(p->soColorMeansQualityAgree_, *apBandColors[n]);
   }
-  pDisagree98_ = new GuiColorText(p->soColorMeansQualityDisagree_, *apBandColors[9]);
-  pDisagree99_ = new GuiColorText(p->soColorMeansQualityDisagree_, *apBandColors[10]);
-  pAgree98_ = new GuiColorText(p->soColorMeansQualityAgree_, *apBandColors[9]);
-  pAgree99_ = new GuiColorText(p->soColorMeansQualityAgree_, *apBandColors[10]);
+  pDisagree98_ = pfnMake(p->soColorMeansQualityDisagree_, *apBandColors[9]);
+  pDisagree99_ = pfnMake(p->soColorMeansQualityDisagree_, *apBandColors[10]);
+  pAgree98_ = pfnMake(p->soColorMeansQualityAgree_, *apBandColors[9]);
+  pAgree99_ = pfnMake(p->soColorMeansQualityAgree_, *apBandColors[10]);
   for (int n = 0; n < nBands + 2; ++n)
-    apConsensus_[n] = new GuiColorText(p->soColorMeansQualityConsensusForeground_, *apBandColors[n]);
+    apConsensus_[n] = pfnMake(p->soColorMeansQualityConsensusForeground_, *apBandColors[n]);
 }
 
 GuiColorText* ColorMeansQuality::pGuiColorTextGet(LocatedFragment* pLocFrag, int nConsPos) {
@@ -117,15 +138,15 @@ GuiColorText* ColorMeansQuality::pGuiColorTextGetBackgroundAgree(int nQuality) {
   return apAgree_[nGetQualityBand(nQuality)];
 }
 
-ColorMeansEdited::ColorMeansEdited() {
+ColorMeansEdited::ColorMeansEdited(colorRecordMaker pfnMake) : ColorMode(pfnMake) {
   ColorDefaults* p = pColors();
   pDisagreeUnedited_ =
-      new GuiColorText(p->soColorMeansEditedDisagree_, p->soColorMeansEditedUnedited_);
-  pDisagree98_ = new GuiColorText(p->soColorMeansEditedDisagree_, p->soColorMeansEdited98_);
-  pDisagree99_ = new GuiColorText(p->soColorMeansEditedDisagree_, p->soColorMeansEdited99_);
-  pAgreeUnedited_ = new GuiColorText(p->soColorMeansEditedAgree_, p->soColorMeansEditedUnedited_);
-  pAgree98_ = new GuiColorText(p->soColorMeansEditedAgree_, p->soColorMeansEdited98_);
-  pAgree99_ = new GuiColorText(p->soColorMeansEditedAgree_, p->soColorMeansEdited99_);
+      pfnMake(p->soColorMeansEditedDisagree_, p->soColorMeansEditedUnedited_);
+  pDisagree98_ = pfnMake(p->soColorMeansEditedDisagree_, p->soColorMeansEdited98_);
+  pDisagree99_ = pfnMake(p->soColorMeansEditedDisagree_, p->soColorMeansEdited99_);
+  pAgreeUnedited_ = pfnMake(p->soColorMeansEditedAgree_, p->soColorMeansEditedUnedited_);
+  pAgree98_ = pfnMake(p->soColorMeansEditedAgree_, p->soColorMeansEdited98_);
+  pAgree99_ = pfnMake(p->soColorMeansEditedAgree_, p->soColorMeansEdited99_);
 }
 
 GuiColorText* ColorMeansEdited::pGuiColorTextGet(LocatedFragment* pLocFrag, int nConsPos) {
@@ -141,10 +162,13 @@ GuiColorText* ColorMeansEdited::pGuiColorTextGetForeground(LocatedFragment* pLoc
   return pGuiColorTextGet(pLocFrag, nConsPos);
 }
 
-void makeColorModes(GuiApp* pGuiApp) {
-  pGuiApp->pColorMeansMatch_ = new ColorMeansMatch;
-  pGuiApp->pColorMeansQuality_ = new ColorMeansQuality;
-  pGuiApp->pColorMeansEdited_ = new ColorMeansEdited;
-  pGuiApp->pColorMeansQualityAndTags_ = new ColorMeansQualityAndTags;
-  pGuiApp->pColorMeansEditedAndTags_ = new ColorMeansEditedAndTags;
+void makeColorModes(colorRecordMaker pfnMake) {
+  colorModes& modes = getColorModes();
+  if (modes.pColorMeansMatch_) return;
+  modes.pfnMakeColorRecord_ = pfnMake;
+  modes.pColorMeansMatch_ = new ColorMeansMatch(pfnMake);
+  modes.pColorMeansQuality_ = new ColorMeansQuality(pfnMake);
+  modes.pColorMeansEdited_ = new ColorMeansEdited(pfnMake);
+  modes.pColorMeansQualityAndTags_ = new ColorMeansQualityAndTags(pfnMake);
+  modes.pColorMeansEditedAndTags_ = new ColorMeansEditedAndTags(pfnMake);
 }

@@ -1,0 +1,41 @@
+#include "contigWinHooks.h"
+
+#include "contigWin.h"
+#include "selection.h"
+#include "sorvelWindowHooks.h"
+
+namespace {
+
+ContigWin* pPutContigInAContigWin(Contig* pContig, int nPaddedConsPos) {
+  ContigWin* pContigWin = new ContigWin();
+  pContigWin->pContig_ = pContig;
+  pContigWin->initializeContigWinForNewContig(nPaddedConsPos, true);
+  return pContigWin;
+}
+
+}  // namespace
+
+void installContigWinShellHooks() {
+  sorvelWindowHooks& hooks = gSorvelWindowHooks;
+  hooks.pfnPutContigInAContigWin = pPutContigInAContigWin;
+  hooks.pfnGetContigOfContigWin = [](ContigWin* p) { return p->pContig_; };
+  hooks.pfnContigWinEditNotify = [](ContigWin* p, EditAction* pEditAction) { p->editNotify(pEditAction); };
+  hooks.pfnScrollToConsensusPosInCenter = [](ContigWin* p, int n) { p->scrollToConsensusPosInCenter(n); };
+  hooks.pfnScrollToConsensusPosInCenterAndSetCursorOnConsensus = [](ContigWin* p, int n) {
+    p->scrollToConsensusPosInCenterAndSetCursorOnConsensus(n);
+  };
+  hooks.pfnMoveCursorToConsPos = [](ContigWin* p, int n) { p->moveCursorToConsPos(n); };
+  hooks.pfnMoveCursorToFragPos = [](ContigWin* p, int n, LocatedFragment* pRead) { p->moveCursorToFragPos(n, pRead); };
+  hooks.pfnRaiseWindow = [](ContigWin* p) { p->raiseWindow(); };
+  hooks.pfnDrawBasesAndConsensus = [](ContigWin* p, bool bClear) { p->drawBasesAndConsensus(bClear); };
+  hooks.pfnRefreshContigWinAndTeditor = [](ContigWin* p) { p->refreshContigWinAndTeditor(); };
+  hooks.pfnGetNewContigView = [](ContigWin* p) { p->getNewContigView(); };
+  hooks.pfnBlinkCursors = [](ContigWin* p) {
+    p->drawCursor(true);
+    p->drawTeditorCursors(true);
+  };
+  hooks.pfnClearAllCursors = [](ContigWin* p) { p->clearAllCursors(); };
+  hooks.pfnSetAceFileLabel = [](ContigWin* p, const RWCString& so) { p->setAceFileLabel(so); };
+  hooks.pfnDeleteContigWin = [](ContigWin* p) { delete p; };
+  hooks.pfnMakeSelection = []() { return new selection; };
+}

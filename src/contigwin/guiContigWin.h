@@ -1,0 +1,158 @@
+#ifndef GUICONTIGWIN_H
+#define GUICONTIGWIN_H
+
+// The Motif layer of one aligned reads window: the shell with its menu bar
+// of ten menus, the two rows of controls, the area of reads fixed at the
+// top, the scrolled drawing area of the bases with its scroll bars, the row
+// of scroll buttons with the message line, the two popup menus, and the
+// drawing primitives that turn the window's columns and read lines into X
+// calls. Every decision is the ContigWin's.
+
+#include <X11/Intrinsic.h>
+#include <Xm/Xm.h>
+
+#include "contigWinDisplay.h"
+#include "guiUtilities.h"
+#include "rwtvalorderedvector.h"
+
+class LocatedFragment;
+
+class GuiContigWin : public ContigWinDisplay {
+ public:
+  int nTrackRowHeight_;
+  int nTrackRowAscent_;
+  int nTrackRowNegDescent_;
+  XPoint aReverseArrowPoints_[4];
+  XPoint aForwardArrowPoints_[4];
+  Widget widMainWindow_ = nullptr;
+  Widget widMenuBar_ = nullptr;
+  Widget widForm_ = nullptr;
+  Widget widScrolledWindow_ = nullptr;
+  Widget widHorizontalScrollBar_ = nullptr;
+  Widget widVerticalScrollBar_ = nullptr;
+  Widget widDrawingArea_ = nullptr;
+  Widget widFixedReadsDrawingArea_ = nullptr;
+  Widget widFixedReadsFrame_ = nullptr;
+  Widget widAceFileName_ = nullptr;
+  Widget widContigName_ = nullptr;
+  Widget widShowSomeTagsButton_ = nullptr;
+  Widget widGotoConsensusPos_ = nullptr;
+  Widget widClearConsensusPosButton_ = nullptr;
+  Widget widErrorRate_ = nullptr;
+  Widget widErrorRateButton_ = nullptr;
+  Widget widDismissButton_ = nullptr;
+  Widget widMessages_ = nullptr;
+  Widget widPopupMenu_ = nullptr;
+  Widget widPopupMenuFixedReads_ = nullptr;
+  Widget widNavigateMultiProblem_ = nullptr;
+  Widget widNavigateLowConsensusQuality_ = nullptr;
+  Widget widNavigateHighQualityDiscrepancies_ = nullptr;
+  Widget widNavigateUnalignedHighQuality_ = nullptr;
+  Widget widNavigateSingleStranded_ = nullptr;
+  Widget widNavigateSingleSubclone_ = nullptr;
+  Widget widToggleAutomaticTracePopup_ = nullptr;
+  Widget widToggleAutomaticAllTracesPopup_ = nullptr;
+  Widget widDimNothing_ = nullptr;
+  Widget widDimUnaligned_ = nullptr;
+  Widget widDimLowQuality_ = nullptr;
+  Widget widDimLowQualityOrUnaligned_ = nullptr;
+  Widget widShowTopStrandProtein_ = nullptr;
+  Widget widShowBottomStrandProtein_ = nullptr;
+  Widget widDontShowProtein_ = nullptr;
+  InfoButton ibComplementContig_;
+  InfoButton ibCompareContigs_;
+  RWCString soReadNameToAddToFile_;
+  LocatedFragment* pLocFragToAddToFile_ = nullptr;
+  int nPopupPixelX_ = 0;
+  int nPopupPixelY_ = 0;
+  XmString xmsComplementContig_ = nullptr;
+  XmString xmsUncomplement_ = nullptr;
+  unsigned int nStateOfLastButtonPress_ = 0;
+  bool bScrollBarColorsSaved_ = false;
+  Pixel ulNormalTopShadow_ = 0;
+  Pixel ulNormalBottomShadow_ = 0;
+  Pixel ulHighlightTopShadow_ = 0;
+  Pixel ulHighlightBottomShadow_ = 0;
+  // Push buttons added to a popup menu for one press.
+  RWTValOrderedVector<Widget> aPopupMenuDynamicItems_;
+  XtIntervalId ulAutomaticScrollingTimer_ = 0;
+  bool bPointerWithinBases_ = false;
+  bool bAutomaticScrollingLeft_ = false;
+  bool bAutomaticScrollingTimerRunning_ = false;
+
+  explicit GuiContigWin(ContigWin* pContigWin);
+  ~GuiContigWin() override;
+
+  // ---- the window's own commands ----
+  void fixNavigateMenuLabels();
+  void resetDimMenuLabels();
+  void fixDimMenuLabels();
+  void fixShowProteinTranslationLabels();
+  void setLabelOfShowSomeTagsButton();
+  void userPushedShowSomeTagsButton();
+  // 0 none, 1 the top strand, -1 the bottom strand, for every window.
+  void showProteinTranslation(int nWhich);
+  void guiResizeCallback();
+
+  // ---- ContigWinDisplay ----
+  int nGetContigWindowPixelWidth() const override;
+  int nGetContigWindowPixelHeight() const override;
+  void setDrawingAreaSize(int nWidth, int nHeight) override;
+  void setHorizontalScrollBar(const scrollBarValues& values) override;
+  void setVerticalScrollBar(const scrollBarValues& values) override;
+  void highlightVerticalScrollBar(bool bHighlight) override;
+  void makeVisible() override;
+  void raiseWindow() override;
+  void ringBell() override;
+  void setAceFileLabel(const RWCString& soName) override;
+  void setContigLabel(const RWCString& soName) override;
+  void showMessageLine(const RWCString& soText) override;
+  void displayErrorRate(const RWCString& soText) override;
+  void setContigButtonsSensitive(bool bSensitive) override;
+  bool bBlinkCursorShown() const override;
+
+  void guiClearContigWindow() override;
+  void guiClearFixedReadsWindow() override;
+  void guiDrawScaleHorizontalLine() override;
+  void guiDrawScaleLittleTick(int nColumn) override;
+  void guiDrawScaleBigTick(int nColumn) override;
+  void guiDrawScaleBigBigTick(int nColumn) override;
+  void guiDrawScaleNumber(int nColumn, const RWCString& soNumber) override;
+  void guiDrawConsensusLabel(GuiColorText* pColor) override;
+  void guiDrawConsensusColorWord(int nColumn, const RWCString& soWord, GuiColorText* pColor) override;
+  void guiDrawOneConsensusChar(char cBase, int nColumn, GuiColorText* pColor) override;
+  void guiDrawConsensusSeparatorLine(GuiColorText* pColor) override;
+  void guiDrawReadPrefix(int nLine, const RWCString& soPrefix, GuiColorText* pColor) override;
+  int nGuiDrawFragmentName(int nLine, const RWCString& soName, bool bHighlighted) override;
+  int nGuiDrawSequencingDirectionArrow(int nLine, bool bComplemented, bool bTracesShown) override;
+  void guiDrawReadColorWord(int nColumn, int nLine, const RWCString& soWord, GuiColorText* pColor) override;
+  void guiDrawHalfCharacterTag(bool bRead, int nColumn, int nChars, int nLine, GuiColorText* pColor) override;
+  void guiDrawBasesWithoutBackground(bool bRead, int nColumn, int nLine, const RWCString& soBases,
+                                     GuiColorText* pColor) override;
+  int nGuiDrawSepLine() override;
+  void guiDrawProteinTranslationLabel(const RWCString& soLabel, int nFrameRow) override;
+  void guiDrawAminoAcid(char cAminoAcid, int nColumn, int nFrameRow, GuiColorText* pColor) override;
+  void guiDrawVerticalLineAtCursor(int nColumn) override;
+  void guiDrawHorizontalLineAtCursor(int nLine) override;
+
+ private:
+  void makeMenus();
+  void makeForm();
+  void makePopupMenus();
+  Display* pDisplay() const;
+  Window window() const;
+  void drawImageString(GuiColorText* pColor, int nX, int nY, const RWCString& so);
+  void drawString(GuiColorText* pColor, int nX, int nY, const RWCString& so);
+  void drawLine(GuiColorText* pColor, int nX1, int nY1, int nX2, int nY2);
+};
+
+// The File menu's plain consensus export, for the window's ContigWin.
+void cbExportConsensus(void* pContigWin);
+
+// Installs the aligned reads windows into the editor: their Motif layer,
+// the shell's hooks, the colour records of the tag types and the light
+// background. Called by main before the tag types are made, and by the
+// tests that open windows.
+void installContigWins();
+
+#endif

@@ -1,0 +1,254 @@
+// Single signal: whether the trace under each called base of a read shows
+// one peak, or a second, uncalled one as well, as the base caller's poly
+// file says, turned into one code per padded consensus position; and the
+// relative areas of the uncalled peaks. The base caller is run, when needed,
+// in a private temporary directory that is removed on every path.
+
+#include <dirent.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bIsNumericFloat.h"
+#include "bReadLongLine.h"
+#include "contig.h"
+#include "filename.h"
+#include "locatedFragment.h"
+#include "modelParameters.h"
+#include "modelServices.h"
+#include "runProgramAndWait.h"
+#include "rwctokenizer.h"
+#include "soGetErrno.h"
+#include "sorvelParameters.h"
+#include "vekValVector.h"
+#include "vek_exception.h"
+
+namespace {
+
+const char cSingleSignal = 's';
+const char cMultipleSignals = 'm';
+const char cSingleSignalUndetermined = 'u';
+
+const char szSource[] = "locatedFragmentSingleSignal.cpp";
+
+RWCString soSourceTail(int nLine) {
+  return "\n(File '" + RWCString(szSource) + "', line " + RWCString(long(nLine)) + ")";
+}
+
+// A name that stays inside the directory it is joined to.
+bool bIsSafeFileName(const RWCString& soName) {
+  return soName.length() > 0 && soName != "." && soName != ".." && soName.first('/') < 0;
+}
+
+// A directory of our own for the base caller's files, made under $TMPDIR
+// (or /tmp) and removed with everything in it when this goes out of scope.
+class privateDirectory {
+ public:
+  privateDirectory() {
+    const char* szTmp = getenv("TMPDIR");
+    std::string sTemplate = std::string(szTmp && *szTmp ? szTmp : "/tmp") + "/sorvelSingleSignalXXXXXX";
+    if (!mkdtemp(&sTemplate[0]))
+      throw SysRequestFailed(RWCString("could not make a temporary directory ") + sTemplate.c_str(), true);
+    sPath_ = sTemplate;
+  }
+  ~privateDirectory() {
+    if (DIR* pDir = opendir(sPath_.c_str())) {
+      while (const dirent* pEntry = readdir(pDir)) {
+        const std::string sName = pEntry->d_name;
+        if (sName != "." && sName != "..") unlink((sPath_ + "/" + sName).c_str());
+      }
+      closedir(pDir);
+    }
+    rmdir(sPath_.c_str());
+  }
+  privateDirectory(const privateDirectory&) = delete;
+  privateDirectory& operator=(const privateDirectory&) = delete;
+  const std::string& sPath() const { return sPath_; }
+
+ private:
+  std::string sPath_;
+};
+
+// Runs the base caller on one chromatogram: a list file naming it, then
+// "<ombry> -if <list file> -dd <directory>". Returns the poly file it wrote.
+RWCString soRunBaseCaller(const privateDirectory& dir, const RWCString& soChromat,
+                          const RWCString& soPolyName) {
+  const RWCString soListFile = RWCString(dir.sPath().c_str()) + "/chromats.fof";
+  FILE* pList = fopen(soListFile.data(), "w");
+  if (!pList)
+    throw InputDataError("could not open file " + soListFile + " due to error " + soGetErrno() +
+                         soSourceTail(__LINE__));
+  const bool bWritten = fprintf(pList, "%s\n", soChromat.data()) >= 0;
+  if (fclose(pList) != 0 || !bWritten)
+    throw SysRequestFailed("could not write " + soListFile, true);
+
+  std::vector<std::string> aArgv =
+      aWordsOfProgramSetting(std::string(pModelParameters()->filFullPathnameOfOmbry_.data()));
+  for (const char* sz : {"-if", soListFile.data(), "-dd", dir.sPath().c_str()}) aArgv.push_back(sz);
+  RWCString soCommand;
+  for (const std::string& sWord : aArgv) soCommand += RWCString(soCommand.length() ? " " : "") + sWord.c_str();
+  const int nStatus = aArgv.empty() ? 127 : nRunProgramAndWait(aArgv);
+  if (nStatus != 0) {
+    const RWCString soWhy = nStatus == 127 ? RWCString("the program could not be run")
+                                           : "exit status " + RWCString(long(nStatus));
+    throw InputDataError("problem running " + soCommand + " with error " + soWhy);
+  }
+  if (remove(soListFile.data()) != 0) throwFailedAssertion(szSource, __LINE__, "!remove( soTempFOF.data() )");
+  return RWCString(dir.sPath().c_str()) + "/" + soPolyName + ".poly";
+}
+
+// The poly file opened with its first line read; its lines are whole lines.
+std::unique_ptr<FILE, int (*)(FILE*)> pOpenPolyFile(const RWCString& soPoly) {
+  FILE* pPoly = fopen(soPoly.data(), "r");
+  if (!pPoly)
+    throw InputDataError("could not open file " + soPoly + " due to error " + soGetErrno() +
+                         soSourceTail(__LINE__));
+  std::unique_ptr<FILE, int (*)(FILE*)> poly(pPoly, fclose);
+  RWCString soLine;
+  if (!bReadLongLine2(soLine, pPoly)) throwFailedAssertion(szSource, __LINE__, "fgets( soLine, nMaxLineSize, pPoly )");
+  return poly;
+}
+
+// The eighth field of a poly line: the area of the strongest uncalled peak
+// relative to the called one, -1.0 when there is none.
+float fEighthField(const RWCString& soLine) {
+  RWCTokenizer next(soLine);
+  RWCString soField;
+  for (int n = 0; n < 8; ++n) soField = next();
+  float fValue = 0.0f;
+  if (!bIsNumericFloat(soField, fValue)) throw InputDataError(soField + " was not numeric float");
+  return fValue;
+}
+
+}  // namespace
+
+bool LocatedFragment::bGetSingleSignalBasesConsensusLength(VEKValOrderedOffsetVector<char>*& pSingleSignal) {
+  const int nConsLength = pContig_->length();
+  pSingleSignal = new VEKValOrderedOffsetVector<char>(static_cast<size_t>(nConsLength),
+                                                      "pSingleSignalConsensusLength");
+  VEKValOrderedOffsetVector<char>& aCodes = *pSingleSignal;
+  sorvelParameters* pCP = pModelParameters();
+  if (!pCP->bAutoReportFilterSingleSignal_) {
+    for (int n = 1; n <= nConsLength; ++n) aCodes.append(cSingleSignal);
+    return true;
+  }
+  for (int n = 1; n <= nConsLength; ++n) aCodes.append(cSingleSignalUndetermined);
+
+  RWCString soName = soName_;
+  if (pCP->bJustForPrimateProject_) {
+    if (soName.bEndsWithAndRemove("b.r"))
+      soName += ".r";
+    else if (soName.bEndsWithAndRemove("f.r"))
+      soName += ".f";
+  }
+  const RWCString soChromat = soModelChromatDirectory() + "/" + soName;
+  if (!bIsSafeFileName(soName)) {
+    std::cerr << soChromat << " does not exist" << std::endl;
+    return false;
+  }
+
+  std::unique_ptr<privateDirectory> pDir;
+  FileName filPoly("../poly/" + soName + ".poly");
+  if (!filPoly.bFileByThisNameExists()) {
+    if (!FileName(soChromat).bFileByThisNameExists()) {
+      std::cerr << soChromat << " does not exist" << std::endl;
+      return false;
+    }
+    pDir.reset(new privateDirectory);
+    filPoly = soRunBaseCaller(*pDir, soChromat, soName);
+  }
+  auto poly = pOpenPolyFile(filPoly);
+
+  // padded read position of the k-th base in the direction of sequencing
+  const int nLength = length();
+  std::vector<int> aPaddedOfOrientedBase;
+  for (int i = 1; i <= nLength; ++i) {
+    const int nPadded = bComplemented_ ? nLength - i + 1 : i;
+    if (!(*this)[nPadded].bIsPad()) aPaddedOfOrientedBase.push_back(nPadded);
+  }
+  RWCString soLine;
+  for (size_t k = 1; bReadLongLine2(soLine, poly.get()); ++k) {
+    const float fRelativeArea = fEighthField(soLine);
+    // a poly file with more lines than the read has bases (an edited read)
+    // says nothing about the read beyond them
+    if (k > aPaddedOfOrientedBase.size()) continue;
+    const int nConsPos = aPaddedOfOrientedBase[k - 1] + nAlignStart_ - 1;
+    if (nConsPos < 1 || nConsPos > nConsLength) continue;
+    aCodes[nConsPos] = fRelativeArea == -1.0f ? cSingleSignal : cMultipleSignals;
+  }
+
+  // A run of pads takes the codes of the bases on either side of it. The
+  // walk covers the read; codes are read and written only over the consensus.
+  auto cCodeAt = [&](int nConsPos) {
+    return nConsPos >= 1 && nConsPos <= nConsLength ? aCodes[nConsPos] : cSingleSignalUndetermined;
+  };
+  const int nLast = nGetAlignEnd();
+  for (int c = nAlignStart_; c <= nLast;) {
+    if (!ntGetFragFromConsPos(c).bIsPad()) {
+      ++c;
+      continue;
+    }
+    int nRight = c;
+    while (nRight <= nLast && ntGetFragFromConsPos(nRight).bIsPad()) ++nRight;
+    // a neighbour off the consensus, or one the poly file said nothing
+    // about, gives the run no code
+    const char cLeft = c > nAlignStart_ ? cCodeAt(c - 1) : cSingleSignalUndetermined;
+    const char cRight = nRight <= nLast ? cCodeAt(nRight) : cSingleSignalUndetermined;
+    char cPads = cSingleSignalUndetermined;
+    if (cLeft != cSingleSignalUndetermined && cRight != cSingleSignalUndetermined)
+      cPads = cLeft == cSingleSignal && cRight == cSingleSignal ? cSingleSignal : cMultipleSignals;
+    else if (cLeft != cSingleSignalUndetermined)
+      cPads = cLeft;
+    else
+      cPads = cRight;
+    for (int p = std::max(c, 1); p < nRight && p <= nConsLength; ++p) aCodes[p] = cPads;
+    c = nRight + 1;
+  }
+  return true;
+}
+
+bool LocatedFragment::bGetSingleSignalRelativeAreas(vekValVector<float>*& pRelativeAreas) {
+  const RWCString soChromat = soModelChromatDirectory() + "/" + soChromatFilename_;
+  if (!bIsSafeFileName(soChromatFilename_) || !FileName(soChromat).bFileByThisNameExists()) return false;
+  privateDirectory dir;
+  const RWCString soPoly = soRunBaseCaller(dir, soChromat, soChromatFilename_);
+  auto poly = pOpenPolyFile(soPoly);
+  pRelativeAreas = new vekValVector<float>(static_cast<size_t>(length()), -666.0f, 1,
+                                           "paRelativeAreaOfUncalledBases");
+  RWCString soLine;
+  for (int k = 1; bReadLongLine2(soLine, poly.get()); ++k) (*pRelativeAreas)[k] = fEighthField(soLine);
+  return true;
+}
+
+void Contig::printSingleSignalBases(int nUnpaddedConsPos) {
+  const int nConsPos = nPaddedIndex(nUnpaddedConsPos);
+  std::vector<LocatedFragment*> aReads;
+  for (int n = 0; n < apLocatedFragment_.length(); ++n) {
+    LocatedFragment* p = apLocatedFragment_[n];
+    if (p->nGetAlignStart() <= nConsPos && nConsPos <= p->nGetAlignEnd()) aReads.push_back(p);
+  }
+  std::stable_sort(aReads.begin(), aReads.end(),
+                   [](const LocatedFragment* p1, const LocatedFragment* p2) { return p1->soName_ < p2->soName_; });
+  for (LocatedFragment* p : aReads) {
+    VEKValOrderedOffsetVector<char>* pCodes = nullptr;
+    bool bOK = false;
+    try {
+      bOK = p->bGetSingleSignalBasesConsensusLength(pCodes);
+    } catch (const ExceptionBase& e) {
+      // one read's failure is reported and the others are still listed
+      std::cerr << e.szGetMessage() << std::endl;
+    }
+    std::unique_ptr<VEKValOrderedOffsetVector<char>> codes(pCodes);
+    if (!bOK) std::cerr << "problem getting single signal info for " << p->soName_ << std::endl;
+    const char cCode = codes && nConsPos >= 1 && nConsPos <= codes->length() ? (*codes)[nConsPos]
+                                                                               : cSingleSignalUndetermined;
+    std::cerr << p->soName_ << " " << cCode << " " << p->nOrientedUnpaddedFragPosFromConsPos(nConsPos)
+              << std::endl;
+  }
+}

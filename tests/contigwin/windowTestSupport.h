@@ -1,0 +1,80 @@
+#ifndef WINDOWTESTSUPPORT_H
+#define WINDOWTESTSUPPORT_H
+
+// A headless aligned reads window on a small contig built in memory, and
+// the settings the tests change, put back when a test ends.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "contigView.h"
+#include "headlessDisplay.h"
+#include "modelTestFixture.h"
+
+// Puts back every setting the window tests change.
+class windowSettings {
+ public:
+  sorvelParameters saved_;
+  windowSettings() {
+    setUpHeadlessWindows();
+    copy(*sorvelParameters::pGlobalSorvelParameters_, saved_);
+  }
+  ~windowSettings() { copy(saved_, *sorvelParameters::pGlobalSorvelParameters_); }
+  static void copy(const sorvelParameters& from, sorvelParameters& to) {
+    to.nAlignedReadsWindowMaxCharsForReadNames_ = from.nAlignedReadsWindowMaxCharsForReadNames_;
+    to.bAlignedReadsWindowAutomaticallyExpandRoomForReadNames_ =
+        from.bAlignedReadsWindowAutomaticallyExpandRoomForReadNames_;
+    to.bAlreadyWarnedAboutLongReadNames_ = from.bAlreadyWarnedAboutLongReadNames_;
+    to.nShowProteinTranslation_ = from.nShowProteinTranslation_;
+    to.bCountPads_ = from.bCountPads_;
+    to.bDimLowQualityEndsOfReads_ = from.bDimLowQualityEndsOfReads_;
+    to.bDimUnalignedEndsOfReads_ = from.bDimUnalignedEndsOfReads_;
+    to.soShowReadsAtCursorSortedHow_ = from.soShowReadsAtCursorSortedHow_;
+    to.bShowReadsAlphabetically_ = from.bShowReadsAlphabetically_;
+    to.bShowReadsInAlignedReadsWindowOrderedByFile_ = from.bShowReadsInAlignedReadsWindowOrderedByFile_;
+    to.filShowReadsInAlignedReadsWindowOrderedByThisFile_ = from.filShowReadsInAlignedReadsWindowOrderedByThisFile_;
+    to.bPutVerticalLineAtCursor_ = from.bPutVerticalLineAtCursor_;
+    to.bPutHorizontalLineAtCursor_ = from.bPutHorizontalLineAtCursor_;
+    to.nMaxCharsDisplayedForReadPrefix_ = from.nMaxCharsDisplayedForReadPrefix_;
+  }
+};
+
+// One window of W x H pixels on the fixture's contig, opened centred at a
+// position (or not opened: nOpenAt = 0 leaves it without a contig).
+struct windowFixture {
+  windowSettings settings;
+  modelFixture model;
+  ContigWin* pWin = nullptr;
+
+  explicit windowFixture(const char* szConsensus) : model(szConsensus) { setUpHeadlessWindows(); }
+  ~windowFixture() { delete pWin; }
+
+  ContigWin* pOpen(int nPos, int nWidth = 600, int nHeight = 400, int nCharWidth = 9, int nCharHeight = 15) {
+    headlessDisplay::nInitialWidth_ = nWidth;
+    headlessDisplay::nInitialHeight_ = nHeight;
+    model.pContig->fixReadLists();
+    pWin = new ContigWin();
+    headlessDisplay* p = pDisplay();
+    p->nCharWidth_ = nCharWidth;
+    p->nCharHeight_ = nCharHeight;
+    p->nCharDescent_ = nCharHeight / 5;
+    p->nCharAscent_ = nCharHeight - p->nCharDescent_;
+    p->setConsensusBaselinePixelY(sorvelParameters::pGlobalSorvelParameters_->nShowProteinTranslation_);
+    if (nPos != 0) {
+      pWin->pContig_ = model.pContig.get();
+      pWin->initializeContigWinForNewContig(nPos, true);
+    }
+    return pWin;
+  }
+  headlessDisplay* pDisplay() const { return pHeadless(pWin); }
+  // The drawing calls of one full redraw.
+  const std::vector<std::string>& aRedraw() {
+    pDisplay()->aCalls_.clear();
+    pWin->drawBasesAndConsensus(true);
+    return pDisplay()->aCalls_;
+  }
+};
+
+#endif
