@@ -234,7 +234,7 @@ bool fileReadAhead::bMoveStreamTo(FILE* pFile, long lTo) {
 
 void fileReadAhead::readChunk(size_t nChunk, unsigned nWorker) {
   beforeReadingChunk(nChunk, nWorker);
-  quietExceptionsInThisThread quiet;
+  workingAheadInThisThread quiet;
   chunk& c = *aChunks_[nChunk];
   std::unique_ptr<buffer> pBytes = pTakeBuffer();
   buffer& b = *pBytes;

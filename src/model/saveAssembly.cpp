@@ -466,7 +466,7 @@ void writeContigsAhead(RWTPtrOrderedVector<Contig>& apContigs, std::ostream& os,
   }
 
   auto makePiece = [&](size_t nPiece, unsigned) {
-    quietExceptionsInThisThread quiet;
+    workingAheadInThisThread quiet;
     savePiece& piece = aPieces[nPiece];
     const std::vector<LocatedFragment*>& aReads = aOrders[piece.nContig];
     Contig* pContig = apContigs[piece.nContig];

@@ -25,13 +25,13 @@ thread_local bool bQuietExceptions = false;
 
 }  // namespace
 
-quietExceptionsInThisThread::quietExceptionsInThisThread() : bWasActive_(bQuietExceptions) {
+workingAheadInThisThread::workingAheadInThisThread() : bWasActive_(bQuietExceptions) {
   bQuietExceptions = true;
 }
 
-quietExceptionsInThisThread::~quietExceptionsInThisThread() { bQuietExceptions = bWasActive_; }
+workingAheadInThisThread::~workingAheadInThisThread() { bQuietExceptions = bWasActive_; }
 
-bool quietExceptionsInThisThread::bActive() { return bQuietExceptions; }
+bool workingAheadInThisThread::bActive() { return bQuietExceptions; }
 
 // ---------------------------------------------------------------- ExceptionBase
 

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "loadSaveTestSupport.h"
+#include "parseAceFile.h"
 #include "phdBallAhead.h"
 #include "vek_exception.h"
 
@@ -218,9 +219,12 @@ TEST_F(parallelLoadSave, generatedProjects) {
     ASSERT_FALSE(soEditDir.empty());
     workIn here(soEditDir);
     const long nAheadBefore = phdBallAhead::nEntriesGivenAhead();
+    const long nContigsBefore = nContigsTakenAhead();
     soExpectSameAsOneThread(szSampleAce());
-    // every entry of each parallel load was read ahead
+    // the parallel loads read ahead (the smallest project's ace file is a
+    // single chunk for default chunk sizes)
     EXPECT_GE(phdBallAhead::nEntriesGivenAhead() - nAheadBefore, 3 * 300);
+    EXPECT_GE(nContigsTakenAhead() - nContigsBefore, 2 * 4);
   }
 }
 
@@ -259,10 +263,10 @@ std::string soDnaLine(const std::string& soEntry, int n) {
   return soEntry.substr(nAt, soEntry.find('\n', nAt) + 1 - nAt);
 }
 
-// Faults in one entry in the middle of a ball (and some elsewhere): reading
-// on several threads gives the same messages in the same order, the same
-// reads, and the same saved file.
-TEST_F(parallelLoadSave, faultyBallsGiveTheSameMessages) {
+// Faults in one entry in the middle of a ball (and some elsewhere), then in
+// an ace file: reading on several threads gives the same messages in the
+// same order, the same reads, and the same saved file.
+TEST_F(parallelLoadSave, faultyFilesGiveTheSameMessages) {
   const std::string soEditDir = soProject("--reads 300 --contigs 4 --read-length 300");
   ASSERT_FALSE(soEditDir.empty());
   workIn here(soEditDir);
@@ -316,14 +320,47 @@ TEST_F(parallelLoadSave, faultyBallsGiveTheSameMessages) {
     soExpectSameAsOneThread(szSampleAce(), f.bReported);
   }
 
-  // an earlier version's entry of a read at version 2 (its base caller's
-  // calls); the read then has no entry of its own version
-  SCOPED_TRACE("read at version 2");
+  // Faults in the ace file (the ball as made). The contigs start at lines
+  // that begin with "CO ".
   writeTextFile(soBallPath, soBall);
-  std::string soChanged = soAce;
-  replaceOnce(soChanged, "template000151.g1.phd.1", "template000151.g1.phd.2");
-  writeTextFile(szSampleAce(), soChanged);
-  soExpectSameAsOneThread(szSampleAce());
+  auto nAt = [](const std::string& so, const std::string& soKey, int n) {
+    size_t nPos = 0;
+    for (int k = 0; k <= n && nPos != std::string::npos; ++k) nPos = so.find(soKey, k ? nPos + 1 : 0);
+    return nPos;
+  };
+  const fault aAceFaults[] = {
+      // an earlier version's entry of a read at version 2 (its base
+      // caller's calls); the read then has no entry of its own version
+      {"read at version 2", false,
+       [&](pieces& a) { replaceOnce(a[0], "template000151.g1.phd.1", "template000151.g1.phd.2"); }},
+      {"QA line out of order in a middle contig", true,
+       [&](pieces& a) { a[0].replace(nAt(a[0], "\nQA ", 150), 4, "\nQA 5 2 1 10 \nQA "); }},
+      {"a read tag's comment with a line that starts with CO", false,
+       [&](pieces& a) { a[0].insert(nAt(a[0], "COMMENT{\n", 3) + 9, "CO fake 12 1 0 U\n"); }},
+      {"other lines before a CO line", false, [&](pieces& a) { a[0].insert(nAt(a[0], "\nCO ", 2) + 1, "junk\n\n"); }},
+      {"carriage returns in a contig", false,
+       [&](pieces& a) {
+         const size_t nStart = nAt(a[0], "\nCO ", 1), nEnd = nAt(a[0], "\nCO ", 2);
+         std::string so;
+         for (size_t n = nStart; n < nEnd; ++n) so += a[0][n] == '\n' && n > nStart ? std::string("\r\n") : std::string(1, a[0][n]);
+         a[0].replace(nStart, nEnd - nStart, so);
+       }},
+      {"NUL byte in a contig", true, [&](pieces& a) { a[0][nAt(a[0], "\nRD ", 200) + 60] = 0; }},
+      {"one read fewer than the CO line says", true,
+       [&](pieces& a) {
+         const size_t n = nAt(a[0], "\nCO ", 1);
+         const size_t nReads = a[0].find(' ', a[0].find(' ', n + 4) + 1) + 1;
+         const size_t nEnd = a[0].find(' ', nReads);
+         a[0].replace(nReads, nEnd - nReads, std::to_string(std::stoi(a[0].substr(nReads, nEnd - nReads)) + 1));
+       }},
+  };
+  for (const fault& f : aAceFaults) {
+    SCOPED_TRACE(f.szName);
+    pieces a(1, soAce);
+    f.fnChange(a);
+    writeTextFile(szSampleAce(), a[0]);
+    soExpectSameAsOneThread(szSampleAce(), f.bReported);
+  }
   writeTextFile(szSampleAce(), soAce);
 }
 
