@@ -82,28 +82,46 @@ ssize_t nPread(int nFd, char* p, size_t n, long lOffset) {
   }
 }
 
-// The newlines among n bytes; bNul tells whether a NUL byte is among them.
-long nCountNewlines(const char* p, size_t n, bool& bNul) {
+// The newlines among n bytes.
+long nCountNewlines(const char* p, size_t n) {
   long nLines = 0;
-  unsigned nNuls = 0;
-  size_t i = 0;
-#ifdef __SSE2__
-  const __m128i vNewline = _mm_set1_epi8('\n');
-  const __m128i vZero = _mm_setzero_si128();
-  for (; i + 16 <= n; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    nLines += __builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vNewline))));
-    nNuls |= unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vZero)));
-  }
-#endif
-  for (; i < n; ++i) {
-    nLines += p[i] == '\n';
-    nNuls |= p[i] == 0;
-  }
-  if (nNuls) bNul = true;
+  for (const char* pEnd = p + n; (p = static_cast<const char*>(memchr(p, '\n', size_t(pEnd - p)))) != nullptr; ++p)
+    ++nLines;
   return nLines;
 }
 
+// The offsets of the lines among the n bytes at p (at lFirst in the file)
+// that start with sKey (a newline, then the key); a line at p itself does
+// not count. bNul tells whether a NUL byte is among them.
+void findKeyLines(const char* p, size_t n, long lFirst, const std::string& sKey, std::vector<long>& aStarts,
+                  bool& bNul) {
+  const char cFirst = sKey[1];
+  const size_t nKey = sKey.size() - 1;
+  unsigned nNuls = 0;
+  auto check = [&](size_t nAt) {
+    if (nAt + nKey <= n && memcmp(p + nAt, sKey.data() + 1, nKey) == 0) aStarts.push_back(lFirst + long(nAt));
+  };
+  size_t i = 0;
+#ifdef __SSE2__
+  // a newline, and the key's first letter after it, found 16 at a time
+  const __m128i vNewline = _mm_set1_epi8('\n');
+  const __m128i vFirst = _mm_set1_epi8(cFirst);
+  const __m128i vZero = _mm_setzero_si128();
+  for (; i + 17 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+    unsigned nCandidates = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vNewline))) &
+                           unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(w, vFirst)));
+    nNuls |= unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vZero)));
+    for (; nCandidates; nCandidates &= nCandidates - 1) check(i + size_t(__builtin_ctz(nCandidates)) + 1);
+  }
+#endif
+  for (; i < n; ++i) {
+    nNuls |= p[i] == 0;
+    if (p[i] == '\n' && i + 1 < n && p[i + 1] == cFirst) check(i + 1);
+  }
+  if (nNuls) bNul = true;
+}
 
 }  // namespace
 
@@ -169,7 +187,7 @@ size_t fileReadAhead::nChunkBytesFor(long lSize, unsigned nThreads) {
   if (nThreads < 2 || lSize <= 0) return 0;
   size_t nChunkBytes = nChunkBytesAsked;
   if (!nChunkBytes)
-    nChunkBytes = std::min<size_t>(1 << 20, std::max<size_t>(1 << 16, size_t(lSize) / (4 * nThreads)));
+    nChunkBytes = std::min<size_t>(1 << 19, std::max<size_t>(1 << 16, size_t(lSize) / (4 * nThreads)));
   return (size_t(lSize) + nChunkBytes - 1) / nChunkBytes >= 2 ? nChunkBytes : 0;
 }
 
@@ -187,10 +205,14 @@ fileReadAhead::~fileReadAhead() {
   if (pStream_) fclose(pStream_);
 }
 
-void fileReadAhead::start(unsigned nThreads) {
-  if (nThreads > aChunks_.size()) nThreads = unsigned(aChunks_.size());
-  nAhead_ = 2 * size_t(nThreads);
-  pWork_.reset(new orderedWork(aChunks_.size(), nThreads, nAhead_,
+void fileReadAhead::start(unsigned nThreads, size_t nAheadPerThread, bool bKeepBytes) {
+  // the reading thread is one of them
+  unsigned nWorkers = nThreads > 1 ? nThreads - 1 : 1;
+  if (nWorkers > aChunks_.size()) nWorkers = unsigned(aChunks_.size());
+  // a few chunks more than threads, so that none waits
+  nAhead_ = size_t(nWorkers) * nAheadPerThread + 2;
+  bKeepBytes_ = bKeepBytes;
+  pWork_.reset(new orderedWork(aChunks_.size(), nWorkers, nAhead_,
                                [this](size_t nChunk, unsigned nWorker) { readChunk(nChunk, nWorker); }));
 }
 
@@ -261,29 +283,13 @@ void fileReadAhead::readChunk(size_t nChunk, unsigned nWorker) {
     return;
   }
 
-  // the entries; a chunk but the first starts with one
-  const size_t nKey = sKey_.size() - 1;
+  // The entries: a chunk but the first starts with one, found through the
+  // newline before it.
   bool bNul = false;
-  long nLines = 0;
-  long lCounted = lStart;
-  long lEntry = -1;
-  if (nChunk > 0 || (lEnd >= long(nKey) && memcmp(b.pAt(0), sKey_.data() + 1, nKey) == 0)) lEntry = lStart;
-  for (;;) {
-    if (lEntry < 0) {
-      // the newline before an entry lies at or after lCounted
-      const void* p = lEnd - lCounted >= long(sKey_.size())
-                          ? memmem(b.pAt(lCounted), size_t(lEnd - lCounted), sKey_.data(), sKey_.size())
-                          : nullptr;
-      lEntry = p ? long(static_cast<const char*>(p) - b.pAt(lCounted)) + lCounted + 1 : lEnd;
-    }
-    nLines += nCountNewlines(b.pAt(lCounted), size_t(lEntry - lCounted), bNul);
-    lCounted = lEntry;
-    if (lEntry >= lEnd) break;
-    c.aStarts.push_back(lEntry);
-    c.aLinesBefore.push_back(nLines);
-    lEntry = -1;
-  }
-  c.nNewlines = nLines;
+  if (nChunk == 0 && lEnd >= long(sKey_.size() - 1) && memcmp(b.pAt(0), sKey_.data() + 1, sKey_.size() - 1) == 0)
+    c.aStarts.push_back(0);
+  const long lScanFrom = nChunk ? lStart - 1 : 0;
+  findKeyLines(b.pAt(lScanFrom), size_t(lEnd - lScanFrom), lScanFrom, sKey_, c.aStarts, bNul);
   c.bClean = !bNul;
   c.pBytes = std::move(pBytes);
   if (c.bClean) {
@@ -302,9 +308,9 @@ void fileReadAhead::readChunk(size_t nChunk, unsigned nWorker) {
       readEntriesAhead(nChunk, nWorker, pChunkStream);
       fclose(pChunkStream);
     }
+    if (!bKeepBytes_) giveBackBuffer(std::move(c.pBytes));
   } else {
     c.aStarts.clear();
-    c.aLinesBefore.clear();
   }
   c.bKnown = true;
 }
@@ -367,19 +373,21 @@ bool fileReadAhead::bEntryOfLineJustRead(size_t nLineLength, size_t& nChunk, siz
 }
 
 bool fileReadAhead::bNextEntry(size_t nChunk, size_t nEntry, long& lNext, long& nLines) {
-  if (!pWork_ || nChunk != nCursor_) return false;
+  if (!pWork_ || nChunk != nCursor_ || !aChunks_[nChunk]->pBytes) return false;
   const chunk& c = *aChunks_[nChunk];
+  const long lFrom = c.aStarts[nEntry];
   if (nEntry + 1 < c.aStarts.size()) {
     lNext = c.aStarts[nEntry + 1];
-    nLines = c.aLinesBefore[nEntry + 1] - c.aLinesBefore[nEntry];
+    nLines = nCountNewlines(c.pAt(lFrom), size_t(lNext - lFrom));
     return true;
   }
   // the next entry starts the next chunk that holds any
-  nLines = c.nNewlines - c.aLinesBefore[nEntry];
+  nLines = nCountNewlines(c.pAt(lFrom), size_t(c.lEnd - lFrom));
+  const long lChunkEnd = c.lEnd;
   for (size_t k = nChunk + 1; k < aChunks_.size(); ++k) {
     advanceTo(k);
     const chunk& d = waitForChunk(k);
-    if (!d.bKnown || d.lStart != c.lEnd) return false;
+    if (!d.bKnown || d.lStart != lChunkEnd) return false;
     if (d.lStart < d.lEnd) {
       lNext = d.lStart;
       return true;

@@ -34,9 +34,7 @@ class fileReadAhead {
     long lStart = 0;      // the chunk is the bytes [lStart, lEnd) of the file
     long lEnd = 0;
     bool bClean = false;  // no NUL byte
-    long nNewlines = 0;
     std::vector<long> aStarts;       // its entries' first lines, in order (when clean)
-    std::vector<long> aLinesBefore;  // the chunk's lines before each
     size_t nNextEntry = 0;           // where the reading thread looks first
     std::unique_ptr<buffer> pBytes;  // while the reading thread has not passed it
     const char* pAt(long lOffset) const;
@@ -68,8 +66,13 @@ class fileReadAhead {
 
  protected:
   fileReadAhead(int nFd, long lSize, size_t nChunkBytes, const char* szKey);
-  // Starts the threads; made objects call it once they are complete.
-  void start(unsigned nThreads);
+  // Starts the threads; made objects call it once they are complete. The
+  // threads read at most nAheadPerThread chunks each beyond the reading
+  // thread's (a few: the bytes of each are held until it passes them). With
+  // bKeepBytes false a chunk's bytes go once its entries are read ahead, and
+  // the stream reads them from the file again (a reader that moves past
+  // nearly all of an entry read ahead).
+  void start(unsigned nThreads, size_t nAheadPerThread = 1, bool bKeepBytes = true);
   // Ends the threads (the tasks under way finish first); made objects call
   // it before they go.
   void stop();
@@ -101,6 +104,7 @@ class fileReadAhead {
   const size_t nChunkBytes_;
   const std::string sKey_;  // a newline, then the key
   size_t nAhead_ = 1;
+  bool bKeepBytes_ = true;
   std::vector<std::unique_ptr<chunk>> aChunks_;
   std::mutex buffersMutex_;
   std::vector<std::unique_ptr<buffer>> aFreeBuffers_;

@@ -16,6 +16,7 @@
 #include "contig.h"
 #include "locatedFragment.h"
 #include "modelServices.h"
+#include "orderedWork.h"
 #include "phdReaderState.h"
 #include "readPhdBall.h"
 #include "soAddCommas.h"
@@ -126,11 +127,27 @@ Assembly::Assembly(const char* szAceFile, bool bMakeGlobal, bool bSkipFileOfPhdF
 }
 
 void Assembly::cleanUpAfterParsingAceFileFormat2() {
-  for (int n = 0; n < dapContigs_.length(); ++n) {
-    Contig* pContig = dapContigs_[n];
+  auto cleanUp = [this](size_t n, unsigned) {
+    Contig* pContig = dapContigs_[int(n)];
     pContig->assignQualityAndPeakPositionsToPads(false);
     pContig->updateLastDisplayableContigPos();
+  };
+  // Each contig on its own, on several threads; but a consensus of pads
+  // only gets a warning, and the warnings come in the contigs' order.
+  const size_t nContigs = size_t(dapContigs_.length());
+  bool bPadsOnly = false;
+  for (size_t n = 0; n < nContigs && !bPadsOnly; ++n) {
+    const Contig* pContig = dapContigs_[int(n)];
+    const Ntide* a = pContig->pNtides();
+    int k = 0;
+    while (k < pContig->length() && a[k].bIsPad()) ++k;
+    bPadsOnly = pContig->length() > 0 && k == pContig->length();
   }
+  const unsigned nThreads = nLoadSaveThreads();
+  if (nThreads > 1 && nContigs > 1 && !bPadsOnly)
+    runInOrder(nContigs, nThreads, nContigs, cleanUp, [](size_t) {});
+  else
+    for (size_t n = 0; n < nContigs; ++n) cleanUp(n, 0);
 }
 
 void Assembly::readAndStoreChromatDir() {

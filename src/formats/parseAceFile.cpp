@@ -830,7 +830,10 @@ class aceAhead : public fileReadAhead {
            const aceReaderSettings& settings)
       : fileReadAhead(nFd, lSize, nChunkBytes, "CO "), filAceFile_(filAceFile), settings_(settings),
         aContigs_(nChunks()) {
-    start(nThreads);
+    // The reader in order reads only the CO line of a contig taken: the
+    // bytes go, and the threads may read far ahead (what they make is the
+    // assembly's anyway).
+    start(nThreads, 8, false);
   }
 
   void readEntriesAhead(size_t nChunk, unsigned, FILE* pChunkStream) override {

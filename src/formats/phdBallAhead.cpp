@@ -44,7 +44,7 @@ phdBallAhead::phdBallAhead(phdBallAssembly& assembly, int nFd, long lSize, size_
   size_t nSlots = 1024;
   while (nSlots < 2 * size_t(std::max(0, assembly.nGetNumberOfReads()))) nSlots *= 2;
   aDeferred_.resize(nSlots);
-  aDeferredBits_.resize(nSlots / 16);  // 4 bits a slot
+  aDeferredBits_.resize(nSlots / 8);  // a power of 2 words, 16 bits a read
   start(nThreads);
 }
 
@@ -72,15 +72,34 @@ void phdBallAhead::readEntriesAhead(size_t nChunk, unsigned nWorker, FILE* pChun
 
 void phdBallAhead::chunkPassed(size_t nChunk) {
   ballChunk& b = *aBall_[nChunk];
-  bool bAnyDeferred = false;
-  for (const aheadEntry& e : b.aEntries) bAnyDeferred = bAnyDeferred || e.bDeferred;
-  if (bAnyDeferred) {
-    b.nState = ballChunk::nToApply;
-  } else {
+  // The reads still to get results from the chunk go into the table, all
+  // at once so that the cache misses overlap.
+  size_t nDeferredHere = 0;
+  for (const aheadEntry& e : b.aEntries)
+    if (e.bDeferred) {
+      ++nDeferredHere;
+      __builtin_prefetch(&aDeferred_[nSlotOf(e.pLocFrag)], 1);
+    }
+  if (!nDeferredHere) {
     std::vector<aheadEntry>().swap(b.aEntries);
     std::vector<unsigned char>().swap(b.aQualities);
     b.nState = ballChunk::nApplied;
+    return;
   }
+  if (2 * (nDeferred_ + nDeferredHere) > aDeferred_.size()) {
+    std::vector<deferredRead> aOld(std::max<size_t>(1024, 2 * aDeferred_.size() + 2 * nDeferredHere));
+    aOld.swap(aDeferred_);
+    for (const deferredRead& d : aOld)
+      if (d.pLocFrag) slotFor(d.pLocFrag) = d;
+  }
+  for (const aheadEntry& e : b.aEntries) {
+    if (!e.bDeferred) continue;
+    deferredRead& d = slotFor(e.pLocFrag);
+    if (!d.pLocFrag) ++nDeferred_;
+    d.pLocFrag = e.pLocFrag;
+    d.nChunk = unsigned(nChunk);
+  }
+  b.nState = ballChunk::nToApply;
 }
 
 void phdBallAhead::finish() {
@@ -96,7 +115,17 @@ aheadEntry* phdBallAhead::pEntryOfLineJustRead() {
   size_t nChunk = 0, nEntry = 0;
   if (!bEntryOfLineJustRead(getPhdReaderState().line_.length(), nChunk, nEntry)) return nullptr;
   ballChunk& b = *aBall_[nChunk];
-  return nEntry < b.aEntries.size() ? &b.aEntries[nEntry] : nullptr;
+  if (nEntry >= b.aEntries.size()) return nullptr;
+  // The next entry's read and its word of the filter are mostly not in the
+  // cache: they are asked for now, to be there when that entry comes.
+  if (nEntry + 1 < b.aEntries.size()) {
+    if (const LocatedFragment* pNext = b.aEntries[nEntry + 1].pFound) {
+      unsigned long long nBits = 0;
+      __builtin_prefetch(pNext);
+      __builtin_prefetch(&aDeferredBits_[nWordOf(pNext, nBits)], 1);
+    }
+  }
+  return &b.aEntries[nEntry];
 }
 
 bool phdBallAhead::bMoveToNextEntry(const aheadEntry& e) {
@@ -216,32 +245,42 @@ void phdBallAhead::applyChunk(size_t nChunk, bool bWait) {
   std::unique_lock<std::mutex> lock(appliedMutex_);
   applied_.wait(lock, [&] { return b.nState == ballChunk::nApplied || b.nState == ballChunk::nInUse; });
 }
+size_t phdBallAhead::nSlotOf(const LocatedFragment* pLocFrag) const {
+  return size_t((reinterpret_cast<uintptr_t>(pLocFrag) >> 4) * 0x9E3779B97F4A7C15ULL) & (aDeferred_.size() - 1);
+}
+
 phdBallAhead::deferredRead& phdBallAhead::slotFor(LocatedFragment* pLocFrag) {
   const size_t nMask = aDeferred_.size() - 1;
-  size_t n = size_t((reinterpret_cast<uintptr_t>(pLocFrag) >> 4) * 0x9E3779B97F4A7C15ULL) & nMask;
+  size_t n = nSlotOf(pLocFrag);
   while (aDeferred_[n].pLocFrag && aDeferred_[n].pLocFrag != pLocFrag) n = (n + 1) & nMask;
   return aDeferred_[n];
 }
-size_t phdBallAhead::nBitOf(const LocatedFragment* pLocFrag) const {
-  return size_t(((reinterpret_cast<uintptr_t>(pLocFrag) >> 4) * 0xC2B2AE3D27D4EB4FULL) >> 20) &
-         (aDeferredBits_.size() * 64 - 1);
+// The filter's word for a read, and the two bits of the read in it.
+size_t phdBallAhead::nWordOf(const LocatedFragment* pLocFrag, unsigned long long& nBits) const {
+  const uint64_t u = uint64_t(reinterpret_cast<uintptr_t>(pLocFrag) >> 4) * 0xC2B2AE3D27D4EB4FULL;
+  nBits = (1ULL << ((u >> 52) & 63)) | (1ULL << ((u >> 58) & 63));
+  return size_t(u >> 20) & (aDeferredBits_.size() - 1);
 }
+
+bool phdBallAhead::bMaybeDeferred(const LocatedFragment* pLocFrag) const {
+  unsigned long long nBits = 0;
+  return (aDeferredBits_[nWordOf(pLocFrag, nBits)] & nBits) == nBits;
+}
+
 void phdBallAhead::beforeReadingFor(LocatedFragment* pLocFrag) {
-  const size_t nBit = nBitOf(pLocFrag);
-  if (!(aDeferredBits_[nBit / 64] & (1ULL << (nBit % 64)))) return;
-  deferredRead& d = slotFor(pLocFrag);
-  if (!d.pLocFrag) return;
-  if (d.nChunk < nCursor()) {
-    applyChunk(d.nChunk, true);
-    return;
+  if (!bMaybeDeferred(pLocFrag)) return;
+  // deferred in the reading thread's chunk, or in one it has passed
+  ballChunk& b = *aBall_[nCursor() < nChunks() ? nCursor() : nChunks() - 1];
+  for (aheadEntry& e : b.aEntries) {
+    if (e.bDeferred && e.pLocFrag == pLocFrag && e.nChunk == nCursor()) {
+      applyEntry(e, b);
+      e.bDeferred = false;
+    }
   }
-  ballChunk& b = *aBall_[d.nChunk];
-  aheadEntry& e = b.aEntries[d.nEntry];
-  if (e.bDeferred) {
-    applyEntry(e, b);
-    e.bDeferred = false;
-  }
+  const deferredRead& d = slotFor(pLocFrag);
+  if (d.pLocFrag && d.nChunk < nCursor()) applyChunk(d.nChunk, true);
 }
+
 bool phdBallAhead::bApplyCommentAndDna(aheadEntry& e, LocatedFragment* pLocFrag, int& nBasesRead) {
   if (!e.bTaken || e.pLocFrag != pLocFrag || e.nChunk != nCursor()) return false;
   const ballChunk& b = *aBall_[e.nChunk];
@@ -255,19 +294,8 @@ bool phdBallAhead::bApplyCommentAndDna(aheadEntry& e, LocatedFragment* pLocFrag,
   // thread does before it reads for this read again looks at it.
   e.bDeferred = true;
   ++nGivenAhead;
-  if (2 * (nDeferred_ + 1) > aDeferred_.size()) {
-    std::vector<deferredRead> aOld(std::max<size_t>(1024, 2 * aDeferred_.size()));
-    aOld.swap(aDeferred_);
-    for (const deferredRead& d : aOld)
-      if (d.pLocFrag) slotFor(d.pLocFrag) = d;
-  }
-  deferredRead& d = slotFor(pLocFrag);
-  if (!d.pLocFrag) ++nDeferred_;
-  const size_t nBit = nBitOf(pLocFrag);
-  aDeferredBits_[nBit / 64] |= 1ULL << (nBit % 64);
-  d.pLocFrag = pLocFrag;
-  d.nChunk = unsigned(e.nChunk);
-  d.nEntry = unsigned(e.nEntry);
+  unsigned long long nBits = 0;
+  aDeferredBits_[nWordOf(pLocFrag, nBits)] |= nBits;
   return true;
 }
 void phdBallAhead::applyEntry(aheadEntry& e, const ballChunk& b) {

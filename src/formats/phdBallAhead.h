@@ -106,19 +106,20 @@ class phdBallAhead : public fileReadAhead {
   phdBallAssembly& assembly_;
   std::vector<std::unique_ptr<ballChunk>> aBall_;
   std::vector<std::unique_ptr<LocatedFragment>> aScratch_;  // a copy of a read for each thread
-  // Reads whose results were deferred, with where they are (chunk and
-  // entry): an open-addressing table, as it is asked once an entry.
+  // Reads whose results were deferred, with the chunk they are in once the
+  // reading thread has passed it: an open-addressing table, filled a chunk
+  // at a time. Before it, a filter small enough to stay in the cache, asked
+  // once an entry: most reads have one entry, and their bits are clear.
   struct deferredRead {
     LocatedFragment* pLocFrag = nullptr;
-    unsigned nChunk = 0;
-    unsigned nEntry = 0;
+    size_t nChunk = 0;
   };
   std::vector<deferredRead> aDeferred_;
   size_t nDeferred_ = 0;
-  // a bit for each hash of a deferred read, small enough to stay in the
-  // cache: most reads are asked for once, and their bit is clear
   std::vector<unsigned long long> aDeferredBits_;
-  size_t nBitOf(const LocatedFragment* pLocFrag) const;
+  size_t nWordOf(const LocatedFragment* pLocFrag, unsigned long long& nBits) const;
+  bool bMaybeDeferred(const LocatedFragment* pLocFrag) const;
+  size_t nSlotOf(const LocatedFragment* pLocFrag) const;
   deferredRead& slotFor(LocatedFragment* pLocFrag);
   std::mutex appliedMutex_;
   std::condition_variable applied_;

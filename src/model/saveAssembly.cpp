@@ -499,7 +499,9 @@ void writeContigsAhead(RWTPtrOrderedVector<Contig>& apContigs, std::ostream& os,
     }
   };
 
-  orderedWork work(aPieces.size(), nThreads, 4 * size_t(nThreads), makePiece);
+  // the saving thread writes while the others make pieces
+  const unsigned nWorkers = nThreads - 1;
+  orderedWork work(aPieces.size(), nWorkers, 2 * size_t(nWorkers) + 2, makePiece);
   std::string s;
   for (size_t nPiece = 0; nPiece < aPieces.size(); ++nPiece) {
     savePiece& piece = aPieces[nPiece];
