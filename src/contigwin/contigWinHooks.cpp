@@ -1,6 +1,7 @@
 #include "contigWinHooks.h"
 
 #include "contigWin.h"
+#include "editAction.h"
 #include "selection.h"
 #include "sorvelWindowHooks.h"
 
@@ -38,4 +39,11 @@ void installContigWinShellHooks() {
   hooks.pfnSetAceFileLabel = [](ContigWin* p, const RWCString& so) { p->setAceFileLabel(so); };
   hooks.pfnDeleteContigWin = [](ContigWin* p) { delete p; };
   hooks.pfnMakeSelection = []() { return new selection; };
+
+  // what the edits ask of the windows when they are done or undone
+  editWindowRefreshHooks& edit = gEditWindowRefreshHooks;
+  edit.pfnDrawBasesAndConsensus = [](ContigWin* p, bool bClear) { p->drawBasesAndConsensus(bClear); };
+  edit.pfnResetSliderMax = [](ContigWin* p) { p->resetSliderMax(); };
+  edit.pfnRefreshAfterCompContig = [](ContigWin* p) { p->refreshAfterCompContig(); };
+  edit.pfnRefreshContigName = [](ContigWin* p) { p->refreshContigName(); };
 }

@@ -54,6 +54,8 @@ guiChangeColor::guiChangeColor(ContigWin* pContigWin) : pContigWin_(pContigWin) 
       XmATTACH_WIDGET, XmNleftWidget, widLabel, XmNrightAttachment, XmATTACH_FORM, XmNbottomAttachment,
       XmATTACH_WIDGET, XmNbottomWidget, widApply, nullptr);
   XtAddCallback(widColorText_, XmNactivateCallback, cbApply, this);
+  // The user types the colour at once; Return applies it.
+  XtVaSetValues(widForm, XmNinitialFocus, widColorText_, nullptr);
   XtPopup(widPopupShell_, XtGrabNone);
 }
 

@@ -718,12 +718,15 @@ void lightBackgroundForOpenWindows(GuiApp*) {
     const Pixel ulGrey = ulGetXColorForColorName("grey70");
     XtVaSetValues(p->widDrawingArea_, XmNbackground, ulGrey, nullptr);
     XtVaSetValues(p->widFixedReadsDrawingArea_, XmNbackground, ulGrey, nullptr);
-    p->pGuiColorTextScaleOnBackground_ = new GuiColorText(pColors->soColorScale_, pColors->soColorScaleBackground_);
+    auto replace = [](GuiColorText*& pRecord, const RWCString& soForeground, const RWCString& soBackground) {
+      delete pRecord;
+      pRecord = new GuiColorText(soForeground, soBackground);
+    };
+    replace(p->pGuiColorTextScaleOnBackground_, pColors->soColorScale_, pColors->soColorScaleBackground_);
     p->pGuiColorTextReadName_ = p->pGuiColorTextScaleOnBackground_;
-    p->pGuiColorTextScale_ = new GuiColorText(pColors->soColorScale_, "Black");
-    p->pGuiColorTextConsensusLabel_ =
-        new GuiColorText(pColors->soColorConsensusLabel_, pColors->soColorConsensusLabelBackground_);
-    p->pGuiColorTextDirectionArrow_ = new GuiColorText(pColors->soColorSequencingDirectionArrow_, "Black");
+    replace(p->pGuiColorTextScale_, pColors->soColorScale_, "Black");
+    replace(p->pGuiColorTextConsensusLabel_, pColors->soColorConsensusLabel_, pColors->soColorConsensusLabelBackground_);
+    replace(p->pGuiColorTextDirectionArrow_, pColors->soColorSequencingDirectionArrow_, "Black");
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -54,8 +55,9 @@ namespace {
 
 const char* const szSource = "parseAceFile";
 
-// A declared count only sizes a first allocation up to this many elements;
-// beyond it storage grows with the data actually read.
+// A declared count only sizes a first allocation up to this many elements,
+// and never beyond the bytes of the file (every base, read or singlet takes
+// at least one); beyond it storage grows with the data actually read.
 const long nMaxPreallocation = 1 << 20;
 
 // The fields of a keyword line: separated by runs of blanks (a tab is part
@@ -92,8 +94,10 @@ class aceFileReader {
   // A reader of contigs ahead of the one that reads the file in order (see
   // aceAhead): it reads from pStream (not its own) and its contigs belong to
   // no assembly until that reader takes them.
-  aceFileReader(FILE* pStream, const FileName& filAceFile, const aceReaderSettings& settings)
-      : pAssembly_(nullptr), filAceFile_(filAceFile), settings_(settings), pFile_(pStream), bAhead_(true) {}
+  aceFileReader(FILE* pStream, long nFileSize, const FileName& filAceFile, const aceReaderSettings& settings)
+      : pAssembly_(nullptr), filAceFile_(filAceFile), settings_(settings), pFile_(pStream), bAhead_(true) {
+    nFileSize_ = nFileSize;
+  }
   ~aceFileReader();
 
   void parse(bool& bNotAceFormat2);
@@ -135,6 +139,11 @@ class aceFileReader {
   std::string soBases_;
   long nReadsReadSoFar_ = 0;
   long nDeclaredReads_ = 0;
+  long nFileSize_ = 0;
+
+  long nPreallocationFor(long nDeclared) const {
+    return std::max(0L, std::min(nDeclared, std::min(nMaxPreallocation, nFileSize_)));
+  }
 
   // the next line, whole; false at the end of the file
   bool bReadLineInline() {
@@ -252,7 +261,7 @@ Contig* aceFileReader::getContigLine(int& nPaddedBases, int& nReads, int& nBaseS
   else if (f.aField[5] != "U")
     parsePanic(soHead + soQuoted("complemented flag must be C or U"), __LINE__);
   // the read index is sized by the declaration only up to a limit
-  const int nReserve = int(std::min<long>(std::max(nReads, 0), nMaxPreallocation));
+  const int nReserve = int(nPreallocationFor(nReads));
   Contig* pContig = new Contig((char*)f.aField[1].c_str(), nReserve, 0, bComplemented, pAssembly_);
   if (bAhead_)
     pContigBeingRead_ = pContig;
@@ -266,7 +275,7 @@ Contig* aceFileReader::getContigLine(int& nPaddedBases, int& nReads, int& nBaseS
 void aceFileReader::getBases(long nDeclared, const RWCString& soEndOfFileMessage, bool bContig,
                              const RWCString& soName) {
   soBases_.clear();
-  soBases_.reserve(size_t(std::min<long>(std::max(nDeclared, 0L), nMaxPreallocation)) + 1);
+  soBases_.reserve(size_t(nPreallocationFor(nDeclared)) + 1);
   for (;;) {
     if (!bReadLine()) parsePanic(soEndOfFileMessage, __LINE__);
     if (bBlankLine()) return;
@@ -690,7 +699,7 @@ void aceFileReader::getSinglets(const RWCString& soData) {
   if (nSinglets < 0)
     parsePanic(RWCString("singlets block had negative number of singlets ") + RWCString(long(nSinglets)), __LINE__);
   if (nSinglets == 0) return;
-  const size_t nReserve = size_t(std::min<long>(nSinglets, nMaxPreallocation));
+  const size_t nReserve = size_t(nPreallocationFor(nSinglets));
   pAssembly_->aSingletReadNames_.increaseButNotDecreaseMaxLength(pAssembly_->aSingletReadNames_.length() + nReserve);
   pAssembly_->aSingletPhdFiles_.increaseButNotDecreaseMaxLength(pAssembly_->aSingletPhdFiles_.length() + nReserve);
   long nFound = 0;
@@ -828,8 +837,8 @@ class aceAhead : public fileReadAhead {
 
   aceAhead(int nFd, long lSize, size_t nChunkBytes, unsigned nThreads, const FileName& filAceFile,
            const aceReaderSettings& settings)
-      : fileReadAhead(nFd, lSize, nChunkBytes, "CO "), filAceFile_(filAceFile), settings_(settings),
-        aContigs_(nChunks()) {
+      : fileReadAhead(nFd, lSize, nChunkBytes, "CO "), nFileSize_(lSize), filAceFile_(filAceFile),
+        settings_(settings), aContigs_(nChunks()) {
     // The reader in order reads only the CO line of a contig taken: the
     // bytes go, and the threads may read far ahead (what they make is the
     // assembly's anyway).
@@ -840,7 +849,7 @@ class aceAhead : public fileReadAhead {
     const chunk& c = chunkAt(nChunk);
     std::vector<contigAhead>& a = aContigs_[nChunk];
     a.resize(c.aStarts.size());
-    aceFileReader reader(pChunkStream, filAceFile_, settings_);
+    aceFileReader reader(pChunkStream, nFileSize_, filAceFile_, settings_);
     for (size_t n = 0; n < a.size(); ++n) {
       if (!bMoveStreamTo(pChunkStream, c.aStarts[n])) continue;
       try {
@@ -884,6 +893,7 @@ class aceAhead : public fileReadAhead {
     pContig = nullptr;
   }
 
+  const long nFileSize_;
   FileName filAceFile_;
   aceReaderSettings settings_;
   std::vector<std::vector<contigAhead>> aContigs_;  // for each entry of each chunk
@@ -912,6 +922,8 @@ void aceFileReader::parse(bool& bNotAceFormat2) {
   nHighestOligoNumber = 0;
   pFile_ = fopenForReading(filAceFile_.data());
   if (!pFile_) throw SysRequestFailed(RWCString("Unable to open file ") + filAceFile_ + "\n", true);
+  struct stat st;
+  nFileSize_ = fstat(fileno(pFile_), &st) == 0 ? long(st.st_size) : 0;
   pAhead_ = aceAhead::pStart(pFile_, filAceFile_, settings_, nLoadSaveThreads());
   if (pAhead_) {
     pFileRead_ = pFile_;

@@ -146,6 +146,37 @@ TEST_F(AlignedReads, RemoteScrollOpensTheWindowAndEveryColourModeIsDrawn) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     if (*c.szPicture) screenshotWindow(c.szPicture, "Aligned Reads");
   }
+
+  // Misc > "Show Top Strand Protein Translation": three frames above the
+  // consensus (a picture; the frames themselves are checked without X).
+  const size_t nLinesBefore = aWindowStates(r.soEventsText()).size();
+  nRun("xdotool search --onlyvisible --name 'Aligned Reads' windowfocus --sync %1 >/dev/null 2>&1");
+  nRun("xdotool key --delay 60 F10 Right Right Right Right Right Right Right Down Return");
+  EXPECT_TRUE(bWaitFor([&] { return aWindowStates(r.soEventsText()).size() > nLinesBefore; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  screenshotWindow("aligned_reads_protein_translation", "Aligned Reads");
+
+  // Misc > "Change Color for Discrepant Bases": a name the X server does not
+  // know is refused with its message; "blue" then colours the discrepant
+  // bases and every tag bar.
+  nRun("xdotool search --onlyvisible --name 'Aligned Reads' windowfocus --sync %1 >/dev/null 2>&1");
+  nRun("xdotool key --delay 60 F10 Right Right Right Right Right Right Right Down Down Down Down Down Return");
+  ASSERT_EQ(nRun("xdotool search --sync --onlyvisible --name 'change color' windowfocus --sync %1 >/dev/null 2>&1"),
+            0);
+  nRun("xdotool type --delay 30 notacolour");
+  nRun("xdotool key Return");
+  EXPECT_TRUE(bWaitFor([&] {
+    return soReadFile(r.soErr).find("Could not allocate colormap entry for color \"notacolour\"") != std::string::npos;
+  })) << soReadFile(r.soErr);
+  const size_t nLinesRefused = aWindowStates(r.soEventsText()).size();
+  nRun("xdotool search --onlyvisible --name 'change color' windowfocus --sync %1 >/dev/null 2>&1");
+  nRun("xdotool key --delay 20 End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace "
+       "BackSpace BackSpace");
+  nRun("xdotool type --delay 30 blue");
+  nRun("xdotool key Return");
+  EXPECT_TRUE(bWaitFor([&] { return aWindowStates(r.soEventsText()).size() > nLinesRefused; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  screenshot("aligned_reads_changed_color_blue");  // the dialog over the window
   EXPECT_FALSE(r.bEnded());
 }
 

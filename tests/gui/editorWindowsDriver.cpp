@@ -30,6 +30,7 @@
 #include "editAction.h"
 #include "guiApp.h"
 #include "guiAssemblySaveHooks.h"
+#include "contigWin.h"
 #include "guiContigWin.h"
 #include "guiQuit.h"
 #include "guiTopWindow.h"
@@ -199,11 +200,12 @@ class recordedEdit : public EditAction {
  public:
   std::string soName;
   explicit recordedEdit(const std::string& so) : soName(so) {}
-  void doEdit(bool) override {}
-  void undoEditSpecific() override {}
-  void undoSetChangedIfNecessary() override {}
-  void writeUndoEditToEditHistoryFile() override {}
+  void doEditSpecific() override {}
   RWCString soGetDescriptionOfEdit() override { return soName.c_str(); }
+  void undoEditSpecific() override {}
+  void setChangedIfNecessary() override {}
+  void undoSetChangedIfNecessary() override {}
+  void writeEditToEditHistoryFile() override {}
 };
 
 TEST(MainWindow, ListsContigsAndReadsOfTheAssembly) {
@@ -301,7 +303,7 @@ TEST(MainWindow, MenuItemsOfMissingFeaturesSayNotAvailableAndExceptionsAreShown)
     const char* szMessage;
   } aCases[] = {
       {"*Tags in All Contigs", "Tags in All Contigs is not available in this version"},
-      {"*Show Library Info", "Show Library Info is not available in this version"},
+      {"*Show Whole Assembly Items", "Show Whole Assembly Items is not available in this version"},
       {"*Assembly View", "Assembly View is not available in this version"},
       {"*Digests", "Digests is not available in this version"},
       {"*Search for String", "Search for String is not available in this version"},
@@ -313,6 +315,89 @@ TEST(MainWindow, MenuItemsOfMissingFeaturesSayNotAvailableAndExceptionsAreShown)
     ASSERT_NE(w, nullptr) << c.szItem;
     EXPECT_NE(soMessagesOf([w] { activate(w); }).find(c.szMessage), std::string::npos) << c.szItem;
   }
+  destroyShells("error");
+}
+
+std::string soLabelOf(Widget w) {
+  XmString xms = nullptr;
+  XtVaGetValues(w, XmNlabelString, &xms, nullptr);
+  char* sz = nullptr;
+  XmStringGetLtoR(xms, const_cast<char*>(XmFONTLIST_DEFAULT_TAG), &sz);
+  std::string so = sz ? sz : "";
+  XtFree(sz);
+  XmStringFree(xms);
+  return so;
+}
+
+TEST(AlignedReadsWindow, ControlsCommandsAndStateLabels) {
+  SorVel* pSorVel = SorVel::pGlobalSorVel_;
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  // A window without its contig yet: the contig buttons cannot be pushed.
+  ContigWin* pEmpty = new ContigWin();
+  GuiContigWin* pEmptyGui = static_cast<GuiContigWin*>(pEmpty->pGuiContigWin_);
+  handlePending();
+  EXPECT_EQ(soTextOf(pEmptyGui->widContigName_), "(no contig selected)");
+  EXPECT_FALSE(XtIsSensitive(pEmptyGui->ibComplementContig_.widGetButton()));
+  EXPECT_EQ(soLabelOf(pEmptyGui->ibComplementContig_.widGetButton()), "Compl Cont");
+  delete pEmpty;
+
+  Contig* pContig = pSorVel->pAssembly_->pGetContig(0);
+  ContigWin* pWin = pSorVel->pPutContigInAContigWin(pContig, 3);
+  GuiContigWin* pGui = static_cast<GuiContigWin*>(pWin->pGuiContigWin_);
+  handlePending();
+  EXPECT_EQ(soTextOf(pGui->widContigName_), "Contig1");
+  EXPECT_EQ(soTextOf(pGui->widAceFileName_), "small.ace");
+  EXPECT_TRUE(XtIsSensitive(pGui->ibCompareContigs_.widGetButton()));
+  EXPECT_TRUE(bEventSeen("aligned reads window Contig1 left"));
+
+  // Items of features not built say so; the Dim items change the setting
+  // that the next map of their menu shows.
+  EXPECT_NE(soMessagesOf([&] { activate(XtNameToWidget(pGui->widMenuBar_, "*Show Contig Information")); })
+                .find("Show Contig Information is not available in this version"),
+            std::string::npos);
+  pGui->fixDimMenuLabels();
+  EXPECT_EQ(soLabelOf(pGui->widDimUnaligned_), ">Dim Unaligned");
+  activate(pGui->widDimNothing_);
+  pGui->fixDimMenuLabels();
+  EXPECT_EQ(soLabelOf(pGui->widDimNothing_), ">Dim Nothing");
+  EXPECT_EQ(soLabelOf(pGui->widDimUnaligned_), "Dim Unaligned");
+  EXPECT_FALSE(pCP->bDimUnalignedEndsOfReads_);
+  activate(pGui->widDimUnaligned_);
+  activate(pGui->widToggleAutomaticTracePopup_);
+  pGui->fixNavigateMenuLabels();
+  EXPECT_EQ(soLabelOf(pGui->widToggleAutomaticTracePopup_),
+            "Toggle feature: when navigating to position on a read, pop up the trace (currently on)");
+  activate(pGui->widToggleAutomaticTracePopup_);
+  EXPECT_EQ(soLabelOf(pGui->widDontShowProtein_), "Dont Show Protein Translation");
+  pGui->fixShowProteinTranslationLabels();
+  EXPECT_EQ(soLabelOf(pGui->widDontShowProtein_), ">Don't Show Protein Translation");
+
+  // "Show Some Tags" names what the next push shows.
+  EXPECT_EQ(soLabelOf(pGui->widShowSomeTagsButton_), "Some   Tags");
+  activate(pGui->widShowSomeTagsButton_);
+  EXPECT_EQ(soLabelOf(pGui->widShowSomeTagsButton_), "Sh All Tags");
+  activate(pGui->widShowSomeTagsButton_);
+
+  // The scroll buttons and the colour items reach the window.
+  activate(XtNameToWidget(pGui->widMenuBar_, "*Color Means Match"));
+  EXPECT_TRUE(bEventSeen("mode match"));
+  // (a contig shorter than the window ends at its right edge)
+  const int nWide = pWin->nGetDisplayedBasesWide();
+  const int nTarget = pWin->nLeftEdgeConsensusPosition_ + nWide - 8;
+  const int nWanted = nTarget < pContig->nGetFirstDisplayableContigPos()
+                          ? pContig->nGetFirstDisplayableContigPos()
+                          : std::min(nTarget, pContig->nGetLastDisplayableContigPos() - nWide + 1);
+  activate(XtNameToWidget(pGui->widForm_, ">>"));
+  EXPECT_EQ(pWin->nLeftEdgeConsensusPosition_, nWanted);
+  EXPECT_NE(soMessagesOf([&] { activate(XtNameToWidget(pGui->widForm_, "cursor")); }).find("the cursor is not set"),
+            std::string::npos);
+  screenshot("editor_windows_aligned_reads");
+
+  // dismiss: the window goes and leaves SorVel's list
+  const int nWindows = pSorVel->apContigWin_.length();
+  activate(pGui->widDismissButton_);
+  handlePending();
+  EXPECT_EQ(pSorVel->apContigWin_.length(), nWindows - 1);
   destroyShells("error");
 }
 
@@ -421,7 +506,13 @@ int main(int argc, char** argv) {
   GuiApp* pGuiApp = new GuiApp("sorvel", 1, aszArgs, true);
   SorVel* pSorVel = new SorVel();
   pGuiApp->makeVisible();
-  pSorVel->openAssemblyFile(SORVEL_TEST_DATA "/small.ace");
+  // a copy, so that the journal an undo writes stays out of the source tree
+  {
+    std::ifstream in(SORVEL_TEST_DATA "/small.ace", std::ios::binary);
+    std::ofstream out("small.ace", std::ios::binary);
+    out << in.rdbuf();
+  }
+  pSorVel->openAssemblyFile("small.ace");
   pGuiApp->pGuiTopWindow_->setAssemblyName("small.ace");
   pSorVel->updateContigListOnMainSorvelWindow();
   if (!bWaitFor([pGuiApp] { return bIsViewable(pGuiApp->widGetTopLevel()); })) return 2;
