@@ -45,9 +45,15 @@ void orderedWork::runTask(size_t nTask, unsigned nWorker) {
   } catch (...) {
     pError = std::current_exception();
   }
-  std::lock_guard<std::mutex> lock(mutex_);
-  aError_[nTask] = pError;
-  aDone_[nTask] = 1;
+  bool bWake = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    aError_[nTask] = pError;
+    aDone_[nTask] = 1;
+    bWake = nTask == nWaitingFor_;
+  }
+  // only the caller waits for a task, and only for one
+  if (bWake) taskDone_.notify_all();
 }
 
 void orderedWork::work(unsigned nWorker) {
@@ -56,14 +62,15 @@ void orderedWork::work(unsigned nWorker) {
     size_t nTask = 0;
     {
       std::unique_lock<std::mutex> lock(mutex_);
+      ++nIdle_;
       taskReleased_.wait(lock, [&] {
         return bStopping_ || nNextTask_ >= nTasks_ || nNextTask_ < nReleased_ + nAhead_;
       });
+      --nIdle_;
       if (bStopping_ || nNextTask_ >= nTasks_) return;
       nTask = nNextTask_++;
     }
     runTask(nTask, nWorker);
-    taskDone_.notify_all();
   }
 }
 
@@ -73,7 +80,9 @@ void orderedWork::waitFor(size_t nTask) {
   if (aThreads_.empty())
     while (nNextTask_ <= nTask && nNextTask_ < nTasks_) runTask(nNextTask_++, 0);
   std::unique_lock<std::mutex> lock(mutex_);
+  nWaitingFor_ = nTask;
   taskDone_.wait(lock, [&] { return aDone_[nTask] != 0; });
+  nWaitingFor_ = size_t(-1);
   if (aError_[nTask]) {
     std::exception_ptr p = aError_[nTask];
     aError_[nTask] = nullptr;
@@ -82,11 +91,19 @@ void orderedWork::waitFor(size_t nTask) {
 }
 
 void orderedWork::release(size_t nTask) {
+  size_t nMore = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (nTask > nReleased_) nReleased_ = nTask;
+    if (nTask > nReleased_) {
+      nMore = nIdle_ ? nTask - nReleased_ : 0;
+      nReleased_ = nTask;
+    }
   }
-  taskReleased_.notify_all();
+  // as many tasks may start as were released: wake no more threads
+  if (nMore == 1)
+    taskReleased_.notify_one();
+  else if (nMore > 1)
+    taskReleased_.notify_all();
 }
 
 void runInOrder(size_t nTasks, unsigned nThreads, size_t nAhead,

@@ -52,6 +52,8 @@ class orderedWork {
   std::condition_variable taskReleased_;
   size_t nNextTask_ = 0;
   size_t nReleased_ = 0;
+  size_t nWaitingFor_ = size_t(-1);  // the task the caller waits for
+  unsigned nIdle_ = 0;               // threads waiting for a task to be released
   bool bStopping_ = false;
   std::vector<char> aDone_;
   std::vector<std::exception_ptr> aError_;
