@@ -14,6 +14,8 @@
 #include "locatedFragment.h"
 #include "popupMessages.h"
 #include "sorvel.h"
+#include "teditor.h"
+#include "tedwin.h"
 #include "vek_exception.h"
 
 namespace {
@@ -57,8 +59,8 @@ ContigWin::ContigWin()
 }
 
 ContigWin::~ContigWin() {
-  // The trace window, when there is one, goes with the window; trace
-  // windows are not part of this build, so pTeditor_ stays null.
+  // The trace window goes with the window (it clears pTeditor_ itself).
+  delete pTeditor_;
   delete pGuiContigWin_;
   pGuiContigWin_ = nullptr;
   delete pContigView_;
@@ -134,9 +136,16 @@ void ContigWin::editNotify(EditAction* pEditAction) {
   // one, follows it.
   (void)pEditAction;
   drawBasesAndConsensus(true);
+  if (pTeditor_) {
+    pTeditor_->refreshAllTedWins(true);
+    pTeditor_->setTedWinsUndoButtonState();
+  }
 }
 
-void ContigWin::refreshContigWinAndTeditor() { drawBasesAndConsensus(true); }
+void ContigWin::refreshContigWinAndTeditor() {
+  drawBasesAndConsensus(true);
+  if (pTeditor_) pTeditor_->refreshAllTedWins(false);
+}
 
 void ContigWin::refreshAfterCompContig() {
   int nPos = nLeftEdgeConsensusPosition_ + nGetDisplayedBasesWide() - 1;
@@ -191,6 +200,13 @@ void ContigWin::moveCursorToConsPos(int nConsPos) {
   if (pContigView_) pContigView_->maybeSortReadsAtCursor(nConsPos);
   displayHowReadsAreSorted();
   if (pContigWinParameters()->bPutVerticalLineAtCursor_) drawBasesAndConsensus(true);
+  if (pTeditor_ && pTeditor_->dapTedWins_.length() > 0) {
+    // Panes that scroll together all end aligned to the last one scrolled,
+    // whatever the others did before: only that one needs scrolling.
+    const int nPanes = pTeditor_->dapTedWins_.length();
+    for (int n = pTeditor_->bScrollTogether_ ? nPanes - 1 : 0; n < nPanes; ++n)
+      pTeditor_->dapTedWins_[static_cast<size_t>(n)]->scrollToConsPosAndRefresh(nConsPos);
+  }
   drawCursor(true);
   drawTeditorCursors(true);
   drawVerticalLineAtCursorIfNecessary();
@@ -201,6 +217,7 @@ void ContigWin::moveCursorToFragPos(int nConsPos, LocatedFragment* pLocFrag) {
   scrollToConsensusPosInCenter(nConsPos);
   verticalScrollToMakeThisReadVisible(pLocFrag);
   placeCursor(pLocFrag, nConsPos);
+  if (pTeditor_) pTeditor_->reAlignTracesSinceCursorChanged(pLocFrag);
   drawCursor(true);
   drawTeditorCursors(true);
   drawVerticalLineAtCursorIfNecessary();

@@ -36,6 +36,10 @@ void installContigWinShellHooks() {
   };
   hooks.pfnClearAllCursors = [](ContigWin* p) { p->clearAllCursors(); };
   hooks.pfnSetAceFileLabel = [](ContigWin* p, const RWCString& so) { p->setAceFileLabel(so); };
+  hooks.pfnPopupTracesByConsensusPosition = [](ContigWin* p, LocatedFragment* pRead, int n) {
+    p->popupTracesByConsensusPosition(pRead, n);
+  };
+  hooks.pfnShowAllTracesByConsensusPosition = [](ContigWin* p, int n) { p->showAllTracesByConsensusPosition(n); };
   hooks.pfnDeleteContigWin = [](ContigWin* p) { delete p; };
   hooks.pfnMakeSelection = []() { return new selection; };
 }
