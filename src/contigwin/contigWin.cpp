@@ -132,12 +132,14 @@ void ContigWin::getNewContigView() {
 }
 
 void ContigWin::editNotify(EditAction* pEditAction) {
-  // Every edit redraws the whole window; the trace window, when there is
-  // one, follows it.
-  (void)pEditAction;
-  drawBasesAndConsensus(true);
+  // The edit knows what it changed: by default the window is redrawn; a
+  // column of pads also resets the scroll range, a complemented contig
+  // maps the window to its new coordinates. The trace window follows
+  // through the edit's refreshTeditor, and its panes' Undo buttons show
+  // whether the edit was made in them.
+  pEditAction->refreshContigWin(this);
   if (pTeditor_) {
-    pTeditor_->refreshAllTedWins(true);
+    pEditAction->refreshTeditor(pTeditor_);
     pTeditor_->setTedWinsUndoButtonState();
   }
 }

@@ -1,7 +1,9 @@
 #include "contigWinHooks.h"
 
 #include "contigWin.h"
+#include "editAction.h"
 #include "selection.h"
+#include "teditor.h"
 #include "sorvelWindowHooks.h"
 
 namespace {
@@ -42,4 +44,14 @@ void installContigWinShellHooks() {
   hooks.pfnShowAllTracesByConsensusPosition = [](ContigWin* p, int n) { p->showAllTracesByConsensusPosition(n); };
   hooks.pfnDeleteContigWin = [](ContigWin* p) { delete p; };
   hooks.pfnMakeSelection = []() { return new selection; };
+
+  // what the edits ask of the windows when they are done or undone
+  editWindowRefreshHooks& edit = gEditWindowRefreshHooks;
+  edit.pfnDrawBasesAndConsensus = [](ContigWin* p, bool bClear) { p->drawBasesAndConsensus(bClear); };
+  edit.pfnResetSliderMax = [](ContigWin* p) { p->resetSliderMax(); };
+  edit.pfnRefreshAfterCompContig = [](ContigWin* p) { p->refreshAfterCompContig(); };
+  edit.pfnRefreshContigName = [](ContigWin* p) { p->refreshContigName(); };
+  edit.pfnRefreshAllTedWins = [](Teditor* p, bool b) { p->refreshAllTedWins(b); };
+  edit.pfnRefreshAllTedWinsAfterCompContig = [](Teditor* p) { p->refreshAllTedWinsAfterCompContig(); };
+  edit.pfnGetContigOfTeditor = [](Teditor* p) { return p->pGetContig(); };
 }
