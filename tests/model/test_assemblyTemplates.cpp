@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "assembly.h"
+#include "contigEndPair.h"
 #include "gotoList.h"
 #include "library.h"
 #include "modelParameters.h"
@@ -238,4 +239,25 @@ TEST(Reports, PrintedWithoutWindows) {
             std::string::npos)
       << sOut;
   EXPECT_NE(sOut.find("Unaligned Reads\n"), std::string::npos);
+}
+
+// A contig-end pair keeps the contig of the smaller name first with its own
+// end, and describes the arrangement it implies.
+TEST(ContigEndPairs, OrderAndDescription) {
+  modelFixture c12(std::string(50, 'a').c_str(), "Contig12");
+  modelFixture c7(std::string(80, 'a').c_str(), "Contig7");
+  modelFixture c5(std::string(60, 'a').c_str(), "Contig5");
+  modelFixture c8(std::string(60, 'a').c_str(), "Contig8");
+  modelFixture bare(std::string(60, 'a').c_str(), "Contig");
+  struct { Contig *pA, *pB; int a, b; const char* szDescription; } aCases[] = {
+      {c12.pContig.get(), c7.pContig.get(), nRightGap, nLeftGap, "Contig12 right end to Contig7 left end  (12-7)"},
+      {c7.pContig.get(), c12.pContig.get(), nLeftGap, nRightGap, "Contig12 right end to Contig7 left end  (12-7)"},
+      {c12.pContig.get(), c7.pContig.get(), nLeftGap, nLeftGap, "Contig12 left end to Contig7 left end  (12c-7)"},
+      {c5.pContig.get(), c8.pContig.get(), nRightGap, nRightGap, "Contig5 right end to Contig8 right end  (8-5c)"},
+      {bare.pContig.get(), c8.pContig.get(), nLeftGap, nRightGap, "Contig left end to Contig8 right end  (8-Contig)"},
+  };
+  for (auto& c : aCases) {
+    contigEndPair pair(c.pA, c.pB, c.a, c.b);
+    EXPECT_EQ(pair.soGetDescription(), c.szDescription);
+  }
 }
