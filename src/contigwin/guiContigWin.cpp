@@ -34,9 +34,10 @@
 #include "guiChangeColor.h"
 #include "contigWinInformation.h"
 #include "guiColorText.h"
-#include "guiShowErrorInfoForARegion.h"
 #include "guiHowToSortAlignedReads.h"
 #include "guiSaveHighlightedReads.h"
+#include "guiShowErrorInfoForARegion.h"
+#include "guiTeditor.h"
 #include "sorvel.h"
 #include "tagTypes.h"
 
@@ -752,6 +753,7 @@ void lightBackgroundForOpenWindows(GuiApp*) {
 
 void installContigWins() {
   installContigWinShellHooks();
+  installTraceWindows();
   ContigWin::pfnMakeContigWinDisplay_ = [](ContigWin* p) -> ContigWinDisplay* { return new GuiContigWin(p); };
   getTagHooks().pfnMakeGuiColorText = [](const char* szForeground, const char* szBackground) {
     return pMakeGuiColorText(szForeground, szBackground);
