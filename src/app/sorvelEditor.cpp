@@ -184,7 +184,12 @@ void SorVel::choseContig2(LocatedFragment* pLocFrag) {
 void SorVel::popupTracesByConsensusPosition(LocatedFragment* pLocFrag, int nPaddedConsPos) {
   recordTestEvent("traces of " + pLocFrag->soGetName() + " at " +
                   RWCString(std::to_string(nPaddedConsPos).c_str()));
-  popupFeatureNotAvailable("The traces window");
+  ContigWin* pContigWin = pGetContigWinByContig(pLocFrag->pContig_);
+  if (!pContigWin || !gSorvelWindowHooks.pfnPopupTracesByConsensusPosition) {
+    popupFeatureNotAvailable("The traces window");
+    return;
+  }
+  gSorvelWindowHooks.pfnPopupTracesByConsensusPosition(pContigWin, pLocFrag, nPaddedConsPos);
 }
 
 void SorVel::setAssemblyNameOnAllContigwins(const RWCString& soAceFileName) {

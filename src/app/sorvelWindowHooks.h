@@ -44,6 +44,13 @@ struct sorvelWindowHooks {
   void (*pfnClearAllCursors)(ContigWin* pContigWin) = nullptr;
   void (*pfnSetAceFileLabel)(ContigWin* pContigWin, const RWCString& soName) = nullptr;
 
+  // Shows the traces of a read at a padded position in the window's trace
+  // window (ContigWin::popupTracesByConsensusPosition).
+  void (*pfnPopupTracesByConsensusPosition)(ContigWin* pContigWin, LocatedFragment* pLocFrag,
+                                            int nPaddedConsPos) = nullptr;
+  // Opens (or raises) the dialog that chooses the hidden tag types.
+  void (*pfnHideSomeTagTypes)() = nullptr;
+
   // Deletes a window (it leaves SorVel's list in its destructor).
   void (*pfnDeleteContigWin)(ContigWin* pContigWin) = nullptr;
 

@@ -14,6 +14,7 @@
 #include "locatedFragment.h"
 #include "popupMessages.h"
 #include "sorvel.h"
+#include "traceWindowHooks.h"
 #include "vek_exception.h"
 
 namespace {
@@ -57,8 +58,8 @@ ContigWin::ContigWin()
 }
 
 ContigWin::~ContigWin() {
-  // The trace window, when there is one, goes with the window; trace
-  // windows are not part of this build, so pTeditor_ stays null.
+  // The trace window goes with the window.
+  deleteTeditor();
   delete pGuiContigWin_;
   pGuiContigWin_ = nullptr;
   delete pContigView_;
@@ -101,6 +102,7 @@ void ContigWin::initializeContigWinForNewContig(int nConsPos, bool bCenter) {
   setSliderForNewContig();
   setVerticalScrollBarForNewContig();
   pGuiContigWin_->setContigButtonsSensitive(true);
+  pGuiContigWin_->showComplementState(pContig_->bComplemented_);
   drawBasesAndConsensus(false);
   displayContigErrorRate();
 }
@@ -136,7 +138,11 @@ void ContigWin::editNotify(EditAction* pEditAction) {
   drawBasesAndConsensus(true);
 }
 
-void ContigWin::refreshContigWinAndTeditor() { drawBasesAndConsensus(true); }
+void ContigWin::refreshContigWinAndTeditor() {
+  drawBasesAndConsensus(true);
+  const traceWindowHooks& h = getTraceWindowHooks();
+  if (pTeditor_ && h.pfnRefreshAllTedWins) h.pfnRefreshAllTedWins(pTeditor_);
+}
 
 void ContigWin::refreshAfterCompContig() {
   int nPos = nLeftEdgeConsensusPosition_ + nGetDisplayedBasesWide() - 1;
@@ -144,6 +150,7 @@ void ContigWin::refreshAfterCompContig() {
   if (nPos < pContig_->nGetFirstDisplayableContigPos()) nPos = pContig_->nGetFirstDisplayableContigPos();
   if (nPos > pContig_->nGetLastDisplayableContigPos()) nPos = pContig_->nGetLastDisplayableContigPos();
   editCursor_.complementPosition();
+  pGuiContigWin_->showComplementState(pContig_->bComplemented_);
   setSliderForNewContig();
   scrollToConsensusPos(nPos);
 }
@@ -183,28 +190,7 @@ void ContigWin::displayContigErrorRate() {
   // commands, which are not part of this build; the field stays empty.
 }
 
-// ---- the cursor moves the shell and the other windows use ----
-
-void ContigWin::moveCursorToConsPos(int nConsPos) {
-  if (!pContig_ || nConsPos < 1 || nConsPos > pContig_->length()) return;
-  placeCursor(nullptr, nConsPos);
-  if (pContigView_) pContigView_->maybeSortReadsAtCursor(nConsPos);
-  displayHowReadsAreSorted();
-  if (pContigWinParameters()->bPutVerticalLineAtCursor_) drawBasesAndConsensus(true);
-  drawCursor(true);
-  drawTeditorCursors(true);
-  drawVerticalLineAtCursorIfNecessary();
-}
-
-void ContigWin::moveCursorToFragPos(int nConsPos, LocatedFragment* pLocFrag) {
-  CONTIGWIN_ASSERT(pLocFrag->nGetAlignStart() <= nConsPos && nConsPos <= pLocFrag->nGetAlignEnd(), "false");
-  scrollToConsensusPosInCenter(nConsPos);
-  verticalScrollToMakeThisReadVisible(pLocFrag);
-  placeCursor(pLocFrag, nConsPos);
-  drawCursor(true);
-  drawTeditorCursors(true);
-  drawVerticalLineAtCursorIfNecessary();
-}
+// ---- the cursor ----
 
 void ContigWin::placeCursor(LocatedFragment* pLocFrag, int nConsPos) {
   drawTeditorCursors(false);

@@ -198,11 +198,6 @@ void ContigWin::drawSequencingDirectionArrow(const LocatedFragment* pLocFrag) {
     pGuiContigWin_->nGuiDrawSequencingDirectionArrow(nLine, pLocFrag->bComplemented_, bIsThisTraceDisplayed(pLocFrag));
 }
 
-bool ContigWin::bIsThisTraceDisplayed(const LocatedFragment*) const {
-  // Only a trace window shows traces, and none is part of this build.
-  return false;
-}
-
 void ContigWin::drawBases() {
   if (!pContigView_) return;
   ContigWinDisplay* pDisplay = pGuiContigWin_;
@@ -335,10 +330,6 @@ void ContigWin::drawCursor2(bool bShow) {
 void ContigWin::drawCursorOnReadFixedAtTop(bool) {
   // A cursor on a read fixed at the top is drawn in that area once a
   // window has reads fixed there.
-}
-
-void ContigWin::drawTeditorCursors(bool) {
-  // The trace window, when there is one, draws its panes' cursors.
 }
 
 void ContigWin::clearAllCursors() {

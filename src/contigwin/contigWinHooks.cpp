@@ -37,5 +37,8 @@ void installContigWinShellHooks() {
   hooks.pfnClearAllCursors = [](ContigWin* p) { p->clearAllCursors(); };
   hooks.pfnSetAceFileLabel = [](ContigWin* p, const RWCString& so) { p->setAceFileLabel(so); };
   hooks.pfnDeleteContigWin = [](ContigWin* p) { delete p; };
+  hooks.pfnPopupTracesByConsensusPosition = [](ContigWin* p, LocatedFragment* pRead, int n) {
+    p->popupTracesByConsensusPosition(pRead, n);
+  };
   hooks.pfnMakeSelection = []() { return new selection; };
 }
