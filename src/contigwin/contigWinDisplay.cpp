@@ -6,6 +6,9 @@
 #include "contigView.h"
 #include "contigWin.h"
 #include "contigWinSettings.h"
+#include "sorvel.h"
+
+#include <cstdlib>
 
 scrollBarValues horizontalScrollBarValues(int nValue, int nMin, int nMax, int nSliderSize) {
   scrollBarValues v;
@@ -200,6 +203,7 @@ int ContigWinDisplay::nGetMaxMinusSliderOfVerticalScrollBar() const {
 void ContigWinDisplay::displayMessageAtBottom(const RWCString& soText) {
   soMessageAtBottom_ = soText;
   showMessageLine(soText);
+  if (getenv("SORVEL_TEST_EVENTS")) recordTestEvent("aligned reads message: " + soText);
 }
 
 // ---- the areas of the drawing area ----

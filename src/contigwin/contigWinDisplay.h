@@ -209,6 +209,10 @@ class ContigWinDisplay {
   // its removal (false).
   virtual void showPleaseWait(bool bShow) = 0;
 
+  // The X window of the drawing area (0 without a display), which the
+  // tests' state lines name so that a test can click at computed pixels.
+  virtual unsigned long ulDrawingAreaWindow() const { return 0; }
+
   // ---- drawing, by window columns and read lines ----
   virtual void guiClearContigWindow() = 0;
   virtual void guiClearFixedReadsWindow() = 0;

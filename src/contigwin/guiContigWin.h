@@ -120,6 +120,7 @@ class GuiContigWin : public ContigWinDisplay {
   void displayErrorRate(const RWCString& soText) override;
   void setContigButtonsSensitive(bool bSensitive) override;
   void showComplementState(bool bComplemented) override;
+  unsigned long ulDrawingAreaWindow() const override;
   bool bBlinkCursorShown() const override;
   void makeSelectionForPasting(const RWCString& soText) override;
   void addScrollingTimer(int nMilliseconds) override;

@@ -243,3 +243,5 @@ void GuiContigWin::showComplementState(bool bComplemented) {
   Widget w = ibComplementContig_.widGetButton();
   XtVaSetValues(w, XmNlabelString, bComplemented ? xmsUncomplement_ : xmsComplementContig_, nullptr);
 }
+
+unsigned long GuiContigWin::ulDrawingAreaWindow() const { return widDrawingArea_ ? XtWindow(widDrawingArea_) : 0; }
