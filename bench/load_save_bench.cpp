@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "assembly.h"
+#include "benchChild.h"
 #include "baseTables.h"
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
@@ -35,18 +36,10 @@ namespace {
 std::string soProgramDir;
 long nReads = 100000;
 
-std::string soProjectDir() { return "/tmp/sorvel-load-save-bench-" + std::to_string(nReads); }
+std::string soProjectDir() { return soBenchProjectDir(nReads); }
 std::string soEditDir() { return soProjectDir() + "/edit_dir"; }
 const char szAce[] = "sample.fasta.screen.ace.1";
 
-bool bMakeProjectIfNecessary() {
-  struct stat st;
-  if (stat((soEditDir() + "/" + szAce).c_str(), &st) == 0) return true;
-  const std::string soCommand = soProgramDir + "/../tools/make-sample-project/make-sample-project --out '" +
-                                soProjectDir() + "' --reads " + std::to_string(nReads) + " --contigs " +
-                                std::to_string(std::max(1L, nReads / 1000)) + " --no-chromats";
-  return std::system(soCommand.c_str()) == 0;
-}
 
 void makeParameters() {
   static sorvelResources record;
@@ -60,47 +53,6 @@ void makeParameters() {
   getTagHooks().pfnIsAValidTagType = [](const RWCString&) { return true; };
 }
 
-struct childResult {
-  double dWallSeconds = 0;  // of the whole child, or what it reported
-  double dPeakMB = 0;
-  bool bOk = false;
-};
-
-// Runs fnWork in a child process with its output silenced. The work may
-// report a time of its own (seconds) through the pipe.
-childResult runInChild(const std::function<double()>& fnWork) {
-  int aPipe[2];
-  childResult r;
-  if (pipe(aPipe) != 0) return r;
-  const auto tStart = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(aPipe[0]);
-    if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(2);
-    double d = -1;
-    try {
-      d = fnWork();
-    } catch (...) {
-      _exit(1);
-    }
-    if (write(aPipe[1], &d, sizeof(d)) != sizeof(d)) _exit(3);
-    _exit(0);
-  }
-  close(aPipe[1]);
-  double dReported = -1;
-  const bool bRead = read(aPipe[0], &dReported, sizeof(dReported)) == sizeof(dReported);
-  close(aPipe[0]);
-  int nStatus = 0;
-  struct rusage usage;
-  memset(&usage, 0, sizeof(usage));
-  wait4(pid, &nStatus, 0, &usage);
-  const double dWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count();
-  r.bOk = WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0;
-  r.dWallSeconds = bRead && dReported >= 0 ? dReported : dWall;
-  r.dPeakMB = usage.ru_maxrss / 1024.0;
-  return r;
-}
-
 void report(benchmark::State& state, const childResult& r) {
   if (!r.bOk) {
     state.SkipWithError("the measured process failed");
@@ -109,10 +61,6 @@ void report(benchmark::State& state, const childResult& r) {
   state.SetIterationTime(r.dWallSeconds);
   state.counters["peak_MB"] = r.dPeakMB;
   state.counters["reads"] = double(nReads);
-}
-
-double dSecondsSince(std::chrono::steady_clock::time_point t) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
 }
 
 void BM_LoadAceAndPhdBall(benchmark::State& state) {
@@ -177,25 +125,4 @@ BENCHMARK(BM_BiopythonAceParse)->Iterations(1)->Repetitions(3)->UseManualTime()-
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::string soSelf = argv[0];
-  const size_t nSlash = soSelf.rfind('/');
-  soProgramDir = nSlash == std::string::npos ? "." : soSelf.substr(0, nSlash);
-  std::vector<char*> aArgs;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--reads") == 0 && i + 1 < argc) {
-      nReads = std::atol(argv[++i]);
-      continue;
-    }
-    aArgs.push_back(argv[i]);
-  }
-  int nArgs = int(aArgs.size());
-  if (!bMakeProjectIfNecessary()) {
-    std::fprintf(stderr, "could not make the sample project in %s\n", soProjectDir().c_str());
-    return 1;
-  }
-  benchmark::Initialize(&nArgs, aArgs.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return nRunBenchmarks(argc, argv, soProgramDir, nReads); }

@@ -6,9 +6,12 @@
 #include "batchSaving.h"
 #include "batchStartup.h"
 #include "bIsNumericMaybeWithWhitespace.h"
+#include "editHistoryHooks.h"
 #include "exitSorvel.h"
 #include "guiApp.h"
 #include "guiAssemblySaveHooks.h"
+#include "guiModelWindows.h"
+#include "library.h"
 #include "guiRemoteControl.h"
 #include "guiTopWindow.h"
 #include "printTime.h"
@@ -35,7 +38,17 @@ void terminateIfNoDisplay() {
   }
 }
 
-[[noreturn]] void mainLoopForever(GuiApp& guiApp) {
+// Tests only: the edits named by SORVEL_TEST_EDIT_COMMANDS go through the
+// edit road as if typed, so that a test can edit without windows.
+void applyTestEditCommandsIfAsked() {
+  const char* szFile = std::getenv("SORVEL_TEST_EDIT_COMMANDS");
+  if (!szFile || !*szFile || !gEditHistoryHooks.pfnApplyTestEditCommands) return;
+  gEditHistoryHooks.pfnApplyTestEditCommands(szFile);
+}
+
+}  // namespace
+
+void runMainLoopForever(GuiApp& guiApp) {
   for (;;) {
     try {
       guiApp.mainLoop();
@@ -50,8 +63,6 @@ void terminateIfNoDisplay() {
   }
 }
 
-}  // namespace
-
 void runEditor(const commandLineOptions& options) {
   terminateIfNoDisplay();
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
@@ -65,6 +76,7 @@ void runEditor(const commandLineOptions& options) {
   static char szName[] = "sorvel";
   char* argv[] = {szName, nullptr};
   GuiApp* pGuiApp = new GuiApp("sorvel", 1, argv, true);
+  installModelWindows();
 
   SorVel* pSorVel = new SorVel();
   pGuiApp->startBlinking();
@@ -85,8 +97,7 @@ void runEditor(const commandLineOptions& options) {
     pCP->nSocketLocalPortNumber_ = nPort;
   }
   if (pCP->bUsePhdFiles_) terminateIfNoPhdDir();
-  // The libraries file belongs to automatic finishing, which is not part of
-  // this build.
+  readLibrariesFileIfNotRead();
   maybeTerminateIfAnotherReadWriteSorvel();
 
   if (options.bGiven(eOptAce)) {
@@ -97,6 +108,7 @@ void runEditor(const commandLineOptions& options) {
     if (!pCP->bWarningShownWhileOpeningAssembly_) pGuiApp->findTopWindow();
     pSorVel->setAssemblyNameOnAllContigwins(soBaseName);
     pSorVel->perhapsApplyEditHistoryFile(RWCString(filAceFile.data()));
+    applyTestEditCommandsIfAsked();
     perhapsCreateSocketToControlSorvel();
     pSorVel->updateContigListOnMainSorvelWindow();
     if (options.bGiven(eOptNav))
@@ -111,7 +123,7 @@ void runEditor(const commandLineOptions& options) {
   }
   if (pCP->bTerminate_) exitSorvel(0);
   printTime("time for sorvel to start: ");
-  mainLoopForever(*pGuiApp);
+  runMainLoopForever(*pGuiApp);
 }
 
 void installEditor() {

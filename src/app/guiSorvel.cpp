@@ -8,6 +8,7 @@
 #include "assembly.h"
 #include "chooseContig.h"
 #include "deleteFileIfItExists.h"
+#include "editHistoryHooks.h"
 #include "exitSorvel.h"
 #include "guiAceFileChooser.h"
 #include "guiApp.h"
@@ -90,23 +91,38 @@ void SorVel::askUserForFileToOpen() {
 void SorVel::perhapsApplyEditHistoryFile(const RWCString& soAceFile) {
   const sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
   if (pCP && pCP->bReadOnly_) return;
-  const RWCString soJournal = soAceFile + ".wrk";
-  const bool bJournalReadable = access(soJournal.data(), R_OK) == 0;
+  const bool bJournalExists = gEditHistoryHooks.pfnEditHistoryFileExists
+                                  ? gEditHistoryHooks.pfnEditHistoryFileExists(soAceFile)
+                                  : access((soAceFile + ".wrk").data(), R_OK) == 0;
   bool bApply = false;
-  if (bJournalReadable)
+  if (bJournalExists) {
+    recordTestEvent("edit history offered");
     bApply = bGuiGetAnswerYesNo(
         "There is an edit history file (a .wrk file).\nSorvel may have crashed during a previous "
         "\nsession using this same ace file:\n" +
         soAceFile +
         "\nDo you want to apply those edits?\n(If you do not apply the edits, you may lose them.)");
-  if (bApply) {
-    // Replaying needs the edit subsystem. The journal is kept as it is and
-    // later edits are appended after its lines, so none of it is lost.
+  }
+  if (!bApply) {
+    // The first edit starts a new journal (the old one is kept under
+    // another name then).
+    pAssembly_->bAppendToEditHistoryFile_ = false;
+    return;
+  }
+  if (!gEditHistoryHooks.pfnApplyEditHistory) {
+    // This program cannot replay. The journal is kept as it is and later
+    // edits are appended after its lines, so none of it is lost.
     popupFeatureNotAvailable("Replaying the edit history file");
     pAssembly_->bAppendToEditHistoryFile_ = true;
     return;
   }
-  pAssembly_->bAppendToEditHistoryFile_ = false;
+  bool bAppend = false;
+  {
+    PleaseWait pleaseWait(GuiApp::pGetGuiApp()->widGetTopLevel());
+    bAppend = gEditHistoryHooks.pfnApplyEditHistory(soAceFile);
+  }
+  pAssembly_->bAppendToEditHistoryFile_ = bAppend;
+  recordTestEvent(bAppend ? "edit history applied" : "edit history not applied");
 }
 
 void SorVel::updateContigListOnMainSorvelWindow() {

@@ -7,10 +7,13 @@
 #include <string>
 
 #include "baseTables.h"
+#include "bvFindProblems.h"
 #include "commandLine.h"
 #include "exitSorvel.h"
+#include "guiBamView.h"
 #include "guiContigWin.h"
 #include "guiEditorMain.h"
+#include "installEditing.h"
 #include "osCheck.h"
 #include "printSingleSignal.h"
 #include "runModeDispatch.h"
@@ -48,9 +51,14 @@ void storeRunTimeParameters(const commandLineOptions& options, const char* szPro
 }
 
 // The run modes whose code lives above the shell, each installed by its
-// entry point; the dispatch refuses those that are not installed.
+// entry point; the dispatch refuses those that are not installed. The
+// libraries above the shell also install their hooks here.
 void installRunModes() {
   setRunModeEntryPoint(nRunModeSingleSignal, runPrintSingleSignal);
+  installEditing();
+  installBamView();
+  setRunModeEntryPoint(nRunModeLumrak, runBamView);
+  setRunModeEntryPoint(nRunModeFindBamProblems, runFindBamProblems);
 }
 
 [[noreturn]] void endWithFatalError(const char* szMessage) {

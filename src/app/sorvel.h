@@ -95,7 +95,9 @@ class SorVel {
   void doEditAction(EditAction* pEditAction, bool bWriteToEditHistoryFile);
   void doEditActionNoRefresh(EditAction* pEditAction, bool bWriteToEditHistoryFile);
   void doEditAction2(EditAction* pEditAction, bool bWriteToEditHistoryFile, bool bRefresh);
-  // Undoes the top of the stack; with nothing stacked it does nothing.
+  // Undoes the top of the stack and tells every aligned reads window. A
+  // failure, and an empty stack, is shown once and rethrown as an
+  // already-shown ExceptionBase; the action then stays on the stack.
   void undoLastEditAction(bool bWriteToEditHistoryFile);
   // Deletes every stacked edit, most recent first.
   void disallowUndos();

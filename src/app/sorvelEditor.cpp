@@ -11,6 +11,7 @@
 #include "chooseContig.h"
 #include "contig.h"
 #include "editAction.h"
+#include "editHistoryHooks.h"
 #include "exitSorvel.h"
 #include "locatedFragment.h"
 #include "popupMessages.h"
@@ -21,6 +22,7 @@
 #include "bIsNumericMaybeWithWhitespace.h"
 
 sorvelWindowHooks gSorvelWindowHooks;
+editHistoryHooks gEditHistoryHooks;
 
 void recordTestEvent(const RWCString& soLine) {
   const char* szFile = std::getenv("SORVEL_TEST_EVENTS");
@@ -74,20 +76,41 @@ void SorVel::doEditAction2(EditAction* pEditAction, bool bWriteToEditHistoryFile
 
 void SorVel::undoLastEditAction(bool bWriteToEditHistoryFile) {
   EditAction* pEditAction = pGetLastEditAction();
-  // Nothing to undo (a second click, or a journal with more undo lines than
-  // edits): nothing happens.
-  if (!pEditAction) return;
+  if (!pEditAction) {
+    // Its callers prevent this; a journal with more undo records than
+    // edits reaches it. It is an error, never a silent success.
+    InputDataError e(
+        "Internal program error \nmore undo's than edits in SorVel::undoLastEditAction \nPlease report "
+        "to sorvel author");
+    showAndRethrow(e);
+  }
   try {
     pEditAction->undoEditSpecific();
     pEditAction->undoSetChangedIfNecessary();
-    if (bWriteToEditHistoryFile) pEditAction->writeUndoEditToEditHistoryFile();
   } catch (ExceptionBase& e) {
     showAndRethrow(e);
+  }
+  if (bWriteToEditHistoryFile) {
+    try {
+      pEditAction->writeUndoEditToEditHistoryFile();
+    } catch (ExceptionBase& e) {
+      // The journal could not take the undo: the edit is done again, so
+      // that the model keeps matching the journal, and stays on the stack.
+      try {
+        pEditAction->doEditSpecific();
+        pEditAction->setChangedIfNecessary();
+      } catch (ExceptionBase&) {
+      }
+      showAndRethrow(e);
+    }
   }
   // The undone action is kept alive, so that no later edit takes over its
   // address, which the Undo Edits dialog compares.
   apEditAction_.removeLast();
   apUndoneEditAction_.append(pEditAction);
+  if (gSorvelWindowHooks.pfnContigWinEditNotify)
+    for (int n = 0; n < apContigWin_.length(); ++n)
+      gSorvelWindowHooks.pfnContigWinEditNotify(apContigWin_[static_cast<size_t>(n)], pEditAction);
 }
 
 void SorVel::disallowUndos() {
@@ -218,11 +241,15 @@ void SorVel::closeAllWindows() {
   // string search are not part of this build, so their lists stay empty.
 }
 
-void SorVel::blinkAllCursors(bool) {
-  // Each window reads the blink phase itself. The compare-contigs windows,
-  // the assembly view and the BAM view are not part of this build.
-  if (!gSorvelWindowHooks.pfnBlinkCursors) return;
-  for (int n = 0; n < apContigWin_.length(); ++n) gSorvelWindowHooks.pfnBlinkCursors(pWindowAt(apContigWin_, n));
+void SorVel::blinkAllCursors(bool bBlinkOn) {
+  // Each aligned reads window reads the blink phase itself; the BAM view's
+  // windows are told it. The compare-contigs windows and the assembly view
+  // are not part of this build.
+  if (gSorvelWindowHooks.pfnBlinkCursors)
+    for (int n = 0; n < apContigWin_.length(); ++n)
+      gSorvelWindowHooks.pfnBlinkCursors(pWindowAt(apContigWin_, n));
+  if (pBamView_ && gSorvelWindowHooks.pfnBamViewBlinkAllCursors)
+    gSorvelWindowHooks.pfnBamViewBlinkAllCursors(pBamView_, bBlinkOn);
 }
 
 void SorVel::unsetAllCursorsForContig(Contig* pContig) {

@@ -8,7 +8,10 @@
 // such window (batch runs, tests of the shell alone): the shell then does
 // without, or says the feature is not available.
 
+#include "modelWindows.h"
 #include "rwcstring.h"
+
+class bamView;
 
 class Contig;
 class ContigWin;
@@ -24,6 +27,14 @@ struct sorvelWindowHooks {
   Contig* (*pfnGetContigOfContigWin)(ContigWin* pContigWin) = nullptr;
   // An edit was done or undone: the window redraws (ContigWin::editNotify).
   void (*pfnContigWinEditNotify)(ContigWin* pContigWin, EditAction* pEditAction) = nullptr;
+  // Opens the navigator window on a list of places (which it then owns) and
+  // registers it with the application; returns the navigator. Until the
+  // navigator window exists the editor shows the list in a text window.
+  void* (*pfnPopupNavigator)(gotoList* pList, const navigatorRequest& request) = nullptr;
+  void (*pfnSetNavigatorClientData)(void* pNavigator, void* pClientData) = nullptr;
+  void (*pfnNavigatorGotoNext)(void* pNavigator) = nullptr;
+  // Scrolls or opens an aligned reads window at a navigation entry.
+  void (*pfnGoToItemInAlignedReadsWindow)(const gotoItem* pItem) = nullptr;
 
   // Moving and showing a window.
   void (*pfnScrollToConsensusPosInCenter)(ContigWin* pContigWin, int nPaddedConsPos) = nullptr;
@@ -56,6 +67,8 @@ struct sorvelWindowHooks {
 
   // Makes the one selection of the program, when SorVel is made.
   selection* (*pfnMakeSelection)() = nullptr;
+  // The cursor-blink timer reaches the BAM view's windows.
+  void (*pfnBamViewBlinkAllCursors)(bamView* pBamView, bool bBlinkOn) = nullptr;
 };
 
 extern sorvelWindowHooks gSorvelWindowHooks;

@@ -132,10 +132,11 @@ void ContigWin::getNewContigView() {
 }
 
 void ContigWin::editNotify(EditAction* pEditAction) {
-  // Every edit redraws the whole window; the trace window, when there is
-  // one, follows it.
-  (void)pEditAction;
-  drawBasesAndConsensus(true);
+  // The edit knows what it changed: by default the window is redrawn; a
+  // column of pads also resets the scroll range, a complemented contig
+  // maps the window to its new coordinates. (The trace window, when there
+  // is one, follows through the edit's refreshTeditor.)
+  pEditAction->refreshContigWin(this);
 }
 
 void ContigWin::refreshContigWinAndTeditor() {

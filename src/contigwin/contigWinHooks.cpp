@@ -1,6 +1,7 @@
 #include "contigWinHooks.h"
 
 #include "contigWin.h"
+#include "editAction.h"
 #include "selection.h"
 #include "sorvelWindowHooks.h"
 
@@ -41,4 +42,11 @@ void installContigWinShellHooks() {
     p->popupTracesByConsensusPosition(pRead, n);
   };
   hooks.pfnMakeSelection = []() { return new selection; };
+
+  // what the edits ask of the windows when they are done or undone
+  editWindowRefreshHooks& edit = gEditWindowRefreshHooks;
+  edit.pfnDrawBasesAndConsensus = [](ContigWin* p, bool bClear) { p->drawBasesAndConsensus(bClear); };
+  edit.pfnResetSliderMax = [](ContigWin* p) { p->resetSliderMax(); };
+  edit.pfnRefreshAfterCompContig = [](ContigWin* p) { p->refreshAfterCompContig(); };
+  edit.pfnRefreshContigName = [](ContigWin* p) { p->refreshContigName(); };
 }

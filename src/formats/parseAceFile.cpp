@@ -1,5 +1,8 @@
 #include "parseAceFile.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -47,8 +50,9 @@ namespace {
 
 const char* const szSource = "parseAceFile";
 
-// A declared count only sizes a first allocation up to this many elements;
-// beyond it storage grows with the data actually read.
+// A declared count only sizes a first allocation up to this many elements,
+// and never beyond the bytes of the file (every base, read or singlet takes
+// at least one); beyond it storage grows with the data actually read.
 const long nMaxPreallocation = 1 << 20;
 
 // The fields of a keyword line: separated by runs of blanks (a tab is part
@@ -119,6 +123,11 @@ class aceFileReader {
   std::string soBases_;
   long nReadsReadSoFar_ = 0;
   long nDeclaredReads_ = 0;
+  long nFileSize_ = 0;
+
+  long nPreallocationFor(long nDeclared) const {
+    return std::max(0L, std::min(nDeclared, std::min(nMaxPreallocation, nFileSize_)));
+  }
 
   // the next line, whole; false at the end of the file
   bool bReadLineInline() {
@@ -222,7 +231,7 @@ Contig* aceFileReader::getContigLine(int& nPaddedBases, int& nReads, int& nBaseS
   else if (f.aField[5] != "U")
     parsePanic(soHead + soQuoted("complemented flag must be C or U"), __LINE__);
   // the read index is sized by the declaration only up to a limit
-  const int nReserve = int(std::min<long>(std::max(nReads, 0), nMaxPreallocation));
+  const int nReserve = int(nPreallocationFor(nReads));
   Contig* pContig = new Contig((char*)f.aField[1].c_str(), nReserve, 0, bComplemented, pAssembly_);
   pAssembly_->addContig(pContig);
   return pContig;
@@ -233,7 +242,7 @@ Contig* aceFileReader::getContigLine(int& nPaddedBases, int& nReads, int& nBaseS
 void aceFileReader::getBases(long nDeclared, const RWCString& soEndOfFileMessage, bool bContig,
                              const RWCString& soName) {
   soBases_.clear();
-  soBases_.reserve(size_t(std::min<long>(std::max(nDeclared, 0L), nMaxPreallocation)) + 1);
+  soBases_.reserve(size_t(nPreallocationFor(nDeclared)) + 1);
   for (;;) {
     if (!bReadLine()) parsePanic(soEndOfFileMessage, __LINE__);
     if (bBlankLine()) return;
@@ -657,7 +666,7 @@ void aceFileReader::getSinglets(const RWCString& soData) {
   if (nSinglets < 0)
     parsePanic(RWCString("singlets block had negative number of singlets ") + RWCString(long(nSinglets)), __LINE__);
   if (nSinglets == 0) return;
-  const size_t nReserve = size_t(std::min<long>(nSinglets, nMaxPreallocation));
+  const size_t nReserve = size_t(nPreallocationFor(nSinglets));
   pAssembly_->aSingletReadNames_.increaseButNotDecreaseMaxLength(pAssembly_->aSingletReadNames_.length() + nReserve);
   pAssembly_->aSingletPhdFiles_.increaseButNotDecreaseMaxLength(pAssembly_->aSingletPhdFiles_.length() + nReserve);
   long nFound = 0;
@@ -745,6 +754,8 @@ void aceFileReader::parse(bool& bNotAceFormat2) {
   nHighestOligoNumber = 0;
   pFile_ = fopenForReading(filAceFile_.data());
   if (!pFile_) throw SysRequestFailed(RWCString("Unable to open file ") + filAceFile_ + "\n", true);
+  struct stat st;
+  nFileSize_ = fstat(fileno(pFile_), &st) == 0 ? long(st.st_size) : 0;
   buffer_.attachTo(pFile_);
 
   int nContigs = 0, nReads = 0;

@@ -100,10 +100,11 @@ ABIIndexRow* readIndex(FILE* pFile, long lBase, int* pnLargest) {
   if (fseek(pFile, lBase + 16, SEEK_SET) != 0 || readUint2(pFile, &usEntrySize)) return nullptr;
   if (fseek(pFile, lBase + 18, SEEK_SET) != 0 || readUint4(pFile, &uEntries)) return nullptr;
   if (fseek(pFile, lBase + 26, SEEK_SET) != 0 || readUint4(pFile, &uDirectory)) return nullptr;
-  // an entry too short to hold the fields read from it, or a directory that
-  // starts beyond the file, is no directory
+  // an entry too short to hold the fields read from it, or a directory whose
+  // first entry would end beyond the file, is no directory
   const long long llDirectory = (long long)lBase + uDirectory;
-  if (usEntrySize < nDirectoryEntryFields || llDirectory >= llFileLength) return nullptr;
+  if (usEntrySize < nDirectoryEntryFields || llDirectory + usEntrySize > llFileLength)
+    return nullptr;
   if (fseek(pFile, (long)llDirectory, SEEK_SET) != 0) return nullptr;
 
   unsigned char* pEntry = (unsigned char*)ourMalloc(usEntrySize);

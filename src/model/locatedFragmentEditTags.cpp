@@ -5,8 +5,17 @@
 #include "vek_exception.h"
 #include "tag.h"
 
+RWTPtrOrderedVector<tag>* LocatedFragment::pTagsTakenOut_ = nullptr;
+
 tag* LocatedFragment::pMakeEditTag(int nConsPos1, int nConsPos2) {
   return new tag(this, nullptr, "edit", nConsPos1, nConsPos2, true, "", "sorvel", "", false);
+}
+
+void LocatedFragment::disposeOfTagTakenOut(tag* pTag) {
+  if (pTagsTakenOut_)
+    pTagsTakenOut_->append(pTag);
+  else
+    delete pTag;
 }
 
 int LocatedFragment::nGetConsPosOfPriorBaseNotAPad(int nConsPos, bool& bError) const {
@@ -69,38 +78,30 @@ void LocatedFragment::removeAnyTagsJustOnThisBase(int nConsPos) {
     tag* p = aTags_[n];
     if (p->nPaddedConsPosStart_ == nConsPos && p->nPaddedConsPosEnd_ == nConsPos) {
       aTags_.removeAt(n);
-      // the read owns its tags; one that is out of its list has no other owner
-      delete p;
+      disposeOfTagTakenOut(p);
     }
   }
 }
 
 void LocatedFragment::fixEndPointsOfTagsNotOnAPad(int nConsPos) {
-  const int nTags = aTags_.length();
-  // each tag present now is examined once; replacements go to the end
-  RWTPtrOrderedVector<tag> aToExamine(nTags, (char*)"");
-  for (int n = 0; n < nTags; ++n) aToExamine.append(aTags_[n]);
-  for (int n = 0; n < nTags; ++n) {
-    tag* pOld = aToExamine[n];
-    const bool bStartsHere = pOld->nPaddedConsPosStart_ == nConsPos;
-    const bool bEndsHere = pOld->nPaddedConsPosEnd_ == nConsPos;
+  // The end points move in place, so the tag keeps everything else it holds
+  // (comment, misc data, ID, user-defined fields).
+  for (int n = 0; n < aTags_.length(); ++n) {
+    tag* pTag = aTags_[n];
+    const bool bStartsHere = pTag->nPaddedConsPosStart_ == nConsPos;
+    const bool bEndsHere = pTag->nPaddedConsPosEnd_ == nConsPos;
     if (bStartsHere == bEndsHere) continue;  // untouched, or just on this base
-    int nNewStart = pOld->nPaddedConsPosStart_;
-    int nNewEnd = pOld->nPaddedConsPosEnd_;
     if (bStartsHere) {
-      nNewStart = nGetConsPosOfNextBaseNotAPad(nConsPos);
+      pTag->nPaddedConsPosStart_ = nGetConsPosOfNextBaseNotAPad(nConsPos);
       // when no base is left inside the tag, it shrinks onto the base it was
       // moved to rather than ending before it starts
-      if (nNewStart > nNewEnd) nNewEnd = nNewStart;
+      if (pTag->nPaddedConsPosStart_ > pTag->nPaddedConsPosEnd_)
+        pTag->nPaddedConsPosEnd_ = pTag->nPaddedConsPosStart_;
     } else {
-      nNewEnd = nGetConsPosOfPriorBaseNotAPad(nConsPos);
-      if (nNewEnd < nNewStart) nNewStart = nNewEnd;
+      pTag->nPaddedConsPosEnd_ = nGetConsPosOfPriorBaseNotAPad(nConsPos);
+      if (pTag->nPaddedConsPosEnd_ < pTag->nPaddedConsPosStart_)
+        pTag->nPaddedConsPosStart_ = pTag->nPaddedConsPosEnd_;
     }
-    tag* pNew = new tag(this, nullptr, pOld->soType_, nNewStart, nNewEnd, pOld->bWriteToPhdFile_,
-                        pOld->soComment_, pOld->soSource_, pOld->soDate_, false);
-    removeTag(pOld);
-    delete pOld;
-    aTags_.append(pNew);
   }
 }
 
@@ -153,8 +154,8 @@ void LocatedFragment::consolidateEditTags() {
       tag* pNew = pMakeEditTag(nStart, nEnd);
       VEK_ASSERT(aTags_.remove( pPriorTag ));
       VEK_ASSERT(aTags_.remove( pAfterTag ));
-      delete pPriorTag;
-      delete pAfterTag;
+      disposeOfTagTakenOut(pPriorTag);
+      disposeOfTagTakenOut(pAfterTag);
       aTags_.append(pNew);
       sortTags();
       bMerged = true;

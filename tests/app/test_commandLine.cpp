@@ -144,16 +144,6 @@ const commandLineCase aCases[] = {
      {},
      {"-autoEdit will be run.",
       "Fatal Error: arguments -autoEdit and -bamview are mutually incompatible"}},
-    {"BamviewAlone",
-     {"-bamview", "-bamFile", "b.bam", "-referenceFOF", "ref.fof"},
-     1,
-     {},
-     aNotAvailable("-lumrak")},
-    {"BamviewWithLumrak",
-     {"-BAMVIEW", "-lumrak", "-bamFile", "b.bam", "-referenceFOF", "ref.fof"},
-     1,
-     {},
-     lines{"-lumrak will be run."} + aNotAvailable("-lumrak")},
     {"RunModeWordAsValueChoosesRunMode",
      {"-nav", "-autoEdit"},
      255,
@@ -477,7 +467,26 @@ void PrintTo(const runModeCase& c, std::ostream* os) { *os << aszWhatIsRunning[c
 // The run modes whose entry points the program installs from libraries
 // above the shell (installRunModes in main.cpp); this test binary links only
 // the shell, so it is told here.
-const std::set<int> aModesInstalledByTheProgram = {nRunModeSingleSignal};
+const std::set<int> aModesInstalledByTheProgram = {nRunModeSingleSignal, nRunModeChangeConsensus,
+                                                   nRunModeFixConsensus, nRunModeLumrak,
+                                                   nRunModeFindBamProblems};
+
+// -bamview chooses the BAM view, alone or beside -lumrak: the view starts by
+// opening the BAM file, which here does not exist.
+TEST(CommandLine, BamviewChoosesTheBamView) {
+  const lines aCases[] = {{"-bamview", "-bamFile", "b.bam", "-referenceFOF", "ref.fof"},
+                          {"-BAMVIEW", "-lumrak", "-bamFile", "b.bam", "-referenceFOF", "ref.fof"}};
+  for (const lines& aArgs : aCases) {
+    sorvelTestTree tree;
+    const sorvelRun r = tree.run(aArgs);
+    EXPECT_EQ(r.nStatus, 1);
+    EXPECT_NE(r.soErr.find("Fatal sorvel error: could not open file b.bam due to error No such "
+                           "file or directory"),
+              std::string::npos)
+        << r.soErr;
+    EXPECT_EQ(r.soErr.find("not available"), std::string::npos) << r.soErr;
+  }
+}
 
 class RunMode : public ::testing::TestWithParam<runModeCase> {};
 

@@ -108,55 +108,86 @@ TEST(AceFileList, NewestFirstAndAnUnreadableDirectory) {
   EXPECT_EQ(soItem.substr(soItem.size() - 9), "    a.ace");
 }
 
-// An edit whose steps are recorded; it can be told to fail.
+// An edit whose steps are recorded; it can be told to fail in a step.
 class recordedEdit : public EditAction {
  public:
   std::vector<std::string>* pLog;
-  bool bFail;
-  recordedEdit(std::vector<std::string>* p, bool bFailing) : pLog(p), bFail(bFailing) {}
-  void doEdit(bool bJournal) override {
-    if (bFail) throw InputDataError("edit refused");
-    pLog->push_back(bJournal ? "do journal" : "do");
+  std::string soFailIn;
+  recordedEdit(std::vector<std::string>* p, const std::string& soFailing) : pLog(p), soFailIn(soFailing) {}
+  void step(const std::string& so) {
+    pLog->push_back(so);
+    if (so == soFailIn) throw InputDataError(("refused in " + so).c_str());
   }
-  void undoEditSpecific() override { pLog->push_back("undo"); }
-  void undoSetChangedIfNecessary() override { pLog->push_back("unchanged"); }
-  void writeUndoEditToEditHistoryFile() override { pLog->push_back("journal undo"); }
+  void doEditSpecific() override { step("do"); }
   RWCString soGetDescriptionOfEdit() override { return "recorded"; }
+  void undoEditSpecific() override { step("undo"); }
+  void setChangedIfNecessary() override { step("changed"); }
+  void undoSetChangedIfNecessary() override { step("unchanged"); }
+  void writeEditToEditHistoryFile() override { step("journal"); }
 };
 
-TEST(UndoStackDeathTest, EditsStackAndUndoInOrderAndFailuresAreNotStacked) {
+typedef std::vector<std::string> logType;
+
+TEST(UndoStackDeathTest, EditsStackAndUndoInOrderAndFailuresLeaveNothing) {
+  sorvelTestTree tree;
   EXPECT_EXIT(
       {
+        startRunIn(tree);
         SorVel* pSorVel = new SorVel();
-        std::vector<std::string> aLog;
-        // nothing to undo: nothing happens
-        pSorVel->undoLastEditAction(true);
-        CHILD_CHECK(aLog.empty() && pSorVel->pGetLastEditAction() == nullptr);
-
-        recordedEdit* pFirst = new recordedEdit(&aLog, false);
-        pSorVel->doEditAction(pFirst, true);
-        recordedEdit* pFailing = new recordedEdit(&aLog, true);
-        bool bThrownShown = false;
+        logType aLog;
+        // an empty stack is an error, shown and passed on
+        bool bShown = false;
         try {
-          pSorVel->doEditAction(pFailing, true);
+          pSorVel->undoLastEditAction(true);
         } catch (const ExceptionBase& e) {
-          bThrownShown = e.bAlreadyShown_;
+          bShown = e.bAlreadyShown_;
         }
-        CHILD_CHECK(bThrownShown);
-        CHILD_CHECK(pSorVel->pGetLastEditAction() == pFirst);
-        delete pFailing;
+        CHILD_CHECK(bShown && aLog.empty());
 
+        recordedEdit* pFirst = new recordedEdit(&aLog, "");
+        pSorVel->doEditAction(pFirst, true);
+        CHILD_CHECK((aLog == logType{"do", "changed", "journal"}));
+        // a failed change sets no flag and writes nothing; a failed journal
+        // takes the change back: neither is stacked
+        for (const char* szStep : {"do", "journal"}) {
+          aLog.clear();
+          recordedEdit* pFailing = new recordedEdit(&aLog, szStep);
+          bShown = false;
+          try {
+            pSorVel->doEditAction(pFailing, true);
+          } catch (const ExceptionBase& e) {
+            bShown = e.bAlreadyShown_;
+          }
+          CHILD_CHECK(bShown);
+          CHILD_CHECK(pSorVel->pGetLastEditAction() == pFirst);
+          delete pFailing;
+        }
+        CHILD_CHECK((aLog == logType{"do", "changed", "journal", "undo", "unchanged"}));
+
+        aLog.clear();
         pSorVel->undoLastEditAction(true);
         CHILD_CHECK(pSorVel->pGetLastEditAction() == nullptr);
-        pSorVel->undoLastEditAction(true);  // again: nothing
-        CHILD_CHECK((aLog == std::vector<std::string>{"do journal", "undo", "unchanged",
-                                                      "journal undo"}));
-        pSorVel->doEditActionNoRefresh(new recordedEdit(&aLog, false), false);
+        CHILD_CHECK((aLog == logType{"undo", "unchanged"}));
+
+        // -read_only refuses every edit but those that may run there
+        sorvelParameters::pGlobalSorvelParameters_->bReadOnly_ = true;
+        aLog.clear();
+        recordedEdit* pRefused = new recordedEdit(&aLog, "");
+        try {
+          pSorVel->doEditActionNoRefresh(pRefused, false);
+          CHILD_CHECK(false);
+        } catch (const ExceptionBase& e) {
+          CHILD_CHECK(e.soMessage_ == "This process was started -read_only but now you are trying to edit it.");
+        }
+        CHILD_CHECK(aLog.empty());
+        pRefused->nEditType_ = 1;
+        pSorVel->doEditActionNoRefresh(pRefused, false);
+        CHILD_CHECK((aLog == logType{"do", "changed"}));
         pSorVel->disallowUndos();
         CHILD_CHECK(pSorVel->pGetLastEditAction() == nullptr);
         exitSorvel(0);
       },
-      ::testing::ExitedWithCode(0), "edit refused");
+      ::testing::ExitedWithCode(0), "more undo's than edits");
 }
 
 // Loads the small test assembly in a child: reads read1 and read2 in

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "editConsensus.h"
 #include "locatedFragment.h"
 #include "vek_exception.h"
 #include "windowTestSupport.h"
@@ -292,6 +293,34 @@ TEST(WindowViews, EveryNewViewReplacesAndFreesTheOldOne) {
   empty.getNewContigView();  // no contig: nothing
   EXPECT_EQ(empty.pContigView_, nullptr);
   EXPECT_EQ(pHeadless(&empty)->horizontalScrollBar_.nSliderSize, 10);
+}
+
+}  // namespace
+
+namespace {
+
+// An edit tells the window what to bring up to date: a complemented contig
+// maps the window to the complemented coordinates; a column of pads resets
+// the scroll range as well as redrawing.
+TEST(WindowEdits, ComplementingThroughAnEditMapsTheWindow) {
+  windowFixture f(sBasesOfLength(300).c_str());
+  f.model.pAddRead("r", sBasesOfLength(290).c_str(), 1);
+  ContigWin* pWin = f.pOpen(100);
+  ASSERT_EQ(pWin->nLeftEdgeConsensusPosition_, 78);
+  EditComplementContig complement(f.model.pContig.get());
+  complement.doEditSpecific();
+  f.pDisplay()->aCalls_.clear();
+  pWin->editNotify(&complement);
+  // columns 78..121 are 180..223 of the complemented contig
+  EXPECT_EQ(pWin->nLeftEdgeConsensusPosition_, 180);
+  EXPECT_FALSE(f.pDisplay()->aCalls_.empty());
+
+  EditInsertColOfPads insert(f.model.pContig.get(), 250);
+  insert.doEditSpecific();
+  f.pDisplay()->aCalls_.clear();
+  pWin->editNotify(&insert);
+  EXPECT_EQ(pWin->nLeftEdgeConsensusPosition_, 180);
+  EXPECT_FALSE(f.pDisplay()->aCalls_.empty());
 }
 
 }  // namespace

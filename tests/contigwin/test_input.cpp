@@ -569,6 +569,7 @@ void installFakeTraces() {
 
 struct withFakeTraces {
   withFakeTraces() {
+    setUpHeadlessWindows();
     installFakeTraces();
     pParameters()->bUsePhdFiles_ = true;
   }

@@ -18,6 +18,10 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <dirent.h>
+
+#include <algorithm>
+#include <regex>
 
 #include <chrono>
 #include <cstdio>
@@ -196,6 +200,213 @@ TEST_F(Editor, EmptyDirectoryShowsTheChooserWithItsReason) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   screenshot("editor_no_ace_files");
   EXPECT_FALSE(r.bEnded());
+}
+
+// ---- crash replay ----
+
+struct aceRead {
+  std::string soName;
+  int nStart = 0;   // padded consensus position of the first base
+  int nLength = 0;  // padded
+  int nEnd() const { return nStart + nLength - 1; }
+};
+struct aceContig {
+  std::string soName;
+  int nLength = 0;
+  std::vector<aceRead> aReads;
+  // the reads that cover the position, first the lowest start
+  std::vector<const aceRead*> aCovering(int nPos, int nMargin = 0) const {
+    std::vector<const aceRead*> a;
+    for (const aceRead& r : aReads)
+      if (r.nStart + nMargin <= nPos && nPos <= r.nEnd() - nMargin) a.push_back(&r);
+    return a;
+  }
+};
+
+// Contigs and reads of an ace file, from its CO, AF and RD lines.
+std::vector<aceContig> aReadAce(const std::string& soPath) {
+  std::vector<aceContig> aContigs;
+  std::istringstream in(soReadFile(soPath));
+  std::string soLine;
+  while (std::getline(in, soLine)) {
+    std::istringstream ss(soLine);
+    std::string soWord;
+    ss >> soWord;
+    if (soWord == "CO") {
+      aContigs.emplace_back();
+      ss >> aContigs.back().soName >> aContigs.back().nLength;
+    } else if (soWord == "AF") {
+      aceRead r;
+      std::string soStrand;
+      ss >> r.soName >> soStrand >> r.nStart;
+      aContigs.back().aReads.push_back(r);
+    } else if (soWord == "RD") {
+      std::string soName;
+      int nLength = 0;
+      ss >> soName >> nLength;
+      for (aceRead& r : aContigs.back().aReads)
+        if (r.soName == soName) r.nLength = nLength;
+    }
+  }
+  return aContigs;
+}
+
+// Mixed edits (29) in journal form, written for the sample project:
+// bases, qualities, pads, a complemented contig, tags with comments and
+// misc data (one added and deleted again), column edits and undos. Tag
+// dates are given, so that a run that makes them and a run that replays
+// them make the same tags.
+std::string soMixedEdits(const std::vector<aceContig>& aContigs) {
+  const aceContig& c1 = aContigs[0];
+  const aceContig& c2 = aContigs[1];
+  const aceContig& c3 = aContigs[2];
+  std::ostringstream os;
+  auto readAt = [](const aceContig& c, int nPos, size_t nWhich) {
+    const std::vector<const aceRead*> a = c.aCovering(nPos, 12);
+    return a.at(nWhich % a.size());
+  };
+  const std::string C1 = c1.soName, C2 = c2.soName, C3 = c3.soName;
+  const int p = c1.nLength / 4;
+  const aceRead* pA = readAt(c1, p, 0);
+  const aceRead* pB = readAt(c1, p + 40, 1);
+  const aceRead* pC = readAt(c1, p + 100, 0);
+  const aceRead* pD = readAt(c1, p + 160, 1);
+  os << "overstrike " << C1 << " " << pA->soName << " " << p << " G\n"
+     << "overstrike " << C1 << " " << pB->soName << " " << p + 40 << " c\n"
+     << "overstrike " << C1 << " " << pA->soName << " " << p + 3 << " *\n"
+     << "makeLowQuality " << C1 << " " << pC->soName << " " << p + 100 << " " << p + 105 << "\n"
+     << "makeHighQuality " << C1 << " " << pC->soName << " " << p + 110 << " " << p + 114
+     << " 25/01/02 03:04:05\n"
+     << "makeLowQualityToRight " << C1 << " " << pD->soName << " " << pD->nEnd() - 5 << "\n"
+     << "changeToNs " << C1 << " " << pB->soName << " " << p + 42 << " " << p + 44 << "\n"
+     << "undo\n"
+     << "changeToNsToLeft " << C1 << " " << pD->soName << " " << pD->nStart + 4 << "\n"
+     << "overstrikeConsensus " << C1 << " padded: " << p + 60 << " a 250102:030405\n"
+     << "overstrikeConsensus " << C1 << " padded: " << p + 61 << " * noEditTag\n"
+     << "addReadTag comment sorvel " << C1 << " " << pA->soName << " " << p - 5 << " " << p + 5
+     << " 25/01/02 03:04:05\nBEGIN_COMMENT\ntwo\nlines\nEND_COMMENT\n"
+     << "addConsensusTag repeat sorvel " << C1 << " " << p + 20 << " " << p + 30
+     << " 250102:030405 NoTrans\nBEGIN_COMMENT\na repeat\nEND_COMMENT\nBEGIN_MISC\nmisc 50% d\nEND_MISC\n"
+     << "changeAllReads " << C1 << " " << pA->soName;
+  const int nColumn = p + 8;
+  os << " " << nColumn;
+  for (const aceRead* r : c1.aCovering(nColumn)) os << " " << r->soName;
+  os << "\n"
+     << "addColumnOfReadTags polymorphism " << C1 << " " << p + 70 << " " << p + 72
+     << " 25/01/02 03:04:05\nBEGIN_COMMENT\nin a column\nEND_COMMENT\n"
+     << "makeHighQualityAndChangeConsensus " << C1 << " " << pC->soName << " " << p + 120 << " " << p + 124 << "\n"
+     << "undo\n"
+     << "makeHighQualityAndChangeConsensus " << C1 << " " << pC->soName << " " << p + 126 << " " << p + 128 << "\n"
+     << "deleteReadTag comment sorvel " << C1 << " " << pA->soName << " " << p - 5 << " " << p + 5
+     << " 25/01/02 03:04:05\nBEGIN_COMMENT\ntwo\nlines\nEND_COMMENT\n"
+     << "deleteReadTag markedHighQuality sorvel " << C1 << " " << pC->soName << " " << p + 110 << " " << p + 114
+     << " 25/01/02 03:04:05\n";
+  // the second contig: edits, then it is complemented
+  const int q = c2.nLength / 2;
+  const aceRead* pE = readAt(c2, q, 0);
+  os << "overstrike " << C2 << " " << pE->soName << " " << q << " t\n"
+     << "changeToXsToRight " << C2 << " " << pE->soName << " " << pE->nEnd() - 3 << "\n"
+     << "makeLowQualityToLeft " << C2 << " " << pE->soName << " " << pE->nStart + 6 << "\n"
+     << "complementContig " << C2 << "\n"
+     << "overstrikeConsensus " << C2 << " padded: 5 g 250102:030406\n"
+     // pads last, so that the positions above were those of the file
+     << "insertColumnOfPads " << C1 << " " << c1.nLength - 30 << "\n"
+     << "insertColumnOfPads " << C3 << " " << c3.nLength / 2 << "\n"
+     << "undo\n"
+     << "insertColumnOfPads " << C3 << " " << c3.nLength / 3 << "\n";
+  return os.str();
+}
+
+// The phd files a save wrote, by name, without the times they hold: those
+// of their tags (the edit tags that base edits leave carry the time they
+// were made) and of the whole-read items the save writes.
+std::string soPhdFilesWithoutDates(const std::string& soDir) {
+  std::string soAll;
+  std::vector<std::string> aNames;
+  if (DIR* pDir = opendir(soDir.c_str())) {
+    while (dirent* p = readdir(pDir))
+      if (p->d_name[0] != '.') aNames.push_back(p->d_name);
+    closedir(pDir);
+  }
+  std::sort(aNames.begin(), aNames.end());
+  for (const std::string& soName : aNames) {
+    soAll += "== " + soName + "\n";
+    std::istringstream in(soReadFile(soDir + "/" + soName));
+    std::string soLine;
+    const std::regex reTime("[0-9]{6}:[0-9]{6}");
+    while (std::getline(in, soLine))
+      if (soLine.rfind("DATE:", 0) != 0) soAll += std::regex_replace(soLine, reTime, "(time)") + "\n";
+  }
+  return soAll;
+}
+
+std::string soCopyOfProject(const std::string& soName) {
+  char szDir[] = "/tmp/sorvelReplayXXXXXX";
+  const std::string soCopy = std::string(mkdtemp(szDir)) + "/" + soName;
+  EXPECT_EQ(nRun("cp -r " + soProject + " " + soCopy + " && mkdir " + soCopy + "/phd_dir"), 0);
+  return soCopy;
+}
+
+// Edits made through the edit road, the editor killed, started again on the
+// same ace file, the replay accepted and the assembly saved: the saved ace
+// file is the one a run that made the same edits and saved normally wrote.
+TEST_F(Editor, ReplayAfterAKillGivesTheAssemblyOfACleanRun) {
+  const std::vector<aceContig> aContigs = aReadAce(soEditDir() + "/" + szAce);
+  ASSERT_EQ(aContigs.size(), 3u);
+  const std::string soEdits = soMixedEdits(aContigs);
+  int nEdits = 0;
+  const std::string soLines = "\n" + soEdits;
+  for (const char* szKeyword : {"overstrike", "make", "change", "undo", "add", "delete", "complement", "insert"})
+    for (size_t n = soLines.find(std::string("\n") + szKeyword); n != std::string::npos;
+         n = soLines.find(std::string("\n") + szKeyword, n + 1))
+      ++nEdits;
+  EXPECT_GE(nEdits, 20);
+  const std::string soSaved = "sample.fasta.screen.ace.2";
+
+  // a clean run: the edits, then save and quit
+  const std::string soClean = soCopyOfProject("clean");
+  std::ofstream(soClean + "/edits") << soEdits << "save " << soSaved << "\nquit\n";
+  {
+    editorRun r(soClean + "/edit_dir", {"-ace", szAce}, "", {"SORVEL_TEST_EDIT_COMMANDS=" + soClean + "/edits"});
+    ASSERT_EQ(r.nExitStatus(), 0) << soReadFile(r.soErr);
+    ASSERT_TRUE(r.bWaitForEvent("saved " + soSaved)) << soReadFile(r.soErr);
+  }
+
+  // the same edits, and the editor killed
+  const std::string soCrash = soCopyOfProject("crash");
+  std::ofstream(soCrash + "/edits") << soEdits;
+  {
+    editorRun r(soCrash + "/edit_dir", {"-ace", szAce}, "", {"SORVEL_TEST_EDIT_COMMANDS=" + soCrash + "/edits"});
+    ASSERT_TRUE(r.bWaitForEvent("test edit commands applied")) << soReadFile(r.soErr);
+    kill(r.pid, SIGKILL);
+    EXPECT_EQ(r.nExitStatus(), 128 + SIGKILL);
+  }
+  const std::string soJournal = soReadFile(soCrash + "/edit_dir/" + szAce + ".wrk");
+  EXPECT_NE(soJournal.find("complementContig"), std::string::npos) << soJournal;
+
+  // started again: the offer answered Yes, then save and quit
+  std::ofstream(soCrash + "/save") << "save " << soSaved << "\nquit\n";
+  {
+    editorRun r(soCrash + "/edit_dir", {"-ace", szAce}, "", {"SORVEL_TEST_EDIT_COMMANDS=" + soCrash + "/save"});
+    ASSERT_TRUE(r.bWaitForEvent("edit history offered")) << soReadFile(r.soErr);
+    ASSERT_EQ(nRun("xdotool search --sync --name dialog_popup >/dev/null"), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    screenshot("editor_replay_offer");
+    nRun("xdotool search --sync --limit 1 --name dialog_popup windowfocus --sync");
+    nRun("xdotool key Return");
+    ASSERT_EQ(r.nExitStatus(), 0) << soReadFile(r.soErr);
+    EXPECT_TRUE(r.bWaitForEvent("edit history applied")) << r.soEventsText();
+    EXPECT_TRUE(r.bWaitForEvent("saved " + soSaved)) << r.soEventsText();
+  }
+  const std::string soCleanAce = soReadFile(soClean + "/edit_dir/" + soSaved);
+  ASSERT_FALSE(soCleanAce.empty());
+  EXPECT_NE(soCleanAce, soReadFile(soEditDir() + "/" + szAce));
+  EXPECT_TRUE(soReadFile(soCrash + "/edit_dir/" + soSaved) == soCleanAce);
+  // the qualities live in the phd files of the edited reads
+  const std::string soCleanPhd = soPhdFilesWithoutDates(soClean + "/phd_dir");
+  EXPECT_NE(soCleanPhd, "");
+  EXPECT_TRUE(soPhdFilesWithoutDates(soCrash + "/phd_dir") == soCleanPhd);
+  if (!HasFailure()) nRun("rm -rf " + soClean.substr(0, soClean.rfind('/')) + " " + soCrash.substr(0, soCrash.rfind('/')));
 }
 
 }  // namespace

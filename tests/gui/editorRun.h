@@ -74,8 +74,10 @@ class editorRun {
   pid_t pid = -1;
   int nStatus = -1;
 
-  // soSettings, when given, is the user's settings file in the new home.
-  editorRun(const std::string& soRunDir, std::vector<std::string> aArgs, const std::string& soSettings = "")
+  // soSettings, when given, is the user's settings file in the new home;
+  // aEnv: further "NAME=value" settings of the editor's environment.
+  editorRun(const std::string& soRunDir, std::vector<std::string> aArgs, const std::string& soSettings = "",
+            std::vector<std::string> aEnv = {})
       : soDir(soRunDir) {
     char szHome[] = "/tmp/sorvelEditorHomeXXXXXX";
     const std::string soHome = mkdtemp(szHome);
@@ -89,6 +91,7 @@ class editorRun {
       setenv("HOME", soHome.c_str(), 1);
       setenv("SORVEL_HOME", soHome.c_str(), 1);
       setenv("SORVEL_TEST_EVENTS", soEvents.c_str(), 1);
+      for (std::string& so : aEnv) putenv(so.data());
       freopen(soOut.c_str(), "w", stdout);
       freopen(soErr.c_str(), "w", stderr);
       std::vector<char*> argv;

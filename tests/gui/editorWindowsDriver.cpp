@@ -200,11 +200,12 @@ class recordedEdit : public EditAction {
  public:
   std::string soName;
   explicit recordedEdit(const std::string& so) : soName(so) {}
-  void doEdit(bool) override {}
-  void undoEditSpecific() override {}
-  void undoSetChangedIfNecessary() override {}
-  void writeUndoEditToEditHistoryFile() override {}
+  void doEditSpecific() override {}
   RWCString soGetDescriptionOfEdit() override { return soName.c_str(); }
+  void undoEditSpecific() override {}
+  void setChangedIfNecessary() override {}
+  void undoSetChangedIfNecessary() override {}
+  void writeEditToEditHistoryFile() override {}
 };
 
 TEST(MainWindow, ListsContigsAndReadsOfTheAssembly) {
@@ -302,7 +303,7 @@ TEST(MainWindow, MenuItemsOfMissingFeaturesSayNotAvailableAndExceptionsAreShown)
     const char* szMessage;
   } aCases[] = {
       {"*Tags in All Contigs", "Tags in All Contigs is not available in this version"},
-      {"*Show Library Info", "Show Library Info is not available in this version"},
+      {"*Show Whole Assembly Items", "Show Whole Assembly Items is not available in this version"},
       {"*Assembly View", "Assembly View is not available in this version"},
       {"*Digests", "Digests is not available in this version"},
       {"*Search for String", "Search for String is not available in this version"},
@@ -505,7 +506,13 @@ int main(int argc, char** argv) {
   GuiApp* pGuiApp = new GuiApp("sorvel", 1, aszArgs, true);
   SorVel* pSorVel = new SorVel();
   pGuiApp->makeVisible();
-  pSorVel->openAssemblyFile(SORVEL_TEST_DATA "/small.ace");
+  // a copy, so that the journal an undo writes stays out of the source tree
+  {
+    std::ifstream in(SORVEL_TEST_DATA "/small.ace", std::ios::binary);
+    std::ofstream out("small.ace", std::ios::binary);
+    out << in.rdbuf();
+  }
+  pSorVel->openAssemblyFile("small.ace");
   pGuiApp->pGuiTopWindow_->setAssemblyName("small.ace");
   pSorVel->updateContigListOnMainSorvelWindow();
   if (!bWaitFor([pGuiApp] { return bIsViewable(pGuiApp->widGetTopLevel()); })) return 2;

@@ -1,0 +1,229 @@
+// Runs the BAM view (-lumrak) on a private X server against a simulated,
+// mapped project: the reference list and the problems navigator at
+// start-up, a Reads vs Reference window with its depth and discrepancy
+// bands, its zoom and move buttons and typed range, the cursor, a swipe and
+// the problem finder. The program writes what it shows and where its
+// buttons lie to $SORVEL_TEST_EVENTS; screenshots go to
+// $SORVEL_GUI_ARTIFACTS.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "editorRun.h"
+
+namespace {
+
+using namespace editorRunSupport;
+
+void settle(int nMilliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(nMilliseconds));
+}
+
+// The simulated project, made once: a.bam against chr1 (20,000 bases) and
+// the problems file that -findBamProblems writes for it.
+std::string soProject;
+
+struct place {
+  int x = 0, y = 0, nWidth = 0, nHeight = 0;
+  int xCentre() const { return x + nWidth / 2; }
+  int yCentre() const { return y + nHeight / 2; }
+};
+
+class bamViewRun : public editorRun {
+ public:
+  explicit bamViewRun(std::vector<std::string> aArgs) : editorRun(soProject, std::move(aArgs)) {}
+  // The number of events that begin with the text.
+  int nEvents(const std::string& soStart) {
+    std::istringstream in(soEventsText());
+    std::string soLine;
+    int n = 0;
+    while (std::getline(in, soLine))
+      if (soLine.compare(0, soStart.size(), soStart) == 0) ++n;
+    return n;
+  }
+  // The last recorded place of a widget.
+  place placeOf(const std::string& soName) {
+    place p;
+    bWaitForEvent("bv widget " + soName + " ");
+    std::istringstream in(soEventsText());
+    std::string soLine;
+    const std::string soStart = "bv widget " + soName + " ";
+    while (std::getline(in, soLine))
+      if (soLine.compare(0, soStart.size(), soStart) == 0)
+        sscanf(soLine.c_str() + soStart.size(), "%d %d %d %d", &p.x, &p.y, &p.nWidth, &p.nHeight);
+    return p;
+  }
+  // Waits for the view to show exactly this range.
+  bool bWaitForView(int nLeft, int nRight) {
+    return bWaitForEvent("bv view chr1 " + std::to_string(nLeft) + " " + std::to_string(nRight) +
+                         "\n");
+  }
+};
+
+void raise(const std::string& soWindowName) {
+  nRun("xdotool search --sync --name '" + soWindowName + "' windowraise >/dev/null 2>&1");
+  settle(150);
+}
+
+void click(const place& p, int nButton = 1) {
+  nRun("xdotool mousemove " + std::to_string(p.xCentre()) + " " + std::to_string(p.yCentre()) +
+       " click " + std::to_string(nButton));
+}
+
+class BamView : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    char szDir[] = "/tmp/sorvelBamViewProjectXXXXXX";
+    soProject = std::string(mkdtemp(szDir)) + "/p";
+    ASSERT_EQ(nRun("python3 " SIMULATE_READS " --out " + soProject +
+                   " --length 20000 --n-stretch 50 >/dev/null 2>&1"),
+              0);
+    ASSERT_EQ(nRun("cd " + soProject + " && HOME=" + soProject + " " SORVEL_BINARY
+                   " -findBamProblems -bamFile a.bam -referenceFOF refs.fof -nav p.txt "
+                   ">/dev/null 2>&1"),
+              0);
+  }
+};
+
+// Data lines of the problems file.
+int nProblemLines() {
+  std::istringstream in(soReadFile(soProject + "/p.txt"));
+  std::string soLine;
+  int n = 0;
+  while (std::getline(in, soLine))
+    if (!soLine.empty() && soLine[0] != '@') ++n;
+  return n;
+}
+
+TEST_F(BamView, StartUpShowsReferencesAndProblemsAndAWindowDrawsTheBands) {
+  bamViewRun r({"-lumrak", "-bamFile", "a.bam", "-referenceFOF", "refs.fof", "-nav", "p.txt"});
+  ASSERT_TRUE(r.bWaitForEvent("bv navigator problems")) << soReadFile(r.soErr);
+  ASSERT_TRUE(bWaitFor([&] { return r.nEvents("bv navigator line ") == nProblemLines(); }))
+      << r.soEventsText();
+  EXPECT_GT(nProblemLines(), 20);
+  EXPECT_EQ(r.nEvents("bv reference chr1"), 1);
+  // The navigator's list line: name, position, the description in column 32.
+  EXPECT_NE(r.soEventsText().find("bv navigator line     chr1        455            100 % of "
+                                  "reads are discrepant"),
+            std::string::npos);
+  nRun("xdotool search --sync --name '^problems$' windowmove 0 330 >/dev/null 2>&1");
+  settle(300);
+  screenshot("bamview_startup");
+
+  // A double click on the reference opens its Reads vs Reference window,
+  // which shows the whole reference (20,000 bases over 800 columns).
+  raise("^lumrak$");
+  const place list = r.placeOf("referenceList");
+  nRun("xdotool mousemove " + std::to_string(list.x + 30) + " " + std::to_string(list.y + 10) +
+       " click --repeat 2 --delay 80 1");
+  ASSERT_TRUE(r.bWaitForView(1, 20000)) << r.soEventsText() << soReadFile(r.soErr);
+  raise("Reads vs Reference");
+  settle(500);
+  screenshot("bamview_reads_vs_reference");
+
+  // Zoom in 3x: a third of the bases per pixel, the left edge kept.
+  click(r.placeOf("zoomIn3x"));
+  ASSERT_TRUE(r.bWaitForView(1, 6667)) << r.soEventsText();
+  // ">" moves a tenth of the window to the right.
+  click(r.placeOf(">"));
+  ASSERT_TRUE(r.bWaitForView(668, 7334)) << r.soEventsText();
+  // "<<<" would pass the start: the view stops at position 1.
+  click(r.placeOf("<<<"));
+  ASSERT_TRUE(r.bWaitForEvent("bv view chr1 1 6667\nbv view chr1 668 7334\nbv view chr1 1 6667\n"))
+      << r.soEventsText();
+  // Zooming out never shows more than the whole reference.
+  click(r.placeOf("zoomOut10x"));
+  ASSERT_TRUE(r.bWaitForEvent("bv view chr1 668 7334\nbv view chr1 1 6667\nbv view chr1 1 20000\n"))
+      << r.soEventsText();
+  // A typed range with thousands separators.
+  const place pos = r.placeOf("pos");
+  nRun("xdotool mousemove " + std::to_string(pos.xCentre()) + " " + std::to_string(pos.yCentre()) +
+       " click --repeat 3 --delay 60 1 key ctrl+a BackSpace");
+  nRun("xdotool type --delay 20 '3,000-3,999'");
+  nRun("xdotool key Return");
+  ASSERT_TRUE(r.bWaitForView(3000, 3999)) << r.soEventsText();
+  settle(400);
+  screenshot("bamview_zoomed_on_variants");
+
+  // A click of button 1 sets the cursor at the position under the pointer.
+  const place area = r.placeOf("drawingArea");
+  nRun("xdotool mousemove " + std::to_string(area.x + 400) + " " + std::to_string(area.y + 50) +
+       " click 1");
+  // The drawing area may be wider than its setting (the button row sets
+  // the form's width); positions follow its real width.
+  const double dBasesPerPixel = 1000.0 / area.nWidth;
+  auto nPosAt = [&](int x) { return static_cast<int>(x * dBasesPerPixel + 3000); };
+  EXPECT_TRUE(r.bWaitForEvent("bv cursor " + std::to_string(nPosAt(400)))) << r.soEventsText();
+
+  // A swipe with button 2 opens the swiped-region dialog; adding the region
+  // lists it.
+  nRun("xdotool mousemove " + std::to_string(area.x + 100) + " " + std::to_string(area.y + 50) +
+       " mousedown 2 mousemove " + std::to_string(area.x + 200) + " " +
+       std::to_string(area.y + 50) + " mousemove " + std::to_string(area.x + 300) + " " +
+       std::to_string(area.y + 50) + " mouseup 2");
+  ASSERT_TRUE(r.bWaitForEvent("bv swiped " + std::to_string(nPosAt(100)) + " " +
+                              std::to_string(nPosAt(300))))
+      << r.soEventsText();
+  ASSERT_TRUE(r.bWaitForEvent("bv regions for sorvel 0")) << r.soEventsText();
+  raise("Swiped Region");
+  click(r.placeOf("addRegion"));
+  EXPECT_TRUE(r.bWaitForEvent("bv regions for sorvel 1")) << r.soEventsText();
+  EXPECT_FALSE(r.bEnded()) << soReadFile(r.soErr);
+}
+
+TEST_F(BamView, FinderStepsFromProblemToProblem) {
+  bamViewRun r({"-bamview", "-bamFile", "a.bam", "-referenceFOF", "refs.fof"});
+  ASSERT_TRUE(r.bWaitForEvent("bv reference chr1")) << soReadFile(r.soErr);
+  const place list = r.placeOf("referenceList");
+  nRun("xdotool mousemove " + std::to_string(list.x + 30) + " " + std::to_string(list.y + 10) +
+       " click --repeat 2 --delay 80 1");
+  ASSERT_TRUE(r.bWaitForView(1, 20000)) << r.soEventsText() << soReadFile(r.soErr);
+  raise("Reads vs Reference");
+  const place navigate = r.placeOf("Navigate");
+  click(navigate);
+  settle(300);
+  nRun("xdotool mousemove " + std::to_string(navigate.x + 20) + " " +
+       std::to_string(navigate.y + navigate.nHeight + 12) + " click 1");
+  ASSERT_TRUE(r.bWaitForEvent("bv find problems dialog")) << r.soEventsText();
+  raise("Search for Problems/Variants");
+  click(r.placeOf("findFirstProblemInReferenceSequence"));
+  // The first region of the problems file, found again interactively: the
+  // cursor on its last position, the navigator and the message lines.
+  std::istringstream in(soReadFile(soProject + "/p.txt"));
+  std::string soLine;
+  while (std::getline(in, soLine) && soLine[0] == '@') {
+  }
+  std::istringstream fields(soLine);
+  std::string soName;
+  int nStart = 0, nEnd = 0;
+  fields >> soName >> nStart >> nEnd;
+  ASSERT_TRUE(r.bWaitForEvent("cursor " + std::to_string(nEnd) + "\n")) << r.soEventsText();
+  EXPECT_TRUE(r.bWaitForEvent("bv navigator Problems")) << r.soEventsText();
+  EXPECT_TRUE(r.bWaitForEvent("bv message ")) << r.soEventsText();
+  const std::string soDescription = soLine.substr(soLine.rfind('\t') + 1);
+  EXPECT_NE(r.soEventsText().find(soDescription.substr(0, 30)), std::string::npos)
+      << soDescription << "\n" << r.soEventsText();
+  // After the cursor: the second region.
+  raise("Search for Problems/Variants");
+  click(r.placeOf("findFirstProblemAfterCursor"));
+  std::getline(in, soLine);
+  std::istringstream fields2(soLine);
+  fields2 >> soName >> nStart >> nEnd;
+  EXPECT_TRUE(r.bWaitForEvent("cursor " + std::to_string(nEnd) + "\n")) << r.soEventsText();
+  EXPECT_TRUE(bWaitFor([&] { return r.nEvents("bv navigator line ") == 2; }));
+  nRun("xdotool search --sync --name '^Problems$' windowmove 0 420 >/dev/null 2>&1");
+  raise("Reads vs Reference");
+  settle(300);
+  screenshot("bamview_finder");
+  EXPECT_FALSE(r.bEnded()) << soReadFile(r.soErr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
