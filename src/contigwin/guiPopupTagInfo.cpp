@@ -19,6 +19,7 @@
 #include "bIsNumericMaybeWithWhitespace.h"
 #include "contig.h"
 #include "contigWinEditing.h"
+#include "editJournal.h"
 #include "guiApp.h"
 #include "guiQuestions.h"
 #include "guiUtilities.h"
@@ -410,7 +411,6 @@ void guiPopupTagInfo::removeTagID() {
 void guiPopupTagInfo::checkValues(int nUnpaddedStart, int nUnpaddedEnd, bool& bOK) {
   bOK = false;
   if (!pTag_->bCheckTag(nUnpaddedStart, nUnpaddedEnd) || !pTag_->bCheckTagExtraInformation()) return;
-  noteTagChangedOutsideJournal(pTag_);
   pTag_->changeTag(nUnpaddedStart, nUnpaddedEnd);
   pTag_->changeTagExtraInformation();
   bOK = true;
@@ -427,10 +427,16 @@ void guiPopupTagInfo::userPushedOK() {
     return;
   }
   bool bOK = false;
-  checkValues(nStart, nEnd, bOK);
   const RWCString soComment = soTextOf(widComment_);
-  if (soComment != pTag_->soComment_) noteTagChangedOutsideJournal(pTag_);
-  pTag_->changeTagComment(soComment);
+  // A comment the journal could not give back exactly is not stored.
+  RWCString soWhy;
+  const bool bCommentStorable = bTextReadsBackExactly(soComment, "END_COMMENT", soWhy);
+  if (!bCommentStorable) GuiApp::popupErrorMessage("This comment cannot be stored: %s", soWhy.data());
+  changeTagWithItsRecord(pTag_, [&] {
+    checkValues(nStart, nEnd, bOK);
+    // The comment is stored whether or not the positions were.
+    if (bCommentStorable) pTag_->changeTagComment(soComment);
+  });
   SorVel::pGlobalSorVel_->refreshAllContigWinsAndAllTeditors();
   if (bOK) delete this;
 }
