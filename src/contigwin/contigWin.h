@@ -264,7 +264,8 @@ class ContigWin {
   void placeCursor(LocatedFragment* pLocFrag, int nConsPos);
   void resetVerticalScrollBarForView();
   void drawTagRunsOfLine(bool bRead, LocatedFragment* pRead, int nLine, int nLastColumn);
-  // A line for the tests: the state of the window after a full redraw.
+  // Lines for the tests: the state of the window after a full redraw or a
+  // move of the cursor.
   void recordStateForTests() const;
   // A new consensus tag, and a tag of a type on every read over a range,
   // through their edit actions.

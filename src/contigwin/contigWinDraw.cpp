@@ -403,9 +403,10 @@ void ContigWin::recordStateForTests() const {
   snprintf(szWindow, sizeof(szWindow), "0x%lx", p->ulDrawingAreaWindow());
   RWCString soCursor = "none";
   if (editCursor_.pLocFrag_)
-    soCursor = "read " + editCursor_.pLocFrag_->soGetName();
-  else if (editCursor_.pContig_)
-    soCursor = "consensus";
+    soCursor = "read " + editCursor_.pLocFrag_->soGetName() + " base " +
+               RWCString(editCursor_.pLocFrag_->ntGetFragFromConsPos(editCursor_.nConsPos_).cGetBase());
+  else if (editCursor_.pContig_ && editCursor_.nConsPos_ <= pContig_->length())
+    soCursor = "consensus base " + RWCString(pContig_->ntGetCons(editCursor_.nConsPos_).cGetBase());
   auto n = [](int nValue) { return RWCString(static_cast<long>(nValue)); };
   recordTestEvent("aligned reads layout window " + RWCString(szWindow) + " x0 " + n(p->nFragmentBasesStartPixelX()) +
                   " baseline " + n(p->nConsensusBaselinePixelY_) + " charwidth " + n(p->nCharWidth_) +

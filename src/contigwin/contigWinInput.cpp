@@ -83,6 +83,7 @@ void ContigWin::moveCursorToConsPos(int nConsPos) {
   drawCursor(true);
   drawTeditorCursors(true);
   drawVerticalLineAtCursorIfNecessary();
+  recordStateForTests();
 }
 
 void ContigWin::moveCursorToFragPos(int nConsPos, LocatedFragment* pLocFrag) {
@@ -94,6 +95,7 @@ void ContigWin::moveCursorToFragPos(int nConsPos, LocatedFragment* pLocFrag) {
   if (!bShowAllTracesMode(pTeditor_)) reAlignTraces(pTeditor_, pLocFrag);
   drawTeditorCursors(true);
   drawVerticalLineAtCursorIfNecessary();
+  recordStateForTests();
 }
 
 void ContigWin::moveCursorToConsCharXPos(int nColumn) {
@@ -122,6 +124,7 @@ void ContigWin::moveCursorToFragChar2(int nColumn, LocatedFragment* pLocFrag) {
   drawCursor(true);
   drawTeditorCursors(true);
   drawVerticalLineAtCursorIfNecessary();
+  recordStateForTests();
 }
 
 void ContigWin::moveCursorToNextReadPos(LocatedFragment* pLocFrag) {
@@ -132,6 +135,7 @@ void ContigWin::moveCursorToNextReadPos(LocatedFragment* pLocFrag) {
   reAlignTraces(pTeditor_, pLocFrag);
   drawTeditorCursors(true);
   drawVerticalLineAtCursorIfNecessary();
+  recordStateForTests();
 }
 
 // ---- dispatch ----

@@ -274,13 +274,22 @@ guiPopupTagInfo::guiPopupTagInfo(Widget widReferenceShell, int nIndex, tag* pTag
   widEndPosition_ = widLabelledRow(widRows, "End Unpadded Consensus Position", "end unpadded cons pos value",
                                    soDecimal(pTag->nGetUnpaddedEnd()), true);
   widLabelledRow(widRows, "Tag Date", "TagDateValue", pTag->soDate_, false);
-  widID_ = widLabelledRow(widRows, "ID", "IDValue", soID, false);
-  Widget widIDRow = XtParent(widID_);
-  Widget widAddID = XtVaCreateManagedWidget("Add ID", xmPushButtonWidgetClass, widIDRow, XmNleftAttachment,
-                                            XmATTACH_FORM, XmNbottomAttachment, XmATTACH_FORM, nullptr);
+  // The ID row also holds Add ID and Remove ID, left of its label.
+  Widget widIDRow = XtVaCreateManagedWidget("row", xmFormWidgetClass, widRows, XmNshadowThickness, 0, nullptr);
+  widID_ = XtVaCreateManagedWidget("IDValue", xmTextFieldWidgetClass, widIDRow, XmNvalue, soID.data(), XmNeditable,
+                                   False, XmNcursorPositionVisible, False, XmNtraversalOn, False, XmNleftAttachment,
+                                   XmATTACH_POSITION, XmNleftPosition, 65, XmNrightAttachment, XmATTACH_FORM,
+                                   XmNtopAttachment, XmATTACH_FORM, XmNbottomAttachment, XmATTACH_FORM, nullptr);
+  Widget widAddID =
+      XtVaCreateManagedWidget("Add ID", xmPushButtonWidgetClass, widIDRow, XmNleftAttachment, XmATTACH_FORM,
+                              XmNbottomAttachment, XmATTACH_FORM, nullptr);
   Widget widRemoveID = XtVaCreateManagedWidget("Remove ID", xmPushButtonWidgetClass, widIDRow, XmNleftAttachment,
                                                XmATTACH_WIDGET, XmNleftWidget, widAddID, XmNleftOffset, 20,
                                                XmNbottomAttachment, XmATTACH_FORM, nullptr);
+  XtVaCreateManagedWidget("ID", xmLabelWidgetClass, widIDRow, XmNalignment, XmALIGNMENT_END, XmNleftAttachment,
+                          XmATTACH_WIDGET, XmNleftWidget, widRemoveID, XmNrightAttachment, XmATTACH_POSITION,
+                          XmNrightPosition, 60, XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget, widID_,
+                          XmNbottomAttachment, XmATTACH_OPPOSITE_WIDGET, XmNbottomWidget, widID_, nullptr);
   XtAddCallback(widAddID, XmNactivateCallback, cbGuiPopupTagInfoAddID, this);
   XtAddCallback(widRemoveID, XmNactivateCallback, cbGuiPopupTagInfoRemoveID, this);
 
