@@ -55,10 +55,15 @@ struct sorvelWindowHooks {
   void (*pfnClearAllCursors)(ContigWin* pContigWin) = nullptr;
   void (*pfnSetAceFileLabel)(ContigWin* pContigWin, const RWCString& soName) = nullptr;
 
-  // Shows the traces of a read at a padded position in the window's trace
-  // window (ContigWin::popupTracesByConsensusPosition).
+  // Shows a read's traces at the padded position in the trace window of the
+  // aligned reads window (ContigWin::popupTracesByConsensusPosition).
   void (*pfnPopupTracesByConsensusPosition)(ContigWin* pContigWin, LocatedFragment* pLocFrag,
                                             int nPaddedConsPos) = nullptr;
+
+  // Shows the traces of all reads at the padded position
+  // (ContigWin::showAllTracesByConsensusPosition).
+  void (*pfnShowAllTracesByConsensusPosition)(ContigWin* pContigWin, int nPaddedConsPos) = nullptr;
+
   // Opens (or raises) the dialog that chooses the hidden tag types.
   void (*pfnHideSomeTagTypes)() = nullptr;
 

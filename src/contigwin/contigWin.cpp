@@ -14,7 +14,8 @@
 #include "locatedFragment.h"
 #include "popupMessages.h"
 #include "sorvel.h"
-#include "traceWindowHooks.h"
+#include "teditor.h"
+#include "tedwin.h"
 #include "vek_exception.h"
 
 namespace {
@@ -58,8 +59,8 @@ ContigWin::ContigWin()
 }
 
 ContigWin::~ContigWin() {
-  // The trace window goes with the window.
-  deleteTeditor();
+  // The trace window goes with the window (it clears pTeditor_ itself).
+  delete pTeditor_;
   delete pGuiContigWin_;
   pGuiContigWin_ = nullptr;
   delete pContigView_;
@@ -134,15 +135,19 @@ void ContigWin::getNewContigView() {
 void ContigWin::editNotify(EditAction* pEditAction) {
   // The edit knows what it changed: by default the window is redrawn; a
   // column of pads also resets the scroll range, a complemented contig
-  // maps the window to its new coordinates. (The trace window, when there
-  // is one, follows through the edit's refreshTeditor.)
+  // maps the window to its new coordinates. The trace window follows
+  // through the edit's refreshTeditor, and its panes' Undo buttons show
+  // whether the edit was made in them.
   pEditAction->refreshContigWin(this);
+  if (pTeditor_) {
+    pEditAction->refreshTeditor(pTeditor_);
+    pTeditor_->setTedWinsUndoButtonState();
+  }
 }
 
 void ContigWin::refreshContigWinAndTeditor() {
   drawBasesAndConsensus(true);
-  const traceWindowHooks& h = getTraceWindowHooks();
-  if (pTeditor_ && h.pfnRefreshAllTedWins) h.pfnRefreshAllTedWins(pTeditor_);
+  if (pTeditor_) pTeditor_->refreshAllTedWins(false);
 }
 
 void ContigWin::refreshAfterCompContig() {

@@ -184,7 +184,8 @@ class ContigWin {
   void putReadIntoItsOwnContig(LocatedFragment* pLocFrag);
   void removeHighlightedReads();
 
-  // ---- traces ----
+  // ---- the trace window ----
+  // One read's traces in a new pane at the top of a pane-mode trace window.
   void popupTracesByConsensusPosition(LocatedFragment* pLocFrag, int nConsPos);
   void scrollExistingTracesOrPopupIfNecessary(LocatedFragment* pLocFrag, int nConsPos);
   void popupTracesByCursorPosition(int nColumn, int nReadLine);
@@ -193,8 +194,11 @@ class ContigWin {
   void find4BestReads(int nConsPos, LocatedFragment*& pUncompAgree, LocatedFragment*& pUncompDisagree,
                       LocatedFragment*& pCompAgree, LocatedFragment*& pCompDisagree);
   void showAllTraces(int nColumn);
+  // The traces of all reads at the position, in a show-all-traces window.
   void showAllTracesByConsensusPosition(int nConsPos);
   TedWin* pGetTedWinByLocatedFragment(const LocatedFragment* pLocFrag) const;
+  // The trace window's "prev" and "next" buttons.
+  void navigateToNextOrPreviousItem(bool bNext);
 
   // ---- drawing ----
   void drawBasesAndConsensus(bool bClearFirst);
@@ -277,7 +281,6 @@ class ContigWin {
   // Loads the read's traces; a failure other than a system failure is
   // shown over the window and passed on marked as shown.
   void readTracesOrShow(LocatedFragment* pLocFrag);
-  void deleteTeditor();
   // A new trace window; a failure not yet shown is shown over the window
   // and passed on marked as shown.
   void makeTeditor(int nPanes, bool bShowAll);

@@ -11,6 +11,7 @@
 #include "contig.h"
 #include "contigView.h"
 #include "contigWin.h"
+#include "teditor.h"
 #include "contigWinDisplay.h"
 #include "contigWinSettings.h"
 #include "locatedFragment.h"
@@ -198,6 +199,10 @@ void ContigWin::drawSequencingDirectionArrow(const LocatedFragment* pLocFrag) {
     pGuiContigWin_->nGuiDrawSequencingDirectionArrow(nLine, pLocFrag->bComplemented_, bIsThisTraceDisplayed(pLocFrag));
 }
 
+bool ContigWin::bIsThisTraceDisplayed(const LocatedFragment* pLocFrag) const {
+  return pTeditor_ && pTeditor_->pGetTedWinByLocatedFragment(pLocFrag);
+}
+
 void ContigWin::drawBases() {
   if (!pContigView_) return;
   ContigWinDisplay* pDisplay = pGuiContigWin_;
@@ -333,6 +338,10 @@ void ContigWin::drawCursor2(bool bShow) {
 void ContigWin::drawCursorOnReadFixedAtTop(bool) {
   // A cursor on a read fixed at the top is drawn in that area once a
   // window has reads fixed there.
+}
+
+void ContigWin::drawTeditorCursors(bool bShow) {
+  if (pTeditor_) pTeditor_->drawCursors(bShow);
 }
 
 void ContigWin::clearAllCursors() {

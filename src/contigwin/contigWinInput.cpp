@@ -17,7 +17,9 @@
 #include "soAddCommas.h"
 #include "sorvel.h"
 #include "tag.h"
-#include "traceWindowHooks.h"
+#include "tedWinDisplay.h"
+#include "teditor.h"
+#include "tedwin.h"
 #include "vek_exception.h"
 
 namespace {
@@ -41,25 +43,10 @@ bool bCovers(const LocatedFragment* pRead, int nConsPos) {
   return pRead->nGetAlignStart() <= nConsPos && nConsPos <= pRead->nGetAlignEnd();
 }
 
-// The master pane of the window's trace window, or null.
+// The pane the others of the trace window follow, or null.
 TedWin* pMasterTedWin(Teditor* pTeditor) {
-  const traceWindowHooks& h = getTraceWindowHooks();
-  return pTeditor && h.pfnGetMasterTedWin ? h.pfnGetMasterTedWin(pTeditor) : nullptr;
-}
-
-void scrollTedWin(TedWin* pTedWin, int nConsPos) {
-  const traceWindowHooks& h = getTraceWindowHooks();
-  if (pTedWin && h.pfnScrollToConsPosAndRefresh) h.pfnScrollToConsPosAndRefresh(pTedWin, nConsPos);
-}
-
-bool bShowAllTracesMode(Teditor* pTeditor) {
-  const traceWindowHooks& h = getTraceWindowHooks();
-  return pTeditor && h.pfnIsShowAllTraces && h.pfnIsShowAllTraces(pTeditor);
-}
-
-void reAlignTraces(Teditor* pTeditor, LocatedFragment* pLocFrag) {
-  const traceWindowHooks& h = getTraceWindowHooks();
-  if (pTeditor && h.pfnReAlignTracesSinceCursorChanged) h.pfnReAlignTracesSinceCursorChanged(pTeditor, pLocFrag);
+  if (!pTeditor || !pTeditor->pGuiTedWinScrollMaster_) return nullptr;
+  return pTeditor->pGuiTedWinScrollMaster_->pTedWin_;
 }
 
 }  // namespace
@@ -78,7 +65,8 @@ void ContigWin::moveCursorToConsPos(int nConsPos) {
   placeCursor(nullptr, nConsPos);
   if (pContigView_) pContigView_->maybeSortReadsAtCursor(nConsPos);
   displayHowReadsAreSorted();
-  if (!bShowAllTracesMode(pTeditor_)) scrollTedWin(pMasterTedWin(pTeditor_), nConsPos - 12);
+  if (pTeditor_ && !pTeditor_->bShowAllTraces())
+    if (TedWin* pMaster = pMasterTedWin(pTeditor_)) pMaster->scrollToConsPosAndRefresh(nConsPos - 12);
   if (pContigWinParameters()->bPutVerticalLineAtCursor_) drawBasesAndConsensus(true);
   drawCursor(true);
   drawTeditorCursors(true);
@@ -92,7 +80,7 @@ void ContigWin::moveCursorToFragPos(int nConsPos, LocatedFragment* pLocFrag) {
   verticalScrollToMakeThisReadVisible(pLocFrag);
   placeCursor(pLocFrag, nConsPos);
   drawCursor(true);
-  if (!bShowAllTracesMode(pTeditor_)) reAlignTraces(pTeditor_, pLocFrag);
+  if (pTeditor_ && !pTeditor_->bShowAllTraces()) pTeditor_->reAlignTracesSinceCursorChanged(pLocFrag);
   drawTeditorCursors(true);
   drawVerticalLineAtCursorIfNecessary();
   recordStateForTests();
@@ -117,8 +105,8 @@ void ContigWin::moveCursorToFragChar2(int nColumn, LocatedFragment* pLocFrag) {
   if (!bCovers(pLocFrag, nConsPos)) return;
   placeCursor(pLocFrag, nConsPos);
   if (pTeditor_) {
-    reAlignTraces(pTeditor_, pLocFrag);
-    scrollTedWin(pMasterTedWin(pTeditor_), nConsPos - 12);
+    pTeditor_->reAlignTracesSinceCursorChanged(pLocFrag);
+    if (TedWin* pMaster = pMasterTedWin(pTeditor_)) pMaster->scrollToConsPosAndRefresh(nConsPos - 12);
   }
   if (pContigWinParameters()->bPutVerticalLineAtCursor_) drawBasesAndConsensus(true);
   drawCursor(true);
@@ -132,7 +120,7 @@ void ContigWin::moveCursorToNextReadPos(LocatedFragment* pLocFrag) {
   drawCursor(false);
   editCursor_.advanceCursorAlongRead();
   drawCursor(true);
-  reAlignTraces(pTeditor_, pLocFrag);
+  if (pTeditor_) pTeditor_->reAlignTracesSinceCursorChanged(pLocFrag);
   drawTeditorCursors(true);
   drawVerticalLineAtCursorIfNecessary();
   recordStateForTests();

@@ -1,32 +1,29 @@
-// The traces of an aligned reads window: one read at a position, the four
-// best reads at a consensus position, or all reads there, in the window's
-// one trace window, which is reused, extended or replaced.
+// The aligned reads window's trace window: one read's traces in a new pane
+// at the top of a pane-mode window (or its pane scrolled when it has one),
+// the four best reads at a consensus position, and the traces of all reads
+// at a position in a show-all-traces window.
 #include <cctype>
-#include <memory>
 
 #include "contig.h"
 #include "contigView.h"
 #include "contigWin.h"
 #include "contigWinDisplay.h"
-#include "contigWinSettings.h"
 #include "locatedFragment.h"
 #include "popupMessages.h"
-#include "sorvel.h"
+#include "teditor.h"
+#include "teditorDisplay.h"
+#include "tedwin.h"
 #include "tracefile.h"
-#include "traceWindowHooks.h"
 #include "vek_exception.h"
-
-traceWindowHooks& getTraceWindowHooks() {
-  static traceWindowHooks hooks;
-  return hooks;
-}
 
 namespace {
 
-bool bTracesAvailable() {
-  if (getTraceWindowHooks().pfnMakeTeditor) return true;
-  popupFeatureNotAvailable("The traces window");
-  return false;
+// Shows a failure over the window once, and passes it on marked shown.
+[[noreturn]] void showOverWindowAndRethrow(ContigWin* pContigWin, const ExceptionBase& e) {
+  if (!e.bAlreadyShown_) popupErrorMessage2(pContigWin->pGuiContigWin_->widTopLevel_, "%s", e.szGetMessage());
+  ExceptionBase shown(e);
+  shown.bAlreadyShown_ = true;
+  throw shown;
 }
 
 bool bCovers(const LocatedFragment* pRead, int nConsPos) {
@@ -35,92 +32,67 @@ bool bCovers(const LocatedFragment* pRead, int nConsPos) {
 
 }  // namespace
 
+TedWin* ContigWin::pGetTedWinByLocatedFragment(const LocatedFragment* pLocFrag) const {
+  return pTeditor_ ? pTeditor_->pGetTedWinByLocatedFragment(pLocFrag) : nullptr;
+}
+
 void ContigWin::readTracesOrShow(LocatedFragment* pLocFrag) {
   try {
     pLocFrag->readTraces(true);
   } catch (SysRequestFailed&) {
     throw;
   } catch (ExceptionBase& e) {
-    if (!e.bAlreadyShown_) {
-      popupErrorMessage2(pGuiContigWin_->widTopLevel_, "%s", e.szGetMessage());
-      e.bAlreadyShown_ = true;
-    }
-    throw;
+    showOverWindowAndRethrow(this, e);
   }
-}
-
-void ContigWin::deleteTeditor() {
-  if (!pTeditor_) return;
-  Teditor* pTeditor = pTeditor_;
-  if (getTraceWindowHooks().pfnDeleteTeditor) getTraceWindowHooks().pfnDeleteTeditor(pTeditor);
-  pTeditor_ = nullptr;
 }
 
 void ContigWin::makeTeditor(int nPanes, bool bShowAll) {
   try {
-    pTeditor_ = getTraceWindowHooks().pfnMakeTeditor(this, nPanes, bShowAll);
+    pTeditor_ = new Teditor(this, nPanes, bShowAll);
   } catch (ExceptionBase& e) {
-    if (!e.bAlreadyShown_) {
-      popupErrorMessage2(pGuiContigWin_->widTopLevel_, "%s", e.szGetMessage());
-      e.bAlreadyShown_ = true;
-    }
-    throw;
+    showOverWindowAndRethrow(this, e);
   }
 }
 
 void ContigWin::makeRoomForPanes(int nPanes) {
-  const traceWindowHooks& h = getTraceWindowHooks();
-  if (h.pfnDeleteTedWinsIfTooMany) h.pfnDeleteTedWinsIfTooMany(pTeditor_, nPanes);
-  if (h.pfnEnlargeTeditor) h.pfnEnlargeTeditor(pTeditor_, nPanes);
-  if (h.pfnRepartitionTraceWindow) h.pfnRepartitionTraceWindow(pTeditor_, nPanes);
-  if (h.pfnMoveDownExistingTraces) h.pfnMoveDownExistingTraces(pTeditor_, nPanes);
-}
-
-TedWin* ContigWin::pGetTedWinByLocatedFragment(const LocatedFragment* pLocFrag) const {
-  const traceWindowHooks& h = getTraceWindowHooks();
-  return pTeditor_ && h.pfnGetTedWinByLocatedFragment ? h.pfnGetTedWinByLocatedFragment(pTeditor_, pLocFrag)
-                                                      : nullptr;
-}
-
-bool ContigWin::bIsThisTraceDisplayed(const LocatedFragment* pLocFrag) const {
-  return pGetTedWinByLocatedFragment(pLocFrag) != nullptr;
-}
-
-void ContigWin::drawTeditorCursors(bool bShow) {
-  const traceWindowHooks& h = getTraceWindowHooks();
-  if (pTeditor_ && h.pfnDrawCursors) h.pfnDrawCursors(pTeditor_, bShow);
+  pTeditor_->deleteTedWinsIfTooMany(nPanes);
+  pTeditor_->pGuiTeditor_->enlargeTeditor(nPanes);
+  pTeditor_->pGuiTeditor_->repartitionTraceWindow(nPanes);
+  pTeditor_->pGuiTeditor_->moveDownExistingTraces(nPanes);
 }
 
 void ContigWin::popupTracesByConsensusPosition(LocatedFragment* pLocFrag, int nConsPos) {
-  if (bErrorMessageIfNoPhd() || !bTracesAvailable()) return;
+  if (bErrorMessageIfNoPhd()) return;
   readTracesOrShow(pLocFrag);
-  const traceWindowHooks& h = getTraceWindowHooks();
-  if (pTeditor_ && h.pfnIsShowAllTraces && h.pfnIsShowAllTraces(pTeditor_)) deleteTeditor();
+  if (pTeditor_ && pTeditor_->bShowAllTraces()) delete pTeditor_;  // clears pTeditor_
   if (pTeditor_)
     makeRoomForPanes(1);
   else
     makeTeditor(1, false);
   TedWin* pTedWin = nullptr;
   try {
-    pTedWin = h.pfnMakeTedWin ? h.pfnMakeTedWin(pTeditor_, nConsPos, pLocFrag, 0) : nullptr;
-  } catch (ExceptionBase&) {
-    // The pane said why; a trace window left without panes goes.
-    if (pTeditor_ && h.pfnGetNumberOfTedWins && h.pfnGetNumberOfTedWins(pTeditor_) == 0) deleteTeditor();
+    pTedWin = new TedWin(pTeditor_, nConsPos, pLocFrag, 0, false);
+  } catch (ExceptionBase& e) {
+    if (pTeditor_->dapTedWins_.length() == 0)
+      delete pTeditor_;
+    else
+      pTeditor_->pGuiTeditor_->fixArrangementOfGuiTedWins();
+    // Why no pane appeared is said once.
+    if (!e.bAlreadyShown_) popupErrorMessage2(pGuiContigWin_->widTopLevel_, "%s", e.szGetMessage());
     return;
   }
-  if (h.pfnAlignToThisTraceIfScrollingTogether) h.pfnAlignToThisTraceIfScrollingTogether(pTeditor_, pTedWin);
-  if (h.pfnRaiseTracesWindow) h.pfnRaiseTracesWindow(pTeditor_);
+  pTeditor_->alignToThisTraceIfScrollingTogether(pTedWin);
+  pTeditor_->raiseTracesWindow();
 }
 
 void ContigWin::scrollExistingTracesOrPopupIfNecessary(LocatedFragment* pLocFrag, int nConsPos) {
-  const traceWindowHooks& h = getTraceWindowHooks();
-  const bool bPaneMode = pTeditor_ && !(h.pfnIsShowAllTraces && h.pfnIsShowAllTraces(pTeditor_));
-  if (TedWin* pTedWin = bPaneMode ? pGetTedWinByLocatedFragment(pLocFrag) : nullptr) {
-    if (h.pfnRaiseTracesWindow) h.pfnRaiseTracesWindow(pTeditor_);
-    if (h.pfnScrollToConsPosAndRefresh) h.pfnScrollToConsPosAndRefresh(pTedWin, nConsPos - 12);
+  TedWin* pTedWin = pTeditor_ && !pTeditor_->bShowAllTraces() ? pGetTedWinByLocatedFragment(pLocFrag) : nullptr;
+  if (!pTedWin) {
+    popupTracesByConsensusPosition(pLocFrag, nConsPos);
     return;
   }
-  popupTracesByConsensusPosition(pLocFrag, nConsPos);
+  pTeditor_->raiseTracesWindow();
+  pTedWin->scrollToConsPosAndRefresh(nConsPos - 12);
 }
 
 void ContigWin::popupTracesByCursorPosition(int nColumn, int nReadLine) {
@@ -142,13 +114,14 @@ void ContigWin::find4BestReads(int nConsPos, LocatedFragment*& pUncompAgree, Loc
                                LocatedFragment*& pCompAgree, LocatedFragment*& pCompDisagree) {
   LocatedFragment* apBest[4] = {nullptr, nullptr, nullptr, nullptr};
   int anBestQuality[4] = {-1000, -1000, -1000, -1000};
-  const char cConsensus = static_cast<char>(tolower(static_cast<unsigned char>(pContig_->ntGetCons(nConsPos).cGetBase())));
+  const int cConsensus = tolower(static_cast<unsigned char>(pContig_->ntGetCons(nConsPos).cGetBase()));
   for (int nLine = 0; pContigView_ && nLine < pContigView_->nGetNumberOfFragments(); ++nLine) {
     LocatedFragment* pRead = pContigView_->pLocatedFragmentGet(nLine);
     if (!bCovers(pRead, nConsPos) || pRead->bNoHighQualitySegment_) continue;
     if (nConsPos < pRead->nQualityClipStart_ || nConsPos > pRead->nQualityClipEnd_) continue;
     const Ntide base = pRead->ntGetFragFromConsPos(nConsPos);
     const bool bAgrees = tolower(static_cast<unsigned char>(base.cGetBase())) == cConsensus;
+    // classes: uncomplemented agreeing and disagreeing, then complemented
     const int nClass = (pRead->bComplemented_ ? 2 : 0) + (bAgrees ? 0 : 1);
     if (base.ucGetQuality() > anBestQuality[nClass]) {
       anBestQuality[nClass] = base.ucGetQuality();
@@ -162,7 +135,7 @@ void ContigWin::find4BestReads(int nConsPos, LocatedFragment*& pUncompAgree, Loc
 }
 
 void ContigWin::popup4BestTracesByConsensusPosition(int nConsPos) {
-  if (bErrorMessageIfNoPhd() || !bTracesAvailable()) return;
+  if (bErrorMessageIfNoPhd()) return;
   LocatedFragment* apRead[4] = {nullptr, nullptr, nullptr, nullptr};
   find4BestReads(nConsPos, apRead[0], apRead[1], apRead[2], apRead[3]);
   int nReads = 0;
@@ -171,11 +144,10 @@ void ContigWin::popup4BestTracesByConsensusPosition(int nConsPos) {
     ++nReads;
     readTracesOrShow(pRead);
   }
-  const traceWindowHooks& h = getTraceWindowHooks();
-  if (pTeditor_ && h.pfnIsShowAllTraces && h.pfnIsShowAllTraces(pTeditor_)) deleteTeditor();
+  if (pTeditor_ && pTeditor_->bShowAllTraces()) delete pTeditor_;  // clears pTeditor_
   if (pTeditor_) {
     makeRoomForPanes(nReads);
-    if (h.pfnRaiseTracesWindow) h.pfnRaiseTracesWindow(pTeditor_);
+    pTeditor_->raiseTracesWindow();
   } else {
     makeTeditor(nReads, false);
   }
@@ -185,9 +157,9 @@ void ContigWin::popup4BestTracesByConsensusPosition(int nConsPos) {
   TedWin* apTedWin[4] = {nullptr, nullptr, nullptr, nullptr};
   int nRow = nReads - 1;
   for (int n = 3; n >= 0; --n) {
-    if (!apRead[n] || !h.pfnMakeTedWin) continue;
+    if (!apRead[n]) continue;
     try {
-      apTedWin[n] = h.pfnMakeTedWin(pTeditor_, nConsPos, apRead[n], nRow);
+      apTedWin[n] = new TedWin(pTeditor_, nConsPos, apRead[n], nRow, false);
       --nRow;
     } catch (ExceptionBase&) {
     }
@@ -195,30 +167,27 @@ void ContigWin::popup4BestTracesByConsensusPosition(int nConsPos) {
   for (int n : {0, 2, 1, 3}) {
     if (!apRead[n]) continue;
     moveCursorToFragPos(nConsPos, apRead[n]);
-    if (apTedWin[n] && h.pfnAlignToThisTraceIfScrollingTogether)
-      h.pfnAlignToThisTraceIfScrollingTogether(pTeditor_, apTedWin[n]);
+    if (pTeditor_ && apTedWin[n]) pTeditor_->alignToThisTraceIfScrollingTogether(apTedWin[n]);
     break;
   }
-  if (pTeditor_ && h.pfnGetNumberOfTedWins && h.pfnGetNumberOfTedWins(pTeditor_) == 0) deleteTeditor();
+  if (pTeditor_ && pTeditor_->dapTedWins_.length() == 0) delete pTeditor_;
 }
 
 void ContigWin::showAllTraces(int nColumn) { showAllTracesByConsensusPosition(nLeftEdgeConsensusPosition_ + nColumn); }
 
 void ContigWin::showAllTracesByConsensusPosition(int nConsPos) {
-  if (!bTracesAvailable()) return;
-  const traceWindowHooks& h = getTraceWindowHooks();
-  if (pTeditor_) {
-    if (h.pfnIsShowAllTraces && h.pfnIsShowAllTraces(pTeditor_)) {
-      if (h.pfnDeleteAllTedWins) h.pfnDeleteAllTedWins(pTeditor_);
-    } else {
-      deleteTeditor();
-    }
-  }
+  if (pTeditor_ && !pTeditor_->bShowAllTraces()) delete pTeditor_;  // clears pTeditor_
+  if (pTeditor_) pTeditor_->deleteAllTedWins();
   if (1 <= nConsPos && nConsPos <= pContig_->length()) moveCursorToConsPos(nConsPos);
   if (!pTeditor_) {
     makeTeditor(3, true);
-    if (h.pfnCreateScrollingWindowForTraces) h.pfnCreateScrollingWindowForTraces(pTeditor_);
+    pTeditor_->pGuiTeditor_->createScrollingWindowForTraces();
   }
-  if (h.pfnSetShowAllTracesView && pContigView_) h.pfnSetShowAllTracesView(pTeditor_, new ContigView(*pContigView_));
-  if (h.pfnShowAllTraces) h.pfnShowAllTraces(pTeditor_, nConsPos);
+  pTeditor_->setContigView(new ContigView(*pContigView_));
+  pTeditor_->showAllTraces(nConsPos);
+}
+
+void ContigWin::navigateToNextOrPreviousItem(bool) {
+  // No navigation list is open for a window of this build.
+  popupErrorMessage2(pGuiContigWin_->widTopLevel_, "There is no active navigator window for this contig");
 }

@@ -36,6 +36,7 @@
 #include "guiPopupTagInfo.h"
 #include "sorvelWindowHooks.h"
 #include "guiColorText.h"
+#include "guiTeditor.h"
 #include "sorvel.h"
 #include "tagTypes.h"
 
@@ -790,6 +791,7 @@ void lightBackgroundForOpenWindows(GuiApp*) {
 
 void installContigWins() {
   installContigWinShellHooks();
+  installTraceWindows();
   installTagInfoWindowHooks();
   getTagHooks().pfnAskUserForExtraTagInformation = askUserForExtraTagInformationInForm;
   gSorvelWindowHooks.pfnHideSomeTagTypes = [] { new guiHideSomeTagTypes(GuiApp::pGetGuiApp()->widGetTopLevel()); };

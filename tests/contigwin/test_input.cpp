@@ -14,7 +14,9 @@
 #include "oligoTag.h"
 #include "selection.h"
 #include "sorvel.h"
-#include "traceWindowHooks.h"
+#include "teditor.h"
+#include "tedwin.h"
+#include "traceTestSupport.h"
 #include "vek_exception.h"
 #include "wholeReadItem.h"
 #include "windowTestSupport.h"
@@ -49,16 +51,26 @@ std::string soErrorsOf(const std::function<void()>& call) {
 bool bHas(const std::string& so, const std::string& soPart) { return so.find(soPart) != std::string::npos; }
 
 // A contig of 300 bases; reads "r0" over 1..100, "r1" over 50..250 and
-// "r2" over 150..290, shown from position 1 (44 columns).
+// "r2" over 150..290, shown from position 1 (44 columns); the reads have
+// peaks, so their traces can be shown (made up at the peaks).
 struct threeReads {
+  traceSettings traces;
   windowFixture f;
   LocatedFragment *pR0, *pR1, *pR2;
   ContigWin* pWin = nullptr;
   threeReads() : f(sBases(300).c_str()) {
     pParameters()->soShowReadsAtCursorSortedHow_ = "none";
-    pR0 = f.model.pAddRead("r0", sBases(100).c_str(), 1);
-    pR1 = f.model.pAddRead("r1", sBases(201).c_str(), 50);
-    pR2 = f.model.pAddRead("r2", sBases(141).c_str(), 150);
+    pR0 = pRead("r0", 1, 100);
+    pR1 = pRead("r1", 50, 201);
+    pR2 = pRead("r2", 150, 141);
+  }
+  LocatedFragment* pRead(const char* szName, int nStart, int nLength, bool bComplemented = false) {
+    LocatedFragment* p = f.model.pAddRead(
+        szName, sBases(300).substr(static_cast<size_t>(nStart - 1), static_cast<size_t>(nLength)).c_str(), nStart,
+        bComplemented);
+    f.model.addPeaks(p, 10);
+    p->bPHDHasTraceArrayIndexes_ = true;
+    return p;
   }
   ContigWin* pOpen(int nPos) {
     pWin = f.pOpen(nPos);
@@ -116,18 +128,19 @@ TEST(WindowClicks, LeftButtonByAreaMovesTheCursorShowsTheQualityAndStartsASelect
 TEST(WindowClicks, MiddleAndRightButtonsByModifiers) {
   threeReads t;
   ContigWin* pWin = t.pOpen(1);
-  pParameters()->bUsePhdFiles_ = true;
   const pixels px = t.px();
   headlessDisplay* pDisplay = t.f.pDisplay();
-  // Shift-middle on the consensus: the four best traces (not in this
-  // program), the cursor on the consensus there.
-  std::string so = soErrorsOf([&] { pWin->inputButtonPress(2, nContigWinShiftBit, px.x(4), px.yConsensus()); });
-  EXPECT_TRUE(bHas(so, "The traces window is not available in this version"));
-  EXPECT_EQ(pWin->editCursor_.pContig_, t.f.model.pContig.get());
+  // Shift-middle on the consensus: the four best traces there, the cursor
+  // on the best read.
+  pWin->inputButtonPress(2, nContigWinShiftBit, px.x(4), px.yConsensus());
+  ASSERT_NE(pWin->pTeditor_, nullptr);
+  EXPECT_EQ(pWin->pTeditor_->dapTedWins_.length(), 1);
+  EXPECT_EQ(pWin->editCursor_.pLocFrag_, t.pR0);
   EXPECT_EQ(pWin->editCursor_.nConsPos_, 5);
   // The release after a Shift press opens no tag dialog.
   pWin->inputButtonRelease(2, px.x(4), px.yConsensus());
   EXPECT_EQ(pDisplay->nTagChoosers_, 0);
+  std::string so;
   // Control and Shift: nothing; Control alone: a selection.
   so = soErrorsOf([&] {
     pWin->inputButtonPress(2, nContigWinShiftBit | nContigWinControlBit, px.x(6), px.yConsensus());
@@ -150,7 +163,6 @@ TEST(WindowClicks, MiddleAndRightButtonsByModifiers) {
   EXPECT_EQ(pDisplay->nPopupMenus_, 1);
   EXPECT_EQ(pWin->editCursor_.pLocFrag_, t.pR0);
   EXPECT_EQ(pWin->editCursor_.nConsPos_, 5);
-  pParameters()->bUsePhdFiles_ = false;
 }
 
 TEST(WindowKeys, ModifiersAloneAreSilentOtherKeysRingUnlessTheyMeanSomething) {
@@ -405,10 +417,9 @@ TEST(WindowSelection, MiddleDragOnAReadOpensNoDialogAndAPressElsewhereClearsIt) 
   ContigWin* pWin = t.pOpen(1);
   const pixels px = t.px();
   const int y = px.yRead(t.nLineOf(t.pR0));
-  // the middle button on read bases asks for traces, not a selection
-  pParameters()->bUsePhdFiles_ = true;
-  soErrorsOf([&] { pWin->inputButtonPress(2, 0, px.x(3), y); });
-  pParameters()->bUsePhdFiles_ = false;
+  // the middle button on read bases shows the read's traces, no selection
+  pWin->inputButtonPress(2, 0, px.x(3), y);
+  EXPECT_TRUE(pWin->bIsThisTraceDisplayed(t.pR0));
   EXPECT_FALSE(pSelection()->bSelectionActive_);
   pWin->inputButtonRelease(2, px.x(3), y);
   EXPECT_EQ(t.f.pDisplay()->nTagChoosers_, 0);
@@ -518,81 +529,10 @@ TEST(WindowTagInfo, EveryTagOverTheClickOpensNumberedHiddenOnesToo) {
   }
 }
 
-// ---- traces, through a recording trace window ----
+// ---- traces ----
 
-struct fakeTraces {
-  struct pane {
-    LocatedFragment* pRead;
-    int nPos, nRow;
-  };
-  bool bShowAll = false;
-  std::vector<pane> aPanes;
-  std::vector<std::string> aCalls;
-  LocatedFragment* pFailingRead = nullptr;
-};
-fakeTraces* pFake = nullptr;
-Teditor* pFakeTeditor() { return reinterpret_cast<Teditor*>(pFake); }
-
-void installFakeTraces() {
-  traceWindowHooks& h = getTraceWindowHooks();
-  h.pfnMakeTeditor = [](ContigWin*, int n, bool bShowAll) {
-    pFake = new fakeTraces;
-    pFake->bShowAll = bShowAll;
-    pFake->aCalls.push_back("new " + std::to_string(n) + (bShowAll ? " all" : ""));
-    return pFakeTeditor();
-  };
-  h.pfnDeleteTeditor = [](Teditor*) {
-    delete pFake;
-    pFake = nullptr;
-  };
-  h.pfnIsShowAllTraces = [](Teditor*) { return pFake->bShowAll; };
-  h.pfnGetNumberOfTedWins = [](Teditor*) { return static_cast<int>(pFake->aPanes.size()); };
-  h.pfnGetTedWinByLocatedFragment = [](Teditor*, const LocatedFragment* pRead) -> TedWin* {
-    for (fakeTraces::pane& p : pFake->aPanes)
-      if (p.pRead == pRead) return reinterpret_cast<TedWin*>(&p);
-    return nullptr;
-  };
-  h.pfnDeleteTedWinsIfTooMany = [](Teditor*, int n) { pFake->aCalls.push_back("room " + std::to_string(n)); };
-  h.pfnMakeTedWin = [](Teditor*, int nPos, LocatedFragment* pRead, int nRow) -> TedWin* {
-    if (pRead == pFake->pFailingRead) throw InputDataError("no pane");
-    pFake->aPanes.reserve(8);
-    pFake->aPanes.push_back({pRead, nPos, nRow});
-    return reinterpret_cast<TedWin*>(&pFake->aPanes.back());
-  };
-  h.pfnScrollToConsPosAndRefresh = [](TedWin* p, int nPos) {
-    pFake->aCalls.push_back("scroll " + std::string(reinterpret_cast<fakeTraces::pane*>(p)->pRead->soGetName().data()) +
-                            " " + std::to_string(nPos));
-  };
-  h.pfnShowAllTraces = [](Teditor*, int nPos) { pFake->aCalls.push_back("show all " + std::to_string(nPos)); };
-  h.pfnSetShowAllTracesView = [](Teditor*, ContigView* pView) { delete pView; };
-}
-
-struct withFakeTraces {
-  withFakeTraces() {
-    setUpHeadlessWindows();
-    installFakeTraces();
-    pParameters()->bUsePhdFiles_ = true;
-  }
-  ~withFakeTraces() {
-    getTraceWindowHooks() = traceWindowHooks();
-    pParameters()->bUsePhdFiles_ = false;
-    delete pFake;
-    pFake = nullptr;
-  }
-};
-
-// The reads have traces already, so none is read from a file.
-void pretendTracesRead(std::initializer_list<LocatedFragment*> aReads) {
-  for (LocatedFragment* p : aReads) p->pTraceFile_ = reinterpret_cast<TraceFile*>(p);
-}
-void forgetTraces(std::initializer_list<LocatedFragment*> aReads) {
-  for (LocatedFragment* p : aReads) p->pTraceFile_ = nullptr;
-}
-
-TEST(WindowTraces, OneReadIsAddedOnTopOrScrolledAndShowAllIsReplaced) {
-  withFakeTraces traces;
+TEST(WindowTraces, PanesGoOnTopShownOnesScrollAndShowAllIsReplaced) {
   threeReads t;
-  pretendTracesRead({t.pR0, t.pR1, t.pR2});
   ContigWin* pWin = t.pOpen(1);
   const pixels px = t.px();
   // a click beside a read does nothing at all
@@ -602,74 +542,67 @@ TEST(WindowTraces, OneReadIsAddedOnTopOrScrolledAndShowAllIsReplaced) {
   EXPECT_FALSE(pWin->editCursor_.bIsSet());
   pWin->scrollToConsensusPos(1);
   pWin->inputButtonPress(2, 0, px.x(9), px.yRead(t.nLineOf(t.pR0)));
-  ASSERT_EQ(pWin->pTeditor_, pFakeTeditor());
-  EXPECT_EQ(pFake->aCalls.front(), "new 1");
-  EXPECT_EQ(pFake->aPanes.back().nRow, 0);
+  ASSERT_NE(pWin->pTeditor_, nullptr);
   EXPECT_EQ(pWin->editCursor_.pLocFrag_, t.pR0);
-  EXPECT_TRUE(pWin->bIsThisTraceDisplayed(t.pR0));
-  // a second read goes on top of the same window
+  EXPECT_EQ(pWin->editCursor_.nConsPos_, 10);
+  // a second read gets a pane of its own; the first stays
   pWin->popupTracesByConsensusPosition(t.pR1, 60);
-  EXPECT_EQ(pFake->aCalls.back(), "room 1");
-  EXPECT_EQ(pFake->aPanes.size(), 2u);
-  // a read already shown is scrolled 12 before the position
-  pWin->scrollExistingTracesOrPopupIfNecessary(t.pR0, 40);
-  EXPECT_EQ(pFake->aCalls.back(), "scroll r0 28");
-  EXPECT_EQ(pFake->aPanes.size(), 2u);
+  ASSERT_EQ(pWin->pTeditor_->dapTedWins_.length(), 2);
+  EXPECT_TRUE(pWin->bIsThisTraceDisplayed(t.pR0));
+  EXPECT_TRUE(pWin->bIsThisTraceDisplayed(t.pR1));
+  // a read already shown is scrolled to 12 before the position, not added
+  TedWin* pPaneR1 = pWin->pGetTedWinByLocatedFragment(t.pR1);
+  pWin->scrollExistingTracesOrPopupIfNecessary(t.pR1, 150);
+  EXPECT_EQ(pWin->pTeditor_->dapTedWins_.length(), 2);
+  EXPECT_EQ(pHeadlessPane(pPaneR1)->nLeftMostConsPos_, 138);
   // all traces replace the panes; a read then replaces the show-all window
-  pWin->showAllTracesByConsensusPosition(20);
-  EXPECT_TRUE(pFake->bShowAll);
-  EXPECT_EQ(pFake->aCalls.back(), "show all 20");
+  pWin->showAllTracesByConsensusPosition(70);
+  ASSERT_NE(pWin->pTeditor_, nullptr);
+  EXPECT_TRUE(pWin->pTeditor_->bShowAllTraces());
   EXPECT_EQ(pWin->editCursor_.pContig_, t.f.model.pContig.get());
   pWin->popupTracesByConsensusPosition(t.pR0, 20);
-  EXPECT_FALSE(pFake->bShowAll);
-  EXPECT_EQ(pFake->aPanes.size(), 1u);
-  // a pane that cannot be made leaves no empty trace window behind
-  delete pWin;
-  t.pWin = pWin = t.f.pWin = t.f.pOpen(1);
-  EXPECT_EQ(pFake, nullptr);  // it went with its window
-  pFake = nullptr;
-  installFakeTraces();
-  pWin->popupTracesByConsensusPosition(t.pR1, 60);
-  pFake->pFailingRead = t.pR2;
-  pWin->popupTracesByConsensusPosition(t.pR2, 200);
-  EXPECT_NE(pWin->pTeditor_, nullptr);  // the read before stays
-  forgetTraces({t.pR0, t.pR1, t.pR2});
+  EXPECT_FALSE(pWin->pTeditor_->bShowAllTraces());
+  EXPECT_EQ(pWin->pTeditor_->dapTedWins_.length(), 1);
 }
 
 TEST(WindowTraces, FourBestReadsByStrandAndAgreement) {
-  withFakeTraces traces;
-  windowFixture f("aaaaaaaaaaaaaaaaaaaa");
-  LocatedFragment* aReads[] = {
-      f.model.pAddRead("upAgree", "aaaaaaaaaa", 1),          f.model.pAddRead("upAgreeBetter", "aaaaaaaaaa", 1),
-      f.model.pAddRead("upDisagree", "cccccccccc", 1),       f.model.pAddRead("downAgree", "aaaaaaaaaa", 1, true),
-      f.model.pAddRead("downNoSegment", "cccccccccc", 1, true),
-  };
-  for (LocatedFragment* p : aReads) pretendTracesRead({p});
-  for (int n = 1; n <= 10; ++n) {
-    (*aReads[0])[n].ucQuality_ = 30;
-    (*aReads[1])[n].ucQuality_ = 40;
-    (*aReads[2])[n].ucQuality_ = 0;  // any quality counts
+  threeReads t;  // r0 over 1..100 agrees with the consensus
+  LocatedFragment* pBetter = t.pRead("better", 1, 50);
+  LocatedFragment* pDisagree = t.pRead("disagree", 1, 50);
+  LocatedFragment* pDown = t.pRead("down", 1, 50, true);
+  LocatedFragment* pDownNoSegment = t.pRead("downNoSegment", 1, 50, true);
+  (*pDisagree)[5].cBase_ = sBases(300)[4] == 'a' ? 'c' : 'a';
+  (*pDownNoSegment)[5].cBase_ = (*pDisagree)[5].cBase_;
+  pDownNoSegment->bNoHighQualitySegment_ = true;
+  for (int n = 1; n <= 50; ++n) {
+    (*t.pR0)[n].ucQuality_ = 30;
+    (*pBetter)[n].ucQuality_ = 40;
+    (*pDisagree)[n].ucQuality_ = 0;  // any quality counts
   }
-  aReads[4]->bNoHighQualitySegment_ = true;
-  ContigWin* pWin = f.pOpen(1);
+  ContigWin* pWin = t.pOpen(1);
   LocatedFragment *pUA, *pUD, *pCA, *pCD;
   pWin->find4BestReads(5, pUA, pUD, pCA, pCD);
-  EXPECT_EQ(pUA, aReads[1]);
-  EXPECT_EQ(pUD, aReads[2]);
-  EXPECT_EQ(pCA, aReads[3]);
+  EXPECT_EQ(pUA, pBetter);
+  EXPECT_EQ(pUD, pDisagree);
+  EXPECT_EQ(pCA, pDown);
   EXPECT_EQ(pCD, nullptr);
   pWin->popup4BestTracesByConsensusPosition(5);
-  ASSERT_NE(pFake, nullptr);
-  EXPECT_EQ(pFake->aCalls.front(), "new 3");
-  // made from the last class up, rows 2, 1, 0: from the top uncomplemented
+  ASSERT_NE(pWin->pTeditor_, nullptr);
+  // made from the last class up, in rows 2, 1, 0: from the top uncomplemented
   // agreeing, uncomplemented disagreeing, complemented agreeing
-  ASSERT_EQ(pFake->aPanes.size(), 3u);
-  EXPECT_EQ(pFake->aPanes[0].pRead, aReads[3]);
-  EXPECT_EQ(pFake->aPanes[0].nRow, 2);
-  EXPECT_EQ(pFake->aPanes[2].pRead, aReads[1]);
-  EXPECT_EQ(pFake->aPanes[2].nRow, 0);
-  EXPECT_EQ(pWin->editCursor_.pLocFrag_, aReads[1]);
-  for (LocatedFragment* p : aReads) forgetTraces({p});
+  const RWTPtrOrderedVector<TedWin>& aPanes = pWin->pTeditor_->dapTedWins_;
+  ASSERT_EQ(aPanes.length(), 3);
+  EXPECT_EQ(aPanes[0]->pLocFragGet(), pDown);
+  EXPECT_EQ(aPanes[1]->pLocFragGet(), pDisagree);
+  EXPECT_EQ(aPanes[2]->pLocFragGet(), pBetter);
+  EXPECT_EQ(pWin->editCursor_.pLocFrag_, pBetter);
+  // no read in its high-quality segment there: no trace window stays
+  delete pWin->pTeditor_;
+  pWin->scrollToConsensusPos(180);
+  t.pR1->bNoHighQualitySegment_ = true;
+  t.pR2->nQualityClipStart_ = 210;  // its segment starts after 200
+  pWin->popup4BestTracesByConsensusPosition(200);
+  EXPECT_EQ(pWin->pTeditor_, nullptr);
 }
 
 }  // namespace
