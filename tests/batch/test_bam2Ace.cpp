@@ -349,3 +349,116 @@ TEST(Bam2Ace, ReadsAndConsensusArePaddedAgainstEachOther) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two BAM files, the second repeating a read name of the first; a
+// supplementary record; qualities above 90 and none at all; phd balls of
+// two reads; consensus tags over a stretch with pads, one reaching before
+// the region.
+TEST(Bam2Ace, NamesQualitiesPhdBallsAndConsensusTags) {
+  const std::string& R = soReferenceBases;
+  auto ref = [&](int p, int n) { return R.substr(static_cast<size_t>(p - 1), static_cast<size_t>(n)); };
+  conversion c;
+  c.writeBam("a.bam", {{"r1", 0, 11, "20M", ref(11, 20), ""},
+                       {"r1", 2048, 60, "5H15M", ref(60, 15), ""},
+                       {"r2", 0, 30, "20M", ref(30, 20), std::string(19, 'I') + "~"},
+                       {"r3", 0, 12, "5M2I10M", ref(12, 5) + "TT" + ref(17, 10), ""},
+                       {"r4", 16, 40, "20M", ref(40, 20), "*"}});
+  c.writeBam("b.bam", {{"r2", 0, 50, "20M", ref(50, 20), ""}, {"r5", 0, 60, "20M", ref(60, 20), ""}});
+  writeTextFile(c.soWork + "/bams.fof", "\na.bam  \n\n  b.bam\t\n");
+  c.writeRegions("chr1 11 90 tag: comment 20 30 tag: polymorphism 5 15\n");
+  c.writeSettings("sorvel.maxNumberOfReadsPerPhdBall: 2\n");
+  const sorvelRun r = c.tree.run({"-bam2Ace", "-bamFilesFOF", "bams.fof", "-regionsFile", "r.regions"});
+  ASSERT_EQ(r.nStatus, 0) << r.soErr;
+  const std::string soProject = c.soWork + "/sorvel1";
+  EXPECT_EQ(aFilesIn(soProject + "/phdball_dir"), (std::vector<std::string>{"phd.ball.1", "phd.ball.2", "phd.ball.3"}));
+  const std::vector<std::string> aAce = aFilesIn(soProject + "/edit_dir");
+  ASSERT_EQ(aAce.size(), 2u);  // the ace file and the mates file
+  std::unique_ptr<Assembly> pAssembly = pLoad(soProject + "/edit_dir", aAce[0]);
+  ASSERT_EQ(pAssembly->nNumContigs(), 1);
+  Contig* pContig = pAssembly->pGetContig(0);
+  std::multiset<std::string> aNames;
+  for (int n = 0; n < pContig->nGetNumberOfFragsInContig(); ++n)
+    aNames.insert(pContig->pLocatedFragmentGet(n)->soGetName().data());
+  EXPECT_EQ(aNames, (std::multiset<std::string>{"r1", "r2", "r3", "r4", "r5"}));
+  // the first file's r2 is the one kept
+  LocatedFragment* pR2 = pAssembly->pGetLocatedFragmentByName("r2");
+  ASSERT_TRUE(pR2);
+  EXPECT_EQ(soUnpadded(pR2), ref(30, 20));
+  EXPECT_EQ(int((*pR2)[pR2->length()].ucGetQuality()), 90);
+  EXPECT_EQ(int((*pR2)[1].ucGetQuality()), 40);
+  LocatedFragment* pR4 = pAssembly->pGetLocatedFragmentByName("r4");
+  ASSERT_TRUE(pR4);
+  EXPECT_EQ(int((*pR4)[1].ucGetQuality()), 20);
+  EXPECT_EQ(std::string(pR4->soBamFileID_.data()), "0");
+  LocatedFragment* pR5 = pAssembly->pGetLocatedFragmentByName("r5");
+  ASSERT_TRUE(pR5);
+  EXPECT_EQ(std::string(pR5->soBamFileID_.data()), "1");
+
+  // two pads after 16; the tags' ends at the padded columns of their
+  // positions, the second cut at the region's start
+  EXPECT_EQ(soPadded(pContig), ref(11, 6) + "**" + ref(17, 74));
+  std::vector<std::string> aTags;
+  for (int n = 0; n < pContig->aConsensusTags_.length(); ++n) {
+    const tag* p = pContig->aConsensusTags_[n];
+    aTags.push_back(std::string(p->soType_.data()) + " " + std::to_string(p->nPaddedConsPosStart_) + " " +
+                    std::to_string(p->nPaddedConsPosEnd_));
+  }
+  std::sort(aTags.begin(), aTags.end());
+  EXPECT_EQ(aTags, (std::vector<std::string>{"comment 12 22", "polymorphism 1 5", "startNumberingConsensus 1 1"}));
+}
+
+// What a failed run leaves: no project for a bad regions file; for a
+// failure after the project's directories were made, only the empty
+// directories, and no "cd " line in the log.
+TEST(Bam2Ace, FailedRunsLeaveNoProjectThatLooksComplete) {
+  const std::string& R = soReferenceBases;
+  {
+    conversion c;
+    c.writeBam("a.bam", {{"r1", 0, 11, "20M", R.substr(10, 20), ""}});
+    c.writeRegions("chr1 11 11\n");
+    const sorvelRun r = c.run();
+    EXPECT_EQ(r.nStatus, 1);
+    EXPECT_NE(r.soErr.find("region chr1 11-11 holds a single position"), std::string::npos) << r.soErr;
+    EXPECT_FALSE(bExists(c.soWork + "/sorvel1"));
+  }
+  {
+    conversion c;
+    c.writeBam("a.bam", {{"r1", 0, 11, "20M", R.substr(10, 20), ""}, {"r2", 0, 150, "20M", R.substr(149, 20), ""}});
+    c.writeRegions("chr1 11 90\nchr1 150 " + std::to_string(R.size() + 1) + "\n");
+    const sorvelRun r = c.run();
+    EXPECT_EQ(r.nStatus, 1);
+    EXPECT_NE(r.soErr.find("chr1 has only " + std::to_string(R.size()) +
+                           " bases so this is the largest position that can be specified but there is a region "
+                           "that ends with position " +
+                           std::to_string(R.size() + 1)),
+              std::string::npos)
+        << r.soErr;
+    EXPECT_TRUE(aFilesIn(c.soWork + "/sorvel1/edit_dir").empty());
+    EXPECT_TRUE(aFilesIn(c.soWork + "/sorvel1/phdball_dir").empty());
+    EXPECT_EQ(c.soLogLine("cd "), "");
+  }
+  {
+    conversion c;
+    c.writeBam("a.bam", {{"r1", 0, 11, "20M", R.substr(10, 20), ""}});
+    c.writeRegions("chr1 11 90\n");
+    mkdir((c.soWork + "/taken").c_str(), 0700);
+    const sorvelRun r = c.run({"-dir", "taken"});
+    EXPECT_EQ(r.nStatus, 1);
+    EXPECT_NE(r.soErr.find("fatal: taken already exists.  If you use -dir, you must specify a directory that "
+                           "doesn't already exist."),
+              std::string::npos)
+        << r.soErr;
+    EXPECT_TRUE(aFilesIn(c.soWork + "/taken").empty());
+    EXPECT_TRUE(bExists(c.soWork + "/auto.fof"));
+    // without -dir the next number after the highest sorvel<n>
+    mkdir((c.soWork + "/sorvel7").c_str(), 0700);
+    mkdir((c.soWork + "/sorvel1").c_str(), 0700);
+    writeTextFile(c.soWork + "/sorvelX", "");
+    EXPECT_EQ(c.run().nStatus, 0);
+    EXPECT_TRUE(bExists(c.soWork + "/sorvel8/edit_dir"));
+  }
+}
+
+}  // namespace
