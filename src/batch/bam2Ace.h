@@ -51,6 +51,8 @@ class oneChromosome {
   RWCString soSequence_;
 };
 
+struct paddedRead;
+
 // An owned copy of one BAM record with the conversion's bookkeeping.
 class bamRead {
  public:
@@ -74,12 +76,20 @@ class bamRead {
   int nTableColumnRightWithTrimmed_ = 0;
   int nHelpfulPositions_ = 0;
   bool bHelpful_ = false;
+  // a read of this name (and pair state) is in the assembly already, or
+  // comes earlier in this subregion: it is never placed
+  bool bNameTaken_ = false;
   LocatedFragment* pLocFrag_ = nullptr;  // owned; set on carried copies
+  // the record laid against the current subregion's columns, once made
+  // (a copy carried into the next subregion starts without it)
+  std::unique_ptr<paddedRead> pPadded_;
 };
 
 // How a record lies against the current subregion (its table columns, see
 // bam2Ace::nGetTableColumnFromChrPos).
 struct readPositions {
+  int nLeftTrim = 0;   // the soft clip or insertion before the aligned part
+  int nRightTrim = 0;  // and after it
   int n1ChrPosLeftWithTrimmed = 0;      // T1
   int n1ChrPosRightWithTrimmed = 0;     // T2
   int n1ChrPosLeftWithoutTrimmed = 0;   // A1
@@ -105,9 +115,10 @@ struct readPositions {
 // A record laid against the subregion's columns.
 struct paddedRead {
   RWCString soName;       // with "/1" or "/2"
-  RWCString soBases;      // "*" where the read has no base in a column
-  RWCString soQualities;  // quality + 33 per character
+  std::string soBases;      // "*" where the read has no base in a column
+  std::string soQualities;  // quality + 33 per character
   readPositions pos;
+  int nAverageQuality = 0;  // of the record (nGetAverageReadQuality)
 };
 
 // The conversion's counters, printed at the end of the run.
@@ -170,11 +181,15 @@ class bam2Ace {
   // The subregion test: fills the chromosome positions; true when the
   // record belongs to the current subregion.
   bool bIsReadSortOfInSubregion(const bam1_t* pRecord, readPositions& pos) const;
+  // The chromosome positions and trims of a record; false for a bad read.
+  bool bGetChrPositions(const bam1_t* pRecord, readPositions& pos) const;
+  // The subregion test for a record whose positions are known.
+  bool bIsInSubregion(const bam1_t* pRecord, const readPositions& pos) const;
   // The positions, columns, counting range and status of a record.
   void getVariousReadPositions(const bam1_t* pRecord, readPositions& pos) const;
   int nGetTableColumnFromChrPos(int n1ChrPos) const;
   int nGetAverageReadQuality(const bam1_t* pRecord) const;
-  int nGetIndexFromTableColumnBase(int nColumn, int nBaseType) const;
+  int nGetIndexFromTableColumnBase(int nColumn, int nBaseType) const { return nColumn * 6 + nBaseType; }
   size_t nGetIndexFromTableColumnBaseQuality(int nColumn, int nBaseType, int nQuality) const;
   static RWCString soGetReadNameWithSuffix(const bam1_t* pRecord);
   static RWCString soGetCigar(const bam1_t* pRecord);
@@ -184,6 +199,9 @@ class bam2Ace {
   // Lays the record against the subregion's columns; with status 'f' only
   // the positions are filled.
   void getPaddedRead(const bamRead* pRead, paddedRead& read) const;
+  // The same, made once per record and subregion: the columns do not
+  // change while a subregion's reads are counted and chosen.
+  const paddedRead& paddedReadOf(bamRead* pRead) const;
   void getPaddedReferenceSequenceForSubregion(RWCString& soReference) const;
   void removeColumnsOfPadsFromReferenceAndReads(RWCString& soReference);
 
@@ -310,6 +328,7 @@ std::vector<regionTag> aTagGroupsOf(const RWCString& soTags);
 void runBam2Ace(const commandLineOptions& options);
 
 // Character classes of bases: A 0, C 1, G 2, T 3, pad 5, anything else 4.
-int nBaseTypeOf(char c);
+extern const unsigned char aBaseTypeOfCharacter[256];
+inline int nBaseTypeOf(char c) { return aBaseTypeOfCharacter[static_cast<unsigned char>(c)]; }
 
 #endif

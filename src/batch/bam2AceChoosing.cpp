@@ -19,12 +19,13 @@
 namespace {
 
 // A placed read's bases and qualities (quality + 33) from two strings.
-void fillSequence(LocatedFragment* pLocFrag, const RWCString& soBases, const RWCString& soQualities) {
-  VEK_ASSERT(soBases.length() == soQualities.length());
-  pLocFrag->increaseMaxLengthIfNecessary(soBases.length());
+void fillSequence(LocatedFragment* pLocFrag, const std::string& soBases, const std::string& soQualities) {
+  VEK_ASSERT(soBases.size() == soQualities.size());
+  const int nLength = static_cast<int>(soBases.size());
+  pLocFrag->increaseMaxLengthIfNecessary(nLength);
   const char* pBases = soBases.data();
   const char* pQualities = soQualities.data();
-  for (int n = 0; n < soBases.length(); ++n)
+  for (int n = 0; n < nLength; ++n)
     pLocFrag->appendNtide(Ntide(pBases[n], static_cast<unsigned char>(pQualities[n] - 33)));
 }
 
@@ -40,37 +41,44 @@ void bam2Ace::chooseReads() {
   for (bamRead* p : aReadsBetweenPreviousAndCurrentSubregions_) rechooseRead(p);
   bProcessingReadsBetweenPreviousAndCurrentSubregions_ = false;
 
+  // the undecided reads, in their sorted order
+  std::vector<bamRead*> aUndecided;
   for (bamRead* p : aBamReadsOfSubregion_)
-    if (!p->bDecided_) setHelpfulPositions(p);
+    if (!p->bDecided_) {
+      setHelpfulPositions(p);
+      aUndecided.push_back(p);
+    }
+  auto bOverlaps = [](const bamRead* a, const bamRead* b) {
+    return b && a->nTableColumnLeftWithTrimmed_ <= b->nTableColumnRightWithTrimmed_ &&
+           b->nTableColumnLeftWithTrimmed_ <= a->nTableColumnRightWithTrimmed_;
+  };
   for (;;) {
     bamRead* pBest = nullptr;
-    for (bamRead* p : aBamReadsOfSubregion_) {
+    size_t nKept = 0;
+    for (bamRead* p : aUndecided) {
       if (p->bDecided_) continue;
       if (!p->bHelpful_ || p->nHelpfulPositions_ == 0) {
         p->bDecided_ = true;
         p->cWhyDecided_ = 'w';
         continue;
       }
+      aUndecided[nKept++] = p;
       if (!pBest || p->nHelpfulPositions_ > pBest->nHelpfulPositions_) pBest = p;
     }
+    aUndecided.resize(nKept);
     if (!pBest) break;
     chooseThisRead(pBest, true);
     pBest->bDecided_ = true;
     pBest->cWhyDecided_ = 'c';
     bamRead* pMate = nullptr;
     tryToChooseMateOfThisRead(pBest, pMate);
-    auto bOverlaps = [](const bamRead* a, const bamRead* b) {
-      return b && a->nTableColumnLeftWithTrimmed_ <= b->nTableColumnRightWithTrimmed_ &&
-             b->nTableColumnLeftWithTrimmed_ <= a->nTableColumnRightWithTrimmed_;
-    };
-    for (bamRead* p : aBamReadsOfSubregion_)
+    for (bamRead* p : aUndecided)
       if (!p->bDecided_ && (bOverlaps(p, pBest) || bOverlaps(p, pMate))) setHelpfulPositions(p);
   }
 }
 
 void bam2Ace::setHelpfulPositions(bamRead* pRead) {
-  paddedRead read;
-  getPaddedRead(pRead, read);
+  const paddedRead& read = paddedReadOf(pRead);
   const readPositions& pos = read.pos;
   pRead->nTableColumnLeftWithTrimmed_ = pos.nTableColumnLeftWithTrimmed;
   pRead->nTableColumnRightWithTrimmed_ = pos.nTableColumnRightWithTrimmed;
@@ -78,8 +86,8 @@ void bam2Ace::setHelpfulPositions(bamRead* pRead) {
   pRead->bHelpful_ = false;
   // a read of a name already in the assembly (the same name in two BAM
   // files) is never placed
-  if (pos.cStatus == 'f' || aNamesOfReadsPlaced_.count(read.soName.data())) return;
-  const int nQuality = nGetAverageReadQuality(pRead->pBam1_);
+  if (pos.cStatus == 'f' || pRead->bNameTaken_) return;
+  const int nQuality = read.nAverageQuality;
   const char* pBases = read.soBases.data();
   for (int o = pos.n0PaddedReadStart; o <= pos.n0PaddedReadEnd; ++o) {
     const size_t nIndex = static_cast<size_t>(nGetIndexFromTableColumnBase(
@@ -93,8 +101,7 @@ void bam2Ace::setHelpfulPositions(bamRead* pRead) {
 bool bam2Ace::chooseThisRead(bamRead* pRead, bool bForAlleleFrequencies) {
   const bam1_t* p = pRead->pBam1_;
   VEK_ASSERT(!bIsBadRead(p));
-  paddedRead read;
-  getPaddedRead(pRead, read);
+  const paddedRead& read = paddedReadOf(pRead);
   const readPositions& pos = read.pos;
   pRead->nTableColumnLeftWithTrimmed_ = pos.nTableColumnLeftWithTrimmed;
   pRead->nTableColumnRightWithTrimmed_ = pos.nTableColumnRightWithTrimmed;
@@ -103,13 +110,13 @@ bool bam2Ace::chooseThisRead(bamRead* pRead, bool bForAlleleFrequencies) {
   const int NE = n0CurrentSubregionTablePosEndOfNonoverlappingRegion_;
   if (pos.nTableColumnRightWithTrimmed < NS && aReadsToNotBeChosenAgainFromLastTime_.count(read.soName.data()))
     return false;
-  if (aNamesOfReadsPlaced_.count(read.soName.data())) {
+  if (pRead->bNameTaken_ || aNamesOfReadsPlaced_.count(read.soName.data())) {
     std::cerr << "not placing " << read.soName.data() << " again: a read of that name is in the assembly already"
               << std::endl;
     return false;
   }
 
-  const int nQuality = nGetAverageReadQuality(p);
+  const int nQuality = read.nAverageQuality;
   const char* pBases = read.soBases.data();
   auto nIndexAt = [&](int o) {
     return static_cast<size_t>(nGetIndexFromTableColumnBase(
@@ -216,8 +223,7 @@ void bam2Ace::rechooseRead(bamRead* pCarried) {
   const bam1_t* p = pCarried->pBam1_;
   const LocatedFragment* pOld = pCarried->pLocFrag_;
   VEK_ASSERT(!bIsBadRead(p));
-  paddedRead read;
-  getPaddedRead(pCarried, read);
+  const paddedRead& read = paddedReadOf(pCarried);
   const readPositions& pos = read.pos;
   const char cReadStatus = pos.cStatus;
   VEK_ASSERT((cReadStatus == 'd') || (cReadStatus == 'a'));
@@ -225,39 +231,39 @@ void bam2Ace::rechooseRead(bamRead* pCarried) {
   // The old placement (padded against the previous subregion and compacted
   // there) and the new one hold the same bases; the combination keeps the
   // pads of both.
-  RWCString soCombinedPaddedReadBases, soCombinedPaddedReadQualities;
-  const int nNew = read.soBases.length(), nOld = pOld->length();
-  soCombinedPaddedReadBases.increaseButNotDecreaseMaxLength(static_cast<size_t>(nNew + nOld) + 1);
-  soCombinedPaddedReadQualities.increaseButNotDecreaseMaxLength(static_cast<size_t>(nNew + nOld) + 1);
+  std::string soCombinedPaddedReadBases, soCombinedPaddedReadQualities;
+  const int nNew = static_cast<int>(read.soBases.size()), nOld = pOld->length();
+  soCombinedPaddedReadBases.reserve(static_cast<size_t>(nNew + nOld));
+  soCombinedPaddedReadQualities.reserve(static_cast<size_t>(nNew + nOld));
   int i = 0, j = 0;
   while (i < nNew && j < nOld) {
     const char cThisBase = read.soBases[i];
     const Ntide nt = (*pOld)[j + 1];
     if (cThisBase == '*') {
-      soCombinedPaddedReadBases.append('*');
-      soCombinedPaddedReadQualities.append(read.soQualities[i]);
+      soCombinedPaddedReadBases.push_back('*');
+      soCombinedPaddedReadQualities.push_back(read.soQualities[i]);
       ++i;
       if (nt.bIsPad()) ++j;
     } else if (nt.bIsPad()) {
-      soCombinedPaddedReadBases.append('*');
-      soCombinedPaddedReadQualities.append(static_cast<char>(nt.ucGetQuality() + 33));
+      soCombinedPaddedReadBases.push_back('*');
+      soCombinedPaddedReadQualities.push_back(static_cast<char>(nt.ucGetQuality() + 33));
       ++j;
     } else {
       VEK_ASSERT(cThisBase == nt.cGetBase());
-      soCombinedPaddedReadBases.append(cThisBase);
-      soCombinedPaddedReadQualities.append(read.soQualities[i]);
+      soCombinedPaddedReadBases.push_back(cThisBase);
+      soCombinedPaddedReadQualities.push_back(read.soQualities[i]);
       ++i;
       ++j;
     }
   }
   for (; i < nNew; ++i) {
-    soCombinedPaddedReadBases.append(read.soBases[i]);
-    soCombinedPaddedReadQualities.append(read.soQualities[i]);
+    soCombinedPaddedReadBases.push_back(read.soBases[i]);
+    soCombinedPaddedReadQualities.push_back(read.soQualities[i]);
   }
   for (; j < nOld; ++j) {
     const Ntide nt = (*pOld)[j + 1];
-    soCombinedPaddedReadBases.append(nt.cGetBase());
-    soCombinedPaddedReadQualities.append(static_cast<char>(nt.ucGetQuality() + 33));
+    soCombinedPaddedReadBases.push_back(nt.cGetBase());
+    soCombinedPaddedReadQualities.push_back(static_cast<char>(nt.ucGetQuality() + 33));
   }
   const RWCString& soReadName = read.soName;
   if (soReadName.isNull()) {
@@ -284,7 +290,7 @@ void bam2Ace::rechooseRead(bamRead* pCarried) {
       nLast != nFirst && bam_cigar_op(pCigar[nLast]) == nCigarS ? static_cast<int>(bam_cigar_oplen(pCigar[nLast])) : 0;
   const int nReadLength = static_cast<int>(cigarLengthsOfRecord(p).lQuery);
   int n1PaddedReadClipStart = -666, n1PaddedReadClipEnd = -666, nNonPad = 0;
-  for (int n = 0; n < soCombinedPaddedReadBases.length(); ++n) {
+  for (int n = 0; n < static_cast<int>(soCombinedPaddedReadBases.size()); ++n) {
     if (soCombinedPaddedReadBases[n] == '*') continue;
     ++nNonPad;
     if (nNonPad == nLeftClip + 1) n1PaddedReadClipStart = n + 1;
@@ -300,7 +306,7 @@ void bam2Ace::rechooseRead(bamRead* pCarried) {
   const int nTableColumnRightWithTrimmed = pos.nTableColumnRightWithTrimmed;
   VEK_ASSERT(nTableColumnRightWithTrimmed <= n0CurrentSubregionTablePosEndOfNonoverlappingRegion_);
   aReadsCurrentSubregionButNotNext_.push_back(pLocFrag);
-  VEK_ASSERT(soCombinedPaddedReadBases.length() == soCombinedPaddedReadQualities.length());
+  VEK_ASSERT(soCombinedPaddedReadBases.size() == soCombinedPaddedReadQualities.size());
   fillSequence(pLocFrag, soCombinedPaddedReadBases, soCombinedPaddedReadQualities);
 
   const char* pBases = read.soBases.data();

@@ -38,14 +38,15 @@ void bam2Ace::getPaddedRead(const bamRead* pRead, paddedRead& read) const {
   if (pos.cStatus == 'f') return;
 
   read.soName = soGetReadNameWithSuffix(p);
-  RWCString& soBases = read.soBases;
-  RWCString& soQualities = read.soQualities;
-  soBases = "";
-  soQualities = "";
+  read.nAverageQuality = nGetAverageReadQuality(p);
+  std::string& soBases = read.soBases;
+  std::string& soQualities = read.soQualities;
+  soBases.clear();
+  soQualities.clear();
   const int CT1 = pos.nTableColumnLeftWithTrimmed;
   const size_t nReserve = static_cast<size_t>(std::max(0, pos.nTableColumnRightWithTrimmed - CT1 + 1)) + 16;
-  soBases.increaseButNotDecreaseMaxLength(nReserve);
-  soQualities.increaseButNotDecreaseMaxLength(nReserve);
+  soBases.reserve(nReserve);
+  soQualities.reserve(nReserve);
 
   // P is the last reference position laid, K the last column filled, i
   // the last base of the record taken. The first character of the read
@@ -66,19 +67,19 @@ void bam2Ace::getPaddedRead(const bamRead* pRead, paddedRead& read) const {
     ++i;
     VEK_ASSERT(i < nStoredBases);
     cLastQuality = static_cast<char>(nQualityOfBase(p, i) + 33);
-    soBases.append(cBaseOfRead(p, i));
-    soQualities.append(cLastQuality);
+    soBases.push_back(cBaseOfRead(p, i));
+    soQualities.push_back(cLastQuality);
   };
   // pads for the columns after K through nColumn
   auto padThrough = [&](int nColumn) {
     if (nColumn <= K) return;
     if (!bOriginKnown && K < 0 && nColumn >= 0) {
       bOriginKnown = true;
-      nOrigin = 0 - (soBases.length() - (K + 1));
+      nOrigin = 0 - (static_cast<int>(soBases.size()) - (K + 1));
     }
     const size_t nPads = static_cast<size_t>(nColumn - K);
-    soBases.appendLotsOfCopies('*', nPads);
-    soQualities.appendLotsOfCopies(cLastQuality, nPads);
+    soBases.append(nPads, '*');
+    soQualities.append(nPads, cLastQuality);
   };
   auto layBase = [&]() {
     ++P;
@@ -86,7 +87,7 @@ void bam2Ace::getPaddedRead(const bamRead* pRead, paddedRead& read) const {
     padThrough(c - 1);
     if (!bOriginKnown && c >= 0) {
       bOriginKnown = true;
-      nOrigin = c - soBases.length();
+      nOrigin = c - static_cast<int>(soBases.size());
     }
     K = c;
     appendBase();
@@ -132,7 +133,16 @@ void bam2Ace::getPaddedRead(const bamRead* pRead, paddedRead& read) const {
     pos.n0PaddedReadEnd += nShift;
   }
   VEK_ASSERT(0 <= pos.n0PaddedReadStart);
-  VEK_ASSERT(pos.n0PaddedReadEnd < soBases.length());
+  VEK_ASSERT(pos.n0PaddedReadEnd < static_cast<int>(soBases.size()));
+}
+
+const paddedRead& bam2Ace::paddedReadOf(bamRead* pRead) const {
+  if (!pRead->pPadded_) {
+    std::unique_ptr<paddedRead> p(new paddedRead);
+    getPaddedRead(pRead, *p);
+    pRead->pPadded_ = std::move(p);
+  }
+  return *pRead->pPadded_;
 }
 
 void bam2Ace::getPaddedReferenceSequenceForSubregion(RWCString& soReference) const {

@@ -47,26 +47,18 @@ cigarInfo getInfoFromCigar(const bam1_t* p) {
 
 }  // namespace
 
-int nBaseTypeOf(char c) {
-  switch (c) {
-    case 'A':
-    case 'a':
-      return 0;
-    case 'C':
-    case 'c':
-      return 1;
-    case 'G':
-    case 'g':
-      return 2;
-    case 'T':
-    case 't':
-      return 3;
-    case '*':
-      return 5;
-    default:
-      return 4;
-  }
-}
+const unsigned char aBaseTypeOfCharacter[256] = {
+    4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4,
+    // ' ' to '?': '*' is a pad
+    4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4,
+    // '@' to '_'
+    4, 0, 4, 1, 4, 4, 4, 2, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4,
+    // '`' to DEL
+    4, 0, 4, 1, 4, 4, 4, 2, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4,
+    4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4,
+    4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4,
+    4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4,
+    4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4};
 
 // ---- bamRead ----
 
@@ -156,25 +148,32 @@ int bam2Ace::nGetTableColumnFromChrPos(int n1ChrPos) const {
   return aTableColumnFromChrPosWithinSubregion_[static_cast<size_t>(E - S)] + (n1ChrPos - E);
 }
 
-int bam2Ace::nGetIndexFromTableColumnBase(int nColumn, int nBaseType) const {
-  return nColumn * 6 + nBaseType;
-}
-
 size_t bam2Ace::nGetIndexFromTableColumnBaseQuality(int nColumn, int nBaseType, int nQuality) const {
   return (static_cast<size_t>(nColumn) * 6 + static_cast<size_t>(nBaseType)) *
              static_cast<size_t>(nMaxQuality_ + 1) +
          static_cast<size_t>(nQuality);
 }
 
-bool bam2Ace::bIsReadSortOfInSubregion(const bam1_t* p, readPositions& pos) const {
+bool bam2Ace::bGetChrPositions(const bam1_t* p, readPositions& pos) const {
   if (bIsBadRead(p)) return false;
   const cigarInfo info = getInfoFromCigar(p);
   const int A1 = static_cast<int>(p->core.pos) + 1;
   const int A2 = static_cast<int>(A1 + info.lReferenceLength - 1);
+  pos.nLeftTrim = info.nLeftTrim;
+  pos.nRightTrim = info.nRightTrim;
   pos.n1ChrPosLeftWithoutTrimmed = A1;
   pos.n1ChrPosRightWithoutTrimmed = A2;
   pos.n1ChrPosLeftWithTrimmed = info.nLeftTrim == 0 ? A1 : (bIgnoreTrimmed_ ? A1 - info.nLeftTrim : A1 - 1);
   pos.n1ChrPosRightWithTrimmed = info.nRightTrim == 0 ? A2 : (bIgnoreTrimmed_ ? A2 + info.nRightTrim : A2 + 1);
+  return true;
+}
+
+bool bam2Ace::bIsReadSortOfInSubregion(const bam1_t* p, readPositions& pos) const {
+  return bGetChrPositions(p, pos) && bIsInSubregion(p, pos);
+}
+
+bool bam2Ace::bIsInSubregion(const bam1_t* p, const readPositions& pos) const {
+  const int A1 = pos.n1ChrPosLeftWithoutTrimmed, A2 = pos.n1ChrPosRightWithoutTrimmed;
   const int T1 = pos.n1ChrPosLeftWithTrimmed, T2 = pos.n1ChrPosRightWithTrimmed;
   const int S = n1CurrentSubregionChrPosStart_, E = n1CurrentSubregionChrPosEnd_;
   if (S <= T1 && T2 <= E) return true;
@@ -191,9 +190,9 @@ bool bam2Ace::bIsReadSortOfInSubregion(const bam1_t* p, readPositions& pos) cons
 
 void bam2Ace::getVariousReadPositions(const bam1_t* p, readPositions& pos) const {
   pos = readPositions();
-  const bool bTaken = bIsReadSortOfInSubregion(p, pos);
-  if (bIsBadRead(p) || (!bTaken && !bProcessingReadsBetweenPreviousAndCurrentSubregions_)) return;
-  const cigarInfo info = getInfoFromCigar(p);
+  if (!bGetChrPositions(p, pos)) return;
+  const bool bTaken = bIsInSubregion(p, pos);
+  if (!bTaken && !bProcessingReadsBetweenPreviousAndCurrentSubregions_) return;
   const int CA1 = nGetTableColumnFromChrPos(pos.n1ChrPosLeftWithoutTrimmed);
   const int CA2 = nGetTableColumnFromChrPos(pos.n1ChrPosRightWithoutTrimmed);
   pos.nTableColumnLeftWithoutTrimmed = CA1;
@@ -203,8 +202,8 @@ void bam2Ace::getVariousReadPositions(const bam1_t* p, readPositions& pos) const
     CT1 = nGetTableColumnFromChrPos(pos.n1ChrPosLeftWithTrimmed);
     CT2 = nGetTableColumnFromChrPos(pos.n1ChrPosRightWithTrimmed);
   } else {
-    CT1 = CA1 - info.nLeftTrim;
-    CT2 = CA2 + info.nRightTrim;
+    CT1 = CA1 - pos.nLeftTrim;
+    CT2 = CA2 + pos.nRightTrim;
   }
   pos.nTableColumnLeftWithTrimmed = CT1;
   pos.nTableColumnRightWithTrimmed = CT2;
@@ -269,15 +268,22 @@ void bam2Ace::fetchReadsInSubregion() {
   // a stable sort keeps records of one name in the order of their files
   std::stable_sort(aBamReadsOfSubregion_.begin(), aBamReadsOfSubregion_.end(),
                    [](const bamRead* a, const bamRead* b) { return *a < *b; });
+  // One read of a name and pair state: the first (of the first BAM file)
+  // unless the assembly holds that name already.
+  for (size_t n = 0; n < aBamReadsOfSubregion_.size(); ++n) {
+    bamRead* pRead = aBamReadsOfSubregion_[n];
+    pRead->bNameTaken_ = (n > 0 && *aBamReadsOfSubregion_[n - 1] == *pRead) ||
+                         aNamesOfReadsPlaced_.count(soGetReadNameWithSuffix(pRead->pBam1_).data()) != 0;
+  }
   std::cerr << "subregion from " << soAddCommas(S) << " to " << soAddCommas(E) << " with "
             << soAddCommas(static_cast<long>(aBamReadsOfSubregion_.size())) << " reads. "
             << std::flush;
 }
 
 void bam2Ace::fetchReadsInSubregion2(const bam1_t* p) {
-  if (bIsBadRead(p)) return;
   readPositions pos;
-  if (bIsReadSortOfInSubregion(p, pos)) {
+  if (!bGetChrPositions(p, pos)) return;
+  if (bIsInSubregion(p, pos)) {
     aBamReadsOfSubregion_.push_back(new bamRead(p, nCurrentBamFile_));
     return;
   }
@@ -384,8 +390,7 @@ void bam2Ace::countAlleles() {
 
 void bam2Ace::countAllelesInOneRead(bamRead* pRead) {
   if (bIsBadRead(pRead->pBam1_)) return;
-  paddedRead read;
-  getPaddedRead(pRead, read);
+  const paddedRead& read = paddedReadOf(pRead);
   const readPositions& pos = read.pos;
   if (pos.cStatus == 'f') return;
   if (!bProcessingReadsBetweenPreviousAndCurrentSubregions_ &&
@@ -395,7 +400,7 @@ void bam2Ace::countAllelesInOneRead(bamRead* pRead) {
     pRead->cWhyDecided_ = 'l';
     return;
   }
-  const int nQuality = nGetAverageReadQuality(pRead->pBam1_);
+  const int nQuality = read.nAverageQuality;
   const char* pBases = read.soBases.data();
   for (int o = pos.n0PaddedReadStart; o <= pos.n0PaddedReadEnd; ++o) {
     const int nColumn = pos.n0TableColumnOfPaddedReadStart + (o - pos.n0PaddedReadStart);
