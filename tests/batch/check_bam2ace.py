@@ -5,14 +5,14 @@ Three regions of a 20 kb reference (reads with planted SNPs and indels,
 mapped by bwa mem) are converted twice: with the default subregions (one
 per region) and with small subregions, so that reads are carried from one
 subregion into the next. Each result must be a project whose ace file and
-phd ball Biopython reads; every contig's unpadded consensus is the
+phd ball both this program (aceLoadDump) and Biopython read, alike; every contig's unpadded consensus is the
 reference (samtools faidx); every read's unpadded bases are its BAM SEQ and
 its aligned part starts at its BAM position; a read is placed once; samtools
 view -c counts at least the reads chosen; the log ends with the "cd " and
 "ace file: " lines. Then the BAM's M operations are rewritten as =/X against
 the reference, and that BAM must convert to the same ace file.
 
-Usage: check_bam2ace.py <sorvel> <simulate_reads.py> <work dir>
+Usage: check_bam2ace.py <sorvel> <simulate_reads.py> <work dir> <aceLoadDump>
 """
 import os
 import re
@@ -68,7 +68,27 @@ def convert(sorvel, work, bam, directory, settings=""):
     return result
 
 
-def check_project(work, bam, directory, result, label):
+def landed_reader_view(dump, edit_dir, ace):
+    """This program's own loading of the ace file and its phd balls."""
+    result = subprocess.run([dump, ace], cwd=edit_dir, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            universal_newlines=True)
+    if result.returncode != 0:
+        return None, result.stderr[-2000:]
+    return [l for l in result.stdout.splitlines() if l.split(" ", 1)[0] in ("CONTIG", "READ", "TAG")], None
+
+
+def biopython_view(record):
+    """The same lines made from Biopython's reading."""
+    lines = []
+    for contig in record.contigs:
+        lines.append("CONTIG %s %s" % (contig.name, contig.sequence.upper()))
+        for af, read in sorted(zip(contig.af, contig.reads), key=lambda p: p[0].name):
+            lines.append("READ %s %s %d %d %d %s" % (af.name, af.coru, af.padded_start, read.qa.align_clipping_start,
+                                                     read.qa.align_clipping_end, read.rd.sequence.upper()))
+    return lines
+
+
+def check_project(work, bam, directory, result, label, dump):
     ace = os.path.join(work, directory, "edit_dir", "three.ace")
     ball = os.path.join(work, directory, "phdball_dir", "phd.ball.1")
     for path in (ace, ball):
@@ -84,6 +104,21 @@ def check_project(work, bam, directory, result, label):
         fail("%s: the log ends with %r, not %r" % (label, last, expected))
 
     record = Ace.read(open(ace))
+    landed, error = landed_reader_view(dump, os.path.dirname(ace), "three.ace")
+    if error:
+        fail("%s: this program's reader refuses the project: %s" % (label, error))
+    else:
+        # per contig its reads in name order, without the consensus tags
+        ours, contig_lines = [], []
+        for line in landed + ["CONTIG"]:
+            if line.startswith("CONTIG"):
+                ours += sorted(contig_lines, key=lambda l: (not l.startswith("CONTIG"), l.split()[1]))
+                contig_lines = []
+            if not line.startswith("TAG"):
+                contig_lines.append(line)
+        theirs = biopython_view(record)
+        if ours != theirs:
+            fail("%s: this program and Biopython read the ace file differently" % label)
     if record.ncontigs != len(REGIONS) or len(record.contigs) != len(REGIONS):
         fail("%s: %d contigs instead of %d" % (label, len(record.contigs), len(REGIONS)))
         return
@@ -185,7 +220,7 @@ def normalized(path):
 
 
 def main():
-    sorvel, simulate, work = sys.argv[1:4]
+    sorvel, simulate, work, dump = sys.argv[1:5]
     shutil.rmtree(work, ignore_errors=True)
     subprocess.run([sys.executable, simulate, "--out", work, "--length", "20000", "--seed", "5", "--snps", "24",
                     "--indels", "16"], check=True, stdout=subprocess.DEVNULL)
@@ -198,7 +233,7 @@ def main():
     for settings, directory, label in (("", "whole", "one subregion a region"), (small, "small", "small subregions")):
         result = convert(sorvel, work, "a.bam", directory, settings)
         if result:
-            check_project(work, "a.bam", directory, result, label)
+            check_project(work, "a.bam", directory, result, label, dump)
 
     rewrite_as_equal_and_different(work)
     for settings, directory in (("", "whole"), (small, "small")):
