@@ -8,8 +8,10 @@
 // such window (batch runs, tests of the shell alone): the shell then does
 // without, or says the feature is not available.
 
-class bamView;
+#include "modelWindows.h"
 #include "rwcstring.h"
+
+class bamView;
 
 class Contig;
 class ContigWin;
@@ -25,6 +27,14 @@ struct sorvelWindowHooks {
   Contig* (*pfnGetContigOfContigWin)(ContigWin* pContigWin) = nullptr;
   // An edit was done or undone: the window redraws (ContigWin::editNotify).
   void (*pfnContigWinEditNotify)(ContigWin* pContigWin, EditAction* pEditAction) = nullptr;
+  // Opens the navigator window on a list of places (which it then owns) and
+  // registers it with the application; returns the navigator. Until the
+  // navigator window exists the editor shows the list in a text window.
+  void* (*pfnPopupNavigator)(gotoList* pList, const navigatorRequest& request) = nullptr;
+  void (*pfnSetNavigatorClientData)(void* pNavigator, void* pClientData) = nullptr;
+  void (*pfnNavigatorGotoNext)(void* pNavigator) = nullptr;
+  // Scrolls or opens an aligned reads window at a navigation entry.
+  void (*pfnGoToItemInAlignedReadsWindow)(const gotoItem* pItem) = nullptr;
 
   // Moving and showing a window.
   void (*pfnScrollToConsensusPosInCenter)(ContigWin* pContigWin, int nPaddedConsPos) = nullptr;
@@ -44,6 +54,15 @@ struct sorvelWindowHooks {
   void (*pfnBlinkCursors)(ContigWin* pContigWin) = nullptr;
   void (*pfnClearAllCursors)(ContigWin* pContigWin) = nullptr;
   void (*pfnSetAceFileLabel)(ContigWin* pContigWin, const RWCString& soName) = nullptr;
+
+  // Shows a read's traces at the padded position in the trace window of the
+  // aligned reads window (ContigWin::popupTracesByConsensusPosition).
+  void (*pfnPopupTracesByConsensusPosition)(ContigWin* pContigWin, LocatedFragment* pLocFrag,
+                                            int nPaddedConsPos) = nullptr;
+
+  // Shows the traces of all reads at the padded position
+  // (ContigWin::showAllTracesByConsensusPosition).
+  void (*pfnShowAllTracesByConsensusPosition)(ContigWin* pContigWin, int nPaddedConsPos) = nullptr;
 
   // Deletes a window (it leaves SorVel's list in its destructor).
   void (*pfnDeleteContigWin)(ContigWin* pContigWin) = nullptr;

@@ -14,6 +14,8 @@
 #include "locatedFragment.h"
 #include "popupMessages.h"
 #include "sorvel.h"
+#include "teditor.h"
+#include "tedwin.h"
 #include "vek_exception.h"
 
 namespace {
@@ -57,8 +59,8 @@ ContigWin::ContigWin()
 }
 
 ContigWin::~ContigWin() {
-  // The trace window, when there is one, goes with the window; trace
-  // windows are not part of this build, so pTeditor_ stays null.
+  // The trace window goes with the window (it clears pTeditor_ itself).
+  delete pTeditor_;
   delete pGuiContigWin_;
   pGuiContigWin_ = nullptr;
   delete pContigView_;
@@ -132,12 +134,20 @@ void ContigWin::getNewContigView() {
 void ContigWin::editNotify(EditAction* pEditAction) {
   // The edit knows what it changed: by default the window is redrawn; a
   // column of pads also resets the scroll range, a complemented contig
-  // maps the window to its new coordinates. (The trace window, when there
-  // is one, follows through the edit's refreshTeditor.)
+  // maps the window to its new coordinates. The trace window follows
+  // through the edit's refreshTeditor, and its panes' Undo buttons show
+  // whether the edit was made in them.
   pEditAction->refreshContigWin(this);
+  if (pTeditor_) {
+    pEditAction->refreshTeditor(pTeditor_);
+    pTeditor_->setTedWinsUndoButtonState();
+  }
 }
 
-void ContigWin::refreshContigWinAndTeditor() { drawBasesAndConsensus(true); }
+void ContigWin::refreshContigWinAndTeditor() {
+  drawBasesAndConsensus(true);
+  if (pTeditor_) pTeditor_->refreshAllTedWins(false);
+}
 
 void ContigWin::refreshAfterCompContig() {
   int nPos = nLeftEdgeConsensusPosition_ + nGetDisplayedBasesWide() - 1;
@@ -192,6 +202,13 @@ void ContigWin::moveCursorToConsPos(int nConsPos) {
   if (pContigView_) pContigView_->maybeSortReadsAtCursor(nConsPos);
   displayHowReadsAreSorted();
   if (pContigWinParameters()->bPutVerticalLineAtCursor_) drawBasesAndConsensus(true);
+  if (pTeditor_ && pTeditor_->dapTedWins_.length() > 0) {
+    // Panes that scroll together all end aligned to the last one scrolled,
+    // whatever the others did before: only that one needs scrolling.
+    const int nPanes = pTeditor_->dapTedWins_.length();
+    for (int n = pTeditor_->bScrollTogether_ ? nPanes - 1 : 0; n < nPanes; ++n)
+      pTeditor_->dapTedWins_[static_cast<size_t>(n)]->scrollToConsPosAndRefresh(nConsPos);
+  }
   drawCursor(true);
   drawTeditorCursors(true);
   drawVerticalLineAtCursorIfNecessary();
@@ -202,6 +219,7 @@ void ContigWin::moveCursorToFragPos(int nConsPos, LocatedFragment* pLocFrag) {
   scrollToConsensusPosInCenter(nConsPos);
   verticalScrollToMakeThisReadVisible(pLocFrag);
   placeCursor(pLocFrag, nConsPos);
+  if (pTeditor_) pTeditor_->reAlignTracesSinceCursorChanged(pLocFrag);
   drawCursor(true);
   drawTeditorCursors(true);
   drawVerticalLineAtCursorIfNecessary();

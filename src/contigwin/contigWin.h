@@ -21,6 +21,7 @@ class ContigWinDisplay;
 class EditAction;
 class GuiColorText;
 class LocatedFragment;
+class TedWin;
 class Teditor;
 class customTrack;
 class guiMultiContigNavigator;
@@ -137,6 +138,15 @@ class ContigWin {
   // Padded position of the last column shown.
   int nGetLastShownConsensusPosition() const;
   bool bIsThisTraceDisplayed(const LocatedFragment* pLocFrag) const;
+
+  // ---- the trace window ----
+  // One read's traces in a new pane at the top of a pane-mode trace window.
+  void popupTracesByConsensusPosition(LocatedFragment* pLocFrag, int nConsPos);
+  // The traces of all reads at the position, in a show-all-traces window.
+  void showAllTracesByConsensusPosition(int nConsPos);
+  TedWin* pGetTedWinByLocatedFragment(LocatedFragment* pLocFrag);
+  // The trace window's "prev" and "next" buttons.
+  void navigateToNextOrPreviousItem(bool bNext);
 
   // ---- colours ----
   void colorMeansMatch();

@@ -11,6 +11,7 @@
 #include "contig.h"
 #include "contigView.h"
 #include "contigWin.h"
+#include "teditor.h"
 #include "contigWinDisplay.h"
 #include "contigWinSettings.h"
 #include "locatedFragment.h"
@@ -198,9 +199,8 @@ void ContigWin::drawSequencingDirectionArrow(const LocatedFragment* pLocFrag) {
     pGuiContigWin_->nGuiDrawSequencingDirectionArrow(nLine, pLocFrag->bComplemented_, bIsThisTraceDisplayed(pLocFrag));
 }
 
-bool ContigWin::bIsThisTraceDisplayed(const LocatedFragment*) const {
-  // Only a trace window shows traces, and none is part of this build.
-  return false;
+bool ContigWin::bIsThisTraceDisplayed(const LocatedFragment* pLocFrag) const {
+  return pTeditor_ && pTeditor_->pGetTedWinByLocatedFragment(pLocFrag);
 }
 
 void ContigWin::drawBases() {
@@ -337,8 +337,8 @@ void ContigWin::drawCursorOnReadFixedAtTop(bool) {
   // window has reads fixed there.
 }
 
-void ContigWin::drawTeditorCursors(bool) {
-  // The trace window, when there is one, draws its panes' cursors.
+void ContigWin::drawTeditorCursors(bool bShow) {
+  if (pTeditor_) pTeditor_->drawCursors(bShow);
 }
 
 void ContigWin::clearAllCursors() {

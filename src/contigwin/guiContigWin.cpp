@@ -32,6 +32,7 @@
 #include "guiApp.h"
 #include "guiChangeColor.h"
 #include "guiColorText.h"
+#include "guiTeditor.h"
 #include "sorvel.h"
 #include "tagTypes.h"
 
@@ -734,6 +735,7 @@ void lightBackgroundForOpenWindows(GuiApp*) {
 
 void installContigWins() {
   installContigWinShellHooks();
+  installTraceWindows();
   ContigWin::pfnMakeContigWinDisplay_ = [](ContigWin* p) -> ContigWinDisplay* { return new GuiContigWin(p); };
   getTagHooks().pfnMakeGuiColorText = [](const char* szForeground, const char* szBackground) {
     return pMakeGuiColorText(szForeground, szBackground);
