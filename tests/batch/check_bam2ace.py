@@ -103,6 +103,13 @@ def check_project(work, bam, directory, result, label, dump):
     if last != expected:
         fail("%s: the log ends with %r, not %r" % (label, last, expected))
 
+    # one mates-file line per chosen read whose mate was not looked for or
+    # not found: mate reference index, its position in 20 columns, name, flag
+    with open(os.path.join(work, directory, "edit_dir", "three.mates")) as f:
+        mates = f.read().splitlines()
+    written = int(re.search(r"^nMateWrittenToFile = (\d+)$", result.stderr, re.M).group(1))
+    if len(mates) != written or not all(re.match(r"^-?\d+ [ \d,]{19}[\d,] \S+ \d+ ", l) for l in mates):
+        fail("%s: %d mates-file lines (%d written), such as %r" % (label, len(mates), written, mates[:1]))
     record = Ace.read(open(ace))
     landed, error = landed_reader_view(dump, os.path.dirname(ace), "three.ace")
     if error:

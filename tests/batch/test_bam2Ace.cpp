@@ -200,13 +200,16 @@ class conversion {
     pSetUp();
     writeTextFile(soWork + "/ref.fa", ">chr1\n" + soReferenceBases + "\n");
   }
-  void writeBam(const std::string& soName, const std::vector<testRead>& aReads) const {
+  // The BAM file names the reference soSequence.
+  void writeBam(const std::string& soName, const std::vector<testRead>& aReads,
+                const std::string& soSequence = "chr1") const {
     std::vector<std::string> aLines;
     for (const testRead& r : aReads)
-      aLines.push_back(soSam(r.soName, r.nFlag, "chr1", r.nPos, r.soCigar, r.soBases,
+      aLines.push_back(soSam(r.soName, r.nFlag, soSequence, r.nPos, r.soCigar, r.soBases,
                              r.soQualities.empty() ? soQualities(r.soBases.size()) : r.soQualities));
     bamProject::writeBam(soWork + "/" + soName,
-                         "@HD\tVN:1.6\tSO:coordinate\n@SQ\tSN:chr1\tLN:" + std::to_string(soReferenceBases.size()) + "\n",
+                         "@HD\tVN:1.6\tSO:coordinate\n@SQ\tSN:" + soSequence +
+                             "\tLN:" + std::to_string(soReferenceBases.size()) + "\n",
                          aLines);
   }
   void writeRegions(const std::string& soRegionLines) const {
@@ -368,13 +371,19 @@ TEST(Bam2Ace, NamesQualitiesPhdBallsAndConsensusTags) {
   c.writeBam("b.bam", {{"r2", 0, 50, "20M", ref(50, 20), ""}, {"r5", 0, 60, "20M", ref(60, 20), ""}});
   writeTextFile(c.soWork + "/bams.fof", "\na.bam  \n\n  b.bam\t\n");
   c.writeRegions("chr1 11 90 tag: comment 20 30 tag: polymorphism 5 15\n");
-  c.writeSettings("sorvel.maxNumberOfReadsPerPhdBall: 2\n");
+  c.writeSettings("sorvel.maxNumberOfReadsPerPhdBall: 2\nsorvel.bam2AceCleanUpTemporaryFiles: false\n");
   const sorvelRun r = c.tree.run({"-bam2Ace", "-bamFilesFOF", "bams.fof", "-regionsFile", "r.regions"});
   ASSERT_EQ(r.nStatus, 0) << r.soErr;
   const std::string soProject = c.soWork + "/sorvel1";
   EXPECT_EQ(aFilesIn(soProject + "/phdball_dir"), (std::vector<std::string>{"phd.ball.1", "phd.ball.2", "phd.ball.3"}));
+  // the ace file, the mates file and, kept by the setting, the pieces of
+  // the contig
   const std::vector<std::string> aAce = aFilesIn(soProject + "/edit_dir");
-  ASSERT_EQ(aAce.size(), 2u);  // the ace file and the mates file
+  ASSERT_EQ(aAce.size(), 7u);
+  EXPECT_EQ(std::vector<std::string>(aAce.begin() + 2, aAce.end()),
+            (std::vector<std::string>{"chr1_11_90.aflines", "chr1_11_90.bq", "chr1_11_90.co", "chr1_11_90.contig",
+                                      "chr1_11_90.rdlines"}));
+  EXPECT_EQ(soReadTextFile(soProject + "/edit_dir/chr1_11_90.co"), "CO chr1_11_90 82 5 0 U\n");
   std::unique_ptr<Assembly> pAssembly = pLoad(soProject + "/edit_dir", aAce[0]);
   ASSERT_EQ(pAssembly->nNumContigs(), 1);
   Contig* pContig = pAssembly->pGetContig(0);
@@ -458,7 +467,30 @@ TEST(Bam2Ace, FailedRunsLeaveNoProjectThatLooksComplete) {
     writeTextFile(c.soWork + "/sorvelX", "");
     EXPECT_EQ(c.run().nStatus, 0);
     EXPECT_TRUE(bExists(c.soWork + "/sorvel8/edit_dir"));
+    // subregions must be more than twice their overlap
+    c.writeSettings("sorvel.bam2AceSubregionSize: 10000\nsorvel.bam2AceSubregionOverlapSize: 5000\n");
+    const sorvelRun r2 = c.run();
+    EXPECT_EQ(r2.nStatus, 1);
+    EXPECT_NE(r2.soErr.find("sorvel.bam2AceSubregionSize: 10000\nsorvel.bam2AceSubregionOverlapSize: 5000 but "
+                            "sorvel.bam2AceSubregionSize must be more than twice "
+                            "sorvel.bam2AceSubregionOverlapSize.  Why not use the default values?"),
+              std::string::npos)
+        << r2.soErr;
+    EXPECT_FALSE(bExists(c.soWork + "/sorvel9"));
   }
+}
+
+// A BAM file that names the reference "1" where the regions file has
+// "chr1" is read through that name.
+TEST(Bam2Ace, BamNamesWithoutChr) {
+  conversion c;
+  c.writeBam("a.bam", {{"r1", 0, 11, "20M", soReferenceBases.substr(10, 20), ""}}, "1");
+  c.writeRegions("chr1 11 90\n");
+  const sorvelRun r = c.run({"-dir", "p"});
+  ASSERT_EQ(r.nStatus, 0) << r.soErr;
+  std::unique_ptr<Assembly> pAssembly = pLoad(c.soWork + "/p/edit_dir", aFilesIn(c.soWork + "/p/edit_dir")[0]);
+  ASSERT_EQ(pAssembly->nNumContigs(), 1);
+  EXPECT_EQ(pAssembly->pGetContig(0)->nGetNumberOfFragsInContig(), 1);
 }
 
 }  // namespace
