@@ -79,7 +79,7 @@ bam2Ace::~bam2Ace() {
   for (bamRead* p : aBamReadsOfSubregion_) delete p;
   for (bamRead* p : aReadsBetweenPreviousAndCurrentSubregions_) delete p;
   for (bamRead* p : aReadsBetweenCurrentAndNextSubregions_) delete p;
-  for (LocatedFragment* p : aReadsCurrentSubregionButNotNext_) delete p;
+  for (LocatedFragment* p : aReadsCurrentSubregionButNotNext_) deletePlacedRead(p);
   delete pCurrentChromosome_;
   delete pBamFile_;
 }
@@ -432,7 +432,7 @@ void bam2Ace::addReadsToSubregion() {
   aReadsBetweenCurrentAndNextSubregions_.clear();
   std::swap(aReadsToNotBeChosenAgainFromLastTime_, aReadsToNotBeChosenAgainNextTime_);
   aReadsToNotBeChosenAgainNextTime_.clear();
-  for (LocatedFragment* p : aReadsCurrentSubregionButNotNext_) delete p;
+  for (LocatedFragment* p : aReadsCurrentSubregionButNotNext_) deletePlacedRead(p);
   aReadsCurrentSubregionButNotNext_.clear();
 
   prepareToGetInsertionsInReference();

@@ -324,6 +324,9 @@ struct regionTag {
 // The tag groups of a tags text that the regions file reader has accepted.
 std::vector<regionTag> aTagGroupsOf(const RWCString& soTags);
 
+// Deletes a placed read of the conversion with its whole-read items.
+void deletePlacedRead(LocatedFragment* pLocFrag);
+
 // The run mode's entry point, installed by the program.
 void runBam2Ace(const commandLineOptions& options);
 

@@ -36,6 +36,12 @@ void addWholeReadItem(LocatedFragment* pLocFrag, const RWCString& soType, const 
 
 }  // namespace
 
+void deletePlacedRead(LocatedFragment* pLocFrag) {
+  if (!pLocFrag) return;
+  pLocFrag->aWholeReadItems_.clearAndDestroy();
+  delete pLocFrag;
+}
+
 void bam2Ace::chooseReads() {
   bProcessingReadsBetweenPreviousAndCurrentSubregions_ = true;
   for (bamRead* p : aReadsBetweenPreviousAndCurrentSubregions_) rechooseRead(p);
@@ -273,6 +279,8 @@ void bam2Ace::rechooseRead(bamRead* pCarried) {
 
   LocatedFragment* pLocFrag =
       new LocatedFragment(soReadName, (p->core.flag & BAM_FREVERSE) != 0, nullptr, pos.nTableColumnLeftWithTrimmed);
+  // a re-placed read is always written with this subregion
+  aReadsCurrentSubregionButNotNext_.push_back(pLocFrag);
   for (int n = 0; n < pOld->aWholeReadItems_.length(); ++n) {
     const wholeReadItem* pItem = pOld->aWholeReadItems_[n];
     addWholeReadItem(pLocFrag, pItem->soType_, soDateTimeForTags_, pItem->soData_);
@@ -305,7 +313,6 @@ void bam2Ace::rechooseRead(bamRead* pCarried) {
         pOld->nGetAlignStart() + nPaddedOffsetOfCurrentSubregion_ - nPaddedConsensusWrittenForContig_;
   const int nTableColumnRightWithTrimmed = pos.nTableColumnRightWithTrimmed;
   VEK_ASSERT(nTableColumnRightWithTrimmed <= n0CurrentSubregionTablePosEndOfNonoverlappingRegion_);
-  aReadsCurrentSubregionButNotNext_.push_back(pLocFrag);
   VEK_ASSERT(soCombinedPaddedReadBases.size() == soCombinedPaddedReadQualities.size());
   fillSequence(pLocFrag, soCombinedPaddedReadBases, soCombinedPaddedReadQualities);
 

@@ -78,7 +78,7 @@ bamRead::bamRead(const bamRead& other)
 
 bamRead::~bamRead() {
   bam_destroy1(pBam1_);
-  delete pLocFrag_;
+  deletePlacedRead(pLocFrag_);
 }
 
 bool bamRead::operator<(const bamRead& other) const {
