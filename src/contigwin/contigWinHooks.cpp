@@ -2,6 +2,7 @@
 
 #include "contigWin.h"
 #include "editAction.h"
+#include "modelServices.h"
 #include "selection.h"
 #include "teditor.h"
 #include "sorvelWindowHooks.h"
@@ -44,6 +45,7 @@ void installContigWinShellHooks() {
   hooks.pfnShowAllTracesByConsensusPosition = [](ContigWin* p, int n) { p->showAllTracesByConsensusPosition(n); };
   hooks.pfnDeleteContigWin = [](ContigWin* p) { delete p; };
   hooks.pfnMakeSelection = []() { return new selection; };
+  getModelServices().pfnTellQuelpNotToOverlapReadsDiscrepantAtThisLocation = tellQuelpNotToOverlapReadsDiscrepantAtThisLocation;
 
   // what the edits ask of the windows when they are done or undone
   editWindowRefreshHooks& edit = gEditWindowRefreshHooks;
