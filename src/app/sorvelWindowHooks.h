@@ -64,6 +64,9 @@ struct sorvelWindowHooks {
   // (ContigWin::showAllTracesByConsensusPosition).
   void (*pfnShowAllTracesByConsensusPosition)(ContigWin* pContigWin, int nPaddedConsPos) = nullptr;
 
+  // Opens (or raises) the dialog that chooses the hidden tag types.
+  void (*pfnHideSomeTagTypes)() = nullptr;
+
   // Deletes a window (it leaves SorVel's list in its destructor).
   void (*pfnDeleteContigWin)(ContigWin* pContigWin) = nullptr;
 
