@@ -107,6 +107,8 @@ class ContigWin {
   // ---- the cursor (the moves the other windows and the shell use) ----
   void moveCursorToConsPos(int nConsPos);
   void moveCursorToFragPos(int nConsPos, LocatedFragment* pLocFrag);
+  // One base along the read (not past its end), the trace panes following.
+  void moveCursorToNextReadPos(LocatedFragment* pLocFrag);
 
   // ---- drawing ----
   void drawBasesAndConsensus(bool bClearFirst);

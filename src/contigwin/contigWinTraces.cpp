@@ -83,6 +83,15 @@ void ContigWin::showAllTracesByConsensusPosition(int nConsPos) {
   pTeditor_->showAllTraces(nConsPos);
 }
 
+void ContigWin::moveCursorToNextReadPos(LocatedFragment* pLocFrag) {
+  drawTeditorCursors(false);
+  drawCursor(false);
+  if (editCursor_.pLocFrag_ == pLocFrag) editCursor_.advanceCursorAlongRead();
+  if (pTeditor_) pTeditor_->reAlignTracesSinceCursorChanged(pLocFrag);
+  drawCursor(true);
+  drawTeditorCursors(true);
+}
+
 void ContigWin::navigateToNextOrPreviousItem(bool) {
   // No navigation list is open for a window of this build.
   popupErrorMessage2(pGuiContigWin_->widTopLevel_, "There is no active navigator window for this contig");

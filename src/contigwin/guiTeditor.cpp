@@ -20,7 +20,11 @@
 #include "guiApp.h"
 #include "guiColorText.h"
 #include "guiTedWin.h"
+#include "guiQuestions.h"
 #include "guiUtilities.h"
+#include "guiWhatToDoWithSelection.h"
+#include "sorvel.h"
+#include "sorvelWindowHooks.h"
 #include "teditor.h"
 #include "tedwin.h"
 
@@ -332,4 +336,7 @@ void installTraceWindows() {
     return new GuiTedWin(p, nRow, bShowAll, bABI, bOmbry, bCons, bFrag, bFragPositions, bScrollBar);
   };
   GuiApp::pfnReallocateTraceColors_ = reallocateTraceColors;
+  traceWindowQuestions& questions = getTraceWindowQuestions();
+  questions.pfnAskYesNo = bGuiGetAnswerYesNo;
+  questions.pfnAskWhatToDoWithSelection = eAskWhatToDoWithSelection;
 }
