@@ -68,6 +68,9 @@ struct sorvelWindowHooks {
   // panes become insensitive.
   void (*pfnDeactivateTraceUndoButtons)(ContigWin* pContigWin) = nullptr;
 
+  // Opens (or raises) the dialog that chooses the hidden tag types.
+  void (*pfnHideSomeTagTypes)() = nullptr;
+
   // Deletes a window (it leaves SorVel's list in its destructor).
   void (*pfnDeleteContigWin)(ContigWin* pContigWin) = nullptr;
 

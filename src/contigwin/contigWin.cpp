@@ -103,6 +103,7 @@ void ContigWin::initializeContigWinForNewContig(int nConsPos, bool bCenter) {
   setSliderForNewContig();
   setVerticalScrollBarForNewContig();
   pGuiContigWin_->setContigButtonsSensitive(true);
+  pGuiContigWin_->showComplementState(pContig_->bComplemented_);
   drawBasesAndConsensus(false);
   displayContigErrorRate();
 }
@@ -155,6 +156,7 @@ void ContigWin::refreshAfterCompContig() {
   if (nPos < pContig_->nGetFirstDisplayableContigPos()) nPos = pContig_->nGetFirstDisplayableContigPos();
   if (nPos > pContig_->nGetLastDisplayableContigPos()) nPos = pContig_->nGetLastDisplayableContigPos();
   editCursor_.complementPosition();
+  pGuiContigWin_->showComplementState(pContig_->bComplemented_);
   setSliderForNewContig();
   scrollToConsensusPos(nPos);
 }
@@ -194,36 +196,7 @@ void ContigWin::displayContigErrorRate() {
   // commands, which are not part of this build; the field stays empty.
 }
 
-// ---- the cursor moves the shell and the other windows use ----
-
-void ContigWin::moveCursorToConsPos(int nConsPos) {
-  if (!pContig_ || nConsPos < 1 || nConsPos > pContig_->length()) return;
-  placeCursor(nullptr, nConsPos);
-  if (pContigView_) pContigView_->maybeSortReadsAtCursor(nConsPos);
-  displayHowReadsAreSorted();
-  if (pContigWinParameters()->bPutVerticalLineAtCursor_) drawBasesAndConsensus(true);
-  if (pTeditor_ && pTeditor_->dapTedWins_.length() > 0) {
-    // Panes that scroll together all end aligned to the last one scrolled,
-    // whatever the others did before: only that one needs scrolling.
-    const int nPanes = pTeditor_->dapTedWins_.length();
-    for (int n = pTeditor_->bScrollTogether_ ? nPanes - 1 : 0; n < nPanes; ++n)
-      pTeditor_->dapTedWins_[static_cast<size_t>(n)]->scrollToConsPosAndRefresh(nConsPos);
-  }
-  drawCursor(true);
-  drawTeditorCursors(true);
-  drawVerticalLineAtCursorIfNecessary();
-}
-
-void ContigWin::moveCursorToFragPos(int nConsPos, LocatedFragment* pLocFrag) {
-  CONTIGWIN_ASSERT(pLocFrag->nGetAlignStart() <= nConsPos && nConsPos <= pLocFrag->nGetAlignEnd(), "false");
-  scrollToConsensusPosInCenter(nConsPos);
-  verticalScrollToMakeThisReadVisible(pLocFrag);
-  placeCursor(pLocFrag, nConsPos);
-  if (pTeditor_) pTeditor_->reAlignTracesSinceCursorChanged(pLocFrag);
-  drawCursor(true);
-  drawTeditorCursors(true);
-  drawVerticalLineAtCursorIfNecessary();
-}
+// ---- the cursor ----
 
 void ContigWin::placeCursor(LocatedFragment* pLocFrag, int nConsPos) {
   drawTeditorCursors(false);
