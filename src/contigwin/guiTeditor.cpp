@@ -20,6 +20,8 @@
 #include "guiApp.h"
 #include "guiColorText.h"
 #include "guiTedWin.h"
+#include "guiGetTagType.h"
+#include "guiPopupTagInfo.h"
 #include "guiQuestions.h"
 #include "guiUtilities.h"
 #include "guiWhatToDoWithSelection.h"
@@ -312,6 +314,8 @@ void GuiTeditor::applyShowAllSomeTracesLabel() {
   if (widShowAllSomeTracesButton_) setLabelString(widShowAllSomeTracesButton_, soShowAllSomeTracesLabel_.data());
 }
 
+void GuiTeditor::popupTagInfo(tag* pTag, int nIndex) { popupTagInfoForOneTag(pTag, nIndex, widTopLevel_); }
+
 // ---- installation ----
 
 namespace {
@@ -339,4 +343,18 @@ void installTraceWindows() {
   traceWindowQuestions& questions = getTraceWindowQuestions();
   questions.pfnAskYesNo = bGuiGetAnswerYesNo;
   questions.pfnAskWhatToDoWithSelection = eAskWhatToDoWithSelection;
+  questions.pfnChooseReadTagType = [](RWCString& soType, RWCString& soComment) {
+    guiGetTagType* pChooser = new guiGetTagType();
+    bool bCancelled = true;
+    RWCString soContigName;
+    try {
+      pChooser->popupBoxAndWaitForUserToSelectTagType(soType, bCancelled, true, tagType::onReads, true, soComment,
+                                                      soContigName);
+    } catch (...) {
+      delete pChooser;
+      throw;
+    }
+    delete pChooser;
+    return !bCancelled;
+  };
 }

@@ -549,13 +549,12 @@ void TedWin::userPushedArrowKey(bool bLeft) {
 
 void TedWin::popupTags(int nPixelX) {
   const int p = pGuiTedWin_->nConsPosFromPixelX(nPixelX);
-  int nTags = 0;
+  int k = 0;
   for (int n = 0; n < pLocatedFragment_->aTags_.length(); ++n) {
-    const tag* pTag = pLocatedFragment_->aTags_[static_cast<size_t>(n)];
-    if (pTag->nPaddedConsPosStart_ <= p && p <= pTag->nPaddedConsPosEnd_) ++nTags;
+    tag* pTag = pLocatedFragment_->aTags_[static_cast<size_t>(n)];
+    if (pTag->nPaddedConsPosStart_ <= p && p <= pTag->nPaddedConsPosEnd_)
+      pTeditor_->pGuiTeditor_->popupTagInfo(pTag, k++);
   }
-  // The tags' information windows are not part of this build.
-  if (nTags > 0) popupFeatureNotAvailable("The tag information window");
 }
 
 void TedWin::setUndoButtonState() {

@@ -233,6 +233,44 @@ TEST(TracePaneEditing, TheSelectionMenusAnswersEditTheHighlightedStretch) {
   eMenuAnswer = eDoNothing;
 }
 
+TEST(TracePaneEditing, AddTagAsksForTheTypeAndTheRightButtonShowsTheTagsThere) {
+  editFixture f;
+  getTraceWindowQuestions().pfnChooseReadTagType = [](RWCString& soType, RWCString& soComment) {
+    soType = "comment";
+    soComment = "looks like a compression";
+    return true;
+  };
+  TedWinDisplay* g = f.pPane->pGuiTedWin_;
+  int s = 0, e = 0;
+  g->getSavedRangeOfConsensusPositions(s, e);
+  const int nTags = f.pR1->aTags_.length();
+  // a drag that reached the pane's left edge: the tag is made, and the user
+  // is told how to stretch it beyond what is shown
+  g->buttonPressed(2, g->nPixelXFromConsPos(s + 6));
+  g->buttonMotion(0);
+  eMenuAnswer = eAddTag;
+  const std::string soMessages = f.soMessagesOf([&] { g->buttonReleased(2, 3); });
+  eMenuAnswer = eDoNothing;
+  ASSERT_EQ(f.pR1->aTags_.length(), nTags + 1);
+  const tag* pTag = f.pR1->aTags_[static_cast<size_t>(nTags)];
+  EXPECT_EQ(pTag->soType_, "comment");
+  EXPECT_EQ(pTag->soComment_, "looks like a compression");
+  EXPECT_EQ(pTag->nPaddedConsPosStart_, s);
+  EXPECT_EQ(pTag->nPaddedConsPosEnd_, s + 6);
+  EXPECT_NE(soMessages.find("Were you trying to create a tag that extends beyond the portion of the read visible"),
+            std::string::npos);
+  // the right button on a column of two tags opens a window for each
+  f.pWin->moveCursorToFragPos(s + 3, f.pR1);
+  f.pPane->userPressedHotKey(eAddPolymorphismTag);
+  headlessTeditorDisplay* pShell = pHeadlessTeditor(f.pTeditor());
+  g->buttonPressed(3, g->nPixelXFromConsPos(s + 3));
+  ASSERT_EQ(pShell->aTagInfo_.size(), 2u);
+  EXPECT_EQ(pShell->aTagInfo_[0].first->soType_, "comment");
+  EXPECT_EQ(pShell->aTagInfo_[1].second, 1);
+  g->buttonPressed(3, g->nPixelXFromConsPos(s + 8));
+  EXPECT_EQ(pShell->aTagInfo_.size(), 2u);
+}
+
 // A program that writes the words it was given, one per line, to its
 // first argument's file and exits with the status named by the file's name.
 std::string soWriteArgumentsProgram(const std::string& soDir) {
