@@ -2,6 +2,7 @@
 // the place of the cursor as its arguments, each one word of its own (no
 // shell sees them), and on success a tag of the bound type may be put on
 // the cursor's base.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -54,13 +55,18 @@ void ContigWin::userPressedUserDefinedKey(const RWCString& soProgram, const RWCS
       "a.r.window"};
   // The program runs as a child while this process waits: no window is
   // redrawn meanwhile, and nothing else happens.
-  const programOutcome outcome = runProgramAndWaitForOutcome(aArgv);
-  if (outcome.nStartErrno != 0 || outcome.nWaitStatus != 0) {
+  const programEnd end = runProgramAndWaitForItsEnd(aArgv);
+  if (!end.bSucceeded()) {
     std::string soLine;
     for (const std::string& so : aArgv) soLine += (soLine.empty() ? "" : " ") + so;
+    // what became of the program, not whatever errno holds
+    const std::string soMeaning =
+        end.eKind == programEnd::eExited      ? "the program exited with status " + std::to_string(end.nStatus)
+        : end.eKind == programEnd::eSignalled ? "the program was ended by signal " + std::to_string(end.nStatus)
+                                              : std::string("the program could not be started: ") +
+                                                    std::strerror(end.nErrno);
     throw InputDataError(RWCString("unable to run command ") + soLine.c_str() + " because of return status " +
-                         RWCString(static_cast<long>(outcome.nWaitStatus)) + " meaning " +
-                         soDescribeProgramOutcome(outcome).c_str() + "\n");
+                         end.soDescription().c_str() + " meaning " + soMeaning.c_str() + "\n");
   }
   if (soTagType == "none") return;
   bool bCancelled = false;

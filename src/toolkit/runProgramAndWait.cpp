@@ -1,81 +1,35 @@
 #include "runProgramAndWait.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fcntl.h>
-
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
 #include <sstream>
 
-programOutcome runProgramAndWaitForOutcome(const std::vector<std::string>& aArgv) {
-  programOutcome outcome;
-  if (aArgv.empty() || aArgv[0].empty()) {
-    outcome.nStartErrno = ENOENT;
-    return outcome;
-  }
+int nRunProgramAndWait(const std::vector<std::string>& aArgv) {
+  if (aArgv.empty() || aArgv[0].empty()) return 127;
   std::vector<char*> apArgs;
   apArgs.reserve(aArgv.size() + 1);
   for (const std::string& so : aArgv) apArgs.push_back(const_cast<char*>(so.c_str()));
   apArgs.push_back(nullptr);
-  // The child reports a failed exec through a pipe closed by a successful
-  // one, so that a program that cannot be started is told apart from one
-  // that exits with 127.
-  int aPipe[2];
-  if (pipe2(aPipe, O_CLOEXEC) != 0) return outcome;
   // what this process has buffered must not be written twice
   fflush(stdout);
   fflush(stderr);
   const pid_t pid = fork();
-  if (pid < 0) {
-    close(aPipe[0]);
-    close(aPipe[1]);
-    return outcome;
-  }
+  if (pid < 0) return -1;
   if (pid == 0) {
-    close(aPipe[0]);
     execvp(apArgs[0], apArgs.data());
-    const int nErrno = errno;
-    ssize_t nIgnored = write(aPipe[1], &nErrno, sizeof(nErrno));
-    (void)nIgnored;
     _exit(127);
   }
-  close(aPipe[1]);
-  int nChildErrno = 0;
-  ssize_t nRead;
-  while ((nRead = read(aPipe[0], &nChildErrno, sizeof(nChildErrno))) < 0 && errno == EINTR) {
-  }
-  close(aPipe[0]);
-  if (nRead == static_cast<ssize_t>(sizeof(nChildErrno))) outcome.nStartErrno = nChildErrno;
   int nStatus = 0;
   while (waitpid(pid, &nStatus, 0) < 0) {
-    if (errno != EINTR) return outcome;
+    if (errno != EINTR) return -1;
   }
-  outcome.nWaitStatus = nStatus;
-  return outcome;
-}
-
-int nRunProgramAndWait(const std::vector<std::string>& aArgv) {
-  const programOutcome outcome = runProgramAndWaitForOutcome(aArgv);
-  if (outcome.nStartErrno != 0) return 127;
-  if (outcome.nWaitStatus == -1) return -1;
-  if (WIFEXITED(outcome.nWaitStatus)) return WEXITSTATUS(outcome.nWaitStatus);
-  if (WIFSIGNALED(outcome.nWaitStatus)) return 128 + WTERMSIG(outcome.nWaitStatus);
+  if (WIFEXITED(nStatus)) return WEXITSTATUS(nStatus);
+  if (WIFSIGNALED(nStatus)) return 128 + WTERMSIG(nStatus);
   return -1;
-}
-
-std::string soDescribeProgramOutcome(const programOutcome& outcome) {
-  if (outcome.nStartErrno != 0)
-    return std::string("the program could not be started: ") + std::strerror(outcome.nStartErrno);
-  if (outcome.nWaitStatus == -1) return "no process could be made";
-  if (WIFEXITED(outcome.nWaitStatus))
-    return "the program exited with status " + std::to_string(WEXITSTATUS(outcome.nWaitStatus));
-  if (WIFSIGNALED(outcome.nWaitStatus))
-    return "the program was ended by signal " + std::to_string(WTERMSIG(outcome.nWaitStatus)) + " (" +
-           strsignal(WTERMSIG(outcome.nWaitStatus)) + ")";
-  return "the program ended with wait status " + std::to_string(outcome.nWaitStatus);
 }
 
 std::vector<std::string> aWordsOfProgramSetting(const std::string& soSetting) {
@@ -84,4 +38,76 @@ std::vector<std::string> aWordsOfProgramSetting(const std::string& soSetting) {
   std::string soWord;
   while (is >> soWord) aWords.push_back(soWord);
   return aWords;
+}
+
+std::string programEnd::soDescription() const {
+  switch (eKind) {
+    case eExited:
+      return std::to_string(nStatus);
+    case eSignalled:
+      return std::to_string(128 + nStatus) + " (ended by signal " + std::to_string(nStatus) + ")";
+    case eNotStarted:
+      break;
+  }
+  return "127 (the program could not be started)";
+}
+
+programEnd runProgramAndWaitForItsEnd(const std::vector<std::string>& aArgv) {
+  programEnd end;
+  if (aArgv.empty() || aArgv[0].empty()) {
+    end.nErrno = ENOENT;
+    return end;
+  }
+  std::vector<char*> apArgs;
+  apArgs.reserve(aArgv.size() + 1);
+  for (const std::string& so : aArgv) apArgs.push_back(const_cast<char*>(so.c_str()));
+  apArgs.push_back(nullptr);
+  // The child reports a failed exec through a pipe that a successful exec
+  // closes.
+  int anPipe[2];
+  if (pipe2(anPipe, O_CLOEXEC) != 0) {
+    end.nErrno = errno;
+    return end;
+  }
+  fflush(stdout);
+  fflush(stderr);
+  const pid_t pid = fork();
+  if (pid < 0) {
+    end.nErrno = errno;
+    close(anPipe[0]);
+    close(anPipe[1]);
+    return end;
+  }
+  if (pid == 0) {
+    close(anPipe[0]);
+    execvp(apArgs[0], apArgs.data());
+    const int nErrno = errno;
+    ssize_t nIgnored = write(anPipe[1], &nErrno, sizeof(nErrno));
+    (void)nIgnored;
+    _exit(127);
+  }
+  close(anPipe[1]);
+  int nExecErrno = 0;
+  ssize_t nRead = 0;
+  do {
+    nRead = read(anPipe[0], &nExecErrno, sizeof(nExecErrno));
+  } while (nRead < 0 && errno == EINTR);
+  close(anPipe[0]);
+  int nStatus = 0;
+  while (waitpid(pid, &nStatus, 0) < 0) {
+    if (errno != EINTR) {
+      end.nErrno = errno;
+      return end;
+    }
+  }
+  if (nRead == static_cast<ssize_t>(sizeof(nExecErrno))) {
+    end.nErrno = nExecErrno;
+  } else if (WIFEXITED(nStatus)) {
+    end.eKind = programEnd::eExited;
+    end.nStatus = WEXITSTATUS(nStatus);
+  } else if (WIFSIGNALED(nStatus)) {
+    end.eKind = programEnd::eSignalled;
+    end.nStatus = WTERMSIG(nStatus);
+  }
+  return end;
 }

@@ -316,7 +316,7 @@ TEST(UserKeys, TheProgramGetsTheCursorsPlaceAsSeparateWordsAndItsFailureIsDecode
     pWin->userPressedUserDefinedKey(script.soScript.c_str(), "first", "polymorphismConfirmed");
     ADD_FAILURE() << "a failing program was taken for a success";
   } catch (const InputDataError& e) {
-    EXPECT_NE(std::string(e.szGetMessage()).find(" because of return status 256 meaning the program exited with "
+    EXPECT_NE(std::string(e.szGetMessage()).find(" because of return status 1 meaning the program exited with "
                                                  "status 1\n"),
               std::string::npos)
         << e.szGetMessage();
@@ -327,7 +327,7 @@ TEST(UserKeys, TheProgramGetsTheCursorsPlaceAsSeparateWordsAndItsFailureIsDecode
     pWin->userPressedUserDefinedKey((script.soDir + "/missing").c_str(), "first", "none");
     ADD_FAILURE() << "a missing program was taken for a success";
   } catch (const InputDataError& e) {
-    EXPECT_NE(std::string(e.szGetMessage()).find("meaning the program could not be started: No such file or "
+    EXPECT_NE(std::string(e.szGetMessage()).find("127 (the program could not be started) meaning the program could not be started: No such file or "
                                                  "directory\n"),
               std::string::npos)
         << e.szGetMessage();
