@@ -27,6 +27,7 @@
 #include "contigWin.h"
 #include "contigWinHooks.h"
 #include "contigWinLabels.h"
+#include "contigWinNavigationHooks.h"
 #include "contigWinSettings.h"
 #include "filename.h"
 #include "guiApp.h"
@@ -57,6 +58,14 @@ void setDim(bool bLowQuality, bool bUnaligned) {
 
 Assembly* pOpenAssembly() { return SorVel::pGlobalSorVel_ ? SorVel::pGlobalSorVel_->pAssembly_ : nullptr; }
 
+// A command of the navigation library, when this program has it.
+void navigationCommand(void (*pfn)(ContigWin*), GuiContigWin* p) {
+  if (pfn)
+    pfn(p->pContigWin_);
+  else
+    popupFeatureNotAvailable("This search");
+}
+
 const windowItem aFileMenu[] = {
     {"Export consensus sequence", [](GuiContigWin* p) { cbExportConsensus(p->pContigWin_); }},
     {"Export consensus sequence (with options)...", nullptr},
@@ -79,9 +88,12 @@ const windowItem aNavigateMenu[] = {
     {"Edits but not n's", nullptr},
     {"Tags", nullptr},
     {"Unaligned High Quality Regions", nullptr},
-    {"Regions covered by only 1 strand and only 1 chemistry (or none at all)", nullptr},
-    {"Regions covered by only 1 subclone (or none at all)", nullptr},
-    {"Search for open reading frames", nullptr},
+    {"Regions covered by only 1 strand and only 1 chemistry (or none at all)",
+     [](GuiContigWin* p) { navigationCommand(gContigWinNavigationHooks.pfnSearchForSingleStrandedRegions, p); }},
+    {"Regions covered by only 1 subclone (or none at all)",
+     [](GuiContigWin* p) { navigationCommand(gContigWinNavigationHooks.pfnSearchForSingleSubcloneRegions, p); }},
+    {"Search for open reading frames",
+     [](GuiContigWin* p) { navigationCommand(gContigWinNavigationHooks.pfnSearchForOpenReadingFrames, p); }},
     {"Toggles feature: traces popped up when navigate to read location",
      [](GuiContigWin*) {
        sorvelParameters* pCP = pContigWinParameters();
@@ -92,7 +104,8 @@ const windowItem aNavigateMenu[] = {
        sorvelParameters* pCP = pContigWinParameters();
        pCP->bNavigateAutomaticAllTracesPopup_ = !pCP->bNavigateAutomaticAllTracesPopup_;
      }},
-    {"Compare reads to reference sequence", nullptr},
+    {"Compare reads to reference sequence",
+     [](GuiContigWin* p) { navigationCommand(gContigWinNavigationHooks.pfnCompareReadsToReference, p); }},
     {"Exons in highlighted reads", nullptr},
 };
 
