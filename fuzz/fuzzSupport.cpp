@@ -1,11 +1,14 @@
 #include "fuzzSupport.h"
 
+#include <dirent.h>
 #include <ftw.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -36,6 +39,23 @@ void removeProject() {
 
 void endInputInsteadOfProcess(int nStatus) { throw fuzzEndOfProcess{nStatus}; }
 
+// A target that ends with a finding leaves its project ("sorvelFuzz.<pid>.")
+// behind: the next target removes those whose process has ended.
+void removeProjectsOfEndedTargets(const std::string& soBase) {
+  DIR* pDir = opendir(soBase.c_str());
+  if (!pDir) return;
+  std::vector<std::string> aEnded;
+  while (struct dirent* pEntry = readdir(pDir)) {
+    long nPid = 0;
+    char cDot = 0;
+    if (std::sscanf(pEntry->d_name, "sorvelFuzz.%ld%c", &nPid, &cDot) == 2 && cDot == '.' && nPid > 0 &&
+        kill(pid_t(nPid), 0) != 0 && errno == ESRCH)
+      aEnded.push_back(soBase + "/" + pEntry->d_name);
+  }
+  closedir(pDir);
+  for (const std::string& so : aEnded) nftw(so.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
 std::string soLowerLetters(const std::string& so) {
   std::string soOut;
   for (char c : so) soOut += std::isalpha((unsigned char)c) ? (char)std::tolower((unsigned char)c) : 'n';
@@ -55,10 +75,11 @@ void fuzzSetUpProject() {
   if (!soProjectDirectory().empty()) return;
   // in memory when the machine has a place for it: every input writes files
   const char* szTmp = std::getenv("TMPDIR");
-  std::string soTemplate = std::string(access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm"
-                                       : szTmp && *szTmp                    ? szTmp
-                                                                            : "/tmp") +
-                           "/sorvelFuzzXXXXXX";
+  const std::string soBase = access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm"
+                             : szTmp && *szTmp                    ? szTmp
+                                                                  : "/tmp";
+  removeProjectsOfEndedTargets(soBase);
+  std::string soTemplate = soBase + "/sorvelFuzz." + std::to_string((long)getpid()) + ".XXXXXX";
   if (!mkdtemp(&soTemplate[0])) std::abort();
   soProjectDirectory() = soTemplate;
   std::atexit(removeProject);
@@ -191,6 +212,13 @@ std::string soAceFileForPhdData(const std::vector<fuzzPhdSketch>& aReads, bool b
   }
   if (!soPhdBall.empty()) os << "WA{\nphdBall fuzz 080101:000000\n" << soPhdBall << "\n}\n\n";
   return os.str();
+}
+
+std::string soFileOfTestData(const std::string& soName) {
+  std::ifstream in(std::string(SORVEL_FUZZ_TEST_DATA) + "/" + soName, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
 }
 
 void loadFuzzAssembly(const std::string& soRelative) {

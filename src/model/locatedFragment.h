@@ -42,6 +42,9 @@ class LocatedFragment : public Fragment {
   bool bChanged_;
   bool bNoHighQualitySegment_;
   bool bWholeReadUnaligned_;
+  // the mean error rate of the read's potential high-quality window, set
+  // when its template's error rate is computed; 1.0 until then
+  float fErrorRate_ = 1.0f;
 
   // The maker sets the bases afterwards and then the clip ranges, which
   // start as -666 (not set).
@@ -198,6 +201,10 @@ class LocatedFragment : public Fragment {
   // caller's poly file; and the relative areas of the uncalled peaks
   bool bGetSingleSignalBasesConsensusLength(VEKValOrderedOffsetVector<char>*& pSingleSignal);
   bool bGetSingleSignalRelativeAreas(vekValVector<float>*& pRelativeAreas);
+  // The codes one poly file gives the read, written into a code vector of
+  // the contig's padded length (entries it says nothing about are left).
+  void setSingleSignalCodesFromPolyFile(const RWCString& soPoly,
+                                        VEKValOrderedOffsetVector<char>& aCodes);
 
  private:
   tag* pMakeEditTag(int nConsPos1, int nConsPos2);

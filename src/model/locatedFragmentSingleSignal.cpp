@@ -111,7 +111,7 @@ std::unique_ptr<FILE, int (*)(FILE*)> pOpenPolyFile(const RWCString& soPoly) {
                          soSourceTail(__LINE__));
   std::unique_ptr<FILE, int (*)(FILE*)> poly(pPoly, fclose);
   RWCString soLine;
-  if (!bReadLongLine2(soLine, pPoly)) throwFailedAssertion(szSource, __LINE__, "fgets( soLine, nMaxLineSize, pPoly )");
+  if (!bReadNextWholeLine(soLine, pPoly)) throwFailedAssertion(szSource, __LINE__, "fgets( soLine, nMaxLineSize, pPoly )");
   return poly;
 }
 
@@ -163,7 +163,14 @@ bool LocatedFragment::bGetSingleSignalBasesConsensusLength(VEKValOrderedOffsetVe
     pDir.reset(new privateDirectory);
     filPoly = soRunBaseCaller(*pDir, soChromat, soName);
   }
-  auto poly = pOpenPolyFile(filPoly);
+  setSingleSignalCodesFromPolyFile(filPoly, aCodes);
+  return true;
+}
+
+void LocatedFragment::setSingleSignalCodesFromPolyFile(const RWCString& soPoly,
+                                                       VEKValOrderedOffsetVector<char>& aCodes) {
+  const int nConsLength = aCodes.length();
+  auto poly = pOpenPolyFile(soPoly);
 
   // padded read position of the k-th base in the direction of sequencing
   const int nLength = length();
@@ -173,7 +180,7 @@ bool LocatedFragment::bGetSingleSignalBasesConsensusLength(VEKValOrderedOffsetVe
     if (!(*this)[nPadded].bIsPad()) aPaddedOfOrientedBase.push_back(nPadded);
   }
   RWCString soLine;
-  for (size_t k = 1; bReadLongLine2(soLine, poly.get()); ++k) {
+  for (size_t k = 1; bReadNextWholeLine(soLine, poly.get()); ++k) {
     const float fRelativeArea = fEighthField(soLine);
     // a poly file with more lines than the read has bases (an edited read)
     // says nothing about the read beyond them
@@ -210,7 +217,6 @@ bool LocatedFragment::bGetSingleSignalBasesConsensusLength(VEKValOrderedOffsetVe
     for (int p = std::max(c, 1); p < nRight && p <= nConsLength; ++p) aCodes[p] = cPads;
     c = nRight + 1;
   }
-  return true;
 }
 
 bool LocatedFragment::bGetSingleSignalRelativeAreas(vekValVector<float>*& pRelativeAreas) {
@@ -222,7 +228,7 @@ bool LocatedFragment::bGetSingleSignalRelativeAreas(vekValVector<float>*& pRelat
   pRelativeAreas = new vekValVector<float>(static_cast<size_t>(length()), -666.0f, 1,
                                            "paRelativeAreaOfUncalledBases");
   RWCString soLine;
-  for (int k = 1; bReadLongLine2(soLine, poly.get()); ++k) (*pRelativeAreas)[k] = fEighthField(soLine);
+  for (int k = 1; bReadNextWholeLine(soLine, poly.get()); ++k) (*pRelativeAreas)[k] = fEighthField(soLine);
   return true;
 }
 

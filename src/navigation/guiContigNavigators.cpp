@@ -25,6 +25,7 @@ guiSearchForOpenReadingFrames::guiSearchForOpenReadingFrames(Widget widParent, C
   pGuiMultiContigNavigator_ = new guiMultiContigNavigator(
       "Open Reading Frames", " Length   Reading    Start          End", "          Frame        Pos          Pos",
       100, "", nullptr, nullptr, widParent, nullptr, pContigWin, "", false);
+  pGuiMultiContigNavigator_->bOwnsListAndEntries_ = true;
   gotoList frames;
   appendOpenReadingFrames(pContig_, &frames);
   frames.sortByLength();
@@ -41,6 +42,7 @@ void regionsNavigator(Widget widParent, Contig* pContig, ContigWin* pContigWin, 
       new guiMultiContigNavigator(szTitle, "Contig                            Start End",
                                   "                                    Pos Pos", 100, "", nullptr, nullptr,
                                   widParent, nullptr, pContigWin, "", false);
+  pNavigator->bOwnsListAndEntries_ = true;
   gotoList regions;
   pfnAppend(pContig, "%5d bp", &regions);
   for (int n = 0; n < regions.nGetNumGotoItems(); ++n)
@@ -67,6 +69,7 @@ void createUnalignedHighQualityNavigator(Widget widParent, Contig* pContig, Cont
       "Unaligned High Quality Regions", "Contig      Read                  Start End     Length",
       "                                  Pos   Pos     ", 100, "", nullptr, nullptr, widParent, pList, pContigWin,
       "", false);
+  pNavigator->bOwnsListAndEntries_ = true;
   if (pContigWin) pContigWin->pGuiMultiContigNavigator_ = pNavigator;
   pNavigator->displayList(true);
 }
@@ -135,8 +138,10 @@ void guiGetReferenceRead::userPushedOK() {
   }
   gotoList* pList = new gotoList;
   pContig_->searchForHighQualityDiscrepanciesWithReference(pReferenceRead_, pList);
-  new guiMultiContigNavigator("Discrepancies with " + pReferenceRead_->soGetName(), "", "", 50, "", nullptr, nullptr,
-                              widParent_, pList, pContigWin_, "", false);
+  guiMultiContigNavigator* pNavigator =
+      new guiMultiContigNavigator("Discrepancies with " + pReferenceRead_->soGetName(), "", "", 50, "", nullptr,
+                                  nullptr, widParent_, pList, pContigWin_, "", false);
+  pNavigator->bOwnsListAndEntries_ = true;
 }
 
 void compareReadsToReference(ContigWin* pContigWin) {

@@ -24,6 +24,7 @@ void showRegions(const RWCString& soTitle, gotoList* pList, bool bListAtConstruc
   guiMultiContigNavigator* pNavigator = new guiMultiContigNavigator(
       soTitle, soTitle, "", 75, "", nullptr, nullptr, nullptr, bListAtConstruction ? pList : nullptr, nullptr, "",
       false);
+  pNavigator->bOwnsListAndEntries_ = true;
   SorVel::pGlobalSorVel_->addGuiMultiContigNavigator(pNavigator);
   if (bListAtConstruction) return;
   for (int n = 0; n < pList->nGetNumGotoItems(); ++n)

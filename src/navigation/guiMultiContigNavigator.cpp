@@ -179,6 +179,10 @@ guiMultiContigNavigator::~guiMultiContigNavigator() {
     XtDestroyWidget(widPopupShell_);
   }
   recordTestEvent("navigator dismissed: " + soTitle_);
+  if (bOwnsListAndEntries_) {
+    pGotoList_->apGotoItem_.clearAndDestroy();
+    delete pGotoList_;
+  }
 }
 
 int guiMultiContigNavigator::nGetNumberOfNavigators() { return static_cast<int>(aAllNavigators().size()); }

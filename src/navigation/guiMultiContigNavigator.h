@@ -8,7 +8,8 @@
 // for one aligned reads window belongs to it (the window's Prev and Next
 // step it); every other navigator is registered by its creator with
 // SorVel::addGuiMultiContigNavigator. It is made with new and deletes
-// itself when dismissed; it never frees its list or the entries.
+// itself when dismissed; it frees its list and the entries only when its
+// creator gave them to it (bOwnsListAndEntries_).
 
 #include <X11/Intrinsic.h>
 
@@ -38,6 +39,9 @@ class guiMultiContigNavigator : public navigatorState {
   void* pUserClientData_ = nullptr;
   assemblyView* pAssemblyView_ = nullptr;  // set by the assembly view that keeps it
   RWCString soTitle_;
+  // Set by creators that hand the navigator a list nobody else keeps: the
+  // list and its entries are then freed with the navigator.
+  bool bOwnsListAndEntries_ = false;
 
   // Builds and shows the window. nColumns: the width of the headings and
   // the list in characters. soUserButtonLabel counts only with a callback.

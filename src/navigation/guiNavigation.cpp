@@ -9,6 +9,7 @@
 #include "guiSearchForString.h"
 #include "navigationHooks.h"
 #include "sorvel.h"
+#include "sorvelWindowHooks.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ guiMultiContigNavigator* pPopupNavigatorForWindow(ContigWin* pContigWin, gotoLis
                                                   bool bSortFirst) {
   guiMultiContigNavigator* pNavigator = new guiMultiContigNavigator(
       soTitle, soHeading1, soHeading2, 100, "", nullptr, nullptr, widOfWindow(pContigWin), pList, pContigWin, "", false);
+  pNavigator->bOwnsListAndEntries_ = true;
   pContigWin->pGuiMultiContigNavigator_ = pNavigator;
   if (bSortFirst) pNavigator->displayList(true);
   return pNavigator;
@@ -30,9 +32,29 @@ guiMultiContigNavigator* pGetNewestNavigator() {
   return n > 0 ? pSorVel->apGuiMultiContigNavigator_[static_cast<size_t>(n - 1)] : nullptr;
 }
 
+// The navigators of the assembly-wide analyses, which hand their lists over.
+void* pPopupNavigator(gotoList* pList, const navigatorRequest& r) {
+  guiMultiContigNavigator* pNavigator = new guiMultiContigNavigator(
+      r.soTitle, r.soHeading1, r.soHeading2, r.nColumns, r.soExtraButtonLabel, r.pfnExtraButton, r.pClientData,
+      nullptr, pList, nullptr, r.soHeading3, r.bExtraButtonWorksWithEmptyList);
+  pNavigator->bOwnsListAndEntries_ = true;
+  SorVel::pGlobalSorVel_->addGuiMultiContigNavigator(pNavigator);
+  return pNavigator;
+}
+
+guiMultiContigNavigator* pNavigatorOf(void* p) { return static_cast<guiMultiContigNavigator*>(p); }
+
 }  // namespace
 
 void installNavigation() {
+  gSorvelWindowHooks.pfnPopupNavigator = pPopupNavigator;
+  gSorvelWindowHooks.pfnSetNavigatorClientData = [](void* p, void* pClientData) {
+    pNavigatorOf(p)->pUserClientData_ = pClientData;
+  };
+  gSorvelWindowHooks.pfnNavigatorGotoNext = [](void* p) { pNavigatorOf(p)->gotoNextOrPreviousItem(true); };
+  gSorvelWindowHooks.pfnGoToItemInAlignedReadsWindow = [](const gotoItem* pItem) {
+    pMoveAlignedReadsWindowToItem(pItem, nullptr);
+  };
   gNavigationHooks.pfnStartUpWithCustomNavigationFile = startUpSorvelWithCustomNavigationFile2;
   gNavigationHooks.pfnSearchForString = searchForStringDialog;
   gNavigationHooks.pfnCustomNavigation = askUserForCustomNavigationFileAndPopupWindowAndParseFile;

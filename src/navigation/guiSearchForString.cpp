@@ -30,6 +30,7 @@ void popupOutputWindowAndDoSearch(const RWCString& soQuery, int nMethod, bool bS
   guiMultiContigNavigator* pNavigator =
       new guiMultiContigNavigator(soSearchTitle(bSearchContigs), soSearchHeading(soNormalised, bPadsRemoved), "", 75,
                                   "", nullptr, nullptr, nullptr, nullptr, nullptr, "", false);
+  pNavigator->bOwnsListAndEntries_ = true;
   SorVel::pGlobalSorVel_->addGuiMultiContigNavigator(pNavigator);
   if (bCut)
     popupErrorMessage2(pNavigator->widPopupShell_,

@@ -83,21 +83,25 @@ sorvelParameters* pParameters() { return sorvelParameters::pGlobalSorvelParamete
 
 void navigatorState::goTo(int nPosition) {
   nCurrentPosition_ = nPosition;
-  gotoItem* pItem = pGotoList_->apGotoItem_[static_cast<size_t>(nPosition - 1)];
+  const gotoItem* pItem = pGetEntry(nPosition);
   recordTestEvent("navigator goes to " + RWCString(static_cast<long>(nPosition)) + ": " +
                   pItem->soFullDescription_);
-  if (!pItem->pContig_) return;
+  pMoveAlignedReadsWindowToItem(pItem, pContigWin_);
+}
+
+ContigWin* pMoveAlignedReadsWindowToItem(const gotoItem* pItem, ContigWin* pOwnWindow) {
+  if (!pItem->pContig_) return nullptr;
   const int nPaddedPos = pItem->nPaddedStart_;
   SorVel* pSorVel = SorVel::pGlobalSorVel_;
   // The navigator's own window is moved only while it shows the entry's
   // contig: a read of another contig cannot take its cursor.
-  ContigWin* pWindow = (pContigWin_ && pContigWin_->pContig_ == pItem->pContig_) ? pContigWin_ : nullptr;
+  ContigWin* pWindow = (pOwnWindow && pOwnWindow->pContig_ == pItem->pContig_) ? pOwnWindow : nullptr;
   if (pItem->pLocFrag_) {
     if (pWindow)
       pWindow->scrollToConsensusPosInCenter(nPaddedPos);
     else
       pWindow = pSorVel->pScrollExistingContigWinOrMakeNewContigWin(pItem->pContig_, nPaddedPos);
-    if (!pWindow) return;
+    if (!pWindow) return nullptr;
     pWindow->moveCursorToFragPos(nPaddedPos, pItem->pLocFrag_);
   } else {
     if (pWindow)
@@ -105,11 +109,11 @@ void navigatorState::goTo(int nPosition) {
     else
       pWindow = pSorVel->pScrollExistingContigWinOrMakeNewContigWinAndSetCursorOnConsensus(pItem->pContig_,
                                                                                          nPaddedPos);
-    if (!pWindow) return;
+    if (!pWindow) return nullptr;
   }
   pWindow->raiseWindow();
   const sorvelParameters* pCP = pParameters();
-  if (!pCP) return;
+  if (!pCP) return pWindow;
   if (pCP->bNavigateAutomaticTracePopup_ && pItem->pLocFrag_)
     pSorVel->popupTracesByConsensusPosition(pItem->pLocFrag_, nPaddedPos);
   if (pCP->bNavigateAutomaticAllTracesPopup_ && !pItem->pLocFrag_) {
@@ -118,6 +122,7 @@ void navigatorState::goTo(int nPosition) {
     else
       popupFeatureNotAvailable("The traces window");
   }
+  return pWindow;
 }
 
 namespace {

@@ -61,6 +61,13 @@ class navigatorState {
   void saveList(const RWCString& soPath) const;
 };
 
+// Moves an aligned reads window to the entry (nothing for an entry without
+// a contig): pOwnWindow when it shows the entry's contig, else an open
+// window of that contig or a new one; the cursor goes on the entry's read,
+// or on the consensus; the window is raised and, when the settings ask,
+// traces are shown. Returns the window moved, or null.
+ContigWin* pMoveAlignedReadsWindowToItem(const gotoItem* pItem, ContigWin* pOwnWindow);
+
 // The left and right edge, on a form's 100-unit scale, of button nButton
 // (from 0) of nButtons in a row.
 void getNavigatorButtonSpan(int nButton, int nButtons, int& nLeft, int& nRight);

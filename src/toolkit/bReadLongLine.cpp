@@ -38,3 +38,5 @@ static int nReadOneLine(RWCString& soLine, FILE* pFile) {
 bool bReadLongLine(RWCString& soLine, FILE* pFile) { return nReadOneLine(soLine, pFile) >= 0; }
 
 bool bReadLongLine2(RWCString& soLine, FILE* pFile) { return nReadOneLine(soLine, pFile) > 0; }
+
+bool bReadNextWholeLine(RWCString& soLine, FILE* pFile) { return nReadOneLine(soLine, pFile) >= 0 && soLine.length() > 0; }

@@ -14,4 +14,9 @@ bool bReadLongLine(RWCString& soLine, FILE* pFile);
 // newline is still stored in soLine.
 bool bReadLongLine2(RWCString& soLine, FILE* pFile);
 
+// The next line of any length, its newline included; false only at the end
+// of the file or on a read error, so that a last line without a newline is a
+// line like the others.
+bool bReadNextWholeLine(RWCString& soLine, FILE* pFile);
+
 #endif

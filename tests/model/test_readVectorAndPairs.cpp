@@ -384,7 +384,7 @@ TEST(LibrariesFile, BlocksFieldsAndFaults) {
   dir.writeFile("libs.txt",
                 "free text\n" + sBlock +
                     "between blocks\nLIB{\t \nname: A extra\navgInsertSize: 2000\nmaxInsertSize: 2500\n"
-                    "stranded: double\ncost: 600.0\n}  \n");
+                    "stranded: double\ncost: 600.0\n}  ");  // the last line without its line end
   listOfLibraries list("pCP->pListOfLibraries_->aLibraries_ in test");
   testing::internal::CaptureStderr();
   list.parseLibraryFile();

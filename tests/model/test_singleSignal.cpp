@@ -112,6 +112,12 @@ TEST(SingleSignal, CodesFromAKeptPolyFile) {
   project.dir.writeFile("poly/r4.poly", sPoly(aLines));
   EXPECT_EQ(sCodesOf(pOver), std::string(24, 's'));
 
+  // a last line without a line end is read like the others
+  std::string sNoLineEnd = sPoly({"-1.0", "-1.0", "-1.0", "-1.0", "-1.0", "-1.0", "-1.0", "-1.0", "0.4"});
+  sNoLineEnd.pop_back();
+  project.dir.writeFile("poly/r1.poly", sNoLineEnd);
+  EXPECT_EQ(sCodesOf(p), "uuuuuuuuussssssssssmuuuu");
+
   // a field that is not a number
   project.dir.writeFile("poly/r1.poly", sPoly({"-1.0", "high"}));
   try {
