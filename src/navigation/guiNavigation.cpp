@@ -6,6 +6,7 @@
 #include "guiContigNavigators.h"
 #include "guiCustomNavigation.h"
 #include "guiMultiContigNavigator.h"
+#include "guiNavigationDialogs.h"
 #include "guiSearchForString.h"
 #include "navigationHooks.h"
 #include "sorvel.h"
@@ -58,6 +59,12 @@ void installNavigation() {
   gNavigationHooks.pfnStartUpWithCustomNavigationFile = startUpSorvelWithCustomNavigationFile2;
   gNavigationHooks.pfnSearchForString = searchForStringDialog;
   gNavigationHooks.pfnCustomNavigation = askUserForCustomNavigationFileAndPopupWindowAndParseFile;
+  gNavigationHooks.pfnSearchForHighlyDiscrepantPositions = [] {
+    (new guiNavigateByHighlyDiscrepantPositions)->createWindow();
+  };
+  gNavigationHooks.pfnSearchForHighDepthOfCoverageRegions = [] { (new guiNavigateByReadDepth)->createWindow(); };
+  gNavigationHooks.pfnSearchForOligoTagsByName = [] { (new guiSearchForOligoTags)->createWindow(); };
+  gNavigationHooks.pfnSearchForTagsByComment = [] { (new guiSearchForTagsByComment)->createWindow(); };
   gNavigationHooks.pfnDeleteNavigator = [](guiMultiContigNavigator* p) { p->popDownAndDestroy(); };
   gNavigationHooks.pfnDeleteSearchForStringDialog = [] { delete SorVel::pGlobalSorVel_->pGuiSearchForString_; };
   gNavigationHooks.pfnContigWinClosing = guiMultiContigNavigator::contigWinClosing;
