@@ -173,7 +173,7 @@ bool bContainsIgnoringCase(RWCString soText, RWCString soPhrase) {
 }  // namespace
 
 void readCustomNavigationFile(const FileName& filNavigation, RWCString& soTitle, gotoList* pGotoList) {
-  Assembly* pAssembly = SorVel::pGlobalSorVel_ ? SorVel::pGlobalSorVel_->pAssembly_ : nullptr;
+  Assembly* pAssembly = Assembly::pGetCurrentAssembly();
   if (!pAssembly) throw InputDataError("There is no assembly open to navigate.\n");
   std::vector<Contig*> aContigsAlreadySetUnpaddedPositionsArray;
   aContigsAlreadySetUnpaddedPositionsArray.reserve(static_cast<size_t>(pAssembly->nNumContigs()));

@@ -38,7 +38,7 @@ namespace {
 
 sorvelParameters* pParameters() { return sorvelParameters::pGlobalSorvelParameters_; }
 
-Assembly* pOpenAssembly() { return SorVel::pGlobalSorVel_ ? SorVel::pGlobalSorVel_->pAssembly_ : nullptr; }
+Assembly* pOpenAssembly() { return Assembly::pGetCurrentAssembly(); }
 
 Widget widMainShell() { return GuiApp::pGetGuiApp()->widGetTopLevel(); }
 

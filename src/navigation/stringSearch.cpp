@@ -23,7 +23,7 @@ namespace {
 
 const char* szStrandWord(bool bComplemented) { return bComplemented ? "(complemented)" : "(uncomplemented)"; }
 
-Assembly* pOpenAssembly() { return SorVel::pGlobalSorVel_ ? SorVel::pGlobalSorVel_->pAssembly_ : nullptr; }
+Assembly* pOpenAssembly() { return Assembly::pGetCurrentAssembly(); }
 
 // The padded and unpadded consensus positions of a read's unpadded bases.
 void readHitPositions(LocatedFragment* pLocFrag, int nReadStart, int nReadEnd, int& nPaddedStart, int& nPaddedEnd,
