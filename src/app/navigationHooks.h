@@ -32,8 +32,6 @@ struct navigationHooks {
   // An aligned reads window is going away: navigators that belong to it
   // stop using it.
   void (*pfnContigWinClosing)(ContigWin* pContigWin) = nullptr;
-  // Shows the traces of all reads at a column (the trace window's).
-  void (*pfnShowAllTracesByConsensusPosition)(ContigWin* pContigWin, int nPaddedConsPos) = nullptr;
 };
 
 extern navigationHooks gNavigationHooks;

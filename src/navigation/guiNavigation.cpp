@@ -65,6 +65,7 @@ void installNavigation() {
   gNavigationHooks.pfnSearchForHighDepthOfCoverageRegions = [] { (new guiNavigateByReadDepth)->createWindow(); };
   gNavigationHooks.pfnSearchForOligoTagsByName = [] { (new guiSearchForOligoTags)->createWindow(); };
   gNavigationHooks.pfnSearchForTagsByComment = [] { (new guiSearchForTagsByComment)->createWindow(); };
+  gNavigationHooks.pfnTagsInAllContigs = navigateByTagsInAllContigs;
   gNavigationHooks.pfnDeleteNavigator = [](guiMultiContigNavigator* p) { p->popDownAndDestroy(); };
   gNavigationHooks.pfnDeleteSearchForStringDialog = [] { delete SorVel::pGlobalSorVel_->pGuiSearchForString_; };
   gNavigationHooks.pfnContigWinClosing = guiMultiContigNavigator::contigWinClosing;

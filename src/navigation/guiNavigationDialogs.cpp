@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "filename.h"
 #include "gotoList.h"
 #include "guiApp.h"
+#include "guiGetTagType.h"
 #include "guiMultiContigNavigator.h"
 #include "guiQuestions.h"
 #include "guiUtilities.h"
@@ -455,6 +457,17 @@ void guiSearchForTagsByComment::userPushedSearchButton() {
 }
 
 // ---- tags of chosen types in all contigs ----
+
+void navigateByTagsInAllContigs() {
+  RWTValOrderedVector<RWCString> aTypes;
+  bool bCancelled = false;
+  {
+    std::unique_ptr<guiGetTagType> pChooser(new guiGetTagType);
+    pChooser->popupBoxAndWaitForUserToSelectMultipleTagTypes(aTypes, bCancelled);
+  }
+  if (bCancelled) return;
+  navigateByTagsInAllContigs2(aTypes);
+}
 
 void navigateByTagsInAllContigs2(const RWTValOrderedVector<RWCString>& aTagTypes) {
   RWCString soHeading1, soHeading2;

@@ -94,6 +94,10 @@ class guiSearchForTagsByComment {
   void userPushedSearchButton();
 };
 
+// "Tags in All Contigs": asks for one or more tag types, then
+// navigateByTagsInAllContigs2; a cancelled choice does nothing.
+void navigateByTagsInAllContigs();
+
 // The tags of the chosen types, contig by contig in the assembly's order,
 // then type by type in the order chosen, then by position, in a navigator.
 void navigateByTagsInAllContigs2(const RWTValOrderedVector<RWCString>& aTagTypes);

@@ -6,7 +6,6 @@
 #include "contig.h"
 #include "contigWin.h"
 #include "gotoList.h"
-#include "navigationHooks.h"
 #include "safeOutputFile.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
@@ -115,13 +114,8 @@ ContigWin* pMoveAlignedReadsWindowToItem(const gotoItem* pItem, ContigWin* pOwnW
   const sorvelParameters* pCP = pParameters();
   if (!pCP) return pWindow;
   if (pCP->bNavigateAutomaticTracePopup_ && pItem->pLocFrag_)
-    pSorVel->popupTracesByConsensusPosition(pItem->pLocFrag_, nPaddedPos);
-  if (pCP->bNavigateAutomaticAllTracesPopup_ && !pItem->pLocFrag_) {
-    if (gNavigationHooks.pfnShowAllTracesByConsensusPosition)
-      gNavigationHooks.pfnShowAllTracesByConsensusPosition(pWindow, nPaddedPos);
-    else
-      popupFeatureNotAvailable("The traces window");
-  }
+    pWindow->scrollExistingTracesOrPopupIfNecessary(pItem->pLocFrag_, nPaddedPos);
+  if (pCP->bNavigateAutomaticAllTracesPopup_ && !pItem->pLocFrag_) pWindow->showAllTracesByConsensusPosition(nPaddedPos);
   return pWindow;
 }
 

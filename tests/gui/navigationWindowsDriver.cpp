@@ -414,6 +414,37 @@ TEST(TagSearches, CommentSearchOpensANavigatorAndAMissListsNothing) {
   destroyShells("error");
 }
 
+TEST(TagSearches, TagsOfChosenTypesComeContigByContigThenTypeByType) {
+  RWTValOrderedVector<RWCString> aTypes;
+  aTypes.append("polymorphism");
+  aTypes.append("comment");
+  navigateByTagsInAllContigs2(aTypes);
+  guiMultiContigNavigator* pNavigator = pNavigatorTitled("polymorphism comm... tags in all contigs");
+  ASSERT_NE(pNavigator, nullptr);
+  EXPECT_EQ(soTextOf(pNavigator->widHeadingText_),
+            "Contig      Read                   Consensus       Tag Comment\n"
+            "Name        Name                   Positions    Length ");
+  // contig by contig in the assembly's order, then by type as chosen, then
+  // by position
+  std::vector<std::pair<int, int>> aGroups;  // contig index, type index
+  int nPosition = 0;
+  for (int n = 1; n <= pNavigator->nGetNumEntries(); ++n) {
+    const gotoItem* p = pNavigator->pGetEntry(n);
+    const bool bComment = strstr(p->soFullDescription_.data(), "polymorphism") == nullptr;
+    const std::pair<int, int> g(pSorVel()->pAssembly_->dapContigs_.indexByPointers(p->pContig_), bComment ? 1 : 0);
+    if (aGroups.empty() || aGroups.back() != g) {
+      if (!aGroups.empty()) EXPECT_LT(aGroups.back(), g) << n;
+      aGroups.push_back(g);
+    } else {
+      EXPECT_LE(nPosition, p->nPaddedStart_) << n;
+    }
+    nPosition = p->nPaddedStart_;
+  }
+  EXPECT_GE(aGroups.size(), 3u);
+  pNavigator->popDownAndDestroy();
+  handlePending();
+}
+
 TEST(WindowNavigators, BelongToTheWindowAndOutliveIt) {
   SorVel* pS = pSorVel();
   pS->closeAllWindows();
