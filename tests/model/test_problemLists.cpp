@@ -109,6 +109,10 @@ TEST(MultiProblemGotoList, BitsChooseTheListsAndTheResultIsSorted) {
   EXPECT_EQ(lines({"r1.b1 20-20", "r1.b1 20-20"}), aEntries(&both));
   multiProblemGotoList low(0x01 | 0x02 | 0x40, f.pContig.get());
   EXPECT_EQ(lines({"r1.b1 20-20", "cons 30-30"}), aEntries(&low));
+  // entries at the same place keep the order of the lists (the sort is stable)
+  (*f.pContig)[20].ucQuality_ = 10;
+  multiProblemGotoList same(0x01 | 0x02, f.pContig.get());
+  EXPECT_EQ(lines({"cons 20-20", "r1.b1 20-20", "cons 30-30"}), aEntries(&same));
 }
 
 TEST(EditedGotoLists, RunsOfEditedBasesEditTagsAndTheConsensus) {
