@@ -467,6 +467,14 @@ TEST(WindowNavigators, BelongToTheWindowAndOutliveIt) {
   activate(pOrf->widNextButton_);
   handlePending();
   EXPECT_NE(soEvents().find("navigator goes to 1: " + aLines[0]), std::string::npos);
+  // the window's own Next and Prev step its navigator
+  GuiContigWin* pGui = static_cast<GuiContigWin*>(pWin->pGuiContigWin_);
+  activate(XtNameToWidget(pGui->widForm_, "Next"));
+  handlePending();
+  EXPECT_NE(soEvents().find("navigator goes to 2: " + aLines[1]), std::string::npos);
+  activate(XtNameToWidget(pGui->widForm_, "Prev"));
+  handlePending();
+  EXPECT_EQ(pOrf->nCurrentPosition_, 1);
   screenshot("navigation_open_reading_frames");
 
   h.pfnSearchForSingleStrandedRegions(pWin);
