@@ -10,6 +10,7 @@
 #include "contigView.h"
 #include "contigWinDisplay.h"
 #include "contigWinSettings.h"
+#include "customTrack.h"
 #include "editAction.h"
 #include "locatedFragment.h"
 #include "popupMessages.h"
@@ -58,6 +59,14 @@ ContigWin::ContigWin()
   SorVel::pGlobalSorVel_->addNewContigWin(this);
 }
 
+bool bContigWinIsOpen(const ContigWin* pContigWin) {
+  const SorVel* pSorVel = SorVel::pGlobalSorVel_;
+  if (!pSorVel || !pContigWin) return false;
+  for (int n = 0; n < pSorVel->apContigWin_.length(); ++n)
+    if (pSorVel->apContigWin_[static_cast<size_t>(n)] == pContigWin) return true;
+  return false;
+}
+
 ContigWin::~ContigWin() {
   // The trace window goes with the window (it clears pTeditor_ itself).
   delete pTeditor_;
@@ -65,6 +74,7 @@ ContigWin::~ContigWin() {
   pGuiContigWin_ = nullptr;
   delete pContigView_;
   pContigView_ = nullptr;
+  for (int n = 0; n < aCustomTracks_.length(); ++n) delete aCustomTracks_[static_cast<size_t>(n)];
   SorVel::pGlobalSorVel_->removeContigWin(this);
 }
 
@@ -189,11 +199,6 @@ void ContigWin::maybeSortReadsAtCursor() {
 
 void ContigWin::displayHowReadsAreSorted() {
   if (pContigView_) pGuiContigWin_->displayMessageAtBottom(pContigView_->soGetHowReadsAreSorted());
-}
-
-void ContigWin::displayContigErrorRate() {
-  // The error rate of the contig belongs to the window's information
-  // commands, which are not part of this build; the field stays empty.
 }
 
 // ---- the cursor ----

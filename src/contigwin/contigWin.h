@@ -14,6 +14,9 @@
 #include "rwtptrorderedvector.h"
 #include "rwtptrvector.h"
 
+#include <vector>
+
+class Assembly;
 class ColorMode;
 class Contig;
 class ContigView;
@@ -89,6 +92,7 @@ class ContigWin {
   // shown; then its description in the message line.
   void maybeSortReadsAtCursor();
   void displayHowReadsAreSorted();
+  // The error rate into the window's field.
   void displayContigErrorRate();
 
   // ---- geometry and scrolling ----
@@ -261,6 +265,51 @@ class ContigWin {
   bool bIsOnScreen(int nStartPos, int nEndPos, int& nStartShown, int& nEndShown) const;
   bool bTagIsOnScreen(tag* pTag, LocatedFragment* pLocFrag, int& nStartShown, int& nEndShown) const;
 
+  // ---- information about the contig and the cursor's column ----
+  void showContigInfo();
+  void showTemplateInfo();
+  void showUncalledPeakInfo();
+  void whatIsDepthOfCoverage();
+  void bamInfoAtCursor();
+  void genotypeAtCursor();
+  // The contig's error rate per 10 kb as the window's field shows it.
+  RWCString soGetContigErrorRate() const;
+  void turnOnOrOffStartNumberingConsensusStartingAtUserDefinedPosition();
+
+  // ---- how the reads are sorted ----
+  // Sorting by quality at the cursor on (the at-cursor setting becomes
+  // "quality") or off ("none"); re-sorts and redraws when the cursor shows.
+  void sortByQualityValuesAtCursor(bool bOn);
+  // The read-sort dialog changed the at-cursor setting, or the standing
+  // order (alphabetical when bAlphabetical): re-sort the view and redraw.
+  void sortAtCursorSettingChanged(const RWCString& soHow);
+  void sortAlphabeticallyOrByStrandChanged(bool bAlphabetical);
+
+  // ---- highlighted reads ----
+  // Asks first when reads of the contig are highlighted already, then opens
+  // the string dialog.
+  void maybeHighlightReadsWithStringAtCursor();
+  // Highlights the reads over the cursor that spell the string (lower
+  // case, pads removed, both in place) from the cursor rightwards.
+  void highlightReadsWithStringAtCursor(RWCString& soString);
+  void highlightMatesOfHighlightedReads();
+  // Appends the read's name (and the option words, when given) to the
+  // project's read-list file, highlights the read and redraws.
+  void addReadNameToReadListFile(LocatedFragment* pLocFrag, const RWCString* pOptions);
+
+  // ---- custom tracks ----
+  // The Add Track dialog for this window.
+  void popupAddTrackWindow();
+  // Appends a track read by the dialog, lays the tracks out and redraws.
+  void addTrack(customTrack* pTrack);
+  // Lays the tracks out again after a height changed (no redraw).
+  void recalculateCustomTrackPositions();
+  void removeTrackJustMessage();
+  void removeTrackReally(int nTrack);
+  // The Change Track Height dialog for a track.
+  void editTrack(int nTrack);
+  void drawCustomTracks();
+
  private:
   void takeNewContigView(int nStartConsPos, int nEndConsPos);
   // Takes the cursor away (the window's and the trace panes'), puts it on
@@ -287,5 +336,21 @@ class ContigWin {
   // Room for n more panes at the top of the open pane-mode trace window.
   void makeRoomForPanes(int nPanes);
 };
+
+// Whether the window is still one of SorVel's windows: a dialog that keeps
+// a pointer to its window checks this before it acts.
+bool bContigWinIsOpen(const ContigWin* pContigWin);
+
+// The highlighted reads' names, one a line, appended to the file: of every
+// contig of the assembly (pJustThisContig null) or of one contig. Returns
+// how many were written; a file that cannot be opened or written fails.
+int nAppendHighlightedReadNames(const RWCString& soFile, Assembly* pAssembly, Contig* pJustThisContig);
+
+// The option words of the read-list file's options list, from the setting.
+std::vector<RWCString> aReadListOptionWords();
+// The option words chosen (1-based positions in the list, ascending),
+// separated by one blank, and the positions as the remembered choice.
+void chooseReadListOptions(const std::vector<RWCString>& aWords, const std::vector<int>& aChosenPositions,
+                           RWCString& soOptions, RWCString& soChosenPositions);
 
 #endif

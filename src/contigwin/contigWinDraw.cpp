@@ -26,8 +26,7 @@ void ContigWin::drawBasesAndConsensus(bool bClearFirst) {
     pGuiContigWin_->guiClearFixedReadsWindow();
   }
   if (!pContig_) return;
-  // The custom tracks above the scale, and the reads fixed at the top in
-  // their own area, are drawn here once a window has any.
+  drawCustomTracks();
   drawScale();
   if (pContigWinParameters()->nShowProteinTranslation_ != 0) drawProteinTranslation();
   drawConsensus();

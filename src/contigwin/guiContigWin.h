@@ -158,6 +158,26 @@ class GuiContigWin : public ContigWinDisplay {
   void guiDrawVerticalLineAtCursor(int nColumn) override;
   void guiDrawHorizontalLineAtCursor(int nLine) override;
 
+  // ---- custom tracks ----
+  void guiCustomTrack_drawTrackSeparatorLineBelow(int nPixelY) override;
+  void guiCustomTrack_drawTrackName(int t, const RWCString& soName) override;
+  void guiCustomTrack_warnUser(int nBottomPixelY, const RWCString& soText) override;
+  void guiCustomTrack_drawBedLineName(int t, int r, const RWCString& soName) override;
+  void guiCustomTrack_drawStrandArrow(int t, int r, bool bMinus) override;
+  void guiCustomTrack_drawIntron(int c1, int c2, GuiColorText* pColor, int t, int r) override;
+  void guiCustomTrack_drawUntranslated(int c1, int c2, GuiColorText* pColor, int t, int r) override;
+  void guiCustomTrack_drawTranslatedBox(int c1, int c2, GuiColorText* pColor, int t, int r) override;
+  void guiCustomTrack_drawAminoAcid(char cAminoAcid, int c, int t, int r) override;
+  void guiCustomTrack_drawWigLabel(const RWCString& soValue, int nBaselinePixelY) override;
+  void guiCustomTrack_drawWigSegment(int c1, int c2, int nPixelY) override;
+
+  // ---- dialogs the window's commands open ----
+  int nAskByButton(const RWCString& soTitle, const RWCString& soQuestion,
+                   const std::vector<RWCString>& aButtonLabels) override;
+  void openAddTrackDialog() override;
+  void openEditTrackDialog(customTrack* pTrack) override;
+  void openHighlightReadsWithStringDialog() override;
+
  private:
   void makeMenus();
   void makeForm();
@@ -167,6 +187,7 @@ class GuiContigWin : public ContigWinDisplay {
   void drawImageString(GuiColorText* pColor, int nX, int nY, const RWCString& so);
   void drawString(GuiColorText* pColor, int nX, int nY, const RWCString& so);
   void drawLine(GuiColorText* pColor, int nX1, int nY1, int nX2, int nY2);
+  void fillTrackBar(int c1, int c2, GuiColorText* pColor, int nTop, int nHeight);
 };
 
 // What a dynamic item of the popup menu does when chosen.
