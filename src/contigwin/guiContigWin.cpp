@@ -200,7 +200,10 @@ const windowItem aPopupMenu[] = {
     {"Pick <-- (Bottom Strand) Primer from Subclone (M13, plasmid) template", nullptr},
     {"Pick --> (Top Strand) Primer from Clone (BAC, cosmid) template", nullptr},
     {"Pick <-- (Bottom Strand) Primer from Clone (BAC, cosmid) template", nullptr},
-    {"Tell quelp to not overlap reads discrepant at this location", nullptr},
+    {"Tell quelp to not overlap reads discrepant at this location",
+     [](GuiContigWin* p) {
+       p->pContigWin_->tellQuelpNotToOverlapReadsDiscrepantAtThisLocation(p->nColumnFromPixelX(p->nPopupPixelX_));
+     }},
     {"Make all reads N's in this column",
      [](GuiContigWin* p) { p->pContigWin_->makeAllReadsNAtThisLocation(p->nColumnFromPixelX(p->nPopupPixelX_)); }},
     {"Tear contig at this consensus position",
@@ -530,6 +533,7 @@ void GuiContigWin::makeForm() {
       XmNshadowType, XmSHADOW_IN, nullptr);
   widFixedReadsDrawingArea_ = XtVaCreateManagedWidget("fixedDrawing", xmDrawingAreaWidgetClass,
                                                       widFixedReadsFrame_, XmNheight, 1, nullptr);
+  setUpFixedReadsArea();
 
   // The bottom row: dismiss on the right, the scroll buttons from the left.
   widDismissButton_ = button("dismiss");
