@@ -175,6 +175,8 @@ class AlignedReadsInput : public ::testing::Test {
               0);
     std::ofstream(soTemplate + "/tagTypes.txt") << szTagTypes;
   }
+  // The projects of the tests go with them.
+  static void TearDownTestSuite() { nRun("rm -rf '" + soTemplate.substr(0, soTemplate.rfind('/')) + "'"); }
   // Each test works on its own copy: edits write journals and saves.
   void SetUp() override {
     static int nCopy = 0;
