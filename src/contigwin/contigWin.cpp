@@ -255,7 +255,9 @@ bool EditCursor::bGetViewPos(ContigWin* pContigWin, int& nColumn, bool& bOnRead,
 
 void EditCursor::complementPosition() {
   if (!bIsSet()) return;
-  pGetContigEvenIfCursorIsOnRead()->complement_coordinate(nConsPos_);
+  // Not validated first: the read has already moved to the complemented
+  // coordinates, the cursor's position not yet.
+  (pLocFrag_ ? pLocFrag_->pContig_ : pContig_)->complement_coordinate(nConsPos_);
 }
 
 void EditCursor::advanceCursorAlongRead() {

@@ -253,7 +253,7 @@ void GuiContigWin::chooseTagTypeForSelection(RWCString& soType, bool& bCancelled
                                              RWCString& soContigName) {
   guiGetTagType* pChooser = new guiGetTagType();
   try {
-    pChooser->popupBoxAndWaitForUserToSelectTagType2(soType, bCancelled, false, eWhere, true, soComment,
+    pChooser->popupBoxAndWaitForUserToSelectTagType2(soType, bCancelled, true, eWhere, true, soComment,
                                                      soContigName);
   } catch (...) {
     delete pChooser;
