@@ -24,6 +24,7 @@
 #include "locatedFragment.h"
 #include "soAddCommas.h"
 #include "sorvel.h"
+#include "sorvelWindowHooks.h"
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
 #include "vek_exception.h"
@@ -60,6 +61,13 @@ void showXResourcesMenuItemCb(Widget, XtPointer, XtPointer) {
 
 void showSorvelVersionMenuItemCb(Widget, XtPointer, XtPointer) {
   guiRunInCallbackWrapper([] { pSorVel()->showSorvelVersion(); });
+}
+
+// The built-in documentation, as the aligned reads windows show it too.
+void cbShowCompleteDocumentation(Widget, XtPointer, XtPointer) {
+  guiRunInCallbackWrapper([] {
+    new TextBox("Documentation", 30, sorvelParameters::pGlobalSorvelParameters_->soGetDocumentation());
+  });
 }
 
 void cbShowSorvelResources(Widget, XtPointer p, XtPointer) {
@@ -152,6 +160,15 @@ void cbClearIncrementalSearchForRead(Widget, XtPointer p, XtPointer) {
   XmTextSetString(pWindow(p)->widReadWithAsterisks_, const_cast<char*>(""));
 }
 
+void cbHideSomeTagTypes(Widget, XtPointer, XtPointer) {
+  guiRunInCallbackWrapper([] {
+    if (gSorvelWindowHooks.pfnHideSomeTagTypes)
+      gSorvelWindowHooks.pfnHideSomeTagTypes();
+    else
+      popupFeatureNotAvailable("Hide Some Tag Types");
+  });
+}
+
 // The assembly-wide analyses: each needs an open assembly.
 template <void (Assembly::*pfnOperation)()>
 void cbAssemblyOperation(Widget, XtPointer, XtPointer) {
@@ -227,13 +244,13 @@ const menuItem aInfoMenu[] = {
 const menuItem aOptionsMenu[] = {
     {"General Preferences", nullptr, false},
     {"Primer Picking Preferences", nullptr, false},
-    {"Hide Some Tag Types", nullptr, true},
+    {"Hide Some Tag Types", cbHideSomeTagTypes, true},
     {"Edit Sorvel/Pelorun Parameters", cbEditSorvelResources, true},
 };
 
 const menuItem aHelpMenu[] = {
     {"Show Sorvel Version", showSorvelVersionMenuItemCb, true},
-    {"Show Complete Documentation", nullptr, true},
+    {"Show Complete Documentation", cbShowCompleteDocumentation, true},
     {"Test Exception Handling", cbTestExceptionHandling, true},
 };
 

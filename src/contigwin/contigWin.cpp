@@ -10,6 +10,7 @@
 #include "contigView.h"
 #include "contigWinDisplay.h"
 #include "contigWinSettings.h"
+#include "customTrack.h"
 #include "editAction.h"
 #include "locatedFragment.h"
 #include "popupMessages.h"
@@ -58,6 +59,14 @@ ContigWin::ContigWin()
   SorVel::pGlobalSorVel_->addNewContigWin(this);
 }
 
+bool bContigWinIsOpen(const ContigWin* pContigWin) {
+  const SorVel* pSorVel = SorVel::pGlobalSorVel_;
+  if (!pSorVel || !pContigWin) return false;
+  for (int n = 0; n < pSorVel->apContigWin_.length(); ++n)
+    if (pSorVel->apContigWin_[static_cast<size_t>(n)] == pContigWin) return true;
+  return false;
+}
+
 ContigWin::~ContigWin() {
   // The trace window goes with the window (it clears pTeditor_ itself).
   delete pTeditor_;
@@ -65,6 +74,7 @@ ContigWin::~ContigWin() {
   pGuiContigWin_ = nullptr;
   delete pContigView_;
   pContigView_ = nullptr;
+  for (int n = 0; n < aCustomTracks_.length(); ++n) delete aCustomTracks_[static_cast<size_t>(n)];
   SorVel::pGlobalSorVel_->removeContigWin(this);
 }
 
@@ -103,6 +113,7 @@ void ContigWin::initializeContigWinForNewContig(int nConsPos, bool bCenter) {
   setSliderForNewContig();
   setVerticalScrollBarForNewContig();
   pGuiContigWin_->setContigButtonsSensitive(true);
+  pGuiContigWin_->showComplementState(pContig_->bComplemented_);
   drawBasesAndConsensus(false);
   displayContigErrorRate();
 }
@@ -155,6 +166,7 @@ void ContigWin::refreshAfterCompContig() {
   if (nPos < pContig_->nGetFirstDisplayableContigPos()) nPos = pContig_->nGetFirstDisplayableContigPos();
   if (nPos > pContig_->nGetLastDisplayableContigPos()) nPos = pContig_->nGetLastDisplayableContigPos();
   editCursor_.complementPosition();
+  pGuiContigWin_->showComplementState(pContig_->bComplemented_);
   setSliderForNewContig();
   scrollToConsensusPos(nPos);
 }
@@ -189,41 +201,7 @@ void ContigWin::displayHowReadsAreSorted() {
   if (pContigView_) pGuiContigWin_->displayMessageAtBottom(pContigView_->soGetHowReadsAreSorted());
 }
 
-void ContigWin::displayContigErrorRate() {
-  // The error rate of the contig belongs to the window's information
-  // commands, which are not part of this build; the field stays empty.
-}
-
-// ---- the cursor moves the shell and the other windows use ----
-
-void ContigWin::moveCursorToConsPos(int nConsPos) {
-  if (!pContig_ || nConsPos < 1 || nConsPos > pContig_->length()) return;
-  placeCursor(nullptr, nConsPos);
-  if (pContigView_) pContigView_->maybeSortReadsAtCursor(nConsPos);
-  displayHowReadsAreSorted();
-  if (pContigWinParameters()->bPutVerticalLineAtCursor_) drawBasesAndConsensus(true);
-  if (pTeditor_ && pTeditor_->dapTedWins_.length() > 0) {
-    // Panes that scroll together all end aligned to the last one scrolled,
-    // whatever the others did before: only that one needs scrolling.
-    const int nPanes = pTeditor_->dapTedWins_.length();
-    for (int n = pTeditor_->bScrollTogether_ ? nPanes - 1 : 0; n < nPanes; ++n)
-      pTeditor_->dapTedWins_[static_cast<size_t>(n)]->scrollToConsPosAndRefresh(nConsPos);
-  }
-  drawCursor(true);
-  drawTeditorCursors(true);
-  drawVerticalLineAtCursorIfNecessary();
-}
-
-void ContigWin::moveCursorToFragPos(int nConsPos, LocatedFragment* pLocFrag) {
-  CONTIGWIN_ASSERT(pLocFrag->nGetAlignStart() <= nConsPos && nConsPos <= pLocFrag->nGetAlignEnd(), "false");
-  scrollToConsensusPosInCenter(nConsPos);
-  verticalScrollToMakeThisReadVisible(pLocFrag);
-  placeCursor(pLocFrag, nConsPos);
-  if (pTeditor_) pTeditor_->reAlignTracesSinceCursorChanged(pLocFrag);
-  drawCursor(true);
-  drawTeditorCursors(true);
-  drawVerticalLineAtCursorIfNecessary();
-}
+// ---- the cursor ----
 
 void ContigWin::placeCursor(LocatedFragment* pLocFrag, int nConsPos) {
   drawTeditorCursors(false);

@@ -14,6 +14,9 @@
 #include "rwtptrorderedvector.h"
 #include "rwtptrvector.h"
 
+#include <vector>
+
+class Assembly;
 class ColorMode;
 class Contig;
 class ContigView;
@@ -26,6 +29,16 @@ class Teditor;
 class customTrack;
 class guiMultiContigNavigator;
 class tag;
+struct popupMenuFilling;
+
+// The keys the window tells apart; every other key is known by the
+// character it types.
+enum contigWinKey { eKeyShiftOrControl, eKeyLeft, eKeyRight, eKeyUp, eKeyDown, eKeyOther };
+
+// The modifier bits of a button press that the window looks at (the X
+// server's ShiftMask and ControlMask).
+const unsigned int nContigWinShiftBit = 1u << 0;
+const unsigned int nContigWinControlBit = 1u << 2;
 
 class ContigWin {
  public:
@@ -79,6 +92,7 @@ class ContigWin {
   // shown; then its description in the message line.
   void maybeSortReadsAtCursor();
   void displayHowReadsAreSorted();
+  // The error rate into the window's field.
   void displayContigErrorRate();
 
   // ---- geometry and scrolling ----
@@ -104,9 +118,91 @@ class ContigWin {
   void windowResized();
   int nGetReadLineFromLocatedFragment(LocatedFragment* pLocFrag) const;
 
-  // ---- the cursor (the moves the other windows and the shell use) ----
+  // False once the window is gone from SorVel's list, or when it no longer
+  // shows the contig (or that contig no longer holds the read): checked
+  // after a nested dialog returns, since other callbacks run meanwhile.
+  bool bStillShows(Contig* pContig, LocatedFragment* pLocFrag = nullptr) const;
+
+  // ---- the cursor ----
   void moveCursorToConsPos(int nConsPos);
   void moveCursorToFragPos(int nConsPos, LocatedFragment* pLocFrag);
+  // By window column (a click): on the consensus; on the read of a read
+  // line; on a given read.
+  void moveCursorToConsCharXPos(int nColumn);
+  void moveCursorToFragChar(int nColumn, int nReadLine);
+  void moveCursorToFragChar2(int nColumn, LocatedFragment* pLocFrag);
+  void moveCursorToNextReadPos(LocatedFragment* pLocFrag);
+
+  // ---- keyboard and mouse ----
+  void inputButtonPress(int nButton, unsigned int nState, int nPixelX, int nPixelY);
+  void inputButtonRelease(int nButton, int nPixelX, int nPixelY);
+  // cChar is the first character the key types (0 when none).
+  void inputKeyPress(contigWinKey eKey, char cChar, int nPixelX, int nPixelY);
+  void userPushedLeftArrow();
+  void userPushedRightArrow();
+  void userPushedLeftArrowAboveComma();
+  void userPushedRightArrowAbovePeriod();
+  void userPushedUpArrow();
+  void userPushedDownArrow();
+  void userPushedControlA();
+  void userPushedControlE();
+  void pointerMoved(int nPixelX, int nPixelY);
+  void showBaseQuality(int nColumn, int nLine, bool bOnRead, bool bFixedRead);
+  void userTypedInConsPos(const RWCString& soText);
+  // A selection from the press at the pixel (the consensus or a read).
+  void guiStartHighlight(int nPixelX, int nPixelY);
+
+  // ---- the selection and highlighted reads ----
+  void clearHighlight();
+  void startHighlight(int nColumn, bool bConsensus, int nReadLine);
+  void continueHighlight(int nPixelX, int nPixelY);
+  void continueHighlight3(int nConsPos);
+  void userReleasedMouseButton1(int nPixelX, int nPixelY);
+  void highlightFinished();
+  void makeSelectionFromConsensus(int nLow, int nHigh);
+  void makeSelectionFromARead(LocatedFragment* pLocFrag, int nLow, int nHigh);
+  void toggleHighlightOfReadName(int nPixelX, int nPixelY, bool bFixedRead);
+  void automaticScrollingTimer();
+  void automaticallyScroll();
+
+  // ---- tag information ----
+  void popupTagInfoForTagsAtThisLocation(int nColumn, int nReadLine);
+  void popupTagInfoForConsensusTagsAtThisLocation(int nColumn);
+  // The tag windows of the place of the last right-button press.
+  void guiPopupTagInfoForTagsAtThisLocation();
+
+  // ---- the popup menu: its dynamic items for the last right-button press ----
+  void fillPopupMenu(popupMenuFilling& filling);
+
+  // ---- editing commands (each change is an edit action) ----
+  void userOverstrikingConsensus(int nConsPos, char cNewBase);
+  void editAllReads(LocatedFragment* pReadToMatch, int nConsPos);
+  void makeAllReadsNAtThisLocation(int nColumn);
+  void changeToXsToLeftInAllReads();
+  void changeToXsToRightInAllReads();
+  void changeToXsInAllReads(char cDirection);
+  void trimConsensusOnRight();
+  void createCloneEndTag(bool bInsertToTheRight);
+  void complementContig();
+  void tearContigs(int nColumn);
+  void putReadIntoItsOwnContig(LocatedFragment* pLocFrag);
+  void removeHighlightedReads();
+
+  // ---- the trace window ----
+  // One read's traces in a new pane at the top of a pane-mode trace window.
+  void popupTracesByConsensusPosition(LocatedFragment* pLocFrag, int nConsPos);
+  void scrollExistingTracesOrPopupIfNecessary(LocatedFragment* pLocFrag, int nConsPos);
+  void popupTracesByCursorPosition(int nColumn, int nReadLine);
+  void popup4BestTracesByCursorPosition(int nColumn);
+  void popup4BestTracesByConsensusPosition(int nConsPos);
+  void find4BestReads(int nConsPos, LocatedFragment*& pUncompAgree, LocatedFragment*& pUncompDisagree,
+                      LocatedFragment*& pCompAgree, LocatedFragment*& pCompDisagree);
+  void showAllTraces(int nColumn);
+  // The traces of all reads at the position, in a show-all-traces window.
+  void showAllTracesByConsensusPosition(int nConsPos);
+  TedWin* pGetTedWinByLocatedFragment(const LocatedFragment* pLocFrag) const;
+  // The trace window's "prev" and "next" buttons.
+  void navigateToNextOrPreviousItem(bool bNext);
 
   // ---- drawing ----
   void drawBasesAndConsensus(bool bClearFirst);
@@ -139,15 +235,6 @@ class ContigWin {
   int nGetLastShownConsensusPosition() const;
   bool bIsThisTraceDisplayed(const LocatedFragment* pLocFrag) const;
 
-  // ---- the trace window ----
-  // One read's traces in a new pane at the top of a pane-mode trace window.
-  void popupTracesByConsensusPosition(LocatedFragment* pLocFrag, int nConsPos);
-  // The traces of all reads at the position, in a show-all-traces window.
-  void showAllTracesByConsensusPosition(int nConsPos);
-  TedWin* pGetTedWinByLocatedFragment(LocatedFragment* pLocFrag);
-  // The trace window's "prev" and "next" buttons.
-  void navigateToNextOrPreviousItem(bool bNext);
-
   // ---- colours ----
   void colorMeansMatch();
   void colorMeansQuality();
@@ -178,6 +265,51 @@ class ContigWin {
   bool bIsOnScreen(int nStartPos, int nEndPos, int& nStartShown, int& nEndShown) const;
   bool bTagIsOnScreen(tag* pTag, LocatedFragment* pLocFrag, int& nStartShown, int& nEndShown) const;
 
+  // ---- information about the contig and the cursor's column ----
+  void showContigInfo();
+  void showTemplateInfo();
+  void showUncalledPeakInfo();
+  void whatIsDepthOfCoverage();
+  void bamInfoAtCursor();
+  void genotypeAtCursor();
+  // The contig's error rate per 10 kb as the window's field shows it.
+  RWCString soGetContigErrorRate() const;
+  void turnOnOrOffStartNumberingConsensusStartingAtUserDefinedPosition();
+
+  // ---- how the reads are sorted ----
+  // Sorting by quality at the cursor on (the at-cursor setting becomes
+  // "quality") or off ("none"); re-sorts and redraws when the cursor shows.
+  void sortByQualityValuesAtCursor(bool bOn);
+  // The read-sort dialog changed the at-cursor setting, or the standing
+  // order (alphabetical when bAlphabetical): re-sort the view and redraw.
+  void sortAtCursorSettingChanged(const RWCString& soHow);
+  void sortAlphabeticallyOrByStrandChanged(bool bAlphabetical);
+
+  // ---- highlighted reads ----
+  // Asks first when reads of the contig are highlighted already, then opens
+  // the string dialog.
+  void maybeHighlightReadsWithStringAtCursor();
+  // Highlights the reads over the cursor that spell the string (lower
+  // case, pads removed, both in place) from the cursor rightwards.
+  void highlightReadsWithStringAtCursor(RWCString& soString);
+  void highlightMatesOfHighlightedReads();
+  // Appends the read's name (and the option words, when given) to the
+  // project's read-list file, highlights the read and redraws.
+  void addReadNameToReadListFile(LocatedFragment* pLocFrag, const RWCString* pOptions);
+
+  // ---- custom tracks ----
+  // The Add Track dialog for this window.
+  void popupAddTrackWindow();
+  // Appends a track read by the dialog, lays the tracks out and redraws.
+  void addTrack(customTrack* pTrack);
+  // Lays the tracks out again after a height changed (no redraw).
+  void recalculateCustomTrackPositions();
+  void removeTrackJustMessage();
+  void removeTrackReally(int nTrack);
+  // The Change Track Height dialog for a track.
+  void editTrack(int nTrack);
+  void drawCustomTracks();
+
  private:
   void takeNewContigView(int nStartConsPos, int nEndConsPos);
   // Takes the cursor away (the window's and the trace panes'), puts it on
@@ -185,8 +317,40 @@ class ContigWin {
   void placeCursor(LocatedFragment* pLocFrag, int nConsPos);
   void resetVerticalScrollBarForView();
   void drawTagRunsOfLine(bool bRead, LocatedFragment* pRead, int nLine, int nLastColumn);
-  // A line for the tests: the state of the window after a full redraw.
+  // Lines for the tests: the state of the window after a full redraw or a
+  // move of the cursor.
   void recordStateForTests() const;
+  // A new consensus tag, and a tag of a type on every read over a range,
+  // through their edit actions.
+  void addConsensusTagByEdit(tag* pTag);
+  void addTagsToAllReadsByEdit(Contig* pContig, int nStart, int nEnd, const RWCString& soType,
+                               const RWCString& soComment);
+  // The left or right arrow keys: a step of nStep to the left or right.
+  void moveCursorSideways(int nStep);
+  // Loads the read's traces; a failure other than a system failure is
+  // shown over the window and passed on marked as shown.
+  void readTracesOrShow(LocatedFragment* pLocFrag);
+  // A new trace window; a failure not yet shown is shown over the window
+  // and passed on marked as shown.
+  void makeTeditor(int nPanes, bool bShowAll);
+  // Room for n more panes at the top of the open pane-mode trace window.
+  void makeRoomForPanes(int nPanes);
 };
+
+// Whether the window is still one of SorVel's windows: a dialog that keeps
+// a pointer to its window checks this before it acts.
+bool bContigWinIsOpen(const ContigWin* pContigWin);
+
+// The highlighted reads' names, one a line, appended to the file: of every
+// contig of the assembly (pJustThisContig null) or of one contig. Returns
+// how many were written; a file that cannot be opened or written fails.
+int nAppendHighlightedReadNames(const RWCString& soFile, Assembly* pAssembly, Contig* pJustThisContig);
+
+// The option words of the read-list file's options list, from the setting.
+std::vector<RWCString> aReadListOptionWords();
+// The option words chosen (1-based positions in the list, ascending),
+// separated by one blank, and the positions as the remembered choice.
+void chooseReadListOptions(const std::vector<RWCString>& aWords, const std::vector<int>& aChosenPositions,
+                           RWCString& soOptions, RWCString& soChosenPositions);
 
 #endif

@@ -6,6 +6,10 @@
 #include "contigView.h"
 #include "contigWin.h"
 #include "contigWinSettings.h"
+#include "customTrack.h"
+#include "sorvel.h"
+
+#include <cstdlib>
 
 scrollBarValues horizontalScrollBarValues(int nValue, int nMin, int nMax, int nSliderSize) {
   scrollBarValues v;
@@ -149,6 +153,41 @@ int ContigWinDisplay::nTagBarHeight() const {
   return (nCharHeight_ * pContigWinParameters()->nTagColorPerCentOfBase_) / 100;
 }
 
+int ContigWinDisplay::nGetTracksAreaHeight() const {
+  int nHeight = 0;
+  const RWTPtrOrderedVector<customTrack>& a = pContigWin_->aCustomTracks_;
+  for (int n = 0; n < a.length(); ++n) nHeight += a[static_cast<size_t>(n)]->nTrackHeight_;
+  return nHeight;
+}
+
+bool ContigWinDisplay::bIsOnATrack(int nPixelY, int& nTrack) const {
+  const RWTPtrOrderedVector<customTrack>& a = pContigWin_->aCustomTracks_;
+  if (a.isEmpty() || nPixelY < 0) return false;
+  int nBottom = -1;
+  for (int n = 0; n < a.length(); ++n) {
+    nBottom += a[static_cast<size_t>(n)]->nTrackHeight_;
+    if (nBottom >= nPixelY) {
+      nTrack = n;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ContigWinDisplay::bIsOnABedTrack(int nPixelY, int& nTrack) const {
+  const RWTPtrOrderedVector<customTrack>& a = pContigWin_->aCustomTracks_;
+  if (nPixelY < 0) return false;
+  int nBottom = -1;
+  for (int n = 0; n < a.length(); ++n) {
+    nBottom += a[static_cast<size_t>(n)]->nTrackHeight_;
+    if (nBottom >= nPixelY && a[static_cast<size_t>(n)]->nTrackType_ == customTrack::nBED) {
+      nTrack = n;
+      return true;
+    }
+  }
+  return false;
+}
+
 void ContigWinDisplay::setConsensusBaselinePixelY(int nShowProtein) {
   const int nB0 = nScaleLinePixelY() + static_cast<int>(0.5 * nCharHeight_);
   nConsensusBaselinePixelY_ = nB0 + (nShowProtein != 0 ? 4 * nCharHeight_ : nCharHeight_);
@@ -200,4 +239,28 @@ int ContigWinDisplay::nGetMaxMinusSliderOfVerticalScrollBar() const {
 void ContigWinDisplay::displayMessageAtBottom(const RWCString& soText) {
   soMessageAtBottom_ = soText;
   showMessageLine(soText);
+  if (getenv("SORVEL_TEST_EVENTS")) recordTestEvent("aligned reads message: " + soText);
+}
+
+// ---- the areas of the drawing area ----
+
+int ContigWinDisplay::nColumnFromPixelX(int nPixelX) const {
+  return (nPixelX - nFragmentBasesStartPixelX()) / nCharWidth_;
+}
+
+bool ContigWinDisplay::bIsOnConsensusLine(int nPixelX, int nPixelY) const {
+  const int B = nConsensusBaselinePixelY_;
+  return B - nCharAscent_ < nPixelY && nPixelY < B + nCharDescent_ + 3 && nPixelX >= nFragmentBasesStartPixelX();
+}
+
+bool ContigWinDisplay::bIsOnARead(int nPixelY) const {
+  return nForFragLineTopPixelY() <= nPixelY && nPixelY <= pContigWin_->nGetFragmentBasesMaxPixelY();
+}
+
+bool ContigWinDisplay::bIsInFragmentBasesArea(int nPixelX, int nPixelY) const {
+  return nPixelX >= nFragmentBasesStartPixelX() && bIsOnARead(nPixelY);
+}
+
+bool ContigWinDisplay::bIsOnAReadName(int nPixelX, int nPixelY) const {
+  return nPixelX < nFragmentBasesStartPixelX() && bIsOnARead(nPixelY);
 }

@@ -12,9 +12,14 @@
 #include "colorMode.h"
 #include "popupMessages.h"
 #include "rwcstring.h"
+#include "tagType.h"
+
+#include <vector>
 
 class ContigWin;
 class GuiColorText;
+class customTrack;
+class tag;
 
 // The values one scroll bar was given.
 struct scrollBarValues {
@@ -53,6 +58,18 @@ class ContigWinDisplay {
   RWCString soMessageAtBottom_;
   scrollBarValues horizontalScrollBar_;
   scrollBarValues verticalScrollBar_;
+
+  // Input state: the modifier and button bits of the last button press
+  // (the X server's bits), and where the last right-button press was.
+  unsigned int nStateOfLastButtonPress_ = 0;
+  int nPopupPixelX_ = 0;
+  int nPopupPixelY_ = 0;
+  // Scrolling by itself while a drag is off the bases: whether the pointer
+  // was within the bases columns at the last drag motion, the direction,
+  // and whether a timer is pending.
+  bool bPointerWithinBases_ = false;
+  bool bAutomaticScrollingLeft_ = false;
+  bool bAutomaticScrollingTimerRunning_ = false;
 
   // Colour records of the drawing (the scale-on-background record also
   // draws read names). Made by makeColorRecords; not freed, since tag and
@@ -117,8 +134,31 @@ class ContigWinDisplay {
   bool bReadLineIsBelowBottomOfWindow(int nLine) const;
   // Height of a tag bar: the setting's share of a line.
   int nTagBarHeight() const;
+  // The tracks area: the sum of the tracks' heights; the track under a
+  // pixel row (false above or below the area); the same for BED tracks,
+  // where a row inside a wig track finds the next BED track below it.
+  int nGetTracksAreaHeight() const;
+  int nGetBottomOfTracksArea() const { return nGetTracksAreaHeight() - 1; }
+  bool bIsOnATrack(int nPixelY, int& nTrack) const;
+  bool bIsOnABedTrack(int nPixelY, int& nTrack) const;
   // B from the tracks' height and whether a translation is shown.
   void setConsensusBaselinePixelY(int nShowProtein);
+
+  // ---- the areas of the drawing area (pixels) ----
+  // The window column under x (integer division truncating toward zero,
+  // so the few pixels left of column 0 also give column 0).
+  int nColumnFromPixelX(int nPixelX) const;
+  bool bIsOnConsensusLine(int nPixelX, int nPixelY) const;
+  bool bIsInFragmentBasesArea(int nPixelX, int nPixelY) const;
+  bool bIsOnAReadName(int nPixelX, int nPixelY) const;
+  bool bIsOnARead(int nPixelY) const;
+
+  // ---- scrolling by itself during a drag ----
+  // A drag motion at x: leaving the bases columns scrolls at once and
+  // starts the timer; coming back stops it.
+  void handleMovingMouseOffOrBackIntoWindow(int nPixelX);
+  void resetScrollingTimer();
+  void stopAutomaticScrollingIfNecessary();
 
   // ---- sizes and scroll bars ----
   // Sizes the drawing area to the columns and lines.
@@ -148,8 +188,40 @@ class ContigWinDisplay {
   virtual void showMessageLine(const RWCString& soText) = 0;
   virtual void displayErrorRate(const RWCString& soText) = 0;
   virtual void setContigButtonsSensitive(bool bSensitive) = 0;
+  // The Complement button's label for the contig's orientation.
+  virtual void showComplementState(bool bComplemented) = 0;
   // The phase of the blinking cursor: true in its shown half.
   virtual bool bBlinkCursorShown() const = 0;
+
+  // ---- what the window's input asks of the toolkit ----
+  // Offers the text to other programs as the X primary selection.
+  virtual void makeSelectionForPasting(const RWCString& soText) = 0;
+  // A one-shot timer that calls ContigWin::automaticScrollingTimer and is
+  // then renewed; and its removal.
+  virtual void addScrollingTimer(int nMilliseconds) = 0;
+  virtual void removeScrollingTimer() = 0;
+  // Fills and pops up the popup menu for the press at the popup pixel
+  // position.
+  virtual void popupMenu() = 0;
+  // Raises the tag's information window, or opens one (nIndex staggers the
+  // windows opened for one click).
+  virtual void popupTagInfo(tag* pTag, int nIndex) = 0;
+  // The modal questions; true for Yes.
+  virtual bool bAskYesNo(const RWCString& soQuestion) = 0;
+  virtual bool bAskYesNoWithCheckBox(const RWCString& soTitle, const RWCString& soQuestion,
+                                     const RWCString& soCheckBoxLabel, bool& bChecked) = 0;
+  // The modal "Select Tag Type" chooser with the consensus/all-reads switch
+  // and the comment and contig-name fields.
+  virtual void chooseTagTypeForSelection(RWCString& soType, bool& bCancelled,
+                                         tagType::readOrConsensusType& eWhere, RWCString& soComment,
+                                         RWCString& soContigName) = 0;
+  // "Please wait..." over the window while a long command runs (true), and
+  // its removal (false).
+  virtual void showPleaseWait(bool bShow) = 0;
+
+  // The X window of the drawing area (0 without a display), which the
+  // tests' state lines name so that a test can click at computed pixels.
+  virtual unsigned long ulDrawingAreaWindow() const { return 0; }
 
   // ---- drawing, by window columns and read lines ----
   virtual void guiClearContigWindow() = 0;
@@ -176,6 +248,32 @@ class ContigWinDisplay {
   virtual void guiDrawAminoAcid(char cAminoAcid, int nColumn, int nFrameRow, GuiColorText* pColor) = 0;
   virtual void guiDrawVerticalLineAtCursor(int nColumn) = 0;
   virtual void guiDrawHorizontalLineAtCursor(int nLine) = 0;
+
+  // ---- custom tracks: t is a track's top pixel row, r a row of a BED
+  // track, c a window column ----
+  // Baseline of row r of the track whose top row is t.
+  int nTrackRowBaseline(int t, int r) const { return (r + 1) * (nCharHeight_ + 2) + t - 1; }
+  virtual void guiCustomTrack_drawTrackSeparatorLineBelow(int nPixelY) = 0;
+  virtual void guiCustomTrack_drawTrackName(int t, const RWCString& soName) = 0;
+  virtual void guiCustomTrack_warnUser(int nBottomPixelY, const RWCString& soText) = 0;
+  virtual void guiCustomTrack_drawBedLineName(int t, int r, const RWCString& soName) = 0;
+  virtual void guiCustomTrack_drawStrandArrow(int t, int r, bool bMinus) = 0;
+  virtual void guiCustomTrack_drawIntron(int c1, int c2, GuiColorText* pColor, int t, int r) = 0;
+  virtual void guiCustomTrack_drawUntranslated(int c1, int c2, GuiColorText* pColor, int t, int r) = 0;
+  virtual void guiCustomTrack_drawTranslatedBox(int c1, int c2, GuiColorText* pColor, int t, int r) = 0;
+  virtual void guiCustomTrack_drawAminoAcid(char cAminoAcid, int c, int t, int r) = 0;
+  // A wig plot's value label, ending at X0, on the baseline.
+  virtual void guiCustomTrack_drawWigLabel(const RWCString& soValue, int nBaselinePixelY) = 0;
+  // One wig value: a horizontal line over columns c1..c2 at pixel row y.
+  virtual void guiCustomTrack_drawWigSegment(int c1, int c2, int nPixelY) = 0;
+
+  // ---- dialogs and windows that the window's commands open ----
+  // A question with several buttons; the index of the one pressed.
+  virtual int nAskByButton(const RWCString& soTitle, const RWCString& soQuestion,
+                           const std::vector<RWCString>& aButtonLabels) = 0;
+  virtual void openAddTrackDialog() = 0;
+  virtual void openEditTrackDialog(customTrack* pTrack) = 0;
+  virtual void openHighlightReadsWithStringDialog() = 0;
 };
 
 #endif

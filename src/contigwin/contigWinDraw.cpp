@@ -26,8 +26,7 @@ void ContigWin::drawBasesAndConsensus(bool bClearFirst) {
     pGuiContigWin_->guiClearFixedReadsWindow();
   }
   if (!pContig_) return;
-  // The custom tracks above the scale, and the reads fixed at the top in
-  // their own area, are drawn here once a window has any.
+  drawCustomTracks();
   drawScale();
   if (pContigWinParameters()->nShowProteinTranslation_ != 0) drawProteinTranslation();
   drawConsensus();
@@ -241,10 +240,13 @@ void ContigWin::drawHighlightedBases() {
   int nEnd = std::min(pSelection->nGetHighPos(), nGetLastShownConsensusPosition());
   ContigWinDisplay* pDisplay = pGuiContigWin_;
   if (LocatedFragment* pRead = pSelection->pLocatedFragment_) {
+    // Only a read of this window's view is looked at: the selection may
+    // name a read of another contig, or one that is gone.
+    const int nLine = pContigView_->nWhatLineIsReadOn(pRead);
+    if (nLine < 0) return;
     nStart = std::max(nStart, pRead->nGetAlignStart());
     nEnd = std::min(nEnd, pRead->nGetAlignEnd());
-    const int nLine = pContigView_->nWhatLineIsReadOn(pRead);
-    if (nEnd < nStart || nLine < 0) return;
+    if (nEnd < nStart) return;
     pDisplay->guiDrawReadColorWord(nStart - nLeftEdgeConsensusPosition_, nLine,
                                    pRead->soGetPartOfReadUpperOrLower(nStart, nEnd), pDisplay->pGuiColorTextHighlight_);
     return;
@@ -403,4 +405,20 @@ void ContigWin::recordStateForTests() const {
                  " cursor " + RWCString(static_cast<long>(editCursor_.bIsSet() ? editCursor_.nConsPos_ : -666)) +
                  " mode " + szMode;
   recordTestEvent(so);
+  // Where things are on the screen, and where the cursor is.
+  const ContigWinDisplay* p = pGuiContigWin_;
+  char szWindow[32];
+  snprintf(szWindow, sizeof(szWindow), "0x%lx", p->ulDrawingAreaWindow());
+  RWCString soCursor = "none";
+  if (editCursor_.pLocFrag_)
+    soCursor = "read " + editCursor_.pLocFrag_->soGetName() + " base " +
+               RWCString(editCursor_.pLocFrag_->ntGetFragFromConsPos(editCursor_.nConsPos_).cGetBase());
+  else if (editCursor_.pContig_ && editCursor_.nConsPos_ <= pContig_->length())
+    soCursor = "consensus base " + RWCString(pContig_->ntGetCons(editCursor_.nConsPos_).cGetBase());
+  auto n = [](int nValue) { return RWCString(static_cast<long>(nValue)); };
+  recordTestEvent("aligned reads layout window " + RWCString(szWindow) + " x0 " + n(p->nFragmentBasesStartPixelX()) +
+                  " baseline " + n(p->nConsensusBaselinePixelY_) + " charwidth " + n(p->nCharWidth_) +
+                  " charheight " + n(p->nCharHeight_) + " ascent " + n(p->nCharAscent_) + " descent " +
+                  n(p->nCharDescent_) + " firstread " + n(p->nFragLineToPixelY(nTopVisibleReadLine_)) + " cursor " +
+                  soCursor);
 }

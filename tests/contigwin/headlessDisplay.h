@@ -15,6 +15,7 @@
 #include "contigWin.h"
 #include "contigWinDisplay.h"
 #include "contigWinHooks.h"
+#include "customTrack.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
@@ -57,6 +58,26 @@ class headlessDisplay : public ContigWinDisplay {
   bool bButtonsSensitive_ = false;
   bool bScrollBarHighlighted_ = false;
   int nBells_ = 0;
+  std::string soMessageLine_;
+  bool bComplementShown_ = false;
+  // What the window's input asked of the toolkit.
+  std::vector<std::string> aSelectionsOffered_;
+  int nTimerMilliseconds_ = -1;  // the pending scroll timer, -1 when none
+  int nPopupMenus_ = 0;
+  std::vector<std::pair<tag*, int>> aTagInfoWindows_;
+  std::vector<std::string> aQuestions_;
+  std::deque<bool> aAnswers_;     // Yes or No to the questions, in turn
+  bool bCheckBoxAnswer_ = false;  // the check box of a question with one
+  int nPleaseWait_ = 0;           // shown minus removed
+  // The answer of the tag-type chooser.
+  struct tagChoice {
+    std::string soType;
+    bool bCancelled = false;
+    tagType::readOrConsensusType eWhere = tagType::onConsensus;
+    std::string soComment, soContigName;
+  };
+  std::deque<tagChoice> aTagChoices_;
+  int nTagChoosers_ = 0;
 
   static int nInitialWidth_;
   static int nInitialHeight_;
@@ -92,10 +113,49 @@ class headlessDisplay : public ContigWinDisplay {
   void ringBell() override { ++nBells_; }
   void setAceFileLabel(const RWCString& so) override { soAceFileLabel_ = so.data(); }
   void setContigLabel(const RWCString& so) override { soContigLabel_ = so.data(); }
-  void showMessageLine(const RWCString&) override {}
+  void showMessageLine(const RWCString& so) override { soMessageLine_ = so.data(); }
   void displayErrorRate(const RWCString& so) override { soErrorRate_ = so.data(); }
   void setContigButtonsSensitive(bool b) override { bButtonsSensitive_ = b; }
   bool bBlinkCursorShown() const override { return bBlinkShown_; }
+  void showComplementState(bool b) override { bComplementShown_ = b; }
+  void makeSelectionForPasting(const RWCString& so) override { aSelectionsOffered_.push_back(so.data()); }
+  void addScrollingTimer(int nMilliseconds) override { nTimerMilliseconds_ = nMilliseconds; }
+  void removeScrollingTimer() override { nTimerMilliseconds_ = -1; }
+  void popupMenu() override { ++nPopupMenus_; }
+  void popupTagInfo(tag* pTag, int nIndex) override { aTagInfoWindows_.emplace_back(pTag, nIndex); }
+  bool bAskYesNo(const RWCString& so) override {
+    aQuestions_.push_back(so.data());
+    const bool b = aAnswers_.empty() ? false : aAnswers_.front();
+    if (!aAnswers_.empty()) aAnswers_.pop_front();
+    return b;
+  }
+  bool bAskYesNoWithCheckBox(const RWCString&, const RWCString& so, const RWCString&, bool& bChecked) override {
+    bChecked = bCheckBoxAnswer_;
+    return bAskYesNo(so);
+  }
+  void chooseTagTypeForSelection(RWCString& soType, bool& bCancelled, tagType::readOrConsensusType& eWhere,
+                                 RWCString& soComment, RWCString& soContigName) override {
+    ++nTagChoosers_;
+    tagChoice c;
+    c.bCancelled = true;
+    if (!aTagChoices_.empty()) {
+      c = aTagChoices_.front();
+      aTagChoices_.pop_front();
+    }
+    soType = c.soType.c_str();
+    bCancelled = c.bCancelled;
+    eWhere = c.eWhere;
+    soComment = c.soComment.c_str();
+    soContigName = c.soContigName.c_str();
+  }
+  void showPleaseWait(bool bShow) override { nPleaseWait_ += bShow ? 1 : -1; }
+  // The scroll timer fires: the window scrolls, and the timer is renewed.
+  void fireScrollingTimer() {
+    nTimerMilliseconds_ = -1;
+    bAutomaticScrollingTimerRunning_ = false;
+    pContigWin_->automaticScrollingTimer();
+    resetScrollingTimer();
+  }
 
   void guiClearContigWindow() override { record([&] { return std::string("clear"); }); }
   void guiClearFixedReadsWindow() override {}
@@ -146,6 +206,55 @@ class headlessDisplay : public ContigWinDisplay {
   void guiDrawVerticalLineAtCursor(int c) override { record([&] { return std::string("vertical line " + n(c)); }); }
   void guiDrawHorizontalLineAtCursor(int nLine) override { record([&] { return std::string("horizontal line " + n(nLine)); }); }
 
+  void guiCustomTrack_drawTrackSeparatorLineBelow(int y) override {
+    record([&] { return std::string("track separator " + n(y)); });
+  }
+  void guiCustomTrack_drawTrackName(int t, const RWCString& so) override {
+    record([&] { return std::string("track name " + n(t) + " " + s(so)); });
+  }
+  void guiCustomTrack_warnUser(int y, const RWCString& so) override {
+    record([&] { return std::string("track warning " + n(y) + " " + s(so)); });
+  }
+  void guiCustomTrack_drawBedLineName(int t, int r, const RWCString& so) override {
+    record([&] { return std::string("bed name " + n(t) + " " + n(r) + " " + s(so)); });
+  }
+  void guiCustomTrack_drawStrandArrow(int t, int r, bool bMinus) override {
+    record([&] { return std::string("bed arrow " + n(t) + " " + n(r) + (bMinus ? " <" : " >")); });
+  }
+  void guiCustomTrack_drawIntron(int c1, int c2, GuiColorText* p, int t, int r) override {
+    record([&] { return std::string("bed intron " + n(t) + " " + n(r) + " " + n(c1) + " " + n(c2) + " " + soColorName(p)); });
+  }
+  void guiCustomTrack_drawUntranslated(int c1, int c2, GuiColorText* p, int t, int r) override {
+    record([&] { return std::string("bed untranslated " + n(t) + " " + n(r) + " " + n(c1) + " " + n(c2) + " " + soColorName(p)); });
+  }
+  void guiCustomTrack_drawTranslatedBox(int c1, int c2, GuiColorText* p, int t, int r) override {
+    record([&] { return std::string("bed translated " + n(t) + " " + n(r) + " " + n(c1) + " " + n(c2) + " " + soColorName(p)); });
+  }
+  void guiCustomTrack_drawAminoAcid(char ch, int c, int t, int r) override {
+    record([&] { return std::string("bed amino " + n(t) + " " + n(r) + " " + n(c) + " " + std::string(1, ch)); });
+  }
+  void guiCustomTrack_drawWigLabel(const RWCString& so, int y) override {
+    record([&] { return std::string("wig label " + n(y) + " " + s(so)); });
+  }
+  void guiCustomTrack_drawWigSegment(int c1, int c2, int y) override {
+    record([&] { return std::string("wig segment " + n(c1) + " " + n(c2) + " " + n(y)); });
+  }
+
+  // What the window's commands open: recorded, answered from the queue.
+  std::vector<std::string> aOpened_;
+  std::deque<int> aButtonAnswers_;
+  int nAskByButton(const RWCString& soTitle, const RWCString& soQuestion,
+                   const std::vector<RWCString>&) override {
+    aOpened_.push_back("buttons " + s(soTitle) + "\n" + s(soQuestion));
+    if (aButtonAnswers_.empty()) return 0;
+    const int nAnswer = aButtonAnswers_.front();
+    aButtonAnswers_.pop_front();
+    return nAnswer;
+  }
+  void openAddTrackDialog() override { aOpened_.push_back("add track"); }
+  void openEditTrackDialog(customTrack*) override { aOpened_.push_back("edit track"); }
+  void openHighlightReadsWithStringDialog() override { aOpened_.push_back("highlight with string"); }
+
   // The recorded calls that start with the text.
   std::vector<std::string> aCallsStartingWith(const std::string& soStart) const {
     std::vector<std::string> a;
@@ -180,6 +289,12 @@ inline void setUpHeadlessWindows() {
   saveTagTypes(&record);
   pMakeColorDefaults(&record);
   makeColorModes(pMakeHeadlessColor);
+  getTrackColorMakers().pfnByName = pMakeHeadlessColor;
+  getTrackColorMakers().pfnByRGB = [](int nRed, int nGreen, int nBlue) {
+    return pMakeHeadlessColor("rgb " + RWCString(static_cast<long>(nRed)) + "," + RWCString(static_cast<long>(nGreen)) +
+                                  "," + RWCString(static_cast<long>(nBlue)),
+                              "");
+  };
   installContigWinShellHooks();
   ContigWin::pfnMakeContigWinDisplay_ = [](ContigWin* p) -> ContigWinDisplay* { return new headlessDisplay(p); };
   new SorVel();

@@ -380,8 +380,8 @@ TEST(AlignedReadsWindow, ControlsCommandsAndStateLabels) {
 
   // Items of features not built say so; the Dim items change the setting
   // that the next map of their menu shows.
-  EXPECT_NE(soMessagesOf([&] { activate(XtNameToWidget(pGui->widMenuBar_, "*Show Contig Information")); })
-                .find("Show Contig Information is not available in this version"),
+  EXPECT_NE(soMessagesOf([&] { activate(XtNameToWidget(pGui->widMenuBar_, "*Check Primer")); })
+                .find("Check Primer is not available in this version"),
             std::string::npos);
   pGui->fixDimMenuLabels();
   EXPECT_EQ(soLabelOf(pGui->widDimUnaligned_), ">Dim Unaligned");
