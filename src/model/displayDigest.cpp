@@ -202,3 +202,14 @@ void displayDigest::createProblemList(RWTPtrOrderedVector<restrictionFragment>* 
                            " < (*pProblemList)[ " + RWCString((long)(n + 1)) + " ]->nSize_ = " +
                            RWCString((long)(*pProblemList)[n + 1]->nSize_));
 }
+
+void displayDigest::forgetContig(const Contig* pContig) {
+  for (int d = 0; d < aDigest_.length(); ++d) {
+    digestForOneEnzyme* pDigest = aDigest_[d];
+    for (auto* pList : {&pDigest->aPredictedRestrictionFragmentsNotEndingAtVectorInsertJunction_,
+                        &pDigest->aPredictedInsertRestrictionFragmentsEndingAtVectorInsertJunction_,
+                        &pDigest->aPredictedVectorRestrictionFragmentsEndingAtVectorInsertJunction_,
+                        &pDigest->aFragmentsMadeByJoining_})
+      for (int n = 0; n < pList->length(); ++n) (*pList)[n]->forgetContig(pContig);
+  }
+}

@@ -15,6 +15,7 @@
 #include "rwtvalorderedvector.h"
 
 class Assembly;
+class Contig;
 
 class displayDigest {
  public:
@@ -63,6 +64,8 @@ class displayDigest {
   void userPushedComplVector();
   // The predicted fragments of the digest on show in list order.
   arrayOfRestrictionFragments* pGetPredictedFragmentsArray();
+  // The contig is leaving the assembly: no fragment keeps a pointer to it.
+  void forgetContig(const Contig* pContig);
   // Appends the problem fragments of the digest on show, largest first.
   void createProblemList(RWTPtrOrderedVector<restrictionFragment>* pProblemList);
 

@@ -17,9 +17,9 @@
 
 namespace {
 
-RWCString soName(const Contig* p) { return p ? p->soGetName() : RWCString("?"); }
+RWCString soName(const Contig* p, const RWCString& soKept) { return p ? p->soGetName() : soKept; }
 
-int nLength(Contig* p) { return p ? p->nGetUnpaddedEndIndex() : 0; }
+int nLength(Contig* p, int nKept) { return p ? p->nGetUnpaddedEndIndex() : nKept; }
 
 RWCString soNumber(int n) { return RWCString((long)n); }
 
@@ -34,8 +34,8 @@ void restrictionFragment::getDescriptionLine(RWCString& soLine) const {
   soLine.increaseMaxLengthIfNecessary(200);
   soLine += soFormat("%8d", nSize_);
 
-  const RWCString soNameL = soName(pContigLeft_);
-  const RWCString soNameR = soName(pContigRight_);
+  const RWCString soNameL = soName(pContigLeft_, soContigLeftName_);
+  const RWCString soNameR = soName(pContigRight_, soContigRightName_);
   const RWCString soMarkL = bContigLeftComplemented_ ? "c" : "";
   const RWCString soMarkR = bContigRightComplemented_ ? "c" : "";
   const RWCString soArrowL = bContigLeftComplemented_ ? "<-" : "->";
@@ -44,11 +44,11 @@ void restrictionFragment::getDescriptionLine(RWCString& soLine) const {
   const RWCString soR = soNumber(nPosRight_);
 
   auto soSpan = [&]() -> RWCString {
-    if (pContigLeft_ == pContigRight_) return soNameL + soMarkL + " (" + soL + "-" + soR + ")";
+    if (pContigLeft_ == pContigRight_ && soNameL == soNameR) return soNameL + soMarkL + " (" + soL + "-" + soR + ")";
     RWCString so = soNameL + soMarkL + " (" + soL + "-";
-    so += bContigLeftComplemented_ ? RWCString("1") : soNumber(nLength(pContigLeft_));
+    so += bContigLeftComplemented_ ? RWCString("1") : soNumber(nLength(pContigLeft_, nContigLeftLength_));
     so += ")   " + soNameR + soMarkR + " (";
-    so += bContigRightComplemented_ ? soNumber(nLength(pContigRight_)) + "-" + soR : "1-" + soR;
+    so += bContigRightComplemented_ ? soNumber(nLength(pContigRight_, nContigRightLength_)) + "-" + soR : "1-" + soR;
     so += ")";
     return so;
   };
@@ -74,14 +74,14 @@ void restrictionFragment::getDescriptionLine(RWCString& soLine) const {
     soLine += "+ vector and extends off end of " + soNameR;
   } else if (l == END_OF_KNOWN_SEQUENCE && r == END_OF_KNOWN_SEQUENCE) {
     soLine += "+ " + soNameL;
-    if (pContigLeft_ != pContigRight_) soLine += "   " + soNameR;
+    if (pContigLeft_ != pContigRight_ || !(soNameL == soNameR)) soLine += "   " + soNameR;
     soLine += " both ends are unknown--no cut sites";
   } else if (l == VECTOR_INSERT_JUNCTION && r == CUT_SITE_IN_INSERT) {
     soLine += "   vector/insert junction of " + soNameL + soArrowL + " at " + soL + " to " + soR + " of " + soNameR +
               soArrowR;
   } else if (l == CUT_SITE_IN_INSERT && r == VECTOR_INSERT_JUNCTION) {
     soLine += "  " + soL + " of " + soNameL + soArrowL;
-    if (!pContigRight_)
+    if (!pContigRight_ && soContigRightName_.isNull())
       soLine += " contains all of vector";
     else
       soLine += " to vector/insert junction of " + soNameR + soArrowR + " at " + soR;
@@ -100,6 +100,30 @@ void restrictionFragment::getDescriptionLine(RWCString& soLine) const {
     soLine += "  ?????";
     throw InputDataError("unknown type of fragment: fragLeft_ = " + soNumber(fragLeft_) +
                          " fragRight_ = " + soNumber(fragRight_) + "\n");
+  }
+}
+
+void restrictionFragment::forgetContig(const Contig* pContig) {
+  if (!pContig) return;
+  if (pContigLeft_ == pContig) {
+    soContigLeftName_ = pContig->soGetName();
+    nContigLeftLength_ = const_cast<Contig*>(pContig)->nGetUnpaddedEndIndex();
+    pContigLeft_ = nullptr;
+  }
+  if (pContigRight_ == pContig) {
+    soContigRightName_ = pContig->soGetName();
+    nContigRightLength_ = const_cast<Contig*>(pContig)->nGetUnpaddedEndIndex();
+    pContigRight_ = nullptr;
+  }
+  for (auto* ppFlank : {&pLeftFlank_, &pRightFlank_}) {
+    if (!*ppFlank) continue;
+    bool bHolds = false;
+    for (Contig* p : (*ppFlank)->apContig_) bHolds = bHolds || p == pContig;
+    if (!bHolds) continue;
+    auto pCopy = std::make_shared<junctionFlank>(**ppFlank);
+    for (Contig*& p : pCopy->apContig_)
+      if (p == pContig) p = nullptr;
+    *ppFlank = pCopy;
   }
 }
 

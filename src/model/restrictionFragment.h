@@ -56,6 +56,12 @@ class restrictionFragment {
   // (the contig's own flag may change with a later contig-order run).
   bool bContigLeftComplemented_ = false;
   bool bContigRightComplemented_ = false;
+  // The name and last unpadded position of each end's contig, kept when the
+  // contig leaves the assembly (its pointer is then cleared).
+  RWCString soContigLeftName_;
+  RWCString soContigRightName_;
+  int nContigLeftLength_ = 0;
+  int nContigRightLength_ = 0;
   // Insert bases beside a junction end (only at such an end).
   std::shared_ptr<const junctionFlank> pLeftFlank_;
   std::shared_ptr<const junctionFlank> pRightFlank_;
@@ -69,6 +75,9 @@ class restrictionFragment {
   bool bIsFragmentPartOfThisContig(const Contig* pContig) const {
     return pContig == pContigLeft_ || pContig == pContigRight_;
   }
+  // The contig of an end is leaving the assembly: keep its name and length
+  // and clear the pointers to it.
+  void forgetContig(const Contig* pContig);
   // The gel tolerance setting, as a float.
   static float fGetTolerance();
 };
