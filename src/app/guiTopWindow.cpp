@@ -20,6 +20,7 @@
 #include "guiApp.h"
 #include "guiQuestions.h"
 #include "guiTextBox.h"
+#include "guiUtilities.h"
 #include "guiUndoEdit.h"
 #include "locatedFragment.h"
 #include "soAddCommas.h"
@@ -108,6 +109,19 @@ void cbCreateAssemblyView(Widget, XtPointer, XtPointer) {
     return;
   }
   guiRunInCallbackWrapper([] { popupFeatureNotAvailable("Assembly View"); });
+}
+
+void cbDigests(Widget, XtPointer, XtPointer) {
+  if (!Assembly::pGetCurrentAssembly()) {
+    popupErrorMessage("Must first load an assembly before doing a restriction digest");
+    return;
+  }
+  guiRunInCallbackWrapper([] {
+    if (gSorvelWindowHooks.pfnShowRestrictionSites)
+      gSorvelWindowHooks.pfnShowRestrictionSites();
+    else
+      popupFeatureNotAvailable("Digests");
+  });
 }
 
 void cbAddNewReads(Widget, XtPointer, XtPointer) {
@@ -386,7 +400,7 @@ void guiTopWindow::makeForm() {
     bool bWindow;
   };
   const rowButton aRow[] = {{"Add New Reads", cbAddNewReads, true},
-                            {"Digests", cbNotAvailable, false},
+                            {"Digests", cbDigests, false},
                             {"Remove Reads", cbNotAvailable, true},
                             {"Miniassembly", cbMiniassembly, true}};
   for (const rowButton& b : aRow) {
@@ -397,6 +411,7 @@ void guiTopWindow::makeForm() {
     noTraversal(w);
     XtAddCallback(w, XmNactivateCallback, b.pfn, b.bWindow ? pThis : nullptr);
     if (strcmp(b.szName, "Add New Reads") == 0) widAddNewReadsButton_ = w;
+    if (strcmp(b.szName, "Digests") == 0) widDigestsButton_ = w;
     widLeft = w;
   }
 
@@ -533,6 +548,7 @@ void guiTopWindow::setAssemblyName(const RWCString& soName) {
 void guiTopWindow::showListOfContigs(ChooseContig* pChooseContig) {
   Assembly* pAssembly = pOpenAssembly();
   if (!pAssembly) return;
+  recordWidgetPlaceForTests("main window", "Digests", widDigestsButton_);
   std::vector<RWCString> aRows;
   aRows.reserve(static_cast<size_t>(pAssembly->nNumContigs()));
   for (int n = 0; n < pAssembly->nNumContigs(); ++n) {

@@ -68,4 +68,9 @@ void centerWidgetOnWidget(Widget child, Widget form);
 // A compound string made from text with line breaks.
 XmString xmsMakeMultiLine(const RWCString& soText);
 
+// For the tests that press buttons: when SORVEL_TEST_EVENTS is set, the
+// test event "<prefix> widget <name> x y width height" with the widget's
+// place on the screen.
+void recordWidgetPlaceForTests(const char* szPrefix, const char* szName, Widget w);
+
 #endif

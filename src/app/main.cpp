@@ -13,6 +13,7 @@
 #include "exitSorvel.h"
 #include "guiBamView.h"
 #include "guiContigWin.h"
+#include "guiDisplayDigest.h"
 #include "guiEditorMain.h"
 #include "installEditing.h"
 #include "osCheck.h"
@@ -58,6 +59,7 @@ void installRunModes() {
   setRunModeEntryPoint(nRunModeSingleSignal, runPrintSingleSignal);
   installEditing();
   installBamView();
+  installRestrictionDigest();
   setRunModeEntryPoint(nRunModeLumrak, runBamView);
   setRunModeEntryPoint(nRunModeFindBamProblems, runFindBamProblems);
   setRunModeEntryPoint(nRunModeBam2Ace, runBam2Ace);
