@@ -290,12 +290,20 @@ void restrictionSiteFinder::findStarts(const char* pBases, int nLength, std::vec
   int nLast = nLength - m;
   if (nTo >= 0 && nTo < nLast) nLast = nTo;
   if (nFrom < 0) nFrom = 0;
-  const unsigned char* pFirst = aForward_[0];
-  const unsigned char* pFirstReverse = aReverse_.empty() ? nullptr : aReverse_[0];
+  const unsigned char* const* ppForward = aForward_.data();
+  const unsigned char* const* ppReverse = aReverse_.empty() ? nullptr : aReverse_.data();
   const unsigned char* p = reinterpret_cast<const unsigned char*>(pBases);
   for (int s = nFrom; s <= nLast; ++s) {
-    const unsigned char c = p[s];
-    if (!pFirst[c] && !(pFirstReverse && pFirstReverse[c])) continue;
-    if (nStrandsAt(pBases, s)) aStarts.push_back(s);
+    const unsigned char* q = p + s;
+    int k = 0;
+    while (k < m && ppForward[k][q[k]]) ++k;
+    if (k == m) {
+      aStarts.push_back(s);
+      continue;
+    }
+    if (!ppReverse) continue;
+    k = 0;
+    while (k < m && ppReverse[k][q[k]]) ++k;
+    if (k == m) aStarts.push_back(s);
   }
 }
