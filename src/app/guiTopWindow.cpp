@@ -22,6 +22,7 @@
 #include "guiTextBox.h"
 #include "guiUtilities.h"
 #include "guiUndoEdit.h"
+#include "navigationHooks.h"
 #include "locatedFragment.h"
 #include "soAddCommas.h"
 #include "sorvel.h"
@@ -208,6 +209,17 @@ void cbHighQualityDiscrepanciesInAllReads(Widget, XtPointer, XtPointer) {
   });
 }
 
+// The Navigate items that the navigation library installs.
+template <void (*navigationHooks::*pHook)()>
+void cbNavigationItem(Widget w, XtPointer, XtPointer) {
+  guiRunInCallbackWrapper([w] {
+    if (void (*pfn)() = gNavigationHooks.*pHook)
+      pfn();
+    else
+      popupFeatureNotAvailable(XtName(w));
+  });
+}
+
 struct menuItem {
   const char* szLabel;
   XtCallbackProc pfnCallback;  // null: the feature is not in this build
@@ -221,8 +233,8 @@ const menuItem aFileMenu[] = {
 };
 
 const menuItem aNavigateMenu[] = {
-    {"Custom Navigation", nullptr, false},
-    {"Tags in All Contigs", nullptr, false},
+    {"Custom Navigation", cbNavigationItem<&navigationHooks::pfnCustomNavigation>, false},
+    {"Tags in All Contigs", cbNavigationItem<&navigationHooks::pfnTagsInAllContigs>, false},
     {"Runs, Microsatellites, and Stops Causing LCQs", nullptr, false},
     {"Editable Low Consensus Quality Regions", cbAssemblyOperation<&Assembly::showEditableLowConsensusQualityRegions>, false},
     {"Check Consensus and Quality Values", nullptr, false},
@@ -231,10 +243,12 @@ const menuItem aNavigateMenu[] = {
     {"High Quality Discrepancies in All Reads", cbHighQualityDiscrepanciesInAllReads, false},
     {"High Quality Discrepancies but Omitting Most Pads", cbHighQualityDiscrepanciesOmittingMostPads, false},
     {"Multiple High Quality Discrepancies", cbAssemblyOperation<&Assembly::navigateByMultipleHighQualityDiscrepancies>, false},
-    {"Search for Oligo Tags By Name", nullptr, false},
-    {"Search for Tags/Find String in Comment", nullptr, false},
-    {"Search for High (or Low) Depth of Coverage Regions", nullptr, true},
-    {"Search for Highly Discrepant Positions", nullptr, true},
+    {"Search for Oligo Tags By Name", cbNavigationItem<&navigationHooks::pfnSearchForOligoTagsByName>, false},
+    {"Search for Tags/Find String in Comment", cbNavigationItem<&navigationHooks::pfnSearchForTagsByComment>, false},
+    {"Search for High (or Low) Depth of Coverage Regions",
+     cbNavigationItem<&navigationHooks::pfnSearchForHighDepthOfCoverageRegions>, true},
+    {"Search for Highly Discrepant Positions",
+     cbNavigationItem<&navigationHooks::pfnSearchForHighlyDiscrepantPositions>, true},
     {"Search for Questionable Consensus Bases", cbAssemblyOperation<&Assembly::navigateByQuestionableConsensusBases>, true},
     {"Search for SNPs", cbAssemblyOperation<&Assembly::navigateBySnps>, true},
 };
@@ -548,7 +562,7 @@ void guiTopWindow::setAssemblyName(const RWCString& soName) {
 void guiTopWindow::showListOfContigs(ChooseContig* pChooseContig) {
   Assembly* pAssembly = pOpenAssembly();
   if (!pAssembly) return;
-  recordWidgetPlaceForTests("main window", "Digests", widDigestsButton_);
+  recordWidgetPlace("main window widget", "Digests", widDigestsButton_);
   std::vector<RWCString> aRows;
   aRows.reserve(static_cast<size_t>(pAssembly->nNumContigs()));
   for (int n = 0; n < pAssembly->nNumContigs(); ++n) {

@@ -193,12 +193,12 @@ XmString xmsMakeMultiLine(const RWCString& soText) {
                             const_cast<char*>(XmFONTLIST_DEFAULT_TAG));
 }
 
-void recordWidgetPlaceForTests(const char* szPrefix, const char* szName, Widget w) {
+void recordWidgetPlace(const RWCString& soPrefix, const char* szName, Widget w) {
   if (!getenv("SORVEL_TEST_EVENTS") || !w) return;
   Position x = 0, y = 0;
   Dimension nWidth = 0, nHeight = 0;
   XtTranslateCoords(w, 0, 0, &x, &y);
   XtVaGetValues(w, XmNwidth, &nWidth, XmNheight, &nHeight, nullptr);
-  recordTestEvent(RWCString(szPrefix) + " widget " + szName + " " + RWCString(long(x)) + " " + RWCString(long(y)) +
-                  " " + RWCString(long(nWidth)) + " " + RWCString(long(nHeight)));
+  recordTestEvent(soPrefix + " " + szName + " " + RWCString(long(x)) + " " + RWCString(long(y)) + " " +
+                  RWCString(long(nWidth)) + " " + RWCString(long(nHeight)));
 }

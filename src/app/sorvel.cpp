@@ -8,6 +8,7 @@
 #include "exitSorvel.h"
 #include "modelHooks.h"
 #include "modelServices.h"
+#include "navigationHooks.h"
 #include "popupMessages.h"
 #include "sorvelParameters.h"
 #include "sorvelWindowHooks.h"
@@ -103,6 +104,7 @@ void SorVel::whatToDoBeforeModifyAssembly() {
 void SorVel::addNewContigWin(ContigWin* pContigWin) { apContigWin_.append(pContigWin); }
 
 void SorVel::removeContigWin(ContigWin* pContigWin) {
+  if (gNavigationHooks.pfnContigWinClosing) gNavigationHooks.pfnContigWinClosing(pContigWin);
   const int nIndex = apContigWin_.indexByPointers(pContigWin);
   VEK_ASSERT(nIndex != RW_NPOS);
   apContigWin_.removeAt(static_cast<size_t>(nIndex));
@@ -115,6 +117,13 @@ EditAction* SorVel::pGetLastEditAction() const {
 
 void SorVel::addGuiMultiContigNavigator(guiMultiContigNavigator* pNavigator) {
   apGuiMultiContigNavigator_.append(pNavigator);
+}
+
+bool SorVel::bRemoveGuiMultiContigNavigator(guiMultiContigNavigator* pNavigator) {
+  const int nIndex = apGuiMultiContigNavigator_.indexByPointers(pNavigator);
+  if (nIndex == RW_NPOS) return false;
+  apGuiMultiContigNavigator_.removeAt(static_cast<size_t>(nIndex));
+  return true;
 }
 
 bool SorVel::bFoundAndDeletedThisCompareContigsFromList(compareContigs* pCompareContigs) {

@@ -263,7 +263,9 @@ class bam2Ace {
   // passed to the next subregion, which fetches them again
   std::unordered_set<std::string> aReadsToNotBeChosenAgainFromLastTime_;
   std::unordered_set<std::string> aReadsToNotBeChosenAgainNextTime_;
-  // every name with suffix placed so far in the run: no name is placed twice
+  // with several BAM files, every name with suffix placed so far in the
+  // run, so that a name that two files use is placed once (within one BAM
+  // file a name and pair state belongs to one primary record)
   std::unordered_set<std::string> aNamesOfReadsPlaced_;
 
   bamInputFile* pBamFile_ = nullptr;

@@ -167,7 +167,7 @@ bool bam2Ace::chooseThisRead(bamRead* pRead, bool bForAlleleFrequencies) {
     if (pos.nTableColumnLeftWithTrimmed > NE) aReadsToNotBeChosenAgainNextTime_.insert(read.soName.data());
   }
   fillSequence(pLocFrag, read.soBases, read.soQualities);
-  aNamesOfReadsPlaced_.insert(read.soName.data());
+  if (aBamFiles_.size() > 1) aNamesOfReadsPlaced_.insert(read.soName.data());
 
   for (int o = pos.n0PaddedReadStart; o <= pos.n0PaddedReadEnd; ++o) {
     unsigned int& nTarget = aTargetAlleleFrequences_[nIndexAt(o)];

@@ -273,7 +273,8 @@ void bam2Ace::fetchReadsInSubregion() {
   for (size_t n = 0; n < aBamReadsOfSubregion_.size(); ++n) {
     bamRead* pRead = aBamReadsOfSubregion_[n];
     pRead->bNameTaken_ = (n > 0 && *aBamReadsOfSubregion_[n - 1] == *pRead) ||
-                         aNamesOfReadsPlaced_.count(soGetReadNameWithSuffix(pRead->pBam1_).data()) != 0;
+                         (aBamFiles_.size() > 1 &&
+                          aNamesOfReadsPlaced_.count(soGetReadNameWithSuffix(pRead->pBam1_).data()) != 0);
   }
   std::cerr << "subregion from " << soAddCommas(S) << " to " << soAddCommas(E) << " with "
             << soAddCommas(static_cast<long>(aBamReadsOfSubregion_.size())) << " reads. "

@@ -85,6 +85,8 @@ void ContigWin::takeNewContigView(int nStartConsPos, int nEndConsPos) {
 }
 
 void ContigWin::initializeContigWinForNewContig(int nConsPos, bool bCenter) {
+  // reads fixed from another contig are not shown with this one
+  dropFixedReadsNotInContig();
   auto placeLeftEdge = [&] {
     nLeftEdgeConsensusPosition_ = bCenter ? nConsPos - nGetDisplayedBasesWide() / 2 : nConsPos;
     if (nLeftEdgeConsensusPosition_ <= pContig_->nGetFirstDisplayableContigPos())
@@ -147,7 +149,9 @@ void ContigWin::editNotify(EditAction* pEditAction) {
   // column of pads also resets the scroll range, a complemented contig
   // maps the window to its new coordinates. The trace window follows
   // through the edit's refreshTeditor, and its panes' Undo buttons show
-  // whether the edit was made in them.
+  // whether the edit was made in them. Reads the edit took out of the
+  // contig leave the area of fixed reads first.
+  dropFixedReadsNotInContig();
   pEditAction->refreshContigWin(this);
   if (pTeditor_) {
     pEditAction->refreshTeditor(pTeditor_);
@@ -251,7 +255,9 @@ bool EditCursor::bGetViewPos(ContigWin* pContigWin, int& nColumn, bool& bOnRead,
 
 void EditCursor::complementPosition() {
   if (!bIsSet()) return;
-  pGetContigEvenIfCursorIsOnRead()->complement_coordinate(nConsPos_);
+  // Not validated first: the read has already moved to the complemented
+  // coordinates, the cursor's position not yet.
+  (pLocFrag_ ? pLocFrag_->pContig_ : pContig_)->complement_coordinate(nConsPos_);
 }
 
 void EditCursor::advanceCursorAlongRead() {

@@ -16,6 +16,8 @@
 
 #include <vector>
 
+typedef struct _WidgetRec* Widget;
+
 class Assembly;
 class ColorMode;
 class Contig;
@@ -137,7 +139,7 @@ class ContigWin {
   void inputButtonPress(int nButton, unsigned int nState, int nPixelX, int nPixelY);
   void inputButtonRelease(int nButton, int nPixelX, int nPixelY);
   // cChar is the first character the key types (0 when none).
-  void inputKeyPress(contigWinKey eKey, char cChar, int nPixelX, int nPixelY);
+  void inputKeyPress(contigWinKey eKey, char cChar, int nPixelX, int nPixelY, bool bFixedReadsArea = false);
   void userPushedLeftArrow();
   void userPushedRightArrow();
   void userPushedLeftArrowAboveComma();
@@ -276,6 +278,50 @@ class ContigWin {
   RWCString soGetContigErrorRate() const;
   void turnOnOrOffStartNumberingConsensusStartingAtUserDefinedPosition();
 
+  // ---- reads fixed at the top ----
+  bool bIsReadFixedAtTop(const LocatedFragment* pLocFrag) const;
+  int nGetFixedReadLineFromLocatedFragment(const LocatedFragment* pLocFrag) const;
+  // Adds the read as the last fixed line, growing the area by one line;
+  // refused with a message when the reads below would keep less than one
+  // line of height.
+  void fixReadAtTop(LocatedFragment* pLocFrag);
+  void unfixReadAtTop(LocatedFragment* pLocFrag);
+  // Drops the fixed reads that are no longer in the window's contig
+  // (removed, torn off, joined elsewhere, or another contig shown).
+  void dropFixedReadsNotInContig();
+  void drawFragmentNamesOfFixedReads();
+  void drawBasesOfFixedReads();
+  int nFragLineFromPixelYOfFixedRead(int nPixelY) const;
+  void moveCursorToFragCharFixedRead(int nColumn, int nFixedLine);
+  void startHighlightOfFixedRead(int nColumn, int nFixedLine);
+  void popupTracesByCursorPositionFixedReads(int nColumn, int nFixedLine);
+  void inputFixedReadsButtonPress(int nButton, unsigned int nState, int nPixelX, int nPixelY);
+  void inputFixedReadsButtonRelease(int nButton, int nPixelX, int nPixelY);
+  // The fixed-reads menu: only the unfix item of the read pressed.
+  void fillPopupMenuFixedReads(popupMenuFilling& filling);
+
+  // ---- splice sites ----
+  // The cursor to the read's next (previous) splice site from the padded
+  // position, or to its last (first) position; the bell when there is none.
+  void jumpToNextSpliceSite(LocatedFragment* pLocFrag, int nConsPos);
+  void jumpToPrevSpliceSite(LocatedFragment* pLocFrag, int nConsPos);
+  // The cursor, on the consensus, to the BED track's next (previous)
+  // feature boundary.
+  void jumpToNextSpliceSiteInBedTrack(int nTrack, int nConsPos);
+  void jumpToPrevSpliceSiteInBedTrack(int nTrack, int nConsPos);
+  void jumpToNextOrPrevSpliceSiteInBedTrack(int nTrack, int nConsPos, bool bNext);
+
+  // ---- user-defined keys ----
+  // Runs the key's program with the cursor's place as its arguments, then
+  // tags the cursor's base with the key's tag type unless it is "none".
+  void userPressedUserDefinedKey(const RWCString& soProgram, const RWCString& soArgument,
+                                 const RWCString& soTagType);
+
+  // ---- telling the assembler not to overlap discrepant reads ----
+  // At the window column: marks the reads of the distinct good patterns
+  // high quality, or advises.
+  void tellQuelpNotToOverlapReadsDiscrepantAtThisLocation(int nColumn);
+
   // ---- how the reads are sorted ----
   // Sorting by quality at the cursor on (the at-cursor setting becomes
   // "quality") or off ("none"); re-sorts and redraws when the cursor shows.
@@ -352,5 +398,13 @@ std::vector<RWCString> aReadListOptionWords();
 // separated by one blank, and the positions as the remembered choice.
 void chooseReadListOptions(const std::vector<RWCString>& aWords, const std::vector<int>& aChosenPositions,
                            RWCString& soOptions, RWCString& soChosenPositions);
+
+// The reads of the view that show one of at least two distinct good
+// five-base patterns around padded position p are made high quality over
+// those columns, one edit action each. With fewer patterns: advice when
+// bAdvise (boxes over the window, or the application), else the reads of
+// the one pattern (if any) are marked.
+void tellQuelpNotToOverlapReadsDiscrepantAtThisLocation(ContigView* pView, int p, bool bAdvise, ContigWin* pWin);
+void tryToHelpUserToTellQuelpToNotOverlapDiscrepantReads(ContigView* pView, int p, Widget parent);
 
 #endif

@@ -267,6 +267,24 @@ class ContigWinDisplay {
   // One wig value: a horizontal line over columns c1..c2 at pixel row y.
   virtual void guiCustomTrack_drawWigSegment(int c1, int c2, int nPixelY) = 0;
 
+  // ---- the area of reads fixed at the top (y counted from its top) ----
+  // Baseline of fixed line i: A + 1 + i x H.
+  int nFragLineToPixelYOfFixedRead(int nLine) const { return nCharAscent_ + 1 + nLine * nCharHeight_; }
+  bool bIsInFragmentBasesAreaOfFixedReads(int nPixelX, int) const { return nPixelX >= nFragmentBasesStartPixelX(); }
+  bool bIsOnAReadNameOfFixedReads(int nPixelX, int) const { return nPixelX < nFragmentBasesStartPixelX(); }
+  // Grows (n = 1) or shrinks (n = -1) the area by one line, the drawing
+  // area below giving or taking that height; the shell keeps its size.
+  virtual void changeSizeOfFixedReadsArea(int n) = 0;
+  virtual void guiDrawFragmentNameOfFixedRead(int nLine, const RWCString& soName, bool bHighlighted) = 0;
+  virtual void guiDrawSequencingDirectionArrowOfFixedRead(int nLine, bool bComplemented, bool bTracesShown) = 0;
+  virtual void guiDrawFixedReadColorWord(int nColumn, int nLine, const RWCString& soWord, GuiColorText* pColor) = 0;
+  virtual void guiDrawHalfCharacterTagFixedRead(int nColumn, int nLine, int nChars, GuiColorText* pColor) = 0;
+  virtual void guiDrawBasesWithoutBackgroundFixedRead(int nColumn, int nLine, const RWCString& soBases,
+                                                      GuiColorText* pColor) = 0;
+  // Fills and pops up the fixed-reads area's popup menu for the press at
+  // the popup pixel position.
+  virtual void popupMenuFixedReads() = 0;
+
   // ---- dialogs and windows that the window's commands open ----
   // A question with several buttons; the index of the one pressed.
   virtual int nAskByButton(const RWCString& soTitle, const RWCString& soQuestion,

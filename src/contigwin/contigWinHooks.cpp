@@ -2,6 +2,7 @@
 
 #include "contigWin.h"
 #include "editAction.h"
+#include "modelServices.h"
 #include "selection.h"
 #include "teditor.h"
 #include "tedWinDisplay.h"
@@ -51,6 +52,7 @@ void installContigWinShellHooks() {
   };
   hooks.pfnDeleteContigWin = [](ContigWin* p) { delete p; };
   hooks.pfnMakeSelection = []() { return new selection; };
+  getModelServices().pfnTellQuelpNotToOverlapReadsDiscrepantAtThisLocation = tellQuelpNotToOverlapReadsDiscrepantAtThisLocation;
 
   // what the edits ask of the windows when they are done or undone
   editWindowRefreshHooks& edit = gEditWindowRefreshHooks;

@@ -327,10 +327,10 @@ void guiBVAlignedReads::createWindow() {
 
 // The places of the buttons and of the drawing area on the screen, for the
 // tests that press them (only when a test asks for events).
-void recordWidgetPlaceForTests(const char* szName, Widget w) { recordWidgetPlaceForTests("bv", szName, w); }
+void recordWidgetPlaceForTests(const char* szName, Widget w) { recordWidgetPlace("bv widget", szName, w); }
 
 void guiBVAlignedReads::recordWidgetPlaces() {
-  void (*record)(const char*, Widget) = recordWidgetPlaceForTests;
+  auto record = recordWidgetPlaceForTests;
   for (int n = 0; n < 6; ++n) record(aszMoveLabels[n], aMoveButtons_[n]);
   for (int n = 0; n < 7; ++n) record(aszZoomKeys[n], aZoomButtons_[n]);
   record("pos", widPositionField_);

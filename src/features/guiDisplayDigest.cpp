@@ -252,13 +252,13 @@ void guiDisplayDigest::buildWindow() {
 }
 
 void guiDisplayDigest::recordWidgetPlaces() {
-  const char* szPrefix = "digest window";
-  recordWidgetPlaceForTests(szPrefix, "list", widTextList_);
-  recordWidgetPlaceForTests(szPrefix, "gel", widGelWindow_);
-  recordWidgetPlaceForTests(szPrefix, "LeftEnd", widLeftEndButton_);
-  recordWidgetPlaceForTests(szPrefix, "RightEnd", widRightEndButton_);
-  recordWidgetPlaceForTests(szPrefix, "ShowProblems", widShowProblemsButton_);
-  recordWidgetPlaceForTests(szPrefix, "Dismiss", widDismissButton_);
+  const char* szPrefix = "digest window widget";
+  recordWidgetPlace(szPrefix, "list", widTextList_);
+  recordWidgetPlace(szPrefix, "gel", widGelWindow_);
+  recordWidgetPlace(szPrefix, "LeftEnd", widLeftEndButton_);
+  recordWidgetPlace(szPrefix, "RightEnd", widRightEndButton_);
+  recordWidgetPlace(szPrefix, "ShowProblems", widShowProblemsButton_);
+  recordWidgetPlace(szPrefix, "Dismiss", widDismissButton_);
 }
 
 void guiDisplayDigest::userChangedEnzyme(Widget widButton) {

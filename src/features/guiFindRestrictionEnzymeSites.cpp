@@ -260,9 +260,9 @@ void guiFindRestrictionEnzymeSites::getUsersAnswers() {
 
   XtPopup(widTopLevel_, XtGrabNone);
   fillInContigBox();
-  recordWidgetPlaceForTests("digest dialog", "OK", widOKButton_);
-  recordWidgetPlaceForTests("digest dialog", "Cancel", widCancelButton_);
-  recordWidgetPlaceForTests("digest dialog", "commonList", widCommonEnzymesList_);
+  recordWidgetPlace("digest dialog widget", "OK", widOKButton_);
+  recordWidgetPlace("digest dialog widget", "Cancel", widCancelButton_);
+  recordWidgetPlace("digest dialog widget", "commonList", widCommonEnzymesList_);
   recordTestEvent("digest dialog shown");
 }
 

@@ -240,6 +240,30 @@ class headlessDisplay : public ContigWinDisplay {
     record([&] { return std::string("wig segment " + n(c1) + " " + n(c2) + " " + n(y)); });
   }
 
+  // The area of fixed reads: its height grows as the drawing area shrinks.
+  int nFixedAreaHeight_ = 0;
+  int nFixedReadsMenus_ = 0;
+  void changeSizeOfFixedReadsArea(int nLines) override {
+    nFixedAreaHeight_ += nLines * nCharHeight_;
+    nHeight_ -= nLines * nCharHeight_;
+  }
+  void guiDrawFragmentNameOfFixedRead(int nLine, const RWCString& so, bool bHighlighted) override {
+    record([&] { return std::string("fixed name " + n(nLine) + " " + s(so) + (bHighlighted ? " highlighted" : "")); });
+  }
+  void guiDrawSequencingDirectionArrowOfFixedRead(int nLine, bool bComplemented, bool) override {
+    record([&] { return std::string("fixed arrow " + n(nLine) + (bComplemented ? " <" : " >")); });
+  }
+  void guiDrawFixedReadColorWord(int c, int nLine, const RWCString& so, GuiColorText* p) override {
+    record([&] { return std::string("fixed word " + n(nLine) + " " + n(c) + " " + s(so) + " " + soColorName(p)); });
+  }
+  void guiDrawHalfCharacterTagFixedRead(int c, int nLine, int nChars, GuiColorText* p) override {
+    record([&] { return std::string("fixed tag " + n(nLine) + " " + n(c) + " " + n(nChars) + " " + soColorName(p)); });
+  }
+  void guiDrawBasesWithoutBackgroundFixedRead(int c, int nLine, const RWCString& so, GuiColorText* p) override {
+    record([&] { return std::string("fixed letters " + n(nLine) + " " + n(c) + " " + s(so) + " " + soColorName(p)); });
+  }
+  void popupMenuFixedReads() override { ++nFixedReadsMenus_; }
+
   // What the window's commands open: recorded, answered from the queue.
   std::vector<std::string> aOpened_;
   std::deque<int> aButtonAnswers_;

@@ -58,24 +58,6 @@ struct windowOutputs {
   }
 };
 
-// An assembly of the fixtures' contigs, the program's open assembly while
-// it lives; the contigs stay the fixtures'.
-struct openAssembly {
-  Assembly assembly{FileName("/tmp/proj.fasta.screen.ace.3")};
-  explicit openAssembly(std::initializer_list<modelFixture*> aFixtures) {
-    for (modelFixture* f : aFixtures) {
-      assembly.addContig(f->pContig.get());
-      f->pContig->pAssembly_ = &assembly;
-    }
-    SorVel::pGlobalSorVel_->pAssembly_ = &assembly;
-  }
-  ~openAssembly() {
-    SorVel::pGlobalSorVel_->pAssembly_ = nullptr;
-    assembly.dapContigs_.nCurrentLength_ = 0;
-    assembly.apTemplatesSortedByName_.nCurrentLength_ = 0;
-  }
-};
-
 void setQualities(Sequence* p, std::initializer_list<int> aQualities) {
   int n = 1;
   for (int q : aQualities) (*p)[n++].ucQuality_ = static_cast<unsigned char>(q);
