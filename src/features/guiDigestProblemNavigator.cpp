@@ -95,16 +95,7 @@ void guiDigestProblemNavigator::userPushedButtonOrClicked(Widget wid) {
   digestProblemNavigator::userPushedButtonOrClicked(nAction);
 }
 
-std::vector<int> guiDigestProblemNavigator::aGetSelectedPositions() {
-  int* pPositions = nullptr;
-  int nCount = 0;
-  std::vector<int> a;
-  if (XmListGetSelectedPos(widList_, &pPositions, &nCount)) {
-    a.assign(pPositions, pPositions + nCount);
-    XtFree(reinterpret_cast<char*>(pPositions));
-  }
-  return a;
-}
+std::vector<int> guiDigestProblemNavigator::aGetSelectedPositions() { return aSelectedListPositions(widList_); }
 
 void guiDigestProblemNavigator::getTopAndVisibleCount(int& nTop, int& nVisible) {
   XtVaGetValues(widList_, XmNtopItemPosition, &nTop, XmNvisibleItemCount, &nVisible, nullptr);

@@ -144,15 +144,7 @@ void guiDisplayDigest::buildWindow() {
                                       XmNdeleteResponse, XmDO_NOTHING, nullptr);
   handleWindowManagerDelete2(widTopLevel_, cbUserPushedDismiss, pThis);
   Widget widMain = XtVaCreateManagedWidget("mainwin", xmMainWindowWidgetClass, widTopLevel_, nullptr);
-  Widget widMenuBar = XmCreateMenuBar(widMain, const_cast<char*>("menubar"), nullptr, 0);
-  XtManageChild(widMenuBar);
-  Widget widHelpMenu = XmCreatePulldownMenu(widMenuBar, const_cast<char*>("Help"), nullptr, 0);
-  Widget widHelp = XtVaCreateManagedWidget("Help", xmCascadeButtonWidgetClass, widMenuBar, XmNsubMenuId,
-                                           widHelpMenu, nullptr);
-  XtVaSetValues(widMenuBar, XmNmenuHelpWidget, widHelp, nullptr);
-  Widget widDoc = XtVaCreateManagedWidget("Show Documentation for Restriction Digest", xmPushButtonWidgetClass,
-                                          widHelpMenu, nullptr);
-  XtAddCallback(widDoc, XmNactivateCallback, cbGuiShowDocumentationForRestrictionDigest, nullptr);
+  makeDigestHelpMenu(widMain);
   widForm_ = XtVaCreateManagedWidget("form", xmFormWidgetClass, widMain, XmNshadowThickness, 0, XmNborderWidth, 0,
                                      nullptr);
 
@@ -400,16 +392,7 @@ void guiDisplayDigest::setListItems(const std::vector<RWCString>& aLines) {
   }
 }
 
-std::vector<int> guiDisplayDigest::aGetSelectedListPositions() {
-  int* pPositions = nullptr;
-  int nCount = 0;
-  std::vector<int> a;
-  if (widTextList_ && XmListGetSelectedPos(widTextList_, &pPositions, &nCount)) {
-    a.assign(pPositions, pPositions + nCount);
-    XtFree(reinterpret_cast<char*>(pPositions));
-  }
-  return a;
-}
+std::vector<int> guiDisplayDigest::aGetSelectedListPositions() { return aSelectedListPositions(widTextList_); }
 
 void guiDisplayDigest::getListTopAndVisibleCount(int& nTop, int& nVisible) {
   XtVaGetValues(widTextList_, XmNtopItemPosition, &nTop, XmNvisibleItemCount, &nVisible, nullptr);
@@ -441,3 +424,26 @@ void guiDisplayDigest::showError(const RWCString& soMessage) {
 }
 
 void installRestrictionDigest() { gSorvelWindowHooks.pfnShowRestrictionSites = [] { cbShowRestrictionSites(nullptr, nullptr, nullptr); }; }
+
+void makeDigestHelpMenu(Widget widMainWindow) {
+  Widget widMenuBar = XmCreateMenuBar(widMainWindow, const_cast<char*>("menubar"), nullptr, 0);
+  XtManageChild(widMenuBar);
+  Widget widHelpMenu = XmCreatePulldownMenu(widMenuBar, const_cast<char*>("Help"), nullptr, 0);
+  Widget widHelp =
+      XtVaCreateManagedWidget("Help", xmCascadeButtonWidgetClass, widMenuBar, XmNsubMenuId, widHelpMenu, nullptr);
+  XtVaSetValues(widMenuBar, XmNmenuHelpWidget, widHelp, nullptr);
+  Widget widDoc = XtVaCreateManagedWidget("Show Documentation for Restriction Digest", xmPushButtonWidgetClass,
+                                          widHelpMenu, nullptr);
+  XtAddCallback(widDoc, XmNactivateCallback, cbGuiShowDocumentationForRestrictionDigest, nullptr);
+}
+
+std::vector<int> aSelectedListPositions(Widget widList) {
+  int* pPositions = nullptr;
+  int nCount = 0;
+  std::vector<int> a;
+  if (widList && XmListGetSelectedPos(widList, &pPositions, &nCount)) {
+    a.assign(pPositions, pPositions + nCount);
+    XtFree(reinterpret_cast<char*>(pPositions));
+  }
+  return a;
+}

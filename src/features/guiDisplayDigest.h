@@ -77,4 +77,9 @@ class guiDisplayDigest : public digestWindow {
 // Installs the main window's "Digests" button: the set-up dialog.
 void installRestrictionDigest();
 
+// What the digest's windows share: the Help menu of a main window with its
+// one item, and the 1-based positions of a list's selected lines.
+void makeDigestHelpMenu(Widget widMainWindow);
+std::vector<int> aSelectedListPositions(Widget widList);
+
 #endif

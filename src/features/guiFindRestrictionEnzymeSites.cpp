@@ -37,26 +37,11 @@ void cbUserPushedCancel(Widget, XtPointer p, XtPointer) { delete pDialog(p); }
 void cbWhatToDigest(Widget w, XtPointer p, XtPointer pCallData) {
   guiRunInCallbackWrapper([w, p, pCallData] { pDialog(p)->radioButtonChanged(w, pCallData); });
 }
-void cbGuiShowDocumentationForRestrictionDigest(Widget, XtPointer, XtPointer) {
-  guiRunInCallbackWrapper([] { guiDisplayDigest::showDocumentationForRestrictionDigest(); });
-}
-
 RWCString soFieldText(Widget w) {
   char* sz = XmTextFieldGetString(w);
   RWCString so(sz);
   XtFree(sz);
   return so;
-}
-
-std::vector<int> aSelectedPositions(Widget widList) {
-  int* pPositions = nullptr;
-  int nCount = 0;
-  std::vector<int> a;
-  if (XmListGetSelectedPos(widList, &pPositions, &nCount)) {
-    a.assign(pPositions, pPositions + nCount);
-    XtFree(reinterpret_cast<char*>(pPositions));
-  }
-  return a;
 }
 
 Widget widLabel(const char* szText, Widget widParent) {
@@ -115,15 +100,7 @@ void guiFindRestrictionEnzymeSites::getUsersAnswers() {
                                       XmNtransient, False, XmNdeleteResponse, XmDO_NOTHING, nullptr);
   handleWindowManagerDelete2(widTopLevel_, cbUserPushedCancel, pThis);
   Widget widMain = XtVaCreateManagedWidget("mainwin", xmMainWindowWidgetClass, widTopLevel_, nullptr);
-  Widget widMenuBar = XmCreateMenuBar(widMain, const_cast<char*>("menubar"), nullptr, 0);
-  XtManageChild(widMenuBar);
-  Widget widHelpMenu = XmCreatePulldownMenu(widMenuBar, const_cast<char*>("Help"), nullptr, 0);
-  Widget widHelp = XtVaCreateManagedWidget("Help", xmCascadeButtonWidgetClass, widMenuBar, XmNsubMenuId,
-                                           widHelpMenu, nullptr);
-  XtVaSetValues(widMenuBar, XmNmenuHelpWidget, widHelp, nullptr);
-  Widget widDoc = XtVaCreateManagedWidget("Show Documentation for Restriction Digest", xmPushButtonWidgetClass,
-                                          widHelpMenu, nullptr);
-  XtAddCallback(widDoc, XmNactivateCallback, cbGuiShowDocumentationForRestrictionDigest, nullptr);
+  makeDigestHelpMenu(widMain);
 
   Widget widForm = XtVaCreateManagedWidget("form", xmFormWidgetClass, widMain, XmNshadowThickness, 0,
                                            XmNborderWidth, 0, nullptr);
@@ -289,8 +266,8 @@ void guiFindRestrictionEnzymeSites::radioButtonChanged(Widget wid, void* pCallDa
 
 bool guiFindRestrictionEnzymeSites::bGetUsersChoices() {
   digestSetUpAnswers answers;
-  answers.aCommonSelected = aSelectedPositions(widCommonEnzymesList_);
-  answers.aHugeSelected = aSelectedPositions(widHugeEnzymesList_);
+  answers.aCommonSelected = aSelectedListPositions(widCommonEnzymesList_);
+  answers.aHugeSelected = aSelectedListPositions(widHugeEnzymesList_);
   answers.bEntireClone = XmToggleButtonGetState(widEntireCloneToggle_);
   answers.bPartOfClone = XmToggleButtonGetState(widPartOfCloneToggle_);
   answers.bSingleContig = XmToggleButtonGetState(widSingleContigToggle_);
