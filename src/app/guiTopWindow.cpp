@@ -20,6 +20,7 @@
 #include "guiApp.h"
 #include "guiQuestions.h"
 #include "guiTextBox.h"
+#include "guiUtilities.h"
 #include "guiUndoEdit.h"
 #include "navigationHooks.h"
 #include "locatedFragment.h"
@@ -109,6 +110,19 @@ void cbCreateAssemblyView(Widget, XtPointer, XtPointer) {
     return;
   }
   guiRunInCallbackWrapper([] { popupFeatureNotAvailable("Assembly View"); });
+}
+
+void cbDigests(Widget, XtPointer, XtPointer) {
+  if (!Assembly::pGetCurrentAssembly()) {
+    popupErrorMessage("Must first load an assembly before doing a restriction digest");
+    return;
+  }
+  guiRunInCallbackWrapper([] {
+    if (gSorvelWindowHooks.pfnShowRestrictionSites)
+      gSorvelWindowHooks.pfnShowRestrictionSites();
+    else
+      popupFeatureNotAvailable("Digests");
+  });
 }
 
 void cbAddNewReads(Widget, XtPointer, XtPointer) {
@@ -400,7 +414,7 @@ void guiTopWindow::makeForm() {
     bool bWindow;
   };
   const rowButton aRow[] = {{"Add New Reads", cbAddNewReads, true},
-                            {"Digests", cbNotAvailable, false},
+                            {"Digests", cbDigests, false},
                             {"Remove Reads", cbNotAvailable, true},
                             {"Miniassembly", cbMiniassembly, true}};
   for (const rowButton& b : aRow) {
@@ -411,6 +425,7 @@ void guiTopWindow::makeForm() {
     noTraversal(w);
     XtAddCallback(w, XmNactivateCallback, b.pfn, b.bWindow ? pThis : nullptr);
     if (strcmp(b.szName, "Add New Reads") == 0) widAddNewReadsButton_ = w;
+    if (strcmp(b.szName, "Digests") == 0) widDigestsButton_ = w;
     widLeft = w;
   }
 
@@ -547,6 +562,7 @@ void guiTopWindow::setAssemblyName(const RWCString& soName) {
 void guiTopWindow::showListOfContigs(ChooseContig* pChooseContig) {
   Assembly* pAssembly = pOpenAssembly();
   if (!pAssembly) return;
+  recordWidgetPlace("main window widget", "Digests", widDigestsButton_);
   std::vector<RWCString> aRows;
   aRows.reserve(static_cast<size_t>(pAssembly->nNumContigs()));
   for (int n = 0; n < pAssembly->nNumContigs(); ++n) {

@@ -13,6 +13,7 @@
 #include "exitSorvel.h"
 #include "guiBamView.h"
 #include "guiContigWin.h"
+#include "guiDisplayDigest.h"
 #include "guiEditorMain.h"
 #include "guiNavigation.h"
 #include "installEditing.h"
@@ -60,6 +61,7 @@ void installRunModes() {
   installEditing();
   installNavigation();
   installBamView();
+  installRestrictionDigest();
   setRunModeEntryPoint(nRunModeLumrak, runBamView);
   setRunModeEntryPoint(nRunModeFindBamProblems, runFindBamProblems);
   setRunModeEntryPoint(nRunModeBam2Ace, runBam2Ace);

@@ -81,6 +81,8 @@ struct sorvelWindowHooks {
 
   // Makes the one selection of the program, when SorVel is made.
   selection* (*pfnMakeSelection)() = nullptr;
+  // The main window's "Digests": the restriction digest's set-up dialog.
+  void (*pfnShowRestrictionSites)() = nullptr;
   // The cursor-blink timer reaches the BAM view's windows.
   void (*pfnBamViewBlinkAllCursors)(bamView* pBamView, bool bBlinkOn) = nullptr;
 };
