@@ -214,6 +214,13 @@ std::string soAceFileForPhdData(const std::vector<fuzzPhdSketch>& aReads, bool b
   return os.str();
 }
 
+std::string soFileOfTestData(const std::string& soName) {
+  std::ifstream in(std::string(SORVEL_FUZZ_TEST_DATA) + "/" + soName, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
 void loadFuzzAssembly(const std::string& soRelative) {
   Assembly assembly(soFuzzPath(soRelative).c_str(), false, true);
 }

@@ -32,6 +32,9 @@ std::string soFuzzPath(const std::string& soRelative);
 std::string soWriteFuzzInput(const std::string& soRelative, const uint8_t* pData, size_t nSize);
 void writeFuzzFile(const std::string& soRelative, const std::string& soText);
 
+// The contents of a file of tests/data (the tests' small fixtures).
+std::string soFileOfTestData(const std::string& soName);
+
 // Whether the loads read phd files (the program's -nophd turns them off).
 void setFuzzUsePhdFiles(bool bUse);
 

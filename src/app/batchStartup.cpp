@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "batchSaving.h"
+#include "library.h"
 #include "exitSorvel.h"
 #include "rwcregexp.h"
 #include "rwcsubstring.h"
@@ -54,8 +55,7 @@ void automatedSorvelInit(const FileName& filAceFile) {
   new SorVel();
   terminateIfNoPhdDir();
   maybeTerminateIfAnotherReadWriteSorvel();
-  // The libraries file is read here once the finishing layer is part of the
-  // program; a missing libraries file is accepted anyway.
+  readLibrariesFileIfNotRead();
   SorVel::pGlobalSorVel_->openAssemblyFile(filAceFile.data());
 }
 

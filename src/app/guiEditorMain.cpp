@@ -10,6 +10,8 @@
 #include "exitSorvel.h"
 #include "guiApp.h"
 #include "guiAssemblySaveHooks.h"
+#include "guiModelWindows.h"
+#include "library.h"
 #include "guiRemoteControl.h"
 #include "guiTopWindow.h"
 #include "printTime.h"
@@ -74,6 +76,7 @@ void runEditor(const commandLineOptions& options) {
   static char szName[] = "sorvel";
   char* argv[] = {szName, nullptr};
   GuiApp* pGuiApp = new GuiApp("sorvel", 1, argv, true);
+  installModelWindows();
 
   SorVel* pSorVel = new SorVel();
   pGuiApp->startBlinking();
@@ -94,8 +97,7 @@ void runEditor(const commandLineOptions& options) {
     pCP->nSocketLocalPortNumber_ = nPort;
   }
   if (pCP->bUsePhdFiles_) terminateIfNoPhdDir();
-  // The libraries file belongs to automatic finishing, which is not part of
-  // this build.
+  readLibrariesFileIfNotRead();
   maybeTerminateIfAnotherReadWriteSorvel();
 
   if (options.bGiven(eOptAce)) {

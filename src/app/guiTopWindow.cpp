@@ -152,6 +152,31 @@ void cbClearIncrementalSearchForRead(Widget, XtPointer p, XtPointer) {
   XmTextSetString(pWindow(p)->widReadWithAsterisks_, const_cast<char*>(""));
 }
 
+// The assembly-wide analyses: each needs an open assembly.
+template <void (Assembly::*pfnOperation)()>
+void cbAssemblyOperation(Widget, XtPointer, XtPointer) {
+  guiRunInCallbackWrapper([] {
+    Assembly* pAssembly = pOpenAssembly();
+    if (!pAssembly) {
+      popupErrorMessage("no assembly is open");
+      return;
+    }
+    (pAssembly->*pfnOperation)();
+  });
+}
+
+void cbHighQualityDiscrepanciesOmittingMostPads(Widget, XtPointer, XtPointer) {
+  guiRunInCallbackWrapper([] {
+    if (Assembly* pAssembly = pOpenAssembly()) pAssembly->navigateByHighQualityDiscrepanciesInAllReads(true);
+  });
+}
+
+void cbHighQualityDiscrepanciesInAllReads(Widget, XtPointer, XtPointer) {
+  guiRunInCallbackWrapper([] {
+    if (Assembly* pAssembly = pOpenAssembly()) pAssembly->navigateByHighQualityDiscrepanciesInAllReads(false);
+  });
+}
+
 struct menuItem {
   const char* szLabel;
   XtCallbackProc pfnCallback;  // null: the feature is not in this build
@@ -160,7 +185,7 @@ struct menuItem {
 
 const menuItem aFileMenu[] = {
     {"Save assembly", saveAssemblyMenuItemCb, false},
-    {"Write all contigs to fasta file", nullptr, false},
+    {"Write all contigs to fasta file", cbAssemblyOperation<&Assembly::writeConsensusOfAllContigsToFastaFile>, false},
     {"Quit Sorvel", quitSorvelCb, false},
 };
 
@@ -168,19 +193,19 @@ const menuItem aNavigateMenu[] = {
     {"Custom Navigation", nullptr, false},
     {"Tags in All Contigs", nullptr, false},
     {"Runs, Microsatellites, and Stops Causing LCQs", nullptr, false},
-    {"Editable Low Consensus Quality Regions", nullptr, false},
+    {"Editable Low Consensus Quality Regions", cbAssemblyOperation<&Assembly::showEditableLowConsensusQualityRegions>, false},
     {"Check Consensus and Quality Values", nullptr, false},
-    {"Unaligned Reads", nullptr, false},
+    {"Unaligned Reads", cbAssemblyOperation<&Assembly::navigateToUnalignedReads>, false},
     {"Golden Path in Unaligned Part of Read", nullptr, false},
-    {"High Quality Discrepancies in All Reads", nullptr, false},
-    {"High Quality Discrepancies but Omitting Most Pads", nullptr, false},
-    {"Multiple High Quality Discrepancies", nullptr, false},
+    {"High Quality Discrepancies in All Reads", cbHighQualityDiscrepanciesInAllReads, false},
+    {"High Quality Discrepancies but Omitting Most Pads", cbHighQualityDiscrepanciesOmittingMostPads, false},
+    {"Multiple High Quality Discrepancies", cbAssemblyOperation<&Assembly::navigateByMultipleHighQualityDiscrepancies>, false},
     {"Search for Oligo Tags By Name", nullptr, false},
     {"Search for Tags/Find String in Comment", nullptr, false},
     {"Search for High (or Low) Depth of Coverage Regions", nullptr, true},
     {"Search for Highly Discrepant Positions", nullptr, true},
-    {"Search for Questionable Consensus Bases", nullptr, true},
-    {"Search for SNPs", nullptr, true},
+    {"Search for Questionable Consensus Bases", cbAssemblyOperation<&Assembly::navigateByQuestionableConsensusBases>, true},
+    {"Search for SNPs", cbAssemblyOperation<&Assembly::navigateBySnps>, true},
 };
 
 const menuItem aInfoMenu[] = {
@@ -188,15 +213,15 @@ const menuItem aInfoMenu[] = {
     {"Show Default X Resources (may not be current)", showXResourcesMenuItemCb, false},
     {"Show Sorvel Version", showSorvelVersionMenuItemCb, false},
     {"Show Whole Assembly Items", nullptr, false},
-    {"Show Chemistries of Reads", nullptr, false},
-    {"Show Info for Each Read", nullptr, false},
-    {"Show Template Quality Info", nullptr, false},
+    {"Show Chemistries of Reads", cbAssemblyOperation<&Assembly::showReadChemistries>, false},
+    {"Show Info for Each Read", cbAssemblyOperation<&Assembly::showReadInfo>, false},
+    {"Show Template Quality Info", cbAssemblyOperation<&Assembly::showTemplateQualityInfo>, false},
     {"Show Pelorun Model Read", nullptr, true},
     {"Show Pelorun Errors Fixed Formula", cbShowPelorunErrorsFixedFormula, true},
-    {"Show Template Insert Locations", nullptr, true},
-    {"Show Library Info", nullptr, true},
-    {"Show Map of Contigs In Scaffolds", nullptr, true},
-    {"Debugging", nullptr, true},
+    {"Show Template Insert Locations", cbAssemblyOperation<&Assembly::showTemplateInsertLocations>, true},
+    {"Show Library Info", cbAssemblyOperation<&Assembly::showLibraryInfo>, true},
+    {"Show Map of Contigs In Scaffolds", cbAssemblyOperation<&Assembly::showScaffoldsOfContigs>, true},
+    {"Debugging", cbAssemblyOperation<&Assembly::debugging>, true},
 };
 
 const menuItem aOptionsMenu[] = {

@@ -8,8 +8,10 @@
 // such window (batch runs, tests of the shell alone): the shell then does
 // without, or says the feature is not available.
 
-class bamView;
+#include "modelWindows.h"
 #include "rwcstring.h"
+
+class bamView;
 
 class Contig;
 class ContigWin;
@@ -25,6 +27,14 @@ struct sorvelWindowHooks {
   Contig* (*pfnGetContigOfContigWin)(ContigWin* pContigWin) = nullptr;
   // An edit was done or undone: the window redraws (ContigWin::editNotify).
   void (*pfnContigWinEditNotify)(ContigWin* pContigWin, EditAction* pEditAction) = nullptr;
+  // Opens the navigator window on a list of places (which it then owns) and
+  // registers it with the application; returns the navigator. Until the
+  // navigator window exists the editor shows the list in a text window.
+  void* (*pfnPopupNavigator)(gotoList* pList, const navigatorRequest& request) = nullptr;
+  void (*pfnSetNavigatorClientData)(void* pNavigator, void* pClientData) = nullptr;
+  void (*pfnNavigatorGotoNext)(void* pNavigator) = nullptr;
+  // Scrolls or opens an aligned reads window at a navigation entry.
+  void (*pfnGoToItemInAlignedReadsWindow)(const gotoItem* pItem) = nullptr;
 
   // Moving and showing a window.
   void (*pfnScrollToConsensusPosInCenter)(ContigWin* pContigWin, int nPaddedConsPos) = nullptr;

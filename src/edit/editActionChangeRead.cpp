@@ -65,8 +65,10 @@ void savedReadTags::restoreRead(int nRead) {
 }
 
 void savedReadTags::restore() {
+  // Last saved first: a read saved twice (before and after the edit
+  // changed it) gets its first list back last.
   std::vector<const tag*> aBack;
-  for (size_t r = 0; r < aReads_.size(); ++r) {
+  for (size_t r = aReads_.size(); r-- > 0;) {
     restoreRead(int(r));
     for (int n = 0; n < aReads_[r].aTags_.length(); ++n) aBack.push_back(aReads_[r].aTags_[n]);
   }

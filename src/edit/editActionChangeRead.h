@@ -39,8 +39,6 @@ class savedReadTags {
   const RWTPtrOrderedVector<tag>& aSavedTagsOf(int nRead) const { return aReads_[size_t(nRead)].aTags_; }
   // Gives every saved read its list back.
   void restore();
-  // Gives one saved read its list back (the others stay as they are).
-  void restoreRead(int nRead);
 
   // Alive while the edit changes reads.
   class collecting {
@@ -63,6 +61,7 @@ class savedReadTags {
   };
   std::vector<savedRead> aReads_;
   RWTPtrOrderedVector<tag> aTagsTakenOut_;
+  void restoreRead(int nRead);
   void deleteTakenOutTagsNotIn(const std::vector<const tag*>& aKeep);
 };
 

@@ -76,7 +76,8 @@ RWCString editOverstrikeAllReadsAtConsPos::soGetDescriptionOfEdit() {
 }
 
 void editOverstrikeAllReadsAtConsPos::undoEditSpecific() {
-  for (int n = 0; n < aReadsToChange_.length(); ++n) {
+  // in reverse, so that a read listed twice gets back what it had first
+  for (int n = aReadsToChange_.length() - 1; n >= 0; --n) {
     if (!aReadChangedByEdit_[size_t(n)]) continue;
     Ntide& nt = aReadsToChange_[n]->ntGetFragFromConsPos(nConsPos_);
     nt.cBase_ = aOldBases_[size_t(n)];

@@ -43,7 +43,7 @@ namespace {
 // Reads the next line whole, without its trailing white space; false at
 // the end of the file.
 bool bReadStrippedLine(FILE* pFile, RWCString& soLine) {
-  if (!bReadLongLine2(soLine, pFile)) return false;
+  if (!bReadNextWholeLine(soLine, pFile)) return false;
   soLine.stripTrailingWhitespaceFast();
   return true;
 }
@@ -119,7 +119,7 @@ void bamView::readReferenceFOF() {
   if (!fof.p_) throw InputDataError(soCouldNotOpen(filReferenceFOF_) + BAMVIEW_OPEN_NOTE);
   RWCString soLine;
   int nLines = 0;
-  while (bReadLongLine2(soLine, fof.p_)) ++nLines;
+  while (bReadNextWholeLine(soLine, fof.p_)) ++nLines;
   aReferenceSequenceFiles_.increaseButNotDecreaseMaxLength(static_cast<size_t>(nLines));
   rewind(fof.p_);
   while (bReadStrippedLine(fof.p_, soLine)) {
@@ -143,7 +143,7 @@ void bamView::testThisReferenceSequenceLine(const RWCString&, const FileName& fi
   inputFile fasta(fopen(filFasta.data(), "r"));
   if (!fasta.p_) throw InputDataError(soCouldNotOpen(filFasta) + BAMVIEW_OPEN_NOTE);
   RWCString soLine2;
-  const bool bReadFirstLine = bReadLongLine2(soLine2, fasta.p_);
+  const bool bReadFirstLine = bReadNextWholeLine(soLine2, fasta.p_);
   if (!bReadFirstLine)
     throwFailedAssertion("bamView", __LINE__, "fgets( soLine2.data(), nMaxLineSize, pReference )");
   if (soLine2.bEndsWith("\n")) soLine2.removeLastChar();

@@ -178,7 +178,7 @@ void bvAlignedReads::readReferenceSequence() {
   std::vector<RWCString> aHeaders;
   RWCString soLine;
   bool bFound = false;
-  while (!bFound && bReadLongLine2(soLine, pFasta)) {
+  while (!bFound && bReadNextWholeLine(soLine, pFasta)) {
     if (soLine.isNull() || soLine[0] != '>') continue;
     aHeaders.push_back(soLine);
     RWCString soName;
@@ -195,7 +195,7 @@ void bvAlignedReads::readReferenceSequence() {
   if (lStartOfBasesForDesiredSequence == -1)
     throwFailedAssertion("bvAlignedReads.cpp", __LINE__, "lStartOfBasesForDesiredSequence != -1");
   lReferenceLength_ = 0;
-  while (bReadLongLine2(soLine, pFasta) && !(soLine.length() > 0 && soLine[0] == '>')) {
+  while (bReadNextWholeLine(soLine, pFasta) && !(soLine.length() > 0 && soLine[0] == '>')) {
     long lLength = soLine.length();
     if (soLine.bEndsWith("\n")) --lLength;
     lReferenceLength_ += lLength;
@@ -205,7 +205,7 @@ void bvAlignedReads::readReferenceSequence() {
   const int nReturn = fseek(pFasta, lStartOfBasesForDesiredSequence, SEEK_SET);
   if (nReturn != 0) throwFailedAssertion("bvAlignedReads.cpp", __LINE__, "nReturn == 0");
   soReferenceBases_ = " ";
-  while (bReadLongLine2(soLine, pFasta) && !(soLine.length() > 0 && soLine[0] == '>')) {
+  while (bReadNextWholeLine(soLine, pFasta) && !(soLine.length() > 0 && soLine[0] == '>')) {
     soLine.stripTrailingWhitespaceFast();
     soLine.toUpper();
     soReferenceBases_ += soLine;

@@ -7,7 +7,8 @@
 #include "sorvelParameters.h"
 #include "vek_exception.h"
 
-const char cBaseFromNumber3[] = "acgtn*";
+// cBaseFromNumber3 is the model's (consensusBaseClasses.cpp): one table for
+// the whole program.
 
 namespace {
 

@@ -24,7 +24,7 @@
 class bamInputFile;
 
 const int nNumberFromBase3MaxValuePlus1 = 6;
-extern const char cBaseFromNumber3[];  // "acgtn*"
+extern const char cBaseFromNumber3[7];  // "acgtn*", the model's table
 // The base type of a character.
 int nNumberFromBase3(char c);
 

@@ -48,7 +48,7 @@ void readProblemsFile(const FileName& filProblems, const bamView& bv, bv2GotoIte
   RWCString soLine;
   int nSQLines = 0;
   bool bHaveDataLine = false;
-  while (bReadLongLine2(soLine, pFile)) {
+  while (bReadNextWholeLine(soLine, pFile)) {
     if (soLine.isNull() || soLine[0] != '@') {
       bHaveDataLine = true;
       break;
@@ -109,5 +109,5 @@ void readProblemsFile(const FileName& filProblems, const bamView& bv, bv2GotoIte
       continue;
     }
     aItems.append(new bv2GotoItem(nStart, nEnd, nReferenceIndex, soDescription));
-  } while (bReadLongLine2(soLine, pFile));
+  } while (bReadNextWholeLine(soLine, pFile));
 }

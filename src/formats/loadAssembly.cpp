@@ -7,12 +7,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <set>
 #include <utility>
 
 #include "assembly.h"
+#include "modelParameters.h"
 #include "contig.h"
 #include "locatedFragment.h"
 #include "modelServices.h"
@@ -110,6 +112,18 @@ Assembly::Assembly(const char* szAceFile, bool bMakeGlobal, bool bSkipFileOfPhdF
   dealWithTagPointers();
   complementContigsIfNecessary();
   checkReadInfo();
+  // automatic finishing relies on the read naming: a template count that
+  // cannot be right ends the run before it chooses anything
+  if (pCP && pCP->nWhatIsRunning_ == nModelRunModePelorun && !bDoesTheNumberOfTemplatesMakeSense() &&
+      !pCP->bPelorunContinueEvenThoughReadInfoDoesNotMakeSense_) {
+    std::cerr << "pelorun terminating due to read info not making sense, probably because you didn't correctly "
+                 "customize brazzle.perl.  See the .out file for details.  For further info, see README.txt and look "
+                 "for \"brazzle.perl\""
+              << std::flush;
+    if (pCP->pOutput_ && pCP->pOutput_ != stdout && pCP->pOutput_ != stderr) fclose(pCP->pOutput_);
+    fflush(nullptr);
+    std::exit(1);
+  }
   fixReadListsAllContigs();
   if (pCP && pCP->nNumberOfErrors_ != 0)
     std::cerr << "total errors on sorvel startup: " << soAddCommas(pCP->nNumberOfErrors_).data() << std::endl;

@@ -28,7 +28,12 @@ class singletInfo;
 class experiment;
 class expidAndLocatedFragment;
 class contigEndPair;
+class clScaffold;
 class fwdRevPair;
+class arrayOfFwdRevPairs;
+class gotoItem;
+class gotoList;
+class subcloneTTemplate;
 class GuiColorText;
 
 // The ID of a tag that has none.
@@ -68,7 +73,7 @@ class Assembly {
   singletsSortedByTemplateName* pSingletsSortedByTemplateName_;
   RWTPtrOrderedVector<singletInfo> apSinglets_;
   LocatedFragment* pModelRead_;
-  void* pContigEndPairArray_;
+  RWTPtrOrderedVector<contigEndPair>* pContigEndPairArray_;
   RWTPtrOrderedVector<Contig> apScaffoldStartContigs_;
   RWTValOrderedVector<bool> aScaffoldIsCircular_;
   RWTPtrOrderedVector<Contig> apRealContigs_;
@@ -76,7 +81,7 @@ class Assembly {
   double dReadLengthMean_;
   double dReadLengthStandardDeviation_;
   RWCString soContigMap_;
-  void* pFilteredInconsistentFwdRevPairs_;
+  arrayOfFwdRevPairs* pFilteredInconsistentFwdRevPairs_;
   bool bHighestContigEndPairIDSet_;
   int nHighestContigEndPairID_;
   vekPtrOrderedVector2<Contig>* paContigsSortedByName_;
@@ -86,6 +91,9 @@ class Assembly {
   int nNumberOfInconsistentFwdRevPairs_;
   bool bSkipFileOfPhdFiles_;
   vekValOrderedVectorOfRWCString aChromatDirectoryFiles_;
+  // Template records of earlier rebuilds: reads, contig-end pairs and
+  // primers may still point to them, so they live as long as the assembly.
+  RWTPtrOrderedVector<subcloneTTemplate> apRetiredTemplates_;
 
   // An empty assembly named after its ace file; nothing is read. With
   // bMakeGlobal it becomes the current assembly.
@@ -163,6 +171,123 @@ class Assembly {
   void getReadLengthStatistics(double& dMean, double& dStandardDeviation);
   void findReadLengthStatistics();
 
+  // ---- templates and mates ----
+  void setContigTemplateArrays();
+  void setReadMates();
+  subcloneTTemplate* pGetSubcloneTemplateByTemplateName(const RWCString& soTemplateName);
+  void sortTemplatesByTemplateName();
+  bool bTemplatesAreSortedAlphabetically();
+  void sortContigTemplateArrays();
+  void clearAndResizeContigTemplateArrays();
+  int nGetNumberOfReadsInAssemblyWithTemplates();
+  bool bDoesTheNumberOfTemplatesMakeSense();
+  void setBadTemplateArray();
+  void setBadLibraryArray();
+  bool bIsThisTemplateOKNotBad(const RWCString& soTemplateName);
+  bool bIsThisLibraryOKNotBad(const RWCString& soLibraryName);
+  void flagAllSubclonesIfBadTemplateOrBadLibrary();
+  void dumpTemplates();
+  void setAllContigHighQualitySegments();
+
+  // ---- libraries ----
+  void assignLibrariesToSubcloneTTemplates();
+  void calculateLibraryInsertSizeFromForwardReversePairs();
+  void countReadsInEachLibrary();
+
+  // ---- read and template reports (text windows) ----
+  void showReadInfo();
+  void showTemplateQualityInfo();
+  void showTemplateInsertLocations();
+  void showLibraryInfo();
+  void dumpReadInfo();
+
+  // ---- mates of highlighted reads ----
+  void areThereMatesOfHighlightedReadsInOtherContigsEtc(
+      Contig* pContig, RWTPtrOrderedVector<LocatedFragment>& aHighlightedReadsInOtherContigs,
+      int& nHighlightedReadsInOtherContigs,
+      RWTPtrOrderedVector<LocatedFragment>& aMatesInOtherContigsOfHighlightedReadsInThisContig,
+      int& nMatesInOtherContigs);
+  void highlightMatesOfHighlightedReads(Contig* pContig, bool bJustThisContig);
+  void unhighlightAllReads();
+
+  // ---- consensus of all contigs ----
+  void writeConsensusOfAllContigsToFastaFile();
+  // the records of every contig to an open file
+  void writeConsensusOfAllContigsToFile(FILE* pFile);
+
+  // ---- contig-end pairs and contig order ----
+  void figureOutContigOrderAndOrientation();
+  void figureOutRealContigs();
+  void getUserDefinedContigEndPairs(RWTPtrOrderedVector<contigEndPair>& aPairs);
+  void tryToMergeContigEndPairWithExistingScaffold(contigEndPair* pPair);
+  void tryToMergeContigEndPairwithExistingScaffoldWhereBothEndsInUse(contigEndPair* pPair);
+  void insertContigEndPairIfItIsNotAlreadyThere(contigEndPair*& pPair);
+  contigEndPair* pGetContigEndPairForGap(Contig* pContigX, int nEndX, Contig* pContigY, int nEndY);
+  RWCString soGetNextContigEndPairID();
+  void setHighestContigEndPairID();
+
+  // ---- scaffolds and the contig map ----
+  void getScaffolds(RWTPtrOrderedVector<clScaffold>& aScaffolds);
+  clScaffold* pCreateScaffold(int nScaffold);
+  void setContigClonePositions(clScaffold* pScaffold);
+  void getScaffoldBases(clScaffold* pScaffold, RWCString& soBases, bool& bLeftEndIsCloneEnd,
+                        bool& bRightEndIsCloneEnd);
+  void getContigAndPositionFromScaffoldPos(clScaffold* pScaffold, int nScaffoldPos, Contig*& pContig,
+                                           int& nUnpaddedPos);
+  void reverseScaffold(int nScaffold);
+  int nGetScaffoldForContig(Contig* pContig);
+  RWCString soGetContigMap();
+  void showScaffoldsOfContigs();
+  void createScaffoldsFromUserContigMap(const RWCString& soContigMap, int nStartPos, int nEndPos,
+                                        RWTPtrOrderedVector<clScaffold>* pScaffolds, RWCString& soError);
+  void printPotentialJoins();
+
+  // ---- forward/reverse pair consistency ----
+  void figureOutConsistentForwardReversePairDepthOfAllContigs(bool bDoNotShowSpecifiedTemplates);
+  void filterInconsistentFwdRevPairs();
+  int nGetHowManyPairsToConfirmAnInconsistentFwdRevPair(int nInconsistentPairs);
+  int nGetHowManyPairsToConfirmAnInconsistentFwdRevPair() {
+    return nGetHowManyPairsToConfirmAnInconsistentFwdRevPair(nNumberOfInconsistentFwdRevPairs_);
+  }
+  float fGetPredictedMeanNumberOfConfirmingClusters2(int nConfirming);
+  long long nGetAssemblyUnpaddedLength();
+
+  // ---- assembly-wide problem lists ----
+  void navigateByDifferenceBetweenRecalculatedAndOriginalConsensus();
+  void navigateByHighQualityDiscrepanciesInAllReads(bool bOmitMostPads);
+  void navigateToUnalignedReads();
+  void navigateToUnalignedBaseSegments();
+  void navigateByMultipleHighQualityDiscrepancies();
+  void navigateByCertainOligoTags(const RWCString& soOligo);
+  void navigateByTagsFindStringInComment(const RWCString& soText);
+  void navigateByQuestionableConsensusBases();
+  void findAllTagsOfAType(const RWCString& soTagType, RWTPtrOrderedVector<tag>* pTags);
+  void userPushedTellQuelpToNotOverlapReadsDiscrepantAtThisLocation(const gotoItem* pItem, void* pNavigator);
+  void getHighOrLowDepthOfCoverageRegions(bool bHighDepth, int nMinQuality, int nDepthThreshold,
+                                          gotoList*& pGotoList);
+  void showMicrosatellites();
+  void showMononucleotideRichRegions();
+  void showDinucleotideRichRegions();
+  void showRunsCausingLCQs();
+  void showRunsAndStopsCausingLCQs();
+  void showStopsCausingLCQs();
+  void showEditableLowConsensusQualityRegions();
+
+  // ---- genotypes ----
+  void calculateGenotypes();
+  void navigateBySnps();
+  void calculateGenotypesInfo();
+  // the VCF header lines, dated soDate (yyyymmdd)
+  static RWCString soGetVCFHeader(const RWCString& soDate, const RWTPtrOrderedVector<Contig>& aContigs);
+
+  // ---- reports ----
+  void printAssemblySummary();
+  void printReadNamesInRegion();
+  void showReadChemistries();
+  void printMinilibrariesSummaryFile(FILE* pFile);
+  bool bReadLengthAndTracesLengthAreEqualAllReads();
+  void debugging();
+
   // ---- loading (defined with the readers) ----
   // Loads the ace file (either format), completes the reads from phd balls
   // and phd files, resolves tag pointers, orients the contigs and checks
@@ -237,6 +362,14 @@ void throwErrorIfReadsAreNotOnConsensus(Contig* pContig);
 // The read-length statistics over the given contigs' reads.
 void findReadLengthStatisticsOfContigs(Contig* const* ppContigs, int nContigs, double& dMean,
                                        double& dStandardDeviation);
+
+// Template order by name: -1, 0, 1.
+int compareTemplates(const subcloneTTemplate** ppTemplate1, const subcloneTTemplate** ppTemplate2);
+// Known insert sizes first, smaller first; then by name.
+int compareTemplatesBySize(const subcloneTTemplate** ppTemplate1, const subcloneTTemplate** ppTemplate2);
+// How many clusters of n or more of N inconsistent pairs would arise by
+// chance over an assembly of L bases.
+float fGetPredictedMeanNumberOfConfirmingClusters(int nConfirming, int nPairs, long long nAssemblyLength);
 
 // Writes one contig with its reads in the current or the old ace format.
 void writeContigToAceFile(Contig* pContig, std::ostream& os, bool bOldFormat);

@@ -91,6 +91,7 @@ void Contig::initialiseMembers() {
   for (int n = 0; n < 3; ++n) {
     pContig_[n] = nullptr;
     nEndOfNeighbourContig_[n] = 0;
+    pContigEndPair_[n] = nullptr;
     bVectorEndDetermined_[n] = false;
     bVectorEndFound_[n] = false;
     nWhichEndOfVector_[n] = 0;
@@ -99,6 +100,7 @@ void Contig::initialiseMembers() {
   pContigOrderLink2_ = nullptr;
   pContigOrderLink3_ = nullptr;
   pPreviousContigInOrder_ = nullptr;
+  bInAScaffold_ = false;
   pNextContigInOrder_ = nullptr;
   bComplementedInScaffold_ = false;
   nScaffoldStart_ = -666;

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <iosfwd>
+#include <set>
 
 #include "baseSegment.h"
 #include "filename.h"
@@ -22,6 +23,7 @@ class snpInfo;
 struct contigMatchTablesStruct;
 struct primerType;
 class subcloneTTemplate;
+class contigEndPair;
 class wholeReadItem;
 class vekValVectorOfBool;
 class experiment;
@@ -104,6 +106,11 @@ class Contig : public Sequence {
   // scaffold neighbours at each end (1 left, 2 right; slot 0 unused)
   Contig* pContig_[3];
   int nEndOfNeighbourContig_[3];
+  // the contig-end pair that justifies the link at each end (null after a
+  // squeeze, or when none)
+  contigEndPair* pContigEndPair_[3];
+  // placed in a scaffold during the current contig-order run
+  bool bInAScaffold_;
   // contig-order links
   Contig* pContigOrderLink1_;
   Contig* pContigOrderLink2_;
@@ -344,6 +351,21 @@ class Contig : public Sequence {
   void calculateReadDepth();
   void calculateReadDepthIfNecessary();
   void figureOutConsistentForwardReversePairDepth();
+
+  // ---- ends of the clone and neighbours across gaps ----
+  // Whether that end (nLeftGap, nRightGap) is an end of the cloned insert;
+  // decided once per end.
+  bool bIsThisEndTheEndOfTheClone(int nWhichEnd);
+  void determineWhetherEndOfClone(int nWhichEnd);
+  bool bIsThisEndTheEndOfTheCloneCDNA(int nWhichEnd);
+  bool bIsThisEndTheEndOfTheCloneGenomic(int nWhichEnd);
+  // Appends a new contig-end pair for every end of another contig linked to
+  // this end by enough templates; contigs already handled (by name) are
+  // skipped.
+  void findNeighborForOneGap2(int nWhichGap, const std::set<RWCString>& aContigsDone,
+                              RWTPtrOrderedVector<contigEndPair>*& pPairs);
+  // The gap estimated from templates spanning it; 0 when none can tell.
+  int nGetGapSize(RWTValOrderedVector<subcloneTTemplate*>* pTemplates);
 
   // ---- scaffold positions ----
   Contig* pGetNextContigInScaffold(int nEnteredByEnd, bool& bComplemented, int& nEndOfNextContig);

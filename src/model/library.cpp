@@ -1,6 +1,7 @@
 #include "library.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -180,4 +181,59 @@ library* listOfLibraries::pFindLibraryByName(const RWCString& soLibraryName) con
       return p;
   }
   return nullptr;
+}
+
+void library::finalProcessingOfInsertSize() {
+  sorvelParameters* pCP = pModelParameters();
+  const int n = nNumberOfFwdRevPairs_;
+  if (n > 0) {
+    const double dMean = dSumOfInsertSizes_ / n;
+    nMeanInsertSize_ = (int)dMean;
+    // equal sizes can leave a variance a rounding error below 0
+    const double dVariance = std::max(0.0, dSumOfSquaresOfInsertSizes_ / n - dMean * dMean);
+    nStdDevInsertSize_ = (int)sqrt(dVariance);
+  } else {
+    nStdDevInsertSize_ = 200;
+  }
+  if (n < pCP->nPelorunMinNumberOfForwardReversePairsInLibraryToCalculateAverageInsertSize_) {
+    bUsingFwdRevPairs_ = false;
+    nAverageInsertSize_ = nInsertSizeFromFile_;
+    nALittleLessThanAverageInsertSize_ =
+        (int)((long long)nInsertSizeFromFile_ * pCP->nPelorunIfNotEnoughFwdRevPairsUseThisPerCentOfInsertSize_ / 100);
+    return;
+  }
+  bUsingFwdRevPairs_ = true;
+  nAverageInsertSize_ = nMeanInsertSize_;
+  nALittleLessThanAverageInsertSize_ =
+      (int)(nMeanInsertSize_ -
+            nStdDevInsertSize_ * pCP->dPelorunIfEnoughFwdRevPairsUseThisManyStdDevBelowMeanForInsertSize_);
+  nMaxInsertSize_ = (int)(nMeanInsertSize_ + 2.5 * nStdDevInsertSize_);
+  FILE* pOut = pModelRunOutput();
+  if (nMaxInsertSizeFromFile_ != 0) {
+    const float fRatio = (float)nMaxInsertSize_ / (float)nMaxInsertSizeFromFile_;
+    if (fRatio < 0.55f || fRatio > 1.3f)
+      fprintf(pOut,
+              "warning: librariesInfo.txt says library %s has max insert size %d but for/rev pair calculations show "
+              "it to be %d which we will use.  Could some be misnamed or not from this library?\n",
+              soName_.data(), nMaxInsertSizeFromFile_, nMaxInsertSize_);
+  } else {
+    fprintf(pOut, "library %s has maximum insert size %d\n", soName_.data(), nMaxInsertSize_);
+  }
+}
+
+void library::increasePrimersMaxInsertSizeOfASubcloneIfNecessary() {
+  sorvelParameters* pCP = pModelParameters();
+  if (nMaxInsertSize_ <= pCP->nPrimersMaxInsertSizeOfASubclone_) return;
+  fprintf(pModelRunOutput(),
+          "increasing pCP->nPrimersMaxInsertSizeOfASubclone_ (used for finding templates for primers) from %d to %d "
+          "due to library %s\n",
+          pCP->nPrimersMaxInsertSizeOfASubclone_, nMaxInsertSize_, soName_.data());
+  pCP->nPrimersMaxInsertSizeOfASubclone_ = nMaxInsertSize_;
+}
+
+void readLibrariesFileIfNotRead() {
+  sorvelParameters* pCP = pModelParameters();
+  if (pCP->pListOfLibraries_) return;
+  pCP->pListOfLibraries_ = new listOfLibraries("pCP->pListOfLibraries_->aLibraries_");
+  pCP->pListOfLibraries_->parseLibraryFile();
 }

@@ -28,6 +28,12 @@ class library {
   double dCost_ = 0.0;  // "cost:"
   int nALittleLessThanAverageInsertSize_ = -2;
   int nAverageInsertSize_ = -2;
+
+  // The pair sums gathered so far into the mean, deviation and the insert
+  // sizes to use (from the pairs when there are enough, else from the file).
+  void finalProcessingOfInsertSize();
+  // Raises the run's maximum insert size of a subclone to this library's.
+  void increasePrimersMaxInsertSizeOfASubcloneIfNecessary();
 };
 
 class listOfLibraries {
@@ -52,5 +58,9 @@ class listOfLibraries {
  private:
   void parseLibraryBlock(FILE* pFile, const RWCString& soPath, int& nLine, RWCString& soLine);
 };
+
+// Makes the parameter object's list of libraries and reads the libraries
+// file into it, unless that was done already.
+void readLibrariesFileIfNotRead();
 
 #endif

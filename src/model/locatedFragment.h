@@ -42,6 +42,9 @@ class LocatedFragment : public Fragment {
   bool bChanged_;
   bool bNoHighQualitySegment_;
   bool bWholeReadUnaligned_;
+  // the mean error rate of the read's potential high-quality window, set
+  // when its template's error rate is computed; 1.0 until then
+  float fErrorRate_ = 1.0f;
 
   // The maker sets the bases afterwards and then the clip ranges, which
   // start as -666 (not set).

@@ -17,6 +17,9 @@ sorvelParameters* pMakeDefaultParameters() {
 #include "sorvelSettings.def"
 #undef SORVEL_SETTING
   parameters.pOutput_ = stdout;
+  // as in a freshly made parameter object: templates not built yet
+  parameters.bTemplateArraysNeedResetting_ = true;
+  parameters.bPrintContigEndPairInfo_ = true;
   parameters.pLog_ = stdout;
   parameters.setParametersForSequencingPrimersNotPCRPrimers(true);
   return &parameters;

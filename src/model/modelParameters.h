@@ -11,6 +11,12 @@
 
 class sorvelParameters;
 
+// The run modes the model's analyses tell apart (indexes of the run-mode
+// table).
+const int nModelRunModeEditor = 1;
+const int nModelRunModePelorun = 2;
+const int nModelRunModeAutoReport = 4;
+
 sorvelParameters* pModelParameters();
 
 // The run's output file: the parameter object's output stream, standard

@@ -52,9 +52,6 @@ struct modelServices {
   // column high quality there, so that the assembler will not overlap them
   void (*pfnTellQuelpNotToOverlapReadsDiscrepantAtThisLocation)(ContigView*, int nConsPos, bool bAdviseUser,
                                                                   ContigWin*) = nullptr;
-  // the finishing layer's forward/reverse pair test of a template
-  bool (*pfnHasAConsistentFwdRevPair)(subcloneTTemplate*, LocatedFragment*& pFwdRead, LocatedFragment*& pRevRead,
-                                      bool& bHasFwdRevPair, char& cProblem) = nullptr;
 };
 
 modelServices& getModelServices();

@@ -5,7 +5,7 @@
 #include "vek_exception.h"
 
 bool fileTagLineSource::bReadLine(RWCString& soLine) {
-  if (!bReadLongLine2(soLine, pFile_)) return false;
+  if (!bReadNextWholeLine(soLine, pFile_)) return false;
   ++nLine_;
   soLastLine_ = soLine;
   return true;

@@ -29,7 +29,7 @@ struct tagTypesFileReader {
   bool bNextLine() {
     ++nLine;
     RWCString soNew;
-    if (!bReadLongLine2(soNew, pTagTypesFile)) return false;
+    if (!bReadNextWholeLine(soNew, pTagTypesFile)) return false;
     soLine = soNew;
     return true;
   }

@@ -64,6 +64,8 @@ const std::vector<editCase>& aEditCases() {
       {"complement a contig", [] { return new EditComplementContig(pContig("Contig1")); }},
       {"change all reads at a column",
        [] { return new editOverstrikeAllReadsAtConsPos(20, pRead("r1"), aReads({"r1", "r2", "r3"})); }},
+      {"change all reads with a read listed twice",
+       [] { return new editOverstrikeAllReadsAtConsPos(20, pRead("r1"), aReads({"r3", "r2", "r3"})); }},
       {"change all reads to a base over a pad",
        [] { return new editOverstrikeAllReadsAtConsPos(11, pRead("r3"), aReads({"r1", "r2"})); }},
       {"tag all reads", [] {

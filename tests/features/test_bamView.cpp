@@ -89,6 +89,16 @@ TEST(BamViewReaders, ReferenceFofAndFastaFirstLines) {
   EXPECT_EQ(bv.nGetReferenceSequenceIndex("chr3"), -1);
 }
 
+TEST(BamViewReaders, ALastLineWithoutLineEndIsRead) {
+  pFeaturesTestParameters();
+  const std::string soDir = soMakeTempDir();
+  writeTextFile(soDir + "/good.fa", ">chr1 x\nACGT");
+  writeTextFile(soDir + "/refs.fof", "chr1 " + soDir + "/good.fa\nchr2 " + soDir + "/good.fa");
+  bamView bv("", "", (soDir + "/refs.fof").c_str(), "");
+  bv.readReferenceFOF();
+  EXPECT_EQ(bv.aReferenceSequenceNames_.length(), 2);
+}
+
 TEST(BamViewReaders, BamFilesMustAgreeOnTheirReferenceIds) {
   pFeaturesTestParameters();
   const bamProject one({{"chr1", soBases}, {"chr2", soBases}}, {}, "one.bam");

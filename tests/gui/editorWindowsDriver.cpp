@@ -303,7 +303,7 @@ TEST(MainWindow, MenuItemsOfMissingFeaturesSayNotAvailableAndExceptionsAreShown)
     const char* szMessage;
   } aCases[] = {
       {"*Tags in All Contigs", "Tags in All Contigs is not available in this version"},
-      {"*Show Library Info", "Show Library Info is not available in this version"},
+      {"*Show Whole Assembly Items", "Show Whole Assembly Items is not available in this version"},
       {"*Assembly View", "Assembly View is not available in this version"},
       {"*Digests", "Digests is not available in this version"},
       {"*Search for String", "Search for String is not available in this version"},

@@ -11,6 +11,7 @@
 #include "primerType.h"
 #include "rwtvalvector.h"
 #include "sorvelParameters.h"
+#include "library.h"
 #include "subcloneTTemplate.h"
 #include "toolkitHooks.h"
 #include "vek_exception.h"
@@ -279,27 +280,23 @@ TEST(ReadDepth, ConsistentPairsSpanTheirTemplate) {
   LocatedFragment* pRev = pRead(f, std::string(30, 'a'), 11, 30, "t1.g1");       // 11..40
   pFwd->nAlignClipEnd_ = 85;
   pRev->nAlignClipStart_ = 15;
+  // a consistent pair: forward read complemented on the right, reverse
+  // read uncomplemented on the left, 71 bases apart within the library
+  library lib;
+  lib.nMaxInsertSize_ = 3000;
   subcloneTTemplate t("t1");
+  t.pLibrary_ = &lib;
+  pFwd->nReadType_ = 1;
+  pRev->nReadType_ = 2;
+  t.aReads_.append(pFwd);
+  t.aReads_.append(pRev);
   RWTPtrOrderedVector<subcloneTTemplate> aTemplates(0, "templates");
   f.pContig->figureOutConsistentForwardReversePairDepth();
   EXPECT_EQ(100, f.pContig->aConsistentFwdRevPairDepth_.length());
   EXPECT_EQ(0, f.pContig->aConsistentFwdRevPairDepth_[50]);
   aTemplates.append(&t);
   f.pContig->pSubcloneTemplatesForFwdRevPairDepth_ = &aTemplates;
-  static LocatedFragment* pF;
-  static LocatedFragment* pR;
-  pF = pFwd;
-  pR = pRev;
-  getModelServices().pfnHasAConsistentFwdRevPair = [](subcloneTTemplate*, LocatedFragment*& p1, LocatedFragment*& p2,
-                                                      bool& b, char& c) {
-    p1 = pF;
-    p2 = pR;
-    b = true;
-    c = 'n';
-    return true;
-  };
   f.pContig->figureOutConsistentForwardReversePairDepth();
-  getModelServices().pfnHasAConsistentFwdRevPair = nullptr;
   f.pContig->pSubcloneTemplatesForFwdRevPairDepth_ = nullptr;
   EXPECT_EQ(0, f.pContig->aConsistentFwdRevPairDepth_[13]);  // unpadded 14
   EXPECT_EQ(1, f.pContig->aConsistentFwdRevPairDepth_[14]);  // unpadded 15

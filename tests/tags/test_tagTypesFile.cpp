@@ -52,6 +52,12 @@ TEST(TagTypesFile, OneLineTypesAndABlockAreAdded) {
   EXPECT_EQ(pUser->aUserDefinedTagFieldType_[1]->nRepeatCode_, 4);
 }
 
+TEST(TagTypesFile, ALastLineWithoutLineEndIsRead) {
+  EXPECT_EQ(sReadFile("fileFirstType green read yes\nfileLastType red both no"), "");
+  EXPECT_NE(tagTypes::pGlobalTagTypes_->pGetTagType("fileFirstType"), nullptr);
+  EXPECT_NE(tagTypes::pGlobalTagTypes_->pGetTagType("fileLastType"), nullptr);
+}
+
 std::string sReport(const std::string& sPath, int nLine, const std::string& sLine, const std::string& sMessage) {
   return "error while parsing tag file " + sPath + " at line " + std::to_string(nLine) + "\nwith:\n" + sLine + "\n" +
          sMessage + "\nError detected from source file saveTagTypesFromFile.cpp at ";

@@ -21,9 +21,13 @@ void usage(std::ostream& out)
     out << "usage: make-sample-project --out DIR [--reads N] [--contigs C] [--read-length L]\n"
            "                           [--depth D] [--seed S] [--name NAME]\n"
            "                           [--phd-files] [--no-phd-ball] [--chromats | --no-chromats]\n"
+           "                           [--library NAME:MEAN:SD ...] [--scaffolds S] [--gap G]\n"
+           "                           [--inconsistent-pairs N]\n"
            "Writes DIR/edit_dir/NAME.fasta.screen.ace.1, DIR/phdball_dir/phd.ball.1,\n"
            "DIR/phd_dir/<read>.phd.1 (with --phd-files) and DIR/chromat_dir/<read> (SCF).\n"
            "Defaults: 200 reads, 2 contigs, read length 700, depth 6, seed 1, name sample;\n"
+           "--library (repeatable) makes mate pairs of that library over S scaffolds with gaps\n"
+           "of G bases (default 1 and 300), and writes librariesInfo.txt and layout.txt.\n"
            "chromatograms are written by default for up to "
         << kChromatsByDefaultUpTo << " reads.\n";
 }
@@ -85,6 +89,21 @@ int main(int argc, char** argv)
                 chromats = 1;
             else if (arg == "--no-chromats")
                 chromats = 0;
+            else if (arg == "--library") {
+                std::string text = value();
+                std::size_t c1 = text.find(':'), c2 = c1 == std::string::npos ? c1 : text.find(':', c1 + 1);
+                long long mean = 0, sd = 0;
+                if (c2 == std::string::npos || c1 == 0 || text.find_first_of("/ \t") != std::string::npos ||
+                    !parseNumber(text.substr(c1 + 1, c2 - c1 - 1), 1, 1000000, mean) ||
+                    !parseNumber(text.substr(c2 + 1), 0, 1000000, sd))
+                    throw std::invalid_argument("--library must be NAME:MEAN:SD, not \"" + text + "\"");
+                options.libraries.push_back({text.substr(0, c1), static_cast<int>(mean), static_cast<int>(sd)});
+            } else if (arg == "--scaffolds")
+                options.scaffolds = number(1, 1000000000LL);
+            else if (arg == "--gap")
+                options.gapSize = static_cast<int>(number(0, 1000000));
+            else if (arg == "--inconsistent-pairs")
+                options.inconsistentPairs = static_cast<int>(number(0, 1000));
             else if (arg == "--help" || arg == "-h") {
                 usage(std::cout);
                 return 0;
@@ -93,6 +112,8 @@ int main(int argc, char** argv)
         }
         if (options.outDir.empty())
             throw std::invalid_argument("--out DIR is required");
+        if (options.scaffolds > options.contigs)
+            throw std::invalid_argument("--scaffolds must not exceed --contigs");
         if (options.contigs > options.reads)
             throw std::invalid_argument("--contigs must not exceed --reads");
         if (!options.phdBall && !options.phdFiles)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <numeric>
@@ -145,6 +146,17 @@ struct ReadLayout {
     long long padStart = 0, padEnd = 0, clipStart = 0, clipEnd = 0;  // padded consensus positions
     std::uint64_t seed = 0;
     long long number = 0;           // over the whole project, from 0
+    std::string library = "lib1";   // empty: the read names no library
+};
+
+// Where a contig lies in its scaffold (mate-pair projects): scaffold
+// position offset + u holds unpadded consensus position u of a forward
+// contig, offset + length + 1 - u of a reversed one.
+struct ContigPlacement {
+    std::size_t scaffold = 0;
+    long long offset = 0;
+    long long length = 0;
+    bool reversed = false;
 };
 
 struct Segment {
@@ -165,7 +177,11 @@ public:
 
 private:
     void writeContig(long long contigNumber, long long readCount);
+    void writeContigBody(long long contigNumber, std::vector<ReadLayout>& reads, Rng& rng);
     void assignNames(std::vector<ReadLayout>& reads, Rng& rng);
+    std::string templateNameFor(long long number) const;
+    void planMatePairs();
+    void writeMateFiles();
     void generateRead(const ReadLayout& read);
     void chooseReadTags(const ReadLayout& read, std::vector<ReadTag>& tags);
     void writeAceRead(const ReadLayout& read, const std::vector<ReadTag>& tags);
@@ -191,6 +207,14 @@ private:
     long long nextOligo_ = 0;
     std::vector<std::string> consensusTagBlocks_;
     SampleSummary summary_;
+
+    // Mate-pair projects: the scaffolds' sequences (with a margin of
+    // kMargin bases before position 1), each contig's place and its reads.
+    static constexpr long long kMargin = 2000;
+    std::vector<std::string> scaffoldGenomes_;
+    std::vector<ContigPlacement> placements_;
+    std::vector<std::vector<ReadLayout>> plannedReads_;
+    const ContigPlacement* placement_ = nullptr;  // of the contig being written
 
     // Current contig.
     long long unpaddedLength_ = 0, paddedLength_ = 0, genomeStart_ = 0;
@@ -250,17 +274,34 @@ SampleSummary ProjectWriter::run()
         makeDirectory(chromatDir_);
     }
     summary_.aceFile = dir + "/edit_dir/" + options_.name + ".fasta.screen.ace.1";
+    const bool mates = !options_.libraries.empty();
+    long long totalReads = options_.reads;
+    if (mates) {
+        planMatePairs();
+        writeMateFiles();
+        totalReads = 0;
+        for (const auto& reads : plannedReads_)
+            totalReads += static_cast<long long>(reads.size());
+    }
     ace_.open(summary_.aceFile);
     ace_.write("AS ");
     ace_.putUnsigned(static_cast<unsigned long long>(options_.contigs));
     ace_.put(' ');
-    ace_.putUnsigned(static_cast<unsigned long long>(options_.reads));
+    ace_.putUnsigned(static_cast<unsigned long long>(totalReads));
     ace_.put('\n');
 
-    long long perContig = options_.reads / options_.contigs;
-    long long extra = options_.reads % options_.contigs;
-    for (long long c = 0; c < options_.contigs; ++c)
-        writeContig(c, perContig + (c < extra ? 1 : 0));
+    if (mates) {
+        for (long long c = 0; c < options_.contigs; ++c) {
+            Rng rng(mixSeed(options_.seed, 0x3000000ULL + static_cast<std::uint64_t>(c)));
+            placement_ = &placements_[static_cast<std::size_t>(c)];
+            writeContigBody(c, plannedReads_[static_cast<std::size_t>(c)], rng);
+        }
+    } else {
+        long long perContig = options_.reads / options_.contigs;
+        long long extra = options_.reads % options_.contigs;
+        for (long long c = 0; c < options_.contigs; ++c)
+            writeContig(c, perContig + (c < extra ? 1 : 0));
+    }
 
     for (const std::string& block : consensusTagBlocks_)
         ace_.write(block);
@@ -268,16 +309,22 @@ SampleSummary ProjectWriter::run()
         ace_.write("\nWA{\nphdBall " + std::string(kSource) + " " + date_ + "\n../phdball_dir/phd.ball.1\n}\n");
     }
     ace_.write("\nWA{\nsampleProject " + std::string(kSource) + " " + date_ + "\nreads: " +
-               std::to_string(options_.reads) + "\ncontigs: " + std::to_string(options_.contigs) +
+               std::to_string(totalReads) + "\ncontigs: " + std::to_string(options_.contigs) +
                "\nread length: " + std::to_string(options_.readLength) + "\nseed: " +
                std::to_string(options_.seed) + "\n}\n");
     ace_.close();
     if (options_.phdBall)
         ball_.close();
     summary_.contigs = options_.contigs;
-    summary_.reads = options_.reads;
+    summary_.reads = totalReads;
     summary_.consensusTags = static_cast<long long>(consensusTagBlocks_.size());
     return summary_;
+}
+
+std::string ProjectWriter::templateNameFor(long long number) const
+{
+    std::string digits = std::to_string(number + 1);
+    return "template" + std::string(static_cast<std::size_t>(templateDigits_) - std::min<std::size_t>(digits.size(), templateDigits_), '0') + digits;
 }
 
 // Reads are paired by template in blocks of up to 16 neighbours: the left
@@ -285,10 +332,7 @@ SampleSummary ProjectWriter::run()
 void ProjectWriter::assignNames(std::vector<ReadLayout>& reads, Rng& rng)
 {
     const std::size_t n = reads.size();
-    auto templateName = [this](long long number) {
-        std::string digits = std::to_string(number + 1);
-        return "template" + std::string(static_cast<std::size_t>(templateDigits_) - std::min<std::size_t>(digits.size(), templateDigits_), '0') + digits;
-    };
+    auto templateName = [this](long long number) { return templateNameFor(number); };
     for (std::size_t block = 0; block < n; block += 16) {
         std::size_t size = std::min<std::size_t>(16, n - block);
         std::size_t half = size / 2;
@@ -312,6 +356,224 @@ void ProjectWriter::assignNames(std::vector<ReadLayout>& reads, Rng& rng)
     }
     for (ReadLayout& r : reads)
         r.name = r.templateName + (r.reversePrimer ? ".g1" : ".b1");
+}
+
+
+// A normally distributed whole number (Box-Muller).
+long long normalDraw(Rng& rng, double mean, double sd)
+{
+    double u1 = (static_cast<double>(rng.next() >> 11) + 0.5) / 9007199254740992.0;
+    double u2 = static_cast<double>(rng.next() >> 11) / 9007199254740992.0;
+    double z = std::sqrt(-2.0 * std::log(u1)) * std::cos(6.283185307179586 * u2);
+    return static_cast<long long>(std::llround(mean + sd * z));
+}
+
+// Lays out the contigs along their scaffolds, places the mate pairs of the
+// libraries and covers what they leave with unpaired reads.
+void ProjectWriter::planMatePairs()
+{
+    Rng rng(mixSeed(options_.seed, 0x2000000ULL));
+    const int L = options_.readLength;
+    const long long C = options_.contigs;
+    const long long S = options_.scaffolds;
+    const long long perContig = std::max<long long>(1, options_.reads / C);
+    const long long baseLength = std::max<long long>(3LL * L, perContig * (L * 8 / 10) / std::max(1, options_.depth));
+
+    placements_.resize(static_cast<std::size_t>(C));
+    std::vector<long long> scaffoldLength(static_cast<std::size_t>(S), 0);
+    for (long long c = 0; c < C; ++c) {
+        ContigPlacement& p = placements_[static_cast<std::size_t>(c)];
+        p.scaffold = static_cast<std::size_t>(c * S / C);
+        long long& cursor = scaffoldLength[p.scaffold];
+        bool first = cursor == 0;
+        if (!first)
+            cursor += options_.gapSize;
+        p.offset = cursor;
+        p.length = baseLength * rng.between(90, 110) / 100;
+        // every second contig of a chain lies reversed
+        long long indexInScaffold = c - (static_cast<long long>(p.scaffold) * C + S - 1) / S;
+        p.reversed = indexInScaffold % 2 == 1;
+        cursor += p.length;
+    }
+    scaffoldGenomes_.resize(static_cast<std::size_t>(S));
+    for (std::size_t s = 0; s < scaffoldGenomes_.size(); ++s) {
+        std::string& g = scaffoldGenomes_[s];
+        g.resize(static_cast<std::size_t>(scaffoldLength[s] + 2 * kMargin + 1));
+        for (char& b : g)
+            b = kBases[rng.below(4)];
+    }
+
+    plannedReads_.assign(static_cast<std::size_t>(C), {});
+    auto lengths = [&](ReadLayout& r) {
+        r.length = static_cast<int>(L + rng.between(-L / 10, L / 10));
+        int lowStart = std::max(1, static_cast<int>(L * rng.between(3, 8) / 100));
+        int lowEnd = std::max(2, static_cast<int>(L * rng.between(6, 15) / 100));
+        r.lowLeft = r.complemented ? lowEnd : lowStart;
+        r.lowRight = r.complemented ? lowStart : lowEnd;
+    };
+    // in scaffold positions: the read's high-quality part from `clipStart`
+    // (forward read) or to `clipEnd` (reverse read)
+    auto scaffoldRead = [&](bool complemented, long long anchor) {
+        ReadLayout r;
+        r.complemented = complemented;
+        lengths(r);
+        long long clipLength = r.length - r.lowLeft - r.lowRight;
+        if (!complemented) {
+            r.clipStartU = anchor;
+            r.clipEndU = anchor + clipLength - 1;
+        } else {
+            r.clipEndU = anchor;
+            r.clipStartU = anchor - clipLength + 1;
+        }
+        r.firstU = r.clipStartU - r.lowLeft;
+        r.lastU = r.firstU + r.length - 1;
+        return r;
+    };
+    // the contig holding the whole read, the read turned into its positions
+    auto intoContig = [&](std::size_t scaffold, ReadLayout& r) -> long long {
+        for (long long c = 0; c < C; ++c) {
+            const ContigPlacement& p = placements_[static_cast<std::size_t>(c)];
+            if (p.scaffold != scaffold || r.firstU <= p.offset || r.lastU > p.offset + p.length)
+                continue;
+            if (!p.reversed) {
+                r.clipStartU -= p.offset;
+                r.clipEndU -= p.offset;
+                r.firstU -= p.offset;
+                r.lastU -= p.offset;
+            } else {
+                long long e = p.offset + p.length + 1;
+                long long cs = e - r.clipEndU, ce = e - r.clipStartU, f = e - r.lastU, l = e - r.firstU;
+                r.clipStartU = cs;
+                r.clipEndU = ce;
+                r.firstU = f;
+                r.lastU = l;
+                r.complemented = !r.complemented;
+                std::swap(r.lowLeft, r.lowRight);
+            }
+            return c;
+        }
+        return -1;
+    };
+    long long totalLength = 0;
+    for (long long l : scaffoldLength)
+        totalLength += l;
+    const long long templates = std::max<long long>(0, options_.reads / 2 - options_.inconsistentPairs);
+    for (long long t = 0; t < templates; ++t) {
+        const SampleLibrary& lib = options_.libraries[static_cast<std::size_t>(t) % options_.libraries.size()];
+        long long insert = std::max<long long>(L, normalDraw(rng, lib.meanInsert, lib.sdInsert));
+        long long at = rng.between(1, totalLength);
+        std::size_t scaffold = 0;
+        while (at > scaffoldLength[scaffold]) {
+            at -= scaffoldLength[scaffold];
+            ++scaffold;
+        }
+        if (at + insert - 1 > scaffoldLength[scaffold])
+            continue;
+        ReadLayout forward = scaffoldRead(false, at);
+        ReadLayout reverse = scaffoldRead(true, at + insert - 1);
+        long long cf = intoContig(scaffold, forward);
+        long long cr = intoContig(scaffold, reverse);
+        if (cf < 0 || cr < 0)
+            continue;
+        forward.templateName = reverse.templateName = templateNameFor(nextTemplate_++);
+        forward.reversePrimer = false;
+        reverse.reversePrimer = true;
+        forward.library = reverse.library = lib.name;
+        plannedReads_[static_cast<std::size_t>(cf)].push_back(forward);
+        plannedReads_[static_cast<std::size_t>(cr)].push_back(reverse);
+    }
+    // the planted misassembly signal: pairs in contig 1 pointing the same way
+    {
+        const ContigPlacement& p = placements_[0];
+        for (int i = 0; i < options_.inconsistentPairs; ++i) {
+            long long start = p.length / 2 + 20LL * i;
+            ReadLayout forward = scaffoldRead(false, 0);
+            ReadLayout reverse = scaffoldRead(false, 0);
+            auto place = [&](ReadLayout& r, long long clipStart) {
+                long long clipLength = r.length - r.lowLeft - r.lowRight;
+                r.clipStartU = clipStart;
+                r.clipEndU = clipStart + clipLength - 1;
+                r.firstU = clipStart - r.lowLeft;
+                r.lastU = r.firstU + r.length - 1;
+            };
+            place(forward, start);
+            place(reverse, start + 1500);
+            if (reverse.lastU > p.length || forward.firstU < 1)
+                continue;
+            forward.templateName = reverse.templateName = templateNameFor(nextTemplate_++);
+            reverse.reversePrimer = true;
+            forward.library = reverse.library = options_.libraries[0].name;
+            plannedReads_[0].push_back(forward);
+            plannedReads_[0].push_back(reverse);
+        }
+    }
+    // reads of their own where the pairs leave a hole or do not reach an end
+    for (long long c = 0; c < C; ++c) {
+        std::vector<ReadLayout>& reads = plannedReads_[static_cast<std::size_t>(c)];
+        const long long U = placements_[static_cast<std::size_t>(c)].length;
+        std::stable_sort(reads.begin(), reads.end(),
+                         [](const ReadLayout& a, const ReadLayout& b) { return a.clipStartU < b.clipStartU; });
+        std::vector<ReadLayout> fillers;
+        long long covered = 0;
+        auto fill = [&](long long upTo) {
+            while (covered < upTo) {
+                ReadLayout r;
+                r.complemented = false;
+                lengths(r);
+                long long clipLength = r.length - r.lowLeft - r.lowRight;
+                r.clipStartU = std::max<long long>(1, covered - 20);
+                r.clipEndU = std::min(U, r.clipStartU + clipLength - 1);
+                r.firstU = r.clipStartU - r.lowLeft;
+                r.lastU = r.firstU + r.length - 1;
+                r.templateName = templateNameFor(nextTemplate_++);
+                r.library.clear();
+                covered = r.clipEndU;
+                fillers.push_back(r);
+            }
+        };
+        for (const ReadLayout& r : reads) {
+            if (r.clipStartU > covered + 1)
+                fill(r.clipStartU - 1);
+            covered = std::max(covered, r.clipEndU);
+        }
+        fill(U);
+        reads.insert(reads.end(), fillers.begin(), fillers.end());
+        std::stable_sort(reads.begin(), reads.end(),
+                         [](const ReadLayout& a, const ReadLayout& b) { return a.clipStartU < b.clipStartU; });
+        for (ReadLayout& r : reads) {
+            r.name = r.templateName + (r.reversePrimer ? ".g1" : ".b1");
+            r.number = nextRead_++;
+            r.seed = mixSeed(options_.seed, static_cast<std::uint64_t>(r.number));
+        }
+    }
+}
+
+// librariesInfo.txt (what the finishing analyses read) and layout.txt (the
+// truth the tests compare with): the libraries and each scaffold's contigs
+// in order, "c" after a reversed one.
+void ProjectWriter::writeMateFiles()
+{
+    const std::string dir = options_.outDir + "/edit_dir/";
+    OutputFile libraries;
+    libraries.open(dir + "librariesInfo.txt");
+    OutputFile layout;
+    layout.open(dir + "layout.txt");
+    for (const SampleLibrary& lib : options_.libraries) {
+        libraries.write("LIB{\nname: " + lib.name + "\navgInsertSize: " + std::to_string(lib.meanInsert) +
+                        "\nmaxInsertSize: " + std::to_string(lib.meanInsert + 3 * lib.sdInsert) +
+                        "\nstranded: double\ncost: 500.0\n}\n\n");
+        layout.write("library " + lib.name + " " + std::to_string(lib.meanInsert) + " " + std::to_string(lib.sdInsert) +
+                     "\n");
+    }
+    for (std::size_t s = 0; s < scaffoldGenomes_.size(); ++s) {
+        layout.write("scaffold " + std::to_string(s + 1));
+        for (std::size_t c = 0; c < placements_.size(); ++c)
+            if (placements_[c].scaffold == s)
+                layout.write(" Contig" + std::to_string(c + 1) + (placements_[c].reversed ? "c" : ""));
+        layout.write("\n");
+    }
+    libraries.close();
+    layout.close();
 }
 
 void ProjectWriter::writeContig(long long contigNumber, long long readCount)
@@ -351,7 +613,21 @@ void ProjectWriter::writeContig(long long contigNumber, long long readCount)
         previousStart = start;
     }
     unpaddedLength_ = maxEnd;
+    placement_ = nullptr;
+    writeContigBody(contigNumber, reads, rng);
+}
 
+// Writes a contig whose reads are laid out (sorted by the start of their
+// high-quality parts, which cover 1 to unpaddedLength_ without a hole).
+void ProjectWriter::writeContigBody(long long contigNumber, std::vector<ReadLayout>& reads, Rng& rng)
+{
+    const std::size_t n = reads.size();
+    if (placement_) {
+        unpaddedLength_ = 0;
+        for (const ReadLayout& r : reads)
+            unpaddedLength_ = std::max(unpaddedLength_, r.clipEndU);
+    }
+    const long long maxEnd = unpaddedLength_;
     long long genomeEnd = maxEnd;
     genomeStart_ = 1;
     for (const ReadLayout& r : reads) {
@@ -359,8 +635,18 @@ void ProjectWriter::writeContig(long long contigNumber, long long readCount)
         genomeEnd = std::max(genomeEnd, r.lastU);
     }
     genome_.resize(static_cast<std::size_t>(genomeEnd - genomeStart_ + 1));
-    for (char& b : genome_)
-        b = kBases[rng.below(4)];
+    if (placement_) {
+        const std::string& scaffold = scaffoldGenomes_[placement_->scaffold];
+        for (std::size_t i = 0; i < genome_.size(); ++i) {
+            long long u = genomeStart_ + static_cast<long long>(i);
+            long long at = placement_->reversed ? placement_->offset + placement_->length + 1 - u : placement_->offset + u;
+            char b = scaffold[static_cast<std::size_t>(at + kMargin)];
+            genome_[i] = placement_->reversed ? complementBase(b) : b;
+        }
+    } else {
+        for (char& b : genome_)
+            b = kBases[rng.below(4)];
+    }
 
     // Pad columns, one after every 80 to 400 consensus bases.
     const long long U = unpaddedLength_;
@@ -673,7 +959,8 @@ void ProjectWriter::buildDnaBlock(const ReadLayout&)
 void ProjectWriter::writeWholeReadItems(OutputFile& out, const ReadLayout& r)
 {
     const std::string head = std::string(kSource) + " " + date_ + "\n";
-    out.write("WR{\ntemplate " + head + "name: " + r.templateName + "\nlib: lib1\n}\n\n");
+    out.write("WR{\ntemplate " + head + "name: " + r.templateName + (r.library.empty() ? "" : "\nlib: " + r.library) +
+              "\n}\n\n");
     out.write("WR{\nprimer " + head + "type: " + (r.reversePrimer ? "univ rev" : "univ fwd") + "\n}\n\n");
     if (r.number % 10 == 0)
         out.write("WR{\nsampleNote " + head + "synthetic read " + std::to_string(r.number + 1) + "\n}\n\n");

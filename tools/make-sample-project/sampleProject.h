@@ -5,6 +5,15 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+// A library of subclone templates for mate pairs: its insert sizes are
+// drawn from a normal distribution of this mean and standard deviation.
+struct SampleLibrary {
+    std::string name;
+    int meanInsert = 0;
+    int sdInsert = 0;
+};
 
 struct SampleOptions {
     long long reads = 200;
@@ -17,6 +26,20 @@ struct SampleOptions {
     bool phdBall = true;
     bool phdFiles = false;
     bool chromats = false;
+    // Mate pairs: when libraries are given, templates of these libraries are
+    // placed over the scaffolds with a forward read at one end of the insert
+    // and a reverse read at the other, the contigs lie in `scaffolds` chains
+    // separated by gaps of `gapSize` bases (every second contig of a chain
+    // reversed), reads without a mate fill what the pairs leave uncovered,
+    // and edit_dir gets librariesInfo.txt and layout.txt (the true order of
+    // the contigs and the libraries' sizes). Without libraries the output is
+    // the plain project, unchanged.
+    std::vector<SampleLibrary> libraries;
+    long long scaffolds = 1;
+    int gapSize = 300;
+    // templates in contig 1 whose two reads point the same way, all in one
+    // place, so that they confirm each other as a misassembly signal
+    int inconsistentPairs = 0;
 };
 
 struct SampleSummary {

@@ -1,0 +1,242 @@
+// Templates, mates, libraries and pair statistics of the assembly, on small
+// hand-made contigs: the mate rule, the bad-templates file, the plausibility
+// check of the template count, library insert sizes, the Poisson count of
+// confirming pairs, depth regions, and the reports printed without windows.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assembly.h"
+#include "gotoList.h"
+#include "library.h"
+#include "modelParameters.h"
+#include "modelServices.h"
+#include "modelTestFixture.h"
+#include "modelWindows.h"
+#include "sorvelParameters.h"
+#include "subcloneTTemplate.h"
+
+namespace {
+
+// An assembly holding the fixture's contig for the length of a test; the
+// contig stays the fixture's.
+struct assemblyOfFixture {
+  Assembly assembly{FileName("test.ace")};
+  explicit assemblyOfFixture(modelFixture& f) {
+    assembly.addContig(f.pContig.get());
+    f.pContig->pAssembly_ = &assembly;
+  }
+  ~assemblyOfFixture() {
+    assembly.dapContigs_.nCurrentLength_ = 0;
+    assembly.apTemplatesSortedByName_.nCurrentLength_ = 0;
+  }
+};
+
+std::string sMatesOf(modelFixture& f) {
+  std::string s;
+  for (auto& p : f.aReads) s += std::string(p->soGetName().data()) + ">" + (p->pMate_ ? p->pMate_->soGetName().data() : "-") + " ";
+  return s;
+}
+
+std::string sCaptureStdout(const std::function<void()>& fn) {
+  fflush(stdout);
+  char szName[] = "/tmp/sorvelStdoutXXXXXX";
+  const int fd = mkstemp(szName);
+  const int nSaved = dup(1);
+  dup2(fd, 1);
+  fn();
+  fflush(stdout);
+  dup2(nSaved, 1);
+  close(nSaved);
+  std::ifstream is(szName);
+  std::string s((std::istreambuf_iterator<char>(is)), std::istreambuf_iterator<char>());
+  close(fd);
+  unlink(szName);
+  return s;
+}
+
+}  // namespace
+
+// Within a template, each universal-primer read pairs with the nearest read
+// of the other direction before it in name order; walks do not interrupt.
+TEST(Mates, NearestEarlierReadOfTheOtherDirection) {
+  struct { std::vector<std::pair<const char*, int>> aReads; const char* szMates; } aCases[] = {
+      {{{"t.1", 1}, {"t.2", 2}, {"t.3", 1}}, "t.1>t.2 t.2>t.3 t.3>t.2 "},
+      {{{"t.1", 1}, {"t.2", 1}, {"t.3", 2}}, "t.1>- t.2>t.3 t.3>t.2 "},
+      {{{"t.1", 2}, {"t.2", 1}}, "t.1>t.2 t.2>t.1 "},
+      {{{"t.1", 1}, {"t.2", 4}, {"t.3", 2}}, "t.1>t.3 t.2>- t.3>t.1 "},
+      {{{"u.1", 1}, {"v.2", 2}}, "u.1>- v.2>- "},
+  };
+  for (auto& c : aCases) {
+    modelFixture f(std::string(60, 'a').c_str());
+    for (auto& r : c.aReads) {
+      LocatedFragment* p = f.pAddRead(r.first, std::string(20, 'a').c_str(), 5);
+      p->soTemplateName_ = std::string(r.first).substr(0, 1).c_str();
+      p->bTemplateNameFromWRItem_ = true;
+      p->nReadType_ = r.second;
+    }
+    assemblyOfFixture a(f);
+    pModelParameters()->bTemplateArraysNeedResetting_ = true;
+    a.assembly.setReadMates();
+    EXPECT_EQ(sMatesOf(f), c.szMates);
+    // a read whose partner was renamed away loses its mate on the next pass
+    f.aReads[0]->soTemplateName_ = "elsewhere";
+    a.assembly.setReadMates();
+    EXPECT_EQ(f.aReads[0]->pMate_ == nullptr || f.aReads[0]->pMate_->soGetTemplateName() == "elsewhere", true);
+  }
+}
+
+// Wildcards are the only special character of a bad-templates line: a '.'
+// in a name is literal. Trailing blanks go, leading blanks stay.
+TEST(BadTemplates, WildcardsAndLiteralNames) {
+  char szName[] = "/tmp/sorvelBadTemplatesXXXXXX";
+  const int fd = mkstemp(szName);
+  ASSERT_GE(fd, 0);
+  const std::string sLines = "abc*\na.c\nx+y*\n trailing  \n";
+  ASSERT_EQ(write(fd, sLines.data(), sLines.size()), (ssize_t)sLines.size());
+  close(fd);
+  sorvelParameters* pCP = pModelParameters();
+  const FileName filOld = pCP->filPrimersBadTemplatesFile_;
+  pCP->filPrimersBadTemplatesFile_ = szName;
+  Assembly assembly{FileName("test.ace")};
+  assembly.setBadTemplateArray();
+  pCP->filPrimersBadTemplatesFile_ = filOld;
+  unlink(szName);
+  struct { const char* szName; bool bOK; } aCases[] = {
+      {"abc", false},     {"abcdef", false}, {"xabc", true},  {"a.c", false}, {"abc.", false},
+      {"azc", true},      {"x+y", false},    {"xxy", true},   {" trailing", false},
+      {"trailing", true}, {"other", true},
+  };
+  for (auto& c : aCases) EXPECT_EQ(assembly.bIsThisTemplateOKNotBad(c.szName), c.bOK) << c.szName;
+  // a missing file means no template is bad
+  pCP->filPrimersBadTemplatesFile_ = "/nonexistent-dir/badTemplates.txt";
+  assembly.setBadTemplateArray();
+  pCP->filPrimersBadTemplatesFile_ = filOld;
+  EXPECT_TRUE(assembly.bIsThisTemplateOKNotBad("abc"));
+}
+
+// Insert sizes of a library from its pairs: none, one, too few, enough, all
+// equal. No division by zero and no negative variance.
+TEST(Libraries, FinalProcessingOfInsertSizes) {
+  struct { std::vector<int> aSizes; int nMean, nSd, nAverage, nLess, nMax; bool bUsing; } aCases[] = {
+      {{}, -2, 200, 2000, 1800, 2600, false},
+      {{2100}, 2100, 0, 2000, 1800, 2600, false},
+      {{2000, 2000, 2000, 2000}, 2000, 0, 2000, 1800, 2600, false},
+      {{2000, 2000, 2000, 2000, 2100}, 2020, 40, 2020, 2012, 2120, true},
+      {{1777, 1777, 1777, 1777, 1777}, 1777, 0, 1777, 1777, 1777, true},
+  };
+  for (auto& c : aCases) {
+    library lib;
+    lib.soName_ = "L";
+    lib.nInsertSizeFromFile_ = 2000;
+    lib.nMaxInsertSize_ = lib.nMaxInsertSizeFromFile_ = 2600;
+    for (int n : c.aSizes) {
+      lib.nNumberOfFwdRevPairs_ += 1;
+      lib.dSumOfInsertSizes_ += n;
+      lib.dSumOfSquaresOfInsertSizes_ += (double)n * n;
+    }
+    lib.finalProcessingOfInsertSize();
+    EXPECT_EQ(lib.nMeanInsertSize_, c.nMean);
+    EXPECT_EQ(lib.nStdDevInsertSize_, c.nSd);
+    EXPECT_EQ(lib.nAverageInsertSize_, c.nAverage);
+    EXPECT_EQ(lib.nALittleLessThanAverageInsertSize_, c.nLess);
+    EXPECT_EQ(lib.nMaxInsertSize_, c.nMax);
+    EXPECT_EQ(lib.bUsingFwdRevPairs_, c.bUsing);
+  }
+}
+
+// The expected number of chance clusters and the count of pairs that
+// confirms one another: the worked example, the small counts that need no
+// model, and an empty assembly.
+TEST(FwdRevPairs, PoissonConfirmationCount) {
+  EXPECT_NEAR(fGetPredictedMeanNumberOfConfirmingClusters(2, 100, 1000000), 0.031, 0.001);
+  EXPECT_GT(fGetPredictedMeanNumberOfConfirmingClusters(2, 100, 1000000),
+            fGetPredictedMeanNumberOfConfirmingClusters(3, 100, 1000000));
+  EXPECT_EQ(fGetPredictedMeanNumberOfConfirmingClusters(0, 100, 1000000), 100.0f);
+  // no bases at all: nothing to divide by, every pair in one place
+  EXPECT_EQ(fGetPredictedMeanNumberOfConfirmingClusters(2, 5, 0), 5.0f);
+  // a huge cluster count stays a number
+  EXPECT_TRUE(std::isfinite(fGetPredictedMeanNumberOfConfirmingClusters(50, 10000000, 1000)));
+
+  modelFixture f(std::string(1000, 'a').c_str());
+  assemblyOfFixture a(f);
+  for (int N : {0, 1, 2}) EXPECT_EQ(a.assembly.nGetHowManyPairsToConfirmAnInconsistentFwdRevPair(N), N);
+  EXPECT_GE(a.assembly.nGetHowManyPairsToConfirmAnInconsistentFwdRevPair(100), 2);
+  a.assembly.dapContigs_.nCurrentLength_ = 0;
+  EXPECT_EQ(a.assembly.nGetHowManyPairsToConfirmAnInconsistentFwdRevPair(100), 100);
+}
+
+// Too few templates for the reads, or none, is told and refused; enough is
+// accepted.
+TEST(Templates, PlausibilityOfTheTemplateCount) {
+  struct { int nReads, nTemplates; bool bOK; } aCases[] = {{100, 20, true}, {100, 19, false}, {10, 3, true}};
+  for (auto& c : aCases) {
+    modelFixture f(std::string(200, 'a').c_str());
+    for (int n = 0; n < c.nReads; ++n) {
+      LocatedFragment* p = f.pAddRead(("r" + std::to_string(n)).c_str(), "aaaaaaaaaa", 5);
+      p->soTemplateName_ = ("t" + std::to_string(n % c.nTemplates)).c_str();
+      p->bTemplateNameFromWRItem_ = true;
+    }
+    assemblyOfFixture a(f);
+    a.assembly.nNumberOfReads_ = c.nReads;
+    EXPECT_EQ(a.assembly.bDoesTheNumberOfTemplatesMakeSense(), c.bOK) << c.nReads << " " << c.nTemplates;
+  }
+  modelFixture empty(std::string(20, 'a').c_str());
+  assemblyOfFixture a(empty);
+  EXPECT_FALSE(a.assembly.bDoesTheNumberOfTemplatesMakeSense());
+}
+
+// Regions of high or low depth: runs of qualifying columns, joined across
+// at most the coalescing distance, each with the depths of its columns.
+TEST(DepthRegions, HighAndLowRegions) {
+  modelFixture f(std::string(300, 'a').c_str());
+  for (int n = 0; n < 3; ++n) f.pAddRead(("a" + std::to_string(n)).c_str(), std::string(40, 'a').c_str(), 11);
+  for (int n = 0; n < 3; ++n) f.pAddRead(("b" + std::to_string(n)).c_str(), std::string(40, 'a').c_str(), 100);
+  for (int n = 0; n < 3; ++n) f.pAddRead(("c" + std::to_string(n)).c_str(), std::string(40, 'a').c_str(), 240);
+  for (auto& p : f.aReads)
+    for (int i = 1; i <= p->length(); ++i) (*p)[i].ucQuality_ = 30;
+  // a dip of quality in one read of the first group
+  for (int i = 10; i <= 12; ++i) (*f.aReads[0])[i].ucQuality_ = 5;
+  assemblyOfFixture a(f);
+  gotoList* pList = nullptr;
+  a.assembly.getHighOrLowDepthOfCoverageRegions(true, 20, 3, pList);
+  std::vector<std::string> aFound;
+  for (int n = 0; n < pList->nGetNumGotoItems(); ++n)
+    aFound.push_back(std::to_string(pList->apGotoItem_[n]->nPaddedStart_) + "-" +
+                     std::to_string(pList->apGotoItem_[n]->nPaddedEnd_) + " " +
+                     pList->apGotoItem_[n]->soDescription_.data());
+  deleteGotoListAndItems(pList);
+  // 11-19 and 23-50 join across the dip (3 apart); 100-139 joins them (49
+  // apart); 240-279 stays apart (100 away)
+  EXPECT_EQ(aFound, (std::vector<std::string>{"11-139 read depth 3-3", "240-279 read depth 3-3"}));
+  a.assembly.getHighOrLowDepthOfCoverageRegions(false, 20, 0, pList);
+  EXPECT_EQ(pList->apGotoItem_[0]->nPaddedStart_, 1);
+  EXPECT_EQ(pList->apGotoItem_[pList->nGetNumGotoItems() - 1]->nPaddedEnd_, 300);
+  deleteGotoListAndItems(pList);
+}
+
+// Without windows, reports and navigators are printed on standard output.
+TEST(Reports, PrintedWithoutWindows) {
+  modelFixture f(std::string(100, 'a').c_str());
+  LocatedFragment* p = f.pAddRead("t1.b1", std::string(30, 'a').c_str(), 5);
+  p->soChemistry_ = "term";
+  f.pAddRead("t1.g1", std::string(30, 'a').c_str(), 50, true);
+  assemblyOfFixture a(f);
+  const std::string sOut = sCaptureStdout([&] {
+    a.assembly.showReadChemistries();
+    a.assembly.navigateToUnalignedReads();
+  });
+  EXPECT_NE(sOut.find("Number of Reads for Each Chemistry\nChemistry Name       # of reads\n\n\n"
+                      "term                      1\nNot in phd file           1\n"),
+            std::string::npos)
+      << sOut;
+  EXPECT_NE(sOut.find("Unaligned Reads\n"), std::string::npos);
+}
