@@ -26,6 +26,7 @@
 #include "sorvel.h"
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
+#include "sorvelWindowHooks.h"
 #include "vek_exception.h"
 
 namespace {
@@ -99,7 +100,12 @@ void cbCreateAssemblyView(Widget, XtPointer, XtPointer) {
     popupErrorMessage("Must first load an assembly before viewing assembly");
     return;
   }
-  guiRunInCallbackWrapper([] { popupFeatureNotAvailable("Assembly View"); });
+  guiRunInCallbackWrapper([] {
+    if (gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView)
+      gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView();
+    else
+      popupFeatureNotAvailable("Assembly View");
+  });
 }
 
 void cbAddNewReads(Widget, XtPointer, XtPointer) {

@@ -10,6 +10,7 @@
 #include "bvFindProblems.h"
 #include "commandLine.h"
 #include "exitSorvel.h"
+#include "guiAssemblyView.h"
 #include "guiBamView.h"
 #include "guiContigWin.h"
 #include "guiEditorMain.h"
@@ -96,6 +97,7 @@ int mainBody(int argc, char** argv) {
   // name tag types are checked against it.
   sorvelParameters::pfnIsAValidTagType_ = bIsARegisteredTagType;
   installContigWins();
+  installAssemblyView();
   saveTagTypes(sorvelResources::pCurrentResources_);
   sorvelParameters::pGlobalSorvelParameters_->postProcessingAfterTagTypes();
 

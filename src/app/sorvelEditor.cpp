@@ -232,19 +232,22 @@ void SorVel::deleteAllContigWinsForContig(Contig* pContig) {
 
 void SorVel::closeAllWindows() {
   deleteAllContigWins();
-  // The compare-contigs windows, the assembly view, the navigators and the
-  // string search are not part of this build, so their lists stay empty.
+  deleteAssemblyView();
+  // The compare-contigs windows, the navigators and the string search are
+  // not part of this build, so their lists stay empty.
 }
 
 void SorVel::blinkAllCursors(bool bBlinkOn) {
   // Each aligned reads window reads the blink phase itself; the BAM view's
-  // windows are told it. The compare-contigs windows and the assembly view
+  // windows and the assembly view are told it. The compare-contigs windows
   // are not part of this build.
   if (gSorvelWindowHooks.pfnBlinkCursors)
     for (int n = 0; n < apContigWin_.length(); ++n)
       gSorvelWindowHooks.pfnBlinkCursors(pWindowAt(apContigWin_, n));
   if (pBamView_ && gSorvelWindowHooks.pfnBamViewBlinkAllCursors)
     gSorvelWindowHooks.pfnBamViewBlinkAllCursors(pBamView_, bBlinkOn);
+  if (pAssemblyView_ && gSorvelWindowHooks.pfnAssemblyViewDrawClickedObjects)
+    gSorvelWindowHooks.pfnAssemblyViewDrawClickedObjects(pAssemblyView_, bBlinkOn);
 }
 
 void SorVel::unsetAllCursorsForContig(Contig* pContig) {
