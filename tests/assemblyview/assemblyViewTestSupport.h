@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "assembly.h"
+#include "baseTables.h"
 #include "assemblyView.h"
 #include "assemblyViewDisplay.h"
 #include "headlessDisplay.h"
@@ -126,6 +127,9 @@ inline headlessViewDisplay* pHeadless(assemblyView* pView) {
 
 // The editor's process without a display, assembly views included.
 inline void setUpHeadlessAssemblyViews() {
+  setComplementBaseTable();
+  setNumberFromBaseTable();
+  setNotACGTTable();
   setUpHeadlessWindows();
   assemblyView::pfnMakeAssemblyViewDisplay_ = [](assemblyView* p) -> assemblyViewDisplay* {
     return new headlessViewDisplay(p);
