@@ -101,19 +101,8 @@ void walkScaffold(Contig* pStart, int nEnteredBy) {
 
 void Assembly::figureOutRealContigs() {
   emptyPointerVector(apRealContigs_);
-  // the assembly view's list of contigs to show, when the user gave one
-  std::set<Contig*> aListed;
-  const RWCString soList = pModelParameters()->soAssemblyViewJustShowTheseContigs_;
-  if (!soList.isNull()) {
-    RWCTokenizer tokens(soList);
-    for (RWCString soName = tokens(','); !soName.isNull(); soName = tokens(','))
-      if (Contig* pContig = pGetContigByVariousNames(soName)) aListed.insert(pContig);
-  }
-  for (int c = 0; c < nNumContigs(); ++c) {
-    Contig* pContig = pGetContig(c);
-    if (!soList.isNull() && aListed.count(pContig) == 0) continue;
-    if (pContig->bIAmARealContig()) apRealContigs_.append(pContig);
-  }
+  for (int c = 0; c < nNumContigs(); ++c)
+    if (pGetContig(c)->bIAmARealContig()) apRealContigs_.append(pGetContig(c));
 }
 
 void Assembly::getUserDefinedContigEndPairs(RWTPtrOrderedVector<contigEndPair>& aPairs) {
