@@ -252,6 +252,8 @@ void assemblyView::drawEverything(bool bRecalculate, bool bClearFirst) {
                     aScaffolds_.length(), nNumberOfScaffoldRows_, dPixelsPerBase_, nPixelsAboveContigBar_,
                     nHorizontalScrollPosition_, nVerticalScrollPosition_, aArrayOfFwdRevPairTriangles_.length(),
                     aArrayOfFwdRevPairLines_.length(), aArrayOfFwdRevPairSquares_.length(), aSeqMatches_.length());
+    so += " descriptions";
+    for (int s = 0; s < aScaffolds_.length(); ++s) so += " " + aScaffolds_[s]->soGetDescription();
     recordAssemblyViewEvent(so);
   }
 }

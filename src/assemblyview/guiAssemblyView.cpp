@@ -24,6 +24,7 @@
 #include "guiColorText.h"
 #include "guiTextBox.h"
 #include "guiUtilities.h"
+#include "soFormat.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
 #include "sorvelWindowHooks.h"
@@ -317,6 +318,21 @@ void GuiAssemblyView::windowComplete() {
   XtAddCallback(widDrawingArea_, XmNexposeCallback, cbAssemblyViewExposure, this);
   bHandlersInstalled_ = true;
   makePopupMenus();
+  recordPlacesForTests();
+}
+
+void GuiAssemblyView::recordPlacesForTests() const {
+  if (!XtWindow(widDrawingArea_) || !XtWindow(widContigNameField_)) return;
+  Display* pDisplay = XtDisplay(widDrawingArea_);
+  XSync(pDisplay, False);
+  const Window root = DefaultRootWindow(pDisplay);
+  int nAreaX = 0, nAreaY = 0, nFieldX = 0, nFieldY = 0, nButtonX = 0, nButtonY = 0;
+  Window child;
+  XTranslateCoordinates(pDisplay, XtWindow(widDrawingArea_), root, 0, 0, &nAreaX, &nAreaY, &child);
+  XTranslateCoordinates(pDisplay, XtWindow(widContigNameField_), root, 0, 0, &nFieldX, &nFieldY, &child);
+  XTranslateCoordinates(pDisplay, XtWindow(widContigArrangementButton_), root, 0, 0, &nButtonX, &nButtonY, &child);
+  recordAssemblyViewEvent(soFormat("drawing area at %d %d contig name field at %d %d contig arrangement at %d %d",
+                                   nAreaX, nAreaY, nFieldX, nFieldY, nButtonX, nButtonY));
 }
 
 void GuiAssemblyView::raiseWindow() {
@@ -358,6 +374,23 @@ void GuiAssemblyView::showMenuAtEvent(Widget widMenu, XEvent* pEvent) {
   if (pEvent && (pEvent->type == ButtonPress || pEvent->type == ButtonRelease))
     XmMenuPosition(widMenu, &pEvent->xbutton);
   XtManageChild(widMenu);
+  recordMenuForTests(widMenu);
+}
+
+void GuiAssemblyView::recordMenuForTests(Widget widMenu) const {
+  WidgetList aChildren = nullptr;
+  Cardinal nChildren = 0;
+  XtVaGetValues(widMenu, XmNchildren, &aChildren, XmNnumChildren, &nChildren, nullptr);
+  Display* pDisplay = XtDisplay(widMenu);
+  XSync(pDisplay, False);
+  for (Cardinal n = 0; n < nChildren; ++n) {
+    Widget w = aChildren[n];
+    if (!XtWindow(w)) continue;
+    int nX = 0, nY = 0;
+    Window child;
+    XTranslateCoordinates(pDisplay, XtWindow(w), DefaultRootWindow(pDisplay), 0, 0, &nX, &nY, &child);
+    recordAssemblyViewEvent(soFormat("menu item %s at %d %d", XtName(w), nX, nY));
+  }
 }
 
 void GuiAssemblyView::showClickPopupMenu() {

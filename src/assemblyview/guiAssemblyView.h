@@ -84,6 +84,11 @@ class GuiAssemblyView : public assemblyViewDisplay {
  private:
   void makeBottomRows();
   void makePopupMenus();
+  // A line for the tests: where the drawing area and the "Contig Name"
+  // field lie on the screen.
+  void recordPlacesForTests() const;
+  // A line per item of a menu just shown: where it lies on the screen.
+  void recordMenuForTests(Widget widMenu) const;
   Display* pDisplay() const;
   Window window() const;
 };
