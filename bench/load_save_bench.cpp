@@ -1,7 +1,9 @@
 // Loading and saving a generated project of 100,000 reads (ace file and phd
-// ball), beside Biopython's parse of the same ace file. Each measurement
-// runs in a child process, so that its wall time and peak memory are its
-// own: the child's resident-set peak comes back through wait4.
+// ball), beside Biopython's parse of the same ace file and an I/O floor.
+// Each measurement runs in a child process, so that its wall time and peak
+// memory are its own: the child's resident-set peak comes back through
+// wait4. Loading and saving use the machine's hardware threads, or as many
+// as SORVEL_THREADS says; the OneThread measurements use one.
 //
 //   load_save_bench [--reads N] [google benchmark options]
 //
@@ -12,9 +14,11 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -104,6 +108,62 @@ void BM_SaveAfterLoad(benchmark::State& state) {
            }));
 }
 
+// Load and save, one after the other, as a batch run does.
+double dLoadAndSave() {
+  if (chdir(soEditDir().c_str()) != 0) throw 1;
+  makeParameters();
+  const auto t = std::chrono::steady_clock::now();
+  Assembly* p = new Assembly(szAce, true, false);
+  p->saveToFile("bench-saved.ace", false);
+  const double d = dSecondsSince(t);
+  unlink("bench-saved.ace");
+  return d;
+}
+
+void BM_LoadAndSave(benchmark::State& state) {
+  for (auto _ : state) report(state, runInChild(dLoadAndSave));
+}
+
+void BM_LoadAndSaveOneThread(benchmark::State& state) {
+  for (auto _ : state)
+    report(state, runInChild([] {
+             setenv("SORVEL_THREADS", "1", 1);
+             return dLoadAndSave();
+           }));
+}
+
+// The I/O floor: the ace file and the phd ball read with read() into a
+// buffer of 1 MB, then a file of the ace file's bytes written and synced
+// once (fsync) and removed, all on one thread.
+void BM_IoFloor(benchmark::State& state) {
+  for (auto _ : state)
+    report(state, runInChild([] {
+             const std::string aFiles[] = {soEditDir() + "/" + szAce, soProjectDir() + "/phdball_dir/phd.ball.1"};
+             const auto t = std::chrono::steady_clock::now();
+             std::vector<char> aBuffer(1 << 20);
+             std::string sAce;
+             for (const std::string& soFile : aFiles) {
+               const int nFd = open(soFile.c_str(), O_RDONLY);
+               if (nFd < 0) throw 1;
+               for (ssize_t n; (n = read(nFd, aBuffer.data(), aBuffer.size())) > 0;)
+                 if (&soFile == &aFiles[0]) sAce.append(aBuffer.data(), size_t(n));
+               close(nFd);
+             }
+             const std::string soOut = soEditDir() + "/bench-floor.ace";
+             const int nOut = open(soOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+             if (nOut < 0) throw 1;
+             for (size_t nDone = 0; nDone < sAce.size();) {
+               const ssize_t n = write(nOut, sAce.data() + nDone, std::min<size_t>(aBuffer.size(), sAce.size() - nDone));
+               if (n <= 0) throw 1;
+               nDone += size_t(n);
+             }
+             if (fsync(nOut) != 0 || close(nOut) != 0) throw 1;
+             const double d = dSecondsSince(t);
+             unlink(soOut.c_str());
+             return d;
+           }));
+}
+
 void BM_BiopythonAceParse(benchmark::State& state) {
   for (auto _ : state)
     report(state, runInChild([] {
@@ -121,6 +181,9 @@ void BM_BiopythonAceParse(benchmark::State& state) {
 BENCHMARK(BM_LoadAceAndPhdBall)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAceOnly)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveAfterLoad)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndSave)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndSaveOneThread)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IoFloor)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BiopythonAceParse)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

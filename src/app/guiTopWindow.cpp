@@ -24,6 +24,7 @@
 #include "locatedFragment.h"
 #include "soAddCommas.h"
 #include "sorvel.h"
+#include "sorvelWindowHooks.h"
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
 #include "sorvelWindowHooks.h"
@@ -158,6 +159,15 @@ void cbClearIncrementalSearchForRead(Widget, XtPointer p, XtPointer) {
   XmTextSetString(pWindow(p)->widReadWithAsterisks_, const_cast<char*>(""));
 }
 
+void cbHideSomeTagTypes(Widget, XtPointer, XtPointer) {
+  guiRunInCallbackWrapper([] {
+    if (gSorvelWindowHooks.pfnHideSomeTagTypes)
+      gSorvelWindowHooks.pfnHideSomeTagTypes();
+    else
+      popupFeatureNotAvailable("Hide Some Tag Types");
+  });
+}
+
 // The assembly-wide analyses: each needs an open assembly.
 template <void (Assembly::*pfnOperation)()>
 void cbAssemblyOperation(Widget, XtPointer, XtPointer) {
@@ -233,7 +243,7 @@ const menuItem aInfoMenu[] = {
 const menuItem aOptionsMenu[] = {
     {"General Preferences", nullptr, false},
     {"Primer Picking Preferences", nullptr, false},
-    {"Hide Some Tag Types", nullptr, true},
+    {"Hide Some Tag Types", cbHideSomeTagTypes, true},
     {"Edit Sorvel/Pelorun Parameters", cbEditSorvelResources, true},
 };
 

@@ -1,7 +1,6 @@
 // The application object's edit road, its aligned reads windows (reached
 // through the window hooks), the main window's choices and the start-up at
-// a position of the largest contig. The trace windows are not part of this
-// build: requests for them are answered with a message.
+// a position of the largest contig.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -207,7 +206,19 @@ void SorVel::choseContig2(LocatedFragment* pLocFrag) {
 void SorVel::popupTracesByConsensusPosition(LocatedFragment* pLocFrag, int nPaddedConsPos) {
   recordTestEvent("traces of " + pLocFrag->soGetName() + " at " +
                   RWCString(std::to_string(nPaddedConsPos).c_str()));
-  popupFeatureNotAvailable("The traces window");
+  if (!gSorvelWindowHooks.pfnPopupTracesByConsensusPosition) {
+    popupFeatureNotAvailable("The traces window");
+    return;
+  }
+  ContigWin* pContigWin = pGetContigWinByContig(pLocFrag->pContig_);
+  if (!pContigWin) pContigWin = pScrollExistingContigWinOrMakeNewContigWin(pLocFrag->pContig_, nPaddedConsPos);
+  if (!pContigWin) return;
+  gSorvelWindowHooks.pfnPopupTracesByConsensusPosition(pContigWin, pLocFrag, nPaddedConsPos);
+  // The program that asked for the traces of this base gets the cursor on
+  // it, in the aligned reads window and in the new pane.
+  if (gSorvelWindowHooks.pfnMoveCursorToFragPos && pLocFrag->nGetAlignStart() <= nPaddedConsPos &&
+      nPaddedConsPos <= pLocFrag->nGetAlignEnd())
+    gSorvelWindowHooks.pfnMoveCursorToFragPos(pContigWin, nPaddedConsPos, pLocFrag);
 }
 
 void SorVel::setAssemblyNameOnAllContigwins(const RWCString& soAceFileName) {
@@ -321,6 +332,7 @@ void SorVel::startUpSorvelAtMainContigPos(const RWCString& soValue) {
   if (!pContigWin) return;
   if (gSorvelWindowHooks.pfnMoveCursorToConsPos) gSorvelWindowHooks.pfnMoveCursorToConsPos(pContigWin, nPaddedPos);
   if (gSorvelWindowHooks.pfnRaiseWindow) gSorvelWindowHooks.pfnRaiseWindow(pContigWin);
-  // Showing all traces there (sorvel.navigateAutomaticAllTracesPopup) needs
-  // the trace window, which is not part of this build.
+  if (sorvelParameters::pGlobalSorvelParameters_->bNavigateAutomaticAllTracesPopup_ &&
+      gSorvelWindowHooks.pfnShowAllTracesByConsensusPosition)
+    gSorvelWindowHooks.pfnShowAllTracesByConsensusPosition(pContigWin, nPaddedPos);
 }

@@ -56,6 +56,18 @@ struct sorvelWindowHooks {
   void (*pfnClearAllCursors)(ContigWin* pContigWin) = nullptr;
   void (*pfnSetAceFileLabel)(ContigWin* pContigWin, const RWCString& soName) = nullptr;
 
+  // Shows a read's traces at the padded position in the trace window of the
+  // aligned reads window (ContigWin::popupTracesByConsensusPosition).
+  void (*pfnPopupTracesByConsensusPosition)(ContigWin* pContigWin, LocatedFragment* pLocFrag,
+                                            int nPaddedConsPos) = nullptr;
+
+  // Shows the traces of all reads at the padded position
+  // (ContigWin::showAllTracesByConsensusPosition).
+  void (*pfnShowAllTracesByConsensusPosition)(ContigWin* pContigWin, int nPaddedConsPos) = nullptr;
+
+  // Opens (or raises) the dialog that chooses the hidden tag types.
+  void (*pfnHideSomeTagTypes)() = nullptr;
+
   // Deletes a window (it leaves SorVel's list in its destructor).
   void (*pfnDeleteContigWin)(ContigWin* pContigWin) = nullptr;
 

@@ -133,6 +133,9 @@ class RWTPtrOrderedVector {
     return -1;
   }
 
+  // Empties the vector without deleting the elements; the capacity stays.
+  void clear() { nCurrentLength_ = 0; }
+
   // Deletes every non-null element, last first; the capacity stays.
   void clearAndDestroy() {
     for (int j = nCurrentLength_ - 1; j >= 0; --j)

@@ -14,6 +14,8 @@
 #include "locatedFragment.h"
 #include "popupMessages.h"
 #include "sorvel.h"
+#include "teditor.h"
+#include "tedwin.h"
 #include "vek_exception.h"
 
 namespace {
@@ -57,8 +59,8 @@ ContigWin::ContigWin()
 }
 
 ContigWin::~ContigWin() {
-  // The trace window, when there is one, goes with the window; trace
-  // windows are not part of this build, so pTeditor_ stays null.
+  // The trace window goes with the window (it clears pTeditor_ itself).
+  delete pTeditor_;
   delete pGuiContigWin_;
   pGuiContigWin_ = nullptr;
   delete pContigView_;
@@ -101,6 +103,7 @@ void ContigWin::initializeContigWinForNewContig(int nConsPos, bool bCenter) {
   setSliderForNewContig();
   setVerticalScrollBarForNewContig();
   pGuiContigWin_->setContigButtonsSensitive(true);
+  pGuiContigWin_->showComplementState(pContig_->bComplemented_);
   drawBasesAndConsensus(false);
   displayContigErrorRate();
 }
@@ -132,12 +135,20 @@ void ContigWin::getNewContigView() {
 void ContigWin::editNotify(EditAction* pEditAction) {
   // The edit knows what it changed: by default the window is redrawn; a
   // column of pads also resets the scroll range, a complemented contig
-  // maps the window to its new coordinates. (The trace window, when there
-  // is one, follows through the edit's refreshTeditor.)
+  // maps the window to its new coordinates. The trace window follows
+  // through the edit's refreshTeditor, and its panes' Undo buttons show
+  // whether the edit was made in them.
   pEditAction->refreshContigWin(this);
+  if (pTeditor_) {
+    pEditAction->refreshTeditor(pTeditor_);
+    pTeditor_->setTedWinsUndoButtonState();
+  }
 }
 
-void ContigWin::refreshContigWinAndTeditor() { drawBasesAndConsensus(true); }
+void ContigWin::refreshContigWinAndTeditor() {
+  drawBasesAndConsensus(true);
+  if (pTeditor_) pTeditor_->refreshAllTedWins(false);
+}
 
 void ContigWin::refreshAfterCompContig() {
   int nPos = nLeftEdgeConsensusPosition_ + nGetDisplayedBasesWide() - 1;
@@ -145,6 +156,7 @@ void ContigWin::refreshAfterCompContig() {
   if (nPos < pContig_->nGetFirstDisplayableContigPos()) nPos = pContig_->nGetFirstDisplayableContigPos();
   if (nPos > pContig_->nGetLastDisplayableContigPos()) nPos = pContig_->nGetLastDisplayableContigPos();
   editCursor_.complementPosition();
+  pGuiContigWin_->showComplementState(pContig_->bComplemented_);
   setSliderForNewContig();
   scrollToConsensusPos(nPos);
 }
@@ -184,28 +196,7 @@ void ContigWin::displayContigErrorRate() {
   // commands, which are not part of this build; the field stays empty.
 }
 
-// ---- the cursor moves the shell and the other windows use ----
-
-void ContigWin::moveCursorToConsPos(int nConsPos) {
-  if (!pContig_ || nConsPos < 1 || nConsPos > pContig_->length()) return;
-  placeCursor(nullptr, nConsPos);
-  if (pContigView_) pContigView_->maybeSortReadsAtCursor(nConsPos);
-  displayHowReadsAreSorted();
-  if (pContigWinParameters()->bPutVerticalLineAtCursor_) drawBasesAndConsensus(true);
-  drawCursor(true);
-  drawTeditorCursors(true);
-  drawVerticalLineAtCursorIfNecessary();
-}
-
-void ContigWin::moveCursorToFragPos(int nConsPos, LocatedFragment* pLocFrag) {
-  CONTIGWIN_ASSERT(pLocFrag->nGetAlignStart() <= nConsPos && nConsPos <= pLocFrag->nGetAlignEnd(), "false");
-  scrollToConsensusPosInCenter(nConsPos);
-  verticalScrollToMakeThisReadVisible(pLocFrag);
-  placeCursor(pLocFrag, nConsPos);
-  drawCursor(true);
-  drawTeditorCursors(true);
-  drawVerticalLineAtCursorIfNecessary();
-}
+// ---- the cursor ----
 
 void ContigWin::placeCursor(LocatedFragment* pLocFrag, int nConsPos) {
   drawTeditorCursors(false);

@@ -21,10 +21,21 @@ class ContigWinDisplay;
 class EditAction;
 class GuiColorText;
 class LocatedFragment;
+class TedWin;
 class Teditor;
 class customTrack;
 class guiMultiContigNavigator;
 class tag;
+struct popupMenuFilling;
+
+// The keys the window tells apart; every other key is known by the
+// character it types.
+enum contigWinKey { eKeyShiftOrControl, eKeyLeft, eKeyRight, eKeyUp, eKeyDown, eKeyOther };
+
+// The modifier bits of a button press that the window looks at (the X
+// server's ShiftMask and ControlMask).
+const unsigned int nContigWinShiftBit = 1u << 0;
+const unsigned int nContigWinControlBit = 1u << 2;
 
 class ContigWin {
  public:
@@ -103,9 +114,91 @@ class ContigWin {
   void windowResized();
   int nGetReadLineFromLocatedFragment(LocatedFragment* pLocFrag) const;
 
-  // ---- the cursor (the moves the other windows and the shell use) ----
+  // False once the window is gone from SorVel's list, or when it no longer
+  // shows the contig (or that contig no longer holds the read): checked
+  // after a nested dialog returns, since other callbacks run meanwhile.
+  bool bStillShows(Contig* pContig, LocatedFragment* pLocFrag = nullptr) const;
+
+  // ---- the cursor ----
   void moveCursorToConsPos(int nConsPos);
   void moveCursorToFragPos(int nConsPos, LocatedFragment* pLocFrag);
+  // By window column (a click): on the consensus; on the read of a read
+  // line; on a given read.
+  void moveCursorToConsCharXPos(int nColumn);
+  void moveCursorToFragChar(int nColumn, int nReadLine);
+  void moveCursorToFragChar2(int nColumn, LocatedFragment* pLocFrag);
+  void moveCursorToNextReadPos(LocatedFragment* pLocFrag);
+
+  // ---- keyboard and mouse ----
+  void inputButtonPress(int nButton, unsigned int nState, int nPixelX, int nPixelY);
+  void inputButtonRelease(int nButton, int nPixelX, int nPixelY);
+  // cChar is the first character the key types (0 when none).
+  void inputKeyPress(contigWinKey eKey, char cChar, int nPixelX, int nPixelY);
+  void userPushedLeftArrow();
+  void userPushedRightArrow();
+  void userPushedLeftArrowAboveComma();
+  void userPushedRightArrowAbovePeriod();
+  void userPushedUpArrow();
+  void userPushedDownArrow();
+  void userPushedControlA();
+  void userPushedControlE();
+  void pointerMoved(int nPixelX, int nPixelY);
+  void showBaseQuality(int nColumn, int nLine, bool bOnRead, bool bFixedRead);
+  void userTypedInConsPos(const RWCString& soText);
+  // A selection from the press at the pixel (the consensus or a read).
+  void guiStartHighlight(int nPixelX, int nPixelY);
+
+  // ---- the selection and highlighted reads ----
+  void clearHighlight();
+  void startHighlight(int nColumn, bool bConsensus, int nReadLine);
+  void continueHighlight(int nPixelX, int nPixelY);
+  void continueHighlight3(int nConsPos);
+  void userReleasedMouseButton1(int nPixelX, int nPixelY);
+  void highlightFinished();
+  void makeSelectionFromConsensus(int nLow, int nHigh);
+  void makeSelectionFromARead(LocatedFragment* pLocFrag, int nLow, int nHigh);
+  void toggleHighlightOfReadName(int nPixelX, int nPixelY, bool bFixedRead);
+  void automaticScrollingTimer();
+  void automaticallyScroll();
+
+  // ---- tag information ----
+  void popupTagInfoForTagsAtThisLocation(int nColumn, int nReadLine);
+  void popupTagInfoForConsensusTagsAtThisLocation(int nColumn);
+  // The tag windows of the place of the last right-button press.
+  void guiPopupTagInfoForTagsAtThisLocation();
+
+  // ---- the popup menu: its dynamic items for the last right-button press ----
+  void fillPopupMenu(popupMenuFilling& filling);
+
+  // ---- editing commands (each change is an edit action) ----
+  void userOverstrikingConsensus(int nConsPos, char cNewBase);
+  void editAllReads(LocatedFragment* pReadToMatch, int nConsPos);
+  void makeAllReadsNAtThisLocation(int nColumn);
+  void changeToXsToLeftInAllReads();
+  void changeToXsToRightInAllReads();
+  void changeToXsInAllReads(char cDirection);
+  void trimConsensusOnRight();
+  void createCloneEndTag(bool bInsertToTheRight);
+  void complementContig();
+  void tearContigs(int nColumn);
+  void putReadIntoItsOwnContig(LocatedFragment* pLocFrag);
+  void removeHighlightedReads();
+
+  // ---- the trace window ----
+  // One read's traces in a new pane at the top of a pane-mode trace window.
+  void popupTracesByConsensusPosition(LocatedFragment* pLocFrag, int nConsPos);
+  void scrollExistingTracesOrPopupIfNecessary(LocatedFragment* pLocFrag, int nConsPos);
+  void popupTracesByCursorPosition(int nColumn, int nReadLine);
+  void popup4BestTracesByCursorPosition(int nColumn);
+  void popup4BestTracesByConsensusPosition(int nConsPos);
+  void find4BestReads(int nConsPos, LocatedFragment*& pUncompAgree, LocatedFragment*& pUncompDisagree,
+                      LocatedFragment*& pCompAgree, LocatedFragment*& pCompDisagree);
+  void showAllTraces(int nColumn);
+  // The traces of all reads at the position, in a show-all-traces window.
+  void showAllTracesByConsensusPosition(int nConsPos);
+  TedWin* pGetTedWinByLocatedFragment(const LocatedFragment* pLocFrag) const;
+  // The trace window's "prev" and "next" buttons.
+  void navigateToNextOrPreviousItem(bool bNext);
 
   // ---- drawing ----
   void drawBasesAndConsensus(bool bClearFirst);
@@ -175,8 +268,24 @@ class ContigWin {
   void placeCursor(LocatedFragment* pLocFrag, int nConsPos);
   void resetVerticalScrollBarForView();
   void drawTagRunsOfLine(bool bRead, LocatedFragment* pRead, int nLine, int nLastColumn);
-  // A line for the tests: the state of the window after a full redraw.
+  // Lines for the tests: the state of the window after a full redraw or a
+  // move of the cursor.
   void recordStateForTests() const;
+  // A new consensus tag, and a tag of a type on every read over a range,
+  // through their edit actions.
+  void addConsensusTagByEdit(tag* pTag);
+  void addTagsToAllReadsByEdit(Contig* pContig, int nStart, int nEnd, const RWCString& soType,
+                               const RWCString& soComment);
+  // The left or right arrow keys: a step of nStep to the left or right.
+  void moveCursorSideways(int nStep);
+  // Loads the read's traces; a failure other than a system failure is
+  // shown over the window and passed on marked as shown.
+  void readTracesOrShow(LocatedFragment* pLocFrag);
+  // A new trace window; a failure not yet shown is shown over the window
+  // and passed on marked as shown.
+  void makeTeditor(int nPanes, bool bShowAll);
+  // Room for n more panes at the top of the open pane-mode trace window.
+  void makeRoomForPanes(int nPanes);
 };
 
 #endif

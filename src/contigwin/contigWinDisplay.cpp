@@ -6,6 +6,9 @@
 #include "contigView.h"
 #include "contigWin.h"
 #include "contigWinSettings.h"
+#include "sorvel.h"
+
+#include <cstdlib>
 
 scrollBarValues horizontalScrollBarValues(int nValue, int nMin, int nMax, int nSliderSize) {
   scrollBarValues v;
@@ -200,4 +203,28 @@ int ContigWinDisplay::nGetMaxMinusSliderOfVerticalScrollBar() const {
 void ContigWinDisplay::displayMessageAtBottom(const RWCString& soText) {
   soMessageAtBottom_ = soText;
   showMessageLine(soText);
+  if (getenv("SORVEL_TEST_EVENTS")) recordTestEvent("aligned reads message: " + soText);
+}
+
+// ---- the areas of the drawing area ----
+
+int ContigWinDisplay::nColumnFromPixelX(int nPixelX) const {
+  return (nPixelX - nFragmentBasesStartPixelX()) / nCharWidth_;
+}
+
+bool ContigWinDisplay::bIsOnConsensusLine(int nPixelX, int nPixelY) const {
+  const int B = nConsensusBaselinePixelY_;
+  return B - nCharAscent_ < nPixelY && nPixelY < B + nCharDescent_ + 3 && nPixelX >= nFragmentBasesStartPixelX();
+}
+
+bool ContigWinDisplay::bIsOnARead(int nPixelY) const {
+  return nForFragLineTopPixelY() <= nPixelY && nPixelY <= pContigWin_->nGetFragmentBasesMaxPixelY();
+}
+
+bool ContigWinDisplay::bIsInFragmentBasesArea(int nPixelX, int nPixelY) const {
+  return nPixelX >= nFragmentBasesStartPixelX() && bIsOnARead(nPixelY);
+}
+
+bool ContigWinDisplay::bIsOnAReadName(int nPixelX, int nPixelY) const {
+  return nPixelX < nFragmentBasesStartPixelX() && bIsOnARead(nPixelY);
 }

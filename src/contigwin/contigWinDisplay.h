@@ -12,9 +12,11 @@
 #include "colorMode.h"
 #include "popupMessages.h"
 #include "rwcstring.h"
+#include "tagType.h"
 
 class ContigWin;
 class GuiColorText;
+class tag;
 
 // The values one scroll bar was given.
 struct scrollBarValues {
@@ -53,6 +55,18 @@ class ContigWinDisplay {
   RWCString soMessageAtBottom_;
   scrollBarValues horizontalScrollBar_;
   scrollBarValues verticalScrollBar_;
+
+  // Input state: the modifier and button bits of the last button press
+  // (the X server's bits), and where the last right-button press was.
+  unsigned int nStateOfLastButtonPress_ = 0;
+  int nPopupPixelX_ = 0;
+  int nPopupPixelY_ = 0;
+  // Scrolling by itself while a drag is off the bases: whether the pointer
+  // was within the bases columns at the last drag motion, the direction,
+  // and whether a timer is pending.
+  bool bPointerWithinBases_ = false;
+  bool bAutomaticScrollingLeft_ = false;
+  bool bAutomaticScrollingTimerRunning_ = false;
 
   // Colour records of the drawing (the scale-on-background record also
   // draws read names). Made by makeColorRecords; not freed, since tag and
@@ -120,6 +134,22 @@ class ContigWinDisplay {
   // B from the tracks' height and whether a translation is shown.
   void setConsensusBaselinePixelY(int nShowProtein);
 
+  // ---- the areas of the drawing area (pixels) ----
+  // The window column under x (integer division truncating toward zero,
+  // so the few pixels left of column 0 also give column 0).
+  int nColumnFromPixelX(int nPixelX) const;
+  bool bIsOnConsensusLine(int nPixelX, int nPixelY) const;
+  bool bIsInFragmentBasesArea(int nPixelX, int nPixelY) const;
+  bool bIsOnAReadName(int nPixelX, int nPixelY) const;
+  bool bIsOnARead(int nPixelY) const;
+
+  // ---- scrolling by itself during a drag ----
+  // A drag motion at x: leaving the bases columns scrolls at once and
+  // starts the timer; coming back stops it.
+  void handleMovingMouseOffOrBackIntoWindow(int nPixelX);
+  void resetScrollingTimer();
+  void stopAutomaticScrollingIfNecessary();
+
   // ---- sizes and scroll bars ----
   // Sizes the drawing area to the columns and lines.
   void resizeContigWindow(int nCharsWide, int nCharsHigh);
@@ -148,8 +178,40 @@ class ContigWinDisplay {
   virtual void showMessageLine(const RWCString& soText) = 0;
   virtual void displayErrorRate(const RWCString& soText) = 0;
   virtual void setContigButtonsSensitive(bool bSensitive) = 0;
+  // The Complement button's label for the contig's orientation.
+  virtual void showComplementState(bool bComplemented) = 0;
   // The phase of the blinking cursor: true in its shown half.
   virtual bool bBlinkCursorShown() const = 0;
+
+  // ---- what the window's input asks of the toolkit ----
+  // Offers the text to other programs as the X primary selection.
+  virtual void makeSelectionForPasting(const RWCString& soText) = 0;
+  // A one-shot timer that calls ContigWin::automaticScrollingTimer and is
+  // then renewed; and its removal.
+  virtual void addScrollingTimer(int nMilliseconds) = 0;
+  virtual void removeScrollingTimer() = 0;
+  // Fills and pops up the popup menu for the press at the popup pixel
+  // position.
+  virtual void popupMenu() = 0;
+  // Raises the tag's information window, or opens one (nIndex staggers the
+  // windows opened for one click).
+  virtual void popupTagInfo(tag* pTag, int nIndex) = 0;
+  // The modal questions; true for Yes.
+  virtual bool bAskYesNo(const RWCString& soQuestion) = 0;
+  virtual bool bAskYesNoWithCheckBox(const RWCString& soTitle, const RWCString& soQuestion,
+                                     const RWCString& soCheckBoxLabel, bool& bChecked) = 0;
+  // The modal "Select Tag Type" chooser with the consensus/all-reads switch
+  // and the comment and contig-name fields.
+  virtual void chooseTagTypeForSelection(RWCString& soType, bool& bCancelled,
+                                         tagType::readOrConsensusType& eWhere, RWCString& soComment,
+                                         RWCString& soContigName) = 0;
+  // "Please wait..." over the window while a long command runs (true), and
+  // its removal (false).
+  virtual void showPleaseWait(bool bShow) = 0;
+
+  // The X window of the drawing area (0 without a display), which the
+  // tests' state lines name so that a test can click at computed pixels.
+  virtual unsigned long ulDrawingAreaWindow() const { return 0; }
 
   // ---- drawing, by window columns and read lines ----
   virtual void guiClearContigWindow() = 0;

@@ -11,6 +11,7 @@
 #include "contig.h"
 #include "contigView.h"
 #include "contigWin.h"
+#include "teditor.h"
 #include "contigWinDisplay.h"
 #include "contigWinSettings.h"
 #include "locatedFragment.h"
@@ -198,9 +199,8 @@ void ContigWin::drawSequencingDirectionArrow(const LocatedFragment* pLocFrag) {
     pGuiContigWin_->nGuiDrawSequencingDirectionArrow(nLine, pLocFrag->bComplemented_, bIsThisTraceDisplayed(pLocFrag));
 }
 
-bool ContigWin::bIsThisTraceDisplayed(const LocatedFragment*) const {
-  // Only a trace window shows traces, and none is part of this build.
-  return false;
+bool ContigWin::bIsThisTraceDisplayed(const LocatedFragment* pLocFrag) const {
+  return pTeditor_ && pTeditor_->pGetTedWinByLocatedFragment(pLocFrag);
 }
 
 void ContigWin::drawBases() {
@@ -241,10 +241,13 @@ void ContigWin::drawHighlightedBases() {
   int nEnd = std::min(pSelection->nGetHighPos(), nGetLastShownConsensusPosition());
   ContigWinDisplay* pDisplay = pGuiContigWin_;
   if (LocatedFragment* pRead = pSelection->pLocatedFragment_) {
+    // Only a read of this window's view is looked at: the selection may
+    // name a read of another contig, or one that is gone.
+    const int nLine = pContigView_->nWhatLineIsReadOn(pRead);
+    if (nLine < 0) return;
     nStart = std::max(nStart, pRead->nGetAlignStart());
     nEnd = std::min(nEnd, pRead->nGetAlignEnd());
-    const int nLine = pContigView_->nWhatLineIsReadOn(pRead);
-    if (nEnd < nStart || nLine < 0) return;
+    if (nEnd < nStart) return;
     pDisplay->guiDrawReadColorWord(nStart - nLeftEdgeConsensusPosition_, nLine,
                                    pRead->soGetPartOfReadUpperOrLower(nStart, nEnd), pDisplay->pGuiColorTextHighlight_);
     return;
@@ -337,8 +340,8 @@ void ContigWin::drawCursorOnReadFixedAtTop(bool) {
   // window has reads fixed there.
 }
 
-void ContigWin::drawTeditorCursors(bool) {
-  // The trace window, when there is one, draws its panes' cursors.
+void ContigWin::drawTeditorCursors(bool bShow) {
+  if (pTeditor_) pTeditor_->drawCursors(bShow);
 }
 
 void ContigWin::clearAllCursors() {
@@ -403,4 +406,20 @@ void ContigWin::recordStateForTests() const {
                  " cursor " + RWCString(static_cast<long>(editCursor_.bIsSet() ? editCursor_.nConsPos_ : -666)) +
                  " mode " + szMode;
   recordTestEvent(so);
+  // Where things are on the screen, and where the cursor is.
+  const ContigWinDisplay* p = pGuiContigWin_;
+  char szWindow[32];
+  snprintf(szWindow, sizeof(szWindow), "0x%lx", p->ulDrawingAreaWindow());
+  RWCString soCursor = "none";
+  if (editCursor_.pLocFrag_)
+    soCursor = "read " + editCursor_.pLocFrag_->soGetName() + " base " +
+               RWCString(editCursor_.pLocFrag_->ntGetFragFromConsPos(editCursor_.nConsPos_).cGetBase());
+  else if (editCursor_.pContig_ && editCursor_.nConsPos_ <= pContig_->length())
+    soCursor = "consensus base " + RWCString(pContig_->ntGetCons(editCursor_.nConsPos_).cGetBase());
+  auto n = [](int nValue) { return RWCString(static_cast<long>(nValue)); };
+  recordTestEvent("aligned reads layout window " + RWCString(szWindow) + " x0 " + n(p->nFragmentBasesStartPixelX()) +
+                  " baseline " + n(p->nConsensusBaselinePixelY_) + " charwidth " + n(p->nCharWidth_) +
+                  " charheight " + n(p->nCharHeight_) + " ascent " + n(p->nCharAscent_) + " descent " +
+                  n(p->nCharDescent_) + " firstread " + n(p->nFragLineToPixelY(nTopVisibleReadLine_)) + " cursor " +
+                  soCursor);
 }

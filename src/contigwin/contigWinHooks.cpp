@@ -3,6 +3,7 @@
 #include "contigWin.h"
 #include "editAction.h"
 #include "selection.h"
+#include "teditor.h"
 #include "sorvelWindowHooks.h"
 
 namespace {
@@ -37,6 +38,10 @@ void installContigWinShellHooks() {
   };
   hooks.pfnClearAllCursors = [](ContigWin* p) { p->clearAllCursors(); };
   hooks.pfnSetAceFileLabel = [](ContigWin* p, const RWCString& so) { p->setAceFileLabel(so); };
+  hooks.pfnPopupTracesByConsensusPosition = [](ContigWin* p, LocatedFragment* pRead, int n) {
+    p->popupTracesByConsensusPosition(pRead, n);
+  };
+  hooks.pfnShowAllTracesByConsensusPosition = [](ContigWin* p, int n) { p->showAllTracesByConsensusPosition(n); };
   hooks.pfnDeleteContigWin = [](ContigWin* p) { delete p; };
   hooks.pfnMakeSelection = []() { return new selection; };
 
@@ -46,4 +51,7 @@ void installContigWinShellHooks() {
   edit.pfnResetSliderMax = [](ContigWin* p) { p->resetSliderMax(); };
   edit.pfnRefreshAfterCompContig = [](ContigWin* p) { p->refreshAfterCompContig(); };
   edit.pfnRefreshContigName = [](ContigWin* p) { p->refreshContigName(); };
+  edit.pfnRefreshAllTedWins = [](Teditor* p, bool b) { p->refreshAllTedWins(b); };
+  edit.pfnRefreshAllTedWinsAfterCompContig = [](Teditor* p) { p->refreshAllTedWinsAfterCompContig(); };
+  edit.pfnGetContigOfTeditor = [](Teditor* p) { return p->pGetContig(); };
 }

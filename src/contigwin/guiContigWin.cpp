@@ -31,7 +31,12 @@
 #include "filename.h"
 #include "guiApp.h"
 #include "guiChangeColor.h"
+#include "guiGetUserDefinedTagInfo.h"
+#include "guiHideSomeTagTypes.h"
+#include "guiPopupTagInfo.h"
+#include "sorvelWindowHooks.h"
 #include "guiColorText.h"
+#include "guiTeditor.h"
 #include "sorvel.h"
 #include "tagTypes.h"
 
@@ -130,7 +135,7 @@ const windowItem aHighlightMenu[] = {
        SorVel::pGlobalSorVel_->refreshAllContigWinsAndAllTeditors();
      }},
     {"Highlight Reads with String at Cursor", nullptr},
-    {"Remove Highlighted Reads", nullptr},
+    {"Remove Highlighted Reads", [](GuiContigWin* p) { p->pContigWin_->removeHighlightedReads(); }},
     {"Highlight Mates of Highlighted Reads", nullptr},
 };
 
@@ -146,11 +151,11 @@ const windowItem aMiscMenu[] = {
     {"Show Error Info For Region", nullptr},
     {"Change Color for Discrepant Bases", [](GuiContigWin* p) { new guiChangeColor(p->pContigWin_); }},
     {"Check Primer", nullptr},
-    {"Change to X's to Left in All Reads", nullptr},
-    {"Change to X's to Right in All Reads", nullptr},
-    {"Trim Consensus on Right Starting at Cursor", nullptr},
-    {"Add Clone End Tag with Insert to the Right", nullptr},
-    {"Add Clone End Tag with Insert to the Left", nullptr},
+    {"Change to X's to Left in All Reads", [](GuiContigWin* p) { p->pContigWin_->changeToXsToLeftInAllReads(); }},
+    {"Change to X's to Right in All Reads", [](GuiContigWin* p) { p->pContigWin_->changeToXsToRightInAllReads(); }},
+    {"Trim Consensus on Right Starting at Cursor", [](GuiContigWin* p) { p->pContigWin_->trimConsensusOnRight(); }},
+    {"Add Clone End Tag with Insert to the Right", [](GuiContigWin* p) { p->pContigWin_->createCloneEndTag(true); }},
+    {"Add Clone End Tag with Insert to the Left", [](GuiContigWin* p) { p->pContigWin_->createCloneEndTag(false); }},
     {"Turn On/Off User-Defined Consensus Scale Numbers", nullptr},
     {"Show Uncalled Peak Info About All Reads", nullptr},
     {"Toggle Horizontal Line at Cursor", [](GuiContigWin* p) { p->pContigWin_->toggleHorizontalLineAtCursor(); }},
@@ -178,9 +183,12 @@ const windowItem aPopupMenu[] = {
     {"Pick --> (Top Strand) Primer from Clone (BAC, cosmid) template", nullptr},
     {"Pick <-- (Bottom Strand) Primer from Clone (BAC, cosmid) template", nullptr},
     {"Tell quelp to not overlap reads discrepant at this location", nullptr},
-    {"Make all reads N's in this column", nullptr},
-    {"Tear contig at this consensus position", nullptr},
-    {"Display traces for all reads", nullptr},
+    {"Make all reads N's in this column",
+     [](GuiContigWin* p) { p->pContigWin_->makeAllReadsNAtThisLocation(p->nColumnFromPixelX(p->nPopupPixelX_)); }},
+    {"Tear contig at this consensus position",
+     [](GuiContigWin* p) { p->pContigWin_->tearContigs(p->nColumnFromPixelX(p->nPopupPixelX_)); }},
+    {"Display traces for all reads",
+     [](GuiContigWin* p) { p->pContigWin_->showAllTraces(p->nColumnFromPixelX(p->nPopupPixelX_)); }},
 };
 
 // The buttons of the window, by their names.
@@ -231,6 +239,13 @@ void cbContigButtonNotAvailable(void* pLabel, void*) {
   popupFeatureNotAvailable(static_cast<const char*>(pLabel));
 }
 
+// Two protected steps: the complement, then the label, which shows the
+// contig's state whether or not the complement was done.
+void cbComplementContig(void* p, void*) {
+  guiRunInCallbackWrapper([p] { pGui(p)->pContigWin_->complementContig(); });
+  guiRunInCallbackWrapper([p] { pGui(p)->toggleComplementContigButtonLabel(); });
+}
+
 void cbFixNavigateMenuLabels(Widget, XtPointer p, XtPointer) {
   guiRunInCallbackWrapper([p] { pGui(p)->fixNavigateMenuLabels(); });
 }
@@ -245,8 +260,40 @@ void cbClearConsensusPosition(Widget, XtPointer p, XtPointer) {
   XmTextSetString(pGui(p)->widGotoConsensusPos_, const_cast<char*>(""));
 }
 
-void cbGotoConsensusPosition(Widget, XtPointer, XtPointer) {
-  guiRunInCallbackWrapper([] { popupFeatureNotAvailable("goto consensus pos"); });
+void cbGotoConsensusPosition(Widget w, XtPointer p, XtPointer) {
+  guiRunInCallbackWrapper([w, p] {
+    char* sz = XmTextGetString(w);
+    const RWCString so(sz ? sz : "");
+    XtFree(sz);
+    pGui(p)->pContigWin_->userTypedInConsPos(so);
+  });
+}
+
+void inputXtCb(Widget, XtPointer p, XtPointer pCallData) {
+  guiRunInCallbackWrapper([p, pCallData] {
+    pGui(p)->GuiInputCallback(static_cast<XmDrawingAreaCallbackStruct*>(pCallData));
+  });
+}
+
+void guiContigWinPointerMotionEventHandler(Widget, XtPointer p, XEvent* pEvent, Boolean*) {
+  guiRunInCallbackWrapper([p, pEvent] { pGui(p)->pContigWin_->pointerMoved(pEvent->xmotion.x, pEvent->xmotion.y); });
+}
+
+// Every motion reaches every motion handler, so each looks at its button.
+void guiContigWinButton1MotionXtEventHandler(Widget, XtPointer p, XEvent* pEvent, Boolean*) {
+  if (!(pEvent->xmotion.state & Button1Mask)) return;
+  guiRunInCallbackWrapper(
+      [p, pEvent] { pGui(p)->pContigWin_->continueHighlight(pEvent->xmotion.x, pEvent->xmotion.y); });
+}
+
+void guiContigWinButton2MotionXtEventHandler(Widget, XtPointer p, XEvent* pEvent, Boolean*) {
+  if (!(pEvent->xmotion.state & Button2Mask) || (pEvent->xmotion.state & Button1Mask)) return;
+  guiRunInCallbackWrapper(
+      [p, pEvent] { pGui(p)->pContigWin_->continueHighlight(pEvent->xmotion.x, pEvent->xmotion.y); });
+}
+
+void cbResetPopupMenuLabels(Widget, XtPointer p, XtPointer) {
+  guiRunInCallbackWrapper([p] { pGui(p)->resetPopupMenuLabels(); });
 }
 
 void dismissXtCb(Widget, XtPointer p, XtPointer) {
@@ -430,8 +477,7 @@ void GuiContigWin::makeForm() {
   Widget widSearch = button("Search for String");
   XtVaSetValues(widSearch, XmNalignment, XmALIGNMENT_BEGINNING, XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget,
                 widAceFileName_, XmNleftAttachment, XmATTACH_FORM, nullptr);
-  ibComplementContig_.initialize(widForm_, cbContigButtonNotAvailable, const_cast<char*>("Complement Contig"),
-                                 nullptr, "Complement Contig", true, false);
+  ibComplementContig_.initialize(widForm_, cbComplementContig, this, nullptr, "Complement Contig", true, false);
   XtVaSetValues(ibComplementContig_.widGetButton(), XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, widAceFileName_,
                 XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, widSearch, XmNleftOffset, 10, nullptr);
   xmsComplementContig_ = XmStringCreateLocalized(const_cast<char*>("Compl Cont"));
@@ -506,18 +552,29 @@ void GuiContigWin::makeForm() {
   widDrawingArea_ = XtVaCreateManagedWidget("contigwin", xmDrawingAreaWidgetClass, widScrolledWindow_, nullptr);
   XtAddCallback(widDrawingArea_, XmNresizeCallback, resizeXtCb, this);
   XtAddCallback(widDrawingArea_, XmNexposeCallback, exposureXtCb, this);
-  // Keys, buttons and pointer motion over the bases reach the window's
-  // input handling, which registers itself here.
+  // Keys, buttons and pointer motion over the drawing area.
+  XtVaSetValues(widDrawingArea_, XmNtraversalOn, True, nullptr);
+  XtAddCallback(widDrawingArea_, XmNinputCallback, inputXtCb, this);
+  XtAddEventHandler(widDrawingArea_, PointerMotionMask, False, guiContigWinPointerMotionEventHandler, this);
+  XtAddEventHandler(widDrawingArea_, Button1MotionMask, False, guiContigWinButton1MotionXtEventHandler, this);
+  XtAddEventHandler(widDrawingArea_, Button2MotionMask, False, guiContigWinButton2MotionXtEventHandler, this);
   XmScrolledWindowSetAreas(widScrolledWindow_, widHorizontalScrollBar_, widVerticalScrollBar_, widDrawingArea_);
 }
 
 void GuiContigWin::makePopupMenus() {
-  widPopupMenu_ = XmCreatePopupMenu(widDrawingArea_, const_cast<char*>("popup"), nullptr, 0);
+  // The window posts the menus itself at a right-button press.
+  Arg args[1];
+  XtSetArg(args[0], XmNpopupEnabled, XmPOPUP_DISABLED);
+  widPopupMenu_ = XmCreatePopupMenu(widDrawingArea_, const_cast<char*>("popup"), args, 1);
   for (const windowItem& item : aPopupMenu) widMakeItem(widPopupMenu_, item, this);
-  widPopupMenuFixedReads_ = XmCreatePopupMenu(widDrawingArea_, const_cast<char*>("popup"), nullptr, 0);
+  widPopupMenuFixedReads_ = XmCreatePopupMenu(widDrawingArea_, const_cast<char*>("popup"), args, 1);
+  XtAddCallback(widPopupMenu_, XmNunmapCallback, cbResetPopupMenuLabels, this);
+  XtAddCallback(widPopupMenuFixedReads_, XmNunmapCallback, cbResetPopupMenuLabels, this);
 }
 
 GuiContigWin::~GuiContigWin() {
+  // A pending scroll timer would call a window that is gone.
+  stopAutomaticScrollingIfNecessary();
   XtRemoveCallback(widDrawingArea_, XmNexposeCallback, exposureXtCb, this);
   XtRemoveCallback(widDrawingArea_, XmNresizeCallback, resizeXtCb, this);
   XtPopdown(widTopLevel_);
@@ -734,6 +791,10 @@ void lightBackgroundForOpenWindows(GuiApp*) {
 
 void installContigWins() {
   installContigWinShellHooks();
+  installTraceWindows();
+  installTagInfoWindowHooks();
+  getTagHooks().pfnAskUserForExtraTagInformation = askUserForExtraTagInformationInForm;
+  gSorvelWindowHooks.pfnHideSomeTagTypes = [] { new guiHideSomeTagTypes(GuiApp::pGetGuiApp()->widGetTopLevel()); };
   ContigWin::pfnMakeContigWinDisplay_ = [](ContigWin* p) -> ContigWinDisplay* { return new GuiContigWin(p); };
   getTagHooks().pfnMakeGuiColorText = [](const char* szForeground, const char* szBackground) {
     return pMakeGuiColorText(szForeground, szBackground);

@@ -11,7 +11,11 @@
 #include <X11/Intrinsic.h>
 #include <Xm/Xm.h>
 
+#include <memory>
+#include <vector>
+
 #include "contigWinDisplay.h"
+#include "contigWinPopupMenu.h"
 #include "guiUtilities.h"
 #include "rwtvalorderedvector.h"
 
@@ -24,6 +28,7 @@ class GuiContigWin : public ContigWinDisplay {
   int nTrackRowNegDescent_;
   XPoint aReverseArrowPoints_[4];
   XPoint aForwardArrowPoints_[4];
+  std::unique_ptr<PleaseWait> pPleaseWait_;
   Widget widMainWindow_ = nullptr;
   Widget widMenuBar_ = nullptr;
   Widget widForm_ = nullptr;
@@ -63,11 +68,8 @@ class GuiContigWin : public ContigWinDisplay {
   InfoButton ibCompareContigs_;
   RWCString soReadNameToAddToFile_;
   LocatedFragment* pLocFragToAddToFile_ = nullptr;
-  int nPopupPixelX_ = 0;
-  int nPopupPixelY_ = 0;
   XmString xmsComplementContig_ = nullptr;
   XmString xmsUncomplement_ = nullptr;
-  unsigned int nStateOfLastButtonPress_ = 0;
   bool bScrollBarColorsSaved_ = false;
   Pixel ulNormalTopShadow_ = 0;
   Pixel ulNormalBottomShadow_ = 0;
@@ -75,10 +77,12 @@ class GuiContigWin : public ContigWinDisplay {
   Pixel ulHighlightBottomShadow_ = 0;
   // Push buttons added to a popup menu for one press.
   RWTValOrderedVector<Widget> aPopupMenuDynamicItems_;
+  // What the dynamic items carry to their callbacks; kept until the next
+  // filling, since an item's callback runs after its menu is unmapped.
+  std::vector<std::unique_ptr<popupMenuItem>> apPopupMenuRecords_;
   XtIntervalId ulAutomaticScrollingTimer_ = 0;
-  bool bPointerWithinBases_ = false;
-  bool bAutomaticScrollingLeft_ = false;
-  bool bAutomaticScrollingTimerRunning_ = false;
+  // The last button press, where the popup menu is put.
+  XButtonEvent lastButtonPress_{};
 
   explicit GuiContigWin(ContigWin* pContigWin);
   ~GuiContigWin() override;
@@ -93,6 +97,12 @@ class GuiContigWin : public ContigWinDisplay {
   // 0 none, 1 the top strand, -1 the bottom strand, for every window.
   void showProteinTranslation(int nWhich);
   void guiResizeCallback();
+  // Turns an event of the drawing area into the window's input.
+  void GuiInputCallback(XmDrawingAreaCallbackStruct* pCallData);
+  // The dynamic items of the popup menu for the last right-button press.
+  void fixPopupMenuLabels();
+  void resetPopupMenuLabels();
+  void toggleComplementContigButtonLabel();
 
   // ---- ContigWinDisplay ----
   int nGetContigWindowPixelWidth() const override;
@@ -109,7 +119,20 @@ class GuiContigWin : public ContigWinDisplay {
   void showMessageLine(const RWCString& soText) override;
   void displayErrorRate(const RWCString& soText) override;
   void setContigButtonsSensitive(bool bSensitive) override;
+  void showComplementState(bool bComplemented) override;
+  unsigned long ulDrawingAreaWindow() const override;
   bool bBlinkCursorShown() const override;
+  void makeSelectionForPasting(const RWCString& soText) override;
+  void addScrollingTimer(int nMilliseconds) override;
+  void removeScrollingTimer() override;
+  void popupMenu() override;
+  void popupTagInfo(tag* pTag, int nIndex) override;
+  bool bAskYesNo(const RWCString& soQuestion) override;
+  bool bAskYesNoWithCheckBox(const RWCString& soTitle, const RWCString& soQuestion, const RWCString& soCheckBoxLabel,
+                             bool& bChecked) override;
+  void chooseTagTypeForSelection(RWCString& soType, bool& bCancelled, tagType::readOrConsensusType& eWhere,
+                                 RWCString& soComment, RWCString& soContigName) override;
+  void showPleaseWait(bool bShow) override;
 
   void guiClearContigWindow() override;
   void guiClearFixedReadsWindow() override;
@@ -145,6 +168,9 @@ class GuiContigWin : public ContigWinDisplay {
   void drawString(GuiColorText* pColor, int nX, int nY, const RWCString& so);
   void drawLine(GuiColorText* pColor, int nX1, int nY1, int nX2, int nY2);
 };
+
+// What a dynamic item of the popup menu does when chosen.
+void activatePopupMenuItem(const popupMenuItem& item);
 
 // The File menu's plain consensus export, for the window's ContigWin.
 void cbExportConsensus(void* pContigWin);

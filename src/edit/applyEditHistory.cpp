@@ -106,6 +106,8 @@ class editHistoryReader {
   void changeAllReads();
   void addColumnOfReadTags();
   void tagRecord(const RWCString& soKeyword);
+  void changeTag(tag* pTag);
+  void trimConsensusOnRight();
   void undo();
   void save();
 
@@ -398,8 +400,11 @@ void editHistoryReader::getOligoInfo(RWCString& soName, RWCString& soBases, int&
 
 void editHistoryReader::tagRecord(const RWCString& soKeyword) {
   const RWCString soRecordLine = soNextLine_;
-  const bool bDelete = soKeyword.bStartsWith("delete");
-  const bool bReadKind = soKeyword != "addConsensusTag" && soKeyword != "deleteConsensusTag";
+  // A change names the tag as a deletion would, then gives its new state.
+  const bool bChange = soKeyword.bStartsWith("change");
+  const bool bDelete = soKeyword.bStartsWith("delete") || bChange;
+  const bool bReadKind =
+      soKeyword != "addConsensusTag" && soKeyword != "deleteConsensusTag" && soKeyword != "changeConsensusTag";
   size_t i = 1;
   const RWCString soType = soToken(i++);
   const RWCString soSource = soToken(i++);
@@ -481,10 +486,44 @@ void editHistoryReader::tagRecord(const RWCString& soKeyword) {
     pFound = pTag;
   }
   if (!pFound) fail(__LINE__, "could not find tag " + soRecordLine);
+  if (bChange) {
+    changeTag(pFound);
+    return;
+  }
   if (bReadKind)
     apply(new editDeleteReadTag(pFound));
   else
     apply(new editDeleteConsensusTag(pFound));
+}
+
+void editHistoryReader::changeTag(tag* pTag) {
+  const RWCString soForm = "the line after a changed tag should look like this: to <start> <end>";
+  if (!bGetNextLine()) fail(__LINE__, "premature end of file looking for the new positions of a changed tag");
+  tokenize();
+  int nStart = 0, nEnd = 0;
+  if (soToken(0) != "to" || !bDigits(soToken(1), nStart) || !bDigits(soToken(2), nEnd) || nStart > nEnd)
+    fail(__LINE__, soForm);
+  const RWCString soComment =
+      soGetBlock("BEGIN_COMMENT", "END_COMMENT", "premature end of file looking for END_COMMENT");
+  // Not an edit: the tag is changed in place, as its information window did.
+  pTag->nPaddedConsPosStart_ = nStart;
+  pTag->nPaddedConsPosEnd_ = nEnd;
+  pTag->soComment_ = soComment;
+  if (pTag->bReadTag_)
+    pTag->pLocFrag_->setChanged();
+  else
+    pTag->pContig_->setChanged();
+}
+
+void editHistoryReader::trimConsensusOnRight() {
+  const RWCString soForm = "line should look like this: trimConsensusOnRight <contig> <padded position>";
+  Contig* pContig = pContigOrFail(soToken(1), "Contig not found", __LINE__);
+  int nConsPos = 0;
+  if (!bDigits(soToken(2), nConsPos) || nConsPos < 1 || nConsPos > pContig->length()) fail(__LINE__, soForm);
+  // Not an edit either: nothing before it can be undone afterwards.
+  pContig->trimConsensusOnRight(nConsPos);
+  SorVel::pGlobalSorVel_->disallowUndos();
+  SorVel::pGlobalSorVel_->refreshAllContigWinsAndAllTeditors();
 }
 
 // ---- the walk ----
@@ -516,8 +555,11 @@ void editHistoryReader::applyAll(bool bTestCommands) {
     else if (soKeyword == "addColumnOfReadTags")
       addColumnOfReadTags();
     else if (soKeyword == "addReadTag" || soKeyword == "addTag" || soKeyword == "addConsensusTag" ||
-             soKeyword == "deleteReadTag" || soKeyword == "deleteConsensusTag")
+             soKeyword == "deleteReadTag" || soKeyword == "deleteConsensusTag" || soKeyword == "changeReadTag" ||
+             soKeyword == "changeConsensusTag")
       tagRecord(soKeyword);
+    else if (soKeyword == "trimConsensusOnRight")
+      trimConsensusOnRight();
     else if (soKeyword == "undo")
       undo();
     else if (bTestCommands && soKeyword == "save")

@@ -88,20 +88,35 @@ RWCString soCommentBlock(const RWCString& soComment) { return soBlock("BEGIN_COM
 RWCString soMiscBlock(const RWCString& soMisc) { return soBlock("BEGIN_MISC", soMisc, "END_MISC"); }
 
 RWCString soTagRecord(tag* pTag, bool bDelete) {
+  const char* szKeyword = pTag->bReadTag_ ? (bDelete ? "deleteReadTag" : "addReadTag")
+                                          : (bDelete ? "deleteConsensusTag" : "addConsensusTag");
+  RWCString soRecord =
+      soTagRecordAs(pTag, szKeyword, pTag->nPaddedConsPosStart_, pTag->nPaddedConsPosEnd_, pTag->soComment_);
+  if (bDelete) return soRecord;
+  // The replay gives an added consensus tag its NoTrans flag from its line.
+  if (!pTag->bReadTag_ && pTag->bNoTrans_) {
+    const int nLineEnd = soRecord.index("\n");
+    if (nLineEnd < 0)
+      soRecord.append(" NoTrans");
+    else
+      soRecord = RWCString(soRecord.data(), static_cast<size_t>(nLineEnd)) + " NoTrans" +
+                 RWCString(soRecord.data() + nLineEnd);
+  }
+  return soRecord;
+}
+
+RWCString soTagRecordAs(tag* pTag, const char* szKeyword, int nPaddedStart, int nPaddedEnd,
+                        const RWCString& soComment) {
   Contig* pContig = pTag->pGetContig();
   RWCString soRecord;
   if (pTag->bReadTag_)
-    soRecord = soFormat("%s %s %s %s %s %d %d %s", bDelete ? "deleteReadTag" : "addReadTag",
-                        pTag->soType_.data(), pTag->soSource_.data(), pContig->soGetName().data(),
-                        pTag->pLocFrag_->soGetName().data(), pTag->nPaddedConsPosStart_,
-                        pTag->nPaddedConsPosEnd_, pTag->soDate_.data());
+    soRecord = soFormat("%s %s %s %s %s %d %d %s", szKeyword, pTag->soType_.data(), pTag->soSource_.data(),
+                        pContig->soGetName().data(), pTag->pLocFrag_->soGetName().data(), nPaddedStart, nPaddedEnd,
+                        pTag->soDate_.data());
   else
-    soRecord = soFormat("%s %s %s %s %d %d %s", bDelete ? "deleteConsensusTag" : "addConsensusTag",
-                        pTag->soType_.data(), pTag->soSource_.data(), pContig->soGetName().data(),
-                        pTag->nPaddedConsPosStart_, pTag->nPaddedConsPosEnd_, pTag->soDate_.data());
-  // The replay gives an added consensus tag its NoTrans flag from here.
-  if (!bDelete && !pTag->bReadTag_ && pTag->bNoTrans_) soRecord.append(" NoTrans");
-  soRecord.append(soCommentBlock(pTag->soComment_));
+    soRecord = soFormat("%s %s %s %s %d %d %s", szKeyword, pTag->soType_.data(), pTag->soSource_.data(),
+                        pContig->soGetName().data(), nPaddedStart, nPaddedEnd, pTag->soDate_.data());
+  soRecord.append(soCommentBlock(soComment));
   soRecord.append(soMiscBlock(pTag->soMiscData_));
   if (const oligoTag* pOligo = dynamic_cast<const oligoTag*>(pTag))
     soRecord.append(soFormat("\n{ %s %s %d %c\n%s\n}", pOligo->soOligoName_.data(), pOligo->soOligoBases_.data(),

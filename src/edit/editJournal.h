@@ -23,6 +23,10 @@ RWCString soMiscBlock(const RWCString& soMisc);
 // The whole record of an added or a deleted tag: its line, the comment
 // block, the misc block and, for an oligo tag, the oligo block.
 RWCString soTagRecord(tag* pTag, bool bDelete);
+// The same in the form of a deletion, under another keyword, with the
+// positions and comment given instead of the tag's own.
+RWCString soTagRecordAs(tag* pTag, const char* szKeyword, int nPaddedStart, int nPaddedEnd,
+                        const RWCString& soComment);
 
 // What the replay reads back from a comment or misc block written from the
 // text: trailing white space goes, lines beginning with "!" are skipped,

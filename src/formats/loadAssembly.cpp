@@ -18,6 +18,7 @@
 #include "contig.h"
 #include "locatedFragment.h"
 #include "modelServices.h"
+#include "orderedWork.h"
 #include "phdReaderState.h"
 #include "readPhdBall.h"
 #include "soAddCommas.h"
@@ -42,6 +43,14 @@ class loadingAssemblyForPhdBalls : public phdBallAssembly {
     if (aFiles.length() == 0) return false;
     const int n = aFiles.nFindIndexOfMatchOrPredecessor(soChromat);
     return n >= 0 && aFiles[size_t(n)] == soChromat;
+  }
+  // Both answers only search sorted lists once they are made: the read
+  // index is made here and the chromatogram list was sorted when read.
+  bool bAnswersFromManyThreads() override {
+    assembly_.pGetLocatedFragmentByName(RWCString());
+    vekValOrderedVectorOfRWCString& aFiles = assembly_.aChromatDirectoryFiles_;
+    if (aFiles.length() > 0) aFiles.nFindIndexOfMatchOrPredecessor(RWCString());
+    return true;
   }
 
  private:
@@ -88,7 +97,8 @@ Assembly::Assembly(const char* szAceFile, bool bMakeGlobal, bool bSkipFileOfPhdF
 
   bool bNoAssemblyLine = false;
   parseAceFile(filAceFile, bNoAssemblyLine);
-  setUpReadsSortedByReadName();
+  // read tags after the contigs may have made the index already
+  if (bReadsSortedByReadNameOutOfDate_ || !pReadsSortedByReadName_) setUpReadsSortedByReadName();
   if (bNoAssemblyLine) {
     modelPopupErrorMessage(szOldFormatWarning);
     noteWarningShown();
@@ -131,11 +141,27 @@ Assembly::Assembly(const char* szAceFile, bool bMakeGlobal, bool bSkipFileOfPhdF
 }
 
 void Assembly::cleanUpAfterParsingAceFileFormat2() {
-  for (int n = 0; n < dapContigs_.length(); ++n) {
-    Contig* pContig = dapContigs_[n];
+  auto cleanUp = [this](size_t n, unsigned) {
+    Contig* pContig = dapContigs_[int(n)];
     pContig->assignQualityAndPeakPositionsToPads(false);
     pContig->updateLastDisplayableContigPos();
+  };
+  // Each contig on its own, on several threads; but a consensus of pads
+  // only gets a warning, and the warnings come in the contigs' order.
+  const size_t nContigs = size_t(dapContigs_.length());
+  bool bPadsOnly = false;
+  for (size_t n = 0; n < nContigs && !bPadsOnly; ++n) {
+    const Contig* pContig = dapContigs_[int(n)];
+    const Ntide* a = pContig->pNtides();
+    int k = 0;
+    while (k < pContig->length() && a[k].bIsPad()) ++k;
+    bPadsOnly = pContig->length() > 0 && k == pContig->length();
   }
+  const unsigned nThreads = nLoadSaveThreads();
+  if (nThreads > 1 && nContigs > 1 && !bPadsOnly)
+    runInOrder(nContigs, nThreads, nContigs, cleanUp, [](size_t) {});
+  else
+    for (size_t n = 0; n < nContigs; ++n) cleanUp(n, 0);
 }
 
 void Assembly::readAndStoreChromatDir() {
@@ -282,17 +308,11 @@ void Assembly::complementContigsIfNecessary() {
 
 void Assembly::checkReadInfo() {
   const sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
-  // sized by the reads there are, never by the number the ace file declared
-  size_t nReads = 0;
-  for (int nContig = 0; nContig < dapContigs_.length(); ++nContig)
-    nReads += size_t(dapContigs_[nContig]->apLocatedFragment_.length());
-  readsSortedByReadName aReads(nReads, (char*)"checkReadInfo");
   long nTotal = 0, nForward = 0, nReverse = 0, nWalk = 0, nPcrEnd = 0, nUnknown = 0, nNotSetInPhd = 0;
   for (int nContig = 0; nContig < dapContigs_.length(); ++nContig) {
     Contig* pContig = dapContigs_[nContig];
     for (int n = 0; n < pContig->apLocatedFragment_.length(); ++n) {
       LocatedFragment* pLocFrag = pContig->apLocatedFragment_[n];
-      aReads.append(pLocFrag);
       ++nTotal;
       // a type still unset here was not given by the phd file
       if (pLocFrag->nReadType_ == 0) {
@@ -328,6 +348,19 @@ void Assembly::checkReadInfo() {
     noteWarningShown();
   }
 
+  // The read index, sorted the same way, tells whether two reads share a
+  // name; only then are the reads sorted here, for the first such pair in
+  // the order the message names them.
+  if (bReadsSortedByReadNameOutOfDate_ || !pReadsSortedByReadName_) setUpReadsSortedByReadName();
+  bool bSameNames = false;
+  for (int n = 0; n + 1 < pReadsSortedByReadName_->length() && !bSameNames; ++n)
+    bSameNames = (*pReadsSortedByReadName_)[n]->soGetName() == (*pReadsSortedByReadName_)[n + 1]->soGetName();
+  if (!bSameNames) return;
+  // sized by the reads there are, never by the number the ace file declared
+  readsSortedByReadName aReads(size_t(nTotal), (char*)"checkReadInfo");
+  for (int nContig = 0; nContig < dapContigs_.length(); ++nContig)
+    for (int n = 0; n < dapContigs_[nContig]->apLocatedFragment_.length(); ++n)
+      aReads.append(dapContigs_[nContig]->apLocatedFragment_[n]);
   aReads.resort();
   for (int n = 0; n + 1 < aReads.length(); ++n) {
     LocatedFragment* p1 = aReads[n];

@@ -3,20 +3,25 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "assembly.h"
 #include "bIsNumeric.h"
 #include "contig.h"
+#include "fileReadAhead.h"
 #include "filename.h"
 #include "fopenForReading.h"
 #include "locatedFragment.h"
+#include "modelHooks.h"
 #include "nAToIWithError.h"
+#include "orderedWork.h"
 #include "readingBuffer.h"
 #include "soAddCommas.h"
 #include "sorvelParameters.h"
@@ -80,16 +85,23 @@ struct lineFields {
   }
 };
 
+class aceAhead;
+
 class aceFileReader {
  public:
   aceFileReader(Assembly* pAssembly, const FileName& filAceFile)
       : pAssembly_(pAssembly), filAceFile_(filAceFile), settings_(currentAceReaderSettings()) {}
-  ~aceFileReader() {
-    free(szLine_);
-    if (pFile_) fclose(pFile_);
+  // A reader of contigs ahead of the one that reads the file in order (see
+  // aceAhead): it reads from pStream (not its own) and its contigs belong to
+  // no assembly until that reader takes them.
+  aceFileReader(FILE* pStream, long nFileSize, const FileName& filAceFile, const aceReaderSettings& settings)
+      : pAssembly_(nullptr), filAceFile_(filAceFile), settings_(settings), pFile_(pStream), bAhead_(true) {
+    nFileSize_ = nFileSize;
   }
+  ~aceFileReader();
 
   void parse(bool& bNotAceFormat2);
+  void closeFile();
   bool bReadLine();
   [[noreturn]] void parsePanic(const RWCString& soMessage, int nSourceLine,
                                const char* szSourceFile = szSource);
@@ -118,6 +130,10 @@ class aceFileReader {
   std::vector<dsWord> aDsWord_;
   readingBuffer buffer_;
   FILE* pFile_ = nullptr;
+  FILE* pFileRead_ = nullptr;  // the file, when pFile_ is a stream over it read ahead
+  bool bAhead_ = false;
+  std::unique_ptr<aceAhead> pAhead_;
+  size_t nRawLineLength_ = 0;  // the last line's bytes in the file
   size_t nLineCapacity_ = 0;
   long nCurrentLine_ = 0;
   std::string soBases_;
@@ -134,6 +150,7 @@ class aceFileReader {
     const ssize_t n = getline(&szLine_, &nLineCapacity_, pFile_);
     if (n < 0) return false;
     nLineLength_ = size_t(n);
+    nRawLineLength_ = size_t(n);
     ++nCurrentLine_;
     // a carriage return before the newline ends the line like the newline
     if (nLineLength_ >= 2 && szLine_[nLineLength_ - 1] == '\n' && szLine_[nLineLength_ - 2] == '\r') {
@@ -162,6 +179,19 @@ class aceFileReader {
 
   void getAssemblyLine(bool& bNotAceFormat2, int& nContigs, int& nReads);
   Contig* getContigLine(int& nPaddedBases, int& nReads, int& nBaseSegments);
+  void readContigAfterItsLine(Contig* pContig, int nPaddedBases, int nContigReads, int nBaseSegments);
+  static bool bBigContig(int nPaddedBases, int nContigReads, int nBaseSegments) {
+    return nContigReads > 1000000 || nBaseSegments > 1000000 || nPaddedBases > 1000000;
+  }
+
+ public:
+  // for aceAhead
+  Contig* pReadContigAhead(bool& bBig);
+  void takeContigReadAhead(Contig* pContig, bool bBig, long nLinesAfterItsLine, const std::string& sLastLine);
+  size_t nRawLineLength() const { return nRawLineLength_; }
+  Contig* pContigBeingRead_ = nullptr;  // ahead: the contig made so far
+
+ private:
   void getBases(long nDeclared, const RWCString& soEndOfFileMessage, bool bContig,
                 const RWCString& soName);
   void getContigConsensusBaseQualities(Contig* pContig);
@@ -213,8 +243,8 @@ void aceFileReader::getAssemblyLine(bool& bNotAceFormat2, int& nContigs, int& nR
 
 // ---- CO ----
 
+// The contig of the CO line just read.
 Contig* aceFileReader::getContigLine(int& nPaddedBases, int& nReads, int& nBaseSegments) {
-  findLine("CO ", "premature end of file while expecting CO line", __LINE__);
   lineFields f;
   f.split(szLine_, nLineLength_, 6);
   const RWCString soHead =
@@ -233,7 +263,10 @@ Contig* aceFileReader::getContigLine(int& nPaddedBases, int& nReads, int& nBaseS
   // the read index is sized by the declaration only up to a limit
   const int nReserve = int(nPreallocationFor(nReads));
   Contig* pContig = new Contig((char*)f.aField[1].c_str(), nReserve, 0, bComplemented, pAssembly_);
-  pAssembly_->addContig(pContig);
+  if (bAhead_)
+    pContigBeingRead_ = pContig;
+  else
+    pAssembly_->addContig(pContig);
   return pContig;
 }
 
@@ -737,6 +770,7 @@ void aceFileReader::getMiscTags() {
 // ---- progress ----
 
 void aceFileReader::printProgress() {
+  if (bAhead_) return;  // the reader in order shows the contig's reads when it takes it
   ++nReadsReadSoFar_;
   const long n = nReadsReadSoFar_;
   const bool bPrint = n <= 19 || (n % 1000 == 0 && n <= 9999) || (n % 10000 == 0 && n <= 99999) || n % 100000 == 0;
@@ -745,6 +779,140 @@ void aceFileReader::printProgress() {
   const long long nPercent = nDeclaredReads_ > 0 ? (long long)n * 100 / (2LL * nDeclaredReads_) : 50;
   printf("%lld%% done.  %s reads read so far...\n", nPercent, soAddCommas(n).data());
   fflush(stdout);
+}
+
+// ---- reading ahead ----
+
+// Reading the contigs of an ace file ahead on several threads (see
+// fileReadAhead.h): a thread reads each contig from its CO line with a
+// reader of its own, exceptions kept quiet, into a contig of no assembly.
+// The reader in order, having read a CO line, takes the contig read from
+// there, if that went without fault, instead of reading it: it gets the
+// same contig and the same messages (the progress lines), and its stream,
+// line counter and last line are as reading would have left them. A
+// contig that failed it reads itself, with its messages.
+std::atomic<long> nTaken{0};
+
+class aceAhead : public fileReadAhead {
+ public:
+  static std::unique_ptr<aceAhead> pStart(FILE* pFile, const FileName& filAceFile, const aceReaderSettings& settings,
+                                          unsigned nThreads) {
+    const int nFd = fileno(pFile);
+    struct stat st;
+    if (nThreads < 2 || nFd < 0 || fstat(nFd, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+    const size_t nChunkBytes = nChunkBytesFor(long(st.st_size), nThreads);
+    if (!nChunkBytes) return nullptr;
+    return std::unique_ptr<aceAhead>(
+        new aceAhead(nFd, long(st.st_size), nChunkBytes, nThreads, filAceFile, settings));
+  }
+  ~aceAhead() override {
+    stop();
+    for (size_t n = nCursor(); n < aContigs_.size(); ++n) chunkPassed(n);
+  }
+
+  // With the reader's CO line just read: gives it the contig read ahead from
+  // there; false, with nothing done, when there is none.
+  bool bTakeContig(aceFileReader& reader) {
+    size_t nChunk = 0, nEntry = 0;
+    if (!bEntryOfLineJustRead(reader.nRawLineLength(), nChunk, nEntry) || nEntry >= aContigs_[nChunk].size())
+      return false;
+    contigAhead& r = aContigs_[nChunk][nEntry];
+    if (!r.pContig || fseek(pStream(), r.lAfter, SEEK_SET) != 0) return false;
+    Contig* pContig = r.pContig;
+    r.pContig = nullptr;
+    reader.takeContigReadAhead(pContig, r.bBig, r.nLinesAfterItsLine, r.sLastLine);
+    ++nTaken;
+    return true;
+  }
+
+ private:
+  struct contigAhead {
+    Contig* pContig = nullptr;  // read without fault, not yet taken
+    Contig* pFailed = nullptr;  // what was made of it when reading failed
+    bool bBig = false;
+    long lAfter = 0;
+    long nLinesAfterItsLine = 0;
+    std::string sLastLine;
+  };
+
+  aceAhead(int nFd, long lSize, size_t nChunkBytes, unsigned nThreads, const FileName& filAceFile,
+           const aceReaderSettings& settings)
+      : fileReadAhead(nFd, lSize, nChunkBytes, "CO "), nFileSize_(lSize), filAceFile_(filAceFile),
+        settings_(settings), aContigs_(nChunks()) {
+    // The reader in order reads only the CO line of a contig taken: the
+    // bytes go, and the threads may read far ahead (what they make is the
+    // assembly's anyway).
+    start(nThreads, 8, false);
+  }
+
+  void readEntriesAhead(size_t nChunk, unsigned, FILE* pChunkStream) override {
+    const chunk& c = chunkAt(nChunk);
+    std::vector<contigAhead>& a = aContigs_[nChunk];
+    a.resize(c.aStarts.size());
+    aceFileReader reader(pChunkStream, nFileSize_, filAceFile_, settings_);
+    for (size_t n = 0; n < a.size(); ++n) {
+      if (!bMoveStreamTo(pChunkStream, c.aStarts[n])) continue;
+      try {
+        bool bBig = false;
+        Contig* pContig = reader.pReadContigAhead(bBig);
+        const long lAfter = ftell(pChunkStream);
+        if (!pContig || lAfter < 0) {
+          a[n].pFailed = pContig;
+          continue;
+        }
+        a[n].pContig = pContig;
+        a[n].bBig = bBig;
+        a[n].lAfter = lAfter;
+        a[n].nLinesAfterItsLine = reader.nGetCurrentLine() - 1;
+        a[n].sLastLine.assign(reader.szLine_, reader.nLineLength_);
+      } catch (...) {
+        a[n].pFailed = reader.pContigBeingRead_;
+        reader.pContigBeingRead_ = nullptr;
+      }
+    }
+  }
+
+  // Contigs not taken go, on the reading thread (a contig's going tells the
+  // windows).
+  void chunkPassed(size_t nChunk) override {
+    for (contigAhead& r : aContigs_[nChunk]) {
+      discard(r.pContig);
+      discard(r.pFailed);
+    }
+    std::vector<contigAhead>().swap(aContigs_[nChunk]);
+  }
+
+  static void discard(Contig*& pContig) {
+    if (!pContig) return;
+    for (int n = 0; n < pContig->apLocatedFragment_.length(); ++n) {
+      pContig->apLocatedFragment_[n]->aWholeReadItems_.clearAndDestroy();
+      delete pContig->apLocatedFragment_[n];
+    }
+    pContig->aConsensusTags_.clearAndDestroy();
+    delete pContig;
+    pContig = nullptr;
+  }
+
+  const long nFileSize_;
+  FileName filAceFile_;
+  aceReaderSettings settings_;
+  std::vector<std::vector<contigAhead>> aContigs_;  // for each entry of each chunk
+};
+
+aceFileReader::~aceFileReader() {
+  free(szLine_);
+  if (!bAhead_) closeFile();
+}
+
+void aceFileReader::closeFile() {
+  if (pAhead_) {
+    // the stream goes with it
+    pAhead_.reset();
+    pFile_ = pFileRead_;
+    pFileRead_ = nullptr;
+  }
+  if (pFile_) fclose(pFile_);
+  pFile_ = nullptr;
 }
 
 // ---- the whole file ----
@@ -756,54 +924,107 @@ void aceFileReader::parse(bool& bNotAceFormat2) {
   if (!pFile_) throw SysRequestFailed(RWCString("Unable to open file ") + filAceFile_ + "\n", true);
   struct stat st;
   nFileSize_ = fstat(fileno(pFile_), &st) == 0 ? long(st.st_size) : 0;
-  buffer_.attachTo(pFile_);
+  pAhead_ = aceAhead::pStart(pFile_, filAceFile_, settings_, nLoadSaveThreads());
+  if (pAhead_) {
+    pFileRead_ = pFile_;
+    pFile_ = pAhead_->pStream();
+  } else {
+    buffer_.attachTo(pFile_);
+  }
+  aceAhead* const pAhead = pAhead_.get();
 
   int nContigs = 0, nReads = 0;
   getAssemblyLine(bNotAceFormat2, nContigs, nReads);
   if (bNotAceFormat2) {
-    fclose(pFile_);
-    pFile_ = nullptr;
+    closeFile();
     return;
   }
   pAssembly_->nNumberOfReads_ = nReads;
   nDeclaredReads_ = nReads;
 
   for (int nContig = 0; nContig < nContigs; ++nContig) {
+    findLine("CO ", "premature end of file while expecting CO line", __LINE__);
+    if (pAhead && pAhead->bTakeContig(*this)) continue;
     int nPaddedBases = 0, nContigReads = 0, nBaseSegments = 0;
     Contig* pContig = getContigLine(nPaddedBases, nContigReads, nBaseSegments);
-    if (nContigReads > 1000000 || nBaseSegments > 1000000 || nPaddedBases > 1000000) {
+    if (bBigContig(nPaddedBases, nContigReads, nBaseSegments)) {
       printf("big contig %s--please wait...\n", pContig->soGetName().data());
       fflush(stdout);
     }
-    getBases(nPaddedBases,
-             RWCString("premature end of file while reading Contig bases for contig ") + pContig->soGetName(), true,
-             pContig->soGetName());
-    pContig->setSequence3((char*)soBases_.data(), int(soBases_.size()));
-    pContig->setUnpaddedPositionsArray();
-    getContigConsensusBaseQualities(pContig);
-    getAssembledFromBlock(pContig, nContigReads);
-    getBaseSegments(nBaseSegments);
-    for (int nRead = 0; nRead < nContigReads; ++nRead) {
-      int nWholeReadItems = 0, nReadTags = 0;
-      LocatedFragment* pLocFrag = getReadBases(pContig, nWholeReadItems, nReadTags);
-      getReadQualAndAlignClipping(pLocFrag);
-      getReadDescription(pLocFrag);
-      for (int nTag = 0; nTag < nReadTags; ++nTag) {
-        findLine("RT{", "premature end of file while expecting RT line", __LINE__);
-        readReadTagAfterFirstLine(pLocFrag);
-      }
-      printProgress();
-    }
-    pContig->updateFirstAndLastDisplayableContigPos();
-    throwErrorIfReadsAreNotOnConsensus(pContig);
+    readContigAfterItsLine(pContig, nPaddedBases, nContigReads, nBaseSegments);
   }
   getMiscTags();
-  fclose(pFile_);
-  pFile_ = nullptr;
+  closeFile();
   pAssembly_->nLastUsedOligoNumber_ = nHighestOligoNumber;
 }
 
+// The contig's records after its CO line, through its reads.
+void aceFileReader::readContigAfterItsLine(Contig* pContig, int nPaddedBases, int nContigReads, int nBaseSegments) {
+  getBases(nPaddedBases,
+           RWCString("premature end of file while reading Contig bases for contig ") + pContig->soGetName(), true,
+           pContig->soGetName());
+  pContig->setSequence3((char*)soBases_.data(), int(soBases_.size()));
+  pContig->setUnpaddedPositionsArray();
+  getContigConsensusBaseQualities(pContig);
+  getAssembledFromBlock(pContig, nContigReads);
+  getBaseSegments(nBaseSegments);
+  for (int nRead = 0; nRead < nContigReads; ++nRead) {
+    int nWholeReadItems = 0, nReadTags = 0;
+    LocatedFragment* pLocFrag = getReadBases(pContig, nWholeReadItems, nReadTags);
+    getReadQualAndAlignClipping(pLocFrag);
+    getReadDescription(pLocFrag);
+    for (int nTag = 0; nTag < nReadTags; ++nTag) {
+      findLine("RT{", "premature end of file while expecting RT line", __LINE__);
+      readReadTagAfterFirstLine(pLocFrag);
+    }
+    printProgress();
+  }
+  pContig->updateFirstAndLastDisplayableContigPos();
+  throwErrorIfReadsAreNotOnConsensus(pContig);
+}
+
+// Ahead: the contig whose CO line is the next line, read as the reader in
+// order would (exceptions are quiet on the thread).
+Contig* aceFileReader::pReadContigAhead(bool& bBig) {
+  pContigBeingRead_ = nullptr;
+  nCurrentLine_ = 0;
+  if (!bReadLine()) return nullptr;
+  int nPaddedBases = 0, nContigReads = 0, nBaseSegments = 0;
+  Contig* pContig = getContigLine(nPaddedBases, nContigReads, nBaseSegments);
+  bBig = bBigContig(nPaddedBases, nContigReads, nBaseSegments);
+  readContigAfterItsLine(pContig, nPaddedBases, nContigReads, nBaseSegments);
+  pContigBeingRead_ = nullptr;
+  return pContig;
+}
+
+// In order: what reading the contig gives, with a contig read ahead from
+// the CO line just read to the last line given.
+void aceFileReader::takeContigReadAhead(Contig* pContig, bool bBig, long nLinesAfterItsLine,
+                                        const std::string& sLastLine) {
+  pAssembly_->addContig(pContig);
+  // each read's joining its contig says that the assembly's read index is out of date
+  if (pContig->nGetNumberOfFragsInContig() > 0 && getModelHooks().pfnSetAssemblyReadIndexStale)
+    getModelHooks().pfnSetAssemblyReadIndexStale(pAssembly_);
+  if (bBig) {
+    printf("big contig %s--please wait...\n", pContig->soGetName().data());
+    fflush(stdout);
+  }
+  for (int n = 0; n < pContig->nGetNumberOfFragsInContig(); ++n) printProgress();
+  nCurrentLine_ += nLinesAfterItsLine;
+  if (nLineCapacity_ < sLastLine.size() + 1) {
+    char* sz = static_cast<char*>(realloc(szLine_, sLastLine.size() + 1));
+    if (!sz) throw std::bad_alloc();
+    szLine_ = sz;
+    nLineCapacity_ = sLastLine.size() + 1;
+  }
+  memcpy(szLine_, sLastLine.data(), sLastLine.size());
+  szLine_[sLastLine.size()] = 0;
+  nLineLength_ = sLastLine.size();
+}
+
 }  // namespace
+
+long nContigsTakenAhead() { return nTaken; }
 
 void Assembly::parseAceFile(const FileName& filAceFile, bool& bNotAceFormat2) {
   struct beingRead {

@@ -21,4 +21,8 @@ struct aceReaderSettings {
 };
 aceReaderSettings& getAceReaderSettingDefaults();
 
+// How many contigs the reader took from its threads reading ahead, since the
+// program started (tests see that the parallel way was taken).
+long nContigsTakenAhead();
+
 #endif

@@ -69,7 +69,8 @@ int nReadPhdDnaSection(LocatedFragment* pLocFrag, bool bPeaks, bool bMaxGiven,
   }
   nPos -= nStep;  // the walk starts just before it
 
-  const int nUnpadded = pLocFrag->nGetUnpaddedSeqLength();
+  // the read's unpadded length, counted only for a message
+  auto nUnpadded = [pLocFrag] { return pLocFrag->nGetUnpaddedSeqLength(); };
   // padded position n is aNtide[n - 1]; the walk below keeps n in 1..nPadded
   Ntide* const aNtide = &(*pLocFrag)[1];
   int nCount = 0;
@@ -128,7 +129,7 @@ int nReadPhdDnaSection(LocatedFragment* pLocFrag, bool bPeaks, bool bMaxGiven,
                            "phd file but only %d unpadded bases in ace file"
                          : "too many bases in phd file for uncomplemented read.  At least %d "
                            "bases in phd file but only %d unpadded bases in ace file",
-                   nCount, nUnpadded));
+                   nCount, nUnpadded()));
     while (aNtide[nPos - 1].bIsPad()) {
       nPos += nStep;
       if (nPos < 1 || nPos > nPadded)
@@ -138,7 +139,7 @@ int nReadPhdDnaSection(LocatedFragment* pLocFrag, bool bPeaks, bool bMaxGiven,
                              "bases in phd file but only %d unpadded bases in ace file"
                            : "too many bases in phd file for uncomplemented read.  (2) At least "
                              "%d bases in phd file but only %d unpadded bases in ace file",
-                     nCount, nUnpadded));
+                     nCount, nUnpadded()));
     }
     // a lower-case letter passes the letter check unchanged
     const char* szLine = st.line_.sz();
@@ -163,9 +164,12 @@ int nReadPhdDnaSection(LocatedFragment* pLocFrag, bool bPeaks, bool bMaxGiven,
       if (pLocFrag->cWhichPeakPositionsAreUsed_ != 'n') pLocFrag->setPointPos(nPos, nPeak);
     }
   }
-  if (nCount != nUnpadded)
+  // every base of the read was read unless one follows the last one read
+  bool bBasesLeft = false;
+  for (int n = nPos + nStep; n >= 1 && n <= nPadded && !bBasesLeft; n += nStep) bBasesLeft = !aNtide[n - 1].bIsPad();
+  if (bBasesLeft)
     reader.countError(__LINE__,
                       soFormat("The phd file has only %d bases but the ace file has %d bases",
-                               nCount, nUnpadded));
+                               nCount, nUnpadded()));
   return nCount;
 }

@@ -51,7 +51,8 @@ void phdLineBuffer::set(const char* sz) {
 }
 
 phdReaderState& getPhdReaderState() {
-  static phdReaderState state;
+  // one per thread: threads reading a ball ahead each keep their own
+  static thread_local phdReaderState state;
   return state;
 }
 

@@ -118,7 +118,8 @@ inline void skipInStreamBuffer(FILE* pFile, size_t n) {
 }
 
 // The line buffer and line counter shared by the phd-ball, single phd file
-// and tag readers (one file is read at a time).
+// and tag readers (one file is read at a time on a thread; each thread has
+// its own).
 struct phdReaderState {
   phdLineBuffer line_;
   long nLine_ = 0;

@@ -4,12 +4,15 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <memory>
 
 #include "baseTables.h"
 #include "bIsNumeric.h"
 #include "fopenForReading.h"
 #include "locatedFragment.h"
 #include "nAToIWithError.h"
+#include "orderedWork.h"
+#include "phdBallAhead.h"
 #include "phdDnaLine.h"
 #include "phdDnaSection.h"
 #include "phdReaderState.h"
@@ -86,6 +89,7 @@ bool bLetterToLower(int nSourceLine, bool bQuoteWholeLine) {
 }
 
 struct ballComment {
+  unsigned nKeysTaken = 0;  // phdBallKey bits of the keys given to the read
   bool bTimeSeen = false;
   RWCString soTime;
   bool bMaxGiven = false;
@@ -143,22 +147,28 @@ void readComment(FILE* pFile, LocatedFragment* pLocFrag, ballComment& c, bool bC
       c.bTimeSeen = true;
     } else if (st.line_.bStartsWith("ABI_THUMBPRINT:")) {
       pLocFrag->soABIThumbprint_ = soGetRestOfLine(sz, 15);
+      c.nKeysTaken |= phdBallKeyABIThumbprint;
     } else if (st.line_.bStartsWith("OMBRY_VERSION:")) {
       pLocFrag->soOmbryVersion_ = soGetRestOfLine(sz, 14);
+      c.nKeysTaken |= phdBallKeyOmbryVersion;
     } else if (st.line_.bStartsWith("CALL_METHOD:")) {
       pLocFrag->soCallMethod_ = soGetRestOfLine(sz, 12);
+      c.nKeysTaken |= phdBallKeyCallMethod;
     } else if (st.line_.bStartsWith("QUALITY_LEVELS:")) {
       pLocFrag->nQualityLevels_ = nNumericRest(sz, 15, __LINE__, "quality levels not numeric");
+      c.nKeysTaken |= phdBallKeyQualityLevels;
     } else if (st.line_.bStartsWith("CHEM:")) {
       if (st.line_.length() <= 6)
         throw InputDataError(
             soParseError(__LINE__, "line should have been CHEM: (prim, term, or unknown)"));
       pLocFrag->soChemistry_ = soGetRestOfLine(sz, 5);
+      c.nKeysTaken |= phdBallKeyChemistry;
     } else if (st.line_.bStartsWith("DYE:")) {
       if (st.line_.length() <= 5)
         throw InputDataError(soParseError(
             __LINE__, "line should have been DYE: ( rhod, big, ET, d-rhod, or unknown )"));
       pLocFrag->soDye_ = soGetRestOfLine(sz, 4);
+      c.nKeysTaken |= phdBallKeyDye;
     } else if (bChromatKey && st.line_.bStartsWith("CHROMAT_FILE:")) {
       if (st.line_.length() <= 13)
         throw InputDataError(
@@ -204,11 +214,7 @@ bool bNextBlockStart(FILE* pFile, bool bHaveLine, phdBlockStart& block) {
     while (!st.line_.bStartsWith("BEGIN_SEQUENCE"));
   }
   block.soLine = st.line_.sz();
-  // the words after the keyword, as the ball-to-FASTA reader takes them (a
-  // line that runs the keyword into the name still starts a block)
-  RWCTokenizer tok(RWCString(st.line_.sz() + 14));
-  block.soName = tok();
-  block.soVersion = tok();
+  splitBeginSequenceLine(st.line_.sz(), block.soName, block.soVersion);
   return true;
 }
 
@@ -256,6 +262,14 @@ class ballDnaReader : public phdDnaSectionReader {
 
 }  // namespace
 
+void splitBeginSequenceLine(const char* szLine, RWCString& soName, RWCString& soVersion) {
+  // the words after the keyword, as the ball-to-FASTA reader takes them (a
+  // line that runs the keyword into the name still starts a block)
+  RWCTokenizer tok(RWCString(szLine + 14));
+  soName = tok();
+  soVersion = tok();
+}
+
 RWCString soRelativePhdBallName(const RWCString& soBall) {
   RWCString so = soBall;
   const RWCString soDir = pGetPhdReaderParameters()->filPhdBallDirectory_;
@@ -265,11 +279,19 @@ RWCString soRelativePhdBallName(const RWCString& soBall) {
 
 void processCommentAndDna(phdBallAssembly& assembly, LocatedFragment* pLocFrag, FILE* pFile,
                           int& nBasesRead) {
+  unsigned nKeysTaken = 0;
+  processCommentAndDna(assembly, pLocFrag, pFile, nBasesRead, nKeysTaken);
+}
+
+void processCommentAndDna(phdBallAssembly& assembly, LocatedFragment* pLocFrag, FILE* pFile,
+                          int& nBasesRead, unsigned& nKeysTaken) {
   nBasesRead = 0;
+  nKeysTaken = 0;
   pLocFrag->bPHDRead_ = true;
   pLocFrag->bPHDHasTraceArrayIndexes_ = false;
   ballComment c;
   readComment(pFile, pLocFrag, c, false);
+  nKeysTaken = c.nKeysTaken;
   takeTraceIndexesAndRequireTime(pLocFrag, c);
   if (c.soTime != pLocFrag->soPHDTimeStamp_ && !pGetPhdReaderParameters()->bAllowTimestampMismatch_)
     throw InputDataError("phdball timestamp mismatch:  ace file says " +
@@ -385,21 +407,30 @@ void readFileOfPhdFiles(phdBallAssembly& assembly, const FileName& filBall) {
   st.nLine_ = 0;
   std::cerr << "opening " << filBall.data() << "\n";
   readingBuffer buffer;
-  FILE* pFile = fopenForReading(filBall.data());
-  if (!pFile)
+  FILE* pBall = fopenForReading(filBall.data());
+  if (!pBall)
     throw InputDataError("could not open phd ball file " + filBall + "\n" + soGetSystemErrorTail(errno));
   struct closer {
     FILE* p;
     ~closer() { fclose(p); }
-  } closeBall{pFile};
-  buffer.attachTo(pFile);
+  } closeBall{pBall};
+  // Read ahead in parallel, the stream holds the same bytes as the ball.
+  std::unique_ptr<phdBallAhead> pAhead = phdBallAhead::pStart(assembly, pBall, nLoadSaveThreads());
+  FILE* const pFile = pAhead ? pAhead->pStream() : pBall;
+  if (!pAhead) buffer.attachTo(pBall);
 
   long nFound = 0;
+
   bool bHaveLine = false;  // a BEGIN_SEQUENCE line is already in the buffer
+  aheadEntry* pEntry = nullptr;  // the entry being read, when read ahead
+  bool bRightAfterBeginLine = false;  // nothing of it was read after its first line
   for (;;) {
+    if (!bHaveLine && bRightAfterBeginLine && pEntry) bHaveLine = pAhead->bMoveToNextEntry(*pEntry);
     phdBlockStart block;
     if (!bNextBlockStart(pFile, bHaveLine, block)) break;
     bHaveLine = false;
+    pEntry = pAhead ? pAhead->pEntryOfLineJustRead() : nullptr;
+    bRightAfterBeginLine = true;
     ++nFound;
     if (bShowProgress(nFound)) {
       std::cerr << "read phd files in " << filBall.data() << "  found: " << soAddCommas(nFound).data()
@@ -410,12 +441,17 @@ void readFileOfPhdFiles(phdBallAssembly& assembly, const FileName& filBall) {
     const RWCString& soBeginLine = block.soLine;
     RWCString& soName = block.soName;
     const RWCString& soVersion = block.soVersion;
-    LocatedFragment* pLocFrag = assembly.pGetLocatedFragmentByName(soName);
-    if (!pLocFrag && pCP->bMaybeConvertSlashesToDotsInPhdBallReadNames_ && soName.bContainsChar('/')) {
-      soName.translate("/", ".");
+    // a read looked for ahead was looked for in the same way
+    LocatedFragment* pLocFrag = pEntry && pEntry->bLookedUp ? pEntry->pFound : nullptr;
+    if (!pEntry || !pEntry->bLookedUp) {
       pLocFrag = assembly.pGetLocatedFragmentByName(soName);
+      if (!pLocFrag && pCP->bMaybeConvertSlashesToDotsInPhdBallReadNames_ && soName.bContainsChar('/')) {
+        soName.translate("/", ".");
+        pLocFrag = assembly.pGetLocatedFragmentByName(soName);
+      }
     }
     if (!pLocFrag) continue;
+    if (pAhead) pAhead->beforeReadingFor(pLocFrag);
     int nVersion = 1;
     if (!soVersion.isNull()) {
       if (!bIsNumeric(soVersion) || nAToIWithError(soVersion.data(), nVersion) != 1)
@@ -423,18 +459,21 @@ void readFileOfPhdFiles(phdBallAssembly& assembly, const FileName& filBall) {
                              " has bad version");
     }
     if (nVersion != pLocFrag->nVersion_ && nVersion != 1) continue;
+    bRightAfterBeginLine = false;
     ++pCP->nPhdFilesRead_;
     if (nVersion != pLocFrag->nVersion_) {
       processCommentAndDnaForOriginalBaseCalls(assembly, pLocFrag, pFile);
       continue;
     }
     int nBasesRead = 0;
-    try {
-      processCommentAndDna(assembly, pLocFrag, pFile, nBasesRead);
-    } catch (ExceptionBase&) {
-      // the exception reported itself; the read's own phd file is tried later
-      pLocFrag->bPHDRead_ = false;
-      continue;
+    if (!pEntry || !pAhead->bApplyCommentAndDna(*pEntry, pLocFrag, nBasesRead)) {
+      try {
+        processCommentAndDna(assembly, pLocFrag, pFile, nBasesRead);
+      } catch (ExceptionBase&) {
+        // the exception reported itself; the read's own phd file is tried later
+        pLocFrag->bPHDRead_ = false;
+        continue;
+      }
     }
     bool bEndOfFile = false;
     bool bFoundBeginSequence = false;
@@ -443,6 +482,7 @@ void readFileOfPhdFiles(phdBallAssembly& assembly, const FileName& filBall) {
     if (bEndOfFile) break;
     bHaveLine = true;
   }
+  if (pAhead) pAhead->finish();
   std::cerr << "Number of phd blocks used from " << filBall.data() << ": "
             << soAddCommas(pCP->nPhdFilesRead_).data() << "\n";
   std::cerr.flush();

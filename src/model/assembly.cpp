@@ -8,11 +8,14 @@
 
 #include "bIsNumericMaybeWithWhitespace.h"
 #include "contig.h"
+#include "contigEndPair.h"
 #include "filGetCurrentDirectory.h"
+#include "fwdRevPair.h"
 #include "locatedFragment.h"
 #include "modelHooks.h"
 #include "nGetTrailingNumber.h"
 #include "soAddCommas.h"
+#include "subcloneTTemplate.h"
 #include "tag.h"
 #include "tagType.h"
 #include "vek_exception.h"
@@ -147,7 +150,8 @@ Assembly::Assembly(const FileName& filAceFile, bool bMakeGlobal, bool bSkipFileO
       apScaffoldStartContigs_(0, "Assembly::apScaffoldStartContigs_"),
       aScaffoldIsCircular_(0, "Assembly::aScaffoldIsCircular_"),
       apRealContigs_(0, "Assembly::apRealContigs_"),
-      aChromatDirectoryFiles_(64, "Assembly::aChromatDirectoryFiles_") {
+      aChromatDirectoryFiles_(64, "Assembly::aChromatDirectoryFiles_"),
+      apRetiredTemplates_(0, "Assembly::apRetiredTemplates_") {
   initialiseMembers();
   bSkipFileOfPhdFiles_ = bSkipFileOfPhdFiles;
   installModelHooks();
@@ -192,6 +196,25 @@ Assembly* Assembly::pAssemblyBeingRead_ = nullptr;
 Assembly::~Assembly() {
   if (pCurrentAssembly == this) pCurrentAssembly = nullptr;
   if (pAssemblyBeingRead_ == this) pAssemblyBeingRead_ = nullptr;
+  // The template records: the per-contig copies, then the records of the
+  // last build and of earlier ones.
+  for (int c = 0; c < dapContigs_.length(); ++c) {
+    RWTPtrOrderedVector<subcloneTTemplate>& a = dapContigs_[c]->aSubcloneTemplates_;
+    for (int n = 0; n < a.length(); ++n)
+      if (!(a[n]->aReads_.length() > 0 && a[n]->aReads_[0]->pSubcloneTemplate_ == a[n])) delete a[n];
+    a.nCurrentLength_ = 0;
+  }
+  apTemplatesSortedByName_.clearAndDestroy();
+  apRetiredTemplates_.clearAndDestroy();
+  if (pContigEndPairArray_) {
+    for (int n = 0; n < pContigEndPairArray_->length(); ++n) delete (*pContigEndPairArray_)[n]->pTemplates_;
+    pContigEndPairArray_->clearAndDestroy();
+    delete pContigEndPairArray_;
+  }
+  if (pFilteredInconsistentFwdRevPairs_) {
+    pFilteredInconsistentFwdRevPairs_->clearAndDestroy();
+    delete pFilteredInconsistentFwdRevPairs_;
+  }
   // The contigs leave the list before they go, so that their destructors
   // find nothing to remove.
   while (dapContigs_.length() > 0) {

@@ -1,5 +1,8 @@
 #include "assemblyIndexes.h"
 
+#include <string>
+#include <vector>
+
 #include <algorithm>
 #include <iostream>
 
@@ -78,7 +81,28 @@ bool readsSortedByTemplateName::bIsSorted2() {
 }
 
 void readsSortedByTemplateName::resort2() {
-  stableSortPointers(*this, cmp2);
+  // The keys are copied beside the pointers first: short template names then
+  // sit in the sorted array itself, so that comparing them does not visit
+  // every read again (which, scattered over memory, costs more than the
+  // sort). The order is cmp2's.
+  struct keyedRead {
+    std::string sTemplate;
+    const LocatedFragment* pRead;
+  };
+  const int nLength = length();
+  if (nLength < 2) return;
+  std::vector<keyedRead> a;
+  a.reserve((size_t)nLength);
+  for (int n = 0; n < nLength; ++n) {
+    const RWCString so = soReadTemplate((*this)[n]);
+    a.push_back({std::string(so.data(), so.length()), (*this)[n]});
+  }
+  std::stable_sort(a.begin(), a.end(), [](const keyedRead& k1, const keyedRead& k2) {
+    const int c = k1.sTemplate.compare(k2.sTemplate);
+    if (c != 0) return c < 0;
+    return k1.pRead->soGetName() < k2.pRead->soGetName();
+  });
+  for (int n = 0; n < nLength; ++n) (*this)[n] = const_cast<LocatedFragment*>(a[(size_t)n].pRead);
   if (!bIsSorted2())
     throw ProgramLogicError(RWCString("File '") + vekBaseName(__FILE__) + "', line " + __LINE__ +
                             " readsSortedByTemplateName::resort2 didn't work\n");

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "assembly.h"
 #include "bReadLongLine.h"
@@ -126,12 +128,12 @@ void Assembly::clearAndResizeContigTemplateArrays() {
   }
 }
 
+// Only a capacity: the reads of the contigs, without visiting each read (a
+// pass over every read of a large assembly costs more than the room).
 int Assembly::nGetNumberOfReadsInAssemblyWithTemplates() {
-  int nCount = 0;
-  forEachRead(this, [&](LocatedFragment* p) {
-    if (p->soChemistry_ != "solexa" && p->soChemistry_ != "454" && !p->bIsAFakeRead()) ++nCount;
-  });
-  return nCount;
+  long long nCount = 0;
+  for (int c = 0; c < nNumContigs(); ++c) nCount += pGetContig(c)->nGetNumberOfFragsInContig();
+  return (int)std::min<long long>(nCount, 2000000000LL);
 }
 
 void Assembly::setContigTemplateArrays() {
@@ -144,7 +146,15 @@ void Assembly::setContigTemplateArrays() {
   }
   setAllContigHighQualitySegments();
   clearAndResizeContigTemplateArrays();
-  for (int n = 0; n < apTemplatesSortedByName_.length(); ++n) apRetiredTemplates_.append(apTemplatesSortedByName_[n]);
+  // the records of the last build, by name, to be reused for the same
+  // templates: whatever still points to one of them stays valid
+  std::unordered_map<std::string, subcloneTTemplate*> aEarlier;
+  aEarlier.reserve((size_t)apTemplatesSortedByName_.length());
+  for (int n = 0; n < apTemplatesSortedByName_.length(); ++n) {
+    subcloneTTemplate* p = apTemplatesSortedByName_[n];
+    if (!aEarlier.emplace(std::string(p->soTemplateName_.data(), p->soTemplateName_.length()), p).second)
+      apRetiredTemplates_.append(p);
+  }
   emptyPointerVector(apTemplatesSortedByName_);
 
   const int nCapacity = nGetNumberOfReadsInAssemblyWithTemplates();
@@ -158,6 +168,7 @@ void Assembly::setContigTemplateArrays() {
   // no mate survives from an earlier pairing (its read may be gone)
   forEachRead(this, [&](LocatedFragment* p) {
     p->pMate_ = nullptr;
+    p->pSubcloneTemplate_ = nullptr;
     p->setDefaultTemplateNameIfNecessary();
     if (p->bIsWholeCloneTemplateNotSubcloneTemplate() || p->bIsAFakeRead() || p->bIsAnUnpairedShortRead()) return;
     pReadsSortedByTemplateName_->append(p);
@@ -173,7 +184,15 @@ void Assembly::setContigTemplateArrays() {
     LocatedFragment* pRead = (*pReadsSortedByTemplateName_)[n];
     if (!pCurrent || pRead->soGetTemplateName() != soCurrent) {
       soCurrent = pRead->soGetTemplateName();
-      pCurrent = new subcloneTTemplate(pRead);
+      auto it = aEarlier.find(std::string(soCurrent.data(), soCurrent.length()));
+      if (it == aEarlier.end()) {
+        pCurrent = new subcloneTTemplate(pRead);
+      } else {
+        pCurrent = it->second;
+        aEarlier.erase(it);
+        pCurrent->resetForRead(pRead);
+        apTemplatesSortedByName_.append(pCurrent);
+      }
     } else {
       pCurrent->aReads_.append(pRead);
       pRead->pSubcloneTemplate_ = pCurrent;
@@ -193,6 +212,7 @@ void Assembly::setContigTemplateArrays() {
       pLastRev = pRead;
     }
   }
+  for (auto& earlier : aEarlier) apRetiredTemplates_.append(earlier.second);
   sortTemplatesByTemplateName();
   assignLibrariesToSubcloneTTemplates();
   for (int n = 0; n < apTemplatesSortedByName_.length(); ++n) apTemplatesSortedByName_[n]->processingAfterAllReadsAdded();

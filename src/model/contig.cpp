@@ -215,7 +215,9 @@ int nCompareReadsByPosition(const LocatedFragment** ppLocFrag1, const LocatedFra
   return n1 < n2 ? -1 : (n1 > n2 ? 1 : 0);
 }
 
-void Contig::sortReadsByPosition() {
+void Contig::sortReadsByPosition() { setReadsByPosition(aReadsByPosition()); }
+
+std::vector<LocatedFragment*> Contig::aReadsByPosition() const {
   const int nReads = apLocatedFragment_.length();
   std::vector<LocatedFragment*> aReads;
   aReads.reserve(nReads);
@@ -223,6 +225,12 @@ void Contig::sortReadsByPosition() {
   std::stable_sort(aReads.begin(), aReads.end(), [](const LocatedFragment* p1, const LocatedFragment* p2) {
     return nCompareReadsByPosition(&p1, &p2) < 0;
   });
+  return aReads;
+}
+
+void Contig::setReadsByPosition(const std::vector<LocatedFragment*>& aReads) {
+  const int nReads = apLocatedFragment_.length();
+  VEK_ASSERT(size_t(nReads) == aReads.size());
   for (int n = 0; n < nReads; ++n) apLocatedFragment_[n] = aReads[n];
   apLocatedFragment_.bSorted_ = false;
   bool bOk = true;

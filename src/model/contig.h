@@ -9,6 +9,8 @@
 #include <iosfwd>
 #include <set>
 
+#include <vector>
+
 #include "baseSegment.h"
 #include "filename.h"
 #include "locatedFragment.h"
@@ -166,6 +168,10 @@ class Contig : public Sequence {
   LocatedFragment* pLocFragGetByName(RWCString soFragName);
   void fixReadLists();
   void sortReadsByPosition();
+  // the reads in the order sortReadsByPosition gives them (changes nothing)
+  std::vector<LocatedFragment*> aReadsByPosition() const;
+  // puts the reads in that order (as aReadsByPosition gave it)
+  void setReadsByPosition(const std::vector<LocatedFragment*>& aReads);
   ContigView* pGetContigView(int nStartConsPos, int nEndConsPos);
   void setChanged();
   int nDumpContig();

@@ -4,6 +4,7 @@
 // discrepancies, the average quality around a position, where the next run
 // of pads lies, and whether its trace is worth showing.
 
+#include <algorithm>
 #include <vector>
 
 #include "contig.h"
@@ -21,14 +22,13 @@
 
 namespace {
 
-// Read names of fake reads: ".a" or ".c" and optional digits at the end.
-const RWCRegexp& fakeRead1() {
-  static const RWCRegexp regexp("\\.a[0-9]*$");
-  return regexp;
-}
-const RWCRegexp& fakeRead2() {
-  static const RWCRegexp regexp("\\.c[0-9]*$");
-  return regexp;
+// Read names of fake reads: ".a" or ".c" and optional digits at the end
+// (what the expressions \.a[0-9]*$ and \.c[0-9]*$ match), tested by hand:
+// every template rebuild asks it of every read.
+bool bHasFakeReadEnding(const RWCString& soName) {
+  size_t n = soName.length();
+  while (n > 0 && soName[n - 1] >= '0' && soName[n - 1] <= '9') --n;
+  return n >= 2 && soName[n - 2] == '.' && (soName[n - 1] == 'a' || soName[n - 1] == 'c');
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ const RWCRegexp& fakeRead2() {
 bool LocatedFragment::bIsAFakeRead() {
   if (bFakeRead_) return true;
   if (!pModelParameters()->bFakeReadsSpecifiedByFilenameExtension_) return false;
-  return soName_(fakeRead1()).length() > 0 || soName_(fakeRead2()).length() > 0;
+  return bHasFakeReadEnding(soName_);
 }
 
 void LocatedFragment::calculateHighQualitySegmentOfRead() {
@@ -143,10 +143,18 @@ bool LocatedFragment::bUnalignedHighQualityRegionTooLong(bool bIncludeWhollyUnal
 bool LocatedFragment::bHasSeriousHighQualityDiscrepancies() const {
   if (bWholeReadUnaligned_) return false;
   const int nThreshold = pModelParameters()->nQualityThresholdForFindingHighQualityDiscrepancies_;
+  // the columns where both the read and the consensus have a base are read
+  // straight from their arrays (this runs for every read of the assembly);
+  // any other column takes the checked road
+  const int nFast1 = std::max({nAlignClipStart_, 1, nAlignStart_, pContig_->nGetFirstDisplayableContigPos()});
+  const int nFast2 = std::min({nAlignClipEnd_, pContig_->length(), nGetAlignEnd(), pContig_->nGetLastDisplayableContigPos()});
+  const Ntide* pRead = pNtides() - nAlignStart_;  // pRead[c] is the base at column c
+  const Ntide* pCons = pContig_->pNtides() - 1;
   for (int c = nAlignClipStart_; c <= nAlignClipEnd_; ++c) {
-    const Ntide nt = ntGetFragFromConsPos(c);
+    const bool bFast = c >= nFast1 && c <= nFast2;
+    const Ntide nt = bFast ? pRead[c] : ntGetFragFromConsPos(c);
     if (nQualityForArithmetic(nt.ucGetQuality()) < nThreshold) continue;
-    if (nt.cGetBase() == pContig_->ntGetCons(c).cGetBase()) continue;
+    if (nt.cGetBase() == (bFast ? pCons[c] : pContig_->ntGetCons(c)).cGetBase()) continue;
     if (bIsWithinACompressionOrG_dropoutTag(c)) continue;
     return true;
   }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 #include "assembly.h"
 #include "assemblySaveHooks.h"
@@ -20,6 +21,7 @@
 #include "deleteFileIfItExists.h"
 #include "locatedFragment.h"
 #include "modelServices.h"
+#include "orderedWork.h"
 #include "phdVersionCache.h"
 #include "renameFiles.h"
 #include "safeOutputFile.h"
@@ -223,9 +225,8 @@ RWCString soOldFormatName(const LocatedFragment* pLocFrag) {
   return pLocFrag->bComplemented_ ? pLocFrag->soGetName() + ".comp" : pLocFrag->soGetName();
 }
 
-void writeContigCurrentFormat(Contig* pContig, std::ostream& os) {
-  std::string s;
-  s.reserve(size_t(pContig->length()) * 2 + 256);
+// The contig's text before its reads: CO, bases, BQ, AF and BS lines.
+void appendContigHeadCurrentFormat(std::string& s, Contig* pContig, const std::vector<LocatedFragment*>& aReads) {
   char szLine[200];
   s += "\nCO ";
   s += pContig->soGetName().data();
@@ -237,9 +238,7 @@ void writeContigCurrentFormat(Contig* pContig, std::ostream& os) {
   appendConsensusQualityLines(s, pContig);
   s += '\n';
 
-  const int nReads = pContig->nGetNumberOfFragsInContig();
-  for (int n = 0; n < nReads; ++n) {
-    const LocatedFragment* pLocFrag = pContig->apLocatedFragment_[n];
+  for (const LocatedFragment* pLocFrag : aReads) {
     s += "AF ";
     s += pLocFrag->soGetName().data();
     s += pLocFrag->bComplemented_ ? " C " : " U ";
@@ -257,16 +256,32 @@ void writeContigCurrentFormat(Contig* pContig, std::ostream& os) {
     s += '\n';
   }
   s += '\n';
-  os.write(s.data(), std::streamsize(s.size()));
+}
 
-  for (int n = 0; n < nReads; ++n) {
-    LocatedFragment* pLocFrag = pContig->apLocatedFragment_[n];
-    s.clear();
-    appendReadCurrentFormat(s, pLocFrag);
-    os.write(s.data(), std::streamsize(s.size()));
-    for (int nTag = 0; nTag < pLocFrag->aTags_.length(); ++nTag)
-      if (!pLocFrag->aTags_[nTag]->bWriteToPhdFile_) pLocFrag->aTags_[nTag]->writeTagToAceFile(os);
-  }
+std::vector<LocatedFragment*> aReadsOf(Contig* pContig) {
+  const int nReads = pContig->nGetNumberOfFragsInContig();
+  std::vector<LocatedFragment*> a;
+  a.reserve(size_t(nReads));
+  for (int n = 0; n < nReads; ++n) a.push_back(pContig->apLocatedFragment_[n]);
+  return a;
+}
+
+// A read and its tags, as the ace file has them.
+void writeReadCurrentFormat(LocatedFragment* pLocFrag, std::string& s, std::ostream& os) {
+  s.clear();
+  appendReadCurrentFormat(s, pLocFrag);
+  os.write(s.data(), std::streamsize(s.size()));
+  for (int nTag = 0; nTag < pLocFrag->aTags_.length(); ++nTag)
+    if (!pLocFrag->aTags_[nTag]->bWriteToPhdFile_) pLocFrag->aTags_[nTag]->writeTagToAceFile(os);
+}
+
+void writeContigCurrentFormat(Contig* pContig, std::ostream& os) {
+  std::string s;
+  s.reserve(size_t(pContig->length()) * 2 + 256);
+  const std::vector<LocatedFragment*> aReads = aReadsOf(pContig);
+  appendContigHeadCurrentFormat(s, pContig, aReads);
+  os.write(s.data(), std::streamsize(s.size()));
+  for (LocatedFragment* pLocFrag : aReads) writeReadCurrentFormat(pLocFrag, s, os);
 }
 
 // The phd file name an old-format description names: the read's own, or
@@ -279,9 +294,8 @@ RWCString soOldFormatPhdFile(const LocatedFragment* pLocFrag) {
   return so;
 }
 
-void writeContigOldFormat(Contig* pContig, std::ostream& os) {
-  std::string s;
-  s.reserve(size_t(pContig->length()) * 2 + 256);
+// The contig's text before its reads' own records.
+void appendContigHeadOldFormat(std::string& s, Contig* pContig, const std::vector<LocatedFragment*>& aReads) {
   char szLine[200];
   s += "\nDNA ";
   s += pContig->soGetName().data();
@@ -294,9 +308,7 @@ void writeContigOldFormat(Contig* pContig, std::ostream& os) {
   s += "\nSequence ";
   s += pContig->soGetName().data();
   s += '\n';
-  const int nReads = pContig->nGetNumberOfFragsInContig();
-  for (int n = 0; n < nReads; ++n) {
-    const LocatedFragment* pLocFrag = pContig->apLocatedFragment_[n];
+  for (const LocatedFragment* pLocFrag : aReads) {
     s += "Assembled_from* ";
     s += soOldFormatName(pLocFrag).data();
     snprintf(szLine, sizeof(szLine), "  %d  %d\n", pLocFrag->nGetAlignStart(),
@@ -313,42 +325,52 @@ void writeContigOldFormat(Contig* pContig, std::ostream& os) {
              pBs->nEndInConsensus_ - nReadStart + 1);
     s += szLine;
   }
-  os.write(s.data(), std::streamsize(s.size()));
+}
 
-  for (int n = 0; n < nReads; ++n) {
-    LocatedFragment* pLocFrag = pContig->apLocatedFragment_[n];
-    const RWCString soName = soOldFormatName(pLocFrag);
+void appendReadOldFormat(std::string& s, const LocatedFragment* pLocFrag) {
+  char szLine[200];
+  const RWCString soName = soOldFormatName(pLocFrag);
+  s += "\nDNA ";
+  s += soName.data();
+  s += '\n';
+  appendBaseLines(s, pLocFrag);
+  s += "\nSequence ";
+  s += soName.data();
+  int nStart = 0, nEnd = 0;
+  if (pLocFrag->bNoHighQualitySegment_) {
+    nStart = pLocFrag->nGetStartUnclippedFragPos();
+    nEnd = pLocFrag->nGetEndUnclippedFragPos();
+  } else {
+    nStart = pLocFrag->nQualityClipStart_ - pLocFrag->nGetAlignStart() + 1;
+    nEnd = pLocFrag->nQualityClipEnd_ - pLocFrag->nGetAlignStart() + 1;
+  }
+  snprintf(szLine, sizeof(szLine), "\nClipping* %d %d\n", nStart, nEnd);
+  s += szLine;
+  // An item whose value is empty is left out: an empty word would shift
+  // every later word into the wrong item when the line is read.
+  s += "Description";
+  if (pLocFrag->soChromatFilename_.length() != 0) {
+    s += " CHROMAT_FILE: ";
+    s += pLocFrag->soChromatFilename_.data();
+  }
+  s += " PHD_FILE: ";
+  s += soOldFormatPhdFile(pLocFrag).data();
+  if (pLocFrag->soPHDTimeStamp_.length() != 0) {
+    s += " TIME: ";
+    s += pLocFrag->soPHDTimeStamp_.data();
+  }
+  s += '\n';
+}
+
+void writeContigOldFormat(Contig* pContig, std::ostream& os) {
+  std::string s;
+  s.reserve(size_t(pContig->length()) * 2 + 256);
+  const std::vector<LocatedFragment*> aReads = aReadsOf(pContig);
+  appendContigHeadOldFormat(s, pContig, aReads);
+  os.write(s.data(), std::streamsize(s.size()));
+  for (const LocatedFragment* pLocFrag : aReads) {
     s.clear();
-    s += "\nDNA ";
-    s += soName.data();
-    s += '\n';
-    appendBaseLines(s, pLocFrag);
-    s += "\nSequence ";
-    s += soName.data();
-    int nStart = 0, nEnd = 0;
-    if (pLocFrag->bNoHighQualitySegment_) {
-      nStart = pLocFrag->nGetStartUnclippedFragPos();
-      nEnd = pLocFrag->nGetEndUnclippedFragPos();
-    } else {
-      nStart = pLocFrag->nQualityClipStart_ - pLocFrag->nGetAlignStart() + 1;
-      nEnd = pLocFrag->nQualityClipEnd_ - pLocFrag->nGetAlignStart() + 1;
-    }
-    snprintf(szLine, sizeof(szLine), "\nClipping* %d %d\n", nStart, nEnd);
-    s += szLine;
-    // An item whose value is empty is left out: an empty word would shift
-    // every later word into the wrong item when the line is read.
-    s += "Description";
-    if (pLocFrag->soChromatFilename_.length() != 0) {
-      s += " CHROMAT_FILE: ";
-      s += pLocFrag->soChromatFilename_.data();
-    }
-    s += " PHD_FILE: ";
-    s += soOldFormatPhdFile(pLocFrag).data();
-    if (pLocFrag->soPHDTimeStamp_.length() != 0) {
-      s += " TIME: ";
-      s += pLocFrag->soPHDTimeStamp_.data();
-    }
-    s += '\n';
+    appendReadOldFormat(s, pLocFrag);
     os.write(s.data(), std::streamsize(s.size()));
   }
 }
@@ -363,6 +385,158 @@ void writeContigToAceFile(Contig* pContig, std::ostream& os, bool bOldFormat) {
   else
     writeContigCurrentFormat(pContig, os);
 }
+
+namespace {
+
+// Appends what is written to it to a string.
+class stringAppendBuf : public std::streambuf {
+ public:
+  explicit stringAppendBuf(std::string& s) : s_(s) {}
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) s_ += traits_type::to_char_type(c);
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* p, std::streamsize n) override {
+    s_.append(p, size_t(n));
+    return n;
+  }
+
+ private:
+  std::string& s_;
+};
+
+// Whether a read's tags can be written on another thread. Writing a tag
+// strips trailing white space from its comment, a change that must happen in
+// file order; a tag of a user-defined type is left to the saving thread too.
+bool bTagsWritableAhead(const LocatedFragment* pLocFrag) {
+  for (int n = 0; n < pLocFrag->aTags_.length(); ++n) {
+    const tag* pTag = pLocFrag->aTags_[n];
+    if (pTag->bWriteToPhdFile_) continue;
+    if (pTag->pUserDefinedTagType_) return false;
+    RWCString so = pTag->soComment_;
+    so.stripTrailingWhitespaceFast();
+    if (so.length() != pTag->soComment_.length()) return false;
+  }
+  return true;
+}
+
+// A piece of the ace file: the head of a contig or some of its reads.
+struct savePiece {
+  size_t nContig = 0;
+  bool bHead = false;
+  size_t nFirst = 0;  // the reads [nFirst, nEnd) in the contig's order
+  size_t nEnd = 0;
+  bool bMade = false;  // sText holds the piece; else the saving thread writes it
+  std::string sText;
+};
+
+// Reads of a piece: about this many padded bases, so that pieces are worth a
+// thread and few are held at once.
+const long nBasesInAPiece = 1 << 17;
+
+// The contigs' text as the one-thread loop writes it, made in pieces on
+// nThreads threads and written in order. Everything the loop changes in
+// the assembly (the contigs' read order) changes in the same order, and
+// where a piece fails the saving thread writes it the one-thread way, with
+// its messages.
+void writeContigsAhead(RWTPtrOrderedVector<Contig>& apContigs, std::ostream& os, const checkedFileBuf& buf,
+                       bool bOldFormat, unsigned nThreads) {
+  const size_t nContigs = size_t(apContigs.length());
+  std::vector<std::vector<LocatedFragment*>> aOrders(nContigs);
+  runInOrder(nContigs, nThreads, nContigs,
+             [&](size_t n, unsigned) { aOrders[n] = apContigs[n]->aReadsByPosition(); }, [](size_t) {});
+
+  std::vector<savePiece> aPieces;
+  for (size_t nContig = 0; nContig < nContigs; ++nContig) {
+    savePiece head;
+    head.nContig = nContig;
+    head.bHead = true;
+    aPieces.push_back(std::move(head));
+    const std::vector<LocatedFragment*>& aReads = aOrders[nContig];
+    for (size_t n = 0; n < aReads.size();) {
+      savePiece piece;
+      piece.nContig = nContig;
+      piece.nFirst = n;
+      for (long nBases = 0; n < aReads.size() && nBases < nBasesInAPiece; ++n) nBases += aReads[n]->length();
+      piece.nEnd = n;
+      aPieces.push_back(std::move(piece));
+    }
+  }
+
+  auto makePiece = [&](size_t nPiece, unsigned) {
+    workingAheadInThisThread quiet;
+    savePiece& piece = aPieces[nPiece];
+    const std::vector<LocatedFragment*>& aReads = aOrders[piece.nContig];
+    Contig* pContig = apContigs[piece.nContig];
+    try {
+      if (piece.bHead) {
+        if (bOldFormat)
+          appendContigHeadOldFormat(piece.sText, pContig, aReads);
+        else
+          appendContigHeadCurrentFormat(piece.sText, pContig, aReads);
+      } else if (bOldFormat) {
+        for (size_t n = piece.nFirst; n < piece.nEnd; ++n) appendReadOldFormat(piece.sText, aReads[n]);
+      } else {
+        stringAppendBuf appendToText(piece.sText);
+        std::ostream osText(&appendToText);
+        for (size_t n = piece.nFirst; n < piece.nEnd; ++n) {
+          LocatedFragment* pLocFrag = aReads[n];
+          if (!bTagsWritableAhead(pLocFrag)) {
+            piece.sText.clear();
+            return;
+          }
+          appendReadCurrentFormat(piece.sText, pLocFrag);
+          for (int nTag = 0; nTag < pLocFrag->aTags_.length(); ++nTag)
+            if (!pLocFrag->aTags_[nTag]->bWriteToPhdFile_) pLocFrag->aTags_[nTag]->writeTagToAceFile(osText);
+        }
+        if (!osText) return;
+      }
+      piece.bMade = true;
+    } catch (...) {
+      piece.sText.clear();
+    }
+  };
+
+  // the saving thread writes while the others make pieces
+  const unsigned nWorkers = nThreads - 1;
+  orderedWork work(aPieces.size(), nWorkers, 2 * size_t(nWorkers) + 2, makePiece);
+  std::string s;
+  for (size_t nPiece = 0; nPiece < aPieces.size(); ++nPiece) {
+    savePiece& piece = aPieces[nPiece];
+    // the one-thread loop stops before the contig after a failed write
+    if (piece.bHead && buf.bFailed()) break;
+    work.waitFor(nPiece);
+    Contig* pContig = apContigs[piece.nContig];
+    const std::vector<LocatedFragment*>& aReads = aOrders[piece.nContig];
+    if (piece.bHead) pContig->setReadsByPosition(aReads);
+    if (piece.bMade) {
+      os.write(piece.sText.data(), std::streamsize(piece.sText.size()));
+    } else if (piece.bHead) {
+      s.clear();
+      if (bOldFormat)
+        appendContigHeadOldFormat(s, pContig, aReads);
+      else
+        appendContigHeadCurrentFormat(s, pContig, aReads);
+      os.write(s.data(), std::streamsize(s.size()));
+    } else {
+      for (size_t n = piece.nFirst; n < piece.nEnd; ++n) {
+        if (bOldFormat) {
+          s.clear();
+          appendReadOldFormat(s, aReads[n]);
+          os.write(s.data(), std::streamsize(s.size()));
+        } else {
+          writeReadCurrentFormat(aReads[n], s, os);
+        }
+      }
+    }
+    std::string().swap(piece.sText);
+    work.release(nPiece + 1);
+  }
+}
+
+}  // namespace
 
 void Assembly::saveToFile(const char* szOutFilePath, bool bOldFormat) {
   VEK_ASSERT(szOutFilePath);
@@ -394,8 +568,14 @@ void Assembly::saveToFile(const char* szOutFilePath, bool bOldFormat) {
     setNumberOfReadsInAssemblyAccurate();
     os << "AS " << dapContigs_.length() << " " << nNumberOfReads_ << "\n";
   }
-  for (int n = 0; n < dapContigs_.length() && !buf.bFailed(); ++n)
-    writeContigToAceFile(dapContigs_[n], os, bOldFormat);
+  const unsigned nThreads = nLoadSaveThreads();
+  if (nThreads > 1 && dapContigs_.length() > 0) {
+    Ntide::setGetBaseUpperOrLowerLookupTableIfNecessary();
+    writeContigsAhead(dapContigs_, os, buf, bOldFormat, nThreads);
+  } else {
+    for (int n = 0; n < dapContigs_.length() && !buf.bFailed(); ++n)
+      writeContigToAceFile(dapContigs_[n], os, bOldFormat);
+  }
   for (int n = 0; n < dapContigs_.length() && !buf.bFailed(); ++n) dapContigs_[n]->writeConsensusTagsToAceFile(os);
   if (!bOldFormat)
     for (int n = 0; n < apWholeAssemblyItems_.length() && !buf.bFailed(); ++n)

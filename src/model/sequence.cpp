@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 #include <iostream>
+#include <utility>
 
 #include "baseTables.h"
 #include "vek_exception.h"
@@ -245,6 +246,12 @@ void Sequence::createPointPosArray2(char cKind, unsigned long nCapacity, bool bS
     throw InputDataError(soError.data());
   }
   cWhichPeakPositionsAreUsed_ = cKind;
+}
+
+void Sequence::swapPeakPositions(Sequence& other) {
+  std::swap(cWhichPeakPositionsAreUsed_, other.cWhichPeakPositionsAreUsed_);
+  std::swap(pLittlePeakPositions_, other.pLittlePeakPositions_);
+  std::swap(pBigPeakPositions_, other.pBigPeakPositions_);
 }
 
 int Sequence::nGetPointPos(int nPaddedSeqPos) const {

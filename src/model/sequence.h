@@ -67,6 +67,9 @@ class Sequence : public VEKValOrderedOffsetVector<Ntide> {
   void createPointPosArray(bool bMayUse16Bit, int nLargestPosition, unsigned long nCapacity,
                            bool bSetLength);
   void createPointPosArray2(char cKind, unsigned long nCapacity, bool bSetLength);
+  // exchanges the peak positions (the array and its kind) with another
+  // sequence's
+  void swapPeakPositions(Sequence& other);
   int nGetPointPos(int nPaddedSeqPos) const;
   void setPointPos(int nPaddedSeqPos, int nValue);
   int nGetNumberOfPointPositions() const;

@@ -107,6 +107,31 @@ subcloneTTemplate::subcloneTTemplate(const subcloneTTemplate& o)
       bErrorRateCalculated_(o.bErrorRateCalculated_),
       dErrorRate_(o.dErrorRate_) {}
 
+void subcloneTTemplate::resetForRead(LocatedFragment* pRead) {
+  soTemplateName_ = pRead->soGetTemplateName();
+  soLibraryName_ = "";
+  pLibrary_ = nullptr;
+  aReads_.nCurrentLength_ = 0;
+  aReads_.append(pRead);
+  pRead->pSubcloneTemplate_ = this;
+  bOKToUse_ = true;
+  bInBadTemplatesFile_ = bInBadLibrariesFile_ = bShortInsert_ = bReadsInconsistent_ = false;
+  bReadsTooFarApartForInsert_ = bUnalignedHighQualityRegion_ = bHighQualityDiscrepancies_ = false;
+  bChimeric_ = bConflictsWithGapNeighbor_ = bDoNotShowFwdRevPair_ = bInsertSizeFromFwdRevPair_ = false;
+  nInsertSizeFromFwdRevPair_ = -1;
+  bUsedForAnExperiment_ = false;
+  aContigs_.nCurrentLength_ = 0;
+  while (aUnpaddedLeft_.length() > 0) aUnpaddedLeft_.removeLast();
+  while (aUnpaddedRight_.length() > 0) aUnpaddedRight_.removeLast();
+  while (aFlags_.length() > 0) aFlags_.removeLast();
+  bHasForwardReversePair_ = false;
+  pContig_ = nullptr;
+  nUnpaddedStart_ = nUnpaddedEnd_ = -1;
+  bExactStart_ = bExactEnd_ = bTopStrand_ = bBottomStrand_ = false;
+  bErrorRateCalculated_ = false;
+  dErrorRate_ = 1.0;
+}
+
 int subcloneTTemplate::nFindContig(Contig* pContig) const {
   for (int n = 0; n < aContigs_.length(); ++n)
     if (aContigs_[n] == pContig) return n;
@@ -346,8 +371,9 @@ void subcloneTTemplate::calculateErrorRateIfNecessary() {
     if (nWindowStart < nFirst || nWindowEnd > nLast) continue;
     double dSum = 0.0;
     int nCount = 0;
+    const Ntide* pBases = pRead->pNtides() - nFirst;  // pBases[x] is the base at column x
     for (int x = nWindowStart; x <= nWindowEnd; ++x) {
-      const Ntide nt = pRead->ntGetFragFromConsPos(x);
+      const Ntide nt = pBases[x];
       if (nt.bIsPad()) continue;
       const unsigned char q = nt.ucGetQuality();
       if (q == 98 || q == 99) continue;

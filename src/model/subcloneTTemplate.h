@@ -68,6 +68,10 @@ class subcloneTTemplate {
   // A per-contig copy: every field of the record.
   subcloneTTemplate(const subcloneTTemplate& other);
   subcloneTTemplate& operator=(const subcloneTTemplate&) = delete;
+  // Every field back to that of a new record of the read's template, the
+  // read its only read (a rebuild reuses the record of the same name, so
+  // that earlier pointers to it stay valid).
+  void resetForRead(LocatedFragment* pRead);
 
   // ---- building, in the order the assembly calls them ----
   void transferLibraryNameFromReadsToSubcloneTTemplate();

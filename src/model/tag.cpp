@@ -48,6 +48,8 @@ tag::tag(LocatedFragment* pLocFrag, Contig* pContig, const RWCString& soType,
 }
 
 tag::~tag() {
+  // An open information window would be left with a freed tag.
+  if (pGuiPopupTagInfo_ && getTagHooks().pfnCloseTagInfoWindow) getTagHooks().pfnCloseTagInfoWindow(this);
   if (pArrayOfUserDefinedTagFields_) {
     for (int n = 0; n < pArrayOfUserDefinedTagFields_->length(); ++n)
       deleteUserDefinedTagField((*pArrayOfUserDefinedTagFields_)[n]);

@@ -49,6 +49,8 @@ RWCString soRestOfIDLine(const RWCString& soLine) {
 }
 
 void reportTagID(long nID) {
+  // the assembly's largest tag ID is left to the thread that reads in order
+  if (workingAheadInThisThread::bActive()) throw ProgramLogicError("a tag ID is not taken when reading ahead");
   if (getTagHooks().pfnFindLargestTagIDSoFar) getTagHooks().pfnFindLargestTagIDSoFar(nID);
 }
 

@@ -93,6 +93,8 @@ struct tagHooks {
   RWCString (*pfnGetNextOligoName)() = nullptr;
   // the form in which the user fills in a new tag's fields
   void (*pfnAskUserForExtraTagInformation)(tag* pTag, bool& bUserCancelled) = nullptr;
+  // closes the information window of a tag that is being destroyed
+  void (*pfnCloseTagInfoWindow)(tag* pTag) = nullptr;
   // colour record of a tag type; null in batch runs
   GuiColorText* (*pfnMakeGuiColorText)(const char* szForeground, const char* szBackground) = nullptr;
 };

@@ -21,7 +21,17 @@ const int nDefaultMaximumStartupErrorsToReport = 50;
 
 void writeText(const char* sz) { fputs(sz, stderr); }
 
+thread_local bool bQuietExceptions = false;
+
 }  // namespace
+
+workingAheadInThisThread::workingAheadInThisThread() : bWasActive_(bQuietExceptions) {
+  bQuietExceptions = true;
+}
+
+workingAheadInThisThread::~workingAheadInThisThread() { bQuietExceptions = bWasActive_; }
+
+bool workingAheadInThisThread::bActive() { return bQuietExceptions; }
 
 // ---------------------------------------------------------------- ExceptionBase
 
@@ -32,6 +42,7 @@ ExceptionBase::ExceptionBase(const char* szMessage) : soMessage_(szMessage ? szM
 ExceptionBase::ExceptionBase(const RWCString& soMessage) : soMessage_(soMessage) { breakpoint(); }
 
 void ExceptionBase::breakpoint() {
+  if (bQuietExceptions) return;
   toolkitHooks& hooks = getToolkitHooks();
   int* pnCount = hooks.pnErrorCount ? hooks.pnErrorCount : &nToolkitErrorCount;
   ++*pnCount;
@@ -70,7 +81,7 @@ void ExceptionBase::breakpoint() {
 namespace {
 void dumpCoreIfAsked() {
   toolkitHooks& hooks = getToolkitHooks();
-  if (hooks.pbDumpCoreIfBoundsError && *hooks.pbDumpCoreIfBoundsError) dumpCore();
+  if (hooks.pbDumpCoreIfBoundsError && *hooks.pbDumpCoreIfBoundsError && !bQuietExceptions) dumpCore();
 }
 }  // namespace
 

@@ -69,6 +69,23 @@ class SysRequestFailed : public ExceptionBase {
 // "\nerrno = <n>: bad error number!\n" when the system has no text for it.
 RWCString soGetSystemErrorTail(int nErrno);
 
+// While an object of this class lives, its thread works ahead of the one
+// that reports (reading a file in parallel): exceptions made on it do not
+// report themselves, count nothing and dump no core, and code with effects
+// beyond the objects being made asks bActive() and refuses by throwing. The
+// reporting thread redoes any work that failed, with its reports.
+class workingAheadInThisThread {
+ public:
+  workingAheadInThisThread();
+  ~workingAheadInThisThread();
+  workingAheadInThisThread(const workingAheadInThisThread&) = delete;
+  workingAheadInThisThread& operator=(const workingAheadInThisThread&) = delete;
+  static bool bActive();
+
+ private:
+  bool bWasActive_;
+};
+
 // Forks a child that writes a line and aborts (dumping core where allowed);
 // the parent returns at once.
 void dumpCore();

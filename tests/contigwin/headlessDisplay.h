@@ -57,6 +57,26 @@ class headlessDisplay : public ContigWinDisplay {
   bool bButtonsSensitive_ = false;
   bool bScrollBarHighlighted_ = false;
   int nBells_ = 0;
+  std::string soMessageLine_;
+  bool bComplementShown_ = false;
+  // What the window's input asked of the toolkit.
+  std::vector<std::string> aSelectionsOffered_;
+  int nTimerMilliseconds_ = -1;  // the pending scroll timer, -1 when none
+  int nPopupMenus_ = 0;
+  std::vector<std::pair<tag*, int>> aTagInfoWindows_;
+  std::vector<std::string> aQuestions_;
+  std::deque<bool> aAnswers_;     // Yes or No to the questions, in turn
+  bool bCheckBoxAnswer_ = false;  // the check box of a question with one
+  int nPleaseWait_ = 0;           // shown minus removed
+  // The answer of the tag-type chooser.
+  struct tagChoice {
+    std::string soType;
+    bool bCancelled = false;
+    tagType::readOrConsensusType eWhere = tagType::onConsensus;
+    std::string soComment, soContigName;
+  };
+  std::deque<tagChoice> aTagChoices_;
+  int nTagChoosers_ = 0;
 
   static int nInitialWidth_;
   static int nInitialHeight_;
@@ -92,10 +112,49 @@ class headlessDisplay : public ContigWinDisplay {
   void ringBell() override { ++nBells_; }
   void setAceFileLabel(const RWCString& so) override { soAceFileLabel_ = so.data(); }
   void setContigLabel(const RWCString& so) override { soContigLabel_ = so.data(); }
-  void showMessageLine(const RWCString&) override {}
+  void showMessageLine(const RWCString& so) override { soMessageLine_ = so.data(); }
   void displayErrorRate(const RWCString& so) override { soErrorRate_ = so.data(); }
   void setContigButtonsSensitive(bool b) override { bButtonsSensitive_ = b; }
   bool bBlinkCursorShown() const override { return bBlinkShown_; }
+  void showComplementState(bool b) override { bComplementShown_ = b; }
+  void makeSelectionForPasting(const RWCString& so) override { aSelectionsOffered_.push_back(so.data()); }
+  void addScrollingTimer(int nMilliseconds) override { nTimerMilliseconds_ = nMilliseconds; }
+  void removeScrollingTimer() override { nTimerMilliseconds_ = -1; }
+  void popupMenu() override { ++nPopupMenus_; }
+  void popupTagInfo(tag* pTag, int nIndex) override { aTagInfoWindows_.emplace_back(pTag, nIndex); }
+  bool bAskYesNo(const RWCString& so) override {
+    aQuestions_.push_back(so.data());
+    const bool b = aAnswers_.empty() ? false : aAnswers_.front();
+    if (!aAnswers_.empty()) aAnswers_.pop_front();
+    return b;
+  }
+  bool bAskYesNoWithCheckBox(const RWCString&, const RWCString& so, const RWCString&, bool& bChecked) override {
+    bChecked = bCheckBoxAnswer_;
+    return bAskYesNo(so);
+  }
+  void chooseTagTypeForSelection(RWCString& soType, bool& bCancelled, tagType::readOrConsensusType& eWhere,
+                                 RWCString& soComment, RWCString& soContigName) override {
+    ++nTagChoosers_;
+    tagChoice c;
+    c.bCancelled = true;
+    if (!aTagChoices_.empty()) {
+      c = aTagChoices_.front();
+      aTagChoices_.pop_front();
+    }
+    soType = c.soType.c_str();
+    bCancelled = c.bCancelled;
+    eWhere = c.eWhere;
+    soComment = c.soComment.c_str();
+    soContigName = c.soContigName.c_str();
+  }
+  void showPleaseWait(bool bShow) override { nPleaseWait_ += bShow ? 1 : -1; }
+  // The scroll timer fires: the window scrolls, and the timer is renewed.
+  void fireScrollingTimer() {
+    nTimerMilliseconds_ = -1;
+    bAutomaticScrollingTimerRunning_ = false;
+    pContigWin_->automaticScrollingTimer();
+    resetScrollingTimer();
+  }
 
   void guiClearContigWindow() override { record([&] { return std::string("clear"); }); }
   void guiClearFixedReadsWindow() override {}

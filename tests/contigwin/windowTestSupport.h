@@ -11,6 +11,7 @@
 
 #include "contigView.h"
 #include "headlessDisplay.h"
+#include "selection.h"
 #include "modelTestFixture.h"
 
 // Puts back every setting the window tests change.
@@ -21,7 +22,11 @@ class windowSettings {
     setUpHeadlessWindows();
     copy(*sorvelParameters::pGlobalSorvelParameters_, saved_);
   }
-  ~windowSettings() { copy(saved_, *sorvelParameters::pGlobalSorvelParameters_); }
+  ~windowSettings() {
+    copy(saved_, *sorvelParameters::pGlobalSorvelParameters_);
+    // The one selection of the program must not outlive the test's reads.
+    if (SorVel::pGlobalSorVel_ && SorVel::pGlobalSorVel_->pSelection_) *SorVel::pGlobalSorVel_->pSelection_ = selection();
+  }
   static void copy(const sorvelParameters& from, sorvelParameters& to) {
     to.nAlignedReadsWindowMaxCharsForReadNames_ = from.nAlignedReadsWindowMaxCharsForReadNames_;
     to.bAlignedReadsWindowAutomaticallyExpandRoomForReadNames_ =

@@ -42,7 +42,6 @@ class mateProject : public ::testing::Test {
     ASSERT_TRUE(pHere_->bOk());
     // each project reads its own libraries file
     sorvelParameters* pCP = pFormatsTestParameters();
-    pCP->pListOfLibraries_ = nullptr;
     pCP->bTemplateArraysNeedResetting_ = true;
     pCP->nPrimersMaxInsertSizeOfASubclone_ = 3000;
     pAssembly_.reset(new Assembly(szSampleAce(), false, false));
@@ -69,6 +68,15 @@ class mateProject : public ::testing::Test {
   void TearDown() override {
     Assembly::setCurrentAssembly(nullptr);
     pAssembly_.reset();
+    // the list of this project's libraries; the default record stays the
+    // parameters' own
+    sorvelParameters* pCP = pFormatsTestParameters();
+    if (listOfLibraries* pList = pCP->pListOfLibraries_) {
+      for (int n = pList->aLibraries_.length() - 1; n >= 0; --n)
+        if (pList->aLibraries_[n] == pCP->pDefaultLibrary_) pList->aLibraries_.removeAt(n);
+      delete pList;
+      pCP->pListOfLibraries_ = nullptr;
+    }
     pHere_.reset();
     int nStatus = 0;
     soRunCommand("rm -rf '" + soTop_ + "'", nStatus);
@@ -172,6 +180,36 @@ TEST_F(mateProject, ScaffoldsLinkTheContigsAsLaidOut) {
     pAssembly_->getContigAndPositionFromScaffoldPos(p, p->aContigs_[1]->nScaffoldStart_, pContig, nUnpadded);
     EXPECT_EQ(pContig, p->aContigs_[1]);
   }
+  aScaffolds.clearAndDestroy();
+}
+
+// A typed contig map follows the contig-end pairs of the last contig order:
+// a missing link starts a new scaffold and is named in the error text, an
+// unknown contig ends the work.
+TEST_F(mateProject, TypedContigMapsBecomeScaffolds) {
+  pAssembly_->soGetContigMap();
+  RWTPtrOrderedVector<clScaffold> aScaffolds(0, "typed");
+  RWCString soError;
+  pAssembly_->createScaffoldsFromUserContigMap("1-2c-3", 5, 20, &aScaffolds, soError);
+  EXPECT_EQ(soError, "");
+  ASSERT_EQ(aScaffolds.length(), 1);
+  EXPECT_EQ(aScaffolds[0]->aContigs_.length(), 3);
+  EXPECT_EQ(aScaffolds[0]->aContigEndPairs_.length(), 2);
+  EXPECT_TRUE(aScaffolds[0]->bStartsAtGivenPosition_ && aScaffolds[0]->bEndsAtGivenPosition_);
+  EXPECT_EQ(aScaffolds[0]->nStartPosition_, 5);
+  EXPECT_EQ(aScaffolds[0]->nScaffoldNumber_, -1);
+  aScaffolds.clearAndDestroy();
+
+  pAssembly_->createScaffoldsFromUserContigMap("1-3", 5, 20, &aScaffolds, soError);
+  EXPECT_EQ(soError, "No forward/reverse pair information connecting right end of Contig1 to left end of Contig3  ");
+  ASSERT_EQ(aScaffolds.length(), 2);
+  EXPECT_TRUE(aScaffolds[0]->bStartsAtGivenPosition_);
+  EXPECT_FALSE(aScaffolds[0]->bEndsAtGivenPosition_);
+  EXPECT_TRUE(aScaffolds[1]->bEndsAtGivenPosition_);
+  aScaffolds.clearAndDestroy();
+
+  pAssembly_->createScaffoldsFromUserContigMap("1-3-99", 5, 20, &aScaffolds, soError);
+  EXPECT_EQ(soError, "could not find contig 99");
   aScaffolds.clearAndDestroy();
 }
 

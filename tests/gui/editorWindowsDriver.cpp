@@ -32,6 +32,7 @@
 #include "guiAssemblySaveHooks.h"
 #include "contigWin.h"
 #include "guiContigWin.h"
+#include "guiModelWindows.h"
 #include "guiQuit.h"
 #include "guiTopWindow.h"
 #include "guiUndoEdit.h"
@@ -318,6 +319,33 @@ TEST(MainWindow, MenuItemsOfMissingFeaturesSayNotAvailableAndExceptionsAreShown)
   destroyShells("error");
 }
 
+// The Info menu's reports open text windows; a problem list opens as text
+// until the navigator window takes over.
+TEST(ReportWindows, InfoMenuShowsTextWindows) {
+  const struct {
+    const char* szItem;
+    const char* szShell;
+    const char* szText;
+  } aCases[] = {
+      {"*Show Library Info", "Library Info",
+       "name                 #   #2    mean   std  def   avg less   max maxf st f/r ok?\ndefault"},
+      {"*Show Info for Each Read", "Read Info", "Template Name Summary Information:"},
+      {"*Show Chemistries of Reads", "Number of Reads for Each Chemistry", "Chemistry Name       # of reads"},
+      {"*Unaligned Reads", "Unaligned Reads", "Unaligned Reads\n"},
+  };
+  for (const auto& c : aCases) {
+    Widget w = XtNameToWidget(pTop()->widMainWindow_, c.szItem);
+    ASSERT_NE(w, nullptr) << c.szItem;
+    soMessagesOf([w] { activate(w); });
+    ASSERT_TRUE(bWaitFor([&] { return widFindShell(c.szShell) != nullptr; })) << c.szShell;
+    Widget widText = XtNameToWidget(widFindShell(c.szShell), "*textBox");
+    ASSERT_NE(widText, nullptr);
+    EXPECT_NE(soTextOf(widText).find(c.szText), std::string::npos) << soTextOf(widText);
+    if (std::string(c.szShell) == "Library Info") screenshot("editor_library_info");
+    destroyShells(c.szShell);
+  }
+}
+
 std::string soLabelOf(Widget w) {
   XmString xms = nullptr;
   XtVaGetValues(w, XmNlabelString, &xms, nullptr);
@@ -504,6 +532,7 @@ int main(int argc, char** argv) {
   static char szProgram[] = "sorvel";
   char* aszArgs[] = {szProgram, nullptr};
   GuiApp* pGuiApp = new GuiApp("sorvel", 1, aszArgs, true);
+  installModelWindows();
   SorVel* pSorVel = new SorVel();
   pGuiApp->makeVisible();
   // a copy, so that the journal an undo writes stays out of the source tree

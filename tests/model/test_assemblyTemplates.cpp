@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "assembly.h"
+#include "contigEndPair.h"
+#include "fwdRevPair.h"
 #include "gotoList.h"
 #include "library.h"
 #include "modelParameters.h"
@@ -36,7 +38,6 @@ struct assemblyOfFixture {
   }
   ~assemblyOfFixture() {
     assembly.dapContigs_.nCurrentLength_ = 0;
-    assembly.apTemplatesSortedByName_.nCurrentLength_ = 0;
   }
 };
 
@@ -239,4 +240,61 @@ TEST(Reports, PrintedWithoutWindows) {
             std::string::npos)
       << sOut;
   EXPECT_NE(sOut.find("Unaligned Reads\n"), std::string::npos);
+}
+
+// A contig-end pair keeps the contig of the smaller name first with its own
+// end, and describes the arrangement it implies.
+TEST(ContigEndPairs, OrderAndDescription) {
+  modelFixture c12(std::string(50, 'a').c_str(), "Contig12");
+  modelFixture c7(std::string(80, 'a').c_str(), "Contig7");
+  modelFixture c5(std::string(60, 'a').c_str(), "Contig5");
+  modelFixture c8(std::string(60, 'a').c_str(), "Contig8");
+  modelFixture bare(std::string(60, 'a').c_str(), "Contig");
+  struct { Contig *pA, *pB; int a, b; const char* szDescription; } aCases[] = {
+      {c12.pContig.get(), c7.pContig.get(), nRightGap, nLeftGap, "Contig12 right end to Contig7 left end  (12-7)"},
+      {c7.pContig.get(), c12.pContig.get(), nLeftGap, nRightGap, "Contig12 right end to Contig7 left end  (12-7)"},
+      {c12.pContig.get(), c7.pContig.get(), nLeftGap, nLeftGap, "Contig12 left end to Contig7 left end  (12c-7)"},
+      {c5.pContig.get(), c8.pContig.get(), nRightGap, nRightGap, "Contig5 right end to Contig8 right end  (8-5c)"},
+      {bare.pContig.get(), c8.pContig.get(), nLeftGap, nRightGap, "Contig left end to Contig8 right end  (8-Contig)"},
+  };
+  for (auto& c : aCases) {
+    contigEndPair pair(c.pA, c.pB, c.a, c.b);
+    EXPECT_EQ(pair.soGetDescription(), c.szDescription);
+  }
+}
+
+// Two inconsistent pairs confirm each other when both their first reads and
+// their second reads start close together: 400 and 300 apart with d = 500
+// and n = 2; with the second reads exactly 500 apart they do not.
+TEST(FwdRevPairs, CloseInconsistentPairsConfirmEachOther) {
+  for (int nSecondApart : {300, 500}) {
+    modelFixture f(std::string(3000, 'a').c_str());
+    library lib;
+    lib.nMaxInsertSize_ = 5000;
+    auto pTemplate = [&](const std::string& sName, int nFwd, int nRev) {
+      subcloneTTemplate* p = new subcloneTTemplate(sName.c_str());
+      p->pLibrary_ = &lib;
+      LocatedFragment* pF = f.pAddRead((sName + ".b1").c_str(), std::string(50, 'a').c_str(), nFwd);
+      LocatedFragment* pR = f.pAddRead((sName + ".g1").c_str(), std::string(50, 'a').c_str(), nRev);
+      pF->nReadType_ = 1;
+      pR->nReadType_ = 2;  // both uncomplemented: both point right
+      p->aReads_.append(pF);
+      p->aReads_.append(pR);
+      p->bHasForwardReversePair_ = true;
+      return p;
+    };
+    assemblyOfFixture a(f);
+    a.assembly.apTemplatesSortedByName_.append(pTemplate("t1", 100, 1000));
+    a.assembly.apTemplatesSortedByName_.append(pTemplate("t2", 500, 1000 + nSecondApart));
+    sorvelParameters* pCP = pModelParameters();
+    const bool bCalculate = pCP->bAssemblyViewCalculateHowManyPairsToConfirmAnInconsistentFwdRevPair_;
+    pCP->bAssemblyViewCalculateHowManyPairsToConfirmAnInconsistentFwdRevPair_ = false;
+    pCP->nAssemblyViewHowManyPairsToConfirmAnInconsistentFwdRevPair_ = 2;
+    a.assembly.filterInconsistentFwdRevPairs();
+    pCP->bAssemblyViewCalculateHowManyPairsToConfirmAnInconsistentFwdRevPair_ = bCalculate;
+    EXPECT_EQ(a.assembly.nNumberOfInconsistentFwdRevPairs_, 2);
+    ASSERT_NE(a.assembly.pFilteredInconsistentFwdRevPairs_, nullptr);
+    EXPECT_EQ(a.assembly.pFilteredInconsistentFwdRevPairs_->length(), nSecondApart == 300 ? 2 : 0) << nSecondApart;
+    if (nSecondApart == 300) EXPECT_EQ((*a.assembly.pFilteredInconsistentFwdRevPairs_)[0]->cProblem_, 'r');
+  }
 }

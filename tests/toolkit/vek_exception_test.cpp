@@ -158,6 +158,37 @@ TEST_F(SelfReport, InternalErrorDumpsCoreInAChildWhenAsked) {
   EXPECT_EQ(waitpid(-1, &nStatus, WNOHANG), -1);
 }
 
+// A thread working ahead of the reporting one makes exceptions that report
+// nothing, count nothing and dump no core; the thread reports again after.
+TEST_F(SelfReport, WorkingAheadIsQuiet) {
+  bDumpCore_ = true;
+  testing::internal::CaptureStderr();
+  {
+    workingAheadInThisThread ahead;
+    EXPECT_TRUE(workingAheadInThisThread::bActive());
+    {
+      workingAheadInThisThread nested;
+    }
+    EXPECT_TRUE(workingAheadInThisThread::bActive());
+    try {
+      throw RWInternalError("bounds");
+    } catch (const RWInternalError& e) {
+      EXPECT_EQ(e.getMessage(), "bounds");
+    }
+    InputDataError eInput("bad value");
+  }
+  int nStatus = 0;
+  EXPECT_EQ(waitpid(-1, &nStatus, WNOHANG), -1);  // no child dumps core
+  EXPECT_FALSE(workingAheadInThisThread::bActive());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(nErrors_, 0);
+  bDumpCore_ = false;
+  testing::internal::CaptureStderr();
+  InputDataError eAfter("bad value");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "exception thrown: bad value\n" + soVersion);
+  EXPECT_EQ(nErrors_, 1);
+}
+
 TEST(SelfReportWithoutParameters, CountsLocallyAndReports) {
   toolkitHooks saved = getToolkitHooks();
   getToolkitHooks() = toolkitHooks();

@@ -1,0 +1,397 @@
+#include "fileReadAhead.h"
+
+#include <stdio_ext.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include "phdReaderState.h"
+#include "vek_exception.h"
+
+namespace {
+
+std::atomic<size_t> nChunkBytesAsked{0};
+
+const size_t nChunkStreamBuffer = 1 << 16;
+const size_t nReadingStreamBuffer = 1 << 10;
+
+// A read-only stream over bytes that a function hands out by offset. Offsets
+// are those of the file, so ftell and fseek work in the file's terms.
+struct streamCookie {
+  std::function<ssize_t(long, char*, size_t)> fnRead;
+  long lOffset;
+};
+
+ssize_t cookieRead(void* p, char* pTo, size_t n) {
+  streamCookie* pCookie = static_cast<streamCookie*>(p);
+  const ssize_t nRead = pCookie->fnRead(pCookie->lOffset, pTo, n);
+  if (nRead > 0) pCookie->lOffset += nRead;
+  return nRead;
+}
+
+int cookieSeek(void* p, off64_t* pOffset, int nWhence) {
+  streamCookie* pCookie = static_cast<streamCookie*>(p);
+  long lNew = 0;
+  if (nWhence == SEEK_SET)
+    lNew = long(*pOffset);
+  else if (nWhence == SEEK_CUR)
+    lNew = pCookie->lOffset + long(*pOffset);
+  else
+    return -1;
+  if (lNew < 0) return -1;
+  pCookie->lOffset = lNew;
+  *pOffset = lNew;
+  return 0;
+}
+
+int cookieClose(void* p) {
+  delete static_cast<streamCookie*>(p);
+  return 0;
+}
+
+FILE* pOpenStream(std::function<ssize_t(long, char*, size_t)> fnRead, long lOffset, size_t nBuffer) {
+  streamCookie* pCookie = new streamCookie{std::move(fnRead), lOffset};
+  cookie_io_functions_t functions;
+  functions.read = cookieRead;
+  functions.write = nullptr;
+  functions.seek = cookieSeek;
+  functions.close = cookieClose;
+  FILE* pFile = fopencookie(pCookie, "r", functions);
+  if (!pFile) {
+    delete pCookie;
+    return nullptr;
+  }
+  setvbuf(pFile, nullptr, _IOFBF, nBuffer);
+  __fsetlocking(pFile, FSETLOCKING_BYCALLER);
+  return pFile;
+}
+
+ssize_t nPread(int nFd, char* p, size_t n, long lOffset) {
+  for (;;) {
+    const ssize_t nRead = pread(nFd, p, n, lOffset);
+    if (nRead >= 0 || errno != EINTR) return nRead;
+  }
+}
+
+// The newlines among n bytes.
+long nCountNewlines(const char* p, size_t n) {
+  long nLines = 0;
+  for (const char* pEnd = p + n; (p = static_cast<const char*>(memchr(p, '\n', size_t(pEnd - p)))) != nullptr; ++p)
+    ++nLines;
+  return nLines;
+}
+
+// The offsets of the lines among the n bytes at p (at lFirst in the file)
+// that start with sKey (a newline, then the key); a line at p itself does
+// not count. bNul tells whether a NUL byte is among them.
+void findKeyLines(const char* p, size_t n, long lFirst, const std::string& sKey, std::vector<long>& aStarts,
+                  bool& bNul) {
+  const char cFirst = sKey[1];
+  const size_t nKey = sKey.size() - 1;
+  unsigned nNuls = 0;
+  auto check = [&](size_t nAt) {
+    if (nAt + nKey <= n && memcmp(p + nAt, sKey.data() + 1, nKey) == 0) aStarts.push_back(lFirst + long(nAt));
+  };
+  size_t i = 0;
+#ifdef __SSE2__
+  // a newline, and the key's first letter after it, found 16 at a time
+  const __m128i vNewline = _mm_set1_epi8('\n');
+  const __m128i vFirst = _mm_set1_epi8(cFirst);
+  const __m128i vZero = _mm_setzero_si128();
+  for (; i + 17 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+    unsigned nCandidates = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vNewline))) &
+                           unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(w, vFirst)));
+    nNuls |= unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vZero)));
+    for (; nCandidates; nCandidates &= nCandidates - 1) check(i + size_t(__builtin_ctz(nCandidates)) + 1);
+  }
+#endif
+  for (; i < n; ++i) {
+    nNuls |= p[i] == 0;
+    if (p[i] == '\n' && i + 1 < n && p[i + 1] == cFirst) check(i + 1);
+  }
+  if (nNuls) bNul = true;
+}
+
+}  // namespace
+
+struct fileReadAhead::buffer {
+  std::unique_ptr<char[]> a;
+  size_t nCapacity = 0;
+  size_t nSize = 0;
+  long lFirst = 0;
+
+  const char* pAt(long lOffset) const { return a.get() + (lOffset - lFirst); }
+  long lEnd() const { return lFirst + long(nSize); }
+  void reserve(size_t n) {
+    if (n <= nCapacity) return;
+    const size_t nNew = std::max(n, nCapacity + nCapacity / 2);
+    std::unique_ptr<char[]> aNew(new char[nNew]);
+    if (nSize) memcpy(aNew.get(), a.get(), nSize);
+    a = std::move(aNew);
+    nCapacity = nNew;
+  }
+  // Reads up to nWanted more bytes of the file (of lFileSize bytes); false
+  // when nothing more can be read.
+  bool bReadMore(int nFd, long lFileSize, size_t nWanted) {
+    long lFrom = lEnd();
+    if (lFrom >= lFileSize) return false;
+    size_t n = std::min(nWanted, size_t(lFileSize - lFrom));
+    reserve(nSize + n);
+    const size_t nBefore = nSize;
+    while (n > 0) {
+      const ssize_t nRead = nPread(nFd, a.get() + nSize, n, lFrom);
+      if (nRead <= 0) break;
+      nSize += size_t(nRead);
+      lFrom += nRead;
+      n -= size_t(nRead);
+    }
+    return nSize > nBefore;
+  }
+  // The first offset at or after lFrom (above 0; the buffer starts at or
+  // before lFrom - 1) where a line starts with the key (sKey: a newline,
+  // then the key), reading on as needed; lFileSize when there is none.
+  // bError when the file could not be read to its end.
+  long lEntryStartFrom(const std::string& sKey, long lFrom, int nFd, long lFileSize, size_t nStep, bool& bError) {
+    if (lFrom >= lFileSize) return lFileSize;
+    long lSearch = lFrom - 1;
+    for (;;) {
+      if (lEnd() - lSearch >= long(sKey.size())) {
+        const void* p = memmem(pAt(lSearch), size_t(lEnd() - lSearch), sKey.data(), sKey.size());
+        if (p) return long(static_cast<const char*>(p) - a.get()) + lFirst + 1;
+        lSearch = lEnd() - long(sKey.size()) + 1;
+      }
+      if (!bReadMore(nFd, lFileSize, nStep)) {
+        if (lEnd() < lFileSize) bError = true;
+        return lFileSize;
+      }
+    }
+  }
+};
+
+const char* fileReadAhead::chunk::pAt(long lOffset) const { return pBytes->pAt(lOffset); }
+
+void fileReadAhead::setChunkBytes(size_t n) { nChunkBytesAsked = n; }
+
+size_t fileReadAhead::nChunkBytesFor(long lSize, unsigned nThreads) {
+  if (nThreads < 2 || lSize <= 0) return 0;
+  size_t nChunkBytes = nChunkBytesAsked;
+  if (!nChunkBytes)
+    nChunkBytes = std::min<size_t>(1 << 19, std::max<size_t>(1 << 16, size_t(lSize) / (4 * nThreads)));
+  return (size_t(lSize) + nChunkBytes - 1) / nChunkBytes >= 2 ? nChunkBytes : 0;
+}
+
+fileReadAhead::fileReadAhead(int nFd, long lSize, size_t nChunkBytes, const char* szKey)
+    : nFd_(nFd), lSize_(lSize), nChunkBytes_(nChunkBytes), sKey_(std::string("\n") + szKey) {
+  const size_t nChunks = (size_t(lSize) + nChunkBytes - 1) / nChunkBytes;
+  for (size_t n = 0; n < nChunks; ++n) aChunks_.emplace_back(new chunk);
+  pStream_ = pOpenStream([this](long lOffset, char* p, size_t n) { return nReadForStream(lOffset, p, n); }, 0,
+                         nReadingStreamBuffer);
+  if (!pStream_) throw SysRequestFailed("could not make a stream over a file read ahead", true);
+}
+
+fileReadAhead::~fileReadAhead() {
+  stop();
+  if (pStream_) fclose(pStream_);
+}
+
+void fileReadAhead::start(unsigned nThreads, size_t nAheadPerThread, bool bKeepBytes) {
+  // the reading thread is one of them
+  unsigned nWorkers = nThreads > 1 ? nThreads - 1 : 1;
+  if (nWorkers > aChunks_.size()) nWorkers = unsigned(aChunks_.size());
+  // a few chunks more than threads, so that none waits
+  nAhead_ = size_t(nWorkers) * nAheadPerThread + 2;
+  bKeepBytes_ = bKeepBytes;
+  pWork_.reset(new orderedWork(aChunks_.size(), nWorkers, nAhead_,
+                               [this](size_t nChunk, unsigned nWorker) { readChunk(nChunk, nWorker); }));
+}
+
+void fileReadAhead::stop() {
+  if (!pWork_) return;
+  pWork_.reset();
+  // what the threads read but the reading thread did not wait for is not used
+  for (size_t n = nWaited_; n < aChunks_.size(); ++n) aChunks_[n]->bKnown = false;
+  nWaited_ = aChunks_.size();
+}
+
+std::unique_ptr<fileReadAhead::buffer> fileReadAhead::pTakeBuffer() {
+  {
+    std::lock_guard<std::mutex> lock(buffersMutex_);
+    if (!aFreeBuffers_.empty()) {
+      std::unique_ptr<buffer> p = std::move(aFreeBuffers_.back());
+      aFreeBuffers_.pop_back();
+      p->nSize = 0;
+      return p;
+    }
+  }
+  return std::unique_ptr<buffer>(new buffer);
+}
+
+void fileReadAhead::giveBackBuffer(std::unique_ptr<buffer> p) {
+  if (!p) return;
+  std::lock_guard<std::mutex> lock(buffersMutex_);
+  aFreeBuffers_.push_back(std::move(p));
+}
+
+bool fileReadAhead::bMoveStreamTo(FILE* pFile, long lTo) {
+  const long lNow = ftell(pFile);
+  size_t nUnread = 0;
+  pUnreadInStreamBuffer(pFile, nUnread);
+  if (lNow >= 0 && lTo >= lNow && lTo - lNow <= long(nUnread)) {
+    skipInStreamBuffer(pFile, size_t(lTo - lNow));
+    return true;
+  }
+  return fseek(pFile, lTo, SEEK_SET) == 0;
+}
+
+void fileReadAhead::readChunk(size_t nChunk, unsigned nWorker) {
+  beforeReadingChunk(nChunk, nWorker);
+  workingAheadInThisThread quiet;
+  chunk& c = *aChunks_[nChunk];
+  std::unique_ptr<buffer> pBytes = pTakeBuffer();
+  buffer& b = *pBytes;
+  // The chunk runs from the first entry at or after its nominal start (the
+  // file's start for the first) to the next chunk's start: both threads
+  // find the same place.
+  const long lNominal = long(nChunk * nChunkBytes_);
+  const long lNextNominal = lNominal + long(nChunkBytes_);
+  b.lFirst = nChunk ? lNominal - 1 : 0;
+  const size_t nStep = nChunkBytes_ / 4 + 4096;
+  b.bReadMore(nFd_, lSize_, nChunkBytes_ + nStep);
+  bool bError = false;
+  const long lStart = nChunk ? b.lEntryStartFrom(sKey_, lNominal, nFd_, lSize_, nStep, bError) : 0;
+  const long lEnd = std::max(lStart, b.lEntryStartFrom(sKey_, lNextNominal, nFd_, lSize_, nStep, bError));
+  if (bError || b.lEnd() < lEnd) {
+    giveBackBuffer(std::move(pBytes));
+    return;
+  }
+  c.lStart = lStart;
+  c.lEnd = lEnd;
+  if (lStart == lEnd) {
+    giveBackBuffer(std::move(pBytes));
+    c.bKnown = true;
+    return;
+  }
+
+  // The entries: a chunk but the first starts with one, found through the
+  // newline before it.
+  bool bNul = false;
+  if (nChunk == 0 && lEnd >= long(sKey_.size() - 1) && memcmp(b.pAt(0), sKey_.data() + 1, sKey_.size() - 1) == 0)
+    c.aStarts.push_back(0);
+  const long lScanFrom = nChunk ? lStart - 1 : 0;
+  findKeyLines(b.pAt(lScanFrom), size_t(lEnd - lScanFrom), lScanFrom, sKey_, c.aStarts, bNul);
+  c.bClean = !bNul;
+  c.pBytes = std::move(pBytes);
+  if (c.bClean) {
+    const buffer* pChunkBytes = c.pBytes.get();
+    FILE* pChunkStream = pOpenStream(
+        [pChunkBytes, lEnd](long lOffset, char* p, size_t n) -> ssize_t {
+          // a seek may read from a block boundary before the chunk: those
+          // bytes are passed over, and any before the buffer are not there
+          if (lOffset >= lEnd || lOffset < pChunkBytes->lFirst) return 0;
+          const size_t nCopy = std::min(n, size_t(lEnd - lOffset));
+          memcpy(p, pChunkBytes->pAt(lOffset), nCopy);
+          return ssize_t(nCopy);
+        },
+        lStart, nChunkStreamBuffer);
+    if (pChunkStream) {
+      readEntriesAhead(nChunk, nWorker, pChunkStream);
+      fclose(pChunkStream);
+    }
+    if (!bKeepBytes_) giveBackBuffer(std::move(c.pBytes));
+  } else {
+    c.aStarts.clear();
+  }
+  c.bKnown = true;
+}
+
+fileReadAhead::chunk& fileReadAhead::waitForChunk(size_t nChunk) {
+  while (nWaited_ <= nChunk) {
+    try {
+      pWork_->waitFor(nWaited_);
+    } catch (...) {
+      aChunks_[nWaited_]->bKnown = false;  // it is read by the reading thread alone
+    }
+    ++nWaited_;
+  }
+  return *aChunks_[nChunk];
+}
+
+void fileReadAhead::advanceTo(size_t nChunk) {
+  if (nChunk > aChunks_.size()) nChunk = aChunks_.size();
+  while (nCursor_ < nChunk) {
+    giveBackBuffer(std::move(aChunks_[nCursor_]->pBytes));
+    chunkPassed(nCursor_);
+    ++nCursor_;
+  }
+  if (pWork_) pWork_->release(nCursor_);
+}
+
+ssize_t fileReadAhead::nReadForStream(long lOffset, char* p, size_t n) {
+  for (size_t k = nCursor_; k < nWaited_; ++k) {
+    const chunk& c = *aChunks_[k];
+    if (!c.bKnown || !c.pBytes || lOffset < c.lStart || lOffset >= c.lEnd) continue;
+    const size_t nCopy = std::min(n, size_t(c.lEnd - lOffset));
+    memcpy(p, c.pAt(lOffset), nCopy);
+    return ssize_t(nCopy);
+  }
+  return nPread(nFd_, p, n, lOffset);
+}
+
+bool fileReadAhead::bEntryOfLineJustRead(size_t nLineLength, size_t& nChunk, size_t& nEntry) {
+  if (!pWork_) return false;
+  const long lPosition = ftell(pStream_);
+  if (lPosition < 0) return false;
+  const long lLine = lPosition - long(nLineLength);
+  while (nCursor_ < aChunks_.size()) {
+    const chunk& c = waitForChunk(nCursor_);
+    if (!c.bKnown) return false;
+    if (lLine < c.lEnd) break;
+    advanceTo(nCursor_ + 1);
+  }
+  if (nCursor_ >= aChunks_.size()) return false;
+  chunk& c = *aChunks_[nCursor_];
+  if (!c.bClean || lLine < c.lStart) return false;
+  size_t n = c.nNextEntry;
+  if (n >= c.aStarts.size() || c.aStarts[n] != lLine)
+    n = size_t(std::lower_bound(c.aStarts.begin(), c.aStarts.end(), lLine) - c.aStarts.begin());
+  if (n >= c.aStarts.size() || c.aStarts[n] != lLine) return false;
+  c.nNextEntry = n + 1;
+  nChunk = nCursor_;
+  nEntry = n;
+  return true;
+}
+
+bool fileReadAhead::bNextEntry(size_t nChunk, size_t nEntry, long& lNext, long& nLines) {
+  if (!pWork_ || nChunk != nCursor_ || !aChunks_[nChunk]->pBytes) return false;
+  const chunk& c = *aChunks_[nChunk];
+  const long lFrom = c.aStarts[nEntry];
+  if (nEntry + 1 < c.aStarts.size()) {
+    lNext = c.aStarts[nEntry + 1];
+    nLines = nCountNewlines(c.pAt(lFrom), size_t(lNext - lFrom));
+    return true;
+  }
+  // the next entry starts the next chunk that holds any
+  nLines = nCountNewlines(c.pAt(lFrom), size_t(c.lEnd - lFrom));
+  const long lChunkEnd = c.lEnd;
+  for (size_t k = nChunk + 1; k < aChunks_.size(); ++k) {
+    advanceTo(k);
+    const chunk& d = waitForChunk(k);
+    if (!d.bKnown || d.lStart != lChunkEnd) return false;
+    if (d.lStart < d.lEnd) {
+      lNext = d.lStart;
+      return true;
+    }
+  }
+  return false;
+}

@@ -1,0 +1,118 @@
+#include "orderedWork.h"
+
+#include <pthread.h>
+
+#include <cstdlib>
+#include <system_error>
+
+unsigned nLoadSaveThreads() {
+  if (const char* sz = std::getenv("SORVEL_THREADS")) {
+    char* pEnd = nullptr;
+    const long n = std::strtol(sz, &pEnd, 10);
+    if (pEnd != sz && *pEnd == 0 && n > 0) return n > 1024 ? 1024u : unsigned(n);
+  }
+  const unsigned n = std::thread::hardware_concurrency();
+  return n ? n : 1u;
+}
+
+orderedWork::orderedWork(size_t nTasks, unsigned nThreads, size_t nAhead,
+                         std::function<void(size_t, unsigned)> fnWork)
+    : nTasks_(nTasks), nAhead_(nAhead ? nAhead : 1), fnWork_(std::move(fnWork)), aDone_(nTasks, 0),
+      aError_(nTasks) {
+  if (nThreads > nTasks) nThreads = unsigned(nTasks);
+  for (unsigned n = 0; n < nThreads; ++n) {
+    try {
+      aThreads_.emplace_back(&orderedWork::work, this, n);
+    } catch (const std::system_error&) {
+      break;  // fewer threads; with none the caller's thread does the work
+    }
+  }
+}
+
+orderedWork::~orderedWork() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    bStopping_ = true;
+  }
+  taskReleased_.notify_all();
+  for (std::thread& t : aThreads_) t.join();
+}
+
+void orderedWork::runTask(size_t nTask, unsigned nWorker) {
+  std::exception_ptr pError;
+  try {
+    fnWork_(nTask, nWorker);
+  } catch (...) {
+    pError = std::current_exception();
+  }
+  bool bWake = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    aError_[nTask] = pError;
+    aDone_[nTask] = 1;
+    bWake = nTask == nWaitingFor_;
+  }
+  // only the caller waits for a task, and only for one
+  if (bWake) taskDone_.notify_all();
+}
+
+void orderedWork::work(unsigned nWorker) {
+  pthread_setname_np(pthread_self(), "sorvel-worker");
+  for (;;) {
+    size_t nTask = 0;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      ++nIdle_;
+      taskReleased_.wait(lock, [&] {
+        return bStopping_ || nNextTask_ >= nTasks_ || nNextTask_ < nReleased_ + nAhead_;
+      });
+      --nIdle_;
+      if (bStopping_ || nNextTask_ >= nTasks_) return;
+      nTask = nNextTask_++;
+    }
+    runTask(nTask, nWorker);
+  }
+}
+
+void orderedWork::waitFor(size_t nTask) {
+  // without threads the tasks run here, in order; no other thread touches
+  // the task counter then
+  if (aThreads_.empty())
+    while (nNextTask_ <= nTask && nNextTask_ < nTasks_) runTask(nNextTask_++, 0);
+  std::unique_lock<std::mutex> lock(mutex_);
+  nWaitingFor_ = nTask;
+  taskDone_.wait(lock, [&] { return aDone_[nTask] != 0; });
+  nWaitingFor_ = size_t(-1);
+  if (aError_[nTask]) {
+    std::exception_ptr p = aError_[nTask];
+    aError_[nTask] = nullptr;
+    std::rethrow_exception(p);
+  }
+}
+
+void orderedWork::release(size_t nTask) {
+  size_t nMore = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (nTask > nReleased_) {
+      nMore = nIdle_ ? nTask - nReleased_ : 0;
+      nReleased_ = nTask;
+    }
+  }
+  // as many tasks may start as were released: wake no more threads
+  if (nMore == 1)
+    taskReleased_.notify_one();
+  else if (nMore > 1)
+    taskReleased_.notify_all();
+}
+
+void runInOrder(size_t nTasks, unsigned nThreads, size_t nAhead,
+                const std::function<void(size_t, unsigned)>& fnWork,
+                const std::function<void(size_t)>& fnUse) {
+  orderedWork work(nTasks, nThreads, nAhead, fnWork);
+  for (size_t n = 0; n < nTasks; ++n) {
+    work.waitFor(n);
+    fnUse(n);
+    work.release(n + 1);
+  }
+}

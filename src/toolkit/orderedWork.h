@@ -1,0 +1,70 @@
+#ifndef ORDEREDWORK_H
+#define ORDEREDWORK_H
+
+// Work done on several threads and used in order on the calling thread:
+// loading and saving split a file into pieces, prepare the pieces in
+// parallel and apply or write them one after another, so that everything a
+// user sees happens in the order it would on one thread.
+
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// The number of threads loading and saving use: the environment variable
+// SORVEL_THREADS when it holds a positive number, else the machine's
+// hardware threads. One chooses the single-thread ways.
+unsigned nLoadSaveThreads();
+
+// Runs fnWork(nTask, nWorker) for every task in [0, nTasks) on up to
+// nThreads threads of its own (nWorker in [0, nThreads) tells them apart,
+// for scratch space), never starting a task nAhead or more beyond the first
+// one the caller has not released. Tasks start in order of their numbers.
+class orderedWork {
+ public:
+  orderedWork(size_t nTasks, unsigned nThreads, size_t nAhead,
+              std::function<void(size_t nTask, unsigned nWorker)> fnWork);
+  // stops and joins the threads; tasks under way finish first
+  ~orderedWork();
+  orderedWork(const orderedWork&) = delete;
+  orderedWork& operator=(const orderedWork&) = delete;
+
+  // Blocks until task n has run; an exception that escaped its work is
+  // thrown here. Without threads (none could be started) the task runs
+  // here, on the calling thread.
+  void waitFor(size_t nTask);
+  // the caller is done with the tasks before nTask
+  void release(size_t nTask);
+  unsigned nThreads() const { return unsigned(aThreads_.size()); }
+
+ private:
+  void work(unsigned nWorker);
+  void runTask(size_t nTask, unsigned nWorker);
+
+  const size_t nTasks_;
+  const size_t nAhead_;
+  std::function<void(size_t, unsigned)> fnWork_;
+  std::mutex mutex_;
+  std::condition_variable taskDone_;
+  std::condition_variable taskReleased_;
+  size_t nNextTask_ = 0;
+  size_t nReleased_ = 0;
+  size_t nWaitingFor_ = size_t(-1);  // the task the caller waits for
+  unsigned nIdle_ = 0;               // threads waiting for a task to be released
+  bool bStopping_ = false;
+  std::vector<char> aDone_;
+  std::vector<std::exception_ptr> aError_;
+  std::vector<std::thread> aThreads_;
+};
+
+// For each task in order: fnWork on the threads, then fnUse(nTask) on the
+// calling thread. An exception from either stops the rest and is thrown
+// here once the threads have ended.
+void runInOrder(size_t nTasks, unsigned nThreads, size_t nAhead,
+                const std::function<void(size_t nTask, unsigned nWorker)>& fnWork,
+                const std::function<void(size_t nTask)>& fnUse);
+
+#endif

@@ -1,0 +1,393 @@
+// The aligned reads window of the built editor driven with real key
+// presses, clicks and drags on a private X server, on a generated project:
+// typing over a consensus base and undoing it, the bases of a drag in the
+// X primary selection, a middle drag tagging the consensus, the popup menu
+// of a read name, the cursor keys, and a tag with user-defined fields shown
+// in its window and deleted. Results are read from the journal, the saved
+// ace file, the X selection and the window's state lines. Pixel positions
+// come from the layout the window records (font and size pinned here).
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <map>
+#include <regex>
+
+#include "editorRun.h"
+
+namespace {
+
+using namespace editorRunSupport;
+
+const char szAce[] = "sample.fasta.screen.ace.1";
+
+struct layout {
+  std::string soWindow;
+  int nX0 = 0, nBaseline = 0, nCharWidth = 0, nCharHeight = 0, nAscent = 0, nFirstReadBaseline = 0;
+  std::string soCursor;  // "none", "consensus base b" or "read <name> base b"
+  int nLeft = 0, nCursor = 0;
+  int x(int nColumn) const { return nX0 + nColumn * nCharWidth + nCharWidth / 2; }
+  int yConsensus() const { return nBaseline - nAscent / 2; }
+  int yFirstRead() const { return nFirstReadBaseline - nAscent / 2; }
+  int column(int nConsPos) const { return nConsPos - nLeft; }
+};
+
+// The last state of the window: its state line and the layout line after it.
+bool bLastLayout(const std::string& soEvents, layout& l) {
+  static const std::regex reState(R"(aligned reads window \S+ left (-?\d+) top \d+ columns \d+ reads \d+ cursor (-?\d+) mode .*)");
+  static const std::regex reLayout(
+      R"(aligned reads layout window (0x[0-9a-f]+) x0 (\d+) baseline (\d+) charwidth (\d+) charheight (\d+) ascent (\d+) descent \d+ firstread (-?\d+) cursor (.*))");
+  std::istringstream in(soEvents);
+  std::string soLine;
+  std::smatch m;
+  bool bFound = false;
+  while (std::getline(in, soLine)) {
+    if (std::regex_match(soLine, m, reState)) {
+      l.nLeft = std::stoi(m[1]);
+      l.nCursor = std::stoi(m[2]);
+    } else if (std::regex_match(soLine, m, reLayout)) {
+      l.soWindow = m[1];
+      l.nX0 = std::stoi(m[2]);
+      l.nBaseline = std::stoi(m[3]);
+      l.nCharWidth = std::stoi(m[4]);
+      l.nCharHeight = std::stoi(m[5]);
+      l.nAscent = std::stoi(m[6]);
+      l.nFirstReadBaseline = std::stoi(m[7]);
+      l.soCursor = m[8];
+      bFound = true;
+    }
+  }
+  return bFound;
+}
+
+// Waits until the window's last state satisfies the condition.
+bool bWaitForLayout(editorRun& r, const std::function<bool(const layout&)>& bWanted, layout& l,
+                    int nMilliseconds = 30000) {
+  return bWaitFor([&] { return bLastLayout(r.soEventsText(), l) && bWanted(l); }, nMilliseconds);
+}
+
+std::string soQuoted(const std::string& so) { return "'" + so + "'"; }
+
+void mouse(const layout& l, int x, int y, const std::string& soAction) {
+  nRun("xdotool mousemove --window " + l.soWindow + " " + std::to_string(x) + " " + std::to_string(y) + " " +
+       soAction);
+}
+
+void keys(const std::string& soKeys) { nRun("xdotool key --delay 120 " + soKeys); }
+
+// Window geometry by name: (width, height).
+std::pair<int, int> windowSize(const std::string& soName) {
+  const std::string soFile = "/tmp/sorvelGeometry" + std::to_string(getpid());
+  nRun("xdotool search --sync --onlyvisible --name " + soQuoted(soName) + " getwindowgeometry --shell %1 > " + soFile);
+  const std::string so = soReadFile(soFile);
+  unlink(soFile.c_str());
+  std::smatch m;
+  std::regex_search(so, m, std::regex(R"(WIDTH=(\d+)\s+HEIGHT=(\d+))"));
+  return m.size() == 3 ? std::make_pair(std::stoi(m[1]), std::stoi(m[2])) : std::make_pair(0, 0);
+}
+
+// A click at a place of a window found by name.
+void clickInWindow(const std::string& soName, int x, int y) {
+  nRun("xdotool search --sync --onlyvisible --name " + soQuoted(soName) + " mousemove --window %1 " +
+       std::to_string(x) + " " + std::to_string(y) + " click 1");
+}
+
+// The OK-like button of a dialog whose buttons stand 10 pixels above its
+// bottom between the given percentages of its width.
+void clickBottomButton(const std::string& soName, int nLeftPercent, int nRightPercent) {
+  const auto size = windowSize(soName);
+  clickInWindow(soName, size.first * (nLeftPercent + nRightPercent) / 200, size.second - 22);
+}
+
+std::string soPrimarySelection() {
+  const std::string soFile = "/tmp/sorvelPrimary" + std::to_string(getpid());
+  nRun("xclip -o -selection primary > " + soFile + " 2>/dev/null");
+  const std::string so = soReadFile(soFile);
+  unlink(soFile.c_str());
+  return so;
+}
+
+// The padded consensus of a contig and the reads' padded starts and lengths,
+// from the ace file.
+struct aceFacts {
+  std::string soConsensus;
+  std::map<std::string, std::pair<int, int>> aReads;  // start, padded length
+};
+
+aceFacts factsOf(const std::string& soAce, const std::string& soContig) {
+  aceFacts f;
+  std::istringstream in(soReadFile(soAce));
+  std::string soLine;
+  bool bInContig = false, bInConsensus = false;
+  while (std::getline(in, soLine)) {
+    if (soLine.rfind("CO ", 0) == 0) {
+      bInContig = soLine.rfind("CO " + soContig + " ", 0) == 0;
+      bInConsensus = bInContig;
+      continue;
+    }
+    if (!bInContig) continue;
+    if (bInConsensus) {
+      if (soLine.empty()) {
+        if (!f.soConsensus.empty()) bInConsensus = false;
+        continue;
+      }
+      f.soConsensus += soLine;
+      continue;
+    }
+    std::istringstream words(soLine);
+    std::string soKey, soName, soStrand;
+    int n = 0;
+    words >> soKey >> soName;
+    if (soKey == "AF" && (words >> soStrand >> n)) f.aReads[soName].first = n;
+    if (soKey == "RD" && (words >> n)) f.aReads[soName].second = n;
+  }
+  return f;
+}
+
+std::string soLower(std::string so) {
+  for (char& c : so) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  return so;
+}
+
+// The tag-type file of the test: a consensus type with user-defined fields.
+const char szTagTypes[] =
+    "TAG_TYPE\n"
+    "NAME: geneModel\n"
+    "CONS_OR_READ: consensus\n"
+    "USER_CAN_ADD: yes\n"
+    "COLOR: orange\n"
+    "FIELD: remark String ?\n"
+    "FIELD: exons Integer ?\n"
+    "END_TAG_TYPE\n";
+
+class AlignedReadsInput : public ::testing::Test {
+ protected:
+  static std::string soTemplate;
+  std::string soProject;
+  static void SetUpTestSuite() {
+    // Held open for the whole run, so that the server does not reset.
+    static Display* pDisplay = XOpenDisplay(nullptr);
+    ASSERT_NE(pDisplay, nullptr);
+    char szDir[] = "/tmp/sorvelInputXXXXXX";
+    soTemplate = std::string(mkdtemp(szDir)) + "/p";
+    ASSERT_EQ(nRun(std::string(MAKE_SAMPLE_PROJECT) + " --out " + soTemplate +
+                   " --reads 60 --contigs 2 --read-length 300 >/dev/null"),
+              0);
+    std::ofstream(soTemplate + "/tagTypes.txt") << szTagTypes;
+  }
+  // Each test works on its own copy: edits write journals and saves.
+  void SetUp() override {
+    static int nCopy = 0;
+    soProject = soTemplate + std::to_string(++nCopy);
+    ASSERT_EQ(nRun("cp -r " + soTemplate + " " + soProject), 0);
+  }
+  std::string soEditDir() const { return soProject + "/edit_dir"; }
+  std::string soJournal() const { return soEditDir() + "/" + szAce + ".wrk"; }
+  std::string soSettings(const std::string& soMore = "") const {
+    return "sorvel.alignedReadsWindowInitialCharsWide: 60\n"
+           "sorvel.alignedReadsWindowInitialCharsHigh: 20\n"
+           "sorvel.fileOfTagTypes: " +
+           soTemplate + "/tagTypes.txt\n" + soMore;
+  }
+  // The window open at an unpadded position of Contig1 (the contig with
+  // the most reads comes first), with its layout.
+  layout openAt(editorRun& r) {
+    layout l;
+    EXPECT_TRUE(bWaitForLayout(r, [](const layout& x) { return x.soCursor.rfind("consensus", 0) == 0; }, l))
+        << soReadFile(r.soErr);
+    EXPECT_EQ(nRun("xdotool search --sync --onlyvisible --name 'Aligned Reads' >/dev/null"), 0);
+    return l;
+  }
+  void focusAlignedReads() {
+    nRun("xdotool search --onlyvisible --name 'Aligned Reads' windowfocus --sync %1 >/dev/null 2>&1");
+  }
+  void undoLastEdit() {
+    // No window manager: the main window stands at the screen's corner,
+    // its "Undo Edit..." button in the first row of buttons.
+    nRun("xdotool search --sync --name 'Sorvel Main Window' windowraise %@ >/dev/null");
+    nRun("xdotool mousemove 180 76 click 1");
+    nRun("xdotool search --sync --onlyvisible --name 'Undo Edits' windowfocus --sync %1 >/dev/null");
+    keys("space");  // the Undo button has the keyboard focus
+  }
+  void saveAssembly() {
+    focusAlignedReads();
+    keys("F10 Down Down Down Return");  // File > Save assembly
+    nRun("xdotool search --sync --onlyvisible --name 'Save assembly' windowfocus --sync %1 >/dev/null");
+    keys("Return");  // the proposed next version
+  }
+};
+std::string AlignedReadsInput::soTemplate;
+
+TEST_F(AlignedReadsInput, TypingOverAConsensusBaseIsJournalledAndUndone) {
+  editorRun r(soEditDir(), {"-ace", szAce, "-mainContigPos", "100"},
+              soSettings("sorvel.okToAskIfSureWhenOverstrikingConsensus: false\n"));
+  layout l = openAt(r);
+  const aceFacts facts = factsOf(soEditDir() + "/" + szAce, "Contig1");
+  const int nPos = l.nLeft + 5;
+  const char cOld = static_cast<char>(tolower(facts.soConsensus[static_cast<size_t>(nPos - 1)]));
+  const char cNew = cOld == 't' ? 'a' : 't';
+  mouse(l, l.x(5), l.yConsensus(), "click 1");
+  ASSERT_TRUE(bWaitForLayout(r, [&](const layout& x) { return x.nCursor == nPos; }, l)) << r.soEventsText();
+  EXPECT_EQ(l.soCursor, std::string("consensus base ") + cOld);
+  keys(std::string(1, static_cast<char>(toupper(cNew))));  // either case
+  EXPECT_TRUE(bWaitFor([&] {
+    return soReadFile(soJournal()).find("overstrikeConsensus Contig1 padded: " + std::to_string(nPos) + " " + cNew) !=
+           std::string::npos;
+  })) << soReadFile(soJournal()) << soReadFile(r.soErr);
+  EXPECT_TRUE(bWaitForLayout(r, [&](const layout& x) { return x.soCursor == std::string("consensus base ") + cNew; }, l));
+  undoLastEdit();
+  EXPECT_TRUE(bWaitFor([&] { return soReadFile(soJournal()).find("\nundo\n") != std::string::npos; }))
+      << soReadFile(soJournal());
+  EXPECT_TRUE(bWaitForLayout(r, [&](const layout& x) { return x.soCursor == std::string("consensus base ") + cOld; }, l))
+      << r.soEventsText();
+  EXPECT_FALSE(r.bEnded());
+}
+
+TEST_F(AlignedReadsInput, ADragPutsTheBasesWithoutPadsInThePrimarySelection) {
+  const aceFacts facts = factsOf(soTemplate + "/edit_dir/" + szAce, "Contig1");
+  // the first pad of the consensus past the window's first half
+  const size_t nPad = facts.soConsensus.find('*', 40);
+  ASSERT_NE(nPad, std::string::npos);
+  const int nPadPos = static_cast<int>(nPad) + 1;
+  int nUnpadded = 0;
+  for (size_t n = 0; n < nPad; ++n) nUnpadded += facts.soConsensus[n] != '*' ? 1 : 0;
+  editorRun r(soEditDir(), {"-ace", szAce, "-mainContigPos", std::to_string(nUnpadded)}, soSettings());
+  layout l = openAt(r);
+  ASSERT_LE(l.nLeft, nPadPos - 4);
+  const std::string soWanted = [&] {
+    std::string so;
+    for (int p = nPadPos - 4; p <= nPadPos + 3; ++p)
+      if (facts.soConsensus[static_cast<size_t>(p - 1)] != '*') so += facts.soConsensus[static_cast<size_t>(p - 1)];
+    return soLower(so);
+  }();
+  // right to left, through the pad
+  const int y = l.yConsensus();
+  mouse(l, l.x(l.column(nPadPos + 3)), y, "mousedown 1");
+  mouse(l, l.x(l.column(nPadPos)), y, "");
+  mouse(l, l.x(l.column(nPadPos - 4)), y, "mouseup 1");
+  EXPECT_TRUE(bWaitFor([&] { return soPrimarySelection() == soWanted; })) << soPrimarySelection() << " " << soWanted;
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  screenshotWindow("aligned_reads_selection", "Aligned Reads");
+  // a click on a read's name puts the name there
+  mouse(l, l.nCharWidth, l.yFirstRead(), "click 1");
+  EXPECT_TRUE(bWaitFor([&] {
+    const std::string so = soPrimarySelection();
+    return !so.empty() && facts.aReads.count(so) == 1;
+  })) << soPrimarySelection();
+}
+
+TEST_F(AlignedReadsInput, AMiddleDragTagsTheConsensusThroughTheTagTypeDialog) {
+  editorRun r(soEditDir(), {"-ace", szAce, "-mainContigPos", "100"}, soSettings("sorvel.defaultTagType: repeat\n"));
+  layout l = openAt(r);
+  const int nFrom = l.nLeft + 10, nTo = l.nLeft + 20;
+  const int y = l.yConsensus();
+  mouse(l, l.x(10), y, "mousedown 2");
+  mouse(l, l.x(15), y, "");
+  mouse(l, l.x(20), y, "mouseup 2");
+  ASSERT_EQ(nRun("xdotool search --sync --onlyvisible --name 'Select Tag Type' >/dev/null"), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  screenshot("aligned_reads_select_tag_type");
+  clickBottomButton("Select Tag Type", 35, 45);  // OK, with the default type chosen
+  const std::string soRecord = "addConsensusTag repeat sorvel Contig1 " + std::to_string(nFrom) + " " +
+                               std::to_string(nTo) + " ";
+  EXPECT_TRUE(bWaitFor([&] { return soReadFile(soJournal()).find(soRecord) != std::string::npos; }))
+      << soReadFile(soJournal()) << soReadFile(r.soErr);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  screenshotWindow("aligned_reads_tag", "Aligned Reads");
+  saveAssembly();
+  const std::string soSaved = soEditDir() + "/sample.fasta.screen.ace.2";
+  EXPECT_TRUE(bWaitFor([&] {
+    return soReadFile(soSaved).find("CT{\nContig1 repeat sorvel " + std::to_string(nFrom) + " " + std::to_string(nTo)) !=
+           std::string::npos;
+  })) << soReadFile(r.soErr);
+}
+
+TEST_F(AlignedReadsInput, ARightClickOnAReadNameShowsThatReadsItems) {
+  editorRun r(soEditDir(), {"-ace", szAce, "-mainContigPos", "100"}, soSettings());
+  layout l = openAt(r);
+  mouse(l, l.nCharWidth, l.yFirstRead(), "click 3");
+  ASSERT_TRUE(r.bWaitForEvent("popup menu: ")) << r.soEventsText();
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  screenshot("aligned_reads_popup_menu");
+  const std::string soEvents = r.soEventsText();
+  const std::string soMenu = soEvents.substr(soEvents.rfind("popup menu: "));
+  const std::string soItems = soMenu.substr(0, soMenu.find('\n'));
+  // the eight static items, the PCR items, then those of the read's name
+  EXPECT_EQ(soItems.find("popup menu: Pick --> (Top Strand) Primer from Subclone (M13, plasmid) template | "), 0u);
+  EXPECT_NE(soItems.find("Display traces for all reads | Pick --> (Top Strand) First PCR Primer | Pick <-- (Bottom "
+                         "Strand) First PCR Primer | Remove read "),
+            std::string::npos)
+      << soItems;
+  EXPECT_TRUE(std::regex_search(soItems, std::regex(R"(\| Remove read (\S+) from this contig \| high quality from \d+ to \d+; aligned region from \d+ to \d+)")))
+      << soItems;
+  EXPECT_EQ(soItems.find("Tag:"), std::string::npos);
+  EXPECT_EQ(soItems.find("make all reads"), std::string::npos);
+  keys("Escape");
+}
+
+TEST_F(AlignedReadsInput, CursorKeysMoveAlongTheReadAndToItsEnds) {
+  editorRun r(soEditDir(), {"-ace", szAce, "-mainContigPos", "100"}, soSettings());
+  layout l = openAt(r);
+  const aceFacts facts = factsOf(soEditDir() + "/" + szAce, "Contig1");
+  mouse(l, l.x(30), l.yFirstRead(), "click 1");
+  ASSERT_TRUE(bWaitForLayout(r, [](const layout& x) { return x.soCursor.rfind("read ", 0) == 0; }, l));
+  const std::string soRead = l.soCursor.substr(5, l.soCursor.find(" base ") - 5);
+  ASSERT_EQ(facts.aReads.count(soRead), 1u) << l.soCursor;
+  const int nStart = facts.aReads.at(soRead).first;
+  const int nEnd = nStart + facts.aReads.at(soRead).second - 1;
+  const int nPos = l.nCursor;
+  ASSERT_GE(nPos - 10, nStart);
+  ASSERT_LE(nPos + 11, nEnd);
+  const struct {
+    const char* szKeys;
+    int nWanted;
+  } aSteps[] = {
+      {"Right", nPos + 1}, {"greater", nPos + 11}, {"less", nPos + 1}, {"Left", nPos},
+      {"ctrl+e", nEnd},    {"ctrl+a", nStart},
+  };
+  for (const auto& s : aSteps) {
+    keys(s.szKeys);
+    EXPECT_TRUE(bWaitForLayout(r, [&](const layout& x) { return x.nCursor == s.nWanted; }, l)) << s.szKeys;
+    EXPECT_EQ(l.soCursor.rfind("read " + soRead + " ", 0), 0u) << s.szKeys;
+  }
+  // from the consensus down to the first read over the column, and up again
+  mouse(l, l.x(30), l.yConsensus(), "click 1");
+  const int nConsPos = l.nLeft + 30;
+  ASSERT_TRUE(bWaitForLayout(r, [&](const layout& x) { return x.nCursor == nConsPos; }, l));
+  keys("Down");
+  EXPECT_TRUE(bWaitForLayout(r, [&](const layout& x) { return x.soCursor.rfind("read ", 0) == 0; }, l));
+  EXPECT_EQ(l.nCursor, nConsPos);
+  keys("Up");
+  EXPECT_TRUE(bWaitForLayout(r, [&](const layout& x) { return x.soCursor.rfind("consensus", 0) == 0; }, l));
+  EXPECT_EQ(l.nCursor, nConsPos);
+}
+
+TEST_F(AlignedReadsInput, TheTagWindowShowsUserDefinedFieldsAndDeletesTheTagUndoably) {
+  // a consensus tag with two field values, at padded 90 to 95 of Contig1
+  std::ofstream(soEditDir() + "/" + szAce, std::ios::app)
+      << "\nCT{\nContig1 geneModel sorvel 90 95 130828:140509\nremark 1{\nfirst exon\nS}\nexons 3\n}\n\n";
+  editorRun r(soEditDir(), {"-ace", szAce, "-mainContigPos", "100"}, soSettings());
+  layout l = openAt(r);
+  ASSERT_LE(l.nLeft, 90);
+  // Control with the right button: the tag windows of the place
+  mouse(l, l.x(l.column(92)), l.yConsensus(), "keydown ctrl click 3 keyup ctrl");
+  ASSERT_EQ(nRun("xdotool search --sync --onlyvisible --name geneModel >/dev/null"), 0) << soReadFile(r.soErr);
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  screenshotWindow("tag_info_user_defined_fields", "geneModel");
+  clickBottomButton("geneModel", 10, 30);  // Delete Tag
+  const std::string soRecord = "deleteConsensusTag geneModel sorvel Contig1 90 95 130828:140509";
+  EXPECT_TRUE(bWaitFor([&] { return soReadFile(soJournal()).find(soRecord) != std::string::npos; }))
+      << soReadFile(soJournal()) << soReadFile(r.soErr);
+  undoLastEdit();
+  EXPECT_TRUE(bWaitFor([&] { return soReadFile(soJournal()).find(soRecord + "\nundo\n") != std::string::npos; }))
+      << soReadFile(soJournal());
+  // the tag is back, fields and all
+  saveAssembly();
+  const std::string soSaved = soEditDir() + "/sample.fasta.screen.ace.2";
+  EXPECT_TRUE(bWaitFor([&] {
+    return soReadFile(soSaved).find("CT{\nContig1 geneModel sorvel 90 95 130828:140509\nremark 1{\nfirst exon\nS}\n"
+                                    "exons 3\n}") != std::string::npos;
+  })) << soReadFile(soSaved).substr(0, 0) << soReadFile(r.soErr);
+}
+
+}  // namespace
