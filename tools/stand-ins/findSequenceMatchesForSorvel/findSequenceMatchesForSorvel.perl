@@ -21,7 +21,7 @@
 use strict;
 use warnings;
 use File::Basename qw(basename dirname);
-use File::Spec;
+use Cwd qw(abs_path);
 use File::Temp qw(tempfile);
 
 sub fail { print STDERR "findSequenceMatchesForSorvel.perl: @_\n"; exit 1; }
@@ -59,7 +59,7 @@ close($out) or fail("cannot write $fasta: $!");
 
 my $trindle = defined $ENV{SORVEL_HOME} && $ENV{SORVEL_HOME} ne ""
     ? "$ENV{SORVEL_HOME}/bin/trindle"
-    : File::Spec->catfile(dirname(File::Spec->rel2abs($0)), "trindle");
+    : dirname(abs_path($0)) . "/trindle";
 fail("cannot run $trindle") unless -x $trindle;
 
 my $aview = "$ace.aview";
@@ -68,7 +68,7 @@ my $pid = fork();
 fail("cannot fork: $!") unless defined $pid;
 if ($pid == 0) {
     open(STDOUT, ">&", $tmp) or die "cannot redirect output: $!";
-    exec { $trindle } $trindle, File::Spec->rel2abs($fasta), "-tags", "-masklevel", "101", @options;
+    exec { $trindle } $trindle, abs_path($fasta), "-tags", "-masklevel", "101", @options;
     die "cannot run $trindle: $!";
 }
 close($tmp);
