@@ -15,6 +15,7 @@
 // X calls, so everything here runs without a display. At most one view
 // exists; SorVel holds it.
 
+#include <unordered_map>
 #include <vector>
 
 #include "assemblyViewDisplay.h"
@@ -33,6 +34,7 @@ class clScaffold;
 class gotoItem;
 class gotoList;
 class seqMatch;
+class subcloneTTemplate;
 class tag;
 
 class assemblyView {
@@ -176,6 +178,22 @@ class assemblyView {
   // the scaffold position of a read's outer end
   int nGetOuterScaffoldPos(LocatedFragment* pLocFrag) const;
   void appendGlyph(fwdRevPair2* pGlyph);
+  // Each template's pair and whether it agrees with the contigs and the
+  // scaffolds, worked out once per view (the scaffolds stay as the view
+  // was built; templates rebuilt since then are looked at again).
+  struct templatePair {
+    subcloneTTemplate* pTemplate;
+    LocatedFragment* pRead1;
+    LocatedFragment* pRead2;
+    bool bConsistent;
+    char cProblem;
+  };
+  std::vector<templatePair> aTemplatePairs_;
+  const void* pTemplatePairsOf_ = nullptr;
+  int nTemplatePairsOf_ = -1;
+  void findTemplatePairsIfNecessary();
+  // the outer scaffold position of each read asked for, for the view's life
+  mutable std::unordered_map<const LocatedFragment*, int> mOuterScaffoldPos_;
 
   // ---- depth graphs (assemblyViewDepth.cpp) ----
   int nGetNumberOfBasesPerFwdRevPairPoint() const;

@@ -87,15 +87,24 @@ void drawGraphOfContig(assemblyView* pView, int nScaffold, Contig* pContig,
   if (E < 1) return;
   polylineBuffer buffer(pView->pDisplay_, nullptr);
   GuiColorText* pKind = nullptr;
+  // Points further off the window than one point's width draw nothing
+  // that shows: their values are not worked out.
+  const int nWidth = pView->nGetAssemblyViewWindowWidth();
+  const int nMargin = static_cast<int>(B * pView->dPixelsPerBase_) + 2;
   for (int nStart = 1;; nStart += B) {
-    const int nEnd = std::min(nStart + B - 1, E);
-    const int nValue = value(nStart, nEnd);
-    GuiColorText* pColor = colorOf(nValue);
-    if (pKind && pColor != pKind) buffer.send();
-    pKind = pColor;
-    buffer.setColor(pColor);
-    buffer.add(pView->nGetPixelXFromContigBase(nScaffold, pContig, nStart),
-               pView->nGetPixelYFromNumberOfFwdRevPairs(nValue, nScaffold));
+    const int x = pView->nGetPixelXFromContigBase(nScaffold, pContig, nStart);
+    if (x < -nMargin || x > nWidth + nMargin) {
+      buffer.send();
+      pKind = nullptr;
+    } else {
+      const int nEnd = std::min(nStart + B - 1, E);
+      const int nValue = value(nStart, nEnd);
+      GuiColorText* pColor = colorOf(nValue);
+      if (pKind && pColor != pKind) buffer.send();
+      pKind = pColor;
+      buffer.setColor(pColor);
+      buffer.add(x, pView->nGetPixelYFromNumberOfFwdRevPairs(nValue, nScaffold));
+    }
     if (nStart >= E - B + 1) break;
   }
   buffer.send();

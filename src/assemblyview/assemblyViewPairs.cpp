@@ -21,8 +21,34 @@ const char szSource[] = "assemblyView";
 }  // namespace
 
 int assemblyView::nGetOuterScaffoldPos(LocatedFragment* pLocFrag) const {
+  auto it = mOuterScaffoldPos_.find(pLocFrag);
+  if (it != mOuterScaffoldPos_.end()) return it->second;
   const int nUnpadded = pLocFrag->bIsComplemented() ? pLocFrag->nGetAlignEndUnpadded() : pLocFrag->nGetAlignStartUnpadded();
-  return pLocFrag->pContig_->nGetScaffoldPosFromUnpaddedConsPos(nUnpadded);
+  const int nPos = pLocFrag->pContig_->nGetScaffoldPosFromUnpaddedConsPos(nUnpadded);
+  mOuterScaffoldPos_[pLocFrag] = nPos;
+  return nPos;
+}
+
+void assemblyView::findTemplatePairsIfNecessary() {
+  templatesSortedByName& aTemplates = pAssembly_->apTemplatesSortedByName_;
+  const void* pOf = aTemplates.length() > 0 ? static_cast<const void*>(aTemplates[0]) : nullptr;
+  if (pOf == pTemplatePairsOf_ && aTemplates.length() == nTemplatePairsOf_) return;
+  pTemplatePairsOf_ = pOf;
+  nTemplatePairsOf_ = aTemplates.length();
+  aTemplatePairs_.clear();
+  for (int n = 0; n < aTemplates.length(); ++n) {
+    subcloneTTemplate* pSub = aTemplates[n];
+    if (!pSub->bHasForwardReversePair_) continue;
+    LocatedFragment* pRead1 = nullptr;
+    LocatedFragment* pRead2 = nullptr;
+    bool bHasFwdRevPair = false;
+    char cProblem = ' ';
+    bool bConsistent = pSub->bHasAConsistentFwdRevPair(pRead1, pRead2, bHasFwdRevPair, cProblem);
+    if (!bHasFwdRevPair) continue;
+    if (bConsistent && pRead1->pContig_ != pRead2->pContig_)
+      bConsistent = bForwardReversePairIsConsistentWithContigOrder(pRead1, pRead2, cProblem);
+    aTemplatePairs_.push_back({pSub, pRead1, pRead2, bConsistent, cProblem});
+  }
 }
 
 void assemblyView::appendGlyph(fwdRevPair2* pGlyph) {
@@ -41,23 +67,14 @@ void assemblyView::calculateWhereFwdRevPairsAre() {
   deleteGlyphs();
   long lConsistent = 0, lInconsistent = 0;
   templatesSortedByName& aTemplates = pAssembly_->apTemplatesSortedByName_;
-  for (int n = 0; n < aTemplates.length(); ++n) {
-    subcloneTTemplate* pSub = aTemplates[n];
-    if (!pSub->bHasForwardReversePair_) continue;
-    if (bDoNotShowSpecifiedTemplates_ && pSub->bDoNotShowFwdRevPair_) continue;
-    LocatedFragment* pRead1 = nullptr;
-    LocatedFragment* pRead2 = nullptr;
-    bool bHasFwdRevPair = false;
-    char cProblem = ' ';
-    bool bConsistent = pSub->bHasAConsistentFwdRevPair(pRead1, pRead2, bHasFwdRevPair, cProblem);
-    if (!bHasFwdRevPair) continue;
-    if (bConsistent && pRead1->pContig_ != pRead2->pContig_)
-      bConsistent = bForwardReversePairIsConsistentWithContigOrder(pRead1, pRead2, cProblem);
-    if (bConsistent)
+  findTemplatePairsIfNecessary();
+  for (const templatePair& pair : aTemplatePairs_) {
+    if (bDoNotShowSpecifiedTemplates_ && pair.pTemplate->bDoNotShowFwdRevPair_) continue;
+    if (pair.bConsistent)
       ++lConsistent;
     else
       ++lInconsistent;
-    if (fwdRevPair2* pGlyph = pCalculateWhereSingleFwdRevPairIs(pRead1, pRead2, bConsistent, cProblem))
+    if (fwdRevPair2* pGlyph = pCalculateWhereSingleFwdRevPairIs(pair.pRead1, pair.pRead2, pair.bConsistent, pair.cProblem))
       appendGlyph(pGlyph);
   }
   fprintf(stderr, "assemblyView's inconsistent fwd-rev pairs: %s consistent: %s pAssembly->subcloneTTemplateArray_.length() = %s\n",

@@ -140,6 +140,12 @@ void assemblyView::calculateTagLines() {
     tagCells* pCells = aScaffoldRowTagBars_[nRow];
     for (int c = 0; c < aScaffolds_[s]->aContigs_.length(); ++c) {
       Contig* pContig = aScaffolds_[s]->aContigs_[c];
+      // a contig whose reads lie wholly off the window has no tag in any cell
+      const int nLeftCell =
+          nGetTagCellIndexFromContigBase(s, pContig, pContig->nUnpaddedIndex(pContig->nGetFirstDisplayableContigPos()));
+      const int nRightCell =
+          nGetTagCellIndexFromContigBase(s, pContig, pContig->nUnpaddedIndex(pContig->nGetLastDisplayableContigPos()));
+      if (std::max(nLeftCell, nRightCell) < 0 || std::min(nLeftCell, nRightCell) > nNumberOfTagCells_ - 1) continue;
       int nLine = 0, nFirst = 0, nLast = 0;
       bool bEmpty = true;
       for (int t = 0; t < pContig->aConsensusTags_.length(); ++t) {
