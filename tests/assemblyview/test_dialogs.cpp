@@ -15,6 +15,7 @@
 #include "assemblyViewTestSupport.h"
 #include "clScaffold.h"
 #include "contig.h"
+#include "contigOrderEditing.h"
 #include "subcloneTTemplate.h"
 
 namespace {
@@ -275,6 +276,54 @@ TEST_F(dialogsOnProject, TemplatesLeftOutByFileByNameOrPattern) {
   remove("templates.fof");
   for (int n = 0; n < aTemplates.length(); ++n) aTemplates[n]->bDoNotShowFwdRevPair_ = false;
   delete pView;
+}
+
+TEST_F(dialogsOnProject, RunTrindleRunsTheScriptOnTheSavedAssemblyAndShowsItsMatches) {
+  setenv("SORVEL_HOME", "", 1);  // the script then runs the trindle beside it
+  pCP()->filAssemblyViewFindSequenceMatchesForSorvelScript_ = SEQUENCE_MATCH_SCRIPT;
+  assemblyView* pView = assemblyView::pOpenNewAssemblyView(pProject_->pAssembly_);
+  ASSERT_NE(pView, nullptr);
+  EXPECT_EQ(pView->aSeqMatches_.length(), 0);
+  messageCatcher messages;
+  EXPECT_FALSE(bRunSequenceMatchScript(pView, " 3x", "60", "", nullptr));
+  EXPECT_TRUE(messages.bSaw("Minmatch must be numeric but instead is: \" 3x\""));
+  pProject_->pAssembly_->bChanged_ = true;
+  EXPECT_FALSE(bRunSequenceMatchScript(pView, "30", "60", "", nullptr));
+  EXPECT_TRUE(messages.bSaw("You have changed the assembly since the last time the ace file was saved."));
+  pProject_->pAssembly_->bChanged_ = false;
+  // blanks around the numbers pass; the other options go on as words
+  ASSERT_TRUE(bRunSequenceMatchScript(pView, " 30 ", "60", "-bandwidth 20", nullptr));
+  EXPECT_TRUE(std::ifstream(std::string(pProject_->pAssembly_->filGetAceFileFullPathname().data()) + ".aview").good());
+  EXPECT_TRUE(pView->bSeqMatchesRead_);
+  pCP()->filAssemblyViewFindSequenceMatchesForSorvelScript_ = "/nonexistent/script";
+  EXPECT_FALSE(bRunSequenceMatchScript(pView, "30", "60", "", nullptr));
+  EXPECT_TRUE(messages.bSaw("Something wrong running command /nonexistent/script "));
+  delete pView;
+}
+
+// Reorienting scaffolds: the contigs shown reversed are complemented (an
+// undoable edit each), flipping first when asked; afterwards every contig of
+// the scaffold is shown forward.
+TEST(AssemblyViewContigOrder, RemovingTheCsLeavesEveryContigForward) {
+  loadedProject project("--reads 900 --contigs 5 --scaffolds 2 --library lib1:3000:300");
+  ASSERT_TRUE(project.bOk());
+  RWTPtrOrderedVector<clScaffold> aScaffolds(0, "test aScaffolds");
+  project.pAssembly_->getScaffolds(aScaffolds);
+  ASSERT_EQ(aScaffolds.length(), 2);
+  const int nEdits = SorVel::pGlobalSorVel_->apEditAction_.length();
+  int nReversed = 0;
+  for (int s = 0; s < 2; ++s)
+    for (int c = 0; c < aScaffolds[s]->aContigs_.length(); ++c) nReversed += aScaffolds[s]->aContigIsComplemented_[c];
+  ASSERT_GT(nReversed, 0);
+  soReorientScaffold(aScaffolds[0], eRemoveCs);
+  soReorientScaffold(aScaffolds[1], eFlipThenRemoveCs);
+  EXPECT_GE(SorVel::pGlobalSorVel_->apEditAction_.length(), nEdits + 1);
+  aScaffolds.clearAndDestroy();
+  project.pAssembly_->getScaffolds(aScaffolds);
+  for (int s = 0; s < aScaffolds.length(); ++s)
+    EXPECT_EQ(std::string(aScaffolds[s]->soGetDescription().data()).find('c'), std::string::npos)
+        << aScaffolds[s]->soGetDescription().data();
+  aScaffolds.clearAndDestroy();
 }
 
 }  // namespace
