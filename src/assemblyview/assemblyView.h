@@ -150,6 +150,10 @@ class assemblyView {
   void zoomHorizontally(int nHow);
   void setHorizontalScrollBar();
   void setVerticalScrollBar();
+  // the values of the scroll bars; with bShortSliderAtEnd the horizontal
+  // slider ends at the longest scaffold's end
+  viewScrollBar horizontalScrollBarValues(bool bShortSliderAtEnd) const;
+  viewScrollBar verticalScrollBarValues() const;
   void adjustScrollBarsWhenZoom(bool bSetHorizontalValue, bool bSetVerticalValue);
   void horizontalScrollBarMoved(int nValue);
   void programMovedHorizontalScrollBar(int nValue);
@@ -309,6 +313,12 @@ class assemblyView {
 // The parameters' value of sorvel.assemblyViewShowWhichInconsistentFwdRevPairs
 // as 1 none, 2 filtered, 3 all; InputDataError for any other text.
 int nWhichInconsistentFwdRevPairsFromSetting(const RWCString& soSetting);
+
+// The first and last unpadded position of the contig's high-quality
+// segment (worked out when not yet known), 1 and the unpadded length when it
+// has none.
+int nHighQualityStartOr1(Contig* pContig);
+int nHighQualityEndOrLength(Contig* pContig);
 
 // The step of the depth scale: the first of 1, 2, 5, 10, 20, 50, ... that is
 // at least nMaxDepth / 6.

@@ -14,16 +14,6 @@
 
 namespace {
 
-int nHighQualityStart(Contig* p) {
-  if (p->nUnpaddedHighQualitySegmentStart_ == -2) p->setHighQualitySegment();
-  return p->nUnpaddedHighQualitySegmentStart_ == -1 ? 1 : p->nUnpaddedHighQualitySegmentStart_;
-}
-
-int nHighQualityEnd(Contig* p) {
-  if (p->nUnpaddedHighQualitySegmentEnd_ == -2) p->setHighQualitySegment();
-  return p->nUnpaddedHighQualitySegmentEnd_ == -1 ? p->nGetUnpaddedSeqLength() : p->nUnpaddedHighQualitySegmentEnd_;
-}
-
 // trunc(d) as an int, limited to the range of int
 int nTruncate(double d) {
   if (!(d > -2.0e9)) return -2000000000;
@@ -206,8 +196,8 @@ void assemblyView::drawScaleForEachContigInScaffold(int nScaffold) {
     Contig* pContig = pScaffold->aContigs_[c];
     if (nGetPixelXFromScaffoldPos(nScaffold, pContig->nScaffoldEnd_) < 0) continue;
     if (nGetPixelXFromScaffoldPos(nScaffold, pContig->nScaffoldStart_) > nWidth) break;
-    const int nStart = nHighQualityStart(pContig);
-    const int nEnd = nHighQualityEnd(pContig);
+    const int nStart = nHighQualityStartOr1(pContig);
+    const int nEnd = nHighQualityEndOrLength(pContig);
     if (!pScaffold->aContigIsComplemented_[c]) {
       long lPos = ((nStart + W - 1) / W) * W;
       if (nStart <= 0) lPos = (nStart / W) * W;
@@ -290,20 +280,21 @@ void assemblyView::zoomHorizontally(int nHow) {
   nHorizontalScrollPosition_ = std::max(nPos, 0);
 }
 
-void assemblyView::setHorizontalScrollBar() {
+viewScrollBar assemblyView::horizontalScrollBarValues(bool bShortSliderAtEnd) const {
   const int L = nLongestScaffoldLength_;
   const int nVisible = std::min(nTruncate((nGetAssemblyViewWindowWidth() - 40) / dPixelsPerBase_), L);
   viewScrollBar bar;
   bar.nMinimum = 0;
   bar.nMaximum = L;
-  bar.nSliderSize = nHorizontalScrollPosition_ > L - nVisible ? L - nHorizontalScrollPosition_ : nVisible;
+  bar.nSliderSize =
+      bShortSliderAtEnd && nHorizontalScrollPosition_ > L - nVisible ? L - nHorizontalScrollPosition_ : nVisible;
   bar.nIncrement = nTruncate(20.0 / dPixelsPerBase_);
   bar.nPageIncrement = nVisible;
   bar.nValue = nHorizontalScrollPosition_;
-  pDisplay_->setHorizontalScrollBar(bar, true);
+  return bar;
 }
 
-void assemblyView::setVerticalScrollBar() {
+viewScrollBar assemblyView::verticalScrollBarValues() const {
   const int nTotal = nGetRowHeight() * nNumberOfScaffoldRows_;
   viewScrollBar bar;
   bar.nMinimum = 0;
@@ -312,30 +303,16 @@ void assemblyView::setVerticalScrollBar() {
   bar.nSliderSize = std::min(nGetAssemblyViewWindowHeight(), nTotal);
   bar.nPageIncrement = bar.nSliderSize;
   bar.nValue = nVerticalScrollPosition_;
-  pDisplay_->setVerticalScrollBar(bar, true);
+  return bar;
 }
 
-void assemblyView::adjustScrollBarsWhenZoom(bool bSetHorizontalValue, bool bSetVerticalValue) {
-  const int L = nLongestScaffoldLength_;
-  const int nVisible = std::min(nTruncate((nGetAssemblyViewWindowWidth() - 40) / dPixelsPerBase_), L);
-  viewScrollBar horizontal;
-  horizontal.nMinimum = 0;
-  horizontal.nMaximum = L;
-  horizontal.nSliderSize = nVisible;
-  horizontal.nIncrement = nTruncate(20.0 / dPixelsPerBase_);
-  horizontal.nPageIncrement = nVisible;
-  horizontal.nValue = nHorizontalScrollPosition_;
-  pDisplay_->setHorizontalScrollBar(horizontal, bSetHorizontalValue);
+void assemblyView::setHorizontalScrollBar() { pDisplay_->setHorizontalScrollBar(horizontalScrollBarValues(true), true); }
 
-  const int nTotal = nGetRowHeight() * nNumberOfScaffoldRows_;
-  viewScrollBar vertical;
-  vertical.nMinimum = 0;
-  vertical.nMaximum = nTotal;
-  vertical.nIncrement = 100;
-  vertical.nSliderSize = std::min(nGetAssemblyViewWindowHeight(), nTotal);
-  vertical.nPageIncrement = vertical.nSliderSize;
-  vertical.nValue = nVerticalScrollPosition_;
-  pDisplay_->setVerticalScrollBar(vertical, bSetVerticalValue);
+void assemblyView::setVerticalScrollBar() { pDisplay_->setVerticalScrollBar(verticalScrollBarValues(), true); }
+
+void assemblyView::adjustScrollBarsWhenZoom(bool bSetHorizontalValue, bool bSetVerticalValue) {
+  pDisplay_->setHorizontalScrollBar(horizontalScrollBarValues(false), bSetHorizontalValue);
+  pDisplay_->setVerticalScrollBar(verticalScrollBarValues(), bSetVerticalValue);
 }
 
 void assemblyView::horizontalScrollBarMoved(int nValue) {
@@ -357,14 +334,7 @@ void assemblyView::programScrollVertically(int nY) {
   const int nTotal = nGetRowHeight() * nNumberOfScaffoldRows_;
   nVerticalScrollPosition_ = std::max(std::min(nY, nTotal - nGetAssemblyViewWindowHeight()), 0);
   drawEverything(true, true);
-  viewScrollBar vertical;
-  vertical.nMinimum = 0;
-  vertical.nMaximum = nTotal;
-  vertical.nIncrement = 100;
-  vertical.nSliderSize = std::min(nGetAssemblyViewWindowHeight(), nTotal);
-  vertical.nPageIncrement = vertical.nSliderSize;
-  vertical.nValue = nVerticalScrollPosition_;
-  pDisplay_->setVerticalScrollBar(vertical, true);
+  pDisplay_->setVerticalScrollBar(verticalScrollBarValues(), true);
 }
 
 void assemblyView::userResizedWindow() {
@@ -372,4 +342,15 @@ void assemblyView::userResizedWindow() {
   setVerticalScrollBar();
   setHorizontalScrollBar();
   clearOldGridTable();
+}
+
+int nHighQualityStartOr1(Contig* pContig) {
+  if (pContig->nUnpaddedHighQualitySegmentStart_ == -2) pContig->setHighQualitySegment();
+  return pContig->nUnpaddedHighQualitySegmentStart_ == -1 ? 1 : pContig->nUnpaddedHighQualitySegmentStart_;
+}
+
+int nHighQualityEndOrLength(Contig* pContig) {
+  if (pContig->nUnpaddedHighQualitySegmentEnd_ == -2) pContig->setHighQualitySegment();
+  return pContig->nUnpaddedHighQualitySegmentEnd_ == -1 ? pContig->nGetUnpaddedEndIndex()
+                                                         : pContig->nUnpaddedHighQualitySegmentEnd_;
 }

@@ -18,6 +18,21 @@ namespace {
 
 const char szSource[] = "assemblyView";
 
+// A line glyph between two points, its points ordered by x.
+fwdRevPairLine* pNewLine(LocatedFragment* p1, LocatedFragment* p2, GuiColorText* pColor, char cType, char cProblem,
+                         int x1, int y1, int x2, int y2) {
+  fwdRevPairLine* pLine = new fwdRevPairLine;
+  pLine->pLocFrag1_ = p1;
+  pLine->pLocFrag2_ = p2;
+  pLine->pGuiColorText_ = pColor;
+  pLine->cFwdRevPairType_ = cType;
+  pLine->cProblem_ = cProblem;
+  pLine->xpoints_[0] = viewPointClipped(x1, y1);
+  pLine->xpoints_[1] = viewPointClipped(x2, y2);
+  if (x2 < x1) std::swap(pLine->xpoints_[0], pLine->xpoints_[1]);
+  return pLine;
+}
+
 }  // namespace
 
 int assemblyView::nGetOuterScaffoldPos(LocatedFragment* pLocFrag) const {
@@ -177,16 +192,7 @@ fwdRevPair2* assemblyView::pConsistentPairBetweenDifferentScaffolds(LocatedFragm
                       viewPointClipped(std::max(x1, x2), T1)};
     return new fwdRevPairTriangle(a, p1, p2, pGuiColorTextConsistentGapSpanningFwdRevPair_, 'b', 'n');
   }
-  fwdRevPairLine* pLine = new fwdRevPairLine;
-  pLine->pLocFrag1_ = p1;
-  pLine->pLocFrag2_ = p2;
-  pLine->pGuiColorText_ = pGuiColorTextConsistentGapSpanningFwdRevPair_;
-  pLine->cFwdRevPairType_ = 'b';
-  pLine->cProblem_ = 'n';
-  pLine->xpoints_[0] = viewPointClipped(x1, T1);
-  pLine->xpoints_[1] = viewPointClipped(x2, T2);
-  if (x2 < x1) std::swap(pLine->xpoints_[0], pLine->xpoints_[1]);
-  return pLine;
+  return pNewLine(p1, p2, pGuiColorTextConsistentGapSpanningFwdRevPair_, 'b', 'n', x1, T1, x2, T2);
 }
 
 fwdRevPair2* assemblyView::pBadFwdRevPairInSameScaffold(LocatedFragment* p1, LocatedFragment* p2, int nScaffold,
@@ -217,16 +223,7 @@ fwdRevPair2* assemblyView::pBadFwdRevPairInDifferentScaffolds(LocatedFragment* p
                       viewPointClipped(std::max(x1, x2), B1)};
     return new fwdRevPairTriangle(a, p1, p2, pGuiColorTextInconsistentFwdRevPair_, 'n', cProblem);
   }
-  fwdRevPairLine* pLine = new fwdRevPairLine;
-  pLine->pLocFrag1_ = p1;
-  pLine->pLocFrag2_ = p2;
-  pLine->pGuiColorText_ = pGuiColorTextInconsistentFwdRevPair_;
-  pLine->cFwdRevPairType_ = 'n';
-  pLine->cProblem_ = cProblem;
-  pLine->xpoints_[0] = viewPointClipped(x1, B1);
-  pLine->xpoints_[1] = viewPointClipped(x2, B2);
-  if (x2 < x1) std::swap(pLine->xpoints_[0], pLine->xpoints_[1]);
-  return pLine;
+  return pNewLine(p1, p2, pGuiColorTextInconsistentFwdRevPair_, 'n', cProblem, x1, B1, x2, B2);
 }
 
 void assemblyView::filteredBadFwdRevPairs() {

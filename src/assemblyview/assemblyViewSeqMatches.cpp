@@ -132,27 +132,19 @@ void assemblyView::parseTrindleOutput() {
       if (!pQuery || !pSubject || nGetScaffoldForContig(pQuery) == -1 || nGetScaffoldForContig(pSubject) == -1)
         continue;
       int nQueryStart = 0, nQueryEnd = 0, nSubjectAtStart = 0, nSubjectAtEnd = 0;
-      if (!bIsNumericMaybeWithWhitespace(soQueryStart, nQueryStart)) {
-        popupErrorMessage2(widParent, "start position %s of %s was not numeric on line %s\n", soQueryStart.data(),
-                           soQuery.data(), soWholeLine.data());
-        aTemp.clearAndDestroy();
-        return;
-      }
-      if (!bIsNumericMaybeWithWhitespace(soQueryEnd, nQueryEnd)) {
-        popupErrorMessage2(widParent, "end position %s of %s was not numeric on line %s\n", soQueryEnd.data(),
-                           soQuery.data(), soWholeLine.data());
-        aTemp.clearAndDestroy();
-        return;
-      }
-      if (!bIsNumericMaybeWithWhitespace(soSubjectAtStart, nSubjectAtStart)) {
-        popupErrorMessage2(widParent, "start position %s of %s was not numeric on line %s\n", soSubjectAtStart.data(),
-                           soSubject.data(), soWholeLine.data());
-        aTemp.clearAndDestroy();
-        return;
-      }
-      if (!bIsNumericMaybeWithWhitespace(soSubjectAtEnd, nSubjectAtEnd)) {
-        popupErrorMessage2(widParent, "end position %s of %s was not numeric on line %s\n", soSubjectAtEnd.data(),
-                           soSubject.data(), soWholeLine.data());
+      const struct {
+        const RWCString& soText;
+        const char* szWhich;
+        const RWCString& soContig;
+        int& nValue;
+      } aPositions[] = {{soQueryStart, "start", soQuery, nQueryStart},
+                        {soQueryEnd, "end", soQuery, nQueryEnd},
+                        {soSubjectAtStart, "start", soSubject, nSubjectAtStart},
+                        {soSubjectAtEnd, "end", soSubject, nSubjectAtEnd}};
+      for (const auto& position : aPositions) {
+        if (bIsNumericMaybeWithWhitespace(position.soText, position.nValue)) continue;
+        popupErrorMessage2(widParent, "%s position %s of %s was not numeric on line %s\n", position.szWhich,
+                           position.soText.data(), position.soContig.data(), soWholeLine.data());
         aTemp.clearAndDestroy();
         return;
       }

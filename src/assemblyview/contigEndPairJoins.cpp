@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "assemblyView.h"
 #include "contig.h"
 #include "contigEndPair.h"
 #include "modelParameters.h"
@@ -45,16 +46,6 @@ RWCString soSourceLine2(int nLine) {
   return so;
 }
 
-int nHighQualityStart(Contig* p) {
-  if (p->nUnpaddedHighQualitySegmentStart_ == -2) p->setHighQualitySegment();
-  return p->nUnpaddedHighQualitySegmentStart_;
-}
-
-int nHighQualityEnd(Contig* p) {
-  if (p->nUnpaddedHighQualitySegmentEnd_ == -2) p->setHighQualitySegment();
-  return p->nUnpaddedHighQualitySegmentEnd_;
-}
-
 // The side of the match that lies in the contig (the match's canonical
 // order of sides need not be the pair's order of contigs).
 int nSideOfContig(const seqMatch* pMatch, Contig* pContig, int nPreferred) {
@@ -78,13 +69,11 @@ void writeContigEndsToFastaFiles(contigEndPair* pPair) {
     Contig* pContig = pPair->pContig_[i];
     const int U = pContig->nGetUnpaddedEndIndex();
     if (pPair->nWhichEnd_[i] == nRightGap) {
-      const int nEnd = nHighQualityEnd(pContig);
-      aStart[i] = (nEnd == -1 ? U : nEnd) - N;
+      aStart[i] = nHighQualityEndOrLength(pContig) - N;
       aEnd[i] = U;
     } else {
-      const int nStart = nHighQualityStart(pContig);
       aStart[i] = 1;
-      aEnd[i] = (nStart == -1 ? 1 : nStart) + N;
+      aEnd[i] = nHighQualityStartOr1(pContig) + N;
     }
     aStart[i] = std::max(aStart[i], 1);
     aEnd[i] = std::min(aEnd[i], U);
@@ -213,14 +202,7 @@ void annotatePotentialJoins(contigEndPair* pPair, RWTPtrOrderedVector<seqMatch>&
     for (int j = 0; j < 2; ++j) {
       Contig* pContig = pPair->pContig_[j];
       const int nSide = nSideOfContig(pMatch, pContig, j);
-      int e;
-      if (pPair->nWhichEnd_[j] == nLeftGap) {
-        const int nStart = nHighQualityStart(pContig);
-        e = nStart == -1 ? 1 : nStart;
-      } else {
-        const int nEnd = nHighQualityEnd(pContig);
-        e = nEnd == -1 ? pContig->nGetUnpaddedEndIndex() : nEnd;
-      }
+      const int e = pPair->nWhichEnd_[j] == nLeftGap ? nHighQualityStartOr1(pContig) : nHighQualityEndOrLength(pContig);
       const int a = pMatch->nUnpaddedStartConsPos_[nSide], b = pMatch->nUnpaddedEndConsPos_[nSide];
       if (e < std::min(a, b) || e > std::max(a, b)) {
         appendWord(pMatch->soComment_, "matchNotToGap");
