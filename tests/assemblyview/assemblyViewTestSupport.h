@@ -19,6 +19,7 @@
 #include "assemblyView.h"
 #include "assemblyViewDisplay.h"
 #include "headlessDisplay.h"
+#include "library.h"
 #include "loadSaveTestSupport.h"
 #include "popupMessages.h"
 #include "sorvel.h"
@@ -178,6 +179,7 @@ class loadedProject {
     soEditDir_ = soMakeSampleProject(soTop_ + "/project", soArguments);
     if (soEditDir_.empty()) return;
     pHere_.reset(new workIn(soEditDir_));
+    // each project reads its own libraries file
     sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
     pCP->pListOfLibraries_ = nullptr;
     pCP->bTemplateArraysNeedResetting_ = true;
@@ -189,6 +191,15 @@ class loadedProject {
     if (pSorVel->pAssemblyView_) delete pSorVel->pAssemblyView_;
     pSorVel->pAssembly_ = nullptr;
     delete pAssembly_;
+    // the list of this project's libraries; the default record stays the
+    // parameters' own
+    sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+    if (listOfLibraries* pList = pCP->pListOfLibraries_) {
+      for (int n = pList->aLibraries_.length() - 1; n >= 0; --n)
+        if (pList->aLibraries_[n] == pCP->pDefaultLibrary_) pList->aLibraries_.removeAt(n);
+      delete pList;
+      pCP->pListOfLibraries_ = nullptr;
+    }
     pHere_.reset();
     if (!soTop_.empty()) {
       int nStatus = 0;

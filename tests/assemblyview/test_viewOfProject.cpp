@@ -227,8 +227,12 @@ TEST_F(viewOfProject, PairGlyphsFollowTheSettingsAndAClickedPairFollowsAZoom) {
   // inconsistent triangles hang below the bars, consistent ones rise above
   for (int n = 0; n < view.aArrayOfFwdRevPairTriangles_.length(); ++n) {
     const fwdRevPairTriangle* p = view.aArrayOfFwdRevPairTriangles_[n];
-    if (p->cFwdRevPairType_ == 'i') EXPECT_GE(p->xpoints_[1].y, p->xpoints_[0].y);
-    if (p->cFwdRevPairType_ == 'g') EXPECT_LE(p->xpoints_[1].y, p->xpoints_[0].y);
+    if (p->cFwdRevPairType_ == 'i') {
+      EXPECT_GE(p->xpoints_[1].y, p->xpoints_[0].y);
+    }
+    if (p->cFwdRevPairType_ == 'g') {
+      EXPECT_LE(p->xpoints_[1].y, p->xpoints_[0].y);
+    }
   }
   // squares for consistent pairs inside one contig, higher for longer inserts
   view.bShowConsistentFwdRevPairs_ = true;
