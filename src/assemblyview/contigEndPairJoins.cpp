@@ -4,6 +4,9 @@
 
 #include "contigEndPairJoins.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -61,7 +64,7 @@ void appendWord(RWCString& soAnnotation, const char* szWord) {
 
 }  // namespace
 
-void writeContigEndsToFastaFiles(contigEndPair* pPair) {
+void writeContigEndsToFastaFiles(contigEndPair* pPair, const RWCString& soDirectory) {
   const int N = pModelParameters()->nPotentialJoinThisManyHighQualityBases_;
   int aStart[2] = {0, 0}, aEnd[2] = {0, 0};
   int nLongest = 0;
@@ -96,7 +99,7 @@ void writeContigEndsToFastaFiles(contigEndPair* pPair) {
     if (nLast < nFirst) throwFailedAssertion(szSource, __LINE__, "nUnpaddedStart <= nUnpaddedEnd");
     pPair->nUnpaddedStartOfEnd_[i] = nFirst;
     const char* szEnd = szFileEndWord(pPair->nWhichEnd_[i]);
-    pPair->soFastaFile_[i] = pContig->soGetName() + "_" + szEnd + ".fa";
+    pPair->soFastaFile_[i] = soDirectory + pContig->soGetName() + "_" + szEnd + ".fa";
     RWCString soBases;
     pContig->appendPartOfUnpaddedConsensus(soBases, false, nFirst, nLast);
     FILE* pFile = fopen(pPair->soFastaFile_[i].data(), "w");
@@ -115,11 +118,11 @@ void writeContigEndsToFastaFiles(contigEndPair* pPair) {
   }
 }
 
-void runTrindleOnThisCEP(contigEndPair* pPair) {
+void runTrindleOnThisCEP(contigEndPair* pPair, const RWCString& soDirectory) {
   sorvelParameters* p = pModelParameters();
-  pPair->soTrindleOutputFile_ = pPair->pContig_[0]->soGetName() + "_" + pPair->pContig_[1]->soGetName() + "_" +
-                                p->soContigEndRepairDateTime_ + ".cross";
-  writeContigEndsToFastaFiles(pPair);
+  pPair->soTrindleOutputFile_ = soDirectory + pPair->pContig_[0]->soGetName() + "_" + pPair->pContig_[1]->soGetName() +
+                                "_" + p->soContigEndRepairDateTime_ + ".cross";
+  writeContigEndsToFastaFiles(pPair, soDirectory);
   const RWCString soCommand = p->filFullPathnameOfTrindle_ + " " + pPair->soFastaFile_[0] + " " +
                               pPair->soFastaFile_[1] + " -tags " + p->soPotentialJoinTrindleOptions_ + " >" +
                               pPair->soTrindleOutputFile_;
@@ -233,16 +236,27 @@ void printPotentialJoins(contigEndPair* pPair, RWTPtrOrderedVector<seqMatch>& aM
   }
 }
 
-void cleanUpFromTrindle(contigEndPair* pPair) {
+void cleanUpFromTrindle(contigEndPair* pPair, const RWCString& soDirectory) {
   if (!pModelParameters()->bPotentialJoinCleanUpTemporaryFiles_) return;
   remove(pPair->soFastaFile_[0].data());
   remove(pPair->soFastaFile_[1].data());
   remove(pPair->soTrindleOutputFile_.data());
   remove((pPair->soFastaFile_[0] + ".log").data());
+  if (!soDirectory.isNull()) rmdir(soDirectory.data());
 }
 
 void printPotentialJoinsOfContigEndPair(contigEndPair* pPair) {
-  runTrindleOnThisCEP(pPair);
+  // Files that are removed afterwards go to a private directory; kept ones
+  // (for looking into a comparison) to the current directory.
+  RWCString soDirectory;
+  if (pModelParameters()->bPotentialJoinCleanUpTemporaryFiles_) {
+    char szTemplate[] = "/tmp/sorvelPotentialJoinsXXXXXX";
+    if (!mkdtemp(szTemplate))
+      throw SysRequestFailed(RWCString("could not make a directory for the comparison of contig ends: ") +
+                             strerror(errno));
+    soDirectory = RWCString(szTemplate) + "/";
+  }
+  runTrindleOnThisCEP(pPair, soDirectory);
   RWTPtrOrderedVector<seqMatch> aMatches(0, "contigEndPair::printPotentialJoinsThisContigEndPair aMatches");
   try {
     parseTrindleOutputToFindPotentialJoins(pPair, aMatches);
@@ -253,7 +267,7 @@ void printPotentialJoinsOfContigEndPair(contigEndPair* pPair) {
     throw;
   }
   aMatches.clearAndDestroy();
-  cleanUpFromTrindle(pPair);
+  cleanUpFromTrindle(pPair, soDirectory);
 }
 
 void installContigEndPairJoins() { pfnPrintPotentialJoinsThisContigEndPair = printPotentialJoinsOfContigEndPair; }
