@@ -20,7 +20,6 @@ namespace {
 assemblyView* pViewOfSmallAssembly() {
   static assemblyView* pView = [] {
     writeFuzzFile("aview.ace", soFileOfTestData("small.ace"));
-    if (chdir(soFuzzPath("").c_str()) != 0) std::abort();
     Assembly* pAssembly = new Assembly(soFuzzPath("aview.ace").c_str(), false, true);
     std::string soFasta;
     assemblyView* p = new assemblyView;
@@ -57,6 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   if (!pFile) std::abort();
   if (!soInput.empty() && std::fwrite(soInput.data(), 1, soInput.size(), pFile) != soInput.size()) std::abort();
   if (std::fclose(pFile) != 0) std::abort();
+  // the reader looks for the FASTA file in the current directory: the
+  // project's edit_dir while it reads, the fuzzer's own directory after
+  char szHere[4096];
+  if (!getcwd(szHere, sizeof(szHere)) || chdir(soFuzzPath("").c_str()) != 0) std::abort();
   runFuzzReader([&] { pView->parseTrindleOutput(); });
+  if (chdir(szHere) != 0) std::abort();
   return 0;
 }
