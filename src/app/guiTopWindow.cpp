@@ -64,6 +64,13 @@ void showSorvelVersionMenuItemCb(Widget, XtPointer, XtPointer) {
   guiRunInCallbackWrapper([] { pSorVel()->showSorvelVersion(); });
 }
 
+// The built-in documentation, as the aligned reads windows show it too.
+void cbShowCompleteDocumentation(Widget, XtPointer, XtPointer) {
+  guiRunInCallbackWrapper([] {
+    new TextBox("Documentation", 30, sorvelParameters::pGlobalSorvelParameters_->soGetDocumentation());
+  });
+}
+
 void cbShowSorvelResources(Widget, XtPointer p, XtPointer) {
   guiRunInCallbackWrapper([p] { pWindow(p)->showSorvelResources(); });
 }
@@ -249,7 +256,7 @@ const menuItem aOptionsMenu[] = {
 
 const menuItem aHelpMenu[] = {
     {"Show Sorvel Version", showSorvelVersionMenuItemCb, true},
-    {"Show Complete Documentation", nullptr, true},
+    {"Show Complete Documentation", cbShowCompleteDocumentation, true},
     {"Test Exception Handling", cbTestExceptionHandling, true},
 };
 

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "bam2Ace.h"
 #include "baseTables.h"
 #include "bvFindProblems.h"
 #include "commandLine.h"
@@ -60,6 +61,7 @@ void installRunModes() {
   installBamView();
   setRunModeEntryPoint(nRunModeLumrak, runBamView);
   setRunModeEntryPoint(nRunModeFindBamProblems, runFindBamProblems);
+  setRunModeEntryPoint(nRunModeBam2Ace, runBam2Ace);
 }
 
 [[noreturn]] void endWithFatalError(const char* szMessage) {

@@ -114,6 +114,9 @@ void SorVel::undoLastEditAction(bool bWriteToEditHistoryFile) {
 
 void SorVel::disallowUndos() {
   for (int n = apEditAction_.length() - 1; n >= 0; --n) delete apEditAction_.removeLast();
+  if (gSorvelWindowHooks.pfnDeactivateTraceUndoButtons)
+    for (int n = 0; n < apContigWin_.length(); ++n)
+      gSorvelWindowHooks.pfnDeactivateTraceUndoButtons(apContigWin_[static_cast<size_t>(n)]);
 }
 
 // ---- aligned reads windows ----

@@ -65,6 +65,10 @@ struct sorvelWindowHooks {
   // (ContigWin::showAllTracesByConsensusPosition).
   void (*pfnShowAllTracesByConsensusPosition)(ContigWin* pContigWin, int nPaddedConsPos) = nullptr;
 
+  // No edit can be undone any more: the Undo buttons of the window's trace
+  // panes become insensitive.
+  void (*pfnDeactivateTraceUndoButtons)(ContigWin* pContigWin) = nullptr;
+
   // Opens (or raises) the dialog that chooses the hidden tag types.
   void (*pfnHideSomeTagTypes)() = nullptr;
 

@@ -10,6 +10,7 @@
 #include "contigView.h"
 #include "contigWinDisplay.h"
 #include "contigWinSettings.h"
+#include "customTrack.h"
 #include "editAction.h"
 #include "locatedFragment.h"
 #include "popupMessages.h"
@@ -58,6 +59,14 @@ ContigWin::ContigWin()
   SorVel::pGlobalSorVel_->addNewContigWin(this);
 }
 
+bool bContigWinIsOpen(const ContigWin* pContigWin) {
+  const SorVel* pSorVel = SorVel::pGlobalSorVel_;
+  if (!pSorVel || !pContigWin) return false;
+  for (int n = 0; n < pSorVel->apContigWin_.length(); ++n)
+    if (pSorVel->apContigWin_[static_cast<size_t>(n)] == pContigWin) return true;
+  return false;
+}
+
 ContigWin::~ContigWin() {
   // The trace window goes with the window (it clears pTeditor_ itself).
   delete pTeditor_;
@@ -65,6 +74,7 @@ ContigWin::~ContigWin() {
   pGuiContigWin_ = nullptr;
   delete pContigView_;
   pContigView_ = nullptr;
+  for (int n = 0; n < aCustomTracks_.length(); ++n) delete aCustomTracks_[static_cast<size_t>(n)];
   SorVel::pGlobalSorVel_->removeContigWin(this);
 }
 
@@ -75,6 +85,8 @@ void ContigWin::takeNewContigView(int nStartConsPos, int nEndConsPos) {
 }
 
 void ContigWin::initializeContigWinForNewContig(int nConsPos, bool bCenter) {
+  // reads fixed from another contig are not shown with this one
+  dropFixedReadsNotInContig();
   auto placeLeftEdge = [&] {
     nLeftEdgeConsensusPosition_ = bCenter ? nConsPos - nGetDisplayedBasesWide() / 2 : nConsPos;
     if (nLeftEdgeConsensusPosition_ <= pContig_->nGetFirstDisplayableContigPos())
@@ -137,7 +149,9 @@ void ContigWin::editNotify(EditAction* pEditAction) {
   // column of pads also resets the scroll range, a complemented contig
   // maps the window to its new coordinates. The trace window follows
   // through the edit's refreshTeditor, and its panes' Undo buttons show
-  // whether the edit was made in them.
+  // whether the edit was made in them. Reads the edit took out of the
+  // contig leave the area of fixed reads first.
+  dropFixedReadsNotInContig();
   pEditAction->refreshContigWin(this);
   if (pTeditor_) {
     pEditAction->refreshTeditor(pTeditor_);
@@ -191,11 +205,6 @@ void ContigWin::displayHowReadsAreSorted() {
   if (pContigView_) pGuiContigWin_->displayMessageAtBottom(pContigView_->soGetHowReadsAreSorted());
 }
 
-void ContigWin::displayContigErrorRate() {
-  // The error rate of the contig belongs to the window's information
-  // commands, which are not part of this build; the field stays empty.
-}
-
 // ---- the cursor ----
 
 void ContigWin::placeCursor(LocatedFragment* pLocFrag, int nConsPos) {
@@ -246,7 +255,9 @@ bool EditCursor::bGetViewPos(ContigWin* pContigWin, int& nColumn, bool& bOnRead,
 
 void EditCursor::complementPosition() {
   if (!bIsSet()) return;
-  pGetContigEvenIfCursorIsOnRead()->complement_coordinate(nConsPos_);
+  // Not validated first: the read has already moved to the complemented
+  // coordinates, the cursor's position not yet.
+  (pLocFrag_ ? pLocFrag_->pContig_ : pContig_)->complement_coordinate(nConsPos_);
 }
 
 void EditCursor::advanceCursorAlongRead() {

@@ -14,6 +14,11 @@
 #include "rwtptrorderedvector.h"
 #include "rwtptrvector.h"
 
+#include <vector>
+
+typedef struct _WidgetRec* Widget;
+
+class Assembly;
 class ColorMode;
 class Contig;
 class ContigView;
@@ -89,6 +94,7 @@ class ContigWin {
   // shown; then its description in the message line.
   void maybeSortReadsAtCursor();
   void displayHowReadsAreSorted();
+  // The error rate into the window's field.
   void displayContigErrorRate();
 
   // ---- geometry and scrolling ----
@@ -133,7 +139,7 @@ class ContigWin {
   void inputButtonPress(int nButton, unsigned int nState, int nPixelX, int nPixelY);
   void inputButtonRelease(int nButton, int nPixelX, int nPixelY);
   // cChar is the first character the key types (0 when none).
-  void inputKeyPress(contigWinKey eKey, char cChar, int nPixelX, int nPixelY);
+  void inputKeyPress(contigWinKey eKey, char cChar, int nPixelX, int nPixelY, bool bFixedReadsArea = false);
   void userPushedLeftArrow();
   void userPushedRightArrow();
   void userPushedLeftArrowAboveComma();
@@ -261,6 +267,95 @@ class ContigWin {
   bool bIsOnScreen(int nStartPos, int nEndPos, int& nStartShown, int& nEndShown) const;
   bool bTagIsOnScreen(tag* pTag, LocatedFragment* pLocFrag, int& nStartShown, int& nEndShown) const;
 
+  // ---- information about the contig and the cursor's column ----
+  void showContigInfo();
+  void showTemplateInfo();
+  void showUncalledPeakInfo();
+  void whatIsDepthOfCoverage();
+  void bamInfoAtCursor();
+  void genotypeAtCursor();
+  // The contig's error rate per 10 kb as the window's field shows it.
+  RWCString soGetContigErrorRate() const;
+  void turnOnOrOffStartNumberingConsensusStartingAtUserDefinedPosition();
+
+  // ---- reads fixed at the top ----
+  bool bIsReadFixedAtTop(const LocatedFragment* pLocFrag) const;
+  int nGetFixedReadLineFromLocatedFragment(const LocatedFragment* pLocFrag) const;
+  // Adds the read as the last fixed line, growing the area by one line;
+  // refused with a message when the reads below would keep less than one
+  // line of height.
+  void fixReadAtTop(LocatedFragment* pLocFrag);
+  void unfixReadAtTop(LocatedFragment* pLocFrag);
+  // Drops the fixed reads that are no longer in the window's contig
+  // (removed, torn off, joined elsewhere, or another contig shown).
+  void dropFixedReadsNotInContig();
+  void drawFragmentNamesOfFixedReads();
+  void drawBasesOfFixedReads();
+  int nFragLineFromPixelYOfFixedRead(int nPixelY) const;
+  void moveCursorToFragCharFixedRead(int nColumn, int nFixedLine);
+  void startHighlightOfFixedRead(int nColumn, int nFixedLine);
+  void popupTracesByCursorPositionFixedReads(int nColumn, int nFixedLine);
+  void inputFixedReadsButtonPress(int nButton, unsigned int nState, int nPixelX, int nPixelY);
+  void inputFixedReadsButtonRelease(int nButton, int nPixelX, int nPixelY);
+  // The fixed-reads menu: only the unfix item of the read pressed.
+  void fillPopupMenuFixedReads(popupMenuFilling& filling);
+
+  // ---- splice sites ----
+  // The cursor to the read's next (previous) splice site from the padded
+  // position, or to its last (first) position; the bell when there is none.
+  void jumpToNextSpliceSite(LocatedFragment* pLocFrag, int nConsPos);
+  void jumpToPrevSpliceSite(LocatedFragment* pLocFrag, int nConsPos);
+  // The cursor, on the consensus, to the BED track's next (previous)
+  // feature boundary.
+  void jumpToNextSpliceSiteInBedTrack(int nTrack, int nConsPos);
+  void jumpToPrevSpliceSiteInBedTrack(int nTrack, int nConsPos);
+  void jumpToNextOrPrevSpliceSiteInBedTrack(int nTrack, int nConsPos, bool bNext);
+
+  // ---- user-defined keys ----
+  // Runs the key's program with the cursor's place as its arguments, then
+  // tags the cursor's base with the key's tag type unless it is "none".
+  void userPressedUserDefinedKey(const RWCString& soProgram, const RWCString& soArgument,
+                                 const RWCString& soTagType);
+
+  // ---- telling the assembler not to overlap discrepant reads ----
+  // At the window column: marks the reads of the distinct good patterns
+  // high quality, or advises.
+  void tellQuelpNotToOverlapReadsDiscrepantAtThisLocation(int nColumn);
+
+  // ---- how the reads are sorted ----
+  // Sorting by quality at the cursor on (the at-cursor setting becomes
+  // "quality") or off ("none"); re-sorts and redraws when the cursor shows.
+  void sortByQualityValuesAtCursor(bool bOn);
+  // The read-sort dialog changed the at-cursor setting, or the standing
+  // order (alphabetical when bAlphabetical): re-sort the view and redraw.
+  void sortAtCursorSettingChanged(const RWCString& soHow);
+  void sortAlphabeticallyOrByStrandChanged(bool bAlphabetical);
+
+  // ---- highlighted reads ----
+  // Asks first when reads of the contig are highlighted already, then opens
+  // the string dialog.
+  void maybeHighlightReadsWithStringAtCursor();
+  // Highlights the reads over the cursor that spell the string (lower
+  // case, pads removed, both in place) from the cursor rightwards.
+  void highlightReadsWithStringAtCursor(RWCString& soString);
+  void highlightMatesOfHighlightedReads();
+  // Appends the read's name (and the option words, when given) to the
+  // project's read-list file, highlights the read and redraws.
+  void addReadNameToReadListFile(LocatedFragment* pLocFrag, const RWCString* pOptions);
+
+  // ---- custom tracks ----
+  // The Add Track dialog for this window.
+  void popupAddTrackWindow();
+  // Appends a track read by the dialog, lays the tracks out and redraws.
+  void addTrack(customTrack* pTrack);
+  // Lays the tracks out again after a height changed (no redraw).
+  void recalculateCustomTrackPositions();
+  void removeTrackJustMessage();
+  void removeTrackReally(int nTrack);
+  // The Change Track Height dialog for a track.
+  void editTrack(int nTrack);
+  void drawCustomTracks();
+
  private:
   void takeNewContigView(int nStartConsPos, int nEndConsPos);
   // Takes the cursor away (the window's and the trace panes'), puts it on
@@ -287,5 +382,29 @@ class ContigWin {
   // Room for n more panes at the top of the open pane-mode trace window.
   void makeRoomForPanes(int nPanes);
 };
+
+// Whether the window is still one of SorVel's windows: a dialog that keeps
+// a pointer to its window checks this before it acts.
+bool bContigWinIsOpen(const ContigWin* pContigWin);
+
+// The highlighted reads' names, one a line, appended to the file: of every
+// contig of the assembly (pJustThisContig null) or of one contig. Returns
+// how many were written; a file that cannot be opened or written fails.
+int nAppendHighlightedReadNames(const RWCString& soFile, Assembly* pAssembly, Contig* pJustThisContig);
+
+// The option words of the read-list file's options list, from the setting.
+std::vector<RWCString> aReadListOptionWords();
+// The option words chosen (1-based positions in the list, ascending),
+// separated by one blank, and the positions as the remembered choice.
+void chooseReadListOptions(const std::vector<RWCString>& aWords, const std::vector<int>& aChosenPositions,
+                           RWCString& soOptions, RWCString& soChosenPositions);
+
+// The reads of the view that show one of at least two distinct good
+// five-base patterns around padded position p are made high quality over
+// those columns, one edit action each. With fewer patterns: advice when
+// bAdvise (boxes over the window, or the application), else the reads of
+// the one pattern (if any) are marked.
+void tellQuelpNotToOverlapReadsDiscrepantAtThisLocation(ContigView* pView, int p, bool bAdvise, ContigWin* pWin);
+void tryToHelpUserToTellQuelpToNotOverlapDiscrepantReads(ContigView* pView, int p, Widget parent);
 
 #endif

@@ -6,6 +6,7 @@
 #include "contigView.h"
 #include "contigWin.h"
 #include "contigWinSettings.h"
+#include "customTrack.h"
 #include "sorvel.h"
 
 #include <cstdlib>
@@ -150,6 +151,41 @@ bool ContigWinDisplay::bReadLineIsBelowBottomOfWindow(int nLine) const {
 
 int ContigWinDisplay::nTagBarHeight() const {
   return (nCharHeight_ * pContigWinParameters()->nTagColorPerCentOfBase_) / 100;
+}
+
+int ContigWinDisplay::nGetTracksAreaHeight() const {
+  int nHeight = 0;
+  const RWTPtrOrderedVector<customTrack>& a = pContigWin_->aCustomTracks_;
+  for (int n = 0; n < a.length(); ++n) nHeight += a[static_cast<size_t>(n)]->nTrackHeight_;
+  return nHeight;
+}
+
+bool ContigWinDisplay::bIsOnATrack(int nPixelY, int& nTrack) const {
+  const RWTPtrOrderedVector<customTrack>& a = pContigWin_->aCustomTracks_;
+  if (a.isEmpty() || nPixelY < 0) return false;
+  int nBottom = -1;
+  for (int n = 0; n < a.length(); ++n) {
+    nBottom += a[static_cast<size_t>(n)]->nTrackHeight_;
+    if (nBottom >= nPixelY) {
+      nTrack = n;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ContigWinDisplay::bIsOnABedTrack(int nPixelY, int& nTrack) const {
+  const RWTPtrOrderedVector<customTrack>& a = pContigWin_->aCustomTracks_;
+  if (nPixelY < 0) return false;
+  int nBottom = -1;
+  for (int n = 0; n < a.length(); ++n) {
+    nBottom += a[static_cast<size_t>(n)]->nTrackHeight_;
+    if (nBottom >= nPixelY && a[static_cast<size_t>(n)]->nTrackType_ == customTrack::nBED) {
+      nTrack = n;
+      return true;
+    }
+  }
+  return false;
 }
 
 void ContigWinDisplay::setConsensusBaselinePixelY(int nShowProtein) {

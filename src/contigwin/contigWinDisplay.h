@@ -14,8 +14,11 @@
 #include "rwcstring.h"
 #include "tagType.h"
 
+#include <vector>
+
 class ContigWin;
 class GuiColorText;
+class customTrack;
 class tag;
 
 // The values one scroll bar was given.
@@ -131,6 +134,13 @@ class ContigWinDisplay {
   bool bReadLineIsBelowBottomOfWindow(int nLine) const;
   // Height of a tag bar: the setting's share of a line.
   int nTagBarHeight() const;
+  // The tracks area: the sum of the tracks' heights; the track under a
+  // pixel row (false above or below the area); the same for BED tracks,
+  // where a row inside a wig track finds the next BED track below it.
+  int nGetTracksAreaHeight() const;
+  int nGetBottomOfTracksArea() const { return nGetTracksAreaHeight() - 1; }
+  bool bIsOnATrack(int nPixelY, int& nTrack) const;
+  bool bIsOnABedTrack(int nPixelY, int& nTrack) const;
   // B from the tracks' height and whether a translation is shown.
   void setConsensusBaselinePixelY(int nShowProtein);
 
@@ -238,6 +248,50 @@ class ContigWinDisplay {
   virtual void guiDrawAminoAcid(char cAminoAcid, int nColumn, int nFrameRow, GuiColorText* pColor) = 0;
   virtual void guiDrawVerticalLineAtCursor(int nColumn) = 0;
   virtual void guiDrawHorizontalLineAtCursor(int nLine) = 0;
+
+  // ---- custom tracks: t is a track's top pixel row, r a row of a BED
+  // track, c a window column ----
+  // Baseline of row r of the track whose top row is t.
+  int nTrackRowBaseline(int t, int r) const { return (r + 1) * (nCharHeight_ + 2) + t - 1; }
+  virtual void guiCustomTrack_drawTrackSeparatorLineBelow(int nPixelY) = 0;
+  virtual void guiCustomTrack_drawTrackName(int t, const RWCString& soName) = 0;
+  virtual void guiCustomTrack_warnUser(int nBottomPixelY, const RWCString& soText) = 0;
+  virtual void guiCustomTrack_drawBedLineName(int t, int r, const RWCString& soName) = 0;
+  virtual void guiCustomTrack_drawStrandArrow(int t, int r, bool bMinus) = 0;
+  virtual void guiCustomTrack_drawIntron(int c1, int c2, GuiColorText* pColor, int t, int r) = 0;
+  virtual void guiCustomTrack_drawUntranslated(int c1, int c2, GuiColorText* pColor, int t, int r) = 0;
+  virtual void guiCustomTrack_drawTranslatedBox(int c1, int c2, GuiColorText* pColor, int t, int r) = 0;
+  virtual void guiCustomTrack_drawAminoAcid(char cAminoAcid, int c, int t, int r) = 0;
+  // A wig plot's value label, ending at X0, on the baseline.
+  virtual void guiCustomTrack_drawWigLabel(const RWCString& soValue, int nBaselinePixelY) = 0;
+  // One wig value: a horizontal line over columns c1..c2 at pixel row y.
+  virtual void guiCustomTrack_drawWigSegment(int c1, int c2, int nPixelY) = 0;
+
+  // ---- the area of reads fixed at the top (y counted from its top) ----
+  // Baseline of fixed line i: A + 1 + i x H.
+  int nFragLineToPixelYOfFixedRead(int nLine) const { return nCharAscent_ + 1 + nLine * nCharHeight_; }
+  bool bIsInFragmentBasesAreaOfFixedReads(int nPixelX, int) const { return nPixelX >= nFragmentBasesStartPixelX(); }
+  bool bIsOnAReadNameOfFixedReads(int nPixelX, int) const { return nPixelX < nFragmentBasesStartPixelX(); }
+  // Grows (n = 1) or shrinks (n = -1) the area by one line, the drawing
+  // area below giving or taking that height; the shell keeps its size.
+  virtual void changeSizeOfFixedReadsArea(int n) = 0;
+  virtual void guiDrawFragmentNameOfFixedRead(int nLine, const RWCString& soName, bool bHighlighted) = 0;
+  virtual void guiDrawSequencingDirectionArrowOfFixedRead(int nLine, bool bComplemented, bool bTracesShown) = 0;
+  virtual void guiDrawFixedReadColorWord(int nColumn, int nLine, const RWCString& soWord, GuiColorText* pColor) = 0;
+  virtual void guiDrawHalfCharacterTagFixedRead(int nColumn, int nLine, int nChars, GuiColorText* pColor) = 0;
+  virtual void guiDrawBasesWithoutBackgroundFixedRead(int nColumn, int nLine, const RWCString& soBases,
+                                                      GuiColorText* pColor) = 0;
+  // Fills and pops up the fixed-reads area's popup menu for the press at
+  // the popup pixel position.
+  virtual void popupMenuFixedReads() = 0;
+
+  // ---- dialogs and windows that the window's commands open ----
+  // A question with several buttons; the index of the one pressed.
+  virtual int nAskByButton(const RWCString& soTitle, const RWCString& soQuestion,
+                           const std::vector<RWCString>& aButtonLabels) = 0;
+  virtual void openAddTrackDialog() = 0;
+  virtual void openEditTrackDialog(customTrack* pTrack) = 0;
+  virtual void openHighlightReadsWithStringDialog() = 0;
 };
 
 #endif

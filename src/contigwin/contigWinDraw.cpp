@@ -26,14 +26,15 @@ void ContigWin::drawBasesAndConsensus(bool bClearFirst) {
     pGuiContigWin_->guiClearFixedReadsWindow();
   }
   if (!pContig_) return;
-  // The custom tracks above the scale, and the reads fixed at the top in
-  // their own area, are drawn here once a window has any.
+  drawCustomTracks();
   drawScale();
   if (pContigWinParameters()->nShowProteinTranslation_ != 0) drawProteinTranslation();
   drawConsensus();
   if (bDrawSeparatorBetweenTopAndBottomStrandReads()) pGuiContigWin_->nGuiDrawSepLine();
   drawFragmentNames();
+  drawFragmentNamesOfFixedReads();
   drawBases();
+  drawBasesOfFixedReads();
   drawHighlightedBases();
   bNoVerticalLineDrawn_ = true;
   drawVerticalLineAtCursorNoRedraw();
@@ -192,8 +193,10 @@ void ContigWin::drawFragmentNames() {
 }
 
 void ContigWin::drawSequencingDirectionArrow(const LocatedFragment* pLocFrag) {
-  // Reads fixed at the top are redrawn in their own area once a window
-  // has any.
+  const int nFixedLine = nGetFixedReadLineFromLocatedFragment(pLocFrag);
+  if (nFixedLine >= 0)
+    pGuiContigWin_->guiDrawSequencingDirectionArrowOfFixedRead(nFixedLine, pLocFrag->bComplemented_,
+                                                               bIsThisTraceDisplayed(pLocFrag));
   const int nLine = nGetReadLineFromLocatedFragment(const_cast<LocatedFragment*>(pLocFrag));
   if (nLine >= nTopVisibleReadLine_)
     pGuiContigWin_->nGuiDrawSequencingDirectionArrow(nLine, pLocFrag->bComplemented_, bIsThisTraceDisplayed(pLocFrag));
@@ -333,11 +336,6 @@ void ContigWin::drawCursor2(bool bShow) {
     pDisplay->guiDrawBasesWithoutBackground(false, nColumn, -1, RWCString(cBase),
                                             pQuality->pGetGuiColorTextForConsensus(pContig_, nConsPos));
   }
-}
-
-void ContigWin::drawCursorOnReadFixedAtTop(bool) {
-  // A cursor on a read fixed at the top is drawn in that area once a
-  // window has reads fixed there.
 }
 
 void ContigWin::drawTeditorCursors(bool bShow) {

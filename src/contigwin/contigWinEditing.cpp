@@ -196,10 +196,11 @@ void ContigWin::trimConsensusOnRight() {
   if (!bWindowIsOpen(pThis) || !bStillShows(pContig) || !bYes) return;
   // Journalled, so that a replay trims too; and since it cannot be undone,
   // the edits before it can no longer be undone either.
-  trimConsensusOnRightJournalled(pContig, nConsPos);
-  // No window of the contig keeps a cursor past the new end.
+  // No window of the contig keeps a cursor, which could stand past the new
+  // end; they are taken away while they can still be drawn.
   SorVel::pGlobalSorVel_->unsetAllCursorsForContig(pContig);
   editCursor_.clear();
+  trimConsensusOnRightJournalled(pContig, nConsPos);
   SorVel::pGlobalSorVel_->getNewContigViewsAndRefreshAllContigWinsForContig(pContig);
   SorVel::pGlobalSorVel_->refreshAllContigWinsAndAllTeditors();
 }

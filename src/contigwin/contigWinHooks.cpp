@@ -2,8 +2,11 @@
 
 #include "contigWin.h"
 #include "editAction.h"
+#include "modelServices.h"
 #include "selection.h"
 #include "teditor.h"
+#include "tedWinDisplay.h"
+#include "tedwin.h"
 #include "sorvelWindowHooks.h"
 
 namespace {
@@ -42,8 +45,14 @@ void installContigWinShellHooks() {
     p->popupTracesByConsensusPosition(pRead, n);
   };
   hooks.pfnShowAllTracesByConsensusPosition = [](ContigWin* p, int n) { p->showAllTracesByConsensusPosition(n); };
+  hooks.pfnDeactivateTraceUndoButtons = [](ContigWin* p) {
+    if (!p->pTeditor_) return;
+    for (int n = 0; n < p->pTeditor_->dapTedWins_.length(); ++n)
+      p->pTeditor_->dapTedWins_[static_cast<size_t>(n)]->pGuiTedWin_->deactivateUndoButton();
+  };
   hooks.pfnDeleteContigWin = [](ContigWin* p) { delete p; };
   hooks.pfnMakeSelection = []() { return new selection; };
+  getModelServices().pfnTellQuelpNotToOverlapReadsDiscrepantAtThisLocation = tellQuelpNotToOverlapReadsDiscrepantAtThisLocation;
 
   // what the edits ask of the windows when they are done or undone
   editWindowRefreshHooks& edit = gEditWindowRefreshHooks;

@@ -209,7 +209,7 @@ void ContigWin::inputButtonRelease(int nButton, int nPixelX, int nPixelY) {
   pDisplay->bPointerWithinBases_ = false;
 }
 
-void ContigWin::inputKeyPress(contigWinKey eKey, char cChar, int nPixelX, int nPixelY) {
+void ContigWin::inputKeyPress(contigWinKey eKey, char cChar, int nPixelX, int nPixelY, bool bFixedReadsArea) {
   if (!pContig_) return;
   switch (eKey) {
     case eKeyShiftOrControl:
@@ -231,6 +231,12 @@ void ContigWin::inputKeyPress(contigWinKey eKey, char cChar, int nPixelX, int nP
   }
   ContigWinDisplay* pDisplay = pGuiContigWin_;
   if (cChar == 20) {  // Control-T: the traces under the pointer
+    if (bFixedReadsArea) {
+      if (pDisplay->bIsInFragmentBasesAreaOfFixedReads(nPixelX, nPixelY))
+        popupTracesByCursorPositionFixedReads(pDisplay->nColumnFromPixelX(nPixelX),
+                                              nFragLineFromPixelYOfFixedRead(nPixelY));
+      return;
+    }
     if (pDisplay->bIsInFragmentBasesArea(nPixelX, nPixelY))
       popupTracesByCursorPosition(pDisplay->nColumnFromPixelX(nPixelX), nFragLineFromPixelY(nPixelY));
     return;
@@ -254,8 +260,10 @@ void ContigWin::inputKeyPress(contigWinKey eKey, char cChar, int nPixelX, int nP
   const RWTValOrderedVector<int>& aKeys = pContigWinParameters()->aUserDefinedKeys_;
   for (int n = 0; n < aKeys.length(); ++n) {
     if (aKeys[static_cast<size_t>(n)] == static_cast<unsigned char>(cChar)) {
-      // The programs bound to keys are not part of this build.
-      popupFeatureNotAvailable("User-defined keys");
+      const sorvelParameters* pCP = pContigWinParameters();
+      const size_t i = static_cast<size_t>(n);
+      userPressedUserDefinedKey(pCP->aProgramsForUserDefinedKeys_[i], pCP->aArgumentsToPassToUserDefinedPrograms_[i],
+                                pCP->aTagsToApplyWithUserDefinedKeys_[i]);
       return;
     }
   }

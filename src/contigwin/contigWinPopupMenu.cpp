@@ -11,6 +11,7 @@
 #include "contigWin.h"
 #include "contigWinDisplay.h"
 #include "contigWinSettings.h"
+#include "customTrack.h"
 #include "locatedFragment.h"
 #include "rwctokenizer.h"
 #include "sorvel.h"
@@ -127,6 +128,21 @@ void putTagItems(popupMenuFilling& filling, const RWTPtrOrderedVector<tag>& aTag
   }
 }
 
+// The two items that add the read's name to the project's read-list file,
+// at the top of the menu.
+void putReadListItems(popupMenuFilling& filling, LocatedFragment* pRead) {
+  const Assembly* pAssembly = SorVel::pGlobalSorVel_ ? SorVel::pGlobalSorVel_->pAssembly_ : nullptr;
+  if (!pAssembly) return;
+  popupMenuItem add = item(popupMenuItem::eAddReadNameToFile, "add read name to file",
+                           "add " + pRead->soGetName() + " to file " + pAssembly->filGetReadListFilename(), 0);
+  add.pRead = pRead;
+  filling.aItems.push_back(add);
+  popupMenuItem options = item(popupMenuItem::eAddReadNameWithOptionsToFile, "  as above but with options...",
+                               "  as above but with options...", 1);
+  options.pRead = pRead;
+  filling.aItems.push_back(options);
+}
+
 }  // namespace
 
 void ContigWin::fillPopupMenu(popupMenuFilling& filling) {
@@ -167,6 +183,7 @@ void ContigWin::fillPopupMenu(popupMenuFilling& filling) {
                                 "Remove read " + pRead->soGetName() + " from this contig");
     remove.pRead = pRead;
     filling.aItems.push_back(remove);
+    putReadListItems(filling, pRead);
     if (pDisplay->bIsOnAReadName(nPixelX, nPixelY)) {
       const Assembly* pAssembly = SorVel::pGlobalSorVel_ ? SorVel::pGlobalSorVel_->pAssembly_ : nullptr;
       for (int n = 0; n < pRead->aWholeReadItems_.length(); ++n) {
@@ -193,9 +210,52 @@ void ContigWin::fillPopupMenu(popupMenuFilling& filling) {
       all.nConsPos = nConsPos;
       filling.aItems.push_back(all);
     }
+    const bool bFixed = bIsReadFixedAtTop(pRead);
+    popupMenuItem fix = item(bFixed ? popupMenuItem::eUnfixReadAtTop : popupMenuItem::eFixReadAtTop,
+                             bFixed ? "unfix read" : "fix read",
+                             (bFixed ? "Unfix read " : "Fix read ") + pRead->soGetName() + " at top of this window");
+    fix.pRead = pRead;
+    filling.aItems.push_back(fix);
+    for (bool bNext : {true, false}) {
+      popupMenuItem splice = item(bNext ? popupMenuItem::eJumpToNextSpliceSite : popupMenuItem::eJumpToPrevSpliceSite,
+                                  "splice site", bNext ? "Jump to next splice site" : "Jump to previous splice site");
+      splice.pRead = pRead;
+      splice.nConsPos = nConsPos;
+      filling.aItems.push_back(splice);
+    }
     return;
   }
-  if (pDisplay->bIsOnConsensusLine(nPixelX, nPixelY)) putTagItems(filling, pContig_->aConsensusTags_, nConsPos);
+  if (pDisplay->bIsOnConsensusLine(nPixelX, nPixelY)) {
+    putTagItems(filling, pContig_->aConsensusTags_, nConsPos);
+    return;
+  }
+  int nTrack = -1;
+  if (!pDisplay->bIsOnATrack(nPixelY, nTrack)) return;
+  const RWCString& soTrackName = aCustomTracks_[static_cast<size_t>(nTrack)]->soTrackName_;
+  for (bool bEdit : {true, false}) {
+    popupMenuItem track = item(bEdit ? popupMenuItem::eEditTrack : popupMenuItem::eRemoveTrack,
+                               bEdit ? "change size of track" : "remove track",
+                               (bEdit ? "change size of track: " : "remove track: ") + soTrackName);
+    track.nTrack = nTrack;
+    filling.aItems.push_back(track);
+  }
+  int nBedTrack = -1;
+  if (!pDisplay->bIsOnABedTrack(nPixelY, nBedTrack)) return;
+  // from the cursor when it is shown, else from the column pressed
+  int nFrom = nConsPos;
+  if (bIsEditCursorVisible()) {
+    editCursor_.validate();
+    nFrom = editCursor_.nConsPos_;
+  }
+  const RWCString& soBedName = aCustomTracks_[static_cast<size_t>(nBedTrack)]->soTrackName_;
+  for (bool bNext : {true, false}) {
+    popupMenuItem splice =
+        item(bNext ? popupMenuItem::eJumpToNextSpliceSiteBed : popupMenuItem::eJumpToPrevSpliceSiteBed, "feature",
+             (bNext ? "Go to next feature of track " : "Go to previous feature of track ") + soBedName);
+    splice.nTrack = nBedTrack;
+    splice.nConsPos = nFrom;
+    filling.aItems.push_back(splice);
+  }
 }
 
 // ---- the tag information windows of a place ----

@@ -27,6 +27,16 @@ struct popupMenuItem {
     eFindReadInAssemblyView,
     eEditAllReads,
     ePickPCRPrimer,
+    eAddReadNameToFile,
+    eAddReadNameWithOptionsToFile,
+    eFixReadAtTop,
+    eUnfixReadAtTop,
+    eJumpToNextSpliceSite,
+    eJumpToPrevSpliceSite,
+    eEditTrack,
+    eRemoveTrack,
+    eJumpToNextSpliceSiteBed,
+    eJumpToPrevSpliceSiteBed,
   };
   itemKind eKind = eReadInfo;
   ContigWin* pContigWin = nullptr;
@@ -40,6 +50,7 @@ struct popupMenuItem {
   LocatedFragment* pRead = nullptr;
   wholeReadItem* pWholeReadItem = nullptr;
   int nConsPos = 0;
+  int nTrack = -1;  // a custom track's index in the window's list
 };
 
 struct popupMenuFilling {

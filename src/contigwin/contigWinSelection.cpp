@@ -172,16 +172,18 @@ void ContigWin::highlightFinished() {
 void ContigWin::toggleHighlightOfReadName(int nPixelX, int nPixelY, bool bFixedRead) {
   LocatedFragment* pRead = nullptr;
   if (bFixedRead) {
-    // The area of reads fixed at the top has its own read lines; without
-    // fixed reads a click there names none.
-    return;
+    const int nLine = nFragLineFromPixelYOfFixedRead(nPixelY);
+    if (nLine < 0) return;
+    pRead = aReadsFixedAtTop_[static_cast<size_t>(nLine)];
+  } else {
+    pRead = pContigView_->pLocatedFragmentGet(nFragLineFromPixelY(nPixelY));
   }
-  pRead = pContigView_->pLocatedFragmentGet(nFragLineFromPixelY(nPixelY));
   const int nCharWidth = pGuiContigWin_->nCharWidth_;
   const int nCharacter = (nPixelX + nCharWidth - 1) / nCharWidth;
   if (nCharacter > pRead->soReadPrefix_.length() + pRead->soGetName().length()) return;
   pRead->bHighlighted_ = !pRead->bHighlighted_;
   drawFragmentNames();
+  drawFragmentNamesOfFixedReads();
   pGuiContigWin_->makeSelectionForPasting(pRead->soGetName());
 }
 

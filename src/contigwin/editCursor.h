@@ -23,6 +23,10 @@ class EditCursor {
   // The window column of the cursor, whether it is on a read, and then its
   // read line in the window's view; false when the column is not shown.
   bool bGetViewPos(ContigWin* pContigWin, int& nColumn, bool& bOnRead, int& nReadLine) const;
+  // The window column of a cursor on a read fixed at the top of the window,
+  // and that read's fixed line; false otherwise or when the column is not
+  // shown.
+  bool bGetViewPosOnFixedRead(ContigWin* pContigWin, int& nColumn, int& nFixedLine) const;
   // After the contig was complemented: the same base in the new coordinates.
   void complementPosition();
   // On a read, one base to the right unless that passes the read's end.

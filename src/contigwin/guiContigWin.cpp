@@ -28,14 +28,19 @@
 #include "contigWinHooks.h"
 #include "contigWinLabels.h"
 #include "contigWinSettings.h"
+#include "customTrack.h"
 #include "filename.h"
 #include "guiApp.h"
 #include "guiChangeColor.h"
+#include "contigWinInformation.h"
 #include "guiGetUserDefinedTagInfo.h"
 #include "guiHideSomeTagTypes.h"
 #include "guiPopupTagInfo.h"
 #include "sorvelWindowHooks.h"
 #include "guiColorText.h"
+#include "guiHowToSortAlignedReads.h"
+#include "guiSaveHighlightedReads.h"
+#include "guiShowErrorInfoForARegion.h"
 #include "guiTeditor.h"
 #include "sorvel.h"
 #include "tagTypes.h"
@@ -58,6 +63,12 @@ void setDim(bool bLowQuality, bool bUnaligned) {
   pCP->bDimLowQualityEndsOfReads_ = bLowQuality;
   pCP->bDimUnalignedEndsOfReads_ = bUnaligned;
   SorVel::pGlobalSorVel_->refreshAllContigWinsAndAllTeditors();
+}
+
+void openHowToSortDialog(GuiContigWin* p) {
+  guiHowToSortAlignedReads* pDialog = new guiHowToSortAlignedReads;
+  pDialog->pContigWin_ = p->pContigWin_;
+  pDialog->createWindow();
 }
 
 Assembly* pOpenAssembly() { return SorVel::pGlobalSorVel_ ? SorVel::pGlobalSorVel_->pAssembly_ : nullptr; }
@@ -102,8 +113,8 @@ const windowItem aNavigateMenu[] = {
 };
 
 const windowItem aInfoMenu[] = {
-    {"Show Contig Information", nullptr},
-    {"Show Subclone Template Information", nullptr},
+    {"Show Contig Information", [](GuiContigWin* p) { p->pContigWin_->showContigInfo(); }},
+    {"Show Subclone Template Information", [](GuiContigWin* p) { p->pContigWin_->showTemplateInfo(); }},
 };
 
 const windowItem aColorMenu[] = {
@@ -122,7 +133,7 @@ const windowItem aDimMenu[] = {
 };
 
 const windowItem aHighlightMenu[] = {
-    {"Save Highlighted Read Names to File", nullptr},
+    {"Save Highlighted Read Names to File", [](GuiContigWin* p) { (new guiSaveHighlightedReads(p))->createWindow(); }},
     {"Unhighlight All Reads in All Contigs",
      [](GuiContigWin*) {
        if (Assembly* pAssembly = pOpenAssembly())
@@ -134,21 +145,25 @@ const windowItem aHighlightMenu[] = {
        if (p->pContigWin_->pContig_) p->pContigWin_->pContig_->unhighlightAllReads();
        SorVel::pGlobalSorVel_->refreshAllContigWinsAndAllTeditors();
      }},
-    {"Highlight Reads with String at Cursor", nullptr},
+    {"Highlight Reads with String at Cursor",
+     [](GuiContigWin* p) { p->pContigWin_->maybeHighlightReadsWithStringAtCursor(); }},
     {"Remove Highlighted Reads", [](GuiContigWin* p) { p->pContigWin_->removeHighlightedReads(); }},
-    {"Highlight Mates of Highlighted Reads", nullptr},
+    {"Highlight Mates of Highlighted Reads", [](GuiContigWin* p) { p->pContigWin_->highlightMatesOfHighlightedReads(); }},
 };
 
 const windowItem aTracksMenu[] = {
-    {"Add Track", nullptr},
-    {"Remove Track", nullptr},
+    {"Add Track", [](GuiContigWin* p) { p->pContigWin_->popupAddTrackWindow(); }},
+    {"Remove Track", [](GuiContigWin* p) { p->pContigWin_->removeTrackJustMessage(); }},
 };
 
 const windowItem aMiscMenu[] = {
     {"Show Top Strand Protein Translation", [](GuiContigWin* p) { p->showProteinTranslation(1); }},
     {"Show Bottom Strand Protein Translation", [](GuiContigWin* p) { p->showProteinTranslation(-1); }},
     {"Dont Show Protein Translation", [](GuiContigWin* p) { p->showProteinTranslation(0); }},
-    {"Show Error Info For Region", nullptr},
+    {"Show Error Info For Region",
+     [](GuiContigWin* p) {
+       if (p->pContigWin_->pContig_) (new guiShowErrorInfoForARegion(p->widTopLevel_, p->pContigWin_->pContig_))->display();
+     }},
     {"Change Color for Discrepant Bases", [](GuiContigWin* p) { new guiChangeColor(p->pContigWin_); }},
     {"Check Primer", nullptr},
     {"Change to X's to Left in All Reads", [](GuiContigWin* p) { p->pContigWin_->changeToXsToLeftInAllReads(); }},
@@ -156,25 +171,28 @@ const windowItem aMiscMenu[] = {
     {"Trim Consensus on Right Starting at Cursor", [](GuiContigWin* p) { p->pContigWin_->trimConsensusOnRight(); }},
     {"Add Clone End Tag with Insert to the Right", [](GuiContigWin* p) { p->pContigWin_->createCloneEndTag(true); }},
     {"Add Clone End Tag with Insert to the Left", [](GuiContigWin* p) { p->pContigWin_->createCloneEndTag(false); }},
-    {"Turn On/Off User-Defined Consensus Scale Numbers", nullptr},
-    {"Show Uncalled Peak Info About All Reads", nullptr},
+    {"Turn On/Off User-Defined Consensus Scale Numbers",
+     [](GuiContigWin* p) { p->pContigWin_->turnOnOrOffStartNumberingConsensusStartingAtUserDefinedPosition(); }},
+    {"Show Uncalled Peak Info About All Reads", [](GuiContigWin* p) { p->pContigWin_->showUncalledPeakInfo(); }},
     {"Toggle Horizontal Line at Cursor", [](GuiContigWin* p) { p->pContigWin_->toggleHorizontalLineAtCursor(); }},
     {"Toggle Vertical Line at Cursor", [](GuiContigWin* p) { p->pContigWin_->toggleVerticalLineAtCursor(); }},
-    {"How to Sort Reads", nullptr},
-    {"Depth of Coverage at Cursor", nullptr},
-    {"Bam Info at Cursor", nullptr},
-    {"Genotype at Cursor", nullptr},
+    {"How to Sort Reads", openHowToSortDialog},
+    {"Depth of Coverage at Cursor", [](GuiContigWin* p) { p->pContigWin_->whatIsDepthOfCoverage(); }},
+    {"Bam Info at Cursor", [](GuiContigWin* p) { p->pContigWin_->bamInfoAtCursor(); }},
+    {"Genotype at Cursor", [](GuiContigWin* p) { p->pContigWin_->genotypeAtCursor(); }},
 };
 
 const windowItem aSortMenu[] = {
-    {"Turn on: Sort by Quality at Cursor Position", nullptr},
-    {"Turn off: Sort by Quality at Cursor Position", nullptr},
-    {"Sort Options and Help", nullptr},
+    {"Turn on: Sort by Quality at Cursor Position",
+     [](GuiContigWin* p) { p->pContigWin_->sortByQualityValuesAtCursor(true); }},
+    {"Turn off: Sort by Quality at Cursor Position",
+     [](GuiContigWin* p) { p->pContigWin_->sortByQualityValuesAtCursor(false); }},
+    {"Sort Options and Help", openHowToSortDialog},
 };
 
 const windowItem aHelpMenu[] = {
     {"Show Sorvel Version", [](GuiContigWin*) { SorVel::pGlobalSorVel_->showSorvelVersion(); }},
-    {"Show Complete Documentation", nullptr},
+    {"Show Complete Documentation", [](GuiContigWin*) { showCompleteDocumentation(); }},
 };
 
 const windowItem aPopupMenu[] = {
@@ -182,7 +200,10 @@ const windowItem aPopupMenu[] = {
     {"Pick <-- (Bottom Strand) Primer from Subclone (M13, plasmid) template", nullptr},
     {"Pick --> (Top Strand) Primer from Clone (BAC, cosmid) template", nullptr},
     {"Pick <-- (Bottom Strand) Primer from Clone (BAC, cosmid) template", nullptr},
-    {"Tell quelp to not overlap reads discrepant at this location", nullptr},
+    {"Tell quelp to not overlap reads discrepant at this location",
+     [](GuiContigWin* p) {
+       p->pContigWin_->tellQuelpNotToOverlapReadsDiscrepantAtThisLocation(p->nColumnFromPixelX(p->nPopupPixelX_));
+     }},
     {"Make all reads N's in this column",
      [](GuiContigWin* p) { p->pContigWin_->makeAllReadsNAtThisLocation(p->nColumnFromPixelX(p->nPopupPixelX_)); }},
     {"Tear contig at this consensus position",
@@ -195,7 +216,7 @@ const windowItem aPopupMenu[] = {
 const windowItem aButtons[] = {
     {"Search for String", [](GuiContigWin*) { SorVel::pGlobalSorVel_->searchForString(); }},
     {"Find Main Win", [](GuiContigWin*) { GuiApp::pGetGuiApp()->findTopWindow(); }},
-    {"Err/10kb:", nullptr},
+    {"Err/10kb:", [](GuiContigWin* p) { p->pContigWin_->displayContigErrorRate(); }},
     {"<<<", [](GuiContigWin* p) { p->pContigWin_->scrollToLeftOrRightEndOfConsensus(true); }},
     {"<<", [](GuiContigWin* p) { p->pContigWin_->scrollLeftLeft(); }},
     {"<", [](GuiContigWin* p) { p->pContigWin_->scrollLeft(); }},
@@ -512,6 +533,7 @@ void GuiContigWin::makeForm() {
       XmNshadowType, XmSHADOW_IN, nullptr);
   widFixedReadsDrawingArea_ = XtVaCreateManagedWidget("fixedDrawing", xmDrawingAreaWidgetClass,
                                                       widFixedReadsFrame_, XmNheight, 1, nullptr);
+  setUpFixedReadsArea();
 
   // The bottom row: dismiss on the right, the scroll buttons from the left.
   widDismissButton_ = button("dismiss");
@@ -800,4 +822,8 @@ void installContigWins() {
     return pMakeGuiColorText(szForeground, szBackground);
   };
   GuiApp::pfnLightBackgroundForOpenWindows_ = lightBackgroundForOpenWindows;
+  trackColorMakers& makers = getTrackColorMakers();
+  makers.pfnByName = pMakeGuiColorText;
+  makers.pfnByRGB = [](int nRed, int nGreen, int nBlue) { return new GuiColorText(nRed, nGreen, nBlue); };
+  makers.pfnFree = [](GuiColorText* p) { delete p; };
 }

@@ -101,6 +101,11 @@ class GuiContigWin : public ContigWinDisplay {
   void GuiInputCallback(XmDrawingAreaCallbackStruct* pCallData);
   // The dynamic items of the popup menu for the last right-button press.
   void fixPopupMenuLabels();
+  // One push button for each item, with its record, in the menu.
+  void putItemsIntoMenu(Widget widMenu, const popupMenuFilling& filling);
+  // The input and exposure callbacks of the fixed-reads area.
+  void setUpFixedReadsArea();
+  void GuiInputCallbackFixedReads(XmDrawingAreaCallbackStruct* pCallData);
   void resetPopupMenuLabels();
   void toggleComplementContigButtonLabel();
 
@@ -158,6 +163,36 @@ class GuiContigWin : public ContigWinDisplay {
   void guiDrawVerticalLineAtCursor(int nColumn) override;
   void guiDrawHorizontalLineAtCursor(int nLine) override;
 
+  // ---- custom tracks ----
+  void guiCustomTrack_drawTrackSeparatorLineBelow(int nPixelY) override;
+  void guiCustomTrack_drawTrackName(int t, const RWCString& soName) override;
+  void guiCustomTrack_warnUser(int nBottomPixelY, const RWCString& soText) override;
+  void guiCustomTrack_drawBedLineName(int t, int r, const RWCString& soName) override;
+  void guiCustomTrack_drawStrandArrow(int t, int r, bool bMinus) override;
+  void guiCustomTrack_drawIntron(int c1, int c2, GuiColorText* pColor, int t, int r) override;
+  void guiCustomTrack_drawUntranslated(int c1, int c2, GuiColorText* pColor, int t, int r) override;
+  void guiCustomTrack_drawTranslatedBox(int c1, int c2, GuiColorText* pColor, int t, int r) override;
+  void guiCustomTrack_drawAminoAcid(char cAminoAcid, int c, int t, int r) override;
+  void guiCustomTrack_drawWigLabel(const RWCString& soValue, int nBaselinePixelY) override;
+  void guiCustomTrack_drawWigSegment(int c1, int c2, int nPixelY) override;
+
+  // ---- the reads fixed at the top ----
+  void changeSizeOfFixedReadsArea(int n) override;
+  void guiDrawFragmentNameOfFixedRead(int nLine, const RWCString& soName, bool bHighlighted) override;
+  void guiDrawSequencingDirectionArrowOfFixedRead(int nLine, bool bComplemented, bool bTracesShown) override;
+  void guiDrawFixedReadColorWord(int nColumn, int nLine, const RWCString& soWord, GuiColorText* pColor) override;
+  void guiDrawHalfCharacterTagFixedRead(int nColumn, int nLine, int nChars, GuiColorText* pColor) override;
+  void guiDrawBasesWithoutBackgroundFixedRead(int nColumn, int nLine, const RWCString& soBases,
+                                              GuiColorText* pColor) override;
+  void popupMenuFixedReads() override;
+
+  // ---- dialogs the window's commands open ----
+  int nAskByButton(const RWCString& soTitle, const RWCString& soQuestion,
+                   const std::vector<RWCString>& aButtonLabels) override;
+  void openAddTrackDialog() override;
+  void openEditTrackDialog(customTrack* pTrack) override;
+  void openHighlightReadsWithStringDialog() override;
+
  private:
   void makeMenus();
   void makeForm();
@@ -167,6 +202,8 @@ class GuiContigWin : public ContigWinDisplay {
   void drawImageString(GuiColorText* pColor, int nX, int nY, const RWCString& so);
   void drawString(GuiColorText* pColor, int nX, int nY, const RWCString& so);
   void drawLine(GuiColorText* pColor, int nX1, int nY1, int nX2, int nY2);
+  void fillTrackBar(int c1, int c2, GuiColorText* pColor, int nTop, int nHeight);
+  void drawImageStringIn(Widget w, GuiColorText* pColor, int nX, int nY, const RWCString& so);
 };
 
 // What a dynamic item of the popup menu does when chosen.

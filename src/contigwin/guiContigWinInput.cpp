@@ -11,7 +11,9 @@
 #include "contigWin.h"
 #include "contigWinSettings.h"
 #include "guiApp.h"
+#include "guiAskUserToSelectReadListOptions.h"
 #include "guiContigWin.h"
+#include "guiShowErrorInfoForARegion.h"
 #include "guiGetTagType.h"
 #include "guiPopupTagInfo.h"
 #include "guiQuestions.h"
@@ -97,6 +99,10 @@ void GuiContigWin::GuiInputCallback(XmDrawingAreaCallbackStruct* pCallData) {
 void GuiContigWin::fixPopupMenuLabels() {
   popupMenuFilling filling;
   pContigWin_->fillPopupMenu(filling);
+  putItemsIntoMenu(widPopupMenu_, filling);
+}
+
+void GuiContigWin::putItemsIntoMenu(Widget widMenu, const popupMenuFilling& filling) {
   apPopupMenuRecords_.clear();
   for (const popupMenuItem& item : filling.aItems) {
     apPopupMenuRecords_.emplace_back(new popupMenuItem(item));
@@ -106,7 +112,7 @@ void GuiContigWin::fixPopupMenuLabels() {
     int n = 0;
     XtSetArg(args[n], XmNlabelString, xmsLabel), ++n;
     if (item.nPositionIndex >= 0) XtSetArg(args[n], XmNpositionIndex, item.nPositionIndex), ++n;
-    Widget w = XmCreatePushButton(widPopupMenu_, const_cast<char*>(item.soName.data()), args, n);
+    Widget w = XmCreatePushButton(widMenu, const_cast<char*>(item.soName.data()), args, n);
     XmStringFree(xmsLabel);
     if (item.eKind != popupMenuItem::eReadInfo) XtAddCallback(w, XmNactivateCallback, cbPopupMenuItem, pRecord);
     XtManageChild(w);
@@ -169,7 +175,37 @@ void activatePopupMenuItem(const popupMenuItem& item) {
       pContigWin->putReadIntoItsOwnContig(item.pRead);
       return;
     case popupMenuItem::eShowWholeReadItem:
-      popupFeatureNotAvailable("Showing whole read items");
+      new guiPopupWholeReadItem(pContigWin->pGuiContigWin_->widTopLevel_, item.pWholeReadItem);
+      return;
+    case popupMenuItem::eAddReadNameToFile:
+      addReadNameToFile(static_cast<GuiContigWin*>(pContigWin->pGuiContigWin_), item.pRead);
+      return;
+    case popupMenuItem::eAddReadNameWithOptionsToFile:
+      addReadNameToFileWithReadListOptions(static_cast<GuiContigWin*>(pContigWin->pGuiContigWin_), item.pRead);
+      return;
+    case popupMenuItem::eFixReadAtTop:
+      pContigWin->fixReadAtTop(item.pRead);
+      return;
+    case popupMenuItem::eUnfixReadAtTop:
+      pContigWin->unfixReadAtTop(item.pRead);
+      return;
+    case popupMenuItem::eJumpToNextSpliceSite:
+      pContigWin->jumpToNextSpliceSite(item.pRead, item.nConsPos);
+      return;
+    case popupMenuItem::eJumpToPrevSpliceSite:
+      pContigWin->jumpToPrevSpliceSite(item.pRead, item.nConsPos);
+      return;
+    case popupMenuItem::eEditTrack:
+      pContigWin->editTrack(item.nTrack);
+      return;
+    case popupMenuItem::eRemoveTrack:
+      pContigWin->removeTrackReally(item.nTrack);
+      return;
+    case popupMenuItem::eJumpToNextSpliceSiteBed:
+      pContigWin->jumpToNextSpliceSiteInBedTrack(item.nTrack, item.nConsPos);
+      return;
+    case popupMenuItem::eJumpToPrevSpliceSiteBed:
+      pContigWin->jumpToPrevSpliceSiteInBedTrack(item.nTrack, item.nConsPos);
       return;
     case popupMenuItem::eFindReadInAssemblyView:
       popupFeatureNotAvailable("The assembly view");
@@ -217,7 +253,7 @@ void GuiContigWin::chooseTagTypeForSelection(RWCString& soType, bool& bCancelled
                                              RWCString& soContigName) {
   guiGetTagType* pChooser = new guiGetTagType();
   try {
-    pChooser->popupBoxAndWaitForUserToSelectTagType2(soType, bCancelled, false, eWhere, true, soComment,
+    pChooser->popupBoxAndWaitForUserToSelectTagType2(soType, bCancelled, true, eWhere, true, soComment,
                                                      soContigName);
   } catch (...) {
     delete pChooser;

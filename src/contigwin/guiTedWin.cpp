@@ -540,14 +540,18 @@ void GuiTedWin::createReadSensePixmaps() {
   bPixmapsCreated_ = true;
 }
 
-RWCString GuiTedWin::soScrollBarGeometryForTests() const {
-  if (!widScrollBar_ || !XtIsRealized(widScrollBar_)) return "none";
-  Position nX = 0, nY = 0, nShellX = 0, nShellY = 0;
-  XtTranslateCoords(widScrollBar_, 0, 0, &nX, &nY);
-  XtTranslateCoords(pGuiTeditor()->widTopLevel_, 0, 0, &nShellX, &nShellY);
-  return RWCString(static_cast<long>(nX - nShellX)) + " " + RWCString(static_cast<long>(nY - nShellY)) + " " +
-         RWCString(static_cast<long>(nGetWidthOfWidget(widScrollBar_))) + " " +
-         RWCString(static_cast<long>(nGetHeightOfWidget(widScrollBar_)));
+RWCString GuiTedWin::soGeometryForTests() const {
+  Widget widShell = pGuiTeditor()->widTopLevel_;
+  auto geometry = [widShell](const char* szName, Widget w) -> RWCString {
+    if (!w || !XtIsRealized(w) || !XtIsManaged(w)) return "";
+    Position nX = 0, nY = 0, nShellX = 0, nShellY = 0;
+    XtTranslateCoords(w, 0, 0, &nX, &nY);
+    XtTranslateCoords(widShell, 0, 0, &nShellX, &nShellY);
+    return RWCString(szName) + " " + RWCString(static_cast<long>(nX - nShellX)) + " " +
+           RWCString(static_cast<long>(nY - nShellY)) + " " + RWCString(static_cast<long>(nGetWidthOfWidget(w))) +
+           " " + RWCString(static_cast<long>(nGetHeightOfWidget(w))) + " ";
+  };
+  return geometry("scrollbar", widScrollBar_) + geometry("undo", widUndoButton_);
 }
 
 // ---- TedWinDisplay ----

@@ -65,9 +65,9 @@ class GuiTedWin : public TedWinDisplay {
   int nGetTextWindowMidlineInRootCoords(eTeditorType eType) const;
   int nRootYCoordsToFormYCoords(int nRootY) const;
   void createReadSensePixmaps();
-  // Where the pane's scroll bar is, in the coordinates of the trace
-  // window's shell (for the tests, which click on it).
-  RWCString soScrollBarGeometryForTests() const override;
+  // Where the pane's scroll bar and Undo button are, in the coordinates of
+  // the trace window's shell (for the tests, which click on them).
+  RWCString soGeometryForTests() const override;
 
   // ---- TedWinDisplay ----
   int nGetTraceWindowPixelWidth() const override;

@@ -20,7 +20,13 @@
 #include "guiApp.h"
 #include "guiColorText.h"
 #include "guiTedWin.h"
+#include "guiGetTagType.h"
+#include "guiPopupTagInfo.h"
+#include "guiQuestions.h"
 #include "guiUtilities.h"
+#include "guiWhatToDoWithSelection.h"
+#include "sorvel.h"
+#include "sorvelWindowHooks.h"
 #include "teditor.h"
 #include "tedwin.h"
 
@@ -308,6 +314,8 @@ void GuiTeditor::applyShowAllSomeTracesLabel() {
   if (widShowAllSomeTracesButton_) setLabelString(widShowAllSomeTracesButton_, soShowAllSomeTracesLabel_.data());
 }
 
+void GuiTeditor::popupTagInfo(tag* pTag, int nIndex) { popupTagInfoForOneTag(pTag, nIndex, widTopLevel_); }
+
 // ---- installation ----
 
 namespace {
@@ -332,4 +340,21 @@ void installTraceWindows() {
     return new GuiTedWin(p, nRow, bShowAll, bABI, bOmbry, bCons, bFrag, bFragPositions, bScrollBar);
   };
   GuiApp::pfnReallocateTraceColors_ = reallocateTraceColors;
+  traceWindowQuestions& questions = getTraceWindowQuestions();
+  questions.pfnAskYesNo = bGuiGetAnswerYesNo;
+  questions.pfnAskWhatToDoWithSelection = eAskWhatToDoWithSelection;
+  questions.pfnChooseReadTagType = [](RWCString& soType, RWCString& soComment) {
+    guiGetTagType* pChooser = new guiGetTagType();
+    bool bCancelled = true;
+    RWCString soContigName;
+    try {
+      pChooser->popupBoxAndWaitForUserToSelectTagType(soType, bCancelled, true, tagType::onReads, true, soComment,
+                                                      soContigName);
+    } catch (...) {
+      delete pChooser;
+      throw;
+    }
+    delete pChooser;
+    return !bCancelled;
+  };
 }

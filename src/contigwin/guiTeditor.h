@@ -55,6 +55,7 @@ class GuiTeditor : public TeditorDisplay {
   void applyPaneRows(TedWinDisplay* pGuiTedWin) override;
   void applyStatusMessage() override;
   void applyShowAllSomeTracesLabel() override;
+  void popupTagInfo(tag* pTag, int nIndex) override;
 
  private:
   Widget widButton(const char* szLabel, int nLeft, int nRight, bool bTop, bool bTraversal);

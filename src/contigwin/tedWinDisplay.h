@@ -222,8 +222,9 @@ class TedWinDisplay {
   virtual void ringBell() = 0;
   // Takes the pane off the screen before it is deleted.
   virtual void unmanageFrame() = 0;
-  // For the tests: where the pane's scroll bar lies on the screen, or "none".
-  virtual RWCString soScrollBarGeometryForTests() const { return "none"; }
+  // For the tests: where the pane's scroll bar and Undo button lie in the
+  // trace window ("scrollbar x y w h undo x y w h"), or "".
+  virtual RWCString soGeometryForTests() const { return ""; }
 
  protected:
   // The area a row type draws into: 2 to 5 and 6, or 7 (the header scale);

@@ -12,6 +12,7 @@
 
 class Teditor;
 class TedWinDisplay;
+class tag;
 typedef struct _WidgetRec* Widget;
 
 // The height a stacked window needs for c panes.
@@ -73,6 +74,9 @@ class TeditorDisplay {
   virtual void applyPaneRows(TedWinDisplay* pGuiTedWin) = 0;
   virtual void applyStatusMessage() = 0;
   virtual void applyShowAllSomeTracesLabel() = 0;
+  // The information window of a tag (the nIndex-th opened by one click),
+  // placed below this window.
+  virtual void popupTagInfo(tag* pTag, int nIndex) = 0;
 };
 
 #endif

@@ -549,13 +549,12 @@ void TedWin::userPushedArrowKey(bool bLeft) {
 
 void TedWin::popupTags(int nPixelX) {
   const int p = pGuiTedWin_->nConsPosFromPixelX(nPixelX);
-  int nTags = 0;
+  int k = 0;
   for (int n = 0; n < pLocatedFragment_->aTags_.length(); ++n) {
-    const tag* pTag = pLocatedFragment_->aTags_[static_cast<size_t>(n)];
-    if (pTag->nPaddedConsPosStart_ <= p && p <= pTag->nPaddedConsPosEnd_) ++nTags;
+    tag* pTag = pLocatedFragment_->aTags_[static_cast<size_t>(n)];
+    if (pTag->nPaddedConsPosStart_ <= p && p <= pTag->nPaddedConsPosEnd_)
+      pTeditor_->pGuiTeditor_->popupTagInfo(pTag, k++);
   }
-  // The tags' information windows are not part of this build.
-  if (nTags > 0) popupFeatureNotAvailable("The tag information window");
 }
 
 void TedWin::setUndoButtonState() {
@@ -565,6 +564,7 @@ void TedWin::setUndoButtonState() {
   } else {
     pGuiTedWin_->deactivateUndoButton();
   }
+  recordStateForTests();
 }
 
 // ---- the test seam ----
@@ -573,9 +573,11 @@ void TedWin::recordStateForTests() const {
   if (!getenv("SORVEL_TEST_EVENTS")) return;
   const TedWinDisplay* g = pGuiTedWin_;
   int s = -666, e = -666, nCentre = -666;
+  RWCString soBases;
   if (g->bAnyBasePixelPositions()) {
     g->getSavedRangeOfConsensusPositions(s, e);
     nCentre = g->nConsPosFromPixelX(g->nGetTraceWindowPixelWidth() / 2);
+    for (int p = s; p <= e; ++p) soBases.append(pLocatedFragment_->ntGetFragFromConsPos(p).cGetBaseUpperOrLower());
   }
   const EditCursor& cursor = pContigWinGet()->editCursor_;
   RWCString so = "trace pane " + pLocatedFragment_->soGetName() + " row " +
@@ -585,8 +587,9 @@ void TedWin::recordStateForTests() const {
                  RWCString(static_cast<long>(s)) + " " + RWCString(static_cast<long>(e)) + " centre " +
                  RWCString(static_cast<long>(nCentre)) + " cursor " +
                  RWCString(static_cast<long>(bCursorOnThisRead() ? cursor.nConsPos_ : -666)) + " master " +
-                 (pTeditor_->pGuiTedWinScrollMaster_ == g ? "yes" : "no") + " scrollbar " +
-                 g->soScrollBarGeometryForTests();
+                 (pTeditor_->pGuiTedWinScrollMaster_ == g ? "yes" : "no") + " undo " +
+                 (g->bUndoButtonSensitive_ ? "on" : "off") + " bases " + (soBases.isNull() ? RWCString("-") : soBases) +
+                 " " + g->soGeometryForTests();
   recordTestEvent(so);
   pTeditor_->recordStateForTests();
 }

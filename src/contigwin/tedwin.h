@@ -29,6 +29,18 @@ class Ntide;
 class Teditor;
 class TedWinDisplay;
 
+// The questions a trace pane asks before some edits, in modal dialogs of
+// the screen layer (installed by the editor; the tests answer them). A
+// null hook: a yes-or-no question is answered yes, the selection menu
+// "Dismiss", and the tag-type chooser is said not to be available.
+struct traceWindowQuestions {
+  bool (*pfnAskYesNo)(const RWCString& soQuestion) = nullptr;
+  etypeWhatToDoWithSelection (*pfnAskWhatToDoWithSelection)() = nullptr;
+  // A read tag type and its comment; false when the user cancelled.
+  bool (*pfnChooseReadTagType)(RWCString& soType, RWCString& soComment) = nullptr;
+};
+traceWindowQuestions& getTraceWindowQuestions();
+
 class TedWin {
  public:
   // Makes the screen layer of a new pane: the owner, its row (0 at the
@@ -125,6 +137,8 @@ class TedWin {
   // The first and last columns of the points shown, or false.
   bool bColumnsOfPointsShown(int& nStart, int& nEnd) const;
   bool bCursorOnThisRead() const;
+  // The cursor is on this read at a column shown; its column.
+  bool bCursorOnThisReadShown(int& nConsPos) const;
   void recordStateForTests() const;
 };
 

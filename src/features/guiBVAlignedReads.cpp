@@ -181,8 +181,8 @@ void guiBVAlignedReads::createWindow() {
                                            nullptr);
   widMenuBar_ = XmCreateMenuBar(widMainWindow_, const_cast<char*>("menubar"), nullptr, 0);
   XtManageChild(widMenuBar_);
-  Widget widQuit = XtVaCreateManagedWidget("Quit", xmCascadeButtonWidgetClass, widMenuBar_, nullptr);
-  XtAddCallback(widQuit, XmNactivateCallback, cbQuitBamView, pThis);
+  widQuit_ = XtVaCreateManagedWidget("Quit", xmCascadeButtonWidgetClass, widMenuBar_, nullptr);
+  XtAddCallback(widQuit_, XmNactivateCallback, cbQuitBamView, pThis);
   Widget widNavigatePulldown =
       XmCreatePulldownMenu(widMenuBar_, const_cast<char*>("Navigate"), nullptr, 0);
   widNavigate_ = XtVaCreateManagedWidget("Navigate", xmCascadeButtonWidgetClass, widMenuBar_,
@@ -348,6 +348,7 @@ void guiBVAlignedReads::recordWidgetPlaces() {
   record("drawingArea", widDrawingArea_);
   record("Navigate", widNavigate_);
   record("dismiss", widDismiss_);
+  record("quit", widQuit_);
 }
 
 // ---- pixel arithmetic ----

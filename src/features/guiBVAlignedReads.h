@@ -22,6 +22,7 @@ class guiBVAlignedReads : public bvAlignedReadsView {
   Widget widMainWindow_ = nullptr;
   Widget widForm_ = nullptr;
   Widget widDismiss_ = nullptr;
+  Widget widQuit_ = nullptr;
   Widget widMessageLines_ = nullptr;
   Widget widDrawingArea_ = nullptr;
   Widget widMenuBar_ = nullptr;

@@ -57,6 +57,51 @@ class loadingAssemblyForPhdBalls : public phdBallAssembly {
   Assembly& assembly_;
 };
 
+// The assembly whose phd data is being read: "bam" whole-read items name a
+// BAM file of its "bam_files" item, which the phd readers ask about.
+Assembly* pAssemblyReadingPhdData = nullptr;
+
+const Assembly* pAssemblyOfBamFiles() {
+  return pAssemblyReadingPhdData ? pAssemblyReadingPhdData : Assembly::pGetCurrentAssembly();
+}
+
+// Answers the phd readers' questions about the BAM files from the
+// assembly's "bam_files" item, unless another layer answers them.
+void installBamFileHooks() {
+  phdReaderHooks& hooks = getPhdReaderHooks();
+  if (hooks.pfnGetNumberOfBamFiles) return;
+  hooks.pfnGetNumberOfBamFiles = [] {
+    const Assembly* p = pAssemblyOfBamFiles();
+    return p && p->paBamFiles_ ? p->paBamFiles_->length() : -1;
+  };
+  hooks.pfnGetBamFileID = [](int n) {
+    const Assembly* p = pAssemblyOfBamFiles();
+    return p && p->paBamFileIDs_ && n >= 0 && n < p->paBamFileIDs_->length() ? (*p->paBamFileIDs_)[size_t(n)]
+                                                                              : RWCString();
+  };
+  hooks.pfnBamColorsExist = [] {
+    const Assembly* p = pAssemblyOfBamFiles();
+    return p && p->paGctForBamFiles_ != nullptr;
+  };
+  hooks.pfnGetBamFileColor = [](int n) -> GuiColorText* {
+    const Assembly* p = pAssemblyOfBamFiles();
+    return p && p->paGctForBamFiles_ && n >= 0 && n < p->paGctForBamFiles_->length()
+               ? (*p->paGctForBamFiles_)[size_t(n)]
+               : nullptr;
+  };
+}
+
+class readingPhdDataOf {
+ public:
+  explicit readingPhdDataOf(Assembly* p) : pOld_(pAssemblyReadingPhdData) { pAssemblyReadingPhdData = p; }
+  ~readingPhdDataOf() { pAssemblyReadingPhdData = pOld_; }
+  readingPhdDataOf(const readingPhdDataOf&) = delete;
+  readingPhdDataOf& operator=(const readingPhdDataOf&) = delete;
+
+ private:
+  Assembly* pOld_;
+};
+
 // Clears the loading flag when the load ends normally; a failed load
 // leaves it set, as the process then ends.
 void setLoading(bool bLoading) {
@@ -183,6 +228,8 @@ void Assembly::readAndStoreChromatDir() {
 
 void Assembly::readPHDBallsAndPHDFilesAndSetQualitiesAndPeakPositions() {
   installPhdReaderServices();
+  installBamFileHooks();
+  readingPhdDataOf reading(this);
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
   const RWCString soPeaks = pCP ? pCP->soStoreTracePeakPositions_ : RWCString("whenChromatAvailable");
   if (soPeaks == "whenChromatAvailable") readAndStoreChromatDir();

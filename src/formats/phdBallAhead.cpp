@@ -264,7 +264,8 @@ size_t phdBallAhead::nWordOf(const LocatedFragment* pLocFrag, unsigned long long
 
 bool phdBallAhead::bMaybeDeferred(const LocatedFragment* pLocFrag) const {
   unsigned long long nBits = 0;
-  return (aDeferredBits_[nWordOf(pLocFrag, nBits)] & nBits) == nBits;
+  const size_t nWord = nWordOf(pLocFrag, nBits);
+  return (aDeferredBits_[nWord] & nBits) == nBits;
 }
 
 void phdBallAhead::beforeReadingFor(LocatedFragment* pLocFrag) {
@@ -295,7 +296,8 @@ bool phdBallAhead::bApplyCommentAndDna(aheadEntry& e, LocatedFragment* pLocFrag,
   e.bDeferred = true;
   ++nGivenAhead;
   unsigned long long nBits = 0;
-  aDeferredBits_[nWordOf(pLocFrag, nBits)] |= nBits;
+  const size_t nWord = nWordOf(pLocFrag, nBits);
+  aDeferredBits_[nWord] |= nBits;
   return true;
 }
 void phdBallAhead::applyEntry(aheadEntry& e, const ballChunk& b) {

@@ -316,6 +316,9 @@ class Contig : public Sequence {
   // pSingleSubcloneArray_ and copied to pSavedSingleSubcloneArray_.
   void pelorunSetSingleSubcloneArrays(bool bExamineDoNotFinishTags);
   void getSingleSubcloneInfo(int nUnpaddedStart, int nUnpaddedEnd, int& nSingleSubcloneBases);
+  // The mean error probability of the consensus bases (pads and edited
+  // bases skipped) times 1,000,000; -1 when no base counts.
+  double dGetExpectedNumberOfErrorsPerMegabaseForConsensus();
   int nGetCurrentSingleSubcloneBases(int nUnpaddedStart, int nUnpaddedEnd);
   bool bIAmARealContig();
 

@@ -36,6 +36,18 @@ void Contig::getErrorInfo(int nUnpaddedStart, int nUnpaddedEnd, double& dSumOfEr
   dMeanError = nNumberOfBases == 0 ? -1.0 : dSumOfErrors / nNumberOfBases;
 }
 
+double Contig::dGetExpectedNumberOfErrorsPerMegabaseForConsensus() {
+  double dSum = 0.0;
+  long lCount = 0;
+  for (int p = 1; p <= length(); ++p) {
+    const Ntide& nt = (*this)[p];
+    if (nt.bIsPad() || nt.ucQuality_ == 98 || nt.ucQuality_ == 99) continue;
+    ++lCount;
+    dSum += dErrorRateOfQuality(nt.ucQuality_);
+  }
+  return lCount == 0 ? -1.0 : dSum * 1000000.0 / static_cast<double>(lCount);
+}
+
 namespace {
 
 const int nMaxSubcloneCoverage = 10000;

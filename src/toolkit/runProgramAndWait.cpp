@@ -59,3 +59,75 @@ std::vector<std::string> aWordsOfProgramSetting(const std::string& soSetting) {
   while (is >> soWord) aWords.push_back(soWord);
   return aWords;
 }
+
+std::string programEnd::soDescription() const {
+  switch (eKind) {
+    case eExited:
+      return std::to_string(nStatus);
+    case eSignalled:
+      return std::to_string(128 + nStatus) + " (ended by signal " + std::to_string(nStatus) + ")";
+    case eNotStarted:
+      break;
+  }
+  return "127 (the program could not be started)";
+}
+
+programEnd runProgramAndWaitForItsEnd(const std::vector<std::string>& aArgv) {
+  programEnd end;
+  if (aArgv.empty() || aArgv[0].empty()) {
+    end.nErrno = ENOENT;
+    return end;
+  }
+  std::vector<char*> apArgs;
+  apArgs.reserve(aArgv.size() + 1);
+  for (const std::string& so : aArgv) apArgs.push_back(const_cast<char*>(so.c_str()));
+  apArgs.push_back(nullptr);
+  // The child reports a failed exec through a pipe that a successful exec
+  // closes.
+  int anPipe[2];
+  if (pipe2(anPipe, O_CLOEXEC) != 0) {
+    end.nErrno = errno;
+    return end;
+  }
+  fflush(stdout);
+  fflush(stderr);
+  const pid_t pid = fork();
+  if (pid < 0) {
+    end.nErrno = errno;
+    close(anPipe[0]);
+    close(anPipe[1]);
+    return end;
+  }
+  if (pid == 0) {
+    close(anPipe[0]);
+    execvp(apArgs[0], apArgs.data());
+    const int nErrno = errno;
+    ssize_t nIgnored = write(anPipe[1], &nErrno, sizeof(nErrno));
+    (void)nIgnored;
+    _exit(127);
+  }
+  close(anPipe[1]);
+  int nExecErrno = 0;
+  ssize_t nRead = 0;
+  do {
+    nRead = read(anPipe[0], &nExecErrno, sizeof(nExecErrno));
+  } while (nRead < 0 && errno == EINTR);
+  close(anPipe[0]);
+  int nStatus = 0;
+  while (waitpid(pid, &nStatus, 0) < 0) {
+    if (errno != EINTR) {
+      end.nErrno = errno;
+      return end;
+    }
+  }
+  if (nRead == static_cast<ssize_t>(sizeof(nExecErrno))) {
+    end.nErrno = nExecErrno;
+  } else if (WIFEXITED(nStatus)) {
+    end.eKind = programEnd::eExited;
+    end.nStatus = WEXITSTATUS(nStatus);
+  } else if (WIFSIGNALED(nStatus)) {
+    end.eKind = programEnd::eSignalled;
+    end.nStatus = WTERMSIG(nStatus);
+  }
+  return end;
+}

@@ -18,6 +18,22 @@ int nRunProgramAndWait(const std::vector<std::string>& aArgv);
 // opened (errno tells why).
 int nRunProgramAndWaitWithOutputTo(const std::vector<std::string>& aArgv, const std::string& soOutputFile);
 
+// How a program run ended: it exited (with its status), a signal ended it,
+// or it could not be started at all (nErrno the reason execvp gave, or the
+// reason no process could be made).
+struct programEnd {
+  enum kind { eExited, eSignalled, eNotStarted } eKind = eNotStarted;
+  int nStatus = 0;  // the exit status, or the signal number
+  int nErrno = 0;   // eNotStarted: the system's error number
+  bool bSucceeded() const { return eKind == eExited && nStatus == 0; }
+  // "3"; "137 (ended by signal 9)"; "127 (the program could not be started)"
+  std::string soDescription() const;
+};
+
+// As nRunProgramAndWait, telling apart a program that exits with a status
+// from one a signal ended and from one that could not be started.
+programEnd runProgramAndWaitForItsEnd(const std::vector<std::string>& aArgv);
+
 // The blank-separated words of a program setting ("prog -x" gives two
 // words), to which a caller appends its own arguments.
 std::vector<std::string> aWordsOfProgramSetting(const std::string& soSetting);

@@ -469,7 +469,7 @@ void PrintTo(const runModeCase& c, std::ostream* os) { *os << aszWhatIsRunning[c
 // the shell, so it is told here.
 const std::set<int> aModesInstalledByTheProgram = {nRunModeSingleSignal, nRunModeChangeConsensus,
                                                    nRunModeFixConsensus, nRunModeLumrak,
-                                                   nRunModeFindBamProblems};
+                                                   nRunModeFindBamProblems, nRunModeBam2Ace};
 
 // -bamview chooses the BAM view, alone or beside -lumrak: the view starts by
 // opening the BAM file, which here does not exist.

@@ -15,6 +15,7 @@
 #include "contigWin.h"
 #include "contigWinDisplay.h"
 #include "contigWinHooks.h"
+#include "customTrack.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
@@ -205,6 +206,79 @@ class headlessDisplay : public ContigWinDisplay {
   void guiDrawVerticalLineAtCursor(int c) override { record([&] { return std::string("vertical line " + n(c)); }); }
   void guiDrawHorizontalLineAtCursor(int nLine) override { record([&] { return std::string("horizontal line " + n(nLine)); }); }
 
+  void guiCustomTrack_drawTrackSeparatorLineBelow(int y) override {
+    record([&] { return std::string("track separator " + n(y)); });
+  }
+  void guiCustomTrack_drawTrackName(int t, const RWCString& so) override {
+    record([&] { return std::string("track name " + n(t) + " " + s(so)); });
+  }
+  void guiCustomTrack_warnUser(int y, const RWCString& so) override {
+    record([&] { return std::string("track warning " + n(y) + " " + s(so)); });
+  }
+  void guiCustomTrack_drawBedLineName(int t, int r, const RWCString& so) override {
+    record([&] { return std::string("bed name " + n(t) + " " + n(r) + " " + s(so)); });
+  }
+  void guiCustomTrack_drawStrandArrow(int t, int r, bool bMinus) override {
+    record([&] { return std::string("bed arrow " + n(t) + " " + n(r) + (bMinus ? " <" : " >")); });
+  }
+  void guiCustomTrack_drawIntron(int c1, int c2, GuiColorText* p, int t, int r) override {
+    record([&] { return std::string("bed intron " + n(t) + " " + n(r) + " " + n(c1) + " " + n(c2) + " " + soColorName(p)); });
+  }
+  void guiCustomTrack_drawUntranslated(int c1, int c2, GuiColorText* p, int t, int r) override {
+    record([&] { return std::string("bed untranslated " + n(t) + " " + n(r) + " " + n(c1) + " " + n(c2) + " " + soColorName(p)); });
+  }
+  void guiCustomTrack_drawTranslatedBox(int c1, int c2, GuiColorText* p, int t, int r) override {
+    record([&] { return std::string("bed translated " + n(t) + " " + n(r) + " " + n(c1) + " " + n(c2) + " " + soColorName(p)); });
+  }
+  void guiCustomTrack_drawAminoAcid(char ch, int c, int t, int r) override {
+    record([&] { return std::string("bed amino " + n(t) + " " + n(r) + " " + n(c) + " " + std::string(1, ch)); });
+  }
+  void guiCustomTrack_drawWigLabel(const RWCString& so, int y) override {
+    record([&] { return std::string("wig label " + n(y) + " " + s(so)); });
+  }
+  void guiCustomTrack_drawWigSegment(int c1, int c2, int y) override {
+    record([&] { return std::string("wig segment " + n(c1) + " " + n(c2) + " " + n(y)); });
+  }
+
+  // The area of fixed reads: its height grows as the drawing area shrinks.
+  int nFixedAreaHeight_ = 0;
+  int nFixedReadsMenus_ = 0;
+  void changeSizeOfFixedReadsArea(int nLines) override {
+    nFixedAreaHeight_ += nLines * nCharHeight_;
+    nHeight_ -= nLines * nCharHeight_;
+  }
+  void guiDrawFragmentNameOfFixedRead(int nLine, const RWCString& so, bool bHighlighted) override {
+    record([&] { return std::string("fixed name " + n(nLine) + " " + s(so) + (bHighlighted ? " highlighted" : "")); });
+  }
+  void guiDrawSequencingDirectionArrowOfFixedRead(int nLine, bool bComplemented, bool) override {
+    record([&] { return std::string("fixed arrow " + n(nLine) + (bComplemented ? " <" : " >")); });
+  }
+  void guiDrawFixedReadColorWord(int c, int nLine, const RWCString& so, GuiColorText* p) override {
+    record([&] { return std::string("fixed word " + n(nLine) + " " + n(c) + " " + s(so) + " " + soColorName(p)); });
+  }
+  void guiDrawHalfCharacterTagFixedRead(int c, int nLine, int nChars, GuiColorText* p) override {
+    record([&] { return std::string("fixed tag " + n(nLine) + " " + n(c) + " " + n(nChars) + " " + soColorName(p)); });
+  }
+  void guiDrawBasesWithoutBackgroundFixedRead(int c, int nLine, const RWCString& so, GuiColorText* p) override {
+    record([&] { return std::string("fixed letters " + n(nLine) + " " + n(c) + " " + s(so) + " " + soColorName(p)); });
+  }
+  void popupMenuFixedReads() override { ++nFixedReadsMenus_; }
+
+  // What the window's commands open: recorded, answered from the queue.
+  std::vector<std::string> aOpened_;
+  std::deque<int> aButtonAnswers_;
+  int nAskByButton(const RWCString& soTitle, const RWCString& soQuestion,
+                   const std::vector<RWCString>&) override {
+    aOpened_.push_back("buttons " + s(soTitle) + "\n" + s(soQuestion));
+    if (aButtonAnswers_.empty()) return 0;
+    const int nAnswer = aButtonAnswers_.front();
+    aButtonAnswers_.pop_front();
+    return nAnswer;
+  }
+  void openAddTrackDialog() override { aOpened_.push_back("add track"); }
+  void openEditTrackDialog(customTrack*) override { aOpened_.push_back("edit track"); }
+  void openHighlightReadsWithStringDialog() override { aOpened_.push_back("highlight with string"); }
+
   // The recorded calls that start with the text.
   std::vector<std::string> aCallsStartingWith(const std::string& soStart) const {
     std::vector<std::string> a;
@@ -239,6 +313,12 @@ inline void setUpHeadlessWindows() {
   saveTagTypes(&record);
   pMakeColorDefaults(&record);
   makeColorModes(pMakeHeadlessColor);
+  getTrackColorMakers().pfnByName = pMakeHeadlessColor;
+  getTrackColorMakers().pfnByRGB = [](int nRed, int nGreen, int nBlue) {
+    return pMakeHeadlessColor("rgb " + RWCString(static_cast<long>(nRed)) + "," + RWCString(static_cast<long>(nGreen)) +
+                                  "," + RWCString(static_cast<long>(nBlue)),
+                              "");
+  };
   installContigWinShellHooks();
   ContigWin::pfnMakeContigWinDisplay_ = [](ContigWin* p) -> ContigWinDisplay* { return new headlessDisplay(p); };
   new SorVel();

@@ -147,6 +147,8 @@ class headlessTeditorDisplay : public TeditorDisplay {
   void applyPaneRows(TedWinDisplay*) override {}
   void applyStatusMessage() override {}
   void applyShowAllSomeTracesLabel() override {}
+  void popupTagInfo(tag* pTag, int nIndex) override { aTagInfo_.push_back({pTag, nIndex}); }
+  std::vector<std::pair<tag*, int>> aTagInfo_;
 };
 
 inline int headlessTeditorDisplay::nPaneAreaHeightAfterPanes_ = 1000000;

@@ -176,10 +176,11 @@ TEST(WindowKeys, ModifiersAloneAreSilentOtherKeysRingUnlessTheyMeanSomething) {
   pWin->moveCursorToFragPos(20, t.pR0);
   pWin->inputKeyPress(eKeyOther, 'a', 0, 0);  // bases of reads are typed in the traces
   EXPECT_EQ(pDisplay->nBells_, 2);
-  // Control-N, a user-defined key by default: their programs are not part
-  // of this program.
-  const std::string so = soErrorsOf([&] { pWin->inputKeyPress(eKeyOther, 14, 0, 0); });
-  EXPECT_TRUE(bHas(so, "User-defined keys is not available"));
+  // Control-N, a user-defined key by default, runs its program (/bin/echo)
+  // and rings nothing.
+  testing::internal::CaptureStdout();
+  pWin->inputKeyPress(eKeyOther, 14, 0, 0);
+  EXPECT_TRUE(bHas(testing::internal::GetCapturedStdout(), "argument_for_first_key r0 20 Contig1 20 20 "));
   EXPECT_EQ(pDisplay->nBells_, 2);
 }
 
@@ -468,7 +469,8 @@ TEST(WindowPopupMenu, ItemsAndTheirOrderForEachPlace) {
             "Tag: matchElsewhereHighQual \"" + std::string(27, 'm') + "...\"   show more info? | " +
                 "   search for string with this matchElsewhere tag | Tag: comment \"" + std::string(30, 'c') +
                 "\"   show more info? | static | static | static | static | static | static | static | static | " + soPCR +
-                " | Remove read r0 from this contig | make all reads " + sBases(100).substr(4, 1));
+                " | Remove read r0 from this contig | make all reads " + sBases(100).substr(4, 1) +
+                " | Fix read r0 at top of this window | Jump to next splice site | Jump to previous splice site");
   // the consensus line away from any tag: the static and PCR items only
   EXPECT_EQ(fill(px.x(20), px.yConsensus()), "static | static | static | static | static | static | static | static | " + soPCR);
   // the read's name: whole-read items and its summary, no tag items

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "assembly.h"
 #include "contigView.h"
 #include "headlessDisplay.h"
 #include "selection.h"
@@ -79,6 +80,29 @@ struct windowFixture {
     pDisplay()->aCalls_.clear();
     pWin->drawBasesAndConsensus(true);
     return pDisplay()->aCalls_;
+  }
+};
+
+// An assembly of the fixtures' contigs, the program's open assembly while
+// it lives; the contigs stay the fixtures'. Its edits are journaled beside
+// the ace file it names.
+struct openAssembly {
+  Assembly assembly;
+  explicit openAssembly(std::initializer_list<modelFixture*> aFixtures,
+                        const char* szAceFile = "/tmp/proj.fasta.screen.ace.3")
+      : assembly(FileName(szAceFile)) {
+    for (modelFixture* f : aFixtures) {
+      assembly.addContig(f->pContig.get());
+      f->pContig->pAssembly_ = &assembly;
+    }
+    SorVel::pGlobalSorVel_->pAssembly_ = &assembly;
+  }
+  ~openAssembly() {
+    if (assembly.pEditHistoryFile_) fclose(assembly.pEditHistoryFile_);
+    assembly.pEditHistoryFile_ = nullptr;
+    SorVel::pGlobalSorVel_->pAssembly_ = nullptr;
+    assembly.dapContigs_.nCurrentLength_ = 0;
+    assembly.apTemplatesSortedByName_.nCurrentLength_ = 0;
   }
 };
 

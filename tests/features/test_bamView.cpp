@@ -3,6 +3,7 @@
 // the child watch and a failed conversion.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <signal.h>
 #include <sys/select.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <sstream>
 
 #include "bamView.h"
 #include "bvAlignedReads.h"
@@ -42,6 +44,13 @@ class workIn {
  private:
   char szOld_[4096];
 };
+
+std::vector<std::string> aSplitLinesOf(const std::string& so) {
+  std::vector<std::string> a;
+  std::istringstream in(so);
+  for (std::string soLine; std::getline(in, soLine);) a.push_back(soLine);
+  return a;
+}
 
 bool bStartsWith(const std::string& so, const std::string& soStart) {
   return so.compare(0, soStart.size(), soStart) == 0;
@@ -246,20 +255,28 @@ TEST(SwipedRegions, ConversionOutputFile) {
   EXPECT_EQ(std::string(filOut.data()), "conversion.out");
 }
 
-// The conversion is the program itself in -bam2Ace mode, which this build
-// cannot run yet: its failure keeps the regions and the written files.
-TEST(SwipedRegions, FailedConversionKeepsTheRegionsAndFiles) {
+// The conversion is the program itself in -bam2Ace mode. When it fails
+// (here its BAM file does not exist), the regions and the written files
+// stay; when it succeeds, an editor starts on the new project, the regions
+// are used up and the files removed.
+TEST(SwipedRegions, ConversionThenEditor) {
   sorvelParameters* pCP = pFeaturesTestParameters();
   const RWCString soSavedArgv0 = pCP->soArgv0_;
   pCP->soArgv0_ = SORVEL_BINARY;
-  const std::string soDir = soMakeTempDir();
-  workIn here(soDir);
+  std::string soBases;
+  for (int n = 0; n < 300; ++n) soBases += "ACGTTGCAAGCT"[(n * 7 + n / 5) % 12];
+  std::vector<std::string> aReads;
+  for (int n = 0; n < 10; ++n)
+    aReads.push_back(soSam("r" + std::to_string(n), 0, "chr1", 20 * n + 1, "50M",
+                           soBases.substr(static_cast<size_t>(20 * n), 50), soQualities(50)));
+  const bamProject p({{"chr1", soBases}}, aReads);
+  workIn here(p.soDir);
   writeTextFile(".sorvelrc", "");
-  setenv("HOME", soDir.c_str(), 1);
+  setenv("HOME", p.soDir.c_str(), 1);
   {
     bamView bv("", "", "", "");
-    bv.aBamFiles_.append("a.bam");
-    bv.aSwipedRegion_.append(pRegion("chr1", "chr1.fa", 1, 50));
+    bv.aBamFiles_.append("missing.bam");
+    bv.aSwipedRegion_.append(pRegion("chr1", "ref.fa", 1, 50));
     const std::string soError = soMessageOf([&] { bv.startSorvelOnAllRegions(); });
     EXPECT_TRUE(bStartsWith(soError, std::string("command: ") + SORVEL_BINARY +
                                          " -bam2Ace -bamFilesFOF bam2Ace"))
@@ -271,8 +288,42 @@ TEST(SwipedRegions, FailedConversionKeepsTheRegionsAndFiles) {
     EXPECT_TRUE(bv.aPidsOfRunningSorvels_.isEmpty());
     const std::string soRegions = "bam2Ace" + std::string(bv.soDateTimeOfLastStart_.data());
     EXPECT_EQ(soReadTextFile(soRegions + ".regions"),
-              "BEGIN_SEQ_FASTA\nchr1 chr1.fa\nEND_SEQ_FASTA\nchr1 1 50\n");
-    EXPECT_EQ(soReadTextFile(soRegions + ".bamfof"), "a.bam\n");
+              "BEGIN_SEQ_FASTA\nchr1 ref.fa\nEND_SEQ_FASTA\nchr1 1 50\n");
+    EXPECT_EQ(soReadTextFile(soRegions + ".bamfof"), "missing.bam\n");
+    unlink((soRegions + ".regions").c_str());
+    unlink((soRegions + ".bamfof").c_str());
+  }
+  {
+    bamView bv("", "", "", "");
+    bv.aBamFiles_.append("a.bam");
+    bv.aSwipedRegion_.append(pRegion("chr1", "ref.fa", 101, 200));
+    bv.aSwipedRegion_.append(pRegion("chr1", "ref.fa", 20, 60));
+    const char* szDisplay = getenv("DISPLAY");
+    const std::string soDisplay = szDisplay ? szDisplay : "";
+    unsetenv("DISPLAY");  // the editor ends at once without a display
+    EXPECT_EQ(soMessageOf([&] { bv.startSorvelOnAllRegions(); }), "(no error)");
+    if (!soDisplay.empty()) setenv("DISPLAY", soDisplay.c_str(), 1);
+    EXPECT_TRUE(bv.aSwipedRegion_.isEmpty());
+    ASSERT_EQ(bv.aPidsOfRunningSorvels_.length(), 1);
+    int nStatus = 0;
+    EXPECT_EQ(waitpid(bv.aPidsOfRunningSorvels_[0], &nStatus, 0), bv.aPidsOfRunningSorvels_[0]);
+    // one project; the regions lie close enough for the conversion to join
+    // them into one contig; its log is removed with the other files
+    std::string soProject;
+    if (DIR* pDir = opendir((p.soDir + "/sorvel1/edit_dir").c_str())) {
+      while (const dirent* e = readdir(pDir)) {
+        const std::string soName = e->d_name;
+        if (soName.size() > 4 && soName.compare(soName.size() - 4, 4, ".ace") == 0)
+          soProject = soReadTextFile(p.soDir + "/sorvel1/edit_dir/" + soName);
+      }
+      closedir(pDir);
+    }
+    EXPECT_TRUE(bStartsWith(soProject, "AS 1 10\n")) << soProject.substr(0, 200);
+    EXPECT_NE(soProject.find("\nCO chr1_20_200 181 10 0 U\n"), std::string::npos);
+    EXPECT_NE(access(aSplitLinesOf(soReadTextFile("auto.fof"))[0].c_str(), F_OK), 0);
+    const std::string soRegions = "bam2Ace" + std::string(bv.soDateTimeOfLastStart_.data());
+    EXPECT_NE(access((soRegions + ".regions").c_str(), F_OK), 0);
+    EXPECT_NE(access((soRegions + ".bamfof").c_str(), F_OK), 0);
   }
   pCP->soArgv0_ = soSavedArgv0;
 }

@@ -300,6 +300,14 @@ TEST_F(parallelLoadSave, faultyFilesGiveTheSameMessages) {
          replaceOnce(soCopy, soDnaLine(soCopy, 3), soDnaLine(soCopy, 3).substr(0, 2) + "77\n");
          a[200] += soCopy;
        }},
+      // the first is given to the read later, on some thread, but before
+      // the second fails
+      {"entry twice in a row, the second faulty", true,
+       [&](pieces& a) {
+         std::string soCopy = a[nMiddle];
+         replaceOnce(soCopy, soDnaLine(soCopy, 9), "a 10 x\n");
+         a[nMiddle] += soCopy;
+       }},
       {"entry of a read not in the assembly", false,
        [&](pieces& a) {
          std::string soCopy = a[30];

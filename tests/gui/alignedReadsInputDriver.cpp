@@ -175,6 +175,8 @@ class AlignedReadsInput : public ::testing::Test {
               0);
     std::ofstream(soTemplate + "/tagTypes.txt") << szTagTypes;
   }
+  // The projects of the tests go with them.
+  static void TearDownTestSuite() { nRun("rm -rf '" + soTemplate.substr(0, soTemplate.rfind('/')) + "'"); }
   // Each test works on its own copy: edits write journals and saves.
   void SetUp() override {
     static int nCopy = 0;
@@ -312,13 +314,15 @@ TEST_F(AlignedReadsInput, ARightClickOnAReadNameShowsThatReadsItems) {
   const std::string soEvents = r.soEventsText();
   const std::string soMenu = soEvents.substr(soEvents.rfind("popup menu: "));
   const std::string soItems = soMenu.substr(0, soMenu.find('\n'));
-  // the eight static items, the PCR items, then those of the read's name
-  EXPECT_EQ(soItems.find("popup menu: Pick --> (Top Strand) Primer from Subclone (M13, plasmid) template | "), 0u);
+  // the two read-list items at the top, the eight static items, the PCR
+  // items, then those of the read's name
+  EXPECT_TRUE(std::regex_search(soItems, std::regex(R"(^popup menu: add (\S+) to file sample_read_list.txt \|   as above but with options\.\.\. \| Pick --> \(Top Strand\) Primer from Subclone \(M13, plasmid\) template \| )")))
+      << soItems;
   EXPECT_NE(soItems.find("Display traces for all reads | Pick --> (Top Strand) First PCR Primer | Pick <-- (Bottom "
                          "Strand) First PCR Primer | Remove read "),
             std::string::npos)
       << soItems;
-  EXPECT_TRUE(std::regex_search(soItems, std::regex(R"(\| Remove read (\S+) from this contig \| high quality from \d+ to \d+; aligned region from \d+ to \d+)")))
+  EXPECT_TRUE(std::regex_search(soItems, std::regex(R"(\| Remove read (\S+) from this contig \| high quality from \d+ to \d+; aligned region from \d+ to \d+[^|]* \| Fix read (\S+) at top of this window \| Jump to next splice site \| Jump to previous splice site$)")))
       << soItems;
   EXPECT_EQ(soItems.find("Tag:"), std::string::npos);
   EXPECT_EQ(soItems.find("make all reads"), std::string::npos);

@@ -10,6 +10,7 @@
 #include <Xm/PushB.h>
 #include <Xm/Text.h>
 #include <Xm/TextF.h>
+#include <Xm/ToggleB.h>
 #include <Xm/Xm.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -36,6 +38,15 @@
 #include "guiQuit.h"
 #include "guiTopWindow.h"
 #include "guiUndoEdit.h"
+#include "editTags.h"
+#include "guiColorText.h"
+#include "guiGetCommentForTag.h"
+#include "guiGetTagType.h"
+#include "guiHideSomeTagTypes.h"
+#include "guiPopupTagInfo.h"
+#include "tag.h"
+#include "tagType.h"
+#include "vek_exception.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
@@ -380,8 +391,8 @@ TEST(AlignedReadsWindow, ControlsCommandsAndStateLabels) {
 
   // Items of features not built say so; the Dim items change the setting
   // that the next map of their menu shows.
-  EXPECT_NE(soMessagesOf([&] { activate(XtNameToWidget(pGui->widMenuBar_, "*Show Contig Information")); })
-                .find("Show Contig Information is not available in this version"),
+  EXPECT_NE(soMessagesOf([&] { activate(XtNameToWidget(pGui->widMenuBar_, "*Check Primer")); })
+                .find("Check Primer is not available in this version"),
             std::string::npos);
   pGui->fixDimMenuLabels();
   EXPECT_EQ(soLabelOf(pGui->widDimUnaligned_), ">Dim Unaligned");
@@ -497,6 +508,286 @@ TEST(Print, RunsTheCommandOnlyAfterYes) {
   whenShown("dialog_popup", [](Widget shell) { clickOn(XtNameToWidget(shell, "dialog.OK"), false); });
   pApp()->printWindow();
   EXPECT_EQ(access(soMark.c_str(), F_OK), 0);
+}
+
+
+// ---- the tag dialogs ----
+
+Contig* pContig1() { return SorVel::pGlobalSorVel_->pAssembly_->pGetContig(0); }
+
+std::string soJournalOfSmallAce() {
+  std::ifstream in("small.ace.wrk");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::vector<std::string> aListItems(Widget widList) {
+  int nItems = 0;
+  XtVaGetValues(widList, XmNitemCount, &nItems, nullptr);
+  std::vector<std::string> a;
+  for (int n = 1; n <= nItems; ++n) a.push_back(soListItem(widList, n));
+  return a;
+}
+
+std::vector<std::string> aSelectedItems(Widget widList) {
+  int* pn = nullptr;
+  int nCount = 0;
+  std::vector<std::string> a;
+  if (XmListGetSelectedPos(widList, &pn, &nCount)) {
+    for (int n = 0; n < nCount; ++n) a.push_back(soListItem(widList, pn[n]));
+    XtFree(reinterpret_cast<char*>(pn));
+  }
+  return a;
+}
+
+bool bHasItem(const std::vector<std::string>& a, const std::string& so) {
+  return std::find(a.begin(), a.end(), so) != a.end();
+}
+
+// Activates a button of a dialog that waits in its own loop, and sends an
+// event, so that the loop, which wakes only for events, sees its end.
+void activateAndWake(Widget w) {
+  activate(w);
+  Display* pDisplay = XtDisplay(w);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = XtWindow(pApp()->widGetTopLevel());
+  e.xclient.format = 8;
+  e.xclient.message_type = XInternAtom(pDisplay, "SORVEL_TEST_WAKE", False);
+  XSendEvent(pDisplay, e.xclient.window, False, NoEventMask, &e);
+  XFlush(pDisplay);
+}
+
+// Single-clicks a type of the chooser's list, as the list's callback sees it.
+void clickType(Widget widList, const char* szType) {
+  XmString xms = XmStringCreateLocalized(const_cast<char*>(szType));
+  const int nPosition = XmListItemPos(widList, xms);
+  XmStringFree(xms);
+  ASSERT_GT(nPosition, 0) << szType;
+  XmListSelectPos(widList, nPosition, True);
+}
+
+TEST(TagDialogs, TheChooserOffersItsTypesAndNeedsTheTextsSomeTypesNeed) {
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  pCP->soDefaultTagType_ = "polymorphism";
+  pCP->bDefaultTagOnConsensusNotReads_ = true;
+  RWCString soType, soComment, soContigName;
+  bool bCancelled = true;
+  tagType::readOrConsensusType eWhere = tagType::onReads;
+  {
+    // OK at once takes the preselected default type, on the consensus
+    guiGetTagType chooser;
+    whenShown("Tag", [&](Widget) {
+      const std::vector<std::string> a = aListItems(chooser.widTagTypesList_);
+      EXPECT_FALSE(bHasItem(a, "tagsOverlap"));
+      EXPECT_EQ(aSelectedItems(chooser.widTagTypesList_), std::vector<std::string>{"polymorphism"});
+      screenshot("tag_type_chooser");
+      activateAndWake(chooser.widOKButton_);
+    });
+    chooser.popupBoxAndWaitForUserToSelectTagType2(soType, bCancelled, false, eWhere, true, soComment, soContigName);
+    EXPECT_EQ(std::string(soType.data()), "polymorphism");
+    EXPECT_FALSE(bCancelled);
+    EXPECT_EQ(eWhere, tagType::onConsensus);
+  }
+  {
+    // a comment tag without a comment is refused; with one it is taken
+    guiGetTagType chooser;
+    std::string soMessages;
+    whenShown("Tag", [&](Widget) {
+      clickType(chooser.widTagTypesList_, "comment");
+      activateAndWake(chooser.widOKButton_);
+      // the dialog stays: the next wait gets the comment
+      whenShown("Tag", [&](Widget) {
+        XmTextSetString(chooser.widCommentText_, const_cast<char*>("a note"));
+        activateAndWake(chooser.widOKButton_);
+      });
+    });
+    soMessages = soMessagesOf([&] {
+      chooser.popupBoxAndWaitForUserToSelectTagType2(soType, bCancelled, false, eWhere, true, soComment,
+                                                     soContigName);
+    });
+    EXPECT_NE(soMessages.find("if you want to add a comment tag, you must also enter a comment"), std::string::npos);
+    EXPECT_EQ(std::string(soType.data()), "comment");
+    EXPECT_EQ(std::string(soComment.data()), "a note");
+    EXPECT_EQ(std::string(pCP->soDefaultTagType_.data()), "comment");
+  }
+  {
+    // all reads: the list holds read types; the choice is remembered
+    pCP->soDefaultTagType_ = "polymorphism";
+    guiGetTagType chooser;
+    whenShown("Tag", [&](Widget shell) {
+      XmToggleButtonSetState(XtNameToWidget(shell, "*Tag all reads"), True, True);
+      const std::vector<std::string> a = aListItems(chooser.widTagTypesList_);
+      EXPECT_TRUE(bHasItem(a, "comment"));
+      EXPECT_FALSE(bHasItem(a, "contigName"));  // consensus tags only
+      EXPECT_FALSE(bHasItem(a, "tagsOverlap"));
+      activateAndWake(chooser.widOKButton_);
+    });
+    chooser.popupBoxAndWaitForUserToSelectTagType2(soType, bCancelled, false, eWhere, true, soComment, soContigName);
+    EXPECT_EQ(eWhere, tagType::onReads);
+    EXPECT_FALSE(pCP->bDefaultTagOnConsensusNotReads_);
+  }
+  pCP->bDefaultTagOnConsensusNotReads_ = true;
+  pCP->soDefaultTagType_ = "polymorphism";
+  destroyShells("error");
+}
+
+TEST(TagDialogs, TheMultipleChoiceSelectsByTextAndNeedsAChoice) {
+  guiGetTagType chooser;
+  std::string soMessages;
+  whenShown("Tag", [&](Widget) {
+    XmTextFieldSetString(chooser.widSearchStringText_, const_cast<char*>("poly"));
+    activate(chooser.widSelectButton_);
+    const std::vector<std::string> aSelected = aSelectedItems(chooser.widTagTypesList_);
+    EXPECT_GT(aSelected.size(), 1u);
+    for (const std::string& so : aSelected) EXPECT_NE(so.find("poly"), std::string::npos) << so;
+    activate(chooser.widClearButton_);
+    EXPECT_TRUE(aSelectedItems(chooser.widTagTypesList_).empty());
+    soMessages = soMessagesOf([&] { activateAndWake(chooser.widOKButton_); });
+    whenShown("Tag", [&](Widget) {
+      activate(chooser.widSelectButton_);  // still "poly"
+      activateAndWake(chooser.widOKButton_);
+    });
+  });
+  RWTValOrderedVector<RWCString> aTypes(0, "");
+  bool bCancelled = true;
+  chooser.popupBoxAndWaitForUserToSelectMultipleTagTypes(aTypes, bCancelled);
+  EXPECT_NE(soMessages.find("you must first single click on a tag type before clicking ok"), std::string::npos);
+  EXPECT_FALSE(bCancelled);
+  EXPECT_GT(aTypes.length(), 1);
+  for (int n = 0; n < aTypes.length(); ++n) EXPECT_GE(aTypes[static_cast<size_t>(n)].index("poly"), 0);
+  destroyShells("error");
+}
+
+TEST(TagDialogs, TheCommentBoxDropsTrailingBlanksAndCancelKeepsTheText) {
+  for (const bool bCancel : {false, true}) {
+    whenShown("Tag", [&](Widget shell) {
+      XmTextSetString(XtNameToWidget(shell, "*comment"), const_cast<char*>("  abc  \n"));
+      activateAndWake(XtNameToWidget(shell, bCancel ? "*Cancel" : "*OK"));
+    });
+    RWCString soComment("old");
+    bool bCancelled = !bCancel;
+    popupBoxAndWaitForUserToEnterComment(soComment, bCancelled, pApp()->widGetTopLevel());
+    EXPECT_EQ(std::string(soComment.data()), "  abc");
+    EXPECT_EQ(bCancelled, bCancel);
+  }
+}
+
+TEST(TagDialogs, HidingTagTypesStartsFromTheHiddenOnesAndIsOneDialog) {
+  tagTypes* pTypes = tagTypes::pGlobalTagTypes_;
+  const RWCString soHiddenBefore = pTypes->soTagTypesToHide_;
+  guiHideSomeTagTypes* pDialog = new guiHideSomeTagTypes(pApp()->widGetTopLevel());
+  std::vector<std::string> aHidden = aSelectedItems(pDialog->widTagTypesList_);
+  EXPECT_EQ(aHidden, (std::vector<std::string>{"matchElsewhereHighQual", "matchElsewhereLowQual"}));
+  EXPECT_FALSE(bHasItem(aListItems(pDialog->widTagTypesList_), "tagsOverlap"));
+  // a second request raises the open one and says nothing
+  EXPECT_THROW(new guiHideSomeTagTypes(pApp()->widGetTopLevel()), InputDataError);
+  EXPECT_EQ(guiHideSomeTagTypes::pGlobalHideSomeTagTypes_, pDialog);
+  XmListDeselectAllItems(pDialog->widTagTypesList_);
+  activate(pDialog->widOKButton_);  // deletes the dialog
+  EXPECT_EQ(guiHideSomeTagTypes::pGlobalHideSomeTagTypes_, nullptr);
+  EXPECT_FALSE(pTypes->bAreTagsOfThisTypeHidden("matchElsewhereHighQual"));
+  pTypes->soTagTypesToHide_ = soHiddenBefore;
+  handlePending();
+}
+
+TEST(TagDialogs, TheFieldFormStoresCheckedValuesAndCancelMakesNoTag) {
+  tagTypes* pTypes = tagTypes::pGlobalTagTypes_;
+  if (!pTypes->pGetTagType("geneModel")) {
+    auto* pType = new userDefinedTagType("geneModel", "orange", pMakeGuiColorText("orange", "black"),
+                                         tagType::onConsensus, true);
+    auto* pRemark = new userDefinedTagFieldType;
+    pRemark->soFieldName_ = "remark";
+    pRemark->eFieldType_ = userDefinedTagFieldType::eString;
+    pRemark->nRepeatCode_ = userDefinedTagFieldType::nZeroOrOne;
+    auto* pExons = new userDefinedTagFieldType;
+    pExons->soFieldName_ = "exons";
+    pExons->eFieldType_ = userDefinedTagFieldType::eInteger;
+    pExons->nRepeatCode_ = userDefinedTagFieldType::nExactlyOne;
+    pType->aUserDefinedTagFieldType_.append(pRemark);
+    pType->aUserDefinedTagFieldType_.append(pExons);
+    pTypes->insertTagType(pType);
+  }
+  std::string soMessages;
+  whenShown("guiGetUserDefinedTagInfo", [&](Widget shell) {
+    screenshot("tag_user_defined_fields_form");
+    XmTextSetString(XtNameToWidget(shell, "*textentry"), const_cast<char*>("  two\nlines  "));
+    XmTextFieldSetString(XtNameToWidget(shell, "*entry"), const_cast<char*>("3x"));
+    soMessages = soMessagesOf([&] { activate(XtNameToWidget(shell, "*Apply & Dismiss")); });
+    XmTextFieldSetString(XtNameToWidget(shell, "*entry"), const_cast<char*>(" 3 "));
+    activateAndWake(XtNameToWidget(shell, "*Apply & Dismiss"));
+  });
+  bool bCancelled = true;
+  tag* pTag = pTypes->pCreateConsensusTag("geneModel", "", 2, 4, pContig1(), false, bCancelled, "");
+  EXPECT_NE(soMessages.find("entered field exons is not an integer"), std::string::npos) << soMessages;
+  ASSERT_NE(pTag, nullptr);
+  EXPECT_FALSE(bCancelled);
+  ASSERT_NE(pTag->pArrayOfUserDefinedTagFields_, nullptr);
+  std::ostringstream os;
+  pTag->writeUserDefinedTagTypeFields(os);
+  EXPECT_EQ(os.str(), "remark 2{\ntwo\nlines\nS}\nexons 3\n");
+  delete pTag;
+  whenShown("guiGetUserDefinedTagInfo", [&](Widget shell) { activateAndWake(XtNameToWidget(shell, "*Cancel")); });
+  EXPECT_EQ(pTypes->pCreateConsensusTag("geneModel", "", 2, 4, pContig1(), false, bCancelled, ""), nullptr);
+  EXPECT_TRUE(bCancelled);
+  destroyShells("error");
+}
+
+TEST(TagDialogs, TheTagWindowChangesTheTagWithItsRecordAndDeletesItUndoably) {
+  SorVel* pSorVel = SorVel::pGlobalSorVel_;
+  Contig* pContig = pContig1();
+  tag* pTag = new tag(nullptr, pContig, "repeat", 3, 5, false, "old", "sorvel", "250102:030405", false);
+  pSorVel->doEditAction(new editAddConsensusTag(pTag), true);
+  Widget widTop = pApp()->widGetTopLevel();
+  popupTagInfoForOneTag(pTag, 0, widTop);
+  guiPopupTagInfo* pWindow = pTag->pGuiPopupTagInfo_;
+  ASSERT_NE(pWindow, nullptr);
+  popupTagInfoForOneTag(pTag, 0, widTop);  // raised, not made again
+  EXPECT_EQ(pTag->pGuiPopupTagInfo_, pWindow);
+  // a start that is not a number changes nothing, not even the comment
+  XmTextFieldSetString(pWindow->widStartPosition_, const_cast<char*>("3x"));
+  XmTextSetString(pWindow->widComment_, const_cast<char*>("new"));
+  EXPECT_NE(soMessagesOf([&] { activate(pWindow->widOKButton_); }).find("Start Unpadded Consensus Position must be numeric"),
+            std::string::npos);
+  EXPECT_EQ(std::string(pTag->soComment_.data()), "old");
+  // IDs: one past the assembly's largest, once
+  pSorVel->pAssembly_->nHighestTagID_ = 41;
+  activate(XtNameToWidget(pWindow->widPopupShell_, "*Add ID"));
+  EXPECT_EQ(pTag->nID_, 42);
+  EXPECT_EQ(soTextOf(pWindow->widID_), "42");
+  EXPECT_NE(soMessagesOf([&] { activate(XtNameToWidget(pWindow->widPopupShell_, "*Add ID")); })
+                .find("tag ID is already set (42)"),
+            std::string::npos);
+  // good positions and a new comment: stored, journalled, the window closes
+  const int nUnpadded = pContig->nUnpaddedIndex(4);
+  XmTextFieldSetString(pWindow->widStartPosition_, const_cast<char*>(std::to_string(nUnpadded).c_str()));
+  activate(pWindow->widOKButton_);
+  handlePending();
+  EXPECT_EQ(pTag->pGuiPopupTagInfo_, nullptr);
+  EXPECT_EQ(pTag->nPaddedConsPosStart_, 4);
+  EXPECT_EQ(std::string(pTag->soComment_.data()), "new");
+  const std::string soEnd = std::to_string(pTag->nPaddedConsPosEnd_);  // (a pad's unpadded number is its base's)
+  EXPECT_NE(soJournalOfSmallAce().find("changeConsensusTag repeat sorvel Contig1 3 5 250102:030405\nBEGIN_COMMENT\nold\n"
+                                       "END_COMMENT\nto 4 " +
+                                       soEnd + "\nBEGIN_COMMENT\nnew\nEND_COMMENT\n"),
+            std::string::npos)
+      << soJournalOfSmallAce();
+  // Delete Tag: an edit, undone like one
+  popupTagInfoForOneTag(pTag, 0, widTop);
+  activate(pTag->pGuiPopupTagInfo_->widDeleteButton_);
+  handlePending();
+  EXPECT_EQ(pContig->aConsensusTags_.indexByPointers(pTag), -1);
+  EXPECT_NE(soJournalOfSmallAce().find("deleteConsensusTag repeat sorvel Contig1 4 " + soEnd + " 250102:030405"),
+            std::string::npos);
+  pSorVel->undoLastEditAction(true);
+  EXPECT_GE(pContig->aConsensusTags_.indexByPointers(pTag), 0);
+  // a tag that goes while its window is open takes the window with it
+  popupTagInfoForOneTag(pTag, 0, widTop);
+  pSorVel->undoLastEditAction(true);  // the add: the tag is deleted
+  handlePending();
+  EXPECT_EQ(widFindShell("Tag"), nullptr);
+  destroyShells("error");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <X11/Xlib.h>
 
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <regex>
@@ -171,20 +172,27 @@ std::string soMakeRealProject() {
 // ---- the panes' state ----
 
 struct paneState {
-  std::string soRead;
+  std::string soRead, soBases;
   int nRow = 0, nLeft = 0, nPoints = 0, nFirst = 0, nLast = 0, nCentre = 0, nCursor = 0;
-  bool bMaster = false;
+  bool bMaster = false, bUndoActive = false;
   int nBarX = -1, nBarY = -1, nBarWidth = 0, nBarHeight = 0;
+  int nUndoX = -1, nUndoY = -1, nUndoWidth = 0, nUndoHeight = 0;
+  // the base shown at a column
+  char cBaseAt(int nConsPos) const {
+    return nFirst <= nConsPos && nConsPos <= nLast ? soBases[static_cast<size_t>(nConsPos - nFirst)] : '?';
+  }
 };
 
 std::vector<paneState> aPaneStates(const std::string& soEvents) {
   static const std::regex re(
       R"(trace pane (\S+) row (\d+) left (-?\d+) points (\d+) columns (-?\d+) (-?\d+) centre (-?\d+) cursor (-?\d+) )"
-      R"(master (yes|no) scrollbar (none|(-?\d+) (-?\d+) (\d+) (\d+)))");
+      R"(master (yes|no) undo (on|off) bases (\S+) ?(.*))");
+  static const std::regex reBar(R"(scrollbar (-?\d+) (-?\d+) (\d+) (\d+))");
+  static const std::regex reUndo(R"(undo (-?\d+) (-?\d+) (\d+) (\d+))");
   std::vector<paneState> a;
   std::istringstream in(soEvents);
   std::string soLine;
-  std::smatch m;
+  std::smatch m, g;
   while (std::getline(in, soLine)) {
     if (!std::regex_match(soLine, m, re)) continue;
     paneState s;
@@ -197,11 +205,20 @@ std::vector<paneState> aPaneStates(const std::string& soEvents) {
     s.nCentre = std::stoi(m[7]);
     s.nCursor = std::stoi(m[8]);
     s.bMaster = m[9] == "yes";
-    if (m[10] != "none") {
-      s.nBarX = std::stoi(m[11]);
-      s.nBarY = std::stoi(m[12]);
-      s.nBarWidth = std::stoi(m[13]);
-      s.nBarHeight = std::stoi(m[14]);
+    s.bUndoActive = m[10] == "on";
+    s.soBases = m[11];
+    const std::string soGeometry = m[12];
+    if (std::regex_search(soGeometry, g, reBar)) {
+      s.nBarX = std::stoi(g[1]);
+      s.nBarY = std::stoi(g[2]);
+      s.nBarWidth = std::stoi(g[3]);
+      s.nBarHeight = std::stoi(g[4]);
+    }
+    if (std::regex_search(soGeometry, g, reUndo)) {
+      s.nUndoX = std::stoi(g[1]);
+      s.nUndoY = std::stoi(g[2]);
+      s.nUndoWidth = std::stoi(g[3]);
+      s.nUndoHeight = std::stoi(g[4]);
     }
     a.push_back(s);
   }
@@ -262,6 +279,8 @@ class TraceWindow : public ::testing::Test {
   }
   void SetUp() override {
     if (soProject.empty()) GTEST_SKIP() << "the real-data directory ../shared/realdata is missing";
+    // the port file of an earlier editor in the same directory
+    unlink((soProject + "/edit_dir/sorvelSocketLocalPortNumber").c_str());
   }
 };
 std::string TraceWindow::soProject;
@@ -357,6 +376,54 @@ TEST_F(TraceWindow, ShowAllTracesPagesThroughTheReadsAtThePosition) {
   ASSERT_TRUE(r.bWaitForEvent("trace window Contig7 all 2 together yes lines 2-3")) << r.soEventsText();
   std::this_thread::sleep_for(std::chrono::milliseconds(1200));
   screenshotWindow("trace_window_show_all_page2", "Trace Window: Contig7");
+  EXPECT_FALSE(r.bEnded());
+}
+
+// A base overstruck in a pane is journalled as the aligned reads window
+// journals it; the pane's Undo button takes it back.
+TEST_F(TraceWindow, OverstrikeInAPaneIsJournalledAndUndoneFromThePane) {
+  const std::string soJournal = soProject + "/edit_dir/real.ace.wrk";
+  unlink(soJournal.c_str());
+  struct removeJournal {  // the other tests' editors must not be offered it
+    std::string so;
+    ~removeJournal() { unlink(so.c_str()); }
+  } remove{soJournal};
+  editorRun r(soProject + "/edit_dir", {"-ace", "real.ace", "-socket", "0"}, szSettings);
+  const int nPort = r.nPort();
+  ASSERT_GT(nPort, 0) << soReadFile(r.soErr);
+  sendLine(nPort, "PopupTraces 3730.ab1 300\n");
+  ASSERT_TRUE(bWaitFor([&] {
+    const auto m = lastPaneStates(r.soEventsText());
+    return m.count("3730.ab1") && m.at("3730.ab1").nCursor == 300 && m.at("3730.ab1").nBarX >= 0;
+  })) << r.soEventsText();
+  const paneState before = lastPaneStates(r.soEventsText()).at("3730.ab1");
+  const char cOld = before.cBaseAt(300);
+  const char cNew = std::tolower(cOld) == 'g' ? 'c' : 'g';
+  moveToTop("Trace Window: Contig2");
+  int x = 0, y = 0, w = 0, h = 0;
+  ASSERT_TRUE(bWindowGeometry("Trace Window: Contig2", x, y, w, h));
+
+  // the key, typed with the pointer over the pane's traces
+  nRun("xdotool mousemove --sync " + std::to_string(x + before.nBarX + 100) + " " +
+       std::to_string(y + before.nBarY - 25) + " key " + std::string(1, cNew));
+  const std::string soRecord = std::string("overstrike Contig2 3730.ab1 300 ") + cNew + "\n";
+  ASSERT_TRUE(bWaitFor([&] { return soReadFile(soJournal) == soRecord; })) << soReadFile(soJournal);
+  ASSERT_TRUE(bWaitFor([&] {
+    const paneState s = lastPaneStates(r.soEventsText()).at("3730.ab1");
+    return s.cBaseAt(300) == cNew && s.nCursor == 301 && s.bUndoActive;
+  })) << r.soEventsText();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  screenshotWindow("trace_window_overstruck", "Trace Window: Contig2");
+
+  const paneState edited = lastPaneStates(r.soEventsText()).at("3730.ab1");
+  ASSERT_GE(edited.nUndoX, 0);
+  nRun("xdotool mousemove --sync " + std::to_string(x + edited.nUndoX + edited.nUndoWidth / 2) + " " +
+       std::to_string(y + edited.nUndoY + edited.nUndoHeight / 2) + " click 1");
+  ASSERT_TRUE(bWaitFor([&] { return soReadFile(soJournal) == soRecord + "undo\n"; })) << soReadFile(soJournal);
+  ASSERT_TRUE(bWaitFor([&] {
+    const paneState s = lastPaneStates(r.soEventsText()).at("3730.ab1");
+    return s.cBaseAt(300) == cOld && !s.bUndoActive;
+  })) << r.soEventsText();
   EXPECT_FALSE(r.bEnded());
 }
 

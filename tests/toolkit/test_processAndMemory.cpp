@@ -17,6 +17,7 @@
 #include "killListOfProcessesAndDescendants2.h"
 #include "printMemory.h"
 #include "printTime.h"
+#include "runProgramAndWait.h"
 #include "tempDirectory.h"
 #include "toolkitHooks.h"
 
@@ -292,3 +293,29 @@ TEST(TimeReport, ElapsedTimeLines) {
 }
 
 }  // namespace
+
+// A program's end told apart: its exit status, the signal that ended it,
+// or the reason it could not be started; the words reach it as they are.
+TEST(ProgramEnd, ExitSignalAndFailedStartAreToldApart) {
+  const struct {
+    std::vector<std::string> aArgv;
+    programEnd::kind eKind;
+    int nStatus, nErrno;
+    const char* szDescription;
+  } aCases[] = {
+      {{"/bin/sh", "-c", "exit 0"}, programEnd::eExited, 0, 0, "0"},
+      {{"/bin/sh", "-c", "exit 3"}, programEnd::eExited, 3, 0, "3"},
+      {{"/bin/sh", "-c", "kill -KILL $$"}, programEnd::eSignalled, 9, 0, "137 (ended by signal 9)"},
+      {{"/nonexistent-dir/program", "a b; rm -rf x"}, programEnd::eNotStarted, 0, ENOENT,
+       "127 (the program could not be started)"},
+      {{"/bin/sh", "-c", "test \"$0\" = 'a b;$(x)'", "a b;$(x)"}, programEnd::eExited, 0, 0, "0"},
+  };
+  for (const auto& c : aCases) {
+    const programEnd end = runProgramAndWaitForItsEnd(c.aArgv);
+    EXPECT_EQ(end.eKind, c.eKind) << c.aArgv[0];
+    EXPECT_EQ(end.nStatus, c.nStatus) << c.aArgv[0];
+    EXPECT_EQ(end.nErrno, c.nErrno) << c.aArgv[0];
+    EXPECT_EQ(end.soDescription(), c.szDescription);
+    EXPECT_EQ(end.bSucceeded(), c.eKind == programEnd::eExited && c.nStatus == 0);
+  }
+}

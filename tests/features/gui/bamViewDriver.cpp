@@ -174,6 +174,70 @@ TEST_F(BamView, StartUpShowsReferencesAndProblemsAndAWindowDrawsTheBands) {
   EXPECT_FALSE(r.bEnded()) << soReadFile(r.soErr);
 }
 
+// A swiped region becomes a new project made by -bam2Ace, and an editor
+// opens on its assembly; Quit of the view, answered Yes, ends that editor
+// too.
+TEST_F(BamView, SwipedRegionOpensAnEditorOnItsAssembly) {
+  bamViewRun r({"-bamview", "-bamFile", "a.bam", "-referenceFOF", "refs.fof"});
+  ASSERT_TRUE(r.bWaitForEvent("bv reference chr1")) << soReadFile(r.soErr);
+  raise("^lumrak$");
+  const place list = r.placeOf("referenceList");
+  nRun("xdotool mousemove " + std::to_string(list.x + 30) + " " + std::to_string(list.y + 10) +
+       " click --repeat 2 --delay 80 1");
+  ASSERT_TRUE(r.bWaitForView(1, 20000)) << r.soEventsText() << soReadFile(r.soErr);
+  raise("Reads vs Reference");
+  const place pos = r.placeOf("pos");
+  nRun("xdotool mousemove " + std::to_string(pos.xCentre()) + " " + std::to_string(pos.yCentre()) +
+       " click --repeat 3 --delay 60 1 key ctrl+a BackSpace");
+  nRun("xdotool type --delay 20 '3,000-3,999'");
+  nRun("xdotool key Return");
+  ASSERT_TRUE(r.bWaitForView(3000, 3999)) << r.soEventsText();
+  const place area = r.placeOf("drawingArea");
+  nRun("xdotool mousemove " + std::to_string(area.x + 100) + " " + std::to_string(area.y + 50) +
+       " mousedown 2 mousemove " + std::to_string(area.x + 200) + " " +
+       std::to_string(area.y + 50) + " mousemove " + std::to_string(area.x + 300) + " " +
+       std::to_string(area.y + 50) + " mouseup 2");
+  ASSERT_TRUE(r.bWaitForEvent("bv swiped ")) << r.soEventsText();
+  int nLeft = 0, nRight = 0;
+  const std::string soEvents = r.soEventsText();
+  sscanf(soEvents.c_str() + soEvents.find("bv swiped ") + 10, "%d %d", &nLeft, &nRight);
+  ASSERT_LT(nLeft, nRight);
+  raise("Swiped Region");
+  click(r.placeOf("addRegionAndStartSorvel"));
+
+  // The editor's main window lists the one contig of the new assembly.
+  const std::string soContig = "contig row chr1_" + std::to_string(nLeft) + "_" + std::to_string(nRight) + " (";
+  ASSERT_TRUE(r.bWaitForEvent(soContig, 60000)) << r.soEventsText() << soReadFile(r.soErr);
+  const std::string soErr = soReadFile(r.soErr);
+  const size_t nPid = soErr.find("child is pid: ");
+  ASSERT_NE(nPid, std::string::npos) << soErr;
+  const pid_t pidEditor = std::atoi(soErr.c_str() + nPid + 14);
+  const size_t nCd = soErr.find("\ncd ");
+  ASSERT_NE(nCd, std::string::npos) << soErr;
+  const std::string soEditDir = soErr.substr(nCd + 4, soErr.find('\n', nCd + 1) - nCd - 4);
+  EXPECT_EQ(nRun("ls " + soEditDir + "*.ace >/dev/null"), 0) << soEditDir;
+  // the regions file and the file of BAM files are gone
+  EXPECT_NE(nRun("ls " + soProject + "/bam2Ace*.regions " + soProject + "/bam2Ace*.bamfof >/dev/null 2>&1"), 0);
+  settle(1500);
+  screenshot("bamview_editor_on_swiped_region");
+
+  raise("Reads vs Reference");
+  click(r.placeOf("quit"));
+  ASSERT_EQ(nRun("xdotool search --sync --name dialog_popup >/dev/null"), 0);
+  settle(300);
+  screenshot("bamview_quit_question");
+  nRun("xdotool search --sync --limit 1 --name dialog_popup windowfocus --sync");
+  nRun("xdotool key Return");
+  EXPECT_EQ(r.nExitStatus(), 0) << soReadFile(r.soErr);
+  // killed: gone, or a zombie until someone reaps it
+  auto bEnded = [pidEditor] {
+    const std::string soStat = soReadFile("/proc/" + std::to_string(pidEditor) + "/stat");
+    const size_t n = soStat.rfind(')');
+    return soStat.empty() || (n != std::string::npos && soStat.compare(n, 4, ") Z ") == 0);
+  };
+  EXPECT_TRUE(bWaitFor(bEnded, 10000)) << "the editor " << pidEditor << " still runs";
+}
+
 TEST_F(BamView, FinderStepsFromProblemToProblem) {
   bamViewRun r({"-bamview", "-bamFile", "a.bam", "-referenceFOF", "refs.fof"});
   ASSERT_TRUE(r.bWaitForEvent("bv reference chr1")) << soReadFile(r.soErr);

@@ -1,0 +1,47 @@
+#ifndef GUIDIALOGLIFETIME_H
+#define GUIDIALOGLIFETIME_H
+
+// The small dialogs of an aligned reads window keep plain pointers to
+// their window. Their shells are children of the window's shell, so they
+// are destroyed with it; these helpers delete the dialog object at that
+// moment, so that no dialog outlives its window, and take the shell down
+// when the dialog ends by itself.
+
+#include <X11/Intrinsic.h>
+#include <Xm/Xm.h>
+
+#include <set>
+
+// The dialogs alive now: a dialog that waits in a nested event loop (a file
+// selector, a question) checks afterwards that it still exists.
+inline std::set<const void*>& setOfLiveDialogs() {
+  static std::set<const void*> set;
+  return set;
+}
+inline bool bDialogIsAlive(const void* p) { return setOfLiveDialogs().count(p) > 0; }
+
+template <class Dialog>
+void cbDialogShellDestroyed(Widget, XtPointer pClientData, XtPointer) {
+  Dialog* p = static_cast<Dialog*>(pClientData);
+  p->widPopupShell_ = nullptr;
+  delete p;
+}
+
+template <class Dialog>
+void deleteDialogWithItsShell(Dialog* p) {
+  setOfLiveDialogs().insert(p);
+  XtAddCallback(p->widPopupShell_, XmNdestroyCallback, cbDialogShellDestroyed<Dialog>, p);
+}
+
+// For the dialog's destructor: pops the shell down and destroys it.
+template <class Dialog>
+void destroyDialogShell(Dialog* p) {
+  setOfLiveDialogs().erase(p);
+  if (!p->widPopupShell_) return;
+  XtRemoveCallback(p->widPopupShell_, XmNdestroyCallback, cbDialogShellDestroyed<Dialog>, p);
+  XtPopdown(p->widPopupShell_);
+  XtDestroyWidget(p->widPopupShell_);
+  p->widPopupShell_ = nullptr;
+}
+
+#endif

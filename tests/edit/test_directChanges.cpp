@@ -1,0 +1,108 @@
+// The changes that are journalled without undo: the trim of the consensus
+// on the right and a tag's positions or comment changed in its information
+// window. The journal of a session with them replays into the same
+// assembly, a tag changed that way can still be deleted by a later record,
+// and the trim leaves nothing before it to undo.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "applyEditHistory.h"
+#include "assembly.h"
+#include "contig.h"
+#include "editConsensus.h"
+#include "editDirectChanges.h"
+#include "editTags.h"
+#include "editTestHelpers.h"
+#include "exitSorvel.h"
+#include "locatedFragment.h"
+#include "sorvel.h"
+#include "sorvelParameters.h"
+#include "tag.h"
+#include "vek_exception.h"
+
+namespace {
+
+void doEdit(EditAction* pEdit) { SorVel::pGlobalSorVel_->doEditAction(pEdit, true); }
+
+// What the tag information window does on "Save Changes": the tag is
+// changed in place (marking its read or contig changed), then its record
+// is written.
+void changeTag(tag* pTag, int nStart, int nEnd, const char* szComment) {
+  const int nOldStart = pTag->nPaddedConsPosStart_, nOldEnd = pTag->nPaddedConsPosEnd_;
+  const RWCString soOldComment = pTag->soComment_;
+  Contig* pContig = pTag->pGetContig();
+  pTag->changeTag(pContig->nUnpaddedIndex(nStart), pContig->nUnpaddedIndex(nEnd));
+  pTag->changeTagComment(szComment);
+  journalTagChange(pTag, nOldStart, nOldEnd, soOldComment);
+}
+
+void childASessionWithDirectChangesReplaysIntoTheSameAssembly(const sorvelTestTree& tree) {
+  loadEditsFixture(tree);
+  setBaseSegments();
+  Contig* pContig1 = pContig("Contig1");
+  // a consensus tag added, changed twice in its window, then deleted
+  tag* pAdded = new tag(nullptr, pContig1, "repeat", 4, 9, false, "first", "sorvel", "250102:030405", false);
+  doEdit(new editAddConsensusTag(pAdded));
+  changeTag(pAdded, 5, 12, "second");
+  changeTag(pAdded, 5, 12, "third\nline");
+  doEdit(new editDeleteConsensusTag(pAdded));
+  // a read tag of the fixture changed, and kept
+  tag* pReadTag = pRead("r1")->aTags_[0];
+  changeTag(pReadTag, 6, 9, "moved");
+  // an edit, the trim, and an edit after it that is undone
+  doEdit(new editOverstrikeConsensus(pContig1, 3, 'g', true));
+  trimConsensusOnRightJournalled(pContig1, 30);
+  CHILD_CHECK(SorVel::pGlobalSorVel_->pGetLastEditAction() == nullptr);
+  CHILD_CHECK(pContig1->length() == 29);
+  doEdit(new editOverstrikeConsensus(pContig1, 5, 'c', true));
+  SorVel::pGlobalSorVel_->undoLastEditAction(true);
+  const std::string soJournalText = soJournal();
+  CHILD_CHECK(soJournalText.find("changeConsensusTag repeat sorvel Contig1 4 9 250102:030405\nBEGIN_COMMENT\nfirst\n"
+                                 "END_COMMENT\nto 5 12\nBEGIN_COMMENT\nsecond\nEND_COMMENT\n") != std::string::npos);
+  CHILD_CHECK(soJournalText.find("changeReadTag comment sorvel Contig1 r1 5 8 080319:183828\nBEGIN_COMMENT\non r1\n"
+                                 "END_COMMENT\nto 6 9\nBEGIN_COMMENT\nmoved\nEND_COMMENT\n") != std::string::npos);
+  CHILD_CHECK(soJournalText.find("trimConsensusOnRight Contig1 30\n") != std::string::npos);
+  const std::string soSession = soDumpAssembly(true);
+
+  pReloadEditsFixture();
+  setBaseSegments();
+  CHILD_CHECK(bApplyEditHistoryAtStartUp("edits.ace"));
+  const std::string soReplayed = soDumpAssembly(true);
+  if (soReplayed != soSession) {
+    fprintf(stderr, "session:\n%s\nreplayed:\n%s\n", soSession.c_str(), soReplayed.c_str());
+    exitSorvel(2);
+  }
+  exitSorvel(0);
+}
+
+TEST(DirectChangesDeathTest, ASessionWithDirectChangesReplaysIntoTheSameAssembly) {
+  sorvelTestTree tree;
+  EXPECT_EXIT(childASessionWithDirectChangesReplaysIntoTheSameAssembly(tree), ::testing::ExitedWithCode(0), "");
+}
+
+void childTheTrimIsRefusedLikeAnEdit(const sorvelTestTree& tree) {
+  loadEditsFixture(tree);
+  Contig* pContig1 = pContig("Contig1");
+  auto bRefused = [&](int nPos, const char* szMessage) {
+    try {
+      trimConsensusOnRightJournalled(pContig1, nPos);
+    } catch (const InputDataError& e) {
+      return RWCString(e.szGetMessage()).index(szMessage) >= 0;
+    }
+    return false;
+  };
+  CHILD_CHECK(bRefused(41, "you are trying to clip at position 41 but the contig only goes to (padded) position 40"));
+  sorvelParameters::pGlobalSorvelParameters_->bReadOnly_ = true;
+  CHILD_CHECK(bRefused(30, "This process was started -read_only but now you are trying to edit it."));
+  CHILD_CHECK(pContig1->length() == 40);
+  CHILD_CHECK(soJournal().empty());
+  exitSorvel(0);
+}
+
+TEST(DirectChangesDeathTest, TheTrimIsRefusedLikeAnEdit) {
+  sorvelTestTree tree;
+  EXPECT_EXIT(childTheTrimIsRefusedLikeAnEdit(tree), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
