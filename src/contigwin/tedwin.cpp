@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "colorMode.h"
 #include "contig.h"
@@ -26,6 +27,17 @@ TedWinDisplay* (*TedWin::pfnMakeTedWinDisplay_)(TedWin* pTedWin, int nRow, bool 
                                                 bool bShowOmbryBases, bool bShowConsensus, bool bShowFragmentBases,
                                                 bool bShowFragmentPositions, bool bShowScrollBar) = nullptr;
 
+namespace {
+
+std::unordered_set<const TedWin*>& livePanes() {
+  static std::unordered_set<const TedWin*> a;
+  return a;
+}
+
+}  // namespace
+
+bool TedWin::bIsAlive(const TedWin* pTedWin) { return livePanes().count(pTedWin) > 0; }
+
 TedWin::TedWin(Teditor* pTeditor, int nConsPos, LocatedFragment* pRead, int nRow, bool bShowAllTraces)
     : pTeditor_(pTeditor),
       pGuiTedWin_(nullptr),
@@ -41,6 +53,7 @@ TedWin::TedWin(Teditor* pTeditor, int nConsPos, LocatedFragment* pRead, int nRow
   pGuiTedWin_ = pfnMakeTedWinDisplay_(this, nRow, bShowAllTraces, bABI, !bShowAllTraces, !bShowAllTraces, true,
                                       !bShowAllTraces, !bShowAllTraces);
   pTeditor_->dapTedWins_.append(this);
+  livePanes().insert(this);
   try {
     pGuiTedWin_->guiTedWinResetSlider(0, 0, nNumberOfTracePoints(), pGuiTedWin_->nGetTraceWindowPointsWide());
     if (!bShowAllTraces) scrollToConsPosInCenter(nConsPos);
@@ -53,11 +66,13 @@ TedWin::TedWin(Teditor* pTeditor, int nConsPos, LocatedFragment* pRead, int nRow
     if (pTeditor_->pGuiTedWinScrollMaster_ == pGuiTedWin_) pTeditor_->changeToADifferentScrollMaster();
     pGuiTedWin_->unmanageFrame();
     delete pGuiTedWin_;
+    livePanes().erase(this);
     throw;
   }
 }
 
 TedWin::~TedWin() {
+  livePanes().erase(this);
   delete pGuiTedWin_;
   pGuiTedWin_ = nullptr;
   // the read's arrow in the aligned reads window no longer says "traces up"

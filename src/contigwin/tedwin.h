@@ -65,6 +65,10 @@ class TedWin {
   TedWin(const TedWin&) = delete;
   TedWin& operator=(const TedWin&) = delete;
 
+  // The pane still exists: the questions a pane asks wait in nested event
+  // loops, where other callbacks (a remote command, say) may remove it.
+  static bool bIsAlive(const TedWin* pTedWin);
+
   ContigWin* pContigWinGet() const;
   LocatedFragment* pLocFragGet() const { return pLocatedFragment_; }
   int nNumberOfTracePoints() const;

@@ -93,7 +93,7 @@ void TedWin::highlightFinished() {
     ~endHighlight() {
       pTheSelection()->bSelectionActive_ = false;
       try {
-        pTedWin->drawFragmentBases();
+        if (TedWin::bIsAlive(pTedWin)) pTedWin->drawFragmentBases();
       } catch (...) {
       }
     }
@@ -102,6 +102,8 @@ void TedWin::highlightFinished() {
   RWCString soComment;
   etypeWhatToDoWithSelection eAnswer = eDoNothing;
   askUserWhatToDoWithSelection(eAnswer, soComment);
+  // the menu waited in a nested event loop: the pane may be gone
+  if (!bIsAlive(this)) return;
   EditAction* pAction = nullptr;
   switch (eAnswer) {
     case eDoNothing:
@@ -143,9 +145,13 @@ void TedWin::highlightFinished() {
         break;
       }
       RWCString soType;
-      if (!q.pfnChooseReadTagType(soType, soComment)) break;
+      if (!q.pfnChooseReadTagType(soType, soComment) || !bIsAlive(this)) return;
       bool bError = false;
       tag* pTag = tagTypes::pGlobalTagTypes_->pCreateReadTag(soType, soComment, nFirst, nLast, pRead, true, bError);
+      if (!bIsAlive(this)) {  // the fields of a user-defined type were asked for
+        delete pTag;
+        return;
+      }
       if (bError) {
         delete pTag;
         break;
@@ -235,7 +241,9 @@ void TedWin::userOverstruckNtide(char c) {
     const RWCString soQuestion = RWCString("You typed ambiguity code ") + RWCString(c) +
                                  "  Are you sure?  (Note:  if you answer \"yes\" you will not receive this message "
                                  "again this sorvel session.)";
-    if (!bAskYesNo(soQuestion)) return;
+    const bool bYes = bAskYesNo(soQuestion);
+    if (!bIsAlive(this)) return;
+    if (!bYes) return;
     pCP->bWarnOnAmbiguityCodeInTraces_ = false;
   }
   int p = 0;
@@ -249,8 +257,14 @@ void TedWin::userOverstruckNtide(char c) {
                    "quality for purposes of reassembly.  \nNormally we suggest that you make it low quality.  \nAre "
                    "you sure you want to make it high quality?"))
       bHigh = false;
-    else
+    else if (bIsAlive(this))
       pCP->bWarnOnUppercaseOverstrikeInTraces_ = bAskYesNo("Do you want this warning next time?");
+    if (!bIsAlive(this)) return;
+    // the cursor may have moved meanwhile
+    if (!bCursorOnThisReadShown(p)) {
+      popupErrorMessage("%s", szSetTheCursor);
+      return;
+    }
   }
   EDIT_PANE_ASSERT(!pContigWin->editCursor_.pContig_, "!pContigWinGet()->pGetEditCursor()->bCursorOnCons()");
   const Ntide ntNew(cLower, bHigh ? ucQualityHighEdited : ucQualityLowEdited);

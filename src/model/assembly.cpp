@@ -206,6 +206,7 @@ Assembly::~Assembly() {
   }
   apTemplatesSortedByName_.clearAndDestroy();
   apRetiredTemplates_.clearAndDestroy();
+  apBadTemplatePatterns_.clearAndDestroy();
   if (pContigEndPairArray_) {
     for (int n = 0; n < pContigEndPairArray_->length(); ++n) delete (*pContigEndPairArray_)[n]->pTemplates_;
     pContigEndPairArray_->clearAndDestroy();

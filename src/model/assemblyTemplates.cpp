@@ -60,7 +60,8 @@ RWCString soPatternFromWildcards(const RWCString& soLine) {
       so += ".*";
       continue;
     }
-    if (strchr(".[](){}\\^$|?+", c)) so += '\\';
+    // (a NUL byte is in every strchr set: it must not be escaped)
+    if (c != '\0' && strchr(".[](){}\\^$|?+", c)) so += '\\';
     so += c;
   }
   so += "$";
@@ -412,7 +413,7 @@ void Assembly::setBadTemplateArray() {
   apBadTemplatePatterns_.increaseButNotDecreaseMaxLength(200);
   aBadTemplates_.increaseButNotDecreaseMaxLength(200);
   RWCString soLine;
-  while (bReadLongLine2(soLine, pFile)) {
+  while (bReadNextWholeLine(soLine, pFile)) {
     stripTrailing(soLine);
     if (soLine.index("*") >= 0)
       apBadTemplatePatterns_.append(new RWCRegexp(soPatternFromWildcards(soLine)));
@@ -433,7 +434,7 @@ void Assembly::setBadLibraryArray() {
   std::unique_ptr<FILE, int (*)(FILE*)> file(pFile, fclose);
   aBadLibraries_.increaseButNotDecreaseMaxLength(200);
   RWCString soLine;
-  while (bReadLongLine2(soLine, pFile)) {
+  while (bReadNextWholeLine(soLine, pFile)) {
     stripTrailing(soLine);
     stripLeading(soLine);
     aBadLibraries_.append(soLine);

@@ -271,6 +271,38 @@ TEST(TracePaneEditing, AddTagAsksForTheTypeAndTheRightButtonShowsTheTagsThere) {
   EXPECT_EQ(pShell->aTagInfo_.size(), 2u);
 }
 
+// The questions wait in nested event loops, where a remote command may
+// close the trace window: the pane that asked then touches nothing.
+ContigWin* pWindowToClose = nullptr;
+
+TEST(TracePaneEditing, APaneClosedWhileItsQuestionWaitsEditsNothing) {
+  editFixture f;
+  sorvelParameters::pGlobalSorvelParameters_->bWarnOnAmbiguityCodeInTraces_ = true;
+  pWindowToClose = f.pWin;
+  const Ntide nt = f.pR1->ntGetFragFromConsPos(50);
+  f.pWin->moveCursorToFragPos(50, f.pR1);
+  getTraceWindowQuestions().pfnAskYesNo = [](const RWCString&) {
+    delete pWindowToClose->pTeditor_;
+    return true;
+  };
+  f.pPane->pGuiTedWin_->keyPressed(eTraceKeyOther, 'R');
+  EXPECT_EQ(f.pWin->pTeditor_, nullptr);
+  EXPECT_EQ(f.pR1->ntGetFragFromConsPos(50).cBase_, nt.cBase_);
+
+  f.pWin->popupTracesByConsensusPosition(f.pR1, 50);
+  TedWin* pPane = f.pPane0();
+  pPane->startHighlight(45);
+  getTraceWindowQuestions().pfnAskWhatToDoWithSelection = [] {
+    delete pWindowToClose->pTeditor_;
+    return eMakeHighQuality;
+  };
+  pPane->highlightFinished();
+  EXPECT_EQ(f.pWin->pTeditor_, nullptr);
+  EXPECT_EQ(f.pR1->ntGetFragFromConsPos(45).ucQuality_, 30);
+  EXPECT_FALSE(SorVel::pGlobalSorVel_->pSelection_->bSelectionActive_);
+  EXPECT_EQ(f.soJournal(), "");
+}
+
 // A program that writes the words it was given, one per line, to its
 // first argument's file and exits with the status named by the file's name.
 std::string soWriteArgumentsProgram(const std::string& soDir) {

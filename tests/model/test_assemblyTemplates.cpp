@@ -101,7 +101,8 @@ TEST(BadTemplates, WildcardsAndLiteralNames) {
   char szName[] = "/tmp/sorvelBadTemplatesXXXXXX";
   const int fd = mkstemp(szName);
   ASSERT_GE(fd, 0);
-  const std::string sLines = "abc*\na.c\nx+y*\n trailing  \n";
+  // A NUL byte inside a pattern and a last line without a line end.
+  const std::string sLines = std::string("abc*\na.c\nx+y*\n trailing  \nnu\0l[*\n", 33) + "last*";
   ASSERT_EQ(write(fd, sLines.data(), sLines.size()), (ssize_t)sLines.size());
   close(fd);
   sorvelParameters* pCP = pModelParameters();
@@ -114,7 +115,7 @@ TEST(BadTemplates, WildcardsAndLiteralNames) {
   struct { const char* szName; bool bOK; } aCases[] = {
       {"abc", false},     {"abcdef", false}, {"xabc", true},  {"a.c", false}, {"abc.", false},
       {"azc", true},      {"x+y", false},    {"xxy", true},   {" trailing", false},
-      {"trailing", true}, {"other", true},
+      {"trailing", true}, {"other", true},   {"nu", false},   {"lastone", false},
   };
   for (auto& c : aCases) EXPECT_EQ(assembly.bIsThisTemplateOKNotBad(c.szName), c.bOK) << c.szName;
   // a missing file means no template is bad
