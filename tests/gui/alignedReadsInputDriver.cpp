@@ -78,7 +78,8 @@ void keys(const std::string& soKeys) { nRun("xdotool key --delay 120 " + soKeys)
 // Window geometry by name: (width, height).
 std::pair<int, int> windowSize(const std::string& soName) {
   const std::string soFile = "/tmp/sorvelGeometry" + std::to_string(getpid());
-  nRun("xdotool search --sync --onlyvisible --name " + soQuoted(soName) + " getwindowgeometry --shell %1 > " + soFile);
+  nRun("timeout 30 xdotool search --sync --onlyvisible --name " + soQuoted(soName) + " getwindowgeometry --shell %1 > " +
+       soFile);
   const std::string so = soReadFile(soFile);
   unlink(soFile.c_str());
   std::smatch m;
@@ -88,7 +89,7 @@ std::pair<int, int> windowSize(const std::string& soName) {
 
 // A click at a place of a window found by name.
 void clickInWindow(const std::string& soName, int x, int y) {
-  nRun("xdotool search --sync --onlyvisible --name " + soQuoted(soName) + " mousemove --window %1 " +
+  nRun("timeout 30 xdotool search --sync --onlyvisible --name " + soQuoted(soName) + " mousemove --window %1 " +
        std::to_string(x) + " " + std::to_string(y) + " click 1");
 }
 
@@ -197,7 +198,10 @@ class AlignedReadsInput : public ::testing::Test {
     layout l;
     EXPECT_TRUE(bWaitForLayout(r, [](const layout& x) { return x.soCursor.rfind("consensus", 0) == 0; }, l))
         << soReadFile(r.soErr);
-    EXPECT_EQ(nRun("xdotool search --sync --onlyvisible --name 'Aligned Reads' >/dev/null"), 0);
+    EXPECT_EQ(nRun("timeout 60 xdotool search --sync --onlyvisible --name 'Aligned Reads' >/dev/null"), 0);
+    // Off the main window (no window manager places windows), so that its
+    // buttons can be clicked.
+    nRun("xdotool search --onlyvisible --name 'Aligned Reads' windowmove --sync %1 500 0 >/dev/null 2>&1");
     return l;
   }
   void focusAlignedReads() {
@@ -206,15 +210,18 @@ class AlignedReadsInput : public ::testing::Test {
   void undoLastEdit() {
     // No window manager: the main window stands at the screen's corner,
     // its "Undo Edit..." button in the first row of buttons.
-    nRun("xdotool search --sync --name 'Sorvel Main Window' windowraise %@ >/dev/null");
-    nRun("xdotool mousemove 180 76 click 1");
-    nRun("xdotool search --sync --onlyvisible --name 'Undo Edits' windowfocus --sync %1 >/dev/null");
+    for (int nTry = 0; nTry < 3; ++nTry) {
+      nRun("xdotool search --name 'Sorvel Main Window' windowraise %@ >/dev/null 2>&1");
+      nRun("xdotool mousemove 180 76 click 1");
+      if (nRun("timeout 20 xdotool search --sync --onlyvisible --name 'Undo Edits' >/dev/null") == 0) break;
+    }
+    nRun("xdotool search --onlyvisible --name 'Undo Edits' windowfocus --sync %1 >/dev/null");
     keys("space");  // the Undo button has the keyboard focus
   }
   void saveAssembly() {
     focusAlignedReads();
     keys("F10 Down Down Down Return");  // File > Save assembly
-    nRun("xdotool search --sync --onlyvisible --name 'Save assembly' windowfocus --sync %1 >/dev/null");
+    nRun("timeout 30 xdotool search --sync --onlyvisible --name 'Save assembly' windowfocus --sync %1 >/dev/null");
     keys("Return");  // the proposed next version
   }
 };
@@ -286,7 +293,7 @@ TEST_F(AlignedReadsInput, AMiddleDragTagsTheConsensusThroughTheTagTypeDialog) {
   mouse(l, l.x(10), y, "mousedown 2");
   mouse(l, l.x(15), y, "");
   mouse(l, l.x(20), y, "mouseup 2");
-  ASSERT_EQ(nRun("xdotool search --sync --onlyvisible --name 'Select Tag Type' >/dev/null"), 0);
+  ASSERT_EQ(nRun("timeout 60 xdotool search --sync --onlyvisible --name 'Select Tag Type' >/dev/null"), 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   screenshot("aligned_reads_select_tag_type");
   clickBottomButton("Select Tag Type", 35, 45);  // OK, with the default type chosen
@@ -375,7 +382,8 @@ TEST_F(AlignedReadsInput, TheTagWindowShowsUserDefinedFieldsAndDeletesTheTagUndo
   ASSERT_LE(l.nLeft, 90);
   // Control with the right button: the tag windows of the place
   mouse(l, l.x(l.column(92)), l.yConsensus(), "keydown ctrl click 3 keyup ctrl");
-  ASSERT_EQ(nRun("xdotool search --sync --onlyvisible --name geneModel >/dev/null"), 0) << soReadFile(r.soErr);
+  ASSERT_EQ(nRun("timeout 60 xdotool search --sync --onlyvisible --name geneModel >/dev/null"), 0)
+      << soReadFile(r.soErr);
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
   screenshotWindow("tag_info_user_defined_fields", "geneModel");
   clickBottomButton("geneModel", 10, 30);  // Delete Tag
