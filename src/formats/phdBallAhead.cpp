@@ -41,7 +41,8 @@ phdBallAhead::phdBallAhead(phdBallAssembly& assembly, int nFd, long lSize, size_
   for (size_t n = 0; n < nChunks(); ++n) aBall_.emplace_back(new ballChunk);
   for (unsigned n = 0; n < nThreads; ++n)
     aScratch_.emplace_back(new LocatedFragment(RWCString(), false, nullptr, 1));
-  size_t nSlots = 1024;
+  // sized by the reads the assembly declares; the table grows past them
+  size_t nSlots = 64;
   while (nSlots < 2 * size_t(std::max(0, assembly.nGetNumberOfReads()))) nSlots *= 2;
   aDeferred_.resize(nSlots);
   aDeferredBits_.resize(nSlots / 8);  // a power of 2 words, 16 bits a read
@@ -87,7 +88,10 @@ void phdBallAhead::chunkPassed(size_t nChunk) {
     return;
   }
   if (2 * (nDeferred_ + nDeferredHere) > aDeferred_.size()) {
-    std::vector<deferredRead> aOld(std::max<size_t>(1024, 2 * aDeferred_.size() + 2 * nDeferredHere));
+    // (more reads than the assembly declared) a power of 2 again
+    size_t nSlots = 2 * aDeferred_.size();
+    while (nSlots < 4 * (nDeferred_ + nDeferredHere)) nSlots *= 2;
+    std::vector<deferredRead> aOld(nSlots);
     aOld.swap(aDeferred_);
     for (const deferredRead& d : aOld)
       if (d.pLocFrag) slotFor(d.pLocFrag) = d;
@@ -97,7 +101,7 @@ void phdBallAhead::chunkPassed(size_t nChunk) {
     deferredRead& d = slotFor(e.pLocFrag);
     if (!d.pLocFrag) ++nDeferred_;
     d.pLocFrag = e.pLocFrag;
-    d.nChunk = unsigned(nChunk);
+    d.nChunk = nChunk;
   }
   b.nState = ballChunk::nToApply;
 }

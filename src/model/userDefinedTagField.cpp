@@ -217,6 +217,10 @@ static const char* const szParserSource = "userDefinedTagField.cpp";
 void parseUserDefinedTagTypeLine(RWCString& soLine, userDefinedTagType* pType,
                                  userDefinedTagField*& pField, int& nFieldIndex,
                                  tagLineSource& source) {
+  // the fields reach the program's tag types and tags: left to the thread
+  // that reads in order
+  if (workingAheadInThisThread::bActive())
+    throw ProgramLogicError("a user-defined tag field is not read when reading ahead");
   const RWCString soWholeLine = soLine;
   RWCTokenizer tokNext(soWholeLine);
   const RWCString soName = tokNext();

@@ -341,6 +341,7 @@ TEST_F(parallelLoadSave, faultyFilesGiveTheSameMessages) {
       // caller's calls); the read then has no entry of its own version
       {"read at version 2", false,
        [&](pieces& a) { replaceOnce(a[0], "template000151.g1.phd.1", "template000151.g1.phd.2"); }},
+      {"the AS line declares one read", false, [&](pieces& a) { a[0].replace(0, a[0].find('\n'), "AS 4 1"); }},
       {"QA line out of order in a middle contig", true,
        [&](pieces& a) { a[0].replace(nAt(a[0], "\nQA ", 150), 4, "\nQA 5 2 1 10 \nQA "); }},
       {"a read tag's comment with a line that starts with CO", false,
