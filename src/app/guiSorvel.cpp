@@ -18,6 +18,7 @@
 #include "guiTextBox.h"
 #include "guiTopWindow.h"
 #include "guiUtilities.h"
+#include "navigationHooks.h"
 #include "popupMessages.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
@@ -137,8 +138,10 @@ void SorVel::updateContigListOnMainSorvelWindow() {
 }
 
 void SorVel::startUpSorvelWithCustomNavigationFile(const FileName& filNavigation) {
-  (void)filNavigation;
-  popupFeatureNotAvailable("Custom navigation");
+  if (gNavigationHooks.pfnStartUpWithCustomNavigationFile)
+    gNavigationHooks.pfnStartUpWithCustomNavigationFile(filNavigation);
+  else
+    popupFeatureNotAvailable("Custom navigation");
 }
 
 void SorVel::startUpSorvelWithDisplayMatches(const FileName& filMatches) {
@@ -146,7 +149,12 @@ void SorVel::startUpSorvelWithDisplayMatches(const FileName& filMatches) {
   popupFeatureNotAvailable("The list of sequence matches");
 }
 
-void SorVel::searchForString() { popupFeatureNotAvailable("Search for String"); }
+void SorVel::searchForString() {
+  if (gNavigationHooks.pfnSearchForString)
+    gNavigationHooks.pfnSearchForString();
+  else
+    popupFeatureNotAvailable("Search for String");
+}
 
 void SorVel::showSorvelVersion() {
   TextBox* pBox = new TextBox("Sorvel Version", 30, szGetSorvelVersion());

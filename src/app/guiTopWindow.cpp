@@ -21,6 +21,7 @@
 #include "guiQuestions.h"
 #include "guiTextBox.h"
 #include "guiUndoEdit.h"
+#include "navigationHooks.h"
 #include "locatedFragment.h"
 #include "soAddCommas.h"
 #include "sorvel.h"
@@ -200,6 +201,17 @@ void cbHighQualityDiscrepanciesInAllReads(Widget, XtPointer, XtPointer) {
   });
 }
 
+// The Navigate items that the navigation library installs.
+template <void (*navigationHooks::*pHook)()>
+void cbNavigationItem(Widget w, XtPointer, XtPointer) {
+  guiRunInCallbackWrapper([w] {
+    if (void (*pfn)() = gNavigationHooks.*pHook)
+      pfn();
+    else
+      popupFeatureNotAvailable(XtName(w));
+  });
+}
+
 struct menuItem {
   const char* szLabel;
   XtCallbackProc pfnCallback;  // null: the feature is not in this build
@@ -213,8 +225,8 @@ const menuItem aFileMenu[] = {
 };
 
 const menuItem aNavigateMenu[] = {
-    {"Custom Navigation", nullptr, false},
-    {"Tags in All Contigs", nullptr, false},
+    {"Custom Navigation", cbNavigationItem<&navigationHooks::pfnCustomNavigation>, false},
+    {"Tags in All Contigs", cbNavigationItem<&navigationHooks::pfnTagsInAllContigs>, false},
     {"Runs, Microsatellites, and Stops Causing LCQs", nullptr, false},
     {"Editable Low Consensus Quality Regions", cbAssemblyOperation<&Assembly::showEditableLowConsensusQualityRegions>, false},
     {"Check Consensus and Quality Values", nullptr, false},
@@ -223,10 +235,12 @@ const menuItem aNavigateMenu[] = {
     {"High Quality Discrepancies in All Reads", cbHighQualityDiscrepanciesInAllReads, false},
     {"High Quality Discrepancies but Omitting Most Pads", cbHighQualityDiscrepanciesOmittingMostPads, false},
     {"Multiple High Quality Discrepancies", cbAssemblyOperation<&Assembly::navigateByMultipleHighQualityDiscrepancies>, false},
-    {"Search for Oligo Tags By Name", nullptr, false},
-    {"Search for Tags/Find String in Comment", nullptr, false},
-    {"Search for High (or Low) Depth of Coverage Regions", nullptr, true},
-    {"Search for Highly Discrepant Positions", nullptr, true},
+    {"Search for Oligo Tags By Name", cbNavigationItem<&navigationHooks::pfnSearchForOligoTagsByName>, false},
+    {"Search for Tags/Find String in Comment", cbNavigationItem<&navigationHooks::pfnSearchForTagsByComment>, false},
+    {"Search for High (or Low) Depth of Coverage Regions",
+     cbNavigationItem<&navigationHooks::pfnSearchForHighDepthOfCoverageRegions>, true},
+    {"Search for Highly Discrepant Positions",
+     cbNavigationItem<&navigationHooks::pfnSearchForHighlyDiscrepantPositions>, true},
     {"Search for Questionable Consensus Bases", cbAssemblyOperation<&Assembly::navigateByQuestionableConsensusBases>, true},
     {"Search for SNPs", cbAssemblyOperation<&Assembly::navigateBySnps>, true},
 };

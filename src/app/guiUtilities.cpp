@@ -10,9 +10,11 @@
 #include <Xm/Text.h>
 #include <Xm/Xm.h>
 
+#include <cstdlib>
 #include <iostream>
 
 #include "guiApp.h"
+#include "sorvel.h"
 
 namespace {
 
@@ -189,4 +191,14 @@ void centerWidgetOnWidget(Widget child, Widget form) {
 XmString xmsMakeMultiLine(const RWCString& soText) {
   return XmStringCreateLtoR(const_cast<char*>(soText.data()),
                             const_cast<char*>(XmFONTLIST_DEFAULT_TAG));
+}
+
+void recordWidgetPlace(const RWCString& soPrefix, const char* szName, Widget w) {
+  if (!getenv("SORVEL_TEST_EVENTS")) return;
+  Position x = 0, y = 0;
+  Dimension nWidth = 0, nHeight = 0;
+  XtTranslateCoords(w, 0, 0, &x, &y);
+  XtVaGetValues(w, XmNwidth, &nWidth, XmNheight, &nHeight, nullptr);
+  recordTestEvent(soPrefix + " " + szName + " " + RWCString(long(x)) + " " + RWCString(long(y)) + " " +
+                  RWCString(long(nWidth)) + " " + RWCString(long(nHeight)));
 }

@@ -15,6 +15,7 @@
 #include "guiBamView.h"
 #include "guiContigWin.h"
 #include "guiEditorMain.h"
+#include "guiNavigation.h"
 #include "installEditing.h"
 #include "osCheck.h"
 #include "printSingleSignal.h"
@@ -58,6 +59,7 @@ void storeRunTimeParameters(const commandLineOptions& options, const char* szPro
 void installRunModes() {
   setRunModeEntryPoint(nRunModeSingleSignal, runPrintSingleSignal);
   installEditing();
+  installNavigation();
   installBamView();
   setRunModeEntryPoint(nRunModeLumrak, runBamView);
   setRunModeEntryPoint(nRunModeFindBamProblems, runFindBamProblems);

@@ -7,6 +7,7 @@
 #include "exitSorvel.h"
 #include "modelHooks.h"
 #include "modelServices.h"
+#include "navigationHooks.h"
 #include "popupMessages.h"
 #include "sorvelParameters.h"
 #include "sorvelWindowHooks.h"
@@ -111,6 +112,7 @@ void SorVel::startAssemblyViewIfAsked() {
 void SorVel::addNewContigWin(ContigWin* pContigWin) { apContigWin_.append(pContigWin); }
 
 void SorVel::removeContigWin(ContigWin* pContigWin) {
+  if (gNavigationHooks.pfnContigWinClosing) gNavigationHooks.pfnContigWinClosing(pContigWin);
   const int nIndex = apContigWin_.indexByPointers(pContigWin);
   VEK_ASSERT(nIndex != RW_NPOS);
   apContigWin_.removeAt(static_cast<size_t>(nIndex));
@@ -123,6 +125,13 @@ EditAction* SorVel::pGetLastEditAction() const {
 
 void SorVel::addGuiMultiContigNavigator(guiMultiContigNavigator* pNavigator) {
   apGuiMultiContigNavigator_.append(pNavigator);
+}
+
+bool SorVel::bRemoveGuiMultiContigNavigator(guiMultiContigNavigator* pNavigator) {
+  const int nIndex = apGuiMultiContigNavigator_.indexByPointers(pNavigator);
+  if (nIndex == RW_NPOS) return false;
+  apGuiMultiContigNavigator_.removeAt(static_cast<size_t>(nIndex));
+  return true;
 }
 
 bool SorVel::bFoundAndDeletedThisCompareContigsFromList(compareContigs* pCompareContigs) {

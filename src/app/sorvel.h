@@ -90,6 +90,9 @@ class SorVel {
   EditAction* pGetLastEditAction() const;
 
   void addGuiMultiContigNavigator(guiMultiContigNavigator* pNavigator);
+  // Takes a navigator off the list, keeping the order of the others (a
+  // navigator does so when it is destroyed); false when it was not there.
+  bool bRemoveGuiMultiContigNavigator(guiMultiContigNavigator* pNavigator);
   // Takes it off the list, keeping the order of the others; false when it
   // was not there.
   bool bFoundAndDeletedThisCompareContigsFromList(compareContigs* pCompareContigs);

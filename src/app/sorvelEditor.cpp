@@ -17,10 +17,12 @@
 #include "sorvel.h"
 #include "sorvelParameters.h"
 #include "sorvelWindowHooks.h"
+#include "navigationHooks.h"
 #include "vek_exception.h"
 #include "bIsNumericMaybeWithWhitespace.h"
 
 sorvelWindowHooks gSorvelWindowHooks;
+navigationHooks gNavigationHooks;
 editHistoryHooks gEditHistoryHooks;
 
 void recordTestEvent(const RWCString& soLine) {
@@ -247,8 +249,15 @@ void SorVel::deleteAllContigWinsForContig(Contig* pContig) {
 void SorVel::closeAllWindows() {
   deleteAllContigWins();
   deleteAssemblyView();
-  // The compare-contigs windows, the navigators and the string search are
-  // not part of this build, so their lists stay empty.
+  // Each navigator takes itself off the list when it is destroyed.
+  if (gNavigationHooks.pfnDeleteNavigator)
+    while (apGuiMultiContigNavigator_.length() > 0)
+      gNavigationHooks.pfnDeleteNavigator(
+          apGuiMultiContigNavigator_[static_cast<size_t>(apGuiMultiContigNavigator_.length() - 1)]);
+  if (pGuiSearchForString_ && gNavigationHooks.pfnDeleteSearchForStringDialog)
+    gNavigationHooks.pfnDeleteSearchForStringDialog();
+  // The compare-contigs windows are not part of this build, so their list
+  // stays empty.
 }
 
 void SorVel::blinkAllCursors(bool bBlinkOn) {

@@ -7,6 +7,7 @@
 #include "contig.h"
 #include "contigView.h"
 #include "contigWin.h"
+#include "contigWinNavigationHooks.h"
 #include "contigWinDisplay.h"
 #include "locatedFragment.h"
 #include "popupMessages.h"
@@ -187,7 +188,14 @@ void ContigWin::showAllTracesByConsensusPosition(int nConsPos) {
   pTeditor_->showAllTraces(nConsPos);
 }
 
-void ContigWin::navigateToNextOrPreviousItem(bool) {
-  // No navigation list is open for a window of this build.
-  popupErrorMessage2(pGuiContigWin_->widTopLevel_, "There is no active navigator window for this contig");
+void ContigWin::navigateToNextOrPreviousItem(bool bNext) {
+  // The window's own navigator, else the newest one of the application.
+  const contigWinNavigationHooks& h = gContigWinNavigationHooks;
+  guiMultiContigNavigator* pNavigator = pGuiMultiContigNavigator_;
+  if (!pNavigator && h.pfnGetNewestNavigator) pNavigator = h.pfnGetNewestNavigator();
+  if (!pNavigator || !h.pfnGotoNextOrPreviousItem) {
+    popupErrorMessage2(pGuiContigWin_->widTopLevel_, "There is no active navigator window for this contig");
+    return;
+  }
+  h.pfnGotoNextOrPreviousItem(pNavigator, bNext);
 }

@@ -27,6 +27,7 @@
 #include "contigWin.h"
 #include "contigWinHooks.h"
 #include "contigWinLabels.h"
+#include "contigWinNavigationHooks.h"
 #include "contigWinSettings.h"
 #include "customTrack.h"
 #include "filename.h"
@@ -73,6 +74,14 @@ void openHowToSortDialog(GuiContigWin* p) {
 
 Assembly* pOpenAssembly() { return SorVel::pGlobalSorVel_ ? SorVel::pGlobalSorVel_->pAssembly_ : nullptr; }
 
+// A command of the navigation library, when this program has it.
+void navigationCommand(void (*pfn)(ContigWin*), GuiContigWin* p) {
+  if (pfn)
+    pfn(p->pContigWin_);
+  else
+    popupFeatureNotAvailable("This search");
+}
+
 const windowItem aFileMenu[] = {
     {"Export consensus sequence", [](GuiContigWin* p) { cbExportConsensus(p->pContigWin_); }},
     {"Export consensus sequence (with options)...", nullptr},
@@ -95,9 +104,12 @@ const windowItem aNavigateMenu[] = {
     {"Edits but not n's", nullptr},
     {"Tags", nullptr},
     {"Unaligned High Quality Regions", nullptr},
-    {"Regions covered by only 1 strand and only 1 chemistry (or none at all)", nullptr},
-    {"Regions covered by only 1 subclone (or none at all)", nullptr},
-    {"Search for open reading frames", nullptr},
+    {"Regions covered by only 1 strand and only 1 chemistry (or none at all)",
+     [](GuiContigWin* p) { navigationCommand(gContigWinNavigationHooks.pfnSearchForSingleStrandedRegions, p); }},
+    {"Regions covered by only 1 subclone (or none at all)",
+     [](GuiContigWin* p) { navigationCommand(gContigWinNavigationHooks.pfnSearchForSingleSubcloneRegions, p); }},
+    {"Search for open reading frames",
+     [](GuiContigWin* p) { navigationCommand(gContigWinNavigationHooks.pfnSearchForOpenReadingFrames, p); }},
     {"Toggles feature: traces popped up when navigate to read location",
      [](GuiContigWin*) {
        sorvelParameters* pCP = pContigWinParameters();
@@ -108,7 +120,8 @@ const windowItem aNavigateMenu[] = {
        sorvelParameters* pCP = pContigWinParameters();
        pCP->bNavigateAutomaticAllTracesPopup_ = !pCP->bNavigateAutomaticAllTracesPopup_;
      }},
-    {"Compare reads to reference sequence", nullptr},
+    {"Compare reads to reference sequence",
+     [](GuiContigWin* p) { navigationCommand(gContigWinNavigationHooks.pfnCompareReadsToReference, p); }},
     {"Exons in highlighted reads", nullptr},
 };
 
@@ -220,8 +233,8 @@ const windowItem aButtons[] = {
     {"<<<", [](GuiContigWin* p) { p->pContigWin_->scrollToLeftOrRightEndOfConsensus(true); }},
     {"<<", [](GuiContigWin* p) { p->pContigWin_->scrollLeftLeft(); }},
     {"<", [](GuiContigWin* p) { p->pContigWin_->scrollLeft(); }},
-    {"Prev", nullptr},
-    {"Next", nullptr},
+    {"Prev", [](GuiContigWin* p) { p->pContigWin_->navigateToNextOrPreviousItem(false); }},
+    {"Next", [](GuiContigWin* p) { p->pContigWin_->navigateToNextOrPreviousItem(true); }},
     {">", [](GuiContigWin* p) { p->pContigWin_->scrollRight(); }},
     {">>", [](GuiContigWin* p) { p->pContigWin_->scrollRightRight(); }},
     {">>>", [](GuiContigWin* p) { p->pContigWin_->scrollToLeftOrRightEndOfConsensus(false); }},

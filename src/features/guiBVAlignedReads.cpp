@@ -327,16 +327,7 @@ void guiBVAlignedReads::createWindow() {
 
 // The places of the buttons and of the drawing area on the screen, for the
 // tests that press them (only when a test asks for events).
-void recordWidgetPlaceForTests(const char* szName, Widget w) {
-  if (!getenv("SORVEL_TEST_EVENTS")) return;
-  Position x = 0, y = 0;
-  Dimension nWidth = 0, nHeight = 0;
-  XtTranslateCoords(w, 0, 0, &x, &y);
-  XtVaGetValues(w, XmNwidth, &nWidth, XmNheight, &nHeight, nullptr);
-  recordTestEvent(RWCString("bv widget ") + szName + " " + RWCString(long(x)) + " " +
-                  RWCString(long(y)) + " " + RWCString(long(nWidth)) + " " +
-                  RWCString(long(nHeight)));
-}
+void recordWidgetPlaceForTests(const char* szName, Widget w) { recordWidgetPlace("bv widget", szName, w); }
 
 void guiBVAlignedReads::recordWidgetPlaces() {
   auto record = recordWidgetPlaceForTests;

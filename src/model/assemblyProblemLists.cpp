@@ -17,12 +17,10 @@
 #include "modelServices.h"
 #include "modelWindows.h"
 #include "oligoTag.h"
+#include "problemGotoLists.h"
 #include "sorvelParameters.h"
 #include "tag.h"
 #include "vek_exception.h"
-
-gotoList* (*pfnMakeHighQualityDiscrepancyGotoList)(Contig* pContig, bool bExcludeCompressionOrG_dropoutTags,
-                                                   bool bExcludeMostPads) = nullptr;
 
 namespace {
 
@@ -67,18 +65,12 @@ void Assembly::navigateByDifferenceBetweenRecalculatedAndOriginalConsensus() {
 }
 
 void Assembly::navigateByHighQualityDiscrepanciesInAllReads(bool bOmitMostPads) {
-  if (!pfnMakeHighQualityDiscrepancyGotoList) {
-    modelPopupErrorMessage("the list of high quality discrepancies is not available in this version");
-    return;
-  }
   gotoList* pList = new gotoList;
   {
     modelBusyNotice busy;
     for (int c = 0; c < nNumContigs(); ++c) {
-      gotoList* pContigList = pfnMakeHighQualityDiscrepancyGotoList(pGetContig(c), true, bOmitMostPads);
-      pContigList->sortByPosition();
-      pList->appendAnotherList(pContigList);
-      delete pContigList;
+      highQualityDiscrepancyGotoList contigList(pGetContig(c), true, bOmitMostPads);
+      pList->appendAnotherList(&contigList);
     }
   }
   modelPopupNavigator(pList, request(bOmitMostPads ? "High Quality Discrepancies (omitting in unaligned regions, "

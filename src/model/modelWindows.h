@@ -55,12 +55,6 @@ struct modelWindowHooks {
 
 modelWindowHooks& getModelWindowHooks();
 
-// The high-quality discrepancies of one contig as a navigation list, which
-// the navigation layer installs; without it the search says it is not
-// available.
-extern gotoList* (*pfnMakeHighQualityDiscrepancyGotoList)(Contig* pContig, bool bExcludeCompressionOrG_dropoutTags,
-                                                          bool bExcludeMostPads);
-
 // The calls the analyses make; each falls back as told above.
 void* modelPopupNavigator(gotoList* pList, const navigatorRequest& request);
 void modelShowReportWindow(const RWCString& soTitle, int nRows, const RWCString& soText);

@@ -1,0 +1,3 @@
+#include "contigWinNavigationHooks.h"
+
+contigWinNavigationHooks gContigWinNavigationHooks;

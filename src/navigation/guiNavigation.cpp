@@ -1,0 +1,90 @@
+#include "guiNavigation.h"
+
+#include "contigWin.h"
+#include "contigWinDisplay.h"
+#include "contigWinNavigationHooks.h"
+#include "guiContigNavigators.h"
+#include "guiCustomNavigation.h"
+#include "guiMultiContigNavigator.h"
+#include "guiNavigationDialogs.h"
+#include "guiSearchForString.h"
+#include "navigationHooks.h"
+#include "sorvel.h"
+#include "sorvelWindowHooks.h"
+
+namespace {
+
+Widget widOfWindow(ContigWin* pContigWin) { return pContigWin->pGuiContigWin_->widTopLevel_; }
+
+guiMultiContigNavigator* pPopupNavigatorForWindow(ContigWin* pContigWin, gotoList* pList, const RWCString& soTitle,
+                                                  const RWCString& soHeading1, const RWCString& soHeading2,
+                                                  bool bSortFirst) {
+  guiMultiContigNavigator* pNavigator = new guiMultiContigNavigator(
+      soTitle, soHeading1, soHeading2, 100, "", nullptr, nullptr, widOfWindow(pContigWin), pList, pContigWin, "", false);
+  pNavigator->bOwnsListAndEntries_ = true;
+  pContigWin->pGuiMultiContigNavigator_ = pNavigator;
+  if (bSortFirst) pNavigator->displayList(true);
+  return pNavigator;
+}
+
+guiMultiContigNavigator* pGetNewestNavigator() {
+  SorVel* pSorVel = SorVel::pGlobalSorVel_;
+  const int n = pSorVel ? pSorVel->apGuiMultiContigNavigator_.length() : 0;
+  return n > 0 ? pSorVel->apGuiMultiContigNavigator_[static_cast<size_t>(n - 1)] : nullptr;
+}
+
+// The navigators of the assembly-wide analyses, which hand their lists over.
+void* pPopupNavigator(gotoList* pList, const navigatorRequest& r) {
+  guiMultiContigNavigator* pNavigator = new guiMultiContigNavigator(
+      r.soTitle, r.soHeading1, r.soHeading2, r.nColumns, r.soExtraButtonLabel, r.pfnExtraButton, r.pClientData,
+      nullptr, pList, nullptr, r.soHeading3, r.bExtraButtonWorksWithEmptyList);
+  pNavigator->bOwnsListAndEntries_ = true;
+  SorVel::pGlobalSorVel_->addGuiMultiContigNavigator(pNavigator);
+  return pNavigator;
+}
+
+guiMultiContigNavigator* pNavigatorOf(void* p) { return static_cast<guiMultiContigNavigator*>(p); }
+
+}  // namespace
+
+void installNavigation() {
+  gSorvelWindowHooks.pfnPopupNavigator = pPopupNavigator;
+  gSorvelWindowHooks.pfnSetNavigatorClientData = [](void* p, void* pClientData) {
+    pNavigatorOf(p)->pUserClientData_ = pClientData;
+  };
+  gSorvelWindowHooks.pfnNavigatorGotoNext = [](void* p) { pNavigatorOf(p)->gotoNextOrPreviousItem(true); };
+  gSorvelWindowHooks.pfnGoToItemInAlignedReadsWindow = [](const gotoItem* pItem) {
+    pMoveAlignedReadsWindowToItem(pItem, nullptr);
+  };
+  gNavigationHooks.pfnStartUpWithCustomNavigationFile = startUpSorvelWithCustomNavigationFile2;
+  gNavigationHooks.pfnSearchForString = searchForStringDialog;
+  gNavigationHooks.pfnCustomNavigation = askUserForCustomNavigationFileAndPopupWindowAndParseFile;
+  gNavigationHooks.pfnSearchForHighlyDiscrepantPositions = [] {
+    (new guiNavigateByHighlyDiscrepantPositions)->createWindow();
+  };
+  gNavigationHooks.pfnSearchForHighDepthOfCoverageRegions = [] { (new guiNavigateByReadDepth)->createWindow(); };
+  gNavigationHooks.pfnSearchForOligoTagsByName = [] { (new guiSearchForOligoTags)->createWindow(); };
+  gNavigationHooks.pfnSearchForTagsByComment = [] { (new guiSearchForTagsByComment)->createWindow(); };
+  gNavigationHooks.pfnTagsInAllContigs = navigateByTagsInAllContigs;
+  gNavigationHooks.pfnDeleteNavigator = [](guiMultiContigNavigator* p) { p->popDownAndDestroy(); };
+  gNavigationHooks.pfnDeleteSearchForStringDialog = [] { delete SorVel::pGlobalSorVel_->pGuiSearchForString_; };
+  gNavigationHooks.pfnContigWinClosing = guiMultiContigNavigator::contigWinClosing;
+
+  contigWinNavigationHooks& h = gContigWinNavigationHooks;
+  h.pfnSearchForOpenReadingFrames = [](ContigWin* p) {
+    delete new guiSearchForOpenReadingFrames(widOfWindow(p), p->pContig_, p);
+  };
+  h.pfnSearchForSingleStrandedRegions = [](ContigWin* p) {
+    searchForSingleStrandedRegions(widOfWindow(p), p->pContig_, p);
+  };
+  h.pfnSearchForSingleSubcloneRegions = [](ContigWin* p) {
+    searchForSingleSubcloneRegions(widOfWindow(p), p->pContig_, p);
+  };
+  h.pfnCompareReadsToReference = compareReadsToReference;
+  h.pfnCreateUnalignedHighQualityNavigator = [](ContigWin* p) {
+    createUnalignedHighQualityNavigator(widOfWindow(p), p->pContig_, p);
+  };
+  h.pfnPopupNavigatorForWindow = pPopupNavigatorForWindow;
+  h.pfnGotoNextOrPreviousItem = [](guiMultiContigNavigator* p, bool bNext) { p->gotoNextOrPreviousItem(bNext); };
+  h.pfnGetNewestNavigator = pGetNewestNavigator;
+}

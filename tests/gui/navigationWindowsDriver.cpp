@@ -1,0 +1,580 @@
+// The navigation dialogs and the navigators of an aligned reads window in
+// one process on a private X server, on a generated sample project: the
+// Search For String dialog, the highly discrepant positions dialog with
+// Save to sorvelrc, the read-depth dialog, the tag-comment search, and the
+// open-reading-frame, single-strand and reference-read navigators of a
+// window; what becomes of a window's navigators when it closes, and closing
+// all windows. Events of the windows are read from $SORVEL_TEST_EVENTS.
+#include <gtest/gtest.h>  // before the X headers, which define None
+
+#include <X11/IntrinsicP.h>
+#include <Xm/List.h>
+#include <Xm/MessageB.h>
+#include <Xm/PushB.h>
+#include <Xm/Text.h>
+#include <Xm/TextF.h>
+#include <Xm/ToggleB.h>
+#include <Xm/Xm.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "assembly.h"
+#include "baseTables.h"
+#include "contig.h"
+#include "contigWin.h"
+#include "contigWinNavigationHooks.h"
+#include "gotoList.h"
+#include "guiApp.h"
+#include "guiAssemblySaveHooks.h"
+#include "guiContigWin.h"
+#include "guiModelWindows.h"
+#include "guiMultiContigNavigator.h"
+#include "guiNavigation.h"
+#include "guiNavigationDialogs.h"
+#include "guiSearchForString.h"
+#include "guiTopWindow.h"
+#include "navigationHooks.h"
+#include "sorvel.h"
+#include "sorvelParameters.h"
+#include "sorvelResources.h"
+#include "tag.h"
+#include "tagTypes.h"
+
+namespace {
+
+using clockType = std::chrono::steady_clock;
+std::string soEventsFile;
+
+GuiApp* pApp() { return GuiApp::pGetGuiApp(); }
+SorVel* pSorVel() { return SorVel::pGlobalSorVel_; }
+sorvelParameters* pCP() { return sorvelParameters::pGlobalSorvelParameters_; }
+
+void handlePending() {
+  XtAppContext app = pApp()->appGetContext();
+  for (int n = 0; n < 3; ++n) {
+    XSync(pApp()->pGetDisplay(), False);
+    while (XtAppPending(app)) XtAppProcessEvent(app, XtIMAll);
+    usleep(10000);
+  }
+}
+
+bool bIsViewable(Widget w) {
+  if (!w || !XtIsRealized(w)) return false;
+  XWindowAttributes a;
+  return XGetWindowAttributes(XtDisplay(w), XtWindow(w), &a) && a.map_state == IsViewable;
+}
+
+bool bWaitFor(const std::function<bool()>& bCondition, int nMilliseconds = 10000) {
+  const auto tEnd = clockType::now() + std::chrono::milliseconds(nMilliseconds);
+  XtAppContext app = pApp()->appGetContext();
+  while (!bCondition()) {
+    if (clockType::now() > tEnd) return false;
+    if (XtAppPending(app))
+      XtAppProcessEvent(app, XtIMAll);
+    else
+      usleep(2000);
+  }
+  return true;
+}
+
+Widget widFindShell(const char* szName) {
+  Widget top = pApp()->widGetTopLevel();
+  for (Cardinal n = top->core.num_popups; n > 0; --n) {
+    Widget w = top->core.popup_list[n - 1];
+    if (strcmp(XtName(w), szName) == 0 && bIsViewable(w) && !w->core.being_destroyed) return w;
+  }
+  return nullptr;
+}
+
+void destroyShells(const char* szName) {
+  Widget top = pApp()->widGetTopLevel();
+  std::vector<Widget> a;
+  for (Cardinal n = 0; n < top->core.num_popups; ++n)
+    if (strcmp(XtName(top->core.popup_list[n]), szName) == 0) a.push_back(top->core.popup_list[n]);
+  for (Widget w : a) XtDestroyWidget(w);
+  handlePending();
+}
+
+void screenshot(const std::string& soName) {
+  handlePending();
+  usleep(300000);
+  handlePending();
+  const char* szDir = getenv("SORVEL_GUI_ARTIFACTS");
+  if (!szDir) return;
+  mkdir(szDir, 0777);
+  EXPECT_EQ(system(("import -window root '" + std::string(szDir) + "/" + soName + ".png' 2>/dev/null").c_str()), 0);
+}
+
+// Answers the next question box from a timer, inside the wait of the call.
+struct pendingAnswer {
+  bool bYes;
+  std::string* pQuestion;
+  clockType::time_point tGiveUp;
+};
+
+void pollQuestion(XtPointer p, XtIntervalId*) {
+  pendingAnswer* pAnswer = static_cast<pendingAnswer*>(p);
+  if (Widget shell = widFindShell("dialog_popup")) {
+    Widget dialog = XtNameToWidget(shell, "dialog");
+    XmString xms = nullptr;
+    XtVaGetValues(dialog, XmNmessageString, &xms, nullptr);
+    char* sz = static_cast<char*>(XmStringUnparse(xms, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
+    if (pAnswer->pQuestion) *pAnswer->pQuestion = sz ? sz : "";
+    XtFree(sz);
+    XmStringFree(xms);
+    XtCallCallbacks(dialog, pAnswer->bYes ? XmNokCallback : XmNcancelCallback, nullptr);
+    // The question waits for the next X event before it looks at its
+    // answer: a message sent to the main window wakes it.
+    Widget top = pApp()->widGetTopLevel();
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = XtWindow(top);
+    e.xclient.message_type = XInternAtom(XtDisplay(top), "SORVEL_TEST_WAKE", False);
+    e.xclient.format = 32;
+    XSendEvent(XtDisplay(top), XtWindow(top), False, NoEventMask, &e);
+    XFlush(XtDisplay(top));
+    delete pAnswer;
+    return;
+  }
+  if (clockType::now() > pAnswer->tGiveUp) {
+    ADD_FAILURE() << "no question asked";
+    delete pAnswer;
+    return;
+  }
+  XtAppAddTimeOut(pApp()->appGetContext(), 10, pollQuestion, pAnswer);
+}
+
+void answerNextQuestion(bool bYes, std::string* pQuestion) {
+  XtAppAddTimeOut(pApp()->appGetContext(), 10, pollQuestion,
+                  new pendingAnswer{bYes, pQuestion, clockType::now() + std::chrono::seconds(10)});
+}
+
+std::string soEvents() {
+  std::ifstream in(soEventsFile);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string soTextOf(Widget w) {
+  char* sz = XmIsTextField(w) ? XmTextFieldGetString(w) : XmTextGetString(w);
+  std::string so = sz ? sz : "";
+  XtFree(sz);
+  return so;
+}
+
+void setText(Widget w, const char* sz) {
+  if (XmIsTextField(w))
+    XmTextFieldSetString(w, const_cast<char*>(sz));
+  else
+    XmTextSetString(w, const_cast<char*>(sz));
+}
+
+std::string soMessagesOf(const std::function<void()>& call) {
+  testing::internal::CaptureStderr();
+  call();
+  handlePending();
+  return testing::internal::GetCapturedStderr();
+}
+
+void activate(Widget w) { XtCallCallbacks(w, XmNactivateCallback, nullptr); }
+
+std::vector<std::string> aListLines(Widget widList) {
+  XmString* aItems = nullptr;
+  int nItems = 0;
+  XtVaGetValues(widList, XmNitems, &aItems, XmNitemCount, &nItems, nullptr);
+  std::vector<std::string> a;
+  for (int n = 0; n < nItems; ++n) {
+    char* sz = nullptr;
+    XmStringGetLtoR(aItems[n], const_cast<char*>(XmFONTLIST_DEFAULT_TAG), &sz);
+    a.push_back(sz ? sz : "");
+    XtFree(sz);
+  }
+  return a;
+}
+
+// The newest navigator of that title, or null.
+guiMultiContigNavigator* pNavigatorTitled(const std::string& soTitle) {
+  for (int n = guiMultiContigNavigator::nGetNumberOfNavigators() - 1; n >= 0; --n)
+    if (soTitle == guiMultiContigNavigator::pGetNavigator(n)->soTitle_.data())
+      return guiMultiContigNavigator::pGetNavigator(n);
+  return nullptr;
+}
+
+int nLeftPosition(Widget w) {
+  int n = 0;
+  XtVaGetValues(w, XmNleftPosition, &n, nullptr);
+  return n;
+}
+
+// The unpadded consensus of a contig.
+std::string soUnpadded(Contig* pContig) { return pContig->soGetUnpaddedConsensus().data(); }
+
+TEST(SearchForString, DialogChecksItsFieldsAndOpensANavigatorOfHits) {
+  pSorVel()->searchForString();
+  GuiSearchForString* pDialog = pSorVel()->pGuiSearchForString_;
+  ASSERT_NE(pDialog, nullptr);
+  pSorVel()->searchForString();  // raises the same dialog
+  EXPECT_EQ(pDialog, pSorVel()->pGuiSearchForString_);
+  handlePending();
+  EXPECT_EQ(soTextOf(pDialog->widSingletsFile_), "sample.fasta.screen.singlets");
+  EXPECT_EQ(soTextOf(pDialog->widPerCentMismatch_), "5");
+
+  const std::string soQuery = soUnpadded(pSorVel()->pAssembly_->pGetContig(0)).substr(100, 20);
+  setText(pDialog->widQueryString_, soQuery.c_str());
+  screenshot("navigation_search_for_string_dialog");
+  setText(pDialog->widQueryString_, "");
+  EXPECT_NE(soMessagesOf([&] { activate(pDialog->widOKButton_); }).find("You must enter a query string"),
+            std::string::npos);
+  setText(pDialog->widQueryString_, soQuery.c_str());
+  for (const char* szBad : {"5%", "31", "-1"}) {
+    setText(pDialog->widPerCentMismatch_, szBad);
+    EXPECT_NE(soMessagesOf([&] { activate(pDialog->widOKButton_); })
+                  .find("The per cent mismatch must be between 0 and 30"),
+              std::string::npos)
+        << szBad;
+  }
+  setText(pDialog->widPerCentMismatch_, " 7 ");
+  activate(pDialog->widOKButton_);
+  guiMultiContigNavigator* pNavigator = pNavigatorTitled("Searching Contigs");
+  ASSERT_NE(pNavigator, nullptr);
+  const std::vector<std::string> aLines = aListLines(pNavigator->widList_);
+  ASSERT_GE(aLines.size(), 1u);
+  EXPECT_EQ(aLines[0].substr(0, 24), "Contig1     (consensus) ");
+  EXPECT_NE(aLines[0].find("101-120"), std::string::npos) << aLines[0];
+  EXPECT_EQ(soTextOf(pNavigator->widHeadingText_),
+            "Query string: " + soQuery + " (length: 20)  (case insensitive) \n");
+
+  // reads, with a singlets file that cannot be read
+  XmToggleButtonSetState(pDialog->widSearchJustReads_, True, True);
+  handlePending();
+  EXPECT_FALSE(pDialog->bSearchContigs_);
+  EXPECT_TRUE(XtIsSensitive(pDialog->widSingletsFile_));
+  setText(pDialog->widSingletsFile_, "nofile.singlets");
+  EXPECT_NE(soMessagesOf([&] { activate(pDialog->widOKButton_); })
+                .find("could not open nofile.singlets for read. No such file or directory (errno = 2)"),
+            std::string::npos);
+  setText(pDialog->widSingletsFile_, "");
+  activate(pDialog->widOKButton_);
+  guiMultiContigNavigator* pReads = pNavigatorTitled("Searching Reads in .screen File");
+  ASSERT_NE(pReads, nullptr);
+  EXPECT_GE(pReads->nGetNumEntries(), 1);
+  activate(pDialog->widCancelButton_);
+  handlePending();
+  EXPECT_EQ(pSorVel()->pGuiSearchForString_, nullptr);
+  destroyShells("error");
+}
+
+TEST(HighlyDiscrepantPositions, ABadNumberIsReportedAndTheSearchStillRuns) {
+  gNavigationHooks.pfnSearchForHighlyDiscrepantPositions();
+  Widget shell = widFindShell("Navigate by Highly Discrepant Regions");
+  ASSERT_NE(shell, nullptr);
+  screenshot("navigation_highly_discrepant_dialog");
+  Widget widDepth = XtNameToWidget(shell, "*NavigateByHighlyDiscrepantPositionsMaxDepthOfCoverage");
+  Widget widMin = XtNameToWidget(shell, "*NavigateByHighlyDiscrepantPositionsMinDiscrepantReads");
+  ASSERT_NE(widDepth, nullptr);
+  EXPECT_EQ(soTextOf(widDepth), "100000");
+  setText(widMin, "1");
+  setText(widDepth, "lots");
+  const std::string soMessages = soMessagesOf([&] { activate(XtNameToWidget(shell, "*Search")); });
+  EXPECT_NE(soMessages.find("NavigateByHighlyDiscrepantPositionsMaxDepthOfCoverage must be numeric but instead is: "
+                            "\"lots\""),
+            std::string::npos)
+      << soMessages;
+  EXPECT_EQ(pCP()->nNavigateByHighlyDiscrepantPositionsMaxDepthOfCoverage_, 100000);
+  EXPECT_EQ(pCP()->nNavigateByHighlyDiscrepantPositionsMinDiscrepantReads_, 1);  // read before the bad one
+  EXPECT_EQ(widFindShell("Navigate by Highly Discrepant Regions"), nullptr);  // the dialog is gone
+  guiMultiContigNavigator* pNavigator = pNavigatorTitled("Highly Discrepant Positions");
+  ASSERT_NE(pNavigator, nullptr);
+  EXPECT_EQ(soTextOf(pNavigator->widHeadingText_),
+            "min # of discrepant reads: 1, min quality: 20, \"r\": base of reference seq\n"
+            "max depth of coverage: 100000.  Ignore duplicate reads: no\n"
+            "  A           C           G           T           *              pos     contig");
+  ASSERT_NE(pNavigator->widUserButton_, nullptr);
+  const int aLeft[] = {1, 17, 34, 50, 67, 83};
+  const Widget aButtons[] = {pNavigator->widGoButton_,   pNavigator->widPrevButton_, pNavigator->widNextButton_,
+                             pNavigator->widSaveButton_, pNavigator->widUserButton_, pNavigator->widDismissButton_};
+  for (int n = 0; n < 6; ++n) EXPECT_EQ(nLeftPosition(aButtons[n]), aLeft[n]);
+  EXPECT_EQ(pNavigator->pUserClientData_, pNavigator);
+  if (pNavigator->nGetNumEntries() > 0) {
+    XmListDeselectAllItems(pNavigator->widList_);
+    EXPECT_NE(soMessagesOf([&] { activate(pNavigator->widUserButton_); }).find("you must click a position first"),
+              std::string::npos);
+  }
+  pCP()->nNavigateByHighlyDiscrepantPositionsMinDiscrepantReads_ = 2;
+  destroyShells("error");
+}
+
+TEST(HighlyDiscrepantPositions, SaveToSorvelrcAppendsOnlyTheChangedSettings) {
+  for (const char* sz : {"sorvelrc", ".sorvelrc"}) unlink(sz);
+  gNavigationHooks.pfnSearchForHighlyDiscrepantPositions();
+  Widget shell = widFindShell("Navigate by Highly Discrepant Regions");
+  ASSERT_NE(shell, nullptr);
+  Widget widSave = XtNameToWidget(shell, "*Save to sorvelrc");
+  EXPECT_NE(soMessagesOf([&] { activate(widSave); })
+                .find("All of your parameters are the same as the defaults so no need to"),
+            std::string::npos);
+  setText(XtNameToWidget(shell, "*NavigateByHighlyDiscrepantPositionsIgnoreBasesBelowThisQuality"), "12");
+  XmToggleButtonSetState(XtNameToWidget(shell, "*radio.True"), True, True);  // just list indels
+  std::string soQuestion;
+  answerNextQuestion(true, &soQuestion);
+  const std::string soMessages = soMessagesOf([&] { activate(widSave); });
+  EXPECT_NE(soMessages.find("written to sorvelrc"), std::string::npos) << soMessages;
+  // the box wraps the text at blanks: compared without white space
+  auto sDense = [](std::string so) {
+    so.erase(std::remove_if(so.begin(), so.end(), [](char c) { return isspace(static_cast<unsigned char>(c)); }),
+             so.end());
+    return so;
+  };
+  EXPECT_EQ(sDense(soQuestion), sDense("will write the following to sorvelrc :\n"
+                                       "changing \"igrore bases below this quality\" from 20 to 12\n"
+                                       "changing \"just list indels\" from false to true\n ok?"));
+  std::ifstream in("sorvelrc");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  EXPECT_EQ(ss.str(),
+            "sorvel.navigateByHighlyDiscrepantPositionsIgnoreBasesBelowThisQuality: 12\n"
+            "sorvel.navigateByHighlyDiscrepantPositionsJustListIndels: true\n");
+  // with both files there, nothing is written
+  std::ofstream(".sorvelrc") << "";
+  EXPECT_NE(soMessagesOf([&] { activate(widSave); })
+                .find("There is both a .sorvelrc and a sorvelrc in this directory.  You cannot have both.  Remove "
+                      "the .sorvelrc and try again."),
+            std::string::npos);
+  activate(XtNameToWidget(shell, "*Dismiss"));
+  handlePending();
+  EXPECT_EQ(widFindShell("Navigate by Highly Discrepant Regions"), nullptr);
+  pCP()->nNavigateByHighlyDiscrepantPositionsIgnoreBasesBelowThisQuality_ = 20;
+  pCP()->bNavigateByHighlyDiscrepantPositionsJustListIndels_ = false;
+  for (const char* sz : {"sorvelrc", ".sorvelrc"}) unlink(sz);
+  destroyShells("error");
+}
+
+TEST(ReadDepth, FieldsAreCheckedStoredAndTheNavigatorNamesTheLimits) {
+  gNavigationHooks.pfnSearchForHighDepthOfCoverageRegions();
+  Widget shell = widFindShell("Navigate by High (or Low) Depth of Coverage");
+  ASSERT_NE(shell, nullptr);
+  screenshot("navigation_read_depth_dialog");
+  Widget widQuality = XtNameToWidget(shell, "*QualityThresholdForNavigateByDepthOfCoverage");
+  Widget widDepth = XtNameToWidget(shell, "*MinDepthForNavigateByDepthOfCoverage");
+  Widget widHigh = XtNameToWidget(shell, "*NavigateByHighDepthOfCoverageNotLow");
+  EXPECT_EQ(soTextOf(widQuality), "10");
+  EXPECT_EQ(soTextOf(widDepth), "10");
+  EXPECT_TRUE(XmToggleButtonGetState(widHigh));
+  setText(widQuality, " 25 ");
+  setText(widDepth, "5x");
+  EXPECT_NE(soMessagesOf([&] { activate(XtNameToWidget(shell, "*Search")); })
+                .find("MinDepthForNavigateByDepthOfCoverage must be numeric but instead is: \"5x\""),
+            std::string::npos);
+  EXPECT_EQ(pCP()->nQualityThresholdForNavigateByDepthOfCoverage_, 25);  // stored before the bad depth
+  EXPECT_NE(widFindShell("Navigate by High (or Low) Depth of Coverage"), nullptr);
+  setText(widDepth, "3");
+  XmToggleButtonSetState(widHigh, False, False);
+  activate(XtNameToWidget(shell, "*Search"));
+  handlePending();
+  EXPECT_EQ(widFindShell("Navigate by High (or Low) Depth of Coverage"), nullptr);
+  guiMultiContigNavigator* pNavigator = pNavigatorTitled("Low Depth of Coverage Regions");
+  ASSERT_NE(pNavigator, nullptr);
+  EXPECT_EQ(soTextOf(pNavigator->widHeadingText_),
+            "regions with at most 3 reads\nof at least quality 25  Regions combined if this close: 50");
+  EXPECT_FALSE(pCP()->bNavigateByHighDepthOfCoverageNotLow_);
+  pCP()->bNavigateByHighDepthOfCoverageNotLow_ = true;
+  pCP()->nQualityThresholdForNavigateByDepthOfCoverage_ = 10;
+  pCP()->nMinDepthForNavigateByDepthOfCoverage_ = 10;
+  destroyShells("error");
+}
+
+TEST(TagSearches, CommentSearchOpensANavigatorAndAMissListsNothing) {
+  gNavigationHooks.pfnSearchForTagsByComment();
+  Widget shell = widFindShell("Search for String in Tag Comments");
+  ASSERT_NE(shell, nullptr);
+  Widget widText = XtNameToWidget(shell, "*string_in_comment");
+  setText(widText, "synthetic");
+  activate(widText);
+  guiMultiContigNavigator* pNavigator = pNavigatorTitled("tags with comments containing synthetic");
+  ASSERT_NE(pNavigator, nullptr);
+  EXPECT_GE(pNavigator->nGetNumEntries(), 1);
+  setText(widText, "no tag says this");
+  EXPECT_NE(soMessagesOf([&] { activate(XtNameToWidget(shell, "*search")); })
+                .find("no tags with comment containing no tag says this"),
+            std::string::npos);
+  activate(XtNameToWidget(shell, "*cancel"));
+  handlePending();
+  EXPECT_EQ(widFindShell("Search for String in Tag Comments"), nullptr);
+  destroyShells("error");
+}
+
+TEST(TagSearches, TagsOfChosenTypesComeContigByContigThenTypeByType) {
+  RWTValOrderedVector<RWCString> aTypes;
+  aTypes.append("polymorphism");
+  aTypes.append("comment");
+  navigateByTagsInAllContigs2(aTypes);
+  guiMultiContigNavigator* pNavigator = pNavigatorTitled("polymorphism comm... tags in all contigs");
+  ASSERT_NE(pNavigator, nullptr);
+  EXPECT_EQ(soTextOf(pNavigator->widHeadingText_),
+            "Contig      Read                   Consensus       Tag Comment\n"
+            "Name        Name                   Positions    Length ");
+  // contig by contig in the assembly's order, then by type as chosen, then
+  // by position
+  std::vector<std::pair<int, int>> aGroups;  // contig index, type index
+  int nPosition = 0;
+  for (int n = 1; n <= pNavigator->nGetNumEntries(); ++n) {
+    const gotoItem* p = pNavigator->pGetEntry(n);
+    const bool bComment = strstr(p->soFullDescription_.data(), "polymorphism") == nullptr;
+    const std::pair<int, int> g(pSorVel()->pAssembly_->dapContigs_.indexByPointers(p->pContig_), bComment ? 1 : 0);
+    if (aGroups.empty() || aGroups.back() != g) {
+      if (!aGroups.empty()) EXPECT_LT(aGroups.back(), g) << n;
+      aGroups.push_back(g);
+    } else {
+      EXPECT_LE(nPosition, p->nPaddedStart_) << n;
+    }
+    nPosition = p->nPaddedStart_;
+  }
+  EXPECT_GE(aGroups.size(), 3u);
+  pNavigator->popDownAndDestroy();
+  handlePending();
+}
+
+TEST(WindowNavigators, BelongToTheWindowAndOutliveIt) {
+  SorVel* pS = pSorVel();
+  pS->closeAllWindows();
+  handlePending();
+  Contig* pContig = pS->pAssembly_->pGetContig(0);
+  ContigWin* pWin = pS->pPutContigInAContigWin(pContig, 100);
+  handlePending();
+  contigWinNavigationHooks& h = gContigWinNavigationHooks;
+
+  h.pfnSearchForOpenReadingFrames(pWin);
+  guiMultiContigNavigator* pOrf = pNavigatorTitled("Open Reading Frames");
+  ASSERT_NE(pOrf, nullptr);
+  EXPECT_EQ(pWin->pGuiMultiContigNavigator_, pOrf);
+  EXPECT_EQ(pOrf->pContigWin_, pWin);
+  const std::vector<std::string> aLines = aListLines(pOrf->widList_);
+  ASSERT_GE(aLines.size(), 2u);
+  EXPECT_GE(std::stoi(aLines[0]), std::stoi(aLines[1]));  // longest first
+  EXPECT_EQ(soTextOf(pOrf->widHeadingText_),
+            " Length   Reading    Start          End\n          Frame        Pos          Pos");
+  activate(pOrf->widNextButton_);
+  handlePending();
+  EXPECT_NE(soEvents().find("navigator goes to 1: " + aLines[0]), std::string::npos);
+  // the window's own Next and Prev step its navigator
+  GuiContigWin* pGui = static_cast<GuiContigWin*>(pWin->pGuiContigWin_);
+  activate(XtNameToWidget(pGui->widForm_, "Next"));
+  handlePending();
+  EXPECT_NE(soEvents().find("navigator goes to 2: " + aLines[1]), std::string::npos);
+  activate(XtNameToWidget(pGui->widForm_, "Prev"));
+  handlePending();
+  EXPECT_EQ(pOrf->nCurrentPosition_, 1);
+  screenshot("navigation_open_reading_frames");
+
+  h.pfnSearchForSingleStrandedRegions(pWin);
+  guiMultiContigNavigator* pStrand =
+      pNavigatorTitled("Regions Covered by Only 1 Strand and Only 1 Chemistry (or None at All)");
+  ASSERT_NE(pStrand, nullptr);
+  EXPECT_EQ(pWin->pGuiMultiContigNavigator_, pStrand);
+
+  h.pfnCompareReadsToReference(pWin);
+  Widget shell = nullptr;
+  ASSERT_TRUE(bWaitFor([&] {
+    for (Cardinal n = 0; !shell && n < pWin->pGuiContigWin_->widTopLevel_->core.num_popups; ++n)
+      if (strcmp(XtName(pWin->pGuiContigWin_->widTopLevel_->core.popup_list[n]), "reference") == 0)
+        shell = pWin->pGuiContigWin_->widTopLevel_->core.popup_list[n];
+    return shell != nullptr;
+  }));
+  Widget widName = XtNameToWidget(shell, "*Reference Read");
+  const std::string soRead = pContig->apLocatedFragment_[0]->soGetName().data();
+  setText(widName, (soRead + " ").c_str());
+  EXPECT_NE(soMessagesOf([&] { activate(XtNameToWidget(shell, "*OK")); })
+                .find("could not find read " + soRead + " \n"),
+            std::string::npos);
+  setText(widName, soRead.c_str());
+  activate(XtNameToWidget(shell, "*OK"));
+  guiMultiContigNavigator* pReference = pNavigatorTitled("Discrepancies with " + soRead);
+  ASSERT_NE(pReference, nullptr);
+  EXPECT_EQ(pWin->pGuiMultiContigNavigator_, pReference);
+  activate(XtNameToWidget(shell, "*Cancel"));
+  handlePending();
+
+  // The window goes: its navigators stay and find or open windows per entry.
+  const int nRegistered = pS->apGuiMultiContigNavigator_.length();
+  pWin->deleteIfOK();
+  handlePending();
+  EXPECT_EQ(pS->apGuiMultiContigNavigator_.length(), nRegistered + 3);
+  EXPECT_EQ(pOrf->pContigWin_, nullptr);
+  EXPECT_EQ(pS->apContigWin_.length(), 0);
+  activate(pOrf->widNextButton_);
+  handlePending();
+  ASSERT_EQ(pS->apContigWin_.length(), 1);
+  EXPECT_EQ(pS->apContigWin_[0]->pContig_, pContig);
+
+  // Closing all windows closes every navigator too.
+  pS->closeAllWindows();
+  handlePending();
+  EXPECT_EQ(guiMultiContigNavigator::nGetNumberOfNavigators(), 0);
+  EXPECT_EQ(pS->apGuiMultiContigNavigator_.length(), 0);
+  EXPECT_EQ(pS->apContigWin_.length(), 0);
+  destroyShells("error");
+}
+
+}  // namespace
+
+bool bAllTestsRan = false;
+
+void refuseEarlyExit() {
+  if (!bAllTestsRan) _exit(5);
+}
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  atexit(refuseEarlyExit);
+  alarm(150);
+  char szHome[] = "/tmp/sorvelNavigationWindowsXXXXXX";
+  if (!mkdtemp(szHome)) return 2;
+  setenv("HOME", szHome, 1);
+  setenv("SORVEL_HOME", szHome, 1);
+  soEventsFile = std::string(szHome) + "/events";
+  setenv("SORVEL_TEST_EVENTS", soEventsFile.c_str(), 1);
+  unsetenv("SORVEL_PARAMETERS");
+  const std::string soProject = std::string(szHome) + "/p";
+  if (system((std::string(MAKE_SAMPLE_PROJECT) + " --out " + soProject +
+              " --reads 60 --contigs 2 --read-length 300 >/dev/null")
+                 .c_str()) != 0)
+    return 2;
+  if (chdir((soProject + "/edit_dir").c_str()) != 0) return 2;
+  setComplementBaseTable();
+  setNumberFromBaseTable();
+  setNotACGTTable();
+  sorvelResources::getSorvelResources();
+  new sorvelParameters(sorvelResources::pCurrentResources_);
+  sorvelParameters::pfnIsAValidTagType_ = bIsARegisteredTagType;
+  installContigWins();
+  installNavigation();
+  installModelWindows();
+  saveTagTypes(sorvelResources::pCurrentResources_);
+  sorvelParameters::pGlobalSorvelParameters_->bUsePhdFiles_ = true;
+
+  installMainWindowMaker();
+  installAssemblySaveHooks();
+  static char szProgram[] = "sorvel";
+  char* aszArgs[] = {szProgram, nullptr};
+  GuiApp* pGuiApp = new GuiApp("sorvel", 1, aszArgs, true);
+  SorVel* pSorVel = new SorVel();
+  pGuiApp->makeVisible();
+  pSorVel->openAssemblyFile("sample.fasta.screen.ace.1");
+  pSorVel->updateContigListOnMainSorvelWindow();
+  if (!bWaitFor([pGuiApp] { return bIsViewable(pGuiApp->widGetTopLevel()); })) return 2;
+  const int nResult = RUN_ALL_TESTS();
+  bAllTestsRan = true;
+  system(("rm -rf '" + std::string(szHome) + "'").c_str());
+  return nResult;
+}
