@@ -255,6 +255,11 @@ void assemblyView::drawEverything(bool bRecalculate, bool bClearFirst) {
     so += " descriptions";
     for (int s = 0; s < aScaffolds_.length(); ++s) so += " " + aScaffolds_[s]->soGetDescription();
     recordAssemblyViewEvent(so);
+    // a pixel on a pair glyph, for tests that click one
+    if (aArrayOfFwdRevPairTriangles_.length() > 0) {
+      const viewPoint& apex = aArrayOfFwdRevPairTriangles_[0]->xpoints_[1];
+      recordAssemblyViewEvent(soFormat("first triangle apex at %d %d", apex.x, apex.y));
+    }
   }
 }
 

@@ -22,6 +22,8 @@
 #include "guiApp.h"
 #include "guiAssemblyViewDialogs.h"
 #include "guiColorText.h"
+#include "guiMultiContigNavigator.h"
+#include "gotoList.h"
 #include "guiTextBox.h"
 #include "guiUtilities.h"
 #include "soFormat.h"
@@ -483,15 +485,28 @@ void GuiAssemblyView::drawString(GuiColorText* pColor, int nX, int nY, const RWC
 
 namespace {
 
-void* showClickedPairsNavigator(assemblyView*, void*, gotoList* pList) {
-  navigatorRequest request;
-  request.soTitle = "Clicked Forward/Reverse Pairs";
-  request.soHeading1 = "read strand left right";
-  request.nColumns = 75;
-  request.soExtraButtonLabel = "Pull Out Reads";
-  request.pfnExtraButton = [](const gotoItem*, void*) { popupFeatureNotAvailable("Pull Out Reads"); };
-  modelPopupNavigator(pList, request);
-  return nullptr;
+// Part 14.120: the view's own navigator (Part 13.102), made at the first
+// click that chooses a pair, then emptied, refilled and raised; it owns its
+// list and entries and is not registered with SorVel.
+void* showClickedPairsNavigator(assemblyView* pView, void* pExisting, gotoList* pList) {
+  auto* pNavigator = static_cast<guiMultiContigNavigator*>(pExisting);
+  const bool bExisted = pNavigator != nullptr;
+  if (bExisted) {
+    pNavigator->pGotoList_->apGotoItem_.clearAndDestroy();
+    pNavigator->nCurrentPosition_ = -1;
+  } else {
+    pNavigator = new guiMultiContigNavigator(
+        "Clicked Forward/Reverse Pairs", "read strand left right", "", 75, "Pull Out Reads",
+        [](const gotoItem*, void*) { popupFeatureNotAvailable("Pull Out Reads"); }, pView, nullptr, nullptr,
+        nullptr, "", false);
+    pNavigator->bOwnsListAndEntries_ = true;
+    pNavigator->pAssemblyView_ = pView;
+  }
+  for (int n = 0; n < pList->nGetNumGotoItems(); ++n) pNavigator->appendToList(pList->apGotoItem_[n]);
+  delete pList;  // the entries now belong to the navigator's list
+  pNavigator->displayList(false);
+  if (bExisted) pNavigator->raiseWindow();
+  return pNavigator;
 }
 
 }  // namespace
@@ -506,6 +521,10 @@ void installAssemblyView() {
   hooks.pfnAssemblyViewDrawClickedObjects = [](assemblyView* p, bool bShow) { p->drawClickedObjects(bShow); };
   assemblyViewHooks& view = getAssemblyViewHooks();
   view.pfnShowClickedPairsNavigator = showClickedPairsNavigator;
+  view.pfnDeleteNavigator = [](void* p) { delete static_cast<guiMultiContigNavigator*>(p); };
+  guiMultiContigNavigator::pfnAssemblyViewNavigatorGone_ = [](assemblyView* pView, guiMultiContigNavigator* p) {
+    if (pView->pNavigator_ == p) pView->pNavigator_ = nullptr;
+  };
   view.pfnOpenIncludeContigsDialog = popupIncludeContigsDialog;
   view.pfnOpenTagTypesDialog = popupTagTypesDialog;
   view.pfnViewClosing = assemblyViewDialogsViewClosing;

@@ -54,6 +54,15 @@ std::vector<std::string> aMessages(const std::string& soEvents) {
   return a;
 }
 
+// The entry counts of the clicked-pairs navigator's "navigator shown" lines.
+std::vector<int> aNavigatorCounts(const std::string& soEvents) {
+  std::vector<int> a;
+  const std::regex re(R"(navigator shown: Clicked Forward/Reverse Pairs \((\d+) entries\))");
+  for (std::sregex_iterator it(soEvents.begin(), soEvents.end(), re), end; it != end; ++it)
+    a.push_back(std::stoi((*it)[1]));
+  return a;
+}
+
 TEST_F(AssemblyView, OpensAtStartUpDescribesThePointerPlaceAndFlashesAFoundContig) {
   editorRun r(soEditDir_, {"-ace", szAce}, szSettings);
   ASSERT_TRUE(r.bWaitForEvent("assemblyView redraw scaffolds 2 rows 2", 60000)) << r.soEventsText();
@@ -83,6 +92,25 @@ TEST_F(AssemblyView, OpensAtStartUpDescribesThePointerPlaceAndFlashesAFoundConti
     if (so.find("click MB3") != std::string::npos) soPlace = so;
   EXPECT_TRUE(std::regex_match(soPlace, std::regex(R"(Contig\d+c?: \d+ click MB3 read depth: \d+ .*)"))) << soPlace;
   screenshotWindow("assemblyViewPointing", "Assembly View");
+
+  // a left click on a pair glyph opens the view's own navigator with a
+  // line per read of the pair's template; a second click reloads the same
+  // navigator; a click on empty space empties it
+  const std::string soApex = r.soEventsText();
+  ASSERT_TRUE(std::regex_search(soApex, m, std::regex(R"(first triangle apex at (-?\d+) (-?\d+))"))) << soApex;
+  const int nApexX = nAreaX + std::stoi(m[1]), nApexY = nAreaY + std::stoi(m[2]);
+  nRun("xdotool mousemove " + std::to_string(nApexX) + " " + std::to_string(nApexY) + " click 1");
+  ASSERT_TRUE(bWaitFor([&] { return aNavigatorCounts(r.soEventsText()).size() >= 2; })) << r.soEventsText();
+  // made empty, then filled
+  EXPECT_EQ(aNavigatorCounts(r.soEventsText())[0], 0);
+  EXPECT_GE(aNavigatorCounts(r.soEventsText())[1], 2) << r.soEventsText();
+  nRun("sleep 1");
+  screenshotWindow("assemblyViewClickedPairs", "Clicked Forward/Reverse Pairs");
+  // the navigator opens over the main window, which may cover the view
+  nRun("xdotool search --onlyvisible --name 'Clicked Forward/Reverse Pairs' windowunmap --sync");
+  nRun("xdotool mousemove " + std::to_string(nAreaX + 5) + " " + std::to_string(nAreaY + 5) + " click 1");
+  ASSERT_TRUE(bWaitFor([&] { return aNavigatorCounts(r.soEventsText()).size() >= 3; })) << r.soEventsText();
+  EXPECT_EQ(aNavigatorCounts(r.soEventsText())[2], 0);
 
   // Find Contig: a contig's number typed into the field, then Enter
   nRun("xdotool mousemove " + std::to_string(nFieldX + 10) + " " + std::to_string(nFieldY + 8) +
