@@ -539,6 +539,9 @@ TEST_F(guiDialogs, yesNoAnsweredByKeyAndByClickAndCloseRequestRefused) {
                 "Please use one of dismiss/cancel/yes/no/ok\nbuttons to close the window");
       EXPECT_TRUE(bIsViewable(shell));
       XtDestroyWidget(errorShell);
+      // The box must be gone from the screen before the click, or the
+      // click may land on it instead of the question's button.
+      settle();
       clickOn(widChild(shell, "dialog.Cancel"));
     });
   });
