@@ -20,6 +20,7 @@
 
 #include "assembly.h"
 #include "baseTables.h"
+#include "benchParameters.h"
 #include "clScaffold.h"
 #include "gotoList.h"
 #include "modelWindows.h"
@@ -37,17 +38,7 @@ std::string soProjectDir(long nReads) { return "/tmp/sorvel-mate-bench-" + std::
 
 void makeParameters() {
   if (sorvelParameters::pGlobalSorvelParameters_) return;
-  static sorvelResources record;
-  for (int i = 0; aszFallbackSorvelResources[i]; ++i)
-    sorvelResources::parseResourceLine(&record, RWCString(aszFallbackSorvelResources[i]), true, false);
-  record.filShowReadsInAlignedReadsWindowOrderedByThisFile_ = "/nonexistent-dir/readOrder.txt";
-  setComplementBaseTable();
-  setErrorRateFromQuality();
-  sorvelParameters::pfnIsAValidTagType_ = [](const RWCString&) { return true; };
-  new sorvelParameters(&record);
-  sorvelParameters::pGlobalSorvelParameters_->bUsePhdFiles_ = true;
-  sorvelParameters::pGlobalSorvelParameters_->bPrintContigEndPairInfo_ = false;
-  getTagHooks().pfnIsAValidTagType = [](const RWCString&) { return true; };
+  pMakeBenchParameters()->bPrintContigEndPairInfo_ = false;
   getModelWindowHooks().pfnPopupNavigator = [](gotoList* pList, const navigatorRequest&) -> void* {
     nLastEntries = pList->nGetNumGotoItems();
     deleteGotoListAndItems(pList);

@@ -29,6 +29,7 @@
 
 #include "assembly.h"
 #include "benchChild.h"
+#include "benchParameters.h"
 #include "baseTables.h"
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
@@ -45,17 +46,7 @@ std::string soEditDir() { return soProjectDir() + "/edit_dir"; }
 const char szAce[] = "sample.fasta.screen.ace.1";
 
 
-void makeParameters() {
-  static sorvelResources record;
-  for (int i = 0; aszFallbackSorvelResources[i]; ++i)
-    sorvelResources::parseResourceLine(&record, RWCString(aszFallbackSorvelResources[i]), true, false);
-  record.filShowReadsInAlignedReadsWindowOrderedByThisFile_ = "/nonexistent-dir/readOrder.txt";
-  setComplementBaseTable();
-  sorvelParameters::pfnIsAValidTagType_ = [](const RWCString&) { return true; };
-  new sorvelParameters(&record);
-  sorvelParameters::pGlobalSorvelParameters_->bUsePhdFiles_ = true;
-  getTagHooks().pfnIsAValidTagType = [](const RWCString&) { return true; };
-}
+void makeParameters() { pMakeBenchParameters(); }
 
 void report(benchmark::State& state, const childResult& r) {
   if (!r.bOk) {

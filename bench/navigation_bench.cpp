@@ -17,43 +17,25 @@
 #include <unistd.h>
 
 #include "assembly.h"
-#include "baseTables.h"
 #include "benchChild.h"
+#include "benchParameters.h"
 #include "contig.h"
 #include "gotoList.h"
 #include "openReadingFrames.h"
 #include "problemGotoLists.h"
-#include "sorvelParameters.h"
-#include "sorvelResources.h"
-#include "sorvelSettingsTable.h"
 #include "stringSearch.h"
-#include "tagType.h"
 
 namespace {
 
 std::string soProgramDir;
 long nReadsUnused = 100000;
 
-void makeParameters() {
-  if (sorvelParameters::pGlobalSorvelParameters_) return;
-  static sorvelResources record;
-  for (int i = 0; aszFallbackSorvelResources[i]; ++i)
-    sorvelResources::parseResourceLine(&record, RWCString(aszFallbackSorvelResources[i]), true, false);
-  record.filShowReadsInAlignedReadsWindowOrderedByThisFile_ = "/nonexistent-dir/readOrder.txt";
-  setComplementBaseTable();
-  setNumberFromBaseTable();
-  sorvelParameters::pfnIsAValidTagType_ = [](const RWCString&) { return true; };
-  new sorvelParameters(&record);
-  sorvelParameters::pGlobalSorvelParameters_->bUsePhdFiles_ = true;
-  getTagHooks().pfnIsAValidTagType = [](const RWCString&) { return true; };
-}
-
 // The loaded project of that many reads, made the current assembly.
 Assembly* pProject(long nReads) {
   static std::map<long, Assembly*> m;
   Assembly*& p = m[nReads];
   if (!p) {
-    makeParameters();
+    pMakeBenchParameters();
     if (!bMakeBenchProjectIfNecessary(soProgramDir, nReads)) return nullptr;
     char szHere[4096];
     if (!getcwd(szHere, sizeof(szHere))) return nullptr;
