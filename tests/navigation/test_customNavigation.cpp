@@ -128,6 +128,31 @@ TEST_F(readerFixture, EveryKindOfRegionBecomesItsEntry) {
   EXPECT_EQ(aExpected, aRegions(l));
 }
 
+TEST_F(readerFixture, LongLinesAreReadWhole) {
+  // a comment of 20,000 characters stays one line: the comment is whole
+  // and the lines after it keep their numbers
+  const std::string sComment(20000, 'c');
+  const std::string s = sWrite("long.nav", "BEGIN_REGION\nTYPE: CONSENSUS\nCONTIG: Contig1\nUNPADDED_CONS_POS: 1 2\n"
+                                           "COMMENT: " + sComment + "\nEND_REGION\nBEGIN_REGION\nTYPE: CONSENSUS\n");
+  gotoList l;
+  RWCString soTitle;
+  try {
+    readCustomNavigationFile(FileName(s.c_str()), soTitle, &l);
+    FAIL();
+  } catch (SysRequestFailed& e) {
+    EXPECT_NE(std::string::npos, std::string(e.szGetMessage()).find(" at line 8.  \nLine: \n"
+                                                                     "premature end of file while looking for "
+                                                                     "CONTIG:"));
+  }
+  readCustomNavigationFile(FileName(sWrite("long2.nav", "BEGIN_REGION\nTYPE: CONSENSUS\nCONTIG: Contig1\n"
+                                                       "UNPADDED_CONS_POS: 1 2\nCOMMENT: " + sComment +
+                                                       "\nEND_REGION\n").c_str()),
+                           soTitle, &l);
+  ASSERT_EQ(1, l.nGetNumGotoItems());
+  EXPECT_EQ(sComment, std::string(l.apGotoItem_[0]->soDescription_.data()));
+  l.apGotoItem_.clearAndDestroy();
+}
+
 TEST_F(readerFixture, TitlesAndFilesWithoutRegions) {
   struct {
     const char* szText;

@@ -156,6 +156,21 @@ TEST(StringSearch, ExactHitsInConsensusReadsAndSinglets) {
   system(("rm -rf '" + sDir + "'").c_str());
 }
 
+TEST(StringSearch, ALongSingletHeaderStaysAHeader) {
+  testAssembly a;
+  const std::string sDir = sTempDir();
+  const std::string sSinglets = sDir + "/s.singlets";
+  std::ofstream(sSinglets) << ">long " << std::string(5000, 'a') << "\nttacgtt\n";
+  testing::internal::CaptureStdout();
+  collected c;
+  searchAllReads("acg", c.sink(), nSearchMethodExact, 0, FileName(sSinglets.c_str()));
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ((std::vector<hit>{{"", 3, 5, "3-5 in read long in singlets file (uncomplemented)"},
+                              {"", 4, 6, "4-6 in read long in singlets file (complemented)"}}),
+            c.aHits());
+  system(("rm -rf '" + sDir + "'").c_str());
+}
+
 TEST(StringSearch, ApproximateHitsByCharacterClassWithAlignments) {
   testAssembly a;
   a.pAddContig("Contig1", "ttttacgxacgttttt");
