@@ -738,8 +738,12 @@ void guiTopWindow::userPressedReturnInReadWithAsterisks() {
   // The list dialog of matching reads belongs to the aligned reads window.
   recordTestEvent("pattern " + soStripped + " matches " +
                   RWCString(std::to_string(pChooser->nGetNumberOfEntries()).c_str()) + " reads");
-  delete pChooser;
-  popupFeatureNotAvailable("The list of matching reads");
+  if (!gSorvelWindowHooks.pfnShowChoiceOfReads) {
+    delete pChooser;
+    popupFeatureNotAvailable("The list of matching reads");
+    return;
+  }
+  gSorvelWindowHooks.pfnShowChoiceOfReads(pChooser);
 }
 
 void guiTopWindow::userPressedReturnInEnterContigName() {

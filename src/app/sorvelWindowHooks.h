@@ -14,6 +14,7 @@
 class bamView;
 
 class assemblyView;
+class ChooseContig;
 class Contig;
 class ContigWin;
 class EditAction;
@@ -71,6 +72,10 @@ struct sorvelWindowHooks {
 
   // Opens (or raises) the dialog that chooses the hidden tag types.
   void (*pfnHideSomeTagTypes)() = nullptr;
+
+  // The "Click on a Read" list of the reads a name pattern matched; it
+  // takes the list over.
+  void (*pfnShowChoiceOfReads)(ChooseContig* pChooser) = nullptr;
 
   // Deletes a window (it leaves SorVel's list in its destructor).
   void (*pfnDeleteContigWin)(ContigWin* pContigWin) = nullptr;

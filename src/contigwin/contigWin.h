@@ -24,6 +24,8 @@ class Contig;
 class ContigView;
 class ContigWinDisplay;
 class EditAction;
+class gotoItem;
+class gotoList;
 class GuiColorText;
 class LocatedFragment;
 class TedWin;
@@ -300,6 +302,20 @@ class ContigWin {
   // The fixed-reads menu: only the unfix item of the read pressed.
   void fillPopupMenuFixedReads(popupMenuFilling& filling);
 
+  // ---- navigators ----
+  void createMultiProblemNavigator();
+  void createLowConsensusQualityNavigator();
+  void createHighQualityDiscrepancyNavigator(bool bExcludeCompressionOrG_dropoutTags, bool bExcludeMostPads);
+  void createEditedNavigator();
+  void createEditedButNotNsNavigator();
+  // Asks for a tag type, then lists those tags in the contig's order.
+  void createTagsNavigator();
+  void createUnalignedHighQualityNavigator2();
+  // The exons of the highlighted reads in a navigator whose extra button
+  // goes to an exon's right end.
+  void navigateByExonsInHighlightedReads();
+  void gotoRightEndOfExon(const gotoItem* pItem);
+
   // ---- splice sites ----
   // The cursor to the read's next (previous) splice site from the padded
   // position, or to its last (first) position; the bell when there is none.
@@ -406,5 +422,13 @@ void chooseReadListOptions(const std::vector<RWCString>& aWords, const std::vect
 // the one pattern (if any) are marked.
 void tellQuelpNotToOverlapReadsDiscrepantAtThisLocation(ContigView* pView, int p, bool bAdvise, ContigWin* pWin);
 void tryToHelpUserToTellQuelpToNotOverlapDiscrepantReads(ContigView* pView, int p, Widget parent);
+
+// The exons of the contig's highlighted reads as navigation entries, in the
+// contig's read order, each read's exons left to right and numbered in its
+// direction of sequencing (an intron is a run of 30 pads); how many reads
+// are highlighted, and whether any has an intron.
+gotoList* pMakeListOfExonsInHighlightedReads(Contig* pContig, int& nHighlightedReads, bool& bSomeIntron);
+// The extra button of the exon navigator; the client data is the window.
+void cbGotoExonRightEnd(const gotoItem* pItem, void* pContigWin);
 
 #endif

@@ -289,6 +289,9 @@ class ContigWinDisplay {
   // A question with several buttons; the index of the one pressed.
   virtual int nAskByButton(const RWCString& soTitle, const RWCString& soQuestion,
                            const std::vector<RWCString>& aButtonLabels) = 0;
+  // The modal "Select Tag Type" chooser over the types of reads and of
+  // the consensus; false when it was cancelled.
+  virtual bool bChooseTagType(RWCString& soType) = 0;
   virtual void openAddTrackDialog() = 0;
   virtual void openEditTrackDialog(customTrack* pTrack) = 0;
   virtual void openHighlightReadsWithStringDialog() = 0;

@@ -8,6 +8,7 @@
 #include "rwcstring.h"
 
 class ContigWin;
+class gotoItem;
 class gotoList;
 class guiMultiContigNavigator;
 
@@ -24,6 +25,12 @@ struct contigWinNavigationHooks {
   guiMultiContigNavigator* (*pfnPopupNavigatorForWindow)(ContigWin* pContigWin, gotoList* pList,
                                                          const RWCString& soTitle, const RWCString& soHeading1,
                                                          const RWCString& soHeading2, bool bSortFirst) = nullptr;
+  // The same with an extra button that calls the callback with the
+  // selected entry and the client data; the list is shown as it is.
+  guiMultiContigNavigator* (*pfnPopupNavigatorWithButtonForWindow)(
+      ContigWin* pContigWin, gotoList* pList, const RWCString& soTitle, const RWCString& soHeading1,
+      const RWCString& soHeading2, const RWCString& soButtonLabel,
+      void (*pfnButton)(const gotoItem* pSelected, void* pClientData), void* pClientData) = nullptr;
   // Steps a navigator as its Next (true) or Prev (false) button does.
   void (*pfnGotoNextOrPreviousItem)(guiMultiContigNavigator* pNavigator, bool bNext) = nullptr;
   // The newest navigator registered with the application, or null.

@@ -33,6 +33,7 @@
 #include "filename.h"
 #include "guiApp.h"
 #include "guiChangeColor.h"
+#include "guiChoiceOfReadsForAlignedReads.h"
 #include "contigWinInformation.h"
 #include "guiGetUserDefinedTagInfo.h"
 #include "guiHideSomeTagTypes.h"
@@ -95,15 +96,19 @@ const windowItem aFileMenu[] = {
 };
 
 const windowItem aNavigateMenu[] = {
-    {"Low Cons/High Qual Discrep/Single Stranded/Single Subclone/Unaligned High", nullptr},
-    {"Low consensus quality", nullptr},
-    {"High quality discrepancies (in aligned region)", nullptr},
-    {"High quality discrepancies as above, but omitting tagged compressions and G_dropouts", nullptr},
-    {"High quality discrepancies as above, but omitting most pads", nullptr},
-    {"Edits", nullptr},
-    {"Edits but not n's", nullptr},
-    {"Tags", nullptr},
-    {"Unaligned High Quality Regions", nullptr},
+    {"Low Cons/High Qual Discrep/Single Stranded/Single Subclone/Unaligned High",
+     [](GuiContigWin* p) { p->pContigWin_->createMultiProblemNavigator(); }},
+    {"Low consensus quality", [](GuiContigWin* p) { p->pContigWin_->createLowConsensusQualityNavigator(); }},
+    {"High quality discrepancies (in aligned region)",
+     [](GuiContigWin* p) { p->pContigWin_->createHighQualityDiscrepancyNavigator(false, false); }},
+    {"High quality discrepancies as above, but omitting tagged compressions and G_dropouts",
+     [](GuiContigWin* p) { p->pContigWin_->createHighQualityDiscrepancyNavigator(true, false); }},
+    {"High quality discrepancies as above, but omitting most pads",
+     [](GuiContigWin* p) { p->pContigWin_->createHighQualityDiscrepancyNavigator(true, true); }},
+    {"Edits", [](GuiContigWin* p) { p->pContigWin_->createEditedNavigator(); }},
+    {"Edits but not n's", [](GuiContigWin* p) { p->pContigWin_->createEditedButNotNsNavigator(); }},
+    {"Tags", [](GuiContigWin* p) { p->pContigWin_->createTagsNavigator(); }},
+    {"Unaligned High Quality Regions", [](GuiContigWin* p) { p->pContigWin_->createUnalignedHighQualityNavigator2(); }},
     {"Regions covered by only 1 strand and only 1 chemistry (or none at all)",
      [](GuiContigWin* p) { navigationCommand(gContigWinNavigationHooks.pfnSearchForSingleStrandedRegions, p); }},
     {"Regions covered by only 1 subclone (or none at all)",
@@ -122,7 +127,7 @@ const windowItem aNavigateMenu[] = {
      }},
     {"Compare reads to reference sequence",
      [](GuiContigWin* p) { navigationCommand(gContigWinNavigationHooks.pfnCompareReadsToReference, p); }},
-    {"Exons in highlighted reads", nullptr},
+    {"Exons in highlighted reads", [](GuiContigWin* p) { p->pContigWin_->navigateByExonsInHighlightedReads(); }},
 };
 
 const windowItem aInfoMenu[] = {
@@ -835,6 +840,9 @@ void installContigWins() {
     return pMakeGuiColorText(szForeground, szBackground);
   };
   GuiApp::pfnLightBackgroundForOpenWindows_ = lightBackgroundForOpenWindows;
+  gSorvelWindowHooks.pfnShowChoiceOfReads = [](ChooseContig* pChooser) {
+    (new guiChoiceOfReadsForAlignedReads(pChooser))->popup();
+  };
   trackColorMakers& makers = getTrackColorMakers();
   makers.pfnByName = pMakeGuiColorText;
   makers.pfnByRGB = [](int nRed, int nGreen, int nBlue) { return new GuiColorText(nRed, nGreen, nBlue); };

@@ -189,6 +189,7 @@ class GuiContigWin : public ContigWinDisplay {
   // ---- dialogs the window's commands open ----
   int nAskByButton(const RWCString& soTitle, const RWCString& soQuestion,
                    const std::vector<RWCString>& aButtonLabels) override;
+  bool bChooseTagType(RWCString& soType) override;
   void openAddTrackDialog() override;
   void openEditTrackDialog(customTrack* pTrack) override;
   void openHighlightReadsWithStringDialog() override;

@@ -9,6 +9,7 @@
 #include "guiColorText.h"
 #include "guiContigWin.h"
 #include "guiEditTrack.h"
+#include "guiGetTagType.h"
 #include "guiHighlightReadsWithMotif.h"
 #include "guiQuestions.h"
 
@@ -82,6 +83,15 @@ int GuiContigWin::nAskByButton(const RWCString& soTitle, const RWCString& soQues
   for (const RWCString& so : aButtonLabels) aLabels.append(so);
   bool bCheckBox = false;
   return nGuiGetAnswerByButton(soTitle, soQuestion, aLabels, "", bCheckBox);
+}
+
+bool GuiContigWin::bChooseTagType(RWCString& soType) {
+  guiGetTagType chooser;
+  bool bCancelled = false;
+  RWCString soComment, soContigName;
+  chooser.popupBoxAndWaitForUserToSelectTagType(soType, bCancelled, false, tagType::onReadsAndConsensus, false,
+                                                soComment, soContigName);
+  return !bCancelled;
 }
 
 void GuiContigWin::openAddTrackDialog() {

@@ -27,6 +27,18 @@ guiMultiContigNavigator* pPopupNavigatorForWindow(ContigWin* pContigWin, gotoLis
   return pNavigator;
 }
 
+guiMultiContigNavigator* pPopupNavigatorWithButtonForWindow(ContigWin* pContigWin, gotoList* pList,
+                                                            const RWCString& soTitle, const RWCString& soHeading1,
+                                                            const RWCString& soHeading2, const RWCString& soButtonLabel,
+                                                            navigatorUserCallback pfnButton, void* pClientData) {
+  guiMultiContigNavigator* pNavigator =
+      new guiMultiContigNavigator(soTitle, soHeading1, soHeading2, 100, soButtonLabel, pfnButton, pClientData,
+                                  widOfWindow(pContigWin), pList, pContigWin, "", false);
+  pNavigator->bOwnsListAndEntries_ = true;
+  pContigWin->pGuiMultiContigNavigator_ = pNavigator;
+  return pNavigator;
+}
+
 guiMultiContigNavigator* pGetNewestNavigator() {
   SorVel* pSorVel = SorVel::pGlobalSorVel_;
   const int n = pSorVel ? pSorVel->apGuiMultiContigNavigator_.length() : 0;
@@ -85,6 +97,7 @@ void installNavigation() {
     createUnalignedHighQualityNavigator(widOfWindow(p), p->pContig_, p);
   };
   h.pfnPopupNavigatorForWindow = pPopupNavigatorForWindow;
+  h.pfnPopupNavigatorWithButtonForWindow = pPopupNavigatorWithButtonForWindow;
   h.pfnGotoNextOrPreviousItem = [](guiMultiContigNavigator* p, bool bNext) { p->gotoNextOrPreviousItem(bNext); };
   h.pfnGetNewestNavigator = pGetNewestNavigator;
 }

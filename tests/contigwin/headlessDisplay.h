@@ -275,6 +275,14 @@ class headlessDisplay : public ContigWinDisplay {
     aButtonAnswers_.pop_front();
     return nAnswer;
   }
+  std::deque<std::string> aTagTypeAnswers_;  // empty text: cancelled
+  bool bChooseTagType(RWCString& soType) override {
+    aOpened_.push_back("tag type chooser");
+    const std::string so = aTagTypeAnswers_.empty() ? std::string() : aTagTypeAnswers_.front();
+    if (!aTagTypeAnswers_.empty()) aTagTypeAnswers_.pop_front();
+    soType = so.c_str();
+    return !so.empty();
+  }
   void openAddTrackDialog() override { aOpened_.push_back("add track"); }
   void openEditTrackDialog(customTrack*) override { aOpened_.push_back("edit track"); }
   void openHighlightReadsWithStringDialog() override { aOpened_.push_back("highlight with string"); }

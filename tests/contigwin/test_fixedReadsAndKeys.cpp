@@ -12,7 +12,10 @@
 #include <string>
 
 #include "assembly.h"
+#include "contigWinNavigationHooks.h"
 #include "contigWinPopupMenu.h"
+#include "gotoItem.h"
+#include "gotoList.h"
 #include "customTrack.h"
 #include "locatedFragment.h"
 #include "popupMessages.h"
@@ -369,3 +372,129 @@ TEST(UserKeys, TheProgramGetsTheCursorsPlaceAsSeparateWordsAndItsFailureIsDecode
 }
 
 }  // namespace
+
+namespace {
+
+// The navigators a window asked for: title, headings, entries and button.
+struct navigatorCatcher {
+  struct opened {
+    std::string soTitle, soHeading1, soHeading2, soButton;
+    std::vector<std::string> aLines;
+    void (*pfnButton)(const gotoItem*, void*) = nullptr;
+    void* pClientData = nullptr;
+    std::vector<gotoItem*> apItems;
+  };
+  static std::vector<opened>& a() {
+    static std::vector<opened> v;
+    return v;
+  }
+  contigWinNavigationHooks saved = gContigWinNavigationHooks;
+  static void take(gotoList* pList, opened o) {
+    for (int n = 0; n < pList->apGotoItem_.length(); ++n) {
+      o.aLines.push_back(pList->apGotoItem_[static_cast<size_t>(n)]->soFullDescription_.data());
+      o.apItems.push_back(pList->apGotoItem_[static_cast<size_t>(n)]);
+    }
+    delete pList;
+    a().push_back(o);
+  }
+  navigatorCatcher() {
+    a().clear();
+    gContigWinNavigationHooks.pfnPopupNavigatorForWindow = [](ContigWin*, gotoList* pList, const RWCString& soTitle,
+                                                              const RWCString& h1, const RWCString& h2, bool) {
+      take(pList, {soTitle.data(), h1.data(), h2.data(), ""});
+      return static_cast<guiMultiContigNavigator*>(nullptr);
+    };
+    gContigWinNavigationHooks.pfnPopupNavigatorWithButtonForWindow =
+        [](ContigWin*, gotoList* pList, const RWCString& soTitle, const RWCString& h1, const RWCString& h2,
+           const RWCString& soButton, void (*pfn)(const gotoItem*, void*), void* pData) {
+          opened o{soTitle.data(), h1.data(), h2.data(), soButton.data()};
+          o.pfnButton = pfn;
+          o.pClientData = pData;
+          take(pList, o);
+          return static_cast<guiMultiContigNavigator*>(nullptr);
+        };
+  }
+  ~navigatorCatcher() {
+    for (opened& o : a())
+      for (gotoItem* p : o.apItems) delete p;
+    a().clear();
+    gContigWinNavigationHooks = saved;
+  }
+};
+
+}  // namespace
+
+TEST(Navigators, ExonsOfHighlightedReadsNumberedInTheirDirection) {
+  // exons 11..20, 51..60 and 91..130 of each read: two introns of 30 pads
+  // (the last exon long enough for its intron to be looked at)
+  const std::string soSpliced = std::string(10, 'a') + std::string(30, '*') + std::string(10, 'c') +
+                                std::string(30, '*') + std::string(40, 'g');
+  windowFixture f(sBases(20000).c_str());
+  f.model.pAddConsensusTag("startNumberingConsensus", 1, 1, "9991");
+  LocatedFragment* pForward = f.model.pAddRead("fwd", soSpliced.c_str(), 11);
+  LocatedFragment* pReverse = f.model.pAddRead("rev", soSpliced.c_str(), 11, true);
+  LocatedFragment* pPlain = f.model.pAddRead("plain", ("**" + sBases(20) + "*").c_str(), 200);
+  LocatedFragment* pPads = f.model.pAddRead("pads", "*****", 300);
+  f.model.pAddRead("other", sBases(50).c_str(), 1);
+  for (LocatedFragment* p : {pForward, pReverse, pPlain, pPads}) p->bHighlighted_ = true;
+  ContigWin* pWin = f.pOpen(60);
+  navigatorCatcher catcher;
+  messages m;
+  pWin->navigateByExonsInHighlightedReads();
+  ASSERT_EQ(catcher.a().size(), 1u);
+  const navigatorCatcher::opened& o = catcher.a()[0];
+  EXPECT_EQ(o.soTitle, "exons in highlighted reads");
+  EXPECT_EQ(o.soHeading1, "read                      start   -   end          exon #   length");
+  EXPECT_EQ(o.soButton, "Right end");
+  // reads in the contig's order, each read's exons left to right;
+  // positions in the user-defined numbering, with commas above 9,999
+  EXPECT_EQ(o.aLines, (std::vector<std::string>{
+                          "fwd                      10,001 -          10,010    1     10",
+                          "fwd                      10,041 -          10,050    2     10",
+                          "fwd                      10,081 -          10,120    3     40",
+                          "rev                      10,001 -          10,010    3     10",
+                          "rev                      10,041 -          10,050    2     10",
+                          "rev                      10,081 -          10,120    1     40",
+                          "plain                    10,192 -          10,211    1     20",
+                      }));
+  EXPECT_TRUE(m.a().empty());
+  // "Right end" puts the cursor on the exon's last base of its read
+  o.pfnButton(o.apItems[1], o.pClientData);
+  EXPECT_EQ(pWin->editCursor_.pLocFrag_, pForward);
+  EXPECT_EQ(pWin->editCursor_.nConsPos_, 60);
+
+  // no intron in any highlighted read: said first; none highlighted: refused
+  for (LocatedFragment* p : {pForward, pReverse, pPads}) p->bHighlighted_ = false;
+  pWin->navigateByExonsInHighlightedReads();
+  EXPECT_EQ(m.a(), (std::vector<std::string>{"none of the highlighted reads have any introns which are defined to be "
+                                             "a string of 30 or more pads (*) in a row"}));
+  pPlain->bHighlighted_ = false;
+  pWin->navigateByExonsInHighlightedReads();
+  EXPECT_EQ(m.a().back(), "you haven't highlighted any reads--click on the read name");
+  EXPECT_EQ(catcher.a().size(), 2u);
+}
+
+TEST(Navigators, ProblemAndTagNavigatorsAreTitledForTheirLists) {
+  windowFixture f(sBases(200).c_str());
+  LocatedFragment* r = f.model.pAddRead("r", sBases(60).c_str(), 20);
+  f.model.pAddReadTag(r, "comment", 30, 35);
+  f.model.pAddReadTag(r, "polymorphism", 40, 41);
+  ContigWin* pWin = f.pOpen(50);
+  navigatorCatcher catcher;
+  pWin->createLowConsensusQualityNavigator();
+  pWin->createHighQualityDiscrepancyNavigator(true, false);
+  pWin->createEditedButNotNsNavigator();
+  f.pDisplay()->aTagTypeAnswers_ = {"", "comment"};
+  pWin->createTagsNavigator();  // cancelled
+  pWin->createTagsNavigator();
+  std::vector<std::string> aTitles;
+  for (const auto& o : catcher.a()) aTitles.push_back(o.soTitle);
+  EXPECT_EQ(aTitles, (std::vector<std::string>{
+                         "Low consensus quality (<=25 or 98)",
+                         "High quality (>=40) discrepanices.  (Ignore if within 5 bases of unaligned region)  "
+                         "exclude in compression tags",
+                         "Edits But Not N's", "comment tags"}));
+  EXPECT_EQ(catcher.a()[0].soHeading1, "Contig      Read                   Consensus ");
+  EXPECT_EQ(catcher.a()[0].soHeading2, "Name        Name                   Positions");
+  EXPECT_EQ(catcher.a()[3].aLines.size(), 1u);
+}

@@ -268,6 +268,19 @@ TEST(MainWindow, FindersChooseReadsAndContigs) {
     EXPECT_TRUE(bEventSeen(c.szSeen) || soMessages.find(c.szSeen) != std::string::npos)
         << c.szPattern;
   }
+  // the three reads of "read*" in the "Click on a Read" list; a click on
+  // one shows it
+  Widget widChoice = widFindShell("guiChoiceOfReadsForAlignedReads");
+  ASSERT_NE(widChoice, nullptr);
+  Widget widReads = XtNameToWidget(widChoice, "*ReadList");
+  EXPECT_EQ(soListItem(widReads, 2).rfind("read2   Contig", 0), 0u) << soListItem(widReads, 2);
+  EXPECT_EQ(soListItem(widReads, 4), "");
+  XmListCallbackStruct click{};
+  click.reason = XmCR_SINGLE_SELECT;
+  click.item_position = 3;
+  soMessagesOf([&] { XtCallCallbacks(widReads, XmNsingleSelectionCallback, &click); });
+  EXPECT_TRUE(bEventSeen("choseContig read 3 read3") || bEventSeen("aligned reads window Contig2")) << soEvents();
+  destroyShells("guiChoiceOfReadsForAlignedReads");
   // "Clear" empties both fields; the empty search selects the first read
   clickOn(XtNameToWidget(pTop()->widForm_, "Clear"));
   EXPECT_TRUE(bWaitFor([] { return soTextOf(pTop()->widReadWithAsterisks_).empty(); }));
