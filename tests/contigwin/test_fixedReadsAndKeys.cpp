@@ -104,6 +104,15 @@ TEST(FixedReads, EachFixTakesOneLineFromTheReadsBelowAndUnfixGivesItBack) {
   pWin->fillPopupMenuFixedReads(filling);
   EXPECT_EQ(aLabels(filling), (std::vector<std::string>{"Unfix read c at top of this window"}));
 
+  // a read taken out of the contig (removed, torn off) leaves the list at
+  // the next edit, and its line goes
+  Contig* pContig = f.model.pContig.get();
+  pContig->apLocatedFragment_.removeAt(static_cast<size_t>(pContig->apLocatedFragment_.indexByPointers(c)));
+  pWin->dropFixedReadsNotInContig();
+  EXPECT_EQ(pWin->aReadsFixedAtTop_.length(), 1);
+  EXPECT_EQ(pDisplay->nFixedAreaHeight_, H);
+  pContig->apLocatedFragment_.append(c);
+
   // another contig in the window: its reads are not this one's
   modelFixture other(sBases(100).c_str(), "Contig2");
   pWin->pContig_ = other.pContig.get();

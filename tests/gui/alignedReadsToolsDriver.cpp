@@ -9,6 +9,7 @@
 
 #include <X11/IntrinsicP.h>
 #include <X11/Xutil.h>
+#include <Xm/List.h>
 #include <Xm/Scale.h>
 #include <Xm/TextF.h>
 #include <Xm/Xm.h>
@@ -35,6 +36,7 @@
 #include "customTrack.h"
 #include "guiApp.h"
 #include "guiAssemblySaveHooks.h"
+#include "guiAskUserToSelectReadListOptions.h"
 #include "guiContigWin.h"
 #include "guiModelWindows.h"
 #include "guiTopWindow.h"
@@ -373,6 +375,39 @@ TEST(UserKeys, AKeyRunsItsProgramWithEachArgumentAsOneWord) {
   EXPECT_NE(access((soProjectDir + "/edit_dir/canary").c_str(), F_OK), 0);
   delete pWin;
   handlePending();
+}
+
+TEST(ReadList, OptionWordsAreChosenInTheListAndAClosedWindowAddsNothing) {
+  ContigWin* pWin = pOpenWindow(150);
+  GuiContigWin* pGui = pGuiOf(pWin);
+  LocatedFragment* pRead = pWin->pContigView_->pLocatedFragmentGet(0);
+  const std::string soList = soProjectDir + "/edit_dir/sample_read_list.txt";
+  unlink(soList.c_str());
+  // positions 1 and 4 (forward, BigDye) chosen, then OK
+  whenShown("select read list", [](Widget shell) {
+    Widget widList = XtNameToWidget(shell, "*scrolled list");
+    XmListSelectPos(widList, 1, False);
+    XmListSelectPos(widList, 4, False);
+    clickOn(XtNameToWidget(shell, "*OK"), false);
+  });
+  addReadNameToFileWithReadListOptions(pGui, pRead);
+  EXPECT_EQ(soReadFile(soList), std::string(pRead->soName_.data()) + " forward BigDye\n");
+  EXPECT_TRUE(pRead->bHighlighted_);
+  EXPECT_EQ(std::string(sorvelParameters::pGlobalSorvelParameters_->soReadListOptionsLastTime_.data()), "1 4");
+  // the window closed while the list waits: nothing is added, and the
+  // window is not touched
+  whenShown("select read list", [pWin](Widget shell) {
+    delete pWin;
+    clickOn(XtNameToWidget(shell, "*OK"), false);
+  });
+  testing::internal::CaptureStderr();
+  addReadNameToFileWithReadListOptions(pGui, pRead);
+  handlePending();
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(" is no longer in its aligned reads window; its name was not "
+                                                         "added"),
+            std::string::npos);
+  EXPECT_EQ(soReadFile(soList), std::string(pRead->soName_.data()) + " forward BigDye\n");
+  pRead->bHighlighted_ = false;
 }
 
 // The reads of a contig from the ace file as SAM lines against its padded
