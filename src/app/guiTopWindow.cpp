@@ -20,6 +20,7 @@
 #include "guiApp.h"
 #include "guiQuestions.h"
 #include "guiTextBox.h"
+#include "guiUtilities.h"
 #include "guiUndoEdit.h"
 #include "navigationHooks.h"
 #include "locatedFragment.h"
@@ -114,6 +115,19 @@ void cbCreateAssemblyView(Widget, XtPointer, XtPointer) {
       gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView();
     else
       popupFeatureNotAvailable("Assembly View");
+  });
+}
+
+void cbDigests(Widget, XtPointer, XtPointer) {
+  if (!Assembly::pGetCurrentAssembly()) {
+    popupErrorMessage("Must first load an assembly before doing a restriction digest");
+    return;
+  }
+  guiRunInCallbackWrapper([] {
+    if (gSorvelWindowHooks.pfnShowRestrictionSites)
+      gSorvelWindowHooks.pfnShowRestrictionSites();
+    else
+      popupFeatureNotAvailable("Digests");
   });
 }
 
@@ -406,7 +420,7 @@ void guiTopWindow::makeForm() {
     bool bWindow;
   };
   const rowButton aRow[] = {{"Add New Reads", cbAddNewReads, true},
-                            {"Digests", cbNotAvailable, false},
+                            {"Digests", cbDigests, false},
                             {"Remove Reads", cbNotAvailable, true},
                             {"Miniassembly", cbMiniassembly, true}};
   for (const rowButton& b : aRow) {
@@ -417,6 +431,7 @@ void guiTopWindow::makeForm() {
     noTraversal(w);
     XtAddCallback(w, XmNactivateCallback, b.pfn, b.bWindow ? pThis : nullptr);
     if (strcmp(b.szName, "Add New Reads") == 0) widAddNewReadsButton_ = w;
+    if (strcmp(b.szName, "Digests") == 0) widDigestsButton_ = w;
     widLeft = w;
   }
 
@@ -553,6 +568,7 @@ void guiTopWindow::setAssemblyName(const RWCString& soName) {
 void guiTopWindow::showListOfContigs(ChooseContig* pChooseContig) {
   Assembly* pAssembly = pOpenAssembly();
   if (!pAssembly) return;
+  recordWidgetPlace("main window widget", "Digests", widDigestsButton_);
   std::vector<RWCString> aRows;
   aRows.reserve(static_cast<size_t>(pAssembly->nNumContigs()));
   for (int n = 0; n < pAssembly->nNumContigs(); ++n) {

@@ -26,6 +26,7 @@ class guiTopWindow {
   Widget widPrintButton_ = nullptr;
   Widget widAssemblyViewButton_ = nullptr;
   Widget widAddNewReadsButton_ = nullptr;
+  Widget widDigestsButton_ = nullptr;
   Widget widContigList_ = nullptr;
   Widget widReadList_ = nullptr;
   Widget widNumberOfReads_ = nullptr;

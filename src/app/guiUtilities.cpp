@@ -194,7 +194,7 @@ XmString xmsMakeMultiLine(const RWCString& soText) {
 }
 
 void recordWidgetPlace(const RWCString& soPrefix, const char* szName, Widget w) {
-  if (!getenv("SORVEL_TEST_EVENTS")) return;
+  if (!getenv("SORVEL_TEST_EVENTS") || !w) return;
   Position x = 0, y = 0;
   Dimension nWidth = 0, nHeight = 0;
   XtTranslateCoords(w, 0, 0, &x, &y);

@@ -73,4 +73,5 @@ void recordWidgetPlace(const RWCString& soPrefix, const char* szName, Widget w);
 // A compound string made from text with line breaks.
 XmString xmsMakeMultiLine(const RWCString& soText);
 
+
 #endif

@@ -14,6 +14,7 @@
 #include "guiAssemblyView.h"
 #include "guiBamView.h"
 #include "guiContigWin.h"
+#include "guiDisplayDigest.h"
 #include "guiEditorMain.h"
 #include "guiNavigation.h"
 #include "installEditing.h"
@@ -61,6 +62,7 @@ void installRunModes() {
   installEditing();
   installNavigation();
   installBamView();
+  installRestrictionDigest();
   setRunModeEntryPoint(nRunModeLumrak, runBamView);
   setRunModeEntryPoint(nRunModeFindBamProblems, runFindBamProblems);
   setRunModeEntryPoint(nRunModeBam2Ace, runBam2Ace);

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "assemblyLoader.h"
+#include "displayDigest.h"
 #include "exitSorvel.h"
 #include "modelHooks.h"
 #include "modelServices.h"
@@ -34,7 +35,12 @@ RWCString soApplicationChromatDirectory() { return SorVel::pGlobalSorVel_->filCh
 
 void beforeModifyAssembly() { SorVel::pGlobalSorVel_->whatToDoBeforeModifyAssembly(); }
 
-void deleteAllWindowsForContig(Contig* pContig) { SorVel::pGlobalSorVel_->deleteAllContigWinsForContig(pContig); }
+// A contig is being destroyed: its windows close, and the digests forget it.
+void deleteAllWindowsForContig(Contig* pContig) {
+  SorVel* pSorVel = SorVel::pGlobalSorVel_;
+  pSorVel->deleteAllContigWinsForContig(pContig);
+  for (int n = 0; n < pSorVel->apGuiDisplayDigest_.length(); ++n) pSorVel->apGuiDisplayDigest_[n]->forgetContig(pContig);
+}
 
 void refreshAllWindows() { SorVel::pGlobalSorVel_->refreshAllContigWinsAndAllTeditors(); }
 

@@ -22,7 +22,7 @@ class guiMultiContigNavigator;
 class compareContigs;
 class GuiSearchForString;
 class assemblyView;
-class guiDisplayDigest;
+class displayDigest;
 class autoReport;
 class displayMatches;
 
@@ -50,7 +50,9 @@ class SorVel {
   RWTPtrOrderedVector<compareContigs> apCompareContigs_;
   GuiSearchForString* pGuiSearchForString_ = nullptr;
   assemblyView* pAssemblyView_ = nullptr;
-  RWTPtrOrderedVector<guiDisplayDigest> apGuiDisplayDigest_;
+  // The open digest windows in order of opening (each enters after its
+  // search and leaves when deleted); the assembly view draws their digests.
+  RWTPtrOrderedVector<displayDigest> apGuiDisplayDigest_;
   autoReport* pAutoReport_ = nullptr;
   displayMatches* pDisplayMatches_ = nullptr;
 

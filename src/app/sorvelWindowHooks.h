@@ -89,6 +89,8 @@ struct sorvelWindowHooks {
   void (*pfnDeleteAssemblyView)(assemblyView* pAssemblyView) = nullptr;
   void (*pfnAssemblyViewDrawClickedObjects)(assemblyView* pAssemblyView, bool bShow) = nullptr;
 
+  // The main window's "Digests": the restriction digest's set-up dialog.
+  void (*pfnShowRestrictionSites)() = nullptr;
   // The cursor-blink timer reaches the BAM view's windows.
   void (*pfnBamViewBlinkAllCursors)(bamView* pBamView, bool bBlinkOn) = nullptr;
 };

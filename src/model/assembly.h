@@ -35,6 +35,7 @@ class gotoItem;
 class gotoList;
 class subcloneTTemplate;
 class GuiColorText;
+class restrictionFragment;
 
 // The ID of a tag that has none.
 const long nNoTagID = -666;
@@ -237,10 +238,27 @@ class Assembly {
   void reverseScaffold(int nScaffold);
   int nGetScaffoldForContig(Contig* pContig);
   RWCString soGetContigMap();
+  // Builds soContigMap_ as soGetContigMap does; with a fragment, also the
+  // first and last character (from -1) of the contigs that hold its ends.
+  void buildContigMap(const restrictionFragment* pFragment, int* pStart, int* pEnd);
   void showScaffoldsOfContigs();
   void createScaffoldsFromUserContigMap(const RWCString& soContigMap, int nStartPos, int nEndPos,
                                         RWTPtrOrderedVector<clScaffold>* pScaffolds, RWCString& soError);
   void printPotentialJoins();
+
+  // ---- restriction fragments of scaffolds ----
+  // Cuts the scaffold's bases at every site (the tables hold one 256-entry
+  // acceptance table per site letter) on either strand and appends the
+  // pieces as new predicted fragments, those that reach a vector/insert
+  // junction to the second list; each takes the counter's value, which then
+  // grows. The caller owns the fragments.
+  void getRestrictionFragmentsForOneScaffold(const RWTPtrOrderedVector<unsigned char>& aSiteTables,
+                                             RWTPtrOrderedVector<restrictionFragment>& aFragments,
+                                             RWTPtrOrderedVector<restrictionFragment>& aJunctionFragments,
+                                             clScaffold* pScaffold, int& nPositionOrder);
+  // The first and last character of the predicted fragment's stretch in the
+  // contig map text (rebuilt); both -1 when no contig of the map holds it.
+  void findRestrictionFragmentInContigMap(const restrictionFragment* pRes, int& nStart, int& nEnd);
 
   // ---- forward/reverse pair consistency ----
   void figureOutConsistentForwardReversePairDepthOfAllContigs(bool bDoNotShowSpecifiedTemplates);

@@ -11,6 +11,7 @@
 #include "modelParameters.h"
 #include "modelWindows.h"
 #include "pointerVectorSort.h"
+#include "restrictionFragment.h"
 #include "sorvelParameters.h"
 #include "vek_exception.h"
 
@@ -156,27 +157,35 @@ int Assembly::nGetScaffoldForContig(Contig* pContig) {
 }
 
 RWCString Assembly::soGetContigMap() {
+  buildContigMap(nullptr, nullptr, nullptr);
+  return soContigMap_;
+}
+
+void Assembly::buildContigMap(const restrictionFragment* pFragment, int* pStart, int* pEnd) {
   figureOutContigOrderAndOrientation();
   soContigMap_ = "";
   for (int s = 0; s < apScaffoldStartContigs_.length(); ++s) {
     if (s > 0) soContigMap_ += ",";
-    Contig* pStart = apScaffoldStartContigs_[s];
-    if (pStart->bIsThisEndTheEndOfTheClone(pStart->bComplementedInScaffold_ ? nRightGap : nLeftGap)) soContigMap_ += "E-";
-    Contig* pLast = pStart;
-    for (Contig* p = pStart; p; p = p->pNextContigInOrder_) {
-      if (p != pStart) soContigMap_ += "-";
+    Contig* pStart0 = apScaffoldStartContigs_[s];
+    if (pStart0->bIsThisEndTheEndOfTheClone(pStart0->bComplementedInScaffold_ ? nRightGap : nLeftGap))
+      soContigMap_ += "E-";
+    Contig* pLast = pStart0;
+    for (Contig* p = pStart0; p; p = p->pNextContigInOrder_) {
+      if (p != pStart0) soContigMap_ += "-";
+      const bool bHolds = pFragment && pFragment->bIsFragmentPartOfThisContig(p);
+      if (bHolds && *pStart == -1) *pStart = soContigMap_.length();
       soContigMap_ += p->soGetAbbreviatedName();
       if (p->bComplementedInScaffold_) soContigMap_ += "c";
+      if (bHolds) *pEnd = soContigMap_.length() - 1;
       pLast = p;
     }
     if (pLast->bIsThisEndTheEndOfTheClone(pLast->bComplementedInScaffold_ ? nLeftGap : nRightGap)) soContigMap_ += "-E";
     if (aScaffoldIsCircular_[s]) {
-      soContigMap_ += "-" + pStart->soGetAbbreviatedName();
-      if (pStart->bComplementedInScaffold_) soContigMap_ += "c";
+      soContigMap_ += "-" + pStart0->soGetAbbreviatedName();
+      if (pStart0->bComplementedInScaffold_) soContigMap_ += "c";
       soContigMap_ += "(circle)";
     }
   }
-  return soContigMap_;
 }
 
 void Assembly::showScaffoldsOfContigs() {

@@ -101,11 +101,11 @@ class sorvelParameters {
   vekPtrOrderedVector<restrictionEnzyme> apRestrictionEnzymes_;
   RWTValOrderedVector<RWCString> aCommonRestrictionEnzymes_;
   bool bTemplateArraysNeedResetting_ = false;
-  char cDigestWhatToDigest_ = '\0';  // 'w' whole clone, 'p' part, 't' one contig
-  RWCString soDigestScaffold_;
-  int nDigestLeftContigStartPos_ = 0;
-  int nDigestRightContigEndPos_ = 0;
-  RWCString soDigestSingleContig_;
+  char cWhatToDigestLastTime_ = '\0';  // 'w' whole clone, 'p' part, 't' one contig
+  RWCString soContigMapLastTime_;
+  int nLeftmostContigStartPosLastTime_ = 0;
+  int nRightmostContigEndPosLastTime_ = 0;
+  RWCString soSingleContigLastTime_;
   RWTValOrderedVector<RWCString> aNamesOfNewContigs_;
   bool bWarnOnAmbiguityCodeInTraces_ = false;
   vekPtrOrderedVector<assemblyViewTagTypeAndLine> apAssemblyViewTagTypeAndLine_;

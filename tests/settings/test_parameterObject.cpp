@@ -27,9 +27,9 @@ TEST(ParameterObject, BuiltFromTheRecordWithItsRunTimeStateAndHooks) {
   EXPECT_TRUE(pCP->bUsePhdFiles_);
   EXPECT_TRUE(pCP->bPrintContigEndPairInfo_);
   EXPECT_EQ(pCP->pOutput_, stdout);
-  EXPECT_EQ(pCP->cDigestWhatToDigest_, 'w');
-  EXPECT_EQ(pCP->nDigestLeftContigStartPos_, -666);
-  EXPECT_EQ(pCP->nDigestRightContigEndPos_, -666);
+  EXPECT_EQ(pCP->cWhatToDigestLastTime_, 'w');
+  EXPECT_EQ(pCP->nLeftmostContigStartPosLastTime_, -666);
+  EXPECT_EQ(pCP->nRightmostContigEndPosLastTime_, -666);
   EXPECT_EQ(pCP->pDefaultLibrary_, nullptr);
   EXPECT_EQ(pCP->aAutoReportIgnoreReadsContainingThis_.capacity(), 64);
   EXPECT_FALSE(pCP->aAutoReportIgnoreReadsContainingThis_.bSorted_);
@@ -84,8 +84,8 @@ TEST(ParameterObject, SaveAreaIsAllZero) {
   EXPECT_FALSE(save.bUsingGraphicalInterface_);
   EXPECT_FALSE(save.bWarnOnAmbiguityCodeInTraces_);
   EXPECT_EQ(save.pOutput_, nullptr);
-  EXPECT_EQ(save.nDigestLeftContigStartPos_, 0);
-  EXPECT_EQ(save.cDigestWhatToDigest_, '\0');
+  EXPECT_EQ(save.nLeftmostContigStartPosLastTime_, 0);
+  EXPECT_EQ(save.cWhatToDigestLastTime_, '\0');
   EXPECT_EQ(save.nPrimersMinQuality_, 0);
   EXPECT_EQ(save.dPelorunRedundancy_, 0.0);
   EXPECT_TRUE(save.soCommonRestrictionEnzymes_.isNull());
