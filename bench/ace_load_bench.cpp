@@ -13,6 +13,7 @@
 #include <string>
 
 #include "assembly.h"
+#include "benchChild.h"
 #include "parseAceFile.h"
 
 namespace {
@@ -104,16 +105,15 @@ void BM_LoadAceFile100kReads(benchmark::State& state) {
 
   // Biopython reports its own peak resident size (kilobytes)
   const auto t = std::chrono::steady_clock::now();
-  const std::string soCommand =
-      "/usr/bin/python3 -c 'import sys, resource\nfrom Bio.Sequencing import Ace\nn=0\n"
+  const std::string soPython =
+      "import sys, resource\nfrom Bio.Sequencing import Ace\nn=0\n"
       "for c in Ace.parse(open(sys.argv[1])): n += len(c.reads)\n"
-      "print(n, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss)' '" +
-      soPath + "' 2>/dev/null";
+      "print(n, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss)";
   long nBiopythonReads = 0, nBiopythonMaxRss = 0;
-  if (FILE* pPython = popen(soCommand.c_str(), "r")) {
-    if (fscanf(pPython, "%ld %ld", &nBiopythonReads, &nBiopythonMaxRss) != 2) nBiopythonReads = 0;
-    pclose(pPython);
-  }
+  std::string soOutput;
+  if (!bRunProgram({"/usr/bin/python3", "-c", soPython, soPath}, true, &soOutput) ||
+      std::sscanf(soOutput.c_str(), "%ld %ld", &nBiopythonReads, &nBiopythonMaxRss) != 2)
+    nBiopythonReads = 0;
   const double dBiopython = dSecondsSince(t);
   if (nBiopythonReads == long(nContigs) * nReadsPerContig) {
     state.counters["biopython_s"] = dBiopython;
@@ -123,7 +123,7 @@ void BM_LoadAceFile100kReads(benchmark::State& state) {
   fseek(pSize, 0, SEEK_END);
   state.counters["ace_MB"] = ftell(pSize) / 1048576.0;
   fclose(pSize);
-  system((std::string("rm -rf '") + szDir + "'").c_str());
+  bRunProgram({"rm", "-rf", szDir});
 }
 BENCHMARK(BM_LoadAceFile100kReads)->Iterations(1)->Unit(benchmark::kMillisecond);
 

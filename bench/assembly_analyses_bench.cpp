@@ -20,6 +20,7 @@
 
 #include "assembly.h"
 #include "baseTables.h"
+#include "benchChild.h"
 #include "benchParameters.h"
 #include "clScaffold.h"
 #include "gotoList.h"
@@ -55,11 +56,12 @@ Assembly* pProject(long nReads) {
   struct stat st;
   const std::string soDir = soProjectDir(nReads);
   if (stat((soDir + "/edit_dir/sample.fasta.screen.ace.1").c_str(), &st) != 0) {
-    const std::string soCommand = soProgramDir + "/../tools/make-sample-project/make-sample-project --out '" + soDir +
-                                  "' --reads " + std::to_string(nReads) +
-                                  " --contigs 100 --scaffolds 10 --library libA:2000:200 --library libB:4000:400 "
-                                  "--library libC:8000:800 --inconsistent-pairs 5 --no-chromats >/dev/null";
-    if (std::system(soCommand.c_str()) != 0) return nullptr;
+    if (!bRunProgram({soProgramDir + "/../tools/make-sample-project/make-sample-project", "--out", soDir,
+                      "--reads", std::to_string(nReads), "--contigs", "100", "--scaffolds", "10", "--library",
+                      "libA:2000:200", "--library", "libB:4000:400", "--library", "libC:8000:800",
+                      "--inconsistent-pairs", "5", "--no-chromats"},
+                     true))
+      return nullptr;
   }
   if (chdir((soDir + "/edit_dir").c_str()) != 0) return nullptr;
   // loading and the first report lines are not part of the measurements

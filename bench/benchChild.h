@@ -22,6 +22,42 @@
 #include <vector>
 #include <sys/stat.h>
 
+// Runs a program with its arguments as separate words (no shell) and waits
+// for it; true when it ended with status 0. With bQuiet its output is
+// thrown away. With pOutput its standard output is collected there.
+inline bool bRunProgram(const std::vector<std::string>& aArgv, bool bQuiet = false,
+                        std::string* pOutput = nullptr) {
+  int aPipe[2] = {-1, -1};
+  if (pOutput && pipe(aPipe) != 0) return false;
+  const pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    if (pOutput) {
+      dup2(aPipe[1], 1);
+      close(aPipe[0]);
+      close(aPipe[1]);
+    } else if (bQuiet && !freopen("/dev/null", "w", stdout)) {
+      _exit(127);
+    }
+    if ((bQuiet || pOutput) && !freopen("/dev/null", "w", stderr)) _exit(127);
+    std::vector<char*> aArgs;
+    for (const std::string& s : aArgv) aArgs.push_back(const_cast<char*>(s.c_str()));
+    aArgs.push_back(nullptr);
+    execvp(aArgs[0], aArgs.data());
+    _exit(127);
+  }
+  if (pOutput) {
+    close(aPipe[1]);
+    char sz[4096];
+    ssize_t n;
+    while ((n = read(aPipe[0], sz, sizeof(sz))) > 0) pOutput->append(sz, size_t(n));
+    close(aPipe[0]);
+  }
+  int nStatus = 0;
+  if (waitpid(pid, &nStatus, 0) != pid) return false;
+  return WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0;
+}
+
 // The project of nReads reads (nReads / 1000 contigs, no chromatograms),
 // made once under /tmp with the sample project generator, found beside the
 // benchmarks in the build tree, and kept for later runs.
@@ -32,10 +68,9 @@ inline std::string soBenchProjectDir(long nReads) {
 inline bool bMakeBenchProjectIfNecessary(const std::string& soProgramDir, long nReads) {
   struct stat st;
   if (stat((soBenchProjectDir(nReads) + "/edit_dir/sample.fasta.screen.ace.1").c_str(), &st) == 0) return true;
-  const std::string soCommand = soProgramDir + "/../tools/make-sample-project/make-sample-project --out '" +
-                                soBenchProjectDir(nReads) + "' --reads " + std::to_string(nReads) + " --contigs " +
-                                std::to_string(std::max(1L, nReads / 1000)) + " --no-chromats";
-  return std::system(soCommand.c_str()) == 0;
+  return bRunProgram({soProgramDir + "/../tools/make-sample-project/make-sample-project", "--out",
+                      soBenchProjectDir(nReads), "--reads", std::to_string(nReads), "--contigs",
+                      std::to_string(std::max(1L, nReads / 1000)), "--no-chromats"});
 }
 
 struct childResult {

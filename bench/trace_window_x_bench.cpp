@@ -13,6 +13,7 @@
 #include <string>
 
 #include "assembly.h"
+#include "benchChild.h"
 #include "baseTables.h"
 #include "contig.h"
 #include "contigWin.h"
@@ -36,9 +37,10 @@ bool bSetUp() {
   char szDir[] = "/tmp/sorvelTraceBenchXXXXXX";
   if (!mkdtemp(szDir)) return false;
   const std::string soProject = std::string(szDir) + "/p";
-  const std::string soMake = std::string(MAKE_SAMPLE_PROJECT) + " --out " + soProject +
-                             " --reads 60 --contigs 1 --read-length 700 --depth 8 >/dev/null";
-  if (std::system(soMake.c_str()) != 0) return false;
+  if (!bRunProgram({MAKE_SAMPLE_PROJECT, "--out", soProject, "--reads", "60", "--contigs", "1",
+                    "--read-length", "700", "--depth", "8"},
+                   true))
+    return false;
   setenv("HOME", szDir, 1);
   setenv("SORVEL_HOME", szDir, 1);
   unsetenv("SORVEL_PARAMETERS");
