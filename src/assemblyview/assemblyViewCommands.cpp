@@ -121,7 +121,7 @@ void assemblyView::readFileOfTemplatesToNotShow(const FileName& filName) {
     return;
   }
   aTemplatesToNotShow_ = RWTValOrderedVector<RWCString>(0, "assemblyView::aTemplatesToNotShow_");
-  // pieces of at most 999 characters; a line end ends a piece
+  // chunks of at most 999 characters; a line end ends a chunk
   char szPiece[1000];
   while (fgets(szPiece, sizeof(szPiece), pFile)) {
     RWCString so(szPiece);

@@ -485,7 +485,7 @@ void GuiAssemblyView::drawString(GuiColorText* pColor, int nX, int nY, const RWC
 
 namespace {
 
-// Part 14.120: the view's own navigator (Part 13.102), made at the first
+// The view's own clicked-pairs navigator (a navigation window), made at the first
 // click that chooses a pair, then emptied, refilled and raised; it owns its
 // list and entries and is not registered with SorVel.
 void* showClickedPairsNavigator(assemblyView* pView, void* pExisting, gotoList* pList) {

@@ -48,7 +48,7 @@ class seqMatch {
   // The record after the contig of one side was complemented.
   void complementContig(int nSide);
   // Aligns the two regions: the top, middle and bottom rows, and a padded
-  // piece for each row, which the caller owns.
+  // chunk for each row, which the caller owns.
   void alignKnownRegions(RWCString& soTop, RWCString& soMiddle, RWCString& soBottom, paddedPieceOfRead*& pTop,
                          paddedPieceOfRead*& pBottom) const;
   // A difference of high quality on both sides, covered by enough reads on

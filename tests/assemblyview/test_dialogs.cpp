@@ -174,7 +174,7 @@ TEST_F(dialogsOnProject, TheIncludeListRestartsTheViewWithThoseContigsOnly) {
   includeContigsFields f = includeContigsFieldsFromParameters();
   EXPECT_EQ(f.soDepth, RWCString("100000000.0"));
   // the generator's chains: Contig1-3 and Contig4-5; a listed contig brings its scaffold
-  f.soOnlyTheseContigs = " Contig2,,Contig3, ";  // runs of commas and a last comma give no piece
+  f.soOnlyTheseContigs = " Contig2,,Contig3, ";  // runs of commas and a last comma give no name
   ASSERT_TRUE(bIncludeContigsApply(f));
   EXPECT_EQ(nContigsShown(), 3);
   EXPECT_EQ(pCP()->soAssemblyViewJustShowTheseContigs_, RWCString("Contig2,,Contig3,"));
@@ -183,7 +183,7 @@ TEST_F(dialogsOnProject, TheIncludeListRestartsTheViewWithThoseContigsOnly) {
   EXPECT_EQ(nContigsShown(), 2);
   {
     messageCatcher messages;
-    f.soOnlyTheseContigs = "Contig3, Contig5";  // the second piece starts with a blank
+    f.soOnlyTheseContigs = "Contig3, Contig5";  // the second name starts with a blank
     EXPECT_FALSE(bIncludeContigsApply(f));
     EXPECT_TRUE(messages.bSaw("In \"Just show these contigs\" is a name \" Contig5\" which cannot be found"));
     EXPECT_EQ(pCP()->soAssemblyViewJustShowTheseContigs_, RWCString("4"));
