@@ -18,7 +18,7 @@
 #include "customTrack.h"
 #include "guiApp.h"
 #include "guiContigWin.h"
-#include "guiDialogLifetime.h"
+#include "guiDialogSupport.h"
 #include "guiFileSelector.h"
 #include "guiQuestions.h"
 #include "guiUtilities.h"
@@ -66,12 +66,6 @@ Widget widReadOnlyField(const char* szName, Widget form, int nColumns, bool bTra
                                  XmNcursorPositionVisible, False, XmNtraversalOn, bTraversal ? True : False, nullptr);
 }
 
-RWCString soTextOf(Widget w) {
-  char* sz = XmTextFieldGetString(w);
-  RWCString so(sz);
-  XtFree(sz);
-  return so;
-}
 
 }  // namespace
 
@@ -198,9 +192,9 @@ void guiAddTrack::userPushedOK() {
   if (!pGuiContigWin_->pContigWin_->pContig_) return;
   int nHeight = 0;
   XmScaleGetValue(widHeightScale_, &nHeight);
-  const RWCString soFile = soTextOf(widFilenameText_);
+  const RWCString soFile = soTextOfField(widFilenameText_);
   if (soFile.isNull()) throw InputDataError("You must enter a data file\n");
-  const RWCString soSequence = soTextOf(widSequenceText_);
+  const RWCString soSequence = soTextOfField(widSequenceText_);
   ContigWin* pContigWin = pGuiContigWin_->pContigWin_;
   Contig* pContig = pContigWin->pContig_;
   const int nStart = nReferencePositionOfContigStart(pContig);
@@ -226,7 +220,7 @@ void guiAddTrack::userPushedBrowse() {
 }
 
 void guiAddTrack::displayExampleSequences() {
-  const RWCString soFile = soTextOf(widFilenameText_);
+  const RWCString soFile = soTextOfField(widFilenameText_);
   if (soFile.isNull() || soFile == soLastFileReadForExamples_) return;
   soLastFileReadForExamples_ = soFile;
   std::vector<RWCString> aNames;

@@ -9,7 +9,7 @@
 #include "chooseContig.h"
 #include "contig.h"
 #include "guiApp.h"
-#include "guiDialogLifetime.h"
+#include "guiDialogSupport.h"
 #include "guiUtilities.h"
 #include "locatedFragment.h"
 #include "soFormat.h"

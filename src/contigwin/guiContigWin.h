@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "contigWin.h"
 #include "contigWinDisplay.h"
 #include "contigWinPopupMenu.h"
 #include "guiUtilities.h"
@@ -206,6 +207,9 @@ class GuiContigWin : public ContigWinDisplay {
   void fillTrackBar(int c1, int c2, GuiColorText* pColor, int nTop, int nHeight);
   void drawImageStringIn(Widget w, GuiColorText* pColor, int nX, int nY, const RWCString& so);
 };
+
+// The window's key of a key press, and the first character it types.
+contigWinKey eKeyOfEvent(XKeyEvent* pEvent, char& cChar);
 
 // What a dynamic item of the popup menu does when chosen.
 void activatePopupMenuItem(const popupMenuItem& item);

@@ -4,8 +4,6 @@
 #include <Xm/PushB.h>
 #include <Xm/RowColumn.h>
 
-#include <X11/keysym.h>
-
 #include <cstdlib>
 
 #include "contigWin.h"
@@ -61,21 +59,9 @@ void GuiContigWin::GuiInputCallbackFixedReads(XmDrawingAreaCallbackStruct* pCall
                                                 pEvent->xbutton.y);
       return;
     case KeyPress: {
-      char szText[21] = {0};
-      KeySym keysym = 0;
-      const int nChars = XLookupString(&pEvent->xkey, szText, 20, &keysym, nullptr);
-      contigWinKey eKey = eKeyOther;
-      if (keysym == XK_Shift_L || keysym == XK_Shift_R || keysym == XK_Control_L || keysym == XK_Control_R)
-        eKey = eKeyShiftOrControl;
-      else if (keysym == XK_Right)
-        eKey = eKeyRight;
-      else if (keysym == XK_Left)
-        eKey = eKeyLeft;
-      else if (keysym == XK_Down)
-        eKey = eKeyDown;
-      else if (keysym == XK_Up)
-        eKey = eKeyUp;
-      pContigWin_->inputKeyPress(eKey, nChars > 0 ? szText[0] : 0, pEvent->xkey.x, pEvent->xkey.y, true);
+      char cChar = 0;
+      const contigWinKey eKey = eKeyOfEvent(&pEvent->xkey, cChar);
+      pContigWin_->inputKeyPress(eKey, cChar, pEvent->xkey.x, pEvent->xkey.y, true);
       return;
     }
     default:

@@ -43,6 +43,30 @@ void cbPopupMenuItem(Widget, XtPointer p, XtPointer) {
 
 }  // namespace
 
+contigWinKey eKeyOfEvent(XKeyEvent* pEvent, char& cChar) {
+  char szText[21] = {0};
+  KeySym keysym = 0;
+  const int nChars = XLookupString(pEvent, szText, 20, &keysym, nullptr);
+  cChar = nChars > 0 ? szText[0] : 0;
+  switch (keysym) {
+    case XK_Shift_L:
+    case XK_Shift_R:
+    case XK_Control_L:
+    case XK_Control_R:
+      return eKeyShiftOrControl;
+    case XK_Right:
+      return eKeyRight;
+    case XK_Left:
+      return eKeyLeft;
+    case XK_Down:
+      return eKeyDown;
+    case XK_Up:
+      return eKeyUp;
+    default:
+      return eKeyOther;
+  }
+}
+
 void GuiContigWin::GuiInputCallback(XmDrawingAreaCallbackStruct* pCallData) {
   XEvent* pEvent = pCallData->event;
   if (!pEvent) return;
@@ -59,33 +83,8 @@ void GuiContigWin::GuiInputCallback(XmDrawingAreaCallbackStruct* pCallData) {
                                       pEvent->xbutton.y);
       return;
     case KeyPress: {
-      char szText[21] = {0};
-      KeySym keysym = 0;
-      const int nChars = XLookupString(&pEvent->xkey, szText, 20, &keysym, nullptr);
-      const char cChar = nChars > 0 ? szText[0] : 0;
-      contigWinKey eKey = eKeyOther;
-      switch (keysym) {
-        case XK_Shift_L:
-        case XK_Shift_R:
-        case XK_Control_L:
-        case XK_Control_R:
-          eKey = eKeyShiftOrControl;
-          break;
-        case XK_Right:
-          eKey = eKeyRight;
-          break;
-        case XK_Left:
-          eKey = eKeyLeft;
-          break;
-        case XK_Down:
-          eKey = eKeyDown;
-          break;
-        case XK_Up:
-          eKey = eKeyUp;
-          break;
-        default:
-          break;
-      }
+      char cChar = 0;
+      const contigWinKey eKey = eKeyOfEvent(&pEvent->xkey, cChar);
       pContigWin_->inputKeyPress(eKey, cChar, pEvent->xkey.x, pEvent->xkey.y);
       return;
     }

@@ -13,7 +13,7 @@
 #include "customTrack.h"
 #include "guiApp.h"
 #include "guiContigWin.h"
-#include "guiDialogLifetime.h"
+#include "guiDialogSupport.h"
 #include "guiUtilities.h"
 
 namespace {

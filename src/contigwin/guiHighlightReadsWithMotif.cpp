@@ -17,7 +17,7 @@
 #include "filename.h"
 #include "guiApp.h"
 #include "guiContigWin.h"
-#include "guiDialogLifetime.h"
+#include "guiDialogSupport.h"
 #include "guiFileSelector.h"
 #include "guiQuestions.h"
 #include "guiSaveHighlightedReads.h"
@@ -50,12 +50,6 @@ void cbCancel(Widget, XtPointer p, XtPointer) {
   });
 }
 
-RWCString soTextOf(Widget w) {
-  char* sz = XmTextFieldGetString(w);
-  RWCString so(sz);
-  XtFree(sz);
-  return so;
-}
 
 }  // namespace
 
@@ -96,7 +90,7 @@ void guiHighlightReadsWithMotif::createWindow() {
 }
 
 void guiHighlightReadsWithMotif::userPushedOK() {
-  RWCString soString = soTextOf(widStringField_);
+  RWCString soString = soTextOfField(widStringField_);
   pContigWin_->highlightReadsWithStringAtCursor(soString);
   delete this;
 }
@@ -173,7 +167,7 @@ void guiSaveHighlightedReads::createWindow() {
 }
 
 void guiSaveHighlightedReads::userPushedOK() {
-  const RWCString soFile = soTextOf(widFilenameField_);
+  const RWCString soFile = soTextOfField(widFilenameField_);
   if (FileName(soFile).bFileByThisNameExists()) {
     const bool bAppend = bGuiGetAnswerYesNo("File already exists.  Do you want to append (yes) or abort (no)?");
     if (!bDialogIsAlive(this) || !bAppend) return;

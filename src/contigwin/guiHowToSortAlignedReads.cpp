@@ -11,7 +11,7 @@
 #include "contigWinSettings.h"
 #include "guiApp.h"
 #include "guiContigWin.h"
-#include "guiDialogLifetime.h"
+#include "guiDialogSupport.h"
 #include "guiUtilities.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "contigWinInformation.h"
 #include "guiApp.h"
-#include "guiDialogLifetime.h"
+#include "guiDialogSupport.h"
 #include "guiUtilities.h"
 #include "wholeReadItem.h"
 
@@ -43,12 +43,6 @@ Widget widRow(Widget form, Widget widAbove, const char* szLabel, const char* szF
   return widField;
 }
 
-RWCString soTextOf(Widget w) {
-  char* sz = XmTextFieldGetString(w);
-  RWCString so(sz);
-  XtFree(sz);
-  return so;
-}
 
 }  // namespace
 
@@ -89,7 +83,7 @@ void guiShowErrorInfoForARegion::calculate() {
   bool bOK = false;
   {
     PleaseWait wait(widPopupShell_);
-    bOK = bGetErrorInfoForRegion(pContig_, soTextOf(widLeftPosition_), soTextOf(widRightPosition_), info, soMessage);
+    bOK = bGetErrorInfoForRegion(pContig_, soTextOfField(widLeftPosition_), soTextOfField(widRightPosition_), info, soMessage);
   }
   if (!bOK) {
     GuiApp::popupErrorMessage("%s", soMessage.data());

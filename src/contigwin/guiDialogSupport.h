@@ -1,16 +1,19 @@
-#ifndef GUIDIALOGLIFETIME_H
-#define GUIDIALOGLIFETIME_H
+#ifndef GUIDIALOGSUPPORT_H
+#define GUIDIALOGSUPPORT_H
 
-// The small dialogs of an aligned reads window keep plain pointers to
-// their window. Their shells are children of the window's shell, so they
-// are destroyed with it; these helpers delete the dialog object at that
-// moment, so that no dialog outlives its window, and take the shell down
-// when the dialog ends by itself.
+// What the small dialogs of an aligned reads window share. They keep plain
+// pointers to their window. Their shells are children of the window's
+// shell, so they are destroyed with it; these helpers delete the dialog
+// object at that moment, so that no dialog outlives its window, and take
+// the shell down when the dialog ends by itself.
 
 #include <X11/Intrinsic.h>
+#include <Xm/TextF.h>
 #include <Xm/Xm.h>
 
 #include <set>
+
+#include "rwcstring.h"
 
 // The dialogs alive now: a dialog that waits in a nested event loop (a file
 // selector, a question) checks afterwards that it still exists.
@@ -42,6 +45,14 @@ void destroyDialogShell(Dialog* p) {
   XtPopdown(p->widPopupShell_);
   XtDestroyWidget(p->widPopupShell_);
   p->widPopupShell_ = nullptr;
+}
+
+// The text of a one-line field.
+inline RWCString soTextOfField(Widget w) {
+  char* sz = XmTextFieldGetString(w);
+  RWCString so(sz ? sz : "");
+  XtFree(sz);
+  return so;
 }
 
 #endif
