@@ -40,10 +40,15 @@ void* operator new(size_t nBytes) {
   return p;
 }
 void* operator new[](size_t nBytes) { return operator new(nBytes); }
+// The replaced operator new above takes its memory from malloc, so free is the
+// matching release here; GCC cannot see that pairing and warns without cause.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept {
   if (p) llHeapNow -= static_cast<long long>(malloc_usable_size(p));
   std::free(p);
 }
+#pragma GCC diagnostic pop
 void operator delete[](void* p) noexcept { operator delete(p); }
 void operator delete(void* p, size_t) noexcept { operator delete(p); }
 void operator delete[](void* p, size_t) noexcept { operator delete(p); }

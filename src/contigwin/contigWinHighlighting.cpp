@@ -123,10 +123,14 @@ void ContigWin::highlightReadsWithStringAtCursor(RWCString& soString) {
   for (int n = 0; n < pView->nGetNumberOfFragments(); ++n) {
     LocatedFragment* p = pView->pLocatedFragmentGet(n);
     if (p->nGetAlignStart() > P || p->nGetAlignEnd() < P) continue;
+    // A base is taken before the length is compared, so an empty string
+    // matches only a read with nothing but pads from the cursor rightwards.
     RWCString soRead;
-    for (int C = P; C <= p->nGetAlignEnd() && soRead.length() < soString.length(); ++C) {
+    for (int C = P; C <= p->nGetAlignEnd(); ++C) {
       const char c = p->ntGetFragFromConsPos(C).cBase_;
-      if (c != '*') soRead += c;
+      if (c == '*') continue;
+      soRead += c;
+      if (soRead.length() >= soString.length()) break;
     }
     if (soRead == soString) {
       p->bHighlighted_ = true;

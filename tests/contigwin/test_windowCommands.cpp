@@ -230,6 +230,7 @@ TEST(WindowCommands, HighlightByStringLooksAtEveryReadOverTheCursor) {
   f.model.pAddRead("short", "aac", 100);       // ends before the string does
   f.model.pAddRead("elsewhere", "acgttaaaa", 150);
   f.model.pAddRead("other", "aactttt", 100);
+  f.model.pAddRead("padTail", "a**", 100);  // nothing but pads from the cursor to its end
   ContigWin* pWin = f.pOpen(101);
   pWin->moveCursorToConsPos(101);
   // scrolled far away: the reads over the cursor are not in the window's view
@@ -257,6 +258,16 @@ TEST(WindowCommands, HighlightByStringLooksAtEveryReadOverTheCursor) {
   EXPECT_TRUE(f.pDisplay()->aOpened_.empty());
   pWin->maybeHighlightReadsWithStringAtCursor();
   EXPECT_EQ(f.pDisplay()->aOpened_, (std::vector<std::string>{"highlight with string"}));
+
+  // a string of pads only is empty: it matches only a read without bases
+  // from the cursor rightwards
+  so = "**";
+  pWin->highlightReadsWithStringAtCursor(so);
+  soHighlighted.clear();
+  for (auto& p : f.model.aReads)
+    if (p->bHighlighted_) soHighlighted += std::string(p->soGetName().data()) + " ";
+  EXPECT_EQ(soHighlighted, "match padded padTail ");
+  EXPECT_EQ(out.aMessages.back(), "String  matched 1 reads at cursor position 101");
 
   pWin->editCursor_.clear();
   try {
