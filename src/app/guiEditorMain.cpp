@@ -111,6 +111,7 @@ void runEditor(const commandLineOptions& options) {
     applyTestEditCommandsIfAsked();
     perhapsCreateSocketToControlSorvel();
     pSorVel->updateContigListOnMainSorvelWindow();
+    pSorVel->startAssemblyViewIfAsked();
     if (options.bGiven(eOptNav))
       pSorVel->startUpSorvelWithCustomNavigationFile(FileName(options.soValue(eOptNav).c_str()));
     else if (options.bGiven(eOptMainContigPos))

@@ -83,6 +83,7 @@ void SorVel::askUserForFileToOpen() {
     perhapsApplyEditHistoryFile(RWCString(filAceFile.data()));
     perhapsCreateSocketToControlSorvel();
     updateContigListOnMainSorvelWindow();
+    startAssemblyViewIfAsked();
   } catch (ExceptionBase& e) {
     delete pPleaseWait;
     if (!e.bAlreadyShown_) GuiApp::popupErrorMessage("%s", e.szGetMessage());

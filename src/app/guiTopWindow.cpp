@@ -29,6 +29,7 @@
 #include "sorvelWindowHooks.h"
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
+#include "sorvelWindowHooks.h"
 #include "vek_exception.h"
 
 namespace {
@@ -109,7 +110,12 @@ void cbCreateAssemblyView(Widget, XtPointer, XtPointer) {
     popupErrorMessage("Must first load an assembly before viewing assembly");
     return;
   }
-  guiRunInCallbackWrapper([] { popupFeatureNotAvailable("Assembly View"); });
+  guiRunInCallbackWrapper([] {
+    if (gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView)
+      gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView();
+    else
+      popupFeatureNotAvailable("Assembly View");
+  });
 }
 
 void cbDigests(Widget, XtPointer, XtPointer) {

@@ -11,6 +11,7 @@
 #include "bvFindProblems.h"
 #include "commandLine.h"
 #include "exitSorvel.h"
+#include "guiAssemblyView.h"
 #include "guiBamView.h"
 #include "guiContigWin.h"
 #include "guiDisplayDigest.h"
@@ -102,6 +103,7 @@ int mainBody(int argc, char** argv) {
   // name tag types are checked against it.
   sorvelParameters::pfnIsAValidTagType_ = bIsARegisteredTagType;
   installContigWins();
+  installAssemblyView();
   saveTagTypes(sorvelResources::pCurrentResources_);
   sorvelParameters::pGlobalSorvelParameters_->postProcessingAfterTagTypes();
 

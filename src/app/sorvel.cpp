@@ -95,10 +95,24 @@ void SorVel::openAssemblyFile(const char* szAceFile) {
 }
 
 void SorVel::whatToDoBeforeModifyAssembly() {
-  // The assembly view, which would show the old contigs, is not part of
-  // this program yet, so pAssemblyView_ stays null.
+  // The assembly view shows the old contigs: it goes, and a new one is made
+  // when asked for.
+  deleteAssemblyView();
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
   if (pCP) pCP->bTemplateArraysNeedResetting_ = true;
+}
+
+void SorVel::deleteAssemblyView() {
+  assemblyView* pView = pAssemblyView_;
+  pAssemblyView_ = nullptr;
+  if (pView && gSorvelWindowHooks.pfnDeleteAssemblyView) gSorvelWindowHooks.pfnDeleteAssemblyView(pView);
+}
+
+void SorVel::startAssemblyViewIfAsked() {
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  if (pCP && pCP->bAssemblyViewAutomaticallyStartWithSorvel_ && pAssembly_ &&
+      gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView)
+    gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView();
 }
 
 void SorVel::addNewContigWin(ContigWin* pContigWin) { apContigWin_.append(pContigWin); }

@@ -78,6 +78,12 @@ class SorVel {
   // lists and read mates are rebuilt when next asked for.
   void whatToDoBeforeModifyAssembly();
 
+  // Deletes the assembly view, if one is open, and clears its pointer.
+  void deleteAssemblyView();
+  // Opens the assembly view when the setting
+  // sorvel.assemblyViewAutomaticallyStartWithSorvel asks for it at start-up.
+  void startAssemblyViewIfAsked();
+
   // Aligned reads windows enter and leave the list themselves.
   void addNewContigWin(ContigWin* pContigWin);
   void removeContigWin(ContigWin* pContigWin);

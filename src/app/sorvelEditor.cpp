@@ -248,6 +248,7 @@ void SorVel::deleteAllContigWinsForContig(Contig* pContig) {
 
 void SorVel::closeAllWindows() {
   deleteAllContigWins();
+  deleteAssemblyView();
   // Each navigator takes itself off the list when it is destroyed.
   if (gNavigationHooks.pfnDeleteNavigator)
     while (apGuiMultiContigNavigator_.length() > 0)
@@ -255,19 +256,21 @@ void SorVel::closeAllWindows() {
           apGuiMultiContigNavigator_[static_cast<size_t>(apGuiMultiContigNavigator_.length() - 1)]);
   if (pGuiSearchForString_ && gNavigationHooks.pfnDeleteSearchForStringDialog)
     gNavigationHooks.pfnDeleteSearchForStringDialog();
-  // The compare-contigs windows and the assembly view are not part of this
-  // build, so their lists stay empty.
+  // The compare-contigs windows are not part of this build, so their list
+  // stays empty.
 }
 
 void SorVel::blinkAllCursors(bool bBlinkOn) {
   // Each aligned reads window reads the blink phase itself; the BAM view's
-  // windows are told it. The compare-contigs windows and the assembly view
+  // windows and the assembly view are told it. The compare-contigs windows
   // are not part of this build.
   if (gSorvelWindowHooks.pfnBlinkCursors)
     for (int n = 0; n < apContigWin_.length(); ++n)
       gSorvelWindowHooks.pfnBlinkCursors(pWindowAt(apContigWin_, n));
   if (pBamView_ && gSorvelWindowHooks.pfnBamViewBlinkAllCursors)
     gSorvelWindowHooks.pfnBamViewBlinkAllCursors(pBamView_, bBlinkOn);
+  if (pAssemblyView_ && gSorvelWindowHooks.pfnAssemblyViewDrawClickedObjects)
+    gSorvelWindowHooks.pfnAssemblyViewDrawClickedObjects(pAssemblyView_, bBlinkOn);
 }
 
 void SorVel::unsetAllCursorsForContig(Contig* pContig) {

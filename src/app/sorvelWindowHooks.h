@@ -13,6 +13,7 @@
 
 class bamView;
 
+class assemblyView;
 class ChooseContig;
 class Contig;
 class ContigWin;
@@ -81,6 +82,13 @@ struct sorvelWindowHooks {
 
   // Makes the one selection of the program, when SorVel is made.
   selection* (*pfnMakeSelection)() = nullptr;
+  // The assembly view: the main window's "Assembly View" button (raise the
+  // open view or open one), deleting it before the assembly changes or when
+  // all windows close, and the blinking of its clicked objects.
+  void (*pfnOpenOrRaiseAssemblyView)() = nullptr;
+  void (*pfnDeleteAssemblyView)(assemblyView* pAssemblyView) = nullptr;
+  void (*pfnAssemblyViewDrawClickedObjects)(assemblyView* pAssemblyView, bool bShow) = nullptr;
+
   // The main window's "Digests": the restriction digest's set-up dialog.
   void (*pfnShowRestrictionSites)() = nullptr;
   // The cursor-blink timer reaches the BAM view's windows.

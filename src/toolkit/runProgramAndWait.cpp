@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <sstream>
 
-int nRunProgramAndWait(const std::vector<std::string>& aArgv) {
+namespace {
+
+int nRun(const std::vector<std::string>& aArgv, int nOutputFd) {
   if (aArgv.empty() || aArgv[0].empty()) return 127;
   std::vector<char*> apArgs;
   apArgs.reserve(aArgv.size() + 1);
@@ -20,6 +22,10 @@ int nRunProgramAndWait(const std::vector<std::string>& aArgv) {
   const pid_t pid = fork();
   if (pid < 0) return -1;
   if (pid == 0) {
+    if (nOutputFd >= 0) {
+      if (dup2(nOutputFd, STDOUT_FILENO) < 0) _exit(127);
+      close(nOutputFd);
+    }
     execvp(apArgs[0], apArgs.data());
     _exit(127);
   }
@@ -30,6 +36,20 @@ int nRunProgramAndWait(const std::vector<std::string>& aArgv) {
   if (WIFEXITED(nStatus)) return WEXITSTATUS(nStatus);
   if (WIFSIGNALED(nStatus)) return 128 + WTERMSIG(nStatus);
   return -1;
+}
+
+}  // namespace
+
+int nRunProgramAndWait(const std::vector<std::string>& aArgv) { return nRun(aArgv, -1); }
+
+int nRunProgramAndWaitWithOutputTo(const std::vector<std::string>& aArgv, const std::string& soOutputFile) {
+  const int nFd = open(soOutputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (nFd < 0) return -1;
+  const int nStatus = nRun(aArgv, nFd);
+  const int nSavedErrno = errno;
+  close(nFd);
+  errno = nSavedErrno;
+  return nStatus;
 }
 
 std::vector<std::string> aWordsOfProgramSetting(const std::string& soSetting) {

@@ -13,6 +13,11 @@
 // could not be executed; -1 when no process could be made.
 int nRunProgramAndWait(const std::vector<std::string>& aArgv);
 
+// The same with the program's standard output written to a file, created
+// (or truncated) with the umask's permissions; -1 when the file cannot be
+// opened (errno tells why).
+int nRunProgramAndWaitWithOutputTo(const std::vector<std::string>& aArgv, const std::string& soOutputFile);
+
 // How a program run ended: it exited (with its status), a signal ended it,
 // or it could not be started at all (nErrno the reason execvp gave, or the
 // reason no process could be made).

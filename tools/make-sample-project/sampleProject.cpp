@@ -181,6 +181,7 @@ private:
     void assignNames(std::vector<ReadLayout>& reads, Rng& rng);
     std::string templateNameFor(long long number) const;
     void planMatePairs();
+    void plantRepeat();
     void writeMateFiles();
     void generateRead(const ReadLayout& read);
     void chooseReadTags(const ReadLayout& read, std::vector<ReadTag>& tags);
@@ -402,6 +403,8 @@ void ProjectWriter::planMatePairs()
         for (char& b : g)
             b = kBases[rng.below(4)];
     }
+    if (options_.plantedRepeat > 0)
+        plantRepeat();
 
     plannedReads_.assign(static_cast<std::size_t>(C), {});
     auto lengths = [&](ReadLayout& r) {
@@ -551,6 +554,27 @@ void ProjectWriter::planMatePairs()
 // librariesInfo.txt (what the finishing analyses read) and layout.txt (the
 // truth the tests compare with): the libraries and each scaffold's contigs
 // in order, "c" after a reversed one.
+// The base of a contig position in its scaffold's genome, read or written
+// in the contig's own orientation.
+char& baseOfPlacement(std::vector<std::string>& genomes, const ContigPlacement& p, long long u, long long margin)
+{
+    long long at = p.reversed ? p.offset + p.length + 1 - u : p.offset + u;
+    return genomes[p.scaffold][static_cast<std::size_t>(at + margin)];
+}
+
+void ProjectWriter::plantRepeat()
+{
+    const ContigPlacement& from = placements_.front();
+    const ContigPlacement& to = placements_.back();
+    const long long n = std::min<long long>(options_.plantedRepeat, std::min(from.length, to.length));
+    for (long long k = 0; k < n; ++k) {
+        char b = baseOfPlacement(scaffoldGenomes_, from, from.length - n + 1 + k, kMargin);
+        if (from.reversed)
+            b = complementBase(b);
+        baseOfPlacement(scaffoldGenomes_, to, 1 + k, kMargin) = to.reversed ? complementBase(b) : b;
+    }
+}
+
 void ProjectWriter::writeMateFiles()
 {
     const std::string dir = options_.outDir + "/edit_dir/";

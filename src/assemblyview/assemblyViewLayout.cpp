@@ -1,0 +1,356 @@
+// Where everything of the assembly view lands: scaffolds packed into rows,
+// scaffold positions turned into pixels, the bands of a row, the contig bars
+// with their labels and scales, zooming, the scroll bars and resizing.
+
+#include <algorithm>
+#include <cmath>
+
+#include "assemblyView.h"
+#include "clScaffold.h"
+#include "contig.h"
+#include "popupMessages.h"
+#include "soAddCommas.h"
+#include "sorvelParameters.h"
+
+namespace {
+
+// trunc(d) as an int, limited to the range of int
+int nTruncate(double d) {
+  if (!(d > -2.0e9)) return -2000000000;
+  if (d > 2.0e9) return 2000000000;
+  return static_cast<int>(d);
+}
+
+}  // namespace
+
+short sClipToShort(long long n) {
+  if (n < -32768) return -32768;
+  if (n > 32767) return 32767;
+  return static_cast<short>(n);
+}
+
+viewPoint viewPointClipped(long long x, long long y) {
+  viewPoint point;
+  point.x = sClipToShort(x);
+  point.y = sClipToShort(y);
+  return point;
+}
+
+int assemblyView::nGetAssemblyViewWindowWidth() const { return pDisplay_ ? pDisplay_->nGetDrawingAreaWidth() : 0; }
+int assemblyView::nGetAssemblyViewWindowHeight() const { return pDisplay_ ? pDisplay_->nGetDrawingAreaHeight() : 0; }
+int assemblyView::nGetCharWidth() const { return pDisplay_ ? pDisplay_->nCharWidth_ : 9; }
+int assemblyView::nGetCharHeight() const { return pDisplay_ ? pDisplay_->nCharHeight_ : 15; }
+int assemblyView::nGetRightEdgePixelX() const { return nGetAssemblyViewWindowWidth() - 1; }
+int assemblyView::nGetBottomEdgePixelY() const { return nGetAssemblyViewWindowHeight() - 1; }
+
+bool assemblyView::bIsOnScreen(int nX, int nY) const {
+  return 0 <= nX && nX <= nGetRightEdgePixelX() && 0 <= nY && nY <= nGetBottomEdgePixelY();
+}
+
+int assemblyView::nGetRowHeight() const { return 2 * (nPixelsAboveContigBar_ + nGetCharHeight()) + 15; }
+
+int assemblyView::nGetPixelXFromScreenScaffoldPos(int nPos) const { return nTruncate(nPos * dPixelsPerBase_) + 20; }
+
+int assemblyView::nGetPixelXFromScaffoldPos(int nScaffold, int nPos) const {
+  const long long llPos =
+      static_cast<long long>(nPos) + aScaffolds_[nScaffold]->nScreenOffset_ - nHorizontalScrollPosition_;
+  return nTruncate(static_cast<double>(llPos) * dPixelsPerBase_) + 20;
+}
+
+int assemblyView::nGetPixelXFromContigBase(int nScaffold, Contig* pContig, int nUnpaddedPos) const {
+  return nGetPixelXFromScaffoldPos(nScaffold, pContig->nGetScaffoldPosFromUnpaddedConsPos(nUnpaddedPos));
+}
+
+int assemblyView::nGetTopOfScaffold(int nScaffold) const {
+  return nGetRowHeight() * aScaffolds_[nScaffold]->nScaffoldRow_ - nVerticalScrollPosition_;
+}
+
+int assemblyView::nGetHeightFromSize(int nSize) const {
+  return nTruncate(2.0 * atan(nSize / 3000.0) / 3.14159264 * (nPixelsAboveContigBar_ / 2));
+}
+
+int assemblyView::nGetScaffoldForContig(Contig* pContig) const {
+  // the contig's scaffold number is the index the view gave it
+  const int s = pContig ? pContig->nScaffoldNumber_ : -1;
+  if (s < 0 || s >= aScaffolds_.length()) return -1;
+  return s;
+}
+
+RWCString assemblyView::soGetContigLabel(Contig* pContig) const {
+  RWCString so = pContig->soGetAbbreviatedName();
+  if (pContig->bComplementedInScaffold_) so += "c";
+  return so;
+}
+
+double assemblyView::dCalculateInitialZoomFactor() const {
+  const int nWidth = bWindowComplete_ ? nGetAssemblyViewWindowWidth()
+                                      : sorvelParameters::pGlobalSorvelParameters_->nAssemblyViewWindowInitialPixelWidth_;
+  return (nWidth - 40) / static_cast<double>(std::max(1, nLongestScaffoldLength_));
+}
+
+long assemblyView::lCalculateWidthOfScaleTicks() const {
+  long lBases = 1;
+  const int nThird = nGetCharWidth() / 3;
+  while (!(nTruncate(lBases * dPixelsPerBase_) > nThird) && lBases < 1000000000000000L) lBases *= 10;
+  return lBases;
+}
+
+void assemblyView::arrangeScaffoldsOnScreen() {
+  const int L = nLongestScaffoldLength_;
+  const int nSpacer = std::max(1, L / 10);
+  int nRow = 0;
+  long long llUsed = 0;
+  int nIndex = -1;
+  for (int s = 0; s < aScaffolds_.length();) {
+    clScaffold* pScaffold = aScaffolds_[s];
+    if (llUsed == 0) {
+      pScaffold->nScaffoldRow_ = nRow;
+      pScaffold->nIndexInRow_ = ++nIndex;
+      pScaffold->nScreenOffset_ = 0;
+      llUsed = pScaffold->nScaffoldLength_;
+      ++s;
+      continue;
+    }
+    const long long llStart = llUsed + nSpacer;
+    const long long llEnd = llStart + pScaffold->nScaffoldLength_;
+    if (llEnd > L) {
+      ++nRow;
+      llUsed = 0;
+      nIndex = -1;
+      continue;  // the same scaffold on the new row
+    }
+    pScaffold->nScaffoldRow_ = nRow;
+    pScaffold->nIndexInRow_ = ++nIndex;
+    pScaffold->nScreenOffset_ = static_cast<int>(llStart);
+    llUsed = llEnd;
+    ++s;
+  }
+  nNumberOfScaffoldRows_ = nRow + 1;
+}
+
+void assemblyView::drawScaffolds() {
+  for (int s = 0; s < aScaffolds_.length(); ++s) drawScaffold(s);
+}
+
+void assemblyView::drawScaffold(int nScaffold) {
+  clScaffold* pScaffold = aScaffolds_[nScaffold];
+  for (int c = 0; c < pScaffold->aContigs_.length(); ++c) drawContigBar(c, nScaffold);
+  drawScaleForEachContigInScaffold(nScaffold);
+  drawContigLabels(nScaffold);
+}
+
+void assemblyView::drawContigBar(int nContig, int nScaffold) {
+  clScaffold* pScaffold = aScaffolds_[nScaffold];
+  Contig* pContig = pScaffold->aContigs_[nContig];
+  const int nLeftRaw = nGetPixelXFromScaffoldPos(nScaffold, pContig->nScaffoldStart_);
+  const int nRightRaw = nGetPixelXFromScaffoldPos(nScaffold, pContig->nScaffoldEnd_);
+  int nLeft = nLeftRaw, nRight = nRightRaw;
+  if (nContig > 0) {
+    const int nGap = std::abs(nLeft - nGetPixelXFromScaffoldPos(nScaffold, pScaffold->aContigs_[nContig - 1]->nScaffoldEnd_));
+    if (nGap <= 9) nLeft += (10 - nGap) / 2;
+  }
+  if (nContig + 1 < pScaffold->aContigs_.length()) {
+    const int nGap = std::abs(nGetPixelXFromScaffoldPos(nScaffold, pScaffold->aContigs_[nContig + 1]->nScaffoldStart_) - nRight);
+    if (nGap <= 9) nRight -= (10 - nGap) / 2;
+  }
+  if (nLeft > nRight) {
+    nLeft = nLeftRaw;
+    nRight = nRightRaw;
+  }
+  // Bars are clipped to the window (the X protocol carries 16-bit
+  // coordinates); those wholly off it are not sent.
+  const int nWidth = nGetAssemblyViewWindowWidth();
+  if (nRight < 0 || nLeft >= nWidth) return;
+  nLeft = std::max(nLeft, -1);
+  nRight = std::min(nRight, nWidth);
+  const int ch = nGetCharHeight();
+  pDisplay_->fillRectangle(pGuiColorTextContigs_, false, nLeft, nGetTopOfScaffold(nScaffold) + nPixelsAboveContigBar_,
+                           nRight - nLeft + 1, 2 * ch + 15);
+}
+
+void assemblyView::drawContigLabels(int nScaffold) {
+  clScaffold* pScaffold = aScaffolds_[nScaffold];
+  const int nWidth = nGetAssemblyViewWindowWidth();
+  const int cw = nGetCharWidth(), ch = nGetCharHeight();
+  for (int c = 0; c < pScaffold->aContigs_.length(); ++c) {
+    Contig* pContig = pScaffold->aContigs_[c];
+    const int nLeft = nGetPixelXFromScaffoldPos(nScaffold, pContig->nScaffoldStart_);
+    const int nRight = nGetPixelXFromScaffoldPos(nScaffold, pContig->nScaffoldEnd_);
+    const int nVisibleLeft = std::max(0, nLeft);
+    const int nVisibleRight = std::min(nWidth - 1, nRight);
+    if (nVisibleLeft > nVisibleRight) continue;
+    RWCString soLabel = pContig->soGetAbbreviatedName();
+    if (pScaffold->aContigIsComplemented_[c]) soLabel += "c";
+    const int nX = (nVisibleLeft + nVisibleRight) / 2 - (cw * soLabel.length()) / 2;
+    const int nY = nGetTopOfScaffold(nScaffold) + nPixelsAboveContigBar_ + 2 * ch + 8;
+    pDisplay_->drawImageString(pGuiColorTextContigNames_, false, nX, nY, soLabel);
+  }
+}
+
+void assemblyView::drawScaleForEachContigInScaffold(int nScaffold) {
+  clScaffold* pScaffold = aScaffolds_[nScaffold];
+  const int nWidth = nGetAssemblyViewWindowWidth();
+  int nLastLabelRight = -666;
+  const long W = lWidthOfScaleTicks_;
+  for (int c = 0; c < pScaffold->aContigs_.length(); ++c) {
+    Contig* pContig = pScaffold->aContigs_[c];
+    if (nGetPixelXFromScaffoldPos(nScaffold, pContig->nScaffoldEnd_) < 0) continue;
+    if (nGetPixelXFromScaffoldPos(nScaffold, pContig->nScaffoldStart_) > nWidth) break;
+    const int nStart = nHighQualityStartOr1(pContig);
+    const int nEnd = nHighQualityEndOrLength(pContig);
+    if (!pScaffold->aContigIsComplemented_[c]) {
+      long lPos = ((nStart + W - 1) / W) * W;
+      if (nStart <= 0) lPos = (nStart / W) * W;
+      for (; lPos <= nEnd; lPos += W) {
+        const int nPos = static_cast<int>(lPos);
+        drawScaleTick(nScaffold, pContig->nGetScaffoldPosFromUnpaddedConsPos(nPos), nPos, nLastLabelRight);
+      }
+    } else {
+      long lPos = (nEnd / W) * W;
+      for (; lPos >= nStart; lPos -= W) {
+        const int nPos = static_cast<int>(lPos);
+        drawScaleTick(nScaffold, pContig->nGetScaffoldPosFromUnpaddedConsPos(nPos), nPos, nLastLabelRight);
+      }
+    }
+  }
+}
+
+void assemblyView::drawScaleTick(int nScaffold, int nScaffoldPos, int nUnpaddedPos, int& nLastLabelRight) {
+  const int nX = nGetPixelXFromScaffoldPos(nScaffold, nScaffoldPos);
+  const long k = nUnpaddedPos / lWidthOfScaleTicks_;
+  const int nTop = nGetTopOfScaffold(nScaffold) + nPixelsAboveContigBar_;
+  const int nLength = k % 10 == 0 ? 7 : (k % 5 == 0 ? 5 : 3);
+  const int nWidth = nGetAssemblyViewWindowWidth();
+  if (nX >= 0 && nX < nWidth) pDisplay_->drawLine(pGuiColorTextScale_, nX, nTop, nX, nTop + nLength);
+  if (k % 10 != 0) return;
+  const RWCString soNumber = soAddCommas(nUnpaddedPos);
+  const int cw = nGetCharWidth();
+  const int nLabelX = nX - (cw * soNumber.length()) / 2;
+  if (nLabelX > nLastLabelRight + cw / 2) {
+    if (nLabelX < nWidth && nLabelX + cw * soNumber.length() >= 0)
+      pDisplay_->drawString(pGuiColorTextScaleNumbers_, nLabelX, nTop + 7 + nGetCharHeight(), soNumber);
+    nLastLabelRight = nLabelX + cw * soNumber.length();
+  }
+}
+
+void assemblyView::userZoomed(int nHow) {
+  zoomVertically(nHow);
+  zoomHorizontally(nHow);
+  lWidthOfScaleTicks_ = lCalculateWidthOfScaleTicks();
+  adjustScrollBarsWhenZoom(true, true);
+  drawEverything(true, true);
+}
+
+void assemblyView::zoomVertically(int nHow) {
+  const int nHeight = nGetAssemblyViewWindowHeight();
+  const int nOldRowHeight = nGetRowHeight();
+  const int c = (2 * nVerticalScrollPosition_ + (nHeight - 1)) / 2;
+  const double F = sorvelParameters::pGlobalSorvelParameters_->dAssemblyViewZoomFactor_;
+  if (nHow == 1)
+    nPixelsAboveContigBar_ = nTruncate(nPixelsAboveContigBar_ * F);
+  else if (nHow == 2)
+    nPixelsAboveContigBar_ = std::max(1, nTruncate(nPixelsAboveContigBar_ / F));
+  else
+    nPixelsAboveContigBar_ = 100;
+  const int nNewRowHeight = nGetRowHeight();
+  int nPos = nTruncate(static_cast<float>(c) * static_cast<float>(nNewRowHeight) / static_cast<float>(nOldRowHeight)) -
+             nHeight / 2;
+  nPos = std::min(nPos, nNewRowHeight * nNumberOfScaffoldRows_ - nHeight);
+  nVerticalScrollPosition_ = std::max(nPos, 0);
+}
+
+void assemblyView::zoomHorizontally(int nHow) {
+  const int nWidth = nGetAssemblyViewWindowWidth();
+  const int L = nLongestScaffoldLength_;
+  const int nCentre = nHorizontalScrollPosition_ + nTruncate(nWidth / dPixelsPerBase_) / 2;
+  const double F = sorvelParameters::pGlobalSorvelParameters_->dAssemblyViewZoomFactor_;
+  if (nHow == 1) {
+    if (L * dPixelsPerBase_ * F > 32000.0) {
+      popupErrorMessage2(pDisplay_->widTopLevel_, "Cannot zoom in further.");
+      return;
+    }
+    dPixelsPerBase_ *= F;
+  } else if (nHow == 2) {
+    dPixelsPerBase_ /= F;
+  } else {
+    dPixelsPerBase_ = dCalculateInitialZoomFactor();
+  }
+  int nPos = nCentre - nTruncate(nWidth / dPixelsPerBase_) / 2;
+  nPos = std::min(nPos, L - std::min(nTruncate((nWidth - 40) / dPixelsPerBase_), L));
+  nHorizontalScrollPosition_ = std::max(nPos, 0);
+}
+
+viewScrollBar assemblyView::horizontalScrollBarValues(bool bShortSliderAtEnd) const {
+  const int L = nLongestScaffoldLength_;
+  const int nVisible = std::min(nTruncate((nGetAssemblyViewWindowWidth() - 40) / dPixelsPerBase_), L);
+  viewScrollBar bar;
+  bar.nMinimum = 0;
+  bar.nMaximum = L;
+  bar.nSliderSize =
+      bShortSliderAtEnd && nHorizontalScrollPosition_ > L - nVisible ? L - nHorizontalScrollPosition_ : nVisible;
+  bar.nIncrement = nTruncate(20.0 / dPixelsPerBase_);
+  bar.nPageIncrement = nVisible;
+  bar.nValue = nHorizontalScrollPosition_;
+  return bar;
+}
+
+viewScrollBar assemblyView::verticalScrollBarValues() const {
+  const int nTotal = nGetRowHeight() * nNumberOfScaffoldRows_;
+  viewScrollBar bar;
+  bar.nMinimum = 0;
+  bar.nMaximum = nTotal;
+  bar.nIncrement = 100;
+  bar.nSliderSize = std::min(nGetAssemblyViewWindowHeight(), nTotal);
+  bar.nPageIncrement = bar.nSliderSize;
+  bar.nValue = nVerticalScrollPosition_;
+  return bar;
+}
+
+void assemblyView::setHorizontalScrollBar() { pDisplay_->setHorizontalScrollBar(horizontalScrollBarValues(true), true); }
+
+void assemblyView::setVerticalScrollBar() { pDisplay_->setVerticalScrollBar(verticalScrollBarValues(), true); }
+
+void assemblyView::adjustScrollBarsWhenZoom(bool bSetHorizontalValue, bool bSetVerticalValue) {
+  pDisplay_->setHorizontalScrollBar(horizontalScrollBarValues(false), bSetHorizontalValue);
+  pDisplay_->setVerticalScrollBar(verticalScrollBarValues(), bSetVerticalValue);
+}
+
+void assemblyView::horizontalScrollBarMoved(int nValue) {
+  nHorizontalScrollPosition_ = nValue;
+  drawEverything(true, true);
+}
+
+void assemblyView::programMovedHorizontalScrollBar(int nValue) {
+  nHorizontalScrollPosition_ = nValue;
+  drawEverything(true, true);
+}
+
+void assemblyView::verticalScrollBarMoved(int nValue) {
+  nVerticalScrollPosition_ = nValue;
+  drawEverything(true, true);
+}
+
+void assemblyView::programScrollVertically(int nY) {
+  const int nTotal = nGetRowHeight() * nNumberOfScaffoldRows_;
+  nVerticalScrollPosition_ = std::max(std::min(nY, nTotal - nGetAssemblyViewWindowHeight()), 0);
+  drawEverything(true, true);
+  pDisplay_->setVerticalScrollBar(verticalScrollBarValues(), true);
+}
+
+void assemblyView::userResizedWindow() {
+  if (!bWindowComplete_) return;
+  setVerticalScrollBar();
+  setHorizontalScrollBar();
+  clearOldGridTable();
+}
+
+int nHighQualityStartOr1(Contig* pContig) {
+  if (pContig->nUnpaddedHighQualitySegmentStart_ == -2) pContig->setHighQualitySegment();
+  return pContig->nUnpaddedHighQualitySegmentStart_ == -1 ? 1 : pContig->nUnpaddedHighQualitySegmentStart_;
+}
+
+int nHighQualityEndOrLength(Contig* pContig) {
+  if (pContig->nUnpaddedHighQualitySegmentEnd_ == -2) pContig->setHighQualitySegment();
+  return pContig->nUnpaddedHighQualitySegmentEnd_ == -1 ? pContig->nGetUnpaddedEndIndex()
+                                                         : pContig->nUnpaddedHighQualitySegmentEnd_;
+}

@@ -1,0 +1,196 @@
+// The assembly view's layout arithmetic: scaffold rows and screen offsets,
+// pixels from scaffold positions, row heights, arc and pair heights, scale
+// ticks, the depth scale, zoom limits and the scroll positions after a zoom.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "assemblyViewTestSupport.h"
+#include "clScaffold.h"
+
+namespace {
+
+// A view over scaffolds of the given lengths (no contigs), with a headless
+// screen of 1000 x 802 pixels and characters 9 x 15.
+class layoutView {
+ public:
+  assemblyView view_;
+  explicit layoutView(const std::vector<int>& aLengths) {
+    setUpHeadlessAssemblyViews();
+    view_.pDisplay_ = new headlessViewDisplay(&view_);
+    for (int nLength : aLengths) {
+      clScaffold* p = new clScaffold;
+      p->nScaffoldLength_ = nLength;
+      view_.aScaffolds_.append(p);
+    }
+    view_.nLongestScaffoldLength_ = aLengths.empty() ? 0 : aLengths[0];
+    view_.arrangeScaffoldsOnScreen();
+  }
+  clScaffold* pScaffold(int n) { return view_.aScaffolds_[n]; }
+};
+
+struct rowCase {
+  std::vector<int> aLengths;
+  std::vector<int> aRows, aIndexes, aOffsets;
+  int nRows;
+};
+
+TEST(AssemblyViewLayout, ScaffoldsArePackedIntoRowsInOrderWithATenthOfTheLongestBetweenThem) {
+  const rowCase aCases[] = {
+      // the example of the layout: row 1 holds 6000 and 3000 (ending at 10000, not beyond)
+      {{10000, 6000, 3000, 800}, {0, 1, 1, 2}, {0, 0, 1, 0}, {0, 0, 7000, 0}, 3},
+      // a short scaffold that would fit on an earlier row still goes on the current one
+      {{10000, 9500, 500, 400}, {0, 1, 2, 2}, {0, 0, 0, 1}, {0, 0, 0, 1500}, 3},
+      // a longest scaffold of 5 bases: the spacer is at least 1 base
+      {{5, 2, 2}, {0, 1, 1}, {0, 0, 1}, {0, 0, 3}, 2},
+      {{7000}, {0}, {0}, {0}, 1},
+  };
+  for (const rowCase& c : aCases) {
+    layoutView v(c.aLengths);
+    EXPECT_EQ(v.view_.nNumberOfScaffoldRows_, c.nRows);
+    for (size_t n = 0; n < c.aLengths.size(); ++n) {
+      SCOPED_TRACE(n);
+      EXPECT_EQ(v.pScaffold(static_cast<int>(n))->nScaffoldRow_, c.aRows[n]);
+      EXPECT_EQ(v.pScaffold(static_cast<int>(n))->nIndexInRow_, c.aIndexes[n]);
+      EXPECT_EQ(v.pScaffold(static_cast<int>(n))->nScreenOffset_, c.aOffsets[n]);
+    }
+  }
+}
+
+TEST(AssemblyViewLayout, PixelsRowTopsAndBandHeights) {
+  layoutView v({10000, 6000, 3000, 800});
+  assemblyView& view = v.view_;
+  // the longest scaffold fills the window less 20 pixels at each side
+  EXPECT_DOUBLE_EQ(view.dCalculateInitialZoomFactor(), (800 - 40) / 10000.0);  // the setting before the window is up
+  view.bWindowComplete_ = true;
+  EXPECT_DOUBLE_EQ(view.dCalculateInitialZoomFactor(), (1000 - 40) / 10000.0);
+  view.bWindowComplete_ = false;
+  view.dPixelsPerBase_ = 0.096;
+  EXPECT_EQ(view.nGetPixelXFromScaffoldPos(0, 0), 20);
+  EXPECT_EQ(view.nGetPixelXFromScaffoldPos(0, 10000), 980);
+  // scaffold 2 lies at offset 7000 of row 1; scrolling moves every row
+  EXPECT_EQ(view.nGetPixelXFromScaffoldPos(2, 100), static_cast<int>(7100 * 0.096) + 20);
+  view.nHorizontalScrollPosition_ = 7000;
+  EXPECT_EQ(view.nGetPixelXFromScaffoldPos(2, 0), 20);
+  EXPECT_EQ(view.nGetPixelXFromScaffoldPos(0, 0), static_cast<int>(-7000 * 0.096) + 20);
+  // H = 2 (S + ch) + 15
+  EXPECT_EQ(view.nGetRowHeight(), 2 * (100 + 15) + 15);
+  EXPECT_EQ(view.nGetTopOfScaffold(3), 2 * 245);
+  view.nVerticalScrollPosition_ = 300;
+  EXPECT_EQ(view.nGetTopOfScaffold(1), 245 - 300);
+}
+
+TEST(AssemblyViewLayout, PairAndArcHeightsGrowWithTheSizeAndStayBelowHalfTheBand) {
+  layoutView v({10000});
+  assemblyView& view = v.view_;
+  const int aSizes[] = {0, 1, 3000, 30000, 2000000000};
+  const int aPairHeights[] = {0, 0, 25, 46, 49};
+  for (size_t n = 0; n < 5; ++n) EXPECT_EQ(view.nGetHeightFromSize(aSizes[n]), aPairHeights[n]) << aSizes[n];
+  const int aSeparations[] = {0, 1571, 1572, 5000, 10000, 50000, 100000, 1000000};
+  const int aArcHeights[] = {0, 0, 1, 3, 6, 25, 35, 48};
+  for (size_t n = 0; n < 8; ++n)
+    EXPECT_EQ(view.nGetHeightFromRepeatSeparation(aSeparations[n]), aArcHeights[n]) << aSeparations[n];
+  // half the band, an integer division: S = 101 still gives 50 at most
+  view.nPixelsAboveContigBar_ = 101;
+  EXPECT_EQ(view.nGetHeightFromSize(3000), 25);
+  view.nPixelsAboveContigBar_ = 1;
+  EXPECT_EQ(view.nGetHeightFromRepeatSeparation(1000000), 0);
+}
+
+TEST(AssemblyViewLayout, ScaleTicksAreTheFirstPowerOfTenWiderThanAThirdOfACharacter) {
+  layoutView v({10000});
+  assemblyView& view = v.view_;
+  const double aZoom[] = {0.0152, 0.096, 1.0, 3.5, 4.0, 32.0};
+  const long aWidths[] = {1000, 100, 10, 10, 1, 1};
+  for (size_t n = 0; n < 6; ++n) {
+    view.dPixelsPerBase_ = aZoom[n];
+    EXPECT_EQ(view.lCalculateWidthOfScaleTicks(), aWidths[n]) << aZoom[n];
+  }
+}
+
+TEST(AssemblyViewLayout, ZoomingInStopsBeforeTheLongestScaffoldPassesThirtyTwoThousandPixels) {
+  messageCatcher messages;
+  layoutView v({10000, 6000});
+  assemblyView& view = v.view_;
+  view.dPixelsPerBase_ = view.dCalculateInitialZoomFactor();
+  const double dInitial = view.dPixelsPerBase_;
+  int nSteps = 0;
+  while (!messages.bSaw("Cannot zoom in further.") && nSteps < 100) {
+    view.userZoomed(1);
+    ++nSteps;
+  }
+  ASSERT_TRUE(messages.bSaw("Cannot zoom in further."));
+  // every accepted step kept the scaffold within 32000 pixels; the next would not
+  EXPECT_LE(10000 * view.dPixelsPerBase_, 32000.0);
+  EXPECT_GT(10000 * view.dPixelsPerBase_ * 1.5, 32000.0);
+  EXPECT_NEAR(view.dPixelsPerBase_, dInitial * std::pow(1.5, nSteps - 1), 1e-9);
+  // the band grew at every step, the refused one included
+  int nS = 100;
+  for (int n = 0; n < nSteps; ++n) nS = static_cast<int>(nS * 1.5);
+  EXPECT_EQ(view.nPixelsAboveContigBar_, nS);
+  EXPECT_EQ(messageCatcher::aMessages().size(), 1u);
+
+  for (int n = 0; n < 40; ++n) view.userZoomed(2);
+  EXPECT_EQ(view.nPixelsAboveContigBar_, 1);  // never below one pixel
+  view.userZoomed(3);
+  EXPECT_EQ(view.nPixelsAboveContigBar_, 100);
+  EXPECT_DOUBLE_EQ(view.dPixelsPerBase_, dInitial);
+  EXPECT_EQ(view.nHorizontalScrollPosition_, 0);
+}
+
+TEST(AssemblyViewLayout, ZoomKeepsTheMiddleOfTheWindowAndTheScrollPositionsInRange) {
+  layoutView v({10000, 6000, 3000, 800});
+  assemblyView& view = v.view_;
+  view.dPixelsPerBase_ = 0.096;
+  view.userZoomed(1);
+  // the middle base of the window stays in the middle
+  const int nVisible = static_cast<int>(1000 / view.dPixelsPerBase_);
+  const int nCentreBefore = 0 + static_cast<int>(1000 / 0.096) / 2;
+  EXPECT_EQ(view.nHorizontalScrollPosition_, nCentreBefore - nVisible / 2);
+  // scrolled to the far right, zooming out is held at L - visible
+  view.nHorizontalScrollPosition_ = 9999;
+  view.userZoomed(2);
+  EXPECT_EQ(view.nHorizontalScrollPosition_,
+            10000 - std::min(static_cast<int>(960 / view.dPixelsPerBase_), 10000));
+  EXPECT_LE(view.nHorizontalScrollPosition_, 1);
+  // the scroll bars: horizontal over L, vertical over all rows
+  EXPECT_EQ(pHeadless(&view)->horizontal_.nMaximum, 10000);
+  EXPECT_EQ(pHeadless(&view)->vertical_.nMaximum, view.nGetRowHeight() * 3);
+  EXPECT_EQ(pHeadless(&view)->vertical_.nSliderSize, std::min(802, view.nGetRowHeight() * 3));
+  // scrolling vertically by program stays within the rows
+  view.programScrollVertically(100000);
+  EXPECT_EQ(view.nVerticalScrollPosition_, std::max(0, view.nGetRowHeight() * 3 - 802));
+  view.programScrollVertically(-5);
+  EXPECT_EQ(view.nVerticalScrollPosition_, 0);
+}
+
+TEST(AssemblyViewLayout, DepthScaleStepsAndHeights) {
+  const int aMax[] = {1, 6, 7, 12, 13, 300, 301, 100000};
+  const int aStep[] = {1, 1, 2, 2, 5, 50, 100, 20000};
+  for (size_t n = 0; n < 8; ++n) EXPECT_EQ(nDepthScaleStep(aMax[n]), aStep[n]) << aMax[n];
+  layoutView v({10000});
+  assemblyView& view = v.view_;
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  const int nSaved = pCP->nAssemblyViewMaxReadDepth_;
+  pCP->nAssemblyViewMaxReadDepth_ = 300;
+  // depth 0 one pixel above the bar, the maximum and above at the band's top
+  EXPECT_EQ(view.nGetPixelYFromNumberOfFwdRevPairs(0, 0), 100 - 1);
+  EXPECT_EQ(view.nGetPixelYFromNumberOfFwdRevPairs(150, 0), 100 - 50);
+  EXPECT_EQ(view.nGetPixelYFromNumberOfFwdRevPairs(300, 0), 0);
+  EXPECT_EQ(view.nGetPixelYFromNumberOfFwdRevPairs(1000, 0), 0);
+  pCP->nAssemblyViewMaxReadDepth_ = nSaved;
+  // one graph point per trunc(1 / Z) bases, at least one
+  view.dPixelsPerBase_ = 0.01;
+  EXPECT_EQ(view.nGetNumberOfBasesPerFwdRevPairPoint(), 100);
+  view.dPixelsPerBase_ = 2.0;
+  EXPECT_EQ(view.nGetNumberOfBasesPerFwdRevPairPoint(), 1);
+}
+
+TEST(AssemblyViewLayout, CoordinatesAreClippedTo16BitsWithoutWrapping) {
+  const long long aValues[] = {0, 32767, 32768, 100000, -32768, -32769, -5000000000LL};
+  const short aClipped[] = {0, 32767, 32767, 32767, -32768, -32768, -32768};
+  for (size_t n = 0; n < 7; ++n) EXPECT_EQ(sClipToShort(aValues[n]), aClipped[n]) << aValues[n];
+}
+
+}  // namespace

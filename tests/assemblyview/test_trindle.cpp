@@ -1,0 +1,211 @@
+// The trindle stand-in (its command line and the alignment lines its
+// callers read) and the potential joins across a contig-end pair that run
+// it: a planted 2 kb overlap between two generated contigs is found and
+// reported as the join to make.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "assemblyViewTestSupport.h"
+#include "contig.h"
+#include "contigEndPair.h"
+#include "contigEndPairJoins.h"
+#include "seqMatch.h"
+
+namespace {
+
+std::string soRandomBases(std::mt19937& rng, int n) {
+  std::string so;
+  for (int i = 0; i < n; ++i) so += "acgt"[rng() % 4];
+  return so;
+}
+
+std::string soReverseComplement(const std::string& so) {
+  std::string soOut(so.rbegin(), so.rend());
+  for (char& c : soOut) c = c == 'a' ? 't' : c == 'c' ? 'g' : c == 'g' ? 'c' : 'a';
+  return soOut;
+}
+
+std::vector<std::string> aLinesStartingWith(const std::string& soText, const std::string& soStart) {
+  std::vector<std::string> a;
+  std::istringstream is(soText);
+  for (std::string so; std::getline(is, so);)
+    if (so.compare(0, soStart.size(), soStart) == 0) a.push_back(so);
+  return a;
+}
+
+class trindleStandIn : public ::testing::Test {
+ protected:
+  std::string soDir_;
+  void SetUp() override {
+    char sz[] = "/tmp/sorvelTrindleXXXXXX";
+    soDir_ = mkdtemp(sz);
+    std::mt19937 rng(7);
+    // the query's last 2000 bases are the subject's first 2000, with a
+    // substitution, a base the subject lacks and a base only the subject has
+    std::string soShared = soRandomBases(rng, 2000);
+    // no runs where the differences go, so that each has one place
+    soShared.replace(896, 8, "acgtacgt");
+    soShared.replace(1494, 14, "acacacacacacac");
+    std::string soMutated = soShared;
+    soMutated[500] = soMutated[500] == 'a' ? 'c' : 'a';
+    soMutated.erase(900, 1);
+    soMutated.insert(1500, "g");
+    std::ofstream(soDir_ + "/query.fa") << ">Q desc\n" << soRandomBases(rng, 5000) + soShared << "\n";
+    std::ofstream(soDir_ + "/subject.fa") << ">S\n" << soMutated + soRandomBases(rng, 4000) << "\n>R\n"
+                                         << soRandomBases(rng, 3000) + soReverseComplement(soShared) +
+                                                soRandomBases(rng, 1000)
+                                         << "\n";
+  }
+  void TearDown() override {
+    int nStatus = 0;
+    soRunCommand("rm -rf '" + soDir_ + "'", nStatus);
+  }
+  std::string soRun(const std::string& soArguments, int& nStatus) {
+    return soRunCommand("cd '" + soDir_ + "' && '" + TRINDLE + "' " + soArguments + " 2>&1", nStatus);
+  }
+};
+
+TEST_F(trindleStandIn, FindsTheOverlapOnBothStrandsWithItsDiscrepancies) {
+  int nStatus = -1;
+  const std::string so = soRun("query.fa subject.fa -tags -discrep_lists -masklevel 101", nStatus);
+  ASSERT_EQ(nStatus, 0) << so;
+  EXPECT_EQ(so.substr(0, so.find('\n')), "trindle query.fa subject.fa -tags -discrep_lists -masklevel 101");
+  const std::vector<std::string> a = aLinesStartingWith(so, "ALIGNMENT");
+  ASSERT_EQ(a.size(), 2u) << so;
+  EXPECT_EQ(a[0], "ALIGNMENT  1990  0.05 0.05 0.05  Q 5001 7000 (0)  S 1 2000 (4000)");
+  EXPECT_EQ(a[1], "ALIGNMENT  2000  0.00 0.00 0.00  Q 5001 7000 (0) C R (3000) 5000 3001");
+  // walking along the query: a substitution, a query base the subject lacks
+  // (after subject base 900), a subject base the query lacks (after query
+  // base 6501)
+  const std::vector<std::string> aDiscrepancies = aLinesStartingWith(so, "DISCREPANCY");
+  ASSERT_EQ(aDiscrepancies.size(), 3u) << so;
+  const char* aszStarts[] = {"DISCREPANCY S 5501 ", "DISCREPANCY I 5901 ", "DISCREPANCY D 6501 "};
+  const char* aszEnds[] = {"(0) 501", "(0) 900", "(0) 1501"};
+  for (int n = 0; n < 3; ++n) {
+    EXPECT_EQ(aDiscrepancies[n].compare(0, 19, aszStarts[n]), 0) << aDiscrepancies[n];
+    const std::string soEnd = aszEnds[n];
+    EXPECT_EQ(aDiscrepancies[n].substr(aDiscrepancies[n].size() - soEnd.size()), soEnd) << aDiscrepancies[n];
+  }
+  // its log, beside the first input
+  std::ifstream log(soDir_ + "/query.fa.log");
+  EXPECT_TRUE(log.good());
+}
+
+TEST_F(trindleStandIn, MasksLowerScoringOverlapsAndComparesAFileWithItself) {
+  int nStatus = -1;
+  // by default an alignment mostly inside a better one of the same query is left out
+  std::string so = soRun("query.fa subject.fa", nStatus);
+  ASSERT_EQ(nStatus, 0);
+  ASSERT_EQ(aLinesStartingWith(so, "ALIGNMENT").size(), 1u) << so;
+  EXPECT_NE(aLinesStartingWith(so, "ALIGNMENT")[0].find(" C R "), std::string::npos);
+  // one file: every pair of its sequences once, never a region with itself
+  so = soRun("subject.fa -minmatch 30 -minscore 60", nStatus);
+  ASSERT_EQ(nStatus, 0);
+  const std::vector<std::string> a = aLinesStartingWith(so, "ALIGNMENT");
+  ASSERT_EQ(a.size(), 1u) << so;
+  // (a chance match of the next random base may lengthen it by one)
+  EXPECT_EQ(a[0].find("  S 1 200"), 31u) << a[0];
+  EXPECT_NE(a[0].find(" C R ("), std::string::npos) << a[0];
+  EXPECT_NE(a[0].find(") 5000 300"), std::string::npos) << a[0];
+  // a high -minscore finds nothing; a missing file is an error
+  so = soRun("query.fa subject.fa -minscore 5000", nStatus);
+  EXPECT_EQ(nStatus, 0);
+  EXPECT_TRUE(aLinesStartingWith(so, "ALIGNMENT").empty());
+  so = soRun("nothere.fa subject.fa", nStatus);
+  EXPECT_NE(nStatus, 0);
+  EXPECT_NE(so.find("cannot open nothere.fa"), std::string::npos) << so;
+}
+
+// The potential joins across the gap between contig 1's right end and the
+// last contig's left end, whose 2 kb the generator made the same.
+class potentialJoins : public ::testing::Test {
+ protected:
+  static loadedProject* pProject_;
+  static void SetUpTestSuite() {
+    pProject_ = new loadedProject("--reads 600 --contigs 3 --library lib1:2000:200 --planted-repeat 2000");
+  }
+  static void TearDownTestSuite() {
+    delete pProject_;
+    pProject_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(pProject_ && pProject_->bOk());
+    installContigEndPairJoins();
+    sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+    pCP->filFullPathnameOfTrindle_ = TRINDLE;
+    pCP->bPotentialJoinCleanUpTemporaryFiles_ = true;
+    // the ends compared reach past the 2 kb the two contigs share
+    pCP->nPotentialJoinThisManyHighQualityBases_ = 3000;
+  }
+  // The report lines of one search.
+  std::vector<std::string> aReport(contigEndPair& pair) {
+    sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+    FILE* pSaved = pCP->pOutput_;
+    FILE* pOut = tmpfile();
+    pCP->pOutput_ = pOut;
+    pair.printPotentialJoinsThisContigEndPair();
+    pCP->pOutput_ = pSaved;
+    rewind(pOut);
+    std::string soText;
+    char sz[1000];
+    while (fgets(sz, sizeof(sz), pOut)) soText += sz;
+    fclose(pOut);
+    return aLinesStartingWith(soText, "ALIGNMENT");
+  }
+};
+
+loadedProject* potentialJoins::pProject_ = nullptr;
+
+TEST_F(potentialJoins, ThePlantedOverlapIsTheJoinToMake) {
+  Contig* p1 = pProject_->pAssembly_->pGetContigByName("Contig1");
+  Contig* p3 = pProject_->pAssembly_->pGetContigByName("Contig3");
+  contigEndPair pair(p3, p1, nLeftGap, nRightGap);
+  const std::vector<std::string> a = aReport(pair);
+  ASSERT_GE(a.size(), 1u);
+  std::istringstream is(a[0]);
+  std::string soKeyword, soAnnotation, soSimilarity, soContig1, soEnd1, soContig2, soEnd2, soStrand;
+  int nScore = 0, nStart1 = 0, nEnd1 = 0, nStart2 = 0, nEnd2 = 0;
+  is >> soKeyword >> soAnnotation >> nScore >> soSimilarity >> soContig1 >> soEnd1 >> nStart1 >> nEnd1 >> soContig2 >>
+      soEnd2 >> nStart2 >> nEnd2 >> soStrand;
+  EXPECT_EQ(soAnnotation, "do") << a[0];
+  EXPECT_EQ(soContig1 + " " + soEnd1 + " " + soContig2 + " " + soEnd2, "Contig1 right Contig3 left");
+  EXPECT_GE(nScore, 1800);
+  EXPECT_EQ(soSimilarity, "100");
+  EXPECT_EQ(nEnd1, p1->nGetUnpaddedEndIndex());
+  EXPECT_EQ(nStart2, 1);
+  EXPECT_GE(nEnd1 - nStart1, 1800);
+  EXPECT_EQ(soStrand, "U");
+  // the temporary files are gone
+  EXPECT_FALSE(std::ifstream("Contig1_right.fa").good());
+  EXPECT_FALSE(std::ifstream("Contig1_Contig3_.cross").good());
+  EXPECT_FALSE(std::ifstream("Contig1_right.fa.log").good());
+}
+
+TEST_F(potentialJoins, ContigNamesThatSortOneWayByTextAndTheOtherByNumberAreHandled) {
+  // the pair orders its contigs by text (Contig10 first), a match by number
+  // (Contig9 first): the report still follows the pair
+  Contig* p1 = pProject_->pAssembly_->pGetContigByName("Contig1");
+  Contig* p3 = pProject_->pAssembly_->pGetContigByName("Contig3");
+  p1->soName_ = "Contig10";
+  p3->soName_ = "Contig9";
+  sorvelParameters::pGlobalSorvelParameters_->bPotentialJoinCleanUpTemporaryFiles_ = false;
+  contigEndPair pair(p1, p3, nRightGap, nLeftGap);
+  std::vector<std::string> a;
+  EXPECT_NO_THROW(a = aReport(pair));
+  p1->soName_ = "Contig1";
+  p3->soName_ = "Contig3";
+  ASSERT_GE(a.size(), 1u);
+  EXPECT_NE(a[0].find(" Contig10 right "), std::string::npos) << a[0];
+  EXPECT_NE(a[0].find(" Contig9 left 1 "), std::string::npos) << a[0];
+  // without clean-up the files stay
+  for (const char* sz : {"Contig10_right.fa", "Contig9_left.fa", "Contig10_Contig9_.cross", "Contig10_right.fa.log"}) {
+    EXPECT_TRUE(std::ifstream(sz).good()) << sz;
+    remove(sz);
+  }
+}
+
+}  // namespace

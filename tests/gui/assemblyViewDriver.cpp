@@ -1,0 +1,214 @@
+// The assembly view in the built editor on a private X server, on a
+// generated project with mate pairs of two libraries over two scaffolds,
+// planted inconsistent pairs, tags and a planted 2 kb repeat between
+// contig 1 and contig 6 whose sequence match the trindle stand-in found
+// (through the sequence-match script stand-in): the view opens by itself at
+// start-up (a screenshot is kept), pointing at a pixel of a contig bar
+// writes the place and its read depth into the message line, a sequence
+// match's arc is found under the pointer, and Find Contig flashes a label.
+// The view's state and the message line are read from $SORVEL_TEST_EVENTS.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "editorRun.h"
+
+namespace {
+
+using namespace editorRunSupport;
+
+const char szSettings[] =
+    "sorvel.assemblyViewAutomaticallyStartWithSorvel: true\n"
+    "sorvel.assemblyViewWindowInitialPixelWidth: 1000\n"
+    "sorvel.assemblyViewWindowInitialPixelHeight: 560\n"
+    "sorvel.assemblyViewShowWhichInconsistentFwdRevPairs: all\n"
+    "sorvel.assemblyViewDisplayTheseTagTypesOnTheseLines: comment 0 polymorphism 1 sequencingVector 2 repeat 3\n";
+
+const char szAce[] = "sample.fasta.screen.ace.1";
+
+class AssemblyView : public ::testing::Test {
+ protected:
+  std::string soTop_, soEditDir_;
+  void SetUp() override {
+    char szDir[] = "/tmp/sorvelAssemblyViewGuiXXXXXX";
+    soTop_ = mkdtemp(szDir);
+    ASSERT_EQ(nRun(std::string(MAKE_SAMPLE_PROJECT) + " --out " + soTop_ + "/p --reads 3000 --contigs 6 " +
+                   "--scaffolds 2 --library lib1:3000:300 --library lib2:8000:800 --inconsistent-pairs 8 " +
+                   "--planted-repeat 2000 --no-chromats >/dev/null"),
+              0);
+    soEditDir_ = soTop_ + "/p/edit_dir";
+    ASSERT_EQ(nRun("cd " + soEditDir_ + " && SORVEL_HOME= " + SEQUENCE_MATCH_SCRIPT + " \"$PWD/" + szAce +
+                   "\" -minmatch 30 -minscore 60"),
+              0);
+  }
+  void TearDown() override { nRun("rm -rf '" + soTop_ + "'"); }
+};
+
+// "assemblyView message <text>" lines of the events.
+std::vector<std::string> aMessages(const std::string& soEvents) {
+  std::vector<std::string> a;
+  std::istringstream in(soEvents);
+  const std::string soStart = "assemblyView message ";
+  for (std::string so; std::getline(in, so);)
+    if (so.compare(0, soStart.size(), soStart) == 0) a.push_back(so.substr(soStart.size()));
+  return a;
+}
+
+// The entry counts of the clicked-pairs navigator's "navigator shown" lines.
+std::vector<int> aNavigatorCounts(const std::string& soEvents) {
+  std::vector<int> a;
+  const std::regex re(R"(navigator shown: Clicked Forward/Reverse Pairs \((\d+) entries\))");
+  for (std::sregex_iterator it(soEvents.begin(), soEvents.end(), re), end; it != end; ++it)
+    a.push_back(std::stoi((*it)[1]));
+  return a;
+}
+
+TEST_F(AssemblyView, OpensAtStartUpDescribesThePointerPlaceAndFlashesAFoundContig) {
+  editorRun r(soEditDir_, {"-ace", szAce}, szSettings);
+  ASSERT_TRUE(r.bWaitForEvent("assemblyView redraw scaffolds 2 rows 2", 60000)) << r.soEventsText();
+  ASSERT_TRUE(r.bWaitForEvent("assemblyView drawing area at ")) << r.soEventsText();
+  const std::string soEvents = r.soEventsText();
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(soEvents, m,
+                                std::regex(R"(drawing area at (-?\d+) (-?\d+) contig name field at (-?\d+) (-?\d+))")));
+  const int nAreaX = std::stoi(m[1]), nAreaY = std::stoi(m[2]);
+  const int nFieldX = std::stoi(m[3]), nFieldY = std::stoi(m[4]);
+  // one sequence match (the planted repeat) and the pair glyphs
+  EXPECT_TRUE(std::regex_search(soEvents, std::regex(R"(triangles [1-9]\d* lines \d+ squares 0 matches 1)")))
+      << soEvents;
+  nRun("sleep 1");
+  screenshotWindow("assemblyView", "Assembly View");
+
+  // the longest scaffold's first bar begins at x = 20 of row 0, whose bar
+  // begins S = 100 pixels below the top
+  nRun("xdotool mousemove " + std::to_string(nAreaX + 60) + " " + std::to_string(nAreaY + 110));
+  ASSERT_TRUE(bWaitFor([&] {
+    for (const std::string& so : aMessages(r.soEventsText()))
+      if (so.find("click MB3") != std::string::npos) return true;
+    return false;
+  })) << r.soEventsText();
+  std::string soPlace;
+  for (const std::string& so : aMessages(r.soEventsText()))
+    if (so.find("click MB3") != std::string::npos) soPlace = so;
+  EXPECT_TRUE(std::regex_match(soPlace, std::regex(R"(Contig\d+c?: \d+ click MB3 read depth: \d+ .*)"))) << soPlace;
+  screenshotWindow("assemblyViewPointing", "Assembly View");
+
+  // a left click on a pair glyph opens the view's own navigator with a
+  // line per read of the pair's template; a second click reloads the same
+  // navigator; a click on empty space empties it
+  const std::string soApex = r.soEventsText();
+  ASSERT_TRUE(std::regex_search(soApex, m, std::regex(R"(first triangle apex at (-?\d+) (-?\d+))"))) << soApex;
+  const int nApexX = nAreaX + std::stoi(m[1]), nApexY = nAreaY + std::stoi(m[2]);
+  nRun("xdotool mousemove " + std::to_string(nApexX) + " " + std::to_string(nApexY) + " click 1");
+  ASSERT_TRUE(bWaitFor([&] { return aNavigatorCounts(r.soEventsText()).size() >= 2; })) << r.soEventsText();
+  // made empty, then filled
+  EXPECT_EQ(aNavigatorCounts(r.soEventsText())[0], 0);
+  EXPECT_GE(aNavigatorCounts(r.soEventsText())[1], 2) << r.soEventsText();
+  nRun("sleep 1");
+  screenshotWindow("assemblyViewClickedPairs", "Clicked Forward/Reverse Pairs");
+  // the navigator opens over the main window, which may cover the view
+  nRun("xdotool search --onlyvisible --name 'Clicked Forward/Reverse Pairs' windowunmap --sync");
+  nRun("xdotool mousemove " + std::to_string(nAreaX + 5) + " " + std::to_string(nAreaY + 5) + " click 1");
+  ASSERT_TRUE(bWaitFor([&] { return aNavigatorCounts(r.soEventsText()).size() >= 3; })) << r.soEventsText();
+  EXPECT_EQ(aNavigatorCounts(r.soEventsText())[2], 0);
+
+  // Find Contig: a contig's number typed into the field, then Enter
+  nRun("xdotool mousemove " + std::to_string(nFieldX + 10) + " " + std::to_string(nFieldY + 8) +
+       " click 1 type 4");
+  nRun("xdotool key Return");
+  EXPECT_TRUE(r.bWaitForEvent("assemblyView flash 4", 20000)) << r.soEventsText();
+  screenshotWindow("assemblyViewFound", "Assembly View");
+}
+
+// "menu item <name> at <x> <y>": the last place of that item.
+bool bMenuItemAt(const std::string& soEvents, const std::string& soItem, int& nX, int& nY) {
+  std::smatch m;
+  std::string::const_iterator it = soEvents.begin();
+  bool bFound = false;
+  const std::regex re("menu item " + soItem + R"( at (-?\d+) (-?\d+))");
+  while (std::regex_search(it, soEvents.end(), m, re)) {
+    nX = std::stoi(m[1]);
+    nY = std::stoi(m[2]);
+    bFound = true;
+    it = m[0].second;
+  }
+  return bFound;
+}
+
+// The scaffold descriptions of the first redraw, without clone-end marks.
+std::string soDescriptions(const std::string& soEvents) {
+  std::smatch m;
+  if (!std::regex_search(soEvents, m, std::regex(R"(descriptions ([^\n]*))"))) return "";
+  return std::regex_replace(std::regex_replace(std::string(m[1]), std::regex("E-"), ""), std::regex("-E"), "");
+}
+
+// Puts the keyboard focus on the question box once it is on the screen.
+bool bFocusQuestion() {
+  return bWaitFor(
+      [] { return nRun("xdotool search --onlyvisible --limit 1 --name dialog_popup windowfocus --sync 2>/dev/null") == 0; },
+      20000);
+}
+
+int nOccurrences(const std::string& so, const std::string& soPart) {
+  int n = 0;
+  for (size_t at = so.find(soPart); at != std::string::npos; at = so.find(soPart, at + 1)) ++n;
+  return n;
+}
+
+// Freezing the contig order from the view's Contig Arrangement menu: the
+// tags go into the edit journal; the editor is killed, started again, the
+// replay accepted and the assembly saved; the saved file holds the tags and
+// a view of it shows the same scaffolds.
+TEST_F(AssemblyView, FrozenContigOrderTagsSurviveAKillASaveAndAReload) {
+  std::string soBefore;
+  {
+    editorRun r(soEditDir_, {"-ace", szAce}, szSettings);
+    ASSERT_TRUE(r.bWaitForEvent("assemblyView redraw scaffolds 2 rows 2", 60000)) << r.soEventsText();
+    ASSERT_TRUE(r.bWaitForEvent("contig arrangement at ")) << r.soEventsText();
+    std::smatch m;
+    std::string soEvents = r.soEventsText();
+    soBefore = soDescriptions(soEvents);
+    ASSERT_FALSE(soBefore.empty());
+    ASSERT_TRUE(std::regex_search(soEvents, m, std::regex(R"(contig arrangement at (-?\d+) (-?\d+))")));
+    nRun("xdotool mousemove " + std::to_string(std::stoi(m[1]) + 10) + " " + std::to_string(std::stoi(m[2]) + 8) +
+         " click 1");
+    ASSERT_TRUE(r.bWaitForEvent("menu item Freeze Contig Order at ")) << r.soEventsText();
+    int nX = 0, nY = 0;
+    ASSERT_TRUE(bMenuItemAt(r.soEventsText(), "Freeze Contig Order", nX, nY));
+    nRun("xdotool mousemove " + std::to_string(nX + 20) + " " + std::to_string(nY + 5) + " click 1");
+    // "Is this what you want?" Yes; "delete all existing ... tags?" No
+    ASSERT_TRUE(bFocusQuestion());
+    nRun("xdotool key Return");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(bFocusQuestion());
+    nRun("xdotool key Escape");
+    ASSERT_TRUE(bWaitFor([&] { return nOccurrences(r.soEventsText(), "assemblyView redraw") >= 2; }))
+        << r.soEventsText();
+    ASSERT_TRUE(bWaitFor([&] { return soReadFile(soEditDir_ + "/" + szAce + ".wrk").find("cloneEnd") != std::string::npos; }));
+    screenshotWindow("assemblyViewFrozen", "Assembly View");
+    kill(r.pid, SIGKILL);
+  }
+  const std::string soJournal = soReadFile(soEditDir_ + "/" + szAce + ".wrk");
+  EXPECT_EQ(nOccurrences(soJournal, "contigEndPair"), 8) << soJournal;
+
+  const std::string soSaved = "sample.fasta.screen.ace.2";
+  std::ofstream(soTop_ + "/save") << "save " << soSaved << "\nquit\n";
+  {
+    editorRun r(soEditDir_, {"-ace", szAce}, "", {"SORVEL_TEST_EDIT_COMMANDS=" + soTop_ + "/save"});
+    ASSERT_TRUE(r.bWaitForEvent("edit history offered")) << soReadFile(r.soErr);
+    ASSERT_TRUE(bFocusQuestion());
+    nRun("xdotool key Return");
+    ASSERT_EQ(r.nExitStatus(), 0) << soReadFile(r.soErr);
+    EXPECT_TRUE(r.bWaitForEvent("saved " + soSaved)) << r.soEventsText();
+  }
+  const std::string soAce = soReadFile(soEditDir_ + "/" + soSaved);
+  // two scaffolds of three contigs: four facing pairs of ends, four scaffold ends
+  EXPECT_EQ(nOccurrences(soAce, " contigEndPair sorvel "), 8);
+  EXPECT_EQ(nOccurrences(soAce, " cloneEnd sorvel "), 4);
+
+  editorRun r(soEditDir_, {"-ace", soSaved}, szSettings);
+  ASSERT_TRUE(r.bWaitForEvent("assemblyView redraw scaffolds 2 rows 2", 60000)) << r.soEventsText();
+  EXPECT_EQ(soDescriptions(r.soEventsText()), soBefore);
+}
+
+}  // namespace
