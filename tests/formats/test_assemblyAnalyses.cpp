@@ -213,6 +213,36 @@ TEST_F(mateProject, TypedContigMapsBecomeScaffolds) {
   aScaffolds.clearAndDestroy();
 }
 
+// A library named in the bad-libraries file (blanks around the name do not
+// count) sets all its templates aside, and only its own.
+TEST_F(mateProject, BadLibrariesFileSetsItsTemplatesAside) {
+  sorvelParameters* pCP = pFormatsTestParameters();
+  const FileName filOld = pCP->filPrimersBadLibrariesFile_;
+  const std::string soBad = soTop_ + "/badLibraries.txt";
+  std::ofstream(soBad) << "  libB \nlibZ\n";
+  pCP->filPrimersBadLibrariesFile_ = soBad.c_str();
+  pCP->bTemplateArraysNeedResetting_ = true;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  pAssembly_->setContigTemplateArrays();
+  testing::internal::GetCapturedStderr();
+  const std::string soOut = testing::internal::GetCapturedStdout();
+  pCP->filPrimersBadLibrariesFile_ = filOld;
+  EXPECT_NE(soOut.find("found 2 libraries in the bad libraries file " + soBad), std::string::npos) << soOut;
+  std::map<std::string, int> aBad, aAll;
+  for (int n = 0; n < pAssembly_->apTemplatesSortedByName_.length(); ++n) {
+    subcloneTTemplate* p = pAssembly_->apTemplatesSortedByName_[n];
+    const std::string soLibrary = p->soLibraryName_.data();
+    ++aAll[soLibrary];
+    if (p->bInBadLibrariesFile_) {
+      ++aBad[soLibrary];
+      EXPECT_FALSE(p->bOKToUse_) << p->soTemplateName_.data();
+    }
+  }
+  EXPECT_GT(aAll["libB"], 0);
+  EXPECT_EQ(aBad, (std::map<std::string, int>{{"libB", aAll["libB"]}}));
+}
+
 TEST_F(mateProject, PlantedInconsistentPairsAreConfirmed) {
   pAssembly_->setContigTemplateArrays();
   pAssembly_->filterInconsistentFwdRevPairs();
