@@ -314,10 +314,13 @@ TEST_F(AlignedReadsInput, AMiddleDragTagsTheConsensusThroughTheTagTypeDialog) {
 TEST_F(AlignedReadsInput, ARightClickOnAReadNameShowsThatReadsItems) {
   editorRun r(soEditDir(), {"-ace", szAce, "-mainContigPos", "100"}, soSettings());
   layout l = openAt(r);
-  mouse(l, l.nCharWidth, l.yFirstRead(), "click 3");
+  // The menu is taken while the button is held: it goes when the button is
+  // let go outside it, as xdotool's instant click does at once.
+  mouse(l, l.nCharWidth, l.yFirstRead(), "mousedown 3");
   ASSERT_TRUE(r.bWaitForEvent("popup menu: ")) << r.soEventsText();
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
   screenshot("aligned_reads_popup_menu");
+  nRun("xdotool mouseup 3");
   const std::string soEvents = r.soEventsText();
   const std::string soMenu = soEvents.substr(soEvents.rfind("popup menu: "));
   const std::string soItems = soMenu.substr(0, soMenu.find('\n'));
