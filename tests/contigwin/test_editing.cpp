@@ -4,6 +4,7 @@
 // undone with them, the trim, clone-end tags and the Complement button's
 // label. The edits go through the application object, with a journal in a
 // temporary directory.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -44,8 +45,9 @@ struct withJournal {
     pAssembly->closeEditHistoryFile();
     pSorVel()->pAssembly_ = nullptr;
     delete pAssembly;
-    const std::string soCommand = "rm -rf '" + soDir + "'";
-    EXPECT_EQ(system(soCommand.c_str()), 0);
+    std::error_code ecRemove;
+    std::filesystem::remove_all(soDir, ecRemove);
+    EXPECT_FALSE(ecRemove) << ecRemove.message();
   }
   std::string soJournal() const {
     std::ifstream in(soDir + "/w.ace.wrk");

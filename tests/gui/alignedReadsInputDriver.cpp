@@ -6,6 +6,7 @@
 // in its window and deleted. Results are read from the journal, the saved
 // ace file, the X selection and the window's state lines. Pixel positions
 // come from the layout the window records (font and size pinned here).
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -177,7 +178,7 @@ class AlignedReadsInput : public ::testing::Test {
     std::ofstream(soTemplate + "/tagTypes.txt") << szTagTypes;
   }
   // The projects of the tests go with them.
-  static void TearDownTestSuite() { nRun("rm -rf '" + soTemplate.substr(0, soTemplate.rfind('/')) + "'"); }
+  static void TearDownTestSuite() { { std::error_code ecRemove; std::filesystem::remove_all(soTemplate.substr(0, soTemplate.rfind('/')), ecRemove); } }
   // Each test works on its own copy: edits write journals and saves.
   void SetUp() override {
     static int nCopy = 0;
