@@ -111,6 +111,11 @@ TEST_F(AssemblyView, OpensAtStartUpDescribesThePointerPlaceAndFlashesAFoundConti
   nRun("xdotool mousemove " + std::to_string(nAreaX + 5) + " " + std::to_string(nAreaY + 5) + " click 1");
   ASSERT_TRUE(bWaitFor([&] { return aNavigatorCounts(r.soEventsText()).size() >= 3; })) << r.soEventsText();
   EXPECT_EQ(aNavigatorCounts(r.soEventsText())[2], 0);
+  // the emptied navigator is raised again; out of the way, so that the
+  // picture of the flash shows the label (the flash holds the event loop,
+  // so a window over the view would stay unpainted)
+  nRun("sleep 1");
+  nRun("xdotool search --onlyvisible --name 'Clicked Forward/Reverse Pairs' windowunmap --sync");
 
   // Find Contig: a contig's number typed into the field, then Enter
   nRun("xdotool mousemove " + std::to_string(nFieldX + 10) + " " + std::to_string(nFieldY + 8) +
