@@ -18,6 +18,7 @@
 #include "contigEndPair.h"
 #include "contigOrderEditing.h"
 #include "subcloneTTemplate.h"
+#include "vek_exception.h"
 
 namespace {
 
@@ -90,6 +91,35 @@ TEST(AssemblyViewDialogs, ReadDepthApplyStopsAtTheFirstBadFieldKeepingWhatCameBe
   EXPECT_EQ(pCP()->nAssemblyViewMaxReadDepth_, 200);
   pCP()->nAssemblyViewMaxReadDepth_ = 300;
   pCP()->nAssemblyViewReadDepthQuality_ = nQuality;
+}
+
+// Which inconsistent pairs to show is one of three exact words; anything
+// else stops the view before it is built, and the editor keeps no
+// half-built view to raise or draw later.
+TEST(AssemblyViewDialogs, AnUnknownWordForTheInconsistentPairsIsRefusedAndLeavesNoView) {
+  loadedProject project("--reads 200 --contigs 2 --library lib1:3000:300");
+  ASSERT_TRUE(project.bOk());
+  const RWCString soSaved = pCP()->soAssemblyViewShowWhichInconsistentFwdRevPairs_;
+  for (const char* sz : {"Filtered", "filtered ", ""}) {
+    SCOPED_TRACE(sz);
+    pCP()->soAssemblyViewShowWhichInconsistentFwdRevPairs_ = sz;
+    try {
+      assemblyView::pOpenNewAssemblyView(project.pAssembly_);
+      ADD_FAILURE() << "no error";
+    } catch (const InputDataError& e) {
+      EXPECT_EQ(std::string(e.szGetMessage()).find(std::string("sorvel.assemblyViewShowWhichInconsistentFrwdRevPairs is ") +
+                                           sz + " but must be filtered, none, or all"),
+                0u)
+          << e.szGetMessage();
+    }
+    EXPECT_EQ(SorVel::pGlobalSorVel_->pAssemblyView_, nullptr);
+  }
+  pCP()->soAssemblyViewShowWhichInconsistentFwdRevPairs_ = "none";
+  assemblyView* pView = assemblyView::pOpenNewAssemblyView(project.pAssembly_);
+  ASSERT_NE(pView, nullptr);
+  EXPECT_EQ(pView->nWhichInconsistentFwdRevPairs_, 1);
+  delete pView;
+  pCP()->soAssemblyViewShowWhichInconsistentFwdRevPairs_ = soSaved;
 }
 
 TEST(AssemblyViewDialogs, TheDocumentationHeadingIsTheNumberedOne) {

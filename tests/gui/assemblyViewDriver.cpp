@@ -217,3 +217,28 @@ TEST_F(AssemblyView, FrozenContigOrderTagsSurviveAKillASaveAndAReload) {
 }
 
 }  // namespace
+
+namespace {
+
+// A start-up view that cannot be built (a setting with a word the view does
+// not know) is reported in an error box; the editor goes on without a view.
+TEST_F(AssemblyView, AStartUpViewWithABadSettingIsReportedAndTheEditorGoesOn) {
+  editorRun r(soEditDir_, {"-ace", szAce},
+              "sorvel.assemblyViewAutomaticallyStartWithSorvel: true\n"
+              "sorvel.assemblyViewShowWhichInconsistentFwdRevPairs: Filtered\n");
+  ASSERT_TRUE(r.bWaitForEvent("contig row ", 60000)) << soReadFile(r.soErr);
+  ASSERT_TRUE(bWaitFor(
+      [] { return nRun("xdotool search --onlyvisible --limit 1 --name '^error$' windowfocus --sync 2>/dev/null") == 0; },
+      20000))
+      << soReadFile(r.soErr);
+  nRun("sleep 1");
+  screenshot("assemblyViewBadSetting");
+  EXPECT_FALSE(r.bEnded()) << soReadFile(r.soErr);
+  nRun("xdotool key Return");
+  nRun("sleep 1");
+  EXPECT_FALSE(r.bEnded()) << soReadFile(r.soErr);
+  EXPECT_EQ(r.soEventsText().find("assemblyView redraw"), std::string::npos);
+  EXPECT_EQ(soReadFile(r.soErr).find("Fatal"), std::string::npos) << soReadFile(r.soErr);
+}
+
+}  // namespace
