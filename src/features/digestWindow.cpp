@@ -303,8 +303,9 @@ void digestWindow::calculateInitialZoomFactor() {
   if (k >= n) return;
   const float fDivisor = fPos(pCurrentDigest_->aActualRestrictionFragments_[k]->nSize_) - (float)nMinGelPosition_;
   const float fZoom = (nGetGelWindowPixelHeight() - nAscent_) / fDivisor;
-  // a fragment at or above the top of what is shown gives no usable zoom
-  if (fDivisor > 0 && std::isfinite(fZoom) && fZoom > 0) fPixelsPerGelPosition_ = fZoom;
+  // a fragment at or above the lowest position shown (within one gel
+  // position of it) gives no usable zoom: infinite, negative or absurdly large
+  if (fDivisor >= 1.0f && std::isfinite(fZoom) && fZoom > 0) fPixelsPerGelPosition_ = fZoom;
 }
 
 void digestWindow::userPushedZoomInOrOut(eZoom eWhich) {

@@ -481,6 +481,16 @@ TEST(Navigators, ExonsOfHighlightedReadsNumberedInTheirDirection) {
   pWin->navigateByExonsInHighlightedReads();
   EXPECT_EQ(m.a().back(), "you haven't highlighted any reads--click on the read name");
   EXPECT_EQ(catcher.a().size(), 2u);
+
+  // a read name far longer than any line buffer is listed whole, its exon
+  // number put after it
+  const std::string soLong(1500, 'n');
+  pPlain->soName_ = soLong.c_str();
+  pPlain->bHighlighted_ = true;
+  pWin->navigateByExonsInHighlightedReads();
+  ASSERT_EQ(catcher.a().size(), 3u);
+  EXPECT_EQ(catcher.a()[2].aLines,
+            (std::vector<std::string>{soLong + "          10,192 -          10,211    1     20"}));
 }
 
 TEST(Navigators, ProblemAndTagNavigatorsAreTitledForTheirLists) {

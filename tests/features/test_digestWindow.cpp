@@ -13,6 +13,7 @@
 #include "featuresTestSupport.h"
 #include "contig.h"
 #include "gelScale.h"
+#include "modelParameters.h"
 
 namespace {
 
@@ -93,9 +94,8 @@ void showDigest(recordingWindow& w, const std::vector<restrictionFragment*>& aPr
 
 TEST(DigestGel, BandsShareARowAndTakeTheirColours) {
   recordingWindow w;
-  // 5000 twice on one row (one without partner: red); 3000 alone, paired; the
-  // 2000 pair of predicted fragments shares a row and both are paired? no:
-  // only one actual 2000, so the band is red as well
+  // every predicted fragment has its measured partner: the two of 5000 share
+  // a row (purple), 3000 alone is black
   showDigest(w, {pFragment(5000), pFragment(5000), pFragment(3000), pFragment(1500), pFragment(1500)},
              {5000, 5000, 3000, 1500, 1500});
   ASSERT_EQ(w.aVisibleLinesForPredictedFragments_.size(), 3u);
@@ -196,10 +196,14 @@ TEST(DigestGel, ZoomAndScrolling) {
   w2.fPixelsPerGelPosition_ = 0.7f;
   showDigest(w2, {pFragment(3000)}, {});
   EXPECT_FLOAT_EQ(w2.fPixelsPerGelPosition_, 0.7f);
-  recordingWindow w3;
-  w3.fPixelsPerGelPosition_ = 0.7f;
-  showDigest(w3, {pFragment(3000)}, {60000});
-  EXPECT_FLOAT_EQ(w3.fPixelsPerGelPosition_, 0.7f);
+  // (at the lowest position shown the distance is zero, above it negative)
+  const int nSizeAtTop = pModelParameters()->nRestrictionDigestDoNoShowAreaOfFragmentsOverThisSize_;
+  for (int nSize : {nSizeAtTop, 60000}) {
+    recordingWindow w3;
+    w3.fPixelsPerGelPosition_ = 0.7f;
+    showDigest(w3, {pFragment(3000)}, {nSize});
+    EXPECT_FLOAT_EQ(w3.fPixelsPerGelPosition_, 0.7f) << nSize;
+  }
 
   // scrolling to a fragment centres it, but never above the lowest position
   w.scrollGel(w.nMinGelPosition_ + 10.0f);

@@ -508,7 +508,9 @@ TEST(DigestFiles, GelSizesFile) {
   aNames.append("EcoRI");
   aNames.append("HindIII");
   {
-    tempFile f("notes\n>ecori first block\n5300\n 2100 \n870\n-1\n>BamHI\n10\n-1\n>HindIII\n9000\n400\n-1\n>EcoRI\n1\n-1\n");
+    // lines are read whole: a size after 3000 blanks is one line
+    tempFile f("notes\n>ecori first block\n5300\n 2100 \n" + std::string(3000, ' ') + "870\n-1\n>BamHI\n10\n-1\n" +
+               ">HindIII\n9000\n400\n-1\n>EcoRI\n1\n-1\n");
     displayDigest d;
     d.aSelectedEnzymeNames_ = aNames;
     d.aSelectedEnzymeBases_ = aNames;
@@ -525,7 +527,7 @@ TEST(DigestFiles, GelSizesFile) {
                     fGetPositionOnGelFromRestrictionFragmentSize(400));
   }
   struct testCase {
-    const char* szText;
+    std::string sText;
     const char* szExpected;
   };
   const testCase aCases[] = {
@@ -537,9 +539,12 @@ TEST(DigestFiles, GelSizesFile) {
        "fragment size 99999999999999999999 in file %s at line 2 must be from 1 to 1000000000"},
       {">EcoRI\n5300\n-1\n", "problem: the actual fragment sizes file %s did not contain data for the following "
                             "enzymes: hindiii "},
+      // a long line counts as one line
+      {">EcoRI\n" + std::string(3000, ' ') + "5300\n53OO\n-1\n",
+       "53OO is not numeric but should be the fragment size in file %s at line 3"},
   };
   for (const testCase& c : aCases) {
-    tempFile f(c.szText);
+    tempFile f(c.sText);
     displayDigest d;
     d.aSelectedEnzymeNames_ = aNames;
     d.aSelectedEnzymeBases_ = aNames;
