@@ -107,7 +107,7 @@ TEST_F(AssemblyView, OpensAtStartUpDescribesThePointerPlaceAndFlashesAFoundConti
   nRun("sleep 1");
   screenshotWindow("assemblyViewClickedPairs", "Clicked Forward/Reverse Pairs");
   // the navigator opens over the main window, which may cover the view
-  nRun("xdotool search --onlyvisible --name 'Clicked Forward/Reverse Pairs' windowunmap --sync");
+  nRun("timeout 10 xdotool search --onlyvisible --name 'Clicked Forward/Reverse Pairs' windowunmap --sync");
   nRun("xdotool mousemove " + std::to_string(nAreaX + 5) + " " + std::to_string(nAreaY + 5) + " click 1");
   ASSERT_TRUE(bWaitFor([&] { return aNavigatorCounts(r.soEventsText()).size() >= 3; })) << r.soEventsText();
   EXPECT_EQ(aNavigatorCounts(r.soEventsText())[2], 0);
@@ -115,7 +115,7 @@ TEST_F(AssemblyView, OpensAtStartUpDescribesThePointerPlaceAndFlashesAFoundConti
   // picture of the flash shows the label (the flash holds the event loop,
   // so a window over the view would stay unpainted)
   nRun("sleep 1");
-  nRun("xdotool search --onlyvisible --name 'Clicked Forward/Reverse Pairs' windowunmap --sync");
+  nRun("timeout 10 xdotool search --onlyvisible --name 'Clicked Forward/Reverse Pairs' windowunmap --sync");
 
   // Find Contig: a contig's number typed into the field, then Enter
   nRun("xdotool mousemove " + std::to_string(nFieldX + 10) + " " + std::to_string(nFieldY + 8) +
@@ -148,9 +148,11 @@ std::string soDescriptions(const std::string& soEvents) {
 }
 
 // Puts the keyboard focus on the question box once it is on the screen.
+// Every xdotool call that waits (--sync) has a time limit: a window that
+// goes away while xdotool waits for it would keep it waiting for ever.
 bool bFocusQuestion() {
   return bWaitFor(
-      [] { return nRun("xdotool search --onlyvisible --limit 1 --name dialog_popup windowfocus --sync 2>/dev/null") == 0; },
+      [] { return nRun("timeout 10 xdotool search --onlyvisible --limit 1 --name dialog_popup windowfocus --sync 2>/dev/null") == 0; },
       20000);
 }
 
@@ -228,7 +230,7 @@ TEST_F(AssemblyView, AStartUpViewWithABadSettingIsReportedAndTheEditorGoesOn) {
               "sorvel.assemblyViewShowWhichInconsistentFwdRevPairs: Filtered\n");
   ASSERT_TRUE(r.bWaitForEvent("contig row ", 60000)) << soReadFile(r.soErr);
   ASSERT_TRUE(bWaitFor(
-      [] { return nRun("xdotool search --onlyvisible --limit 1 --name '^error$' windowfocus --sync 2>/dev/null") == 0; },
+      [] { return nRun("timeout 10 xdotool search --onlyvisible --limit 1 --name '^error$' windowfocus --sync 2>/dev/null") == 0; },
       20000))
       << soReadFile(r.soErr);
   nRun("sleep 1");
