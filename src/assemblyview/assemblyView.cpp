@@ -40,6 +40,7 @@ assemblyView::assemblyView()
       aCurrentlyHighlightedSeqMatches_(0, "assemblyView::aCurrentlyHighlightedSeqMatches_"),
       aClickedSeqMatches_(0, "assemblyView::aClickedSeqMatches_"),
       aCurrentlyHighlightedTags_(0, "assemblyView::aCurrentlyHighlightedTags_"),
+      aCurrentlyHighlightedFragments_(0, "assemblyView::aCurrentlyHighlightedFragments_"),
       aScaffolds_(0, "assemblyView::aScaffolds_"),
       aArrayOfFwdRevPairTriangles_("assemblyView::aArrayOfFwdRevPairTriangles_"),
       aArrayOfFwdRevPairLines_("assemblyView::aArrayOfFwdRevPairLines_"),
@@ -160,6 +161,7 @@ void assemblyView::createWindow(Assembly* pAssembly) {
                                    &c->soColorAssemblyViewConsistentRestrictionDigestFragment10_};
   for (int n = 0; n < 10; ++n) apGuiColorTextDigestFragment_[n] = d->pMakeColor(*apDigest[n], "black");
   pGuiColorTextCloneEnd_ = d->pMakeColor(c->soColorAssemblyViewCloneEnd_, "black");
+  pGuiColorTextRestrictionFragmentPairTooFarApart_ = d->pMakeColor(c->soColorRestrictionFragmentPairTooFarApart_, "black");
 
   // 8: the shell appears, busy
   d->popUp();
@@ -244,6 +246,8 @@ void assemblyView::drawEverything(bool bRecalculate, bool bClearFirst) {
     if (bRecalculate) calculateTagLines();
     drawTags();
   }
+  if (bShowRestrictionDigestCutSites_ && SorVel::pGlobalSorVel_ && SorVel::pGlobalSorVel_->apGuiDisplayDigest_.length() > 0)
+    drawRestrictionDigestFragments();
   pDisplay_->flush();
   if (bRecalculate) {
     RWCString so;

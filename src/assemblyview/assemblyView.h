@@ -31,8 +31,10 @@ class FileName;
 class GuiColorText;
 class LocatedFragment;
 class clScaffold;
+class displayDigest;
 class gotoItem;
 class gotoList;
+class restrictionFragment;
 class seqMatch;
 class subcloneTTemplate;
 class tag;
@@ -62,6 +64,7 @@ class assemblyView {
   GuiColorText* pGuiColorTextDiscrepanciesIndels_ = nullptr;
   GuiColorText* apGuiColorTextDigestFragment_[10] = {};
   GuiColorText* pGuiColorTextCloneEnd_ = nullptr;
+  GuiColorText* pGuiColorTextRestrictionFragmentPairTooFarApart_ = nullptr;
 
   int nPixelsAboveContigBar_ = 100;  // S
   int nLongestScaffoldLength_ = 0;   // L
@@ -84,6 +87,9 @@ class assemblyView {
   RWTPtrOrderedVector<seqMatch> aCurrentlyHighlightedSeqMatches_;
   RWTPtrOrderedVector<seqMatch> aClickedSeqMatches_;
   RWTPtrOrderedVector<tag> aCurrentlyHighlightedTags_;
+  // the digest fragments under the pointer; not owned (they belong to the
+  // digests of the digest windows)
+  RWTPtrOrderedVector<restrictionFragment> aCurrentlyHighlightedFragments_;
   RWTPtrOrderedVector<clScaffold> aScaffolds_;  // owned, longest first
   arrayOfFwdRevPairTriangles aArrayOfFwdRevPairTriangles_;
   arrayOfFwdRevPairLines aArrayOfFwdRevPairLines_;
@@ -272,11 +278,35 @@ class assemblyView {
   void checkIfOnATag(int nX, int nY, RWCString& soMessage) const;
   int nGetFirstScaffoldOnScaffoldRow(int nRow) const;
   int nGetTopOfTagLines(int nRow) const;
-  int nGetNumberOfDisplayedRestrictionEnzymes() const { return 0; }
   bool bReadTagOccupiesCell(tag* pTag, int nCellStart, int nCellEnd) const;
   void userPushedGotoTagInAlignedReadsWindow();
   void userPushedHideOrShowTags();
   void freeTagLines();
+
+  // ---- restriction digest fragments (assemblyViewDigest.cpp) ----
+  static const int nMaxNumberOfRestrictionEnzymeLines = 10;
+  // Gives each digest of the open digest windows its line: the first ten
+  // 0 to 9, every further one -2 (never drawn).
+  void assignEnzymeLinesToFragments();
+  // The digest lines the layout reserves: the digests of all open digest
+  // windows, at most ten.
+  int nGetNumberOfDisplayedRestrictionEnzymes() const;
+  void drawRestrictionDigestFragments();
+  void drawRestrictionEnzymeFragment(restrictionFragment* pFragment, bool bHighlight);
+  // Whether the fragment has a place in the view: its scaffold and its left
+  // and right scaffold positions.
+  bool bIsFragmentDisplayed(restrictionFragment* pFragment, int& nScaffold, int& nLeftScaffoldPos,
+                            int& nRightScaffoldPos);
+  // The top pixel row of digest line nLine under the scaffold's bar.
+  int nGetTopOfDigestLine(int nScaffold, int nLine) const;
+  void highlightRestrictionDigestFragments(int nX, int nY);
+  void displayHighlightedRestrictionDigestCutSites(RWCString& soMessage);
+  GuiColorText* pGetGuiColorTextForRestrictionFragment(restrictionFragment* pFragment, bool bHighlight);
+  // A digest window closed or joined its fragments again: the highlighted
+  // fragments are forgotten and the view redrawn.
+  void digestFragmentsChanged();
+  // The click popup's "Goto fragment in digest window".
+  void userPushedGotoFragmentInDigestWindow();
 
   // ---- sequence matches (assemblyViewSeqMatches.cpp) ----
   void parseTrindleOutput();

@@ -123,6 +123,7 @@ void assemblyView::pointerMoved(int nX, int nY) {
     if (bIsPairGlyphUnderPixel(aArrayOfFwdRevPairSquares_[k], nX, nY)) highlightNewObject(aArrayOfFwdRevPairSquares_[k]);
 
   highlightTags(nX, nY);
+  highlightRestrictionDigestFragments(nX, nY);
 
   RWCString soMessage;
   bool bOnContig = false;
@@ -134,6 +135,7 @@ void assemblyView::pointerMoved(int nX, int nY) {
     displayFwdRevPairDepth(soMessage, pContig, nPos);
   }
   checkIfOnATag(nX, nY, soMessage);
+  displayHighlightedRestrictionDigestCutSites(soMessage);
   displayHighlightedObjects(soMessage);
   displayMessageAtBottom(soMessage);
 }

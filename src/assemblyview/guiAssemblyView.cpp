@@ -144,8 +144,7 @@ const menuItem aWhatToShowMenu[] = {
 const menuItem aClickPopupMenu[] = {
     {"Goto Aligned Reads Window", [](assemblyView* pView) { pView->userPushedGotoAlignedReadsWindow(); }},
     {"Show tag(s)", [](assemblyView* pView) { pView->userPushedGotoTagInAlignedReadsWindow(); }},
-    {"Goto fragment in digest window",
-     [](assemblyView*) { popupFeatureNotAvailable("Goto fragment in digest window"); }},
+    {"Goto fragment in digest window", [](assemblyView* pView) { pView->userPushedGotoFragmentInDigestWindow(); }},
 };
 
 Widget widMenuItem(Widget parent, const menuItem& item, GuiAssemblyView* pThis) {

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "assembly.h"
+#include "assemblyView.h"
 #include "contig.h"
 #include "digestProblemNavigator.h"
 #include "gelScale.h"
@@ -63,6 +64,8 @@ digestWindow::~digestWindow() {
   if (SorVel* pSorVel = SorVel::pGlobalSorVel_) {
     const int n = pSorVel->apGuiDisplayDigest_.indexByPointers(this);
     if (n >= 0) pSorVel->apGuiDisplayDigest_.removeAt(n);
+    // the view draws and points at this window's fragments no more
+    if (pSorVel->pAssemblyView_) pSorVel->pAssemblyView_->digestFragmentsChanged();
   }
 }
 
@@ -105,6 +108,9 @@ void digestWindow::showComplementedVector() {
   setComplVectorLabel(bComplementVector_ ? "uncompl vec" : "compl vector");
   updateTextDisplay();
   displayGelWindow();
+  // nor may the assembly view's highlighted fragments
+  SorVel* pSorVel = SorVel::pGlobalSorVel_;
+  if (pSorVel && pSorVel->pAssemblyView_) pSorVel->pAssemblyView_->digestFragmentsChanged();
 }
 
 // ---- positions ----
@@ -664,4 +670,7 @@ void digestWindow::showTextOutput() {
   showTextWindow(soFormat("Restriction Digest for %s", pCurrentDigest_->soEnzymeName_.data()), soText);
 }
 
-void digestWindow::tellAssemblyView() {}
+void digestWindow::tellAssemblyView() {
+  SorVel* pSorVel = SorVel::pGlobalSorVel_;
+  if (pSorVel && pSorVel->pAssemblyView_) pSorVel->pAssemblyView_->drawEverything(true, true);
+}

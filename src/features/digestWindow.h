@@ -104,7 +104,7 @@ class digestWindow : public displayDigest {
   void clearPermVisibleLines();
   void clearLineIndicator(int nColumn, bool bPermanent);
   void clearLineIndicator2(int nColumn, int nPixelY);
-  void highlightFragment(restrictionFragment* pFragment);
+  void highlightFragment(restrictionFragment* pFragment) override;
   void highlightContigMapForFragment(restrictionFragment* pFragment);
   // The aligned reads window at the left (1) or right (2) end of the
   // fragment of the selected list line.

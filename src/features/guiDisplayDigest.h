@@ -45,7 +45,7 @@ class guiDisplayDigest : public digestWindow {
   void userChangedEnzyme(Widget widButton);
   void userPushedZoomInOrOut(Widget widButton);
   void userPushedShowProblems();
-  void raiseWindow();
+  void raiseWindow() override;
   // The documentation at its restriction digest section.
   static void showDocumentationForRestrictionDigest();
 

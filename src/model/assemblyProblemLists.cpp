@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "assembly.h"
@@ -326,7 +327,8 @@ void Assembly::showMicrosatellites() {
   for (int c = 0; c < nNumContigs(); ++c) {
     Contig* pContig = pGetContig(c);
     int nLength = 0;
-    char* sz = pContig->szGetUnpaddedConsensus(nLength, 4);
+    std::unique_ptr<char[]> szConsensus(pContig->szGetUnpaddedConsensus(nLength, 4));
+    char* sz = szConsensus.get();
     strcpy(sz + nLength, "xxxx");
     const int n = nLength + 4;
     while (true) {
@@ -362,7 +364,6 @@ void Assembly::showMicrosatellites() {
         }
       if (!bChanged) break;
     }
-    free(sz);
   }
   pList->sortByPosition();
   modelPopupNavigator(pList, request("Microsatellites", 80));

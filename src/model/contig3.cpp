@@ -115,7 +115,9 @@ RWCString Contig::soGetUnpaddedConsensus() const {
 char* Contig::szGetUnpaddedConsensus(int& nLength, int nExtra) {
   nLength = nGetUnpaddedSeqLength();
   if (nLength < 1) {
-    char* sz = new char[1];
+    // the caller's extra room is there also when the contig has no bases
+    nLength = 0;
+    char* sz = new char[(nExtra > 0 ? nExtra : 0) + 1];
     sz[0] = 0;
     return sz;
   }

@@ -69,6 +69,11 @@ class displayDigest {
   // Appends the problem fragments of the digest on show, largest first.
   void createProblemList(RWTPtrOrderedVector<restrictionFragment>* pProblemList);
 
+  // Scrolls the gel to the fragment and marks it; brings the window to the
+  // front (the assembly view's way to a fragment).
+  virtual void highlightFragment(restrictionFragment*) {}
+  virtual void raiseWindow() {}
+
  protected:
   // Called when another digest is on show, and after the vector's
   // orientation changed.

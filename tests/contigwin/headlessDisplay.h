@@ -7,6 +7,7 @@
 // window needs (parameters, colours, tag types, SorVel, the hooks).
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,9 @@ class headlessDisplay : public ContigWinDisplay {
   std::vector<std::pair<tag*, int>> aTagInfoWindows_;
   std::vector<std::string> aQuestions_;
   std::deque<bool> aAnswers_;     // Yes or No to the questions, in turn
+  // Runs while the next question or tag-type chooser waits, as the user
+  // could in the nested loop of a real dialog (close the window, say).
+  std::function<void()> whileAsking_;
   bool bCheckBoxAnswer_ = false;  // the check box of a question with one
   int nPleaseWait_ = 0;           // shown minus removed
   // The answer of the tag-type chooser.
@@ -127,6 +131,7 @@ class headlessDisplay : public ContigWinDisplay {
     aQuestions_.push_back(so.data());
     const bool b = aAnswers_.empty() ? false : aAnswers_.front();
     if (!aAnswers_.empty()) aAnswers_.pop_front();
+    runWhileAsking();  // last: it may delete this display with its window
     return b;
   }
   bool bAskYesNoWithCheckBox(const RWCString&, const RWCString& so, const RWCString&, bool& bChecked) override {
@@ -147,6 +152,13 @@ class headlessDisplay : public ContigWinDisplay {
     eWhere = c.eWhere;
     soComment = c.soComment.c_str();
     soContigName = c.soContigName.c_str();
+    runWhileAsking();
+  }
+  void runWhileAsking() {
+    if (!whileAsking_) return;
+    const std::function<void()> f = std::move(whileAsking_);
+    whileAsking_ = nullptr;
+    f();
   }
   void showPleaseWait(bool bShow) override { nPleaseWait_ += bShow ? 1 : -1; }
   // The scroll timer fires: the window scrolls, and the timer is renewed.

@@ -2,6 +2,7 @@
 // out, what a BED gene model and a wig plot draw over the shown columns,
 // and the splice sites navigation steps through, checked against bedtools
 // on a thousand generated BED12 features.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,7 +34,7 @@ struct tempDir {
     char sz[] = "/tmp/sorvelCustomTracksXXXXXX";
     soDir = mkdtemp(sz);
   }
-  ~tempDir() { std::system(("rm -rf '" + soDir + "'").c_str()); }
+  ~tempDir() { { std::error_code ecRemove; std::filesystem::remove_all(soDir, ecRemove); } }
   std::string soWrite(const std::string& soName, const std::string& soText) const {
     const std::string so = soDir + "/" + soName;
     std::ofstream(so, std::ios::binary) << soText;

@@ -4,12 +4,14 @@
 // undone with them, the trim, clone-end tags and the Complement button's
 // label. The edits go through the application object, with a journal in a
 // temporary directory.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -43,8 +45,9 @@ struct withJournal {
     pAssembly->closeEditHistoryFile();
     pSorVel()->pAssembly_ = nullptr;
     delete pAssembly;
-    const std::string soCommand = "rm -rf '" + soDir + "'";
-    EXPECT_EQ(system(soCommand.c_str()), 0);
+    std::error_code ecRemove;
+    std::filesystem::remove_all(soDir, ecRemove);
+    EXPECT_FALSE(ecRemove) << ecRemove.message();
   }
   std::string soJournal() const {
     std::ifstream in(soDir + "/w.ace.wrk");
@@ -219,6 +222,74 @@ TEST(WindowEditing, CloneEndTagsAndTheComplementButtonsLabel) {
   EXPECT_EQ(pWin->editCursor_.nConsPos_, 20 - 6 + 1);
   pSorVel()->undoLastEditAction(true);
   EXPECT_FALSE(f.pDisplay()->bComplementShown_);
+}
+
+
+// A question or the tag-type chooser waits in a nested event loop, where the
+// user may close the window. Each command is run twice: answered Yes with the
+// window left open it edits; with the window closed while it asks, it edits
+// nothing and touches neither the window nor its display again (the sanitizer
+// build sees any use of them).
+TEST(WindowEditing, AWindowClosedWhileItsQuestionWaitsEditsNothing) {
+  const struct {
+    const char* szCommand;
+    std::function<void(ContigWin*, LocatedFragment*, headlessDisplay*)> run;
+  } aCommands[] = {
+      {"a consensus base no read has",
+       [](ContigWin* pWin, LocatedFragment*, headlessDisplay* p) {
+         p->aAnswers_ = {true};
+         pWin->moveCursorToConsPos(5);
+         pWin->inputKeyPress(eKeyOther, 't', 0, 0);
+       }},
+      {"all reads like one",
+       [](ContigWin* pWin, LocatedFragment* pRead, headlessDisplay* p) {
+         p->aAnswers_ = {true, false};
+         pWin->editAllReads(pRead, 5);
+       }},
+      {"the trim",
+       [](ContigWin* pWin, LocatedFragment*, headlessDisplay* p) {
+         p->aAnswers_ = {true};
+         pWin->moveCursorToConsPos(15);
+         pWin->trimConsensusOnRight();
+       }},
+      {"a tag over a middle drag on the consensus",
+       [](ContigWin* pWin, LocatedFragment*, headlessDisplay* p) {
+         headlessDisplay::tagChoice c;
+         c.soType = "comment";
+         p->aTagChoices_ = {c};
+         const int y = p->nConsensusBaselinePixelY_ - 2;
+         auto x = [p](int nColumn) { return p->nFragmentBasesStartPixelX() + nColumn * p->nCharWidth_ + 1; };
+         pWin->inputButtonPress(2, nContigWinControlBit, x(2), y);
+         pWin->continueHighlight(x(6), y);
+         pWin->inputButtonRelease(2, x(6), y);
+       }},
+  };
+  for (const auto& c : aCommands)
+    for (const bool bClose : {false, true}) {
+      withJournal journal;
+      windowFixture f("acgtgcgtacgtacgtacgt");
+      LocatedFragment* pA = f.model.pAddRead("a", "acgtacgtacgtacgtacgt", 1);
+      LocatedFragment* pB = f.model.pAddRead("b", "acgtccgtacgtacgtacgt", 1);
+      ContigWin* pWin = f.pOpen(1);
+      const int nTags = f.model.pContig->aConsensusTags_.length();
+      if (bClose)
+        f.pDisplay()->whileAsking_ = [&f] {
+          delete f.pWin;
+          f.pWin = nullptr;
+        };
+      testing::internal::CaptureStderr();
+      c.run(pWin, pB, f.pDisplay());
+      const std::string soErrors = testing::internal::GetCapturedStderr();
+      EXPECT_EQ(f.pWin == nullptr, bClose) << c.szCommand << ": nothing was asked\n" << soErrors;
+      EXPECT_EQ(journal.soJournal().empty(), bClose) << c.szCommand << "\n" << soErrors;
+      if (!bClose) continue;
+      EXPECT_EQ(pSorVel()->apContigWin_.length(), 0) << c.szCommand;
+      EXPECT_EQ(f.model.pContig->length(), 20) << c.szCommand;
+      EXPECT_EQ(f.model.pContig->ntGetCons(5).cGetBase(), 'g') << c.szCommand;
+      EXPECT_EQ(pA->ntGetFragFromConsPos(5).cGetBase(), 'a') << c.szCommand;
+      EXPECT_EQ(f.model.pContig->aConsensusTags_.length(), nTags) << c.szCommand;
+      EXPECT_FALSE(pSorVel()->pSelection_ && pSorVel()->pSelection_->bSelectionActive_) << c.szCommand;
+    }
 }
 
 }  // namespace

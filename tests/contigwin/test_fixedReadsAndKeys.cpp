@@ -2,6 +2,7 @@
 // tracks, the splice-site steps, telling the assembler not to overlap
 // discrepant reads, and the programs bound to user-defined keys, in
 // windows without a display.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -180,7 +181,7 @@ TEST(PopupItems, ReadItemsAndTrackItems) {
             (std::vector<std::string>{"change size of track: signal", "remove track: signal",
                                       "Go to next feature of track genes", "Go to previous feature of track genes"}));
   EXPECT_EQ(filling.aItems.back().nTrack, 1);
-  std::system(("rm -rf '" + std::string(szDir) + "'").c_str());
+  { std::error_code ecRemove; std::filesystem::remove_all(std::string(szDir), ecRemove); }
 }
 
 TEST(SpliceSites, IntronsOfThirtyPadsAreSteppedOverFromExonToExon) {
@@ -274,7 +275,7 @@ TEST(TellAssembler, ReadsOfTwoGoodPatternsAreMarkedAndOtherwiseTheUserIsAdvised)
   EXPECT_EQ(m.a().back(), "Sorry--I can't help you at this location since I can't find a discrepant read here");
   for (int n = 0; n < 4; ++n) SorVel::pGlobalSorVel_->undoLastEditAction(false);
   EXPECT_FALSE(bMarked(bLow));
-  std::system(("rm -rf '" + std::string(szDir) + "'").c_str());
+  { std::error_code ecRemove; std::filesystem::remove_all(std::string(szDir), ecRemove); }
 }
 
 // ---- user-defined keys ----
@@ -290,7 +291,7 @@ struct keyScript {
                             << "'\nexit ${EXIT_WITH:-0}\n";
     chmod(soScript.c_str(), 0755);
   }
-  ~keyScript() { std::system(("rm -rf '" + soDir + "'").c_str()); }
+  ~keyScript() { { std::error_code ecRemove; std::filesystem::remove_all(soDir, ecRemove); } }
   std::string soRecorded() const {
     std::ifstream in(soRecord);
     return std::string(std::istreambuf_iterator<char>(in), {});

@@ -2,6 +2,7 @@
 // questions, the hot keys and their refusals, the space bar, what the
 // selection menu's answers do, and the programs of user-defined keys, run
 // without a shell. The edits go the application's road, with a journal.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -73,7 +74,7 @@ struct editFixture : traceFixture {
     SorVel::pGlobalSorVel_->pAssembly_ = nullptr;
     getTraceWindowQuestions() = traceWindowQuestions();
     pAssembly.reset();
-    std::system(("rm -rf '" + soDir + "'").c_str());
+    { std::error_code ecRemove; std::filesystem::remove_all(soDir, ecRemove); }
   }
   TedWin* pPane0() const { return traceFixture::pPane(0); }
   std::string soJournal() const { return soReadFile(soDir + "/edits.ace.wrk"); }

@@ -1,6 +1,7 @@
 // The reader of BED and wig fixedStep track files: what it keeps of each
 // file and every message it refuses one with, and the scan for example
 // sequence names.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -24,7 +25,7 @@ struct trackDir {
     char sz[] = "/tmp/sorvelTracksXXXXXX";
     soDir = mkdtemp(sz);
   }
-  ~trackDir() { std::system(("rm -rf '" + soDir + "'").c_str()); }
+  ~trackDir() { { std::error_code ecRemove; std::filesystem::remove_all(soDir, ecRemove); } }
   std::string soWrite(const std::string& soName, const std::string& soText) const {
     const std::string so = soDir + "/" + soName;
     std::ofstream(so, std::ios::binary) << soText;

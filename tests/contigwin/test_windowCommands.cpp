@@ -1,6 +1,7 @@
 // The aligned reads window's information, sort, highlight and read-list
 // commands without a display: their texts, what they change, and what they
 // leave alone.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -364,7 +365,7 @@ TEST(WindowCommands, HighlightedNamesAndTheReadListFileAreAppended) {
   }
   chmod(szDir, 0700);
   ASSERT_EQ(chdir(szCwd), 0);
-  std::system(("rm -rf '" + std::string(szDir) + "'").c_str());
+  { std::error_code ecRemove; std::filesystem::remove_all(std::string(szDir), ecRemove); }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // reference FOF and an indexed BAM file made from SAM text lines through
 // htslib, and the one parameter object of the test process.
 
+#include "../removedAtExit.h"
 #include <htslib/sam.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,6 +114,7 @@ class messageCatcher {
 inline std::string soMakeTempDir() {
   char szTemplate[] = "/tmp/sorvelFeaturesXXXXXX";
   const char* sz = mkdtemp(szTemplate);
+  if (sz) removedAtExit::add(sz);
   return sz ? sz : "";
 }
 

@@ -1,6 +1,7 @@
 #ifndef FORMATS_FORMATSTESTSUPPORT_H
 #define FORMATS_FORMATSTESTSUPPORT_H
 
+#include "../removedAtExit.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,6 +51,7 @@ inline void setTestPhdDirectory(const std::string& so) {
 inline std::string soMakeTempDir() {
   char szTemplate[] = "/tmp/sorvelFormatsXXXXXX";
   const char* sz = mkdtemp(szTemplate);
+  if (sz) removedAtExit::add(sz);
   return sz ? sz : "";
 }
 

@@ -1,6 +1,7 @@
 // The old ace format: reading a hand-written file and the system's own
 // old-format output, and the reader's refusals.
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -74,8 +75,8 @@ TEST(aceFormat1, writerOutputOfTheFixtureReadsBack) {
   const std::string soBefore = soDescribeAssembly(*p);
   p->saveToFile((soDir + "/again.ace").c_str(), true);
   EXPECT_EQ(soDescribeAssembly(*pLoad(soDir + "/again.ace")), soBefore);
-  int nStatus = 0;
-  soRunCommand("rm -rf '" + soDir + "'", nStatus);
+  std::error_code ecRemove;
+  std::filesystem::remove_all(soDir, ecRemove);
 }
 
 // A generated project (current format, reads from a phd ball) saved in the
@@ -94,8 +95,8 @@ TEST(aceFormat1, oldFormatSaveOfACurrentAssemblyReadsBack) {
     EXPECT_EQ(soReadTextFile("old.ace").compare(0, 5, "\nDNA "), 0);
     EXPECT_EQ(soDescribeAssembly(*pLoad("old.ace"), false), soBefore);
   }
-  int nStatus = 0;
-  soRunCommand("rm -rf '" + soTop + "'", nStatus);
+  std::error_code ecRemove;
+  std::filesystem::remove_all(soTop, ecRemove);
 }
 
 TEST(aceFormat1, refusalsAndAcceptedOddities) {
@@ -141,8 +142,8 @@ TEST(aceFormat1, refusalsAndAcceptedOddities) {
   LocatedFragment* pRead = p->dapContigs_[0]->pLocFragGetByName("r1.composite");
   ASSERT_TRUE(pRead);
   EXPECT_FALSE(pRead->bComplemented_);
-  int nStatus = 0;
-  soRunCommand("rm -rf '" + soDir + "'", nStatus);
+  std::error_code ecRemove;
+  std::filesystem::remove_all(soDir, ecRemove);
 }
 
 // The debugging switches skip their part of the work and nothing else.

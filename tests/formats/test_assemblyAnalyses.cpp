@@ -213,6 +213,36 @@ TEST_F(mateProject, TypedContigMapsBecomeScaffolds) {
   aScaffolds.clearAndDestroy();
 }
 
+// A library named in the bad-libraries file (blanks around the name do not
+// count) sets all its templates aside, and only its own.
+TEST_F(mateProject, BadLibrariesFileSetsItsTemplatesAside) {
+  sorvelParameters* pCP = pFormatsTestParameters();
+  const FileName filOld = pCP->filPrimersBadLibrariesFile_;
+  const std::string soBad = soTop_ + "/badLibraries.txt";
+  std::ofstream(soBad) << "  libB \nlibZ\n";
+  pCP->filPrimersBadLibrariesFile_ = soBad.c_str();
+  pCP->bTemplateArraysNeedResetting_ = true;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  pAssembly_->setContigTemplateArrays();
+  testing::internal::GetCapturedStderr();
+  const std::string soOut = testing::internal::GetCapturedStdout();
+  pCP->filPrimersBadLibrariesFile_ = filOld;
+  EXPECT_NE(soOut.find("found 2 libraries in the bad libraries file " + soBad), std::string::npos) << soOut;
+  std::map<std::string, int> aBad, aAll;
+  for (int n = 0; n < pAssembly_->apTemplatesSortedByName_.length(); ++n) {
+    subcloneTTemplate* p = pAssembly_->apTemplatesSortedByName_[n];
+    const std::string soLibrary = p->soLibraryName_.data();
+    ++aAll[soLibrary];
+    if (p->bInBadLibrariesFile_) {
+      ++aBad[soLibrary];
+      EXPECT_FALSE(p->bOKToUse_) << p->soTemplateName_.data();
+    }
+  }
+  EXPECT_GT(aAll["libB"], 0);
+  EXPECT_EQ(aBad, (std::map<std::string, int>{{"libB", aAll["libB"]}}));
+}
+
 TEST_F(mateProject, PlantedInconsistentPairsAreConfirmed) {
   pAssembly_->setContigTemplateArrays();
   pAssembly_->filterInconsistentFwdRevPairs();
@@ -290,6 +320,66 @@ TEST_F(mateProject, VcfFileIsValidForBcftools) {
   EXPECT_EQ(soOut, "") << "bcftools complained";
   const std::string soRecords = soRunCommand("bcftools view -H '" + soVcf + "' | wc -l", nStatus);
   std::cout << "VCF records: " << soRecords;
+}
+
+// Without windows the reports and the SNP list are printed on standard
+// output, and they tell what the generator made: every read, the three
+// libraries measured from their pairs, the planted inconsistent templates,
+// and as many SNPs as the VCF file has data lines under the same thresholds.
+TEST_F(mateProject, ReportsAndTheSnpListWithoutWindows) {
+  sorvelParameters* pCP = pFormatsTestParameters();
+  const RWCString soOldLog = pCP->soLogFileName_;
+  const int nOldQuality = pCP->nCalculateGenotypesMinimumSNPQuality_;
+  const int nOldMapping = pCP->nCalculateGenotypesMinimumMappingQuality_;
+  pCP->soLogFileName_ = (soTop_ + "/report.out").c_str();
+  pCP->nCalculateGenotypesMinimumSNPQuality_ = 0;
+  pCP->nCalculateGenotypesMinimumMappingQuality_ = 0;
+  testing::internal::CaptureStdout();
+  pAssembly_->showReadInfo();
+  pAssembly_->showLibraryInfo();
+  pAssembly_->showTemplateInsertLocations();
+  pAssembly_->navigateBySnps();
+  pAssembly_->calculateGenotypes();
+  const std::string soOut = testing::internal::GetCapturedStdout();
+  pCP->soLogFileName_ = soOldLog;
+  pCP->nCalculateGenotypesMinimumSNPQuality_ = nOldQuality;
+  pCP->nCalculateGenotypesMinimumMappingQuality_ = nOldMapping;
+
+  int nReads = 0;
+  for (int c = 0; c < pAssembly_->nNumContigs(); ++c) nReads += pAssembly_->pGetContig(c)->nGetNumberOfFragsInContig();
+  EXPECT_NE(soOut.find("Read Info\n"), std::string::npos);
+  EXPECT_NE(soOut.find("Total Number of reads in assembly: " + std::to_string(nReads) + "\n"), std::string::npos);
+
+  // a line per library, its size measured from forward/reverse pairs
+  const size_t nLibraries = soOut.find("Library Info\n");
+  ASSERT_NE(nLibraries, std::string::npos);
+  for (const auto& truth : aLibraries_) {
+    const size_t nLine = soOut.find("\n" + truth.first + " ", nLibraries);
+    ASSERT_NE(nLine, std::string::npos) << truth.first;
+    const std::string soLine = soOut.substr(nLine + 1, soOut.find('\n', nLine + 1) - nLine - 1);
+    EXPECT_NE(soLine.find(" DS Yes ok"), std::string::npos) << soLine;
+  }
+
+  // the planted inconsistent pairs, and no other template, are marked so
+  const size_t nTemplates = soOut.find("Template Insert Locations\n");
+  const size_t nSnps = soOut.find("SNPs\n");
+  ASSERT_NE(nTemplates, std::string::npos);
+  ASSERT_NE(nSnps, std::string::npos);
+  int nInconsistent = 0;
+  for (size_t n = soOut.find("reads inconsistent", nTemplates); n < nSnps; n = soOut.find("reads inconsistent", n + 1))
+    ++nInconsistent;
+  EXPECT_EQ(nInconsistent, 4);
+
+  // the SNP list holds one line per VCF data line, after its four heading lines
+  int nListed = -4;
+  const size_t nSnpsEnd = soOut.find("START_SNPS\n", nSnps);
+  ASSERT_NE(nSnpsEnd, std::string::npos);
+  for (size_t n = soOut.find('\n', nSnps); n < nSnpsEnd; n = soOut.find('\n', n + 1)) ++nListed;
+  int nVcfLines = 0;
+  std::ifstream vcf(soTop_ + "/report.vcf");
+  for (std::string soLine; std::getline(vcf, soLine);) nVcfLines += !soLine.empty() && soLine[0] != '#';
+  EXPECT_GT(nVcfLines, 0);
+  EXPECT_EQ(nListed, nVcfLines) << soOut.substr(nSnps, nSnpsEnd - nSnps);
 }
 
 }  // namespace

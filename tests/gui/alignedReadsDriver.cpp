@@ -4,6 +4,7 @@
 // each is kept), and 500 remote scrolls of a 100,000-read contig neither
 // take long nor leave memory behind. The window's state after each redraw
 // is read from $SORVEL_TEST_EVENTS.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -189,7 +190,7 @@ TEST(AlignedReadsLarge, FiveHundredRemoteScrollsOfAHundredThousandReadContig) {
   const std::string soProject = soMakeProject("--reads 100000 --contigs 1 --read-length 700 --depth 70 --no-chromats");
   struct removeProject {  // some 800 MB: removed on every path
     std::string so;
-    ~removeProject() { nRun("rm -rf '" + so + "'"); }
+    ~removeProject() { { std::error_code ecRemove; std::filesystem::remove_all(so, ecRemove); } }
   } remove{soProject.substr(0, soProject.rfind('/'))};
   editorRun r(soProject + "/edit_dir", {"-ace", szAce, "-socket", "0"}, szSettings);
   const int nPort = r.nPort(120000);

@@ -6,6 +6,7 @@
 // in its window and deleted. Results are read from the journal, the saved
 // ace file, the X selection and the window's state lines. Pixel positions
 // come from the layout the window records (font and size pinned here).
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -177,7 +178,7 @@ class AlignedReadsInput : public ::testing::Test {
     std::ofstream(soTemplate + "/tagTypes.txt") << szTagTypes;
   }
   // The projects of the tests go with them.
-  static void TearDownTestSuite() { nRun("rm -rf '" + soTemplate.substr(0, soTemplate.rfind('/')) + "'"); }
+  static void TearDownTestSuite() { { std::error_code ecRemove; std::filesystem::remove_all(soTemplate.substr(0, soTemplate.rfind('/')), ecRemove); } }
   // Each test works on its own copy: edits write journals and saves.
   void SetUp() override {
     static int nCopy = 0;
@@ -314,10 +315,13 @@ TEST_F(AlignedReadsInput, AMiddleDragTagsTheConsensusThroughTheTagTypeDialog) {
 TEST_F(AlignedReadsInput, ARightClickOnAReadNameShowsThatReadsItems) {
   editorRun r(soEditDir(), {"-ace", szAce, "-mainContigPos", "100"}, soSettings());
   layout l = openAt(r);
-  mouse(l, l.nCharWidth, l.yFirstRead(), "click 3");
+  // The menu is taken while the button is held: it goes when the button is
+  // let go outside it, as xdotool's instant click does at once.
+  mouse(l, l.nCharWidth, l.yFirstRead(), "mousedown 3");
   ASSERT_TRUE(r.bWaitForEvent("popup menu: ")) << r.soEventsText();
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
   screenshot("aligned_reads_popup_menu");
+  nRun("xdotool mouseup 3");
   const std::string soEvents = r.soEventsText();
   const std::string soMenu = soEvents.substr(soEvents.rfind("popup menu: "));
   const std::string soItems = soMenu.substr(0, soMenu.find('\n'));

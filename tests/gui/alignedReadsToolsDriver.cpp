@@ -5,6 +5,7 @@
 // pressed over a read whose name and project path hold a blank, a quote and
 // a ';', and the depth at the cursor against samtools depth on a BAM made
 // from the same ace file.
+#include <filesystem>
 #include <gtest/gtest.h>  // before the X headers, which define None
 
 #include <X11/IntrinsicP.h>
@@ -575,6 +576,6 @@ int main(int argc, char** argv) {
   if (!bWaitFor([pGuiApp] { return bIsViewable(pGuiApp->widGetTopLevel()); })) return 2;
   const int nResult = RUN_ALL_TESTS();
   bAllTestsRan = true;
-  std::system(("rm -rf " + soQuoted(szHome)).c_str());
+  { std::error_code ecRemove; std::filesystem::remove_all(szHome, ecRemove); }
   return nResult;
 }

@@ -7,6 +7,7 @@
 // writes the place and its read depth into the message line, a sequence
 // match's arc is found under the pointer, and Find Contig flashes a label.
 // The view's state and the message line are read from $SORVEL_TEST_EVENTS.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -41,7 +42,7 @@ class AssemblyView : public ::testing::Test {
                    "\" -minmatch 30 -minscore 60"),
               0);
   }
-  void TearDown() override { nRun("rm -rf '" + soTop_ + "'"); }
+  void TearDown() override { { std::error_code ecRemove; std::filesystem::remove_all(soTop_, ecRemove); } }
 };
 
 // "assemblyView message <text>" lines of the events.

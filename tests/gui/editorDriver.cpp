@@ -3,6 +3,7 @@
 // the ace-file chooser, and remote control over the socket. The editor
 // records its main window's rows and choices, and the state of each aligned
 // reads window after it is drawn, in $SORVEL_TEST_EVENTS.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "editorRun.h"
@@ -406,7 +407,7 @@ TEST_F(Editor, ReplayAfterAKillGivesTheAssemblyOfACleanRun) {
   const std::string soCleanPhd = soPhdFilesWithoutDates(soClean + "/phd_dir");
   EXPECT_NE(soCleanPhd, "");
   EXPECT_TRUE(soPhdFilesWithoutDates(soCrash + "/phd_dir") == soCleanPhd);
-  if (!HasFailure()) nRun("rm -rf " + soClean.substr(0, soClean.rfind('/')) + " " + soCrash.substr(0, soCrash.rfind('/')));
+  if (!HasFailure()) { std::error_code ecRemove; std::filesystem::remove_all(soClean.substr(0, soClean.rfind('/')), ecRemove); std::filesystem::remove_all(soCrash.substr(0, soCrash.rfind('/')), ecRemove); }
 }
 
 }  // namespace

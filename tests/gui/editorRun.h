@@ -6,6 +6,7 @@
 // status, output and test events, the remote-control socket, and
 // screenshots kept as artefacts.
 
+#include "../removedAtExit.h"
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -81,6 +82,7 @@ class editorRun {
       : soDir(soRunDir) {
     char szHome[] = "/tmp/sorvelEditorHomeXXXXXX";
     const std::string soHome = mkdtemp(szHome);
+    removedAtExit::add(soHome);
     if (!soSettings.empty()) std::ofstream(soHome + "/.sorvelrc") << soSettings;
     soEvents = soHome + "/events";
     soOut = soHome + "/out";

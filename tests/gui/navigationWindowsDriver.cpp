@@ -5,6 +5,7 @@
 // open-reading-frame, single-strand and reference-read navigators of a
 // window; what becomes of a window's navigators when it closes, and closing
 // all windows. Events of the windows are read from $SORVEL_TEST_EVENTS.
+#include <filesystem>
 #include <gtest/gtest.h>  // before the X headers, which define None
 
 #include <X11/IntrinsicP.h>
@@ -575,6 +576,6 @@ int main(int argc, char** argv) {
   if (!bWaitFor([pGuiApp] { return bIsViewable(pGuiApp->widGetTopLevel()); })) return 2;
   const int nResult = RUN_ALL_TESTS();
   bAllTestsRan = true;
-  system(("rm -rf '" + std::string(szHome) + "'").c_str());
+  { std::error_code ecRemove; std::filesystem::remove_all(std::string(szHome), ecRemove); }
   return nResult;
 }

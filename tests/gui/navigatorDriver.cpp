@@ -4,6 +4,7 @@
 // region (read from $SORVEL_TEST_EVENTS); Save writes exactly the shown
 // lines; and every malformed file ends the editor with status 1 and the
 // report naming its line.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -121,7 +122,7 @@ class Navigator : public ::testing::Test {
     ASSERT_NE(pDisplay, nullptr);
     sProject = sMakeProject();
   }
-  static void TearDownTestSuite() { nRun("rm -rf '" + sProject.substr(0, sProject.rfind('/')) + "'"); }
+  static void TearDownTestSuite() { { std::error_code ecRemove; std::filesystem::remove_all(sProject.substr(0, sProject.rfind('/')), ecRemove); } }
 };
 std::string Navigator::sProject;
 

@@ -8,6 +8,7 @@
 // bar is clicked; a show-all-traces window pages through its reads. The
 // panes' state after each redraw is read from $SORVEL_TEST_EVENTS; a
 // screenshot of each window is kept.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -275,7 +276,7 @@ class TraceWindow : public ::testing::Test {
     soProject = soMakeRealProject();
   }
   static void TearDownTestSuite() {
-    if (!soProject.empty()) nRun("rm -rf '" + soProject + "'");
+    if (!soProject.empty()) { std::error_code ecRemove; std::filesystem::remove_all(soProject, ecRemove); }
   }
   void SetUp() override {
     if (soProject.empty()) GTEST_SKIP() << "the real-data directory ../shared/realdata is missing";

@@ -243,6 +243,34 @@ TEST(Reports, PrintedWithoutWindows) {
   EXPECT_NE(sOut.find("Unaligned Reads\n"), std::string::npos);
 }
 
+// The microsatellites of all contigs: a planted run of "ca" is listed once,
+// with its unpadded range; a contig without bases lists nothing.
+TEST(RepeatLists, MicrosatellitesOfEveryContig) {
+  unsigned nSeed = 7;
+  auto sRandom = [&](int nLength) {
+    std::string s;
+    for (int n = 0; n < nLength; ++n) {
+      nSeed = nSeed * 1103515245u + 12345u;
+      s += "acgt"[(nSeed >> 16) % 4];
+    }
+    return s;
+  };
+  std::string sRun;
+  for (int n = 0; n < 15; ++n) sRun += "ca";
+  modelFixture f((sRandom(100) + sRun + sRandom(100)).c_str());
+  modelFixture empty("", "Contig2");
+  assemblyOfFixture a(f);
+  a.assembly.addContig(empty.pContig.get());
+  empty.pContig->pAssembly_ = &a.assembly;
+  const std::string sOut = sCaptureStdout([&] { a.assembly.showMicrosatellites(); });
+  const size_t nList = sOut.find("Microsatellites\n");
+  ASSERT_NE(nList, std::string::npos) << sOut;
+  EXPECT_EQ(sOut.find("score = "), sOut.rfind("score = ")) << sOut;  // one repeat
+  EXPECT_EQ(sOut.find("Contig2"), std::string::npos) << sOut;
+  const std::string sList = sOut.substr(nList);
+  EXPECT_NE(sList.find("Contig1"), std::string::npos) << sList;
+}
+
 // A contig-end pair keeps the contig of the smaller name first with its own
 // end, and describes the arrangement it implies.
 TEST(ContigEndPairs, OrderAndDescription) {

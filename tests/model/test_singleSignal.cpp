@@ -118,6 +118,13 @@ TEST(SingleSignal, CodesFromAKeptPolyFile) {
   project.dir.writeFile("poly/r1.poly", sNoLineEnd);
   EXPECT_EQ(sCodesOf(p), "uuuuuuuuussssssssssmuuuu");
 
+  // a line far longer than a line buffer is still one line: its eighth field
+  // comes after 12,000 blanks and no second line is made of its tail
+  std::string sLongLine = sPoly({"-1.0", "-1.0", "-1.0", "-1.0", "-1.0", "-1.0", "-1.0", "-1.0"});
+  sLongLine += "A 10 100 1.0 C 12 20" + std::string(12000, ' ') + "0.4\n";
+  project.dir.writeFile("poly/r1.poly", sLongLine);
+  EXPECT_EQ(sCodesOf(p), "uuuuuuuuussssssssssmuuuu");
+
   // a field that is not a number
   project.dir.writeFile("poly/r1.poly", sPoly({"-1.0", "high"}));
   try {

@@ -1,5 +1,6 @@
 // The custom navigation file reader: what each kind of region becomes, the
 // title and user-defined numbering, and every malformed file's report.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -38,7 +39,7 @@ struct readerFixture : ::testing::Test {
     char szDir[] = "/tmp/sorvelNavTestXXXXXX";
     sDir = mkdtemp(szDir);
   }
-  void TearDown() override { system(("rm -rf '" + sDir + "'").c_str()); }
+  void TearDown() override { { std::error_code ecRemove; std::filesystem::remove_all(sDir, ecRemove); } }
   std::string sWrite(const std::string& sName, const std::string& sText) {
     const std::string s = sDir + "/" + sName;
     std::ofstream(s) << sText;

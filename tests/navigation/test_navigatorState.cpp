@@ -1,5 +1,6 @@
 // The navigator's decisions without its window: what each button does in
 // each state, the button row, the headings, and saving the shown lines.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -123,5 +124,5 @@ TEST(NavigatorState, SaveWritesExactlyTheDisplayLines) {
     EXPECT_EQ("Unable to open file " + sDir + "/no/such/dir/list.txt for writing\nerrno = 2: No such file or directory\n",
               std::string(e.szGetMessage()));
   }
-  system(("rm -rf '" + sDir + "'").c_str());
+  { std::error_code ecRemove; std::filesystem::remove_all(sDir, ecRemove); }
 }

@@ -2,6 +2,7 @@
 // consensus, reads and singlets with their positions and descriptions;
 // exact hits against EMBOSS fuzznuc, approximate hits against a brute-force
 // search written from the rules, and open reading frames against getorf.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -153,7 +154,7 @@ TEST(StringSearch, ExactHitsInConsensusReadsAndSinglets) {
   EXPECT_EQ("searched 1 reads\nsearched 2 reads\nsearched 2 in assembly\nsearched 1 singlets\nsearched 2 "
             "singlets\nsearched 3 singlets\nsearched 4 singlets\nsearched 4 singlets\n",
             sOut);
-  system(("rm -rf '" + sDir + "'").c_str());
+  { std::error_code ecRemove; std::filesystem::remove_all(sDir, ecRemove); }
 }
 
 TEST(StringSearch, ALongSingletHeaderStaysAHeader) {
@@ -168,7 +169,7 @@ TEST(StringSearch, ALongSingletHeaderStaysAHeader) {
   EXPECT_EQ((std::vector<hit>{{"", 3, 5, "3-5 in read long in singlets file (uncomplemented)"},
                               {"", 4, 6, "4-6 in read long in singlets file (complemented)"}}),
             c.aHits());
-  system(("rm -rf '" + sDir + "'").c_str());
+  { std::error_code ecRemove; std::filesystem::remove_all(sDir, ecRemove); }
 }
 
 TEST(StringSearch, ApproximateHitsByCharacterClassWithAlignments) {
@@ -216,7 +217,7 @@ TEST(StringSearchIndependent, ExactHitsEqualFuzznuc) {
     EXPECT_FALSE(aTheirs.empty()) << szQuery;
     EXPECT_EQ(aTheirs, aOurs) << szQuery;
   }
-  system(("rm -rf '" + sDir + "'").c_str());
+  { std::error_code ecRemove; std::filesystem::remove_all(sDir, ecRemove); }
 }
 
 namespace {
@@ -358,5 +359,5 @@ TEST(OpenReadingFramesIndependent, FramesEqualGetorf) {
   EXPECT_GT(aTheirs.size(), 100u);
   EXPECT_EQ(aTheirs.size(), aFrames.size());
   EXPECT_EQ(aTheirs, aOurs);
-  system(("rm -rf '" + sDir + "'").c_str());
+  { std::error_code ecRemove; std::filesystem::remove_all(sDir, ecRemove); }
 }

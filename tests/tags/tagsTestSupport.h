@@ -1,6 +1,7 @@
 #ifndef TESTS_TAGS_TAGSTESTSUPPORT_H
 #define TESTS_TAGS_TAGSTESTSUPPORT_H
 
+#include "../removedAtExit.h"
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,6 +24,7 @@ inline sorvelResources defaultRecord() {
 inline std::string sWriteTempFile(const std::string& sText, const char* szName = "tagTypes.txt") {
   char szDir[] = "/tmp/sorvelTagsXXXXXX";
   if (!mkdtemp(szDir)) std::abort();
+  removedAtExit::add(szDir);
   const std::string sPath = std::string(szDir) + "/" + szName;
   FILE* p = fopen(sPath.c_str(), "w");
   fputs(sText.c_str(), p);

@@ -4,6 +4,7 @@
 // A fresh directory under /tmp for one test, removed with its contents at
 // the end of the test.
 
+#include <filesystem>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -21,7 +22,7 @@ class tempDirectory {
     soPath_ = szMade ? szMade : "";
   }
   ~tempDirectory() {
-    if (!soPath_.empty()) std::system(("rm -rf '" + soPath_ + "'").c_str());
+    if (!soPath_.empty()) { std::error_code ecRemove; std::filesystem::remove_all(soPath_, ecRemove); }
   }
   tempDirectory(const tempDirectory&) = delete;
   tempDirectory& operator=(const tempDirectory&) = delete;

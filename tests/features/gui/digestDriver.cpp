@@ -2,7 +2,10 @@
 // main window's "Digests" opens the set-up dialog, OK opens the "Display
 // Digests" window whose gel shows bands (a screenshot is kept), a list line
 // and "Left End" open the aligned reads window with its cursor at the
-// fragment's left end, and "Show Problems" lists the problem fragments.
+// fragment's left end, "Show Problems" lists the problem fragments, and
+// the main window's "Assembly View" draws the digest's fragments under the
+// contig bars, where pointing at one names it in the message line (both
+// screenshots kept).
 // The windows' state is read from $SORVEL_TEST_EVENTS; the places of the
 // buttons and list lines come from there too.
 
@@ -61,7 +64,9 @@ TEST(DigestWindow, OpensFromTheMainWindowDrawsBandsAndJumpsToAFragmentsLeftEnd) 
                                 "sorvel.defaultSelectedRestrictionEnzymes: AluI HaeIII\n"
                                 "sorvel.defaultVectorPathnameForRestrictionFragments: " + sTop + "/vector.fasta\n"
                                 "sorvel.restrictionEnzymesActualFragmentsFile: " + sTop + "/fragSizes.txt\n"
-                                "sorvel.restrictionDigestInitialWindowSizeInTextRows: 30\n";
+                                "sorvel.restrictionDigestInitialWindowSizeInTextRows: 30\n"
+                                "sorvel.assemblyViewWindowInitialPixelWidth: 900\n"
+                                "sorvel.assemblyViewWindowInitialPixelHeight: 500\n";
   editorRun r(sProject + "/edit_dir", {"-ace", "sample.fasta.screen.ace.1"}, sSettings);
   ASSERT_TRUE(r.bWaitForEvent("contig row Contig2")) << soReadFile(r.soErr);
   const place digests = placeOf(r.soEventsText(), "main window", "Digests");
@@ -123,6 +128,28 @@ TEST(DigestWindow, OpensFromTheMainWindowDrawsBandsAndJumpsToAFragmentsLeftEnd) 
   EXPECT_TRUE(r.bWaitForEvent(" cursor " + std::to_string(nPadded) + " mode")) << r.soEventsText();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   screenshotWindow("digest_left_end_aligned_reads", "Aligned Reads");
+
+  // the assembly view draws the fragments of the open digest
+  nRun("xdotool search --sync --name 'Sorvel Main Window' windowraise %@ >/dev/null");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  clickOn(placeOf(r.soEventsText(), "main window", "AssemblyView"));
+  ASSERT_TRUE(r.bWaitForEvent("assemblyView drawing area at ", 60000)) << r.soEventsText() << soReadFile(r.soErr);
+  const std::regex reFragments(R"(assemblyView digest fragments (\d+) first AluI (\d+) at (-?\d+) (-?\d+) (\d+))");
+  ASSERT_TRUE(r.bWaitForEvent("assemblyView digest fragments ")) << r.soEventsText();
+  std::string sView = r.soEventsText();
+  ASSERT_TRUE(std::regex_search(sView, m, reFragments)) << sView;
+  EXPECT_GT(std::stoi(m[1]), 3);
+  const std::string sSize = m[2];
+  const int nFragmentX = std::stoi(m[3]), nFragmentY = std::stoi(m[4]), nFragmentWidth = std::stoi(m[5]);
+  ASSERT_TRUE(std::regex_search(sView, m, std::regex(R"(drawing area at (-?\d+) (-?\d+))")));
+  const int nAreaX = std::stoi(m[1]), nAreaY = std::stoi(m[2]);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  screenshotWindow("digest_assembly_view", "Assembly View");
+  nRun("xdotool mousemove " + std::to_string(nAreaX + nFragmentX + nFragmentWidth / 2) + " " +
+       std::to_string(nAreaY + nFragmentY + 4));
+  EXPECT_TRUE(r.bWaitForEvent("AluI: frag  sz: " + sSize + " ")) << r.soEventsText();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  screenshotWindow("digest_assembly_view_pointing", "Assembly View");
 
   EXPECT_FALSE(r.bEnded()) << soReadFile(r.soErr);
 }
