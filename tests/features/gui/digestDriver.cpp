@@ -58,8 +58,9 @@ TEST(DigestWindow, OpensFromTheMainWindowDrawsBandsAndJumpsToAFragmentsLeftEnd) 
   std::string sVector;
   for (int n = 0; n < 2700; ++n) sVector += "acgt"[rng() % 4];
   std::ofstream(sTop + "/vector.fasta") << ">vector\n" << sVector << "\n";
-  // two measured sizes of AluI, one of them surely without a partner
-  std::ofstream(sTop + "/fragSizes.txt") << ">AluI\n2600\n123\n-1\n>HaeIII\n900\n-1\n";
+  // three measured sizes of AluI: 882 is the predicted piece of Contig1
+  // from its start to its first site (seed 7), 2600 and 123 have no partner
+  std::ofstream(sTop + "/fragSizes.txt") << ">AluI\n2600\n882\n123\n-1\n>HaeIII\n900\n-1\n";
   const std::string sSettings = "sorvel.commonRestrictionEnzymes: AluI HaeIII EcoRI\n"
                                 "sorvel.defaultSelectedRestrictionEnzymes: AluI HaeIII\n"
                                 "sorvel.defaultVectorPathnameForRestrictionFragments: " + sTop + "/vector.fasta\n"
@@ -87,7 +88,7 @@ TEST(DigestWindow, OpensFromTheMainWindowDrawsBandsAndJumpsToAFragmentsLeftEnd) 
   const std::string sEvents = r.soEventsText();
   ASSERT_TRUE(std::regex_search(sEvents, m, reGel)) << sEvents;
   EXPECT_GT(std::stoi(m[1]), 3);
-  EXPECT_EQ(std::stoi(m[2]), 2);
+  EXPECT_EQ(std::stoi(m[2]), 3);
   EXPECT_EQ(nRun("xdotool search --sync --onlyvisible --name 'Display Digests' >/dev/null"), 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   screenshotWindow("digest_display_digests", "Display Digests");
@@ -143,6 +144,8 @@ TEST(DigestWindow, OpensFromTheMainWindowDrawsBandsAndJumpsToAFragmentsLeftEnd) 
   const int nFragmentX = std::stoi(m[3]), nFragmentY = std::stoi(m[4]), nFragmentWidth = std::stoi(m[5]);
   ASSERT_TRUE(std::regex_search(sView, m, std::regex(R"(drawing area at (-?\d+) (-?\d+))")));
   const int nAreaX = std::stoi(m[1]), nAreaY = std::stoi(m[2]);
+  // the view's note that this project has no sequence matches goes aside
+  nRun("xdotool search --onlyvisible --name '^error$' windowmove %@ 950 100 >/dev/null");
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   screenshotWindow("digest_assembly_view", "Assembly View");
   nRun("xdotool mousemove " + std::to_string(nAreaX + nFragmentX + nFragmentWidth / 2) + " " +
