@@ -301,6 +301,7 @@ class Assembly {
   // ---- reports ----
   void printAssemblySummary();
   void printReadNamesInRegion();
+  void showWholeAssemblyItems();
   void showReadChemistries();
   void printMinilibrariesSummaryFile(FILE* pFile);
   bool bReadLengthAndTracesLengthAreEqualAllReads();

@@ -13,6 +13,7 @@
 #include "library.h"
 #include "modelParameters.h"
 #include "modelWindows.h"
+#include "wholeReadItem.h"
 #include "printMemory.h"
 #include "readTypes.h"
 #include "safeOutputFile.h"
@@ -351,6 +352,19 @@ void Assembly::printReadNamesInRegion() {
       fprintf(pOut, "%s\n", p->soGetName().data());
   }
   fprintf(pOut, "} printReadNamesInRegion\n");
+}
+
+// The assembly's own items (WA records of the ace file), one after another
+// under a rule.
+void Assembly::showWholeAssemblyItems() {
+  RWCString so;
+  for (int n = 0; n < apWholeAssemblyItems_.length(); ++n) {
+    const wholeAssemblyItem* p = apWholeAssemblyItems_[n];
+    so += "-----------------------------------\n";
+    so += "type: " + p->soType_ + " source: " + p->soSource_ + " date: " + p->soDate_ + "\n";
+    so += p->soData_ + "\n";
+  }
+  modelShowReportWindow("Whole Assembly Items", 30, so);
 }
 
 void Assembly::showReadChemistries() {

@@ -20,6 +20,24 @@ std::string soBases(const Sequence& seq) {
   return so;
 }
 
+// The main window's whole-assembly items report lists each WA record under
+// a rule, its header on one line and its data after; without windows it is
+// printed.
+TEST(AceReader, WholeAssemblyItemsAreReportedInFileOrder) {
+  Assembly assembly(FileName(SORVEL_TEST_DATA "/small.ace"));
+  ASSERT_EQ(soLoadAce(assembly, SORVEL_TEST_DATA "/small.ace"), "");
+  testing::internal::CaptureStdout();
+  assembly.showWholeAssemblyItems();
+  const std::string soOut = testing::internal::GetCapturedStdout();
+  const std::string soRule = "-----------------------------------\n";
+  const size_t nFirst = soOut.find(soRule + "type: phdBall source: sorvel date: 080319:183828\n../phdball_dir/phdBall\n");
+  const size_t nSecond = soOut.find(soRule + "type: singlets source: sorvel date: 080319\nSN 2\n");
+  ASSERT_NE(nFirst, std::string::npos) << soOut;
+  ASSERT_NE(nSecond, std::string::npos) << soOut;
+  EXPECT_LT(nFirst, nSecond);
+  EXPECT_NE(soOut.find("Whole Assembly Items"), std::string::npos) << soOut;
+}
+
 TEST(AceReader, SmallFileLoadsWithEverything) {
   Assembly assembly(FileName(SORVEL_TEST_DATA "/small.ace"));
   ASSERT_EQ(soLoadAce(assembly, SORVEL_TEST_DATA "/small.ace"), "");

@@ -328,7 +328,7 @@ TEST(MainWindow, MenuItemsOfMissingFeaturesSayNotAvailableAndExceptionsAreShown)
     const char* szMessage;
   } aCases[] = {
       {"*Tags in All Contigs", "Tags in All Contigs is not available in this version"},
-      {"*Show Whole Assembly Items", "Show Whole Assembly Items is not available in this version"},
+      {"*General Preferences", "General Preferences is not available in this version"},
       {"*Assembly View", "Assembly View is not available in this version"},
       {"*Digests", "Digests is not available in this version"},
       {"*Search for String", "Search for String is not available in this version"},
@@ -356,6 +356,8 @@ TEST(ReportWindows, InfoMenuShowsTextWindows) {
       {"*Show Info for Each Read", "Read Info", "Template Name Summary Information:"},
       {"*Show Chemistries of Reads", "Number of Reads for Each Chemistry", "Chemistry Name       # of reads"},
       {"*Unaligned Reads", "Unaligned Reads", "Unaligned Reads\n"},
+      {"*Show Whole Assembly Items", "Whole Assembly Items",
+       "-----------------------------------\ntype: phdBall source: sorvel date: 080319:183828\n"},
   };
   for (const auto& c : aCases) {
     Widget w = XtNameToWidget(pTop()->widMainWindow_, c.szItem);
