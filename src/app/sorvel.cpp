@@ -110,9 +110,16 @@ void SorVel::deleteAssemblyView() {
 
 void SorVel::startAssemblyViewIfAsked() {
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
-  if (pCP && pCP->bAssemblyViewAutomaticallyStartWithSorvel_ && pAssembly_ &&
-      gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView)
+  if (!(pCP && pCP->bAssemblyViewAutomaticallyStartWithSorvel_ && pAssembly_ &&
+        gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView))
+    return;
+  // A view that cannot be built (a bad setting value) is reported like a
+  // failed button press; the editor goes on without it.
+  try {
     gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView();
+  } catch (ExceptionBase& e) {
+    if (!e.bAlreadyShown_) popupErrorMessageNoFormat(e.getMessage());
+  }
 }
 
 void SorVel::addNewContigWin(ContigWin* pContigWin) { apContigWin_.append(pContigWin); }

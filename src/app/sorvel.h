@@ -81,7 +81,9 @@ class SorVel {
   // Deletes the assembly view, if one is open, and clears its pointer.
   void deleteAssemblyView();
   // Opens the assembly view when the setting
-  // sorvel.assemblyViewAutomaticallyStartWithSorvel asks for it at start-up.
+  // sorvel.assemblyViewAutomaticallyStartWithSorvel asks for it at start-up;
+  // a view that cannot be built is reported in an error box and the editor
+  // goes on without it.
   void startAssemblyViewIfAsked();
 
   // Aligned reads windows enter and leave the list themselves.

@@ -27,6 +27,11 @@ struct viewPoint {
 // its ends, never wrapped round.
 short sClipToShort(long long n);
 viewPoint viewPointClipped(long long x, long long y);
+// A run of pixels from nStart, nLength long, cut to what 16-bit coordinates
+// can carry: both ends are clipped (not the start alone), so a rectangle
+// that begins far left of the window still ends where it should. The
+// length comes out 0 when nothing of the run is left.
+void clipSpanToShort(long long nStart, long long nLength, short& sStart, unsigned& nClippedLength);
 
 // What one scroll bar is given.
 struct viewScrollBar {

@@ -29,6 +29,13 @@ short sClipToShort(long long n) {
   return static_cast<short>(n);
 }
 
+void clipSpanToShort(long long nStart, long long nLength, short& sStart, unsigned& nClippedLength) {
+  const long long nEnd = nStart + std::max(0LL, nLength);  // one past the last pixel
+  const long long nFrom = std::max(nStart, -32768LL), nTo = std::min(nEnd, 32767LL);
+  sStart = sClipToShort(nFrom);
+  nClippedLength = nTo > nFrom ? static_cast<unsigned>(nTo - nFrom) : 0u;
+}
+
 viewPoint viewPointClipped(long long x, long long y) {
   viewPoint point;
   point.x = sClipToShort(x);

@@ -238,10 +238,9 @@ void printPotentialJoins(contigEndPair* pPair, RWTPtrOrderedVector<seqMatch>& aM
 
 void cleanUpFromTrindle(contigEndPair* pPair, const RWCString& soDirectory) {
   if (!pModelParameters()->bPotentialJoinCleanUpTemporaryFiles_) return;
-  remove(pPair->soFastaFile_[0].data());
-  remove(pPair->soFastaFile_[1].data());
-  remove(pPair->soTrindleOutputFile_.data());
-  remove((pPair->soFastaFile_[0] + ".log").data());
+  for (const RWCString& so : {pPair->soFastaFile_[0], pPair->soFastaFile_[1], pPair->soTrindleOutputFile_})
+    if (!so.isNull()) remove(so.data());
+  if (!pPair->soFastaFile_[0].isNull()) remove((pPair->soFastaFile_[0] + ".log").data());
   if (!soDirectory.isNull()) rmdir(soDirectory.data());
 }
 
@@ -256,14 +255,18 @@ void printPotentialJoinsOfContigEndPair(contigEndPair* pPair) {
                              strerror(errno));
     soDirectory = RWCString(szTemplate) + "/";
   }
-  runTrindleOnThisCEP(pPair, soDirectory);
+  // names of this run only, so that a failure part-way removes nothing else
+  pPair->soFastaFile_[0] = pPair->soFastaFile_[1] = pPair->soTrindleOutputFile_ = "";
   RWTPtrOrderedVector<seqMatch> aMatches(0, "contigEndPair::printPotentialJoinsThisContigEndPair aMatches");
   try {
+    runTrindleOnThisCEP(pPair, soDirectory);
     parseTrindleOutputToFindPotentialJoins(pPair, aMatches);
     annotatePotentialJoins(pPair, aMatches);
     printPotentialJoins(pPair, aMatches);
   } catch (...) {
+    // a failed comparison leaves no files or directory behind either
     aMatches.clearAndDestroy();
+    cleanUpFromTrindle(pPair, soDirectory);
     throw;
   }
   aMatches.clearAndDestroy();

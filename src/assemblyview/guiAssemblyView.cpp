@@ -431,15 +431,23 @@ void GuiAssemblyView::clearDrawingArea() {
 
 void GuiAssemblyView::fillRectangle(GuiColorText* pColor, bool bBackground, int nX, int nY, int nWidth, int nHeight) {
   if (!window() || !pColor || nWidth <= 0 || nHeight <= 0) return;
-  XFillRectangle(pDisplay(), window(), bBackground ? pColor->gcGetReverse() : pColor->gcGet(), sClipToShort(nX),
-                 sClipToShort(nY), static_cast<unsigned>(std::min(nWidth, 65535)),
-                 static_cast<unsigned>(std::min(nHeight, 65535)));
+  short sX = 0, sY = 0;
+  unsigned nW = 0, nH = 0;
+  clipSpanToShort(nX, nWidth, sX, nW);
+  clipSpanToShort(nY, nHeight, sY, nH);
+  if (nW == 0 || nH == 0) return;
+  XFillRectangle(pDisplay(), window(), bBackground ? pColor->gcGetReverse() : pColor->gcGet(), sX, sY, nW, nH);
 }
 
 void GuiAssemblyView::drawRectangle(GuiColorText* pColor, int nX, int nY, int nWidth, int nHeight) {
   if (!window() || !pColor) return;
-  XDrawRectangle(pDisplay(), window(), pColor->gcGet(), sClipToShort(nX), sClipToShort(nY),
-                 static_cast<unsigned>(std::max(0, nWidth)), static_cast<unsigned>(std::max(0, nHeight)));
+  // an outline is drawn from x to x + width: the span is one pixel longer
+  short sX = 0, sY = 0;
+  unsigned nW = 0, nH = 0;
+  clipSpanToShort(nX, static_cast<long long>(std::max(0, nWidth)) + 1, sX, nW);
+  clipSpanToShort(nY, static_cast<long long>(std::max(0, nHeight)) + 1, sY, nH);
+  if (nW == 0 || nH == 0) return;
+  XDrawRectangle(pDisplay(), window(), pColor->gcGet(), sX, sY, nW - 1, nH - 1);
 }
 
 void GuiAssemblyView::drawLine(GuiColorText* pColor, int nX1, int nY1, int nX2, int nY2) {

@@ -3,7 +3,7 @@
 // the include-contigs list restarts the view with those contigs only; the
 // tag-type lines; the sequence-match region's contig name; the templates
 // left out by file; the pair consistency with the contig order; the
-// documentation heading.
+// documentation heading; the checks before a pair of contig ends is added.
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,10 @@
 #include "assemblyViewTestSupport.h"
 #include "clScaffold.h"
 #include "contig.h"
+#include "contigEndPair.h"
 #include "contigOrderEditing.h"
 #include "subcloneTTemplate.h"
+#include "vek_exception.h"
 
 namespace {
 
@@ -89,6 +91,35 @@ TEST(AssemblyViewDialogs, ReadDepthApplyStopsAtTheFirstBadFieldKeepingWhatCameBe
   EXPECT_EQ(pCP()->nAssemblyViewMaxReadDepth_, 200);
   pCP()->nAssemblyViewMaxReadDepth_ = 300;
   pCP()->nAssemblyViewReadDepthQuality_ = nQuality;
+}
+
+// Which inconsistent pairs to show is one of three exact words; anything
+// else stops the view before it is built, and the editor keeps no
+// half-built view to raise or draw later.
+TEST(AssemblyViewDialogs, AnUnknownWordForTheInconsistentPairsIsRefusedAndLeavesNoView) {
+  loadedProject project("--reads 200 --contigs 2 --library lib1:3000:300");
+  ASSERT_TRUE(project.bOk());
+  const RWCString soSaved = pCP()->soAssemblyViewShowWhichInconsistentFwdRevPairs_;
+  for (const char* sz : {"Filtered", "filtered ", ""}) {
+    SCOPED_TRACE(sz);
+    pCP()->soAssemblyViewShowWhichInconsistentFwdRevPairs_ = sz;
+    try {
+      assemblyView::pOpenNewAssemblyView(project.pAssembly_);
+      ADD_FAILURE() << "no error";
+    } catch (const InputDataError& e) {
+      EXPECT_EQ(std::string(e.szGetMessage()).find(std::string("sorvel.assemblyViewShowWhichInconsistentFrwdRevPairs is ") +
+                                           sz + " but must be filtered, none, or all"),
+                0u)
+          << e.szGetMessage();
+    }
+    EXPECT_EQ(SorVel::pGlobalSorVel_->pAssemblyView_, nullptr);
+  }
+  pCP()->soAssemblyViewShowWhichInconsistentFwdRevPairs_ = "none";
+  assemblyView* pView = assemblyView::pOpenNewAssemblyView(project.pAssembly_);
+  ASSERT_NE(pView, nullptr);
+  EXPECT_EQ(pView->nWhichInconsistentFwdRevPairs_, 1);
+  delete pView;
+  pCP()->soAssemblyViewShowWhichInconsistentFwdRevPairs_ = soSaved;
 }
 
 TEST(AssemblyViewDialogs, TheDocumentationHeadingIsTheNumberedOne) {
@@ -323,6 +354,77 @@ TEST(AssemblyViewContigOrder, RemovingTheCsLeavesEveryContigForward) {
   for (int s = 0; s < aScaffolds.length(); ++s)
     EXPECT_EQ(std::string(aScaffolds[s]->soGetDescription().data()).find('c'), std::string::npos)
         << aScaffolds[s]->soGetDescription().data();
+  aScaffolds.clearAndDestroy();
+}
+
+// The checks before a pair of contig ends is added in the Reorder Contigs
+// window, on two generated scaffolds: free scaffold ends, the join the
+// order already has, an end that read pairs join to a third contig, the
+// same end once more after a user-defined pair was made, and the other end
+// of the contig an end is already joined to.
+TEST(AssemblyViewContigOrder, ANewContigEndPairIsCheckedAgainstTheJoinsThatExist) {
+  loadedProject project("--reads 900 --contigs 5 --scaffolds 2 --library lib1:3000:300");
+  ASSERT_TRUE(project.bOk());
+  Assembly* pAssembly = project.pAssembly_;
+  RWTPtrOrderedVector<clScaffold> aScaffolds(0, "test aScaffolds");
+  pAssembly->getScaffolds(aScaffolds);
+  ASSERT_EQ(aScaffolds.length(), 2);
+  clScaffold* pLong = aScaffolds[0]->aContigs_.length() >= 3 ? aScaffolds[0] : aScaffolds[1];
+  clScaffold* pOther = pLong == aScaffolds[0] ? aScaffolds[1] : aScaffolds[0];
+  ASSERT_GE(pLong->aContigs_.length(), 3);
+  // the end of the contig at position i that faces position i + 1, and the
+  // end of the contig at i + 1 that faces i
+  auto nRightFacing = [](clScaffold* p, int i) { return p->aContigIsComplemented_[i] ? nLeftGap : nRightGap; };
+  auto nLeftFacing = [](clScaffold* p, int i) { return p->aContigIsComplemented_[i] ? nRightGap : nLeftGap; };
+  auto nOtherEnd = [](int nEnd) { return nEnd == nLeftGap ? nRightGap : nLeftGap; };
+  Contig* A = pLong->aContigs_[0];
+  Contig* B = pLong->aContigs_[1];
+  Contig* C = pLong->aContigs_[2];
+  const int nA = nRightFacing(pLong, 0), nB = nLeftFacing(pLong, 1);
+  // the outer ends of the two scaffolds
+  Contig* pOuter1 = A;
+  const int nOuter1 = nOtherEnd(nA);
+  const int nLastOther = pOther->aContigs_.length() - 1;
+  Contig* pOuter2 = pOther->aContigs_[nLastOther];
+  const int nOuter2 = nRightFacing(pOther, nLastOther);
+  ASSERT_EQ(A->pContig_[nA], B);
+  ASSERT_NE(A->pContigEndPair_[nA], nullptr);
+  const int nLinks = A->pContigEndPair_[nA]->nNumberOfLinks_;
+  ASSERT_GT(nLinks, 0);
+
+  struct problemCase {
+    const char* szWhat;
+    Contig* p1;
+    int n1;
+    Contig* p2;
+    int n2;
+    std::string soStart;  // empty: no problem
+  };
+  const problemCase aCases[] = {
+      {"two free scaffold ends", pOuter1, nOuter1, pOuter2, nOuter2, ""},
+      {"the join the order already has", A, nA, B, nB, ""},
+      {"the same join named the other way round", B, nB, A, nA, ""},
+      {"an end read pairs join to a third contig", A, nA, C, nLeftFacing(pLong, 2),
+       "Problem:  there are " + std::to_string(nLinks) + " forward/reverse pairs supporting the following connection: "},
+      {"the other end of the neighbour", A, nA, B, nOtherEnd(nB), "Problem: "},
+  };
+  for (const problemCase& c : aCases) {
+    SCOPED_TRACE(c.szWhat);
+    const std::string so = soGetProblemsWithNewContigEndPair(pAssembly, c.p1, c.n1, c.p2, c.n2).data();
+    if (c.soStart.empty())
+      EXPECT_EQ(so, "");
+    else
+      EXPECT_EQ(so.compare(0, c.soStart.size(), c.soStart), 0) << so;
+  }
+  // the asked-for join of the free ends, made: asking for either end again
+  // names the user-defined pair
+  addContigEndPairTags(pOuter1, nOuter1, pOuter2, nOuter2);
+  RWTPtrOrderedVector<contigEndPair> aPairs(0, "test aPairs");
+  pAssembly->getUserDefinedContigEndPairs(aPairs);
+  ASSERT_EQ(aPairs.length(), 1);
+  aPairs.clearAndDestroy();
+  const std::string so = soGetProblemsWithNewContigEndPair(pAssembly, pOuter2, nOuter2, C, nOtherEnd(nLeftFacing(pLong, 2))).data();
+  EXPECT_EQ(so.rfind("Problem:  there is already a user-defined contigEndPair making the connection: ", 0), 0u) << so;
   aScaffolds.clearAndDestroy();
 }
 

@@ -191,6 +191,26 @@ TEST(AssemblyViewLayout, CoordinatesAreClippedTo16BitsWithoutWrapping) {
   const long long aValues[] = {0, 32767, 32768, 100000, -32768, -32769, -5000000000LL};
   const short aClipped[] = {0, 32767, 32767, 32767, -32768, -32768, -32768};
   for (size_t n = 0; n < 7; ++n) EXPECT_EQ(sClipToShort(aValues[n]), aClipped[n]) << aValues[n];
+  // a rectangle's span keeps its far end: one from -40000 to 99 still ends at 99
+  const struct {
+    long long nStart, nLength;
+    short sStart;
+    unsigned nLength2;
+  } aSpans[] = {
+      {10, 50, 10, 50},
+      {-40000, 40100, -32768, 32868},
+      {-100000, 1000, -32768, 0},     // wholly left of what can be carried
+      {30000, 10000, 30000, 2767},    // cut at the right end
+      {-5000000000LL, 10000000000LL, -32768, 65535},
+      {5, -3, 5, 0},
+  };
+  for (const auto& c : aSpans) {
+    short s = 0;
+    unsigned n = 1;
+    clipSpanToShort(c.nStart, c.nLength, s, n);
+    EXPECT_EQ(s, c.sStart) << c.nStart << " " << c.nLength;
+    EXPECT_EQ(n, c.nLength2) << c.nStart << " " << c.nLength;
+  }
 }
 
 }  // namespace

@@ -245,6 +245,36 @@ TEST_F(seqMatchOnProject, AMissingStaleOrMalformedFileLeavesAUsableViewAndSaysWh
   EXPECT_TRUE(messages.bSaw("Sequence matches will not be shown in Assembly View because there is no file "));
 }
 
+// The FASTA file the title line names: missing, naming a contig the
+// assembly lacks, or with no header line at all. Each is said in a message,
+// and the view shows no matches but stays usable.
+TEST_F(seqMatchOnProject, AFastaFileThatCannotBeComparedShowsNoMatches) {
+  const std::string a = pContig(0)->soGetName().data(), b = pContig(1)->soGetName().data();
+  const std::string soGood = "ALIGNMENT 1500 0.00 0.00 0.00 " + a + " 100 1599 (10) " + b + " 1 1500 (10)\n";
+  const struct {
+    const char* szName;
+    std::string soFasta;  // empty: no file
+    std::string soMessage;
+  } aCases[] = {
+      {"missing", "", "could not open matches.fasta because"},
+      {"unknown contig", ">NoSuchContig\nacgt\n>" + a + "\nacgt\n", "fasta file had contig NoSuchContig but couldn't find"},
+      {"no header", "acgtacgt\nacgt\n", "has no contig in it"},
+  };
+  for (const auto& k : aCases) {
+    SCOPED_TRACE(k.szName);
+    writeFiles(soGood);
+    remove("matches.fasta");
+    if (!k.soFasta.empty()) std::ofstream("matches.fasta") << k.soFasta;
+    messageCatcher messages;
+    assemblyView* pView = pOpen();
+    ASSERT_NE(pView, nullptr);
+    EXPECT_TRUE(messages.bSaw(k.soMessage)) << (messages.aMessages().empty() ? "" : messages.aMessages()[0]);
+    EXPECT_EQ(pView->aSeqMatches_.length(), 0);
+    pView->pointerMoved(10, 10);
+    delete pView;
+  }
+}
+
 TEST_F(seqMatchOnProject, TheStalenessMessageNamesTheFirstDifferences) {
   writeFiles("", "x");
   messageCatcher messages;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -14,6 +16,7 @@
 #include "contigEndPair.h"
 #include "contigEndPairJoins.h"
 #include "seqMatch.h"
+#include "vek_exception.h"
 
 namespace {
 
@@ -183,6 +186,28 @@ TEST_F(potentialJoins, ThePlantedOverlapIsTheJoinToMake) {
   EXPECT_FALSE(std::ifstream("Contig1_right.fa").good());
   EXPECT_FALSE(std::ifstream("Contig1_Contig3_.cross").good());
   EXPECT_FALSE(std::ifstream("Contig1_right.fa.log").good());
+}
+
+// A comparison program that fails: the error names the command, and the
+// private directory with the contig ends written for it is removed all the
+// same.
+TEST_F(potentialJoins, AFailedComparisonLeavesNoFilesBehind) {
+  Contig* p1 = pProject_->pAssembly_->pGetContigByName("Contig1");
+  Contig* p3 = pProject_->pAssembly_->pGetContigByName("Contig3");
+  sorvelParameters::pGlobalSorvelParameters_->filFullPathnameOfTrindle_ = "/bin/false";
+  contigEndPair pair(p3, p1, nLeftGap, nRightGap);
+  std::string soError;
+  try {
+    aReport(pair);
+  } catch (const ExceptionBase& e) {
+    soError = e.szGetMessage();
+  }
+  ASSERT_EQ(soError.find("Something went wrong running /bin/false "), 0u) << soError;
+  const size_t nAt = soError.find("/tmp/sorvelPotentialJoins");
+  ASSERT_NE(nAt, std::string::npos) << soError;
+  const std::string soDirectory = soError.substr(nAt, soError.find('/', nAt + 5) - nAt);
+  struct stat st;
+  EXPECT_NE(stat(soDirectory.c_str(), &st), 0) << soDirectory << " is still there";
 }
 
 TEST_F(potentialJoins, ContigNamesThatSortOneWayByTextAndTheOtherByNumberAreHandled) {

@@ -108,10 +108,15 @@ TEST_F(AssemblyView, OpensAtStartUpDescribesThePointerPlaceAndFlashesAFoundConti
   nRun("sleep 1");
   screenshotWindow("assemblyViewClickedPairs", "Clicked Forward/Reverse Pairs");
   // the navigator opens over the main window, which may cover the view
-  nRun("xdotool search --onlyvisible --name 'Clicked Forward/Reverse Pairs' windowunmap --sync");
+  nRun("timeout 10 xdotool search --onlyvisible --name 'Clicked Forward/Reverse Pairs' windowunmap --sync");
   nRun("xdotool mousemove " + std::to_string(nAreaX + 5) + " " + std::to_string(nAreaY + 5) + " click 1");
   ASSERT_TRUE(bWaitFor([&] { return aNavigatorCounts(r.soEventsText()).size() >= 3; })) << r.soEventsText();
   EXPECT_EQ(aNavigatorCounts(r.soEventsText())[2], 0);
+  // the emptied navigator is raised again; out of the way, so that the
+  // picture of the flash shows the label (the flash holds the event loop,
+  // so a window over the view would stay unpainted)
+  nRun("sleep 1");
+  nRun("timeout 10 xdotool search --onlyvisible --name 'Clicked Forward/Reverse Pairs' windowunmap --sync");
 
   // Find Contig: a contig's number typed into the field, then Enter
   nRun("xdotool mousemove " + std::to_string(nFieldX + 10) + " " + std::to_string(nFieldY + 8) +
@@ -144,9 +149,11 @@ std::string soDescriptions(const std::string& soEvents) {
 }
 
 // Puts the keyboard focus on the question box once it is on the screen.
+// Every xdotool call that waits (--sync) has a time limit: a window that
+// goes away while xdotool waits for it would keep it waiting for ever.
 bool bFocusQuestion() {
   return bWaitFor(
-      [] { return nRun("xdotool search --onlyvisible --limit 1 --name dialog_popup windowfocus --sync 2>/dev/null") == 0; },
+      [] { return nRun("timeout 10 xdotool search --onlyvisible --limit 1 --name dialog_popup windowfocus --sync 2>/dev/null") == 0; },
       20000);
 }
 
@@ -210,6 +217,31 @@ TEST_F(AssemblyView, FrozenContigOrderTagsSurviveAKillASaveAndAReload) {
   editorRun r(soEditDir_, {"-ace", soSaved}, szSettings);
   ASSERT_TRUE(r.bWaitForEvent("assemblyView redraw scaffolds 2 rows 2", 60000)) << r.soEventsText();
   EXPECT_EQ(soDescriptions(r.soEventsText()), soBefore);
+}
+
+}  // namespace
+
+namespace {
+
+// A start-up view that cannot be built (a setting with a word the view does
+// not know) is reported in an error box; the editor goes on without a view.
+TEST_F(AssemblyView, AStartUpViewWithABadSettingIsReportedAndTheEditorGoesOn) {
+  editorRun r(soEditDir_, {"-ace", szAce},
+              "sorvel.assemblyViewAutomaticallyStartWithSorvel: true\n"
+              "sorvel.assemblyViewShowWhichInconsistentFwdRevPairs: Filtered\n");
+  ASSERT_TRUE(r.bWaitForEvent("contig row ", 60000)) << soReadFile(r.soErr);
+  ASSERT_TRUE(bWaitFor(
+      [] { return nRun("timeout 10 xdotool search --onlyvisible --limit 1 --name '^error$' windowfocus --sync 2>/dev/null") == 0; },
+      20000))
+      << soReadFile(r.soErr);
+  nRun("sleep 1");
+  screenshot("assemblyViewBadSetting");
+  EXPECT_FALSE(r.bEnded()) << soReadFile(r.soErr);
+  nRun("xdotool key Return");
+  nRun("sleep 1");
+  EXPECT_FALSE(r.bEnded()) << soReadFile(r.soErr);
+  EXPECT_EQ(r.soEventsText().find("assemblyView redraw"), std::string::npos);
+  EXPECT_EQ(soReadFile(r.soErr).find("Fatal"), std::string::npos) << soReadFile(r.soErr);
 }
 
 }  // namespace
