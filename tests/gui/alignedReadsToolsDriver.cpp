@@ -14,12 +14,8 @@
 #include <Xm/Scale.h>
 #include <Xm/TextF.h>
 #include <Xm/Xm.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -41,6 +37,7 @@
 #include "guiContigWin.h"
 #include "guiModelWindows.h"
 #include "guiTopWindow.h"
+#include "inProcessGuiSupport.h"
 #include "locatedFragment.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
@@ -49,65 +46,14 @@
 
 namespace {
 
-using clockType = std::chrono::steady_clock;
+using namespace inProcessGui;
+
 std::string soProjectDir;  // holds a blank, a quote and a ';'
-
-GuiApp* pApp() { return GuiApp::pGetGuiApp(); }
-
-void handlePending() {
-  XtAppContext app = pApp()->appGetContext();
-  for (int n = 0; n < 3; ++n) {
-    XSync(pApp()->pGetDisplay(), False);
-    while (XtAppPending(app)) XtAppProcessEvent(app, XtIMAll);
-    usleep(10000);
-  }
-}
-
-bool bWaitFor(const std::function<bool()>& bCondition, int nMilliseconds = 10000) {
-  const auto tEnd = clockType::now() + std::chrono::milliseconds(nMilliseconds);
-  XtAppContext app = pApp()->appGetContext();
-  while (!bCondition()) {
-    if (clockType::now() > tEnd) return false;
-    if (XtAppPending(app))
-      XtAppProcessEvent(app, XtIMAll);
-    else
-      usleep(2000);
-  }
-  return true;
-}
-
-bool bIsViewable(Widget w) {
-  if (!w || !XtIsRealized(w)) return false;
-  XWindowAttributes a;
-  return XGetWindowAttributes(XtDisplay(w), XtWindow(w), &a) && a.map_state == IsViewable;
-}
-
-// A shell of that name, viewable, among the popups of a widget or of any
-// of its popups.
-Widget widFindShellUnder(Widget parent, const char* szName) {
-  for (Cardinal n = parent->core.num_popups; n > 0; --n) {
-    Widget w = parent->core.popup_list[n - 1];
-    if (w->core.being_destroyed) continue;
-    if (strcmp(XtName(w), szName) == 0 && bIsViewable(w)) return w;
-    if (Widget found = widFindShellUnder(w, szName)) return found;
-  }
-  return nullptr;
-}
-
-Widget widFindShell(const char* szName) { return widFindShellUnder(pApp()->widGetTopLevel(), szName); }
 
 // Runs xdotool with the words and waits for it, the events flowing.
 void xdotool(std::vector<std::string> aWords, bool bWait = true) {
-  aWords.insert(aWords.begin(), "xdotool");
-  std::vector<char*> argv;
-  for (std::string& so : aWords) argv.push_back(so.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ), 0);
-  if (!bWait) return;
-  int nStatus = 0;
-  ASSERT_TRUE(bWaitFor([&] { return waitpid(pid, &nStatus, WNOHANG) == pid; }));
-  handlePending();
+  runXdotool(std::move(aWords), bWait);
+  if (bWait) handlePending();
 }
 
 // A real click (or other action) at a pixel of a widget's window.
@@ -115,59 +61,6 @@ void mouseAt(Widget w, int x, int y, const std::string& soButton = "1", bool bWa
   char szWindow[32];
   snprintf(szWindow, sizeof(szWindow), "%lu", static_cast<unsigned long>(XtWindow(w)));
   xdotool({"mousemove", "--window", szWindow, std::to_string(x), std::to_string(y), "click", soButton}, bWait);
-}
-
-// A real click in the middle of a widget or gadget, in screen pixels.
-void clickOn(Widget w, bool bWait = true) {
-  Dimension width = 0, height = 0;
-  XtVaGetValues(w, XmNwidth, &width, XmNheight, &height, nullptr);
-  Position x = 0, y = 0;
-  XtTranslateCoords(w, static_cast<Position>(width / 2), static_cast<Position>(height / 2), &x, &y);
-  xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}, bWait);
-}
-
-// Runs the action from a timer once the shell is up, so that it runs inside
-// the nested loop of the call that waits.
-struct pendingShell {
-  std::string soName;
-  std::function<void(Widget)> action;
-  clockType::time_point tGiveUp;
-};
-
-void pollShell(XtPointer p, XtIntervalId*) {
-  pendingShell* pPending = static_cast<pendingShell*>(p);
-  if (Widget w = widFindShell(pPending->soName.c_str())) {
-    handlePending();
-    pPending->action(w);
-    delete pPending;
-    return;
-  }
-  if (clockType::now() > pPending->tGiveUp) {
-    ADD_FAILURE() << pPending->soName << " never shown";
-    fflush(nullptr);
-    _exit(3);
-  }
-  XtAppAddTimeOut(pApp()->appGetContext(), 10, pollShell, pPending);
-}
-
-void whenShown(const std::string& soName, std::function<void(Widget)> action) {
-  XtAppAddTimeOut(pApp()->appGetContext(), 10, pollShell,
-                  new pendingShell{soName, std::move(action), clockType::now() + std::chrono::seconds(10)});
-}
-
-void screenshot(const std::string& soName) {
-  handlePending();
-  const char* szDir = getenv("SORVEL_GUI_ARTIFACTS");
-  if (!szDir) return;
-  mkdir(szDir, 0777);
-  EXPECT_EQ(system(("import -window root '" + std::string(szDir) + "/" + soName + ".png' 2>/dev/null").c_str()), 0);
-}
-
-std::string soReadFile(const std::string& soPath) {
-  std::ifstream in(soPath, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
 }
 
 std::string soRun(const std::string& soCommand) {
@@ -238,10 +131,12 @@ void chooseFromPopupMenu(Widget w, int x, int y, Widget widMenu, const char* szN
 // contig's reference position answered Yes, the file and sequence typed,
 // a height chosen, OK pressed.
 void addTrackThroughTheDialog(ContigWin* pWin, const std::string& soFile, const char* szSequence, int nHeight) {
-  whenShown("dialog_popup", [](Widget shell) { clickOn(XtNameToWidget(shell, "dialog.OK"), false); });
+  whenShownUnder(pApp()->widGetTopLevel(), "dialog_popup",
+                 [](Widget shell) { clickOn(XtNameToWidget(shell, "dialog.OK"), false); });
   pWin->popupAddTrackWindow();
   Widget shell = nullptr;
-  ASSERT_TRUE(bWaitFor([&] { return (shell = widFindShell("Add Track")) != nullptr; }));
+  ASSERT_TRUE(
+      bWaitFor([&] { return (shell = widFindShellUnder(pApp()->widGetTopLevel(), "Add Track")) != nullptr; }));
   XmTextFieldSetString(XtNameToWidget(shell, "*filename"), const_cast<char*>(soFile.c_str()));
   XmTextFieldSetString(XtNameToWidget(shell, "*sequence"), const_cast<char*>(szSequence));
   XmScaleSetValue(XtNameToWidget(shell, "*trackHeightScale"), nHeight);
@@ -385,7 +280,7 @@ TEST(ReadList, OptionWordsAreChosenInTheListAndAClosedWindowAddsNothing) {
   const std::string soList = soProjectDir + "/edit_dir/sample_read_list.txt";
   unlink(soList.c_str());
   // positions 1 and 4 (forward, BigDye) chosen, then OK
-  whenShown("select read list", [](Widget shell) {
+  whenShownUnder(pApp()->widGetTopLevel(), "select read list", [](Widget shell) {
     Widget widList = XtNameToWidget(shell, "*scrolled list");
     XmListSelectPos(widList, 1, False);
     XmListSelectPos(widList, 4, False);
@@ -397,7 +292,7 @@ TEST(ReadList, OptionWordsAreChosenInTheListAndAClosedWindowAddsNothing) {
   EXPECT_EQ(std::string(sorvelParameters::pGlobalSorvelParameters_->soReadListOptionsLastTime_.data()), "1 4");
   // the window closed while the list waits: nothing is added, and the
   // window is not touched
-  whenShown("select read list", [pWin](Widget shell) {
+  whenShownUnder(pApp()->widGetTopLevel(), "select read list", [pWin](Widget shell) {
     delete pWin;
     clickOn(XtNameToWidget(shell, "*OK"), false);
   });
@@ -527,26 +422,13 @@ TEST(Depth, TheDepthAtTheCursorIsWhatSamtoolsCountsThere) {
 
 }  // namespace
 
-bool bAllTestsRan = false;
-
-// A quit that ends the process early must not pass for a finished run.
-void refuseEarlyExit() {
-  if (!bAllTestsRan) _exit(5);
-}
-
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  atexit(refuseEarlyExit);
-  alarm(170);
-  char szHome[] = "/tmp/sorvelAlignedReadsToolsXXXXXX";
-  if (!mkdtemp(szHome)) return 2;
-  setenv("HOME", szHome, 1);
-  setenv("SORVEL_HOME", szHome, 1);
-  setenv("SORVEL_TEST_EVENTS", (std::string(szHome) + "/events").c_str(), 1);
-  unsetenv("SORVEL_PARAMETERS");
-  std::ofstream(std::string(szHome) + "/.sorvelrc") << "sorvel.alignedReadsWindowInitialCharsWide: 60\n"
-                                                       "sorvel.alignedReadsWindowInitialCharsHigh: 20\n";
-  soProjectDir = std::string(szHome) + "/my pro'j;x";
+  const std::string soHome = inProcessGui::soStartDriver("AlignedReadsTools", 170);
+  if (soHome.empty()) return 2;
+  std::ofstream(soHome + "/.sorvelrc") << "sorvel.alignedReadsWindowInitialCharsWide: 60\n"
+                                          "sorvel.alignedReadsWindowInitialCharsHigh: 20\n";
+  soProjectDir = soHome + "/my pro'j;x";
   if (system((std::string(MAKE_SAMPLE_PROJECT) + " --out " + soQuoted(soProjectDir) +
               " --reads 150 --contigs 2 --read-length 300 --depth 12 --no-chromats >/dev/null")
                  .c_str()) != 0)
@@ -574,8 +456,7 @@ int main(int argc, char** argv) {
   pGuiApp->makeVisible();
   pSorVel->openAssemblyFile((soProjectDir + "/edit_dir/sample.fasta.screen.ace.1").c_str());
   if (!bWaitFor([pGuiApp] { return bIsViewable(pGuiApp->widGetTopLevel()); })) return 2;
-  const int nResult = RUN_ALL_TESTS();
-  bAllTestsRan = true;
-  { std::error_code ecRemove; std::filesystem::remove_all(szHome, ecRemove); }
+  const int nResult = inProcessGui::nRunAllTests();
+  { std::error_code ecRemove; std::filesystem::remove_all(soHome, ecRemove); }
   return nResult;
 }

@@ -12,18 +12,14 @@
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 #include <Xm/Xm.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <algorithm>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +34,7 @@
 #include "guiQuit.h"
 #include "guiTopWindow.h"
 #include "guiUndoEdit.h"
+#include "inProcessGuiSupport.h"
 #include "editTags.h"
 #include "guiColorText.h"
 #include "guiGetCommentForTag.h"
@@ -54,119 +51,9 @@
 
 namespace {
 
-using clockType = std::chrono::steady_clock;
-std::string soEventsFile;
+using namespace inProcessGui;
 
-GuiApp* pApp() { return GuiApp::pGetGuiApp(); }
 guiTopWindow* pTop() { return pApp()->pGuiTopWindow_; }
-
-void handlePending() {
-  XtAppContext app = pApp()->appGetContext();
-  for (int n = 0; n < 3; ++n) {
-    XSync(pApp()->pGetDisplay(), False);
-    while (XtAppPending(app)) XtAppProcessEvent(app, XtIMAll);
-    usleep(10000);
-  }
-}
-
-bool bWaitFor(const std::function<bool()>& bCondition, int nMilliseconds = 10000) {
-  const auto tEnd = clockType::now() + std::chrono::milliseconds(nMilliseconds);
-  XtAppContext app = pApp()->appGetContext();
-  while (!bCondition()) {
-    if (clockType::now() > tEnd) return false;
-    if (XtAppPending(app))
-      XtAppProcessEvent(app, XtIMAll);
-    else
-      usleep(2000);
-  }
-  return true;
-}
-
-bool bIsViewable(Widget w) {
-  if (!w || !XtIsRealized(w)) return false;
-  XWindowAttributes a;
-  return XGetWindowAttributes(XtDisplay(w), XtWindow(w), &a) && a.map_state == IsViewable;
-}
-
-Widget widFindShell(const char* szName) {
-  Widget top = pApp()->widGetTopLevel();
-  for (Cardinal n = top->core.num_popups; n > 0; --n) {
-    Widget w = top->core.popup_list[n - 1];
-    if (strcmp(XtName(w), szName) == 0 && bIsViewable(w) && !w->core.being_destroyed) return w;
-  }
-  return nullptr;
-}
-
-void destroyShells(const char* szName) {
-  Widget top = pApp()->widGetTopLevel();
-  std::vector<Widget> a;
-  for (Cardinal n = 0; n < top->core.num_popups; ++n)
-    if (strcmp(XtName(top->core.popup_list[n]), szName) == 0) a.push_back(top->core.popup_list[n]);
-  for (Widget w : a) XtDestroyWidget(w);
-  handlePending();
-}
-
-// A real click through the X server, from a helper process. Inside a wait
-// of the program (bWait false) the helper is left to finish on its own.
-void clickOn(Widget w, bool bWait = true) {
-  Dimension width = 0, height = 0;
-  XtVaGetValues(w, XmNwidth, &width, XmNheight, &height, nullptr);
-  Position x = 0, y = 0;
-  XtTranslateCoords(w, static_cast<Position>(width / 2), static_cast<Position>(height / 2), &x, &y);
-  const std::string soX = std::to_string(x), soY = std::to_string(y);
-  const char* argv[] = {"xdotool", "mousemove", soX.c_str(), soY.c_str(), "click", "1", nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawnp(&pid, "xdotool", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-  if (!bWait) return;
-  int nStatus = 0;
-  ASSERT_TRUE(bWaitFor([&] { return waitpid(pid, &nStatus, WNOHANG) == pid; }));
-}
-
-void screenshot(const std::string& soName) {
-  handlePending();
-  const char* szDir = getenv("SORVEL_GUI_ARTIFACTS");
-  if (!szDir) return;
-  mkdir(szDir, 0777);
-  EXPECT_EQ(system(("import -window root '" + std::string(szDir) + "/" + soName +
-                    ".png' 2>/dev/null").c_str()),
-            0);
-}
-
-// Runs the action from a timer once the shell is up, so that it runs inside
-// the nested loop of the call that waits.
-struct pendingShell {
-  std::string soName;
-  std::function<void(Widget)> action;
-  clockType::time_point tGiveUp;
-};
-
-void pollShell(XtPointer p, XtIntervalId*) {
-  pendingShell* pPending = static_cast<pendingShell*>(p);
-  if (Widget w = widFindShell(pPending->soName.c_str())) {
-    handlePending();
-    pPending->action(w);
-    delete pPending;
-    return;
-  }
-  if (clockType::now() > pPending->tGiveUp) {
-    ADD_FAILURE() << pPending->soName << " never shown";
-    fflush(nullptr);
-    _exit(3);
-  }
-  XtAppAddTimeOut(pApp()->appGetContext(), 10, pollShell, pPending);
-}
-
-void whenShown(const std::string& soName, std::function<void(Widget)> action) {
-  XtAppAddTimeOut(pApp()->appGetContext(), 10, pollShell,
-                  new pendingShell{soName, std::move(action), clockType::now() + std::chrono::seconds(10)});
-}
-
-std::string soEvents() {
-  std::ifstream in(soEventsFile);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 bool bEventSeen(const std::string& so) { return soEvents().find(so) != std::string::npos; }
 
@@ -190,23 +77,6 @@ int nSelectedPosition(Widget widList) {
   XtFree(reinterpret_cast<char*>(pn));
   return n;
 }
-
-std::string soTextOf(Widget w) {
-  char* sz = XmIsTextField(w) ? XmTextFieldGetString(w) : XmTextGetString(w);
-  std::string so = sz ? sz : "";
-  XtFree(sz);
-  return so;
-}
-
-// Runs the call with stderr captured: the message boxes echo their text.
-std::string soMessagesOf(const std::function<void()>& call) {
-  testing::internal::CaptureStderr();
-  call();
-  handlePending();
-  return testing::internal::GetCapturedStderr();
-}
-
-void activate(Widget w) { XtCallCallbacks(w, XmNactivateCallback, nullptr); }
 
 class recordedEdit : public EditAction {
  public:
@@ -515,7 +385,7 @@ TEST(Quit, EachButtonGivesItsAnswer) {
 
 TEST(Print, RunsTheCommandOnlyAfterYes) {
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
-  const std::string soMark = soEventsFile + ".printed";
+  const std::string soMark = soEventsFile() + ".printed";
   pCP->soPrintWindowCommand_ = ("touch '" + soMark + "'").c_str();
   whenShown("dialog_popup", [](Widget shell) { clickOn(XtNameToWidget(shell, "dialog.Cancel"), false); });
   pApp()->printWindow();
@@ -807,25 +677,10 @@ TEST(TagDialogs, TheTagWindowChangesTheTagWithItsRecordAndDeletesItUndoably) {
 
 }  // namespace
 
-bool bAllTestsRan = false;
-
-// A quit that ends the process early must not pass for a finished run.
-void refuseEarlyExit() {
-  if (!bAllTestsRan) _exit(5);
-}
-
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  atexit(refuseEarlyExit);
-  alarm(150);
-  char szHome[] = "/tmp/sorvelEditorWindowsXXXXXX";
-  if (!mkdtemp(szHome)) return 2;
-  setenv("HOME", szHome, 1);
-  setenv("SORVEL_HOME", szHome, 1);
-  soEventsFile = std::string(szHome) + "/events";
-  setenv("SORVEL_TEST_EVENTS", soEventsFile.c_str(), 1);
-  unsetenv("SORVEL_PARAMETERS");
-  if (chdir(szHome) != 0) return 2;
+  const std::string soHome = inProcessGui::soStartDriver("EditorWindows", 150);
+  if (soHome.empty() || chdir(soHome.c_str()) != 0) return 2;
   sorvelResources::getSorvelResources();
   new sorvelParameters(sorvelResources::pCurrentResources_);
   sorvelParameters::pfnIsAValidTagType_ = bIsARegisteredTagType;
@@ -851,7 +706,5 @@ int main(int argc, char** argv) {
   pGuiApp->pGuiTopWindow_->setAssemblyName("small.ace");
   pSorVel->updateContigListOnMainSorvelWindow();
   if (!bWaitFor([pGuiApp] { return bIsViewable(pGuiApp->widGetTopLevel()); })) return 2;
-  const int nResult = RUN_ALL_TESTS();
-  bAllTestsRan = true;
-  return nResult;
+  return inProcessGui::nRunAllTests();
 }

@@ -42,6 +42,7 @@
 #include "guiQuestions.h"
 #include "guiTextBox.h"
 #include "guiUtilities.h"
+#include "inProcessGuiSupport.h"
 #include "locatedFragment.h"
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
@@ -53,23 +54,16 @@ namespace {
 std::string soHome;
 std::vector<pid_t> aHelpers;
 
-GuiApp* pApp() { return GuiApp::pGetGuiApp(); }
+using inProcessGui::bIsViewable;
+using inProcessGui::clockType;
+using inProcessGui::pApp;
+using inProcessGui::soReadFile;
+
 Display* pDisplay() { return pApp()->pGetDisplay(); }
 
-using clockType = std::chrono::steady_clock;
-
-// Handles events until the condition holds or the time is up.
+// A dialog here is shown or answered within 5 s unless a wait says otherwise.
 bool bWaitFor(const std::function<bool()>& bCondition, int nMilliseconds = 5000) {
-  const auto tEnd = clockType::now() + std::chrono::milliseconds(nMilliseconds);
-  XtAppContext app = pApp()->appGetContext();
-  while (!bCondition()) {
-    if (clockType::now() > tEnd) return false;
-    if (XtAppPending(app))
-      XtAppProcessEvent(app, XtIMAll);
-    else
-      usleep(2000);
-  }
-  return true;
+  return inProcessGui::bWaitFor(bCondition, nMilliseconds);
 }
 
 // Lets everything pending (exposures included) be handled.
@@ -81,12 +75,6 @@ void settle() {
     usleep(20000);
     XSync(pDisplay(), False);
   }
-}
-
-bool bIsViewable(Widget w) {
-  if (!w || !XtIsRealized(w)) return false;
-  XWindowAttributes a;
-  return XGetWindowAttributes(XtDisplay(w), XtWindow(w), &a) && a.map_state == IsViewable;
 }
 
 // The newest viewable pop-up shell of the main shell with this name.
@@ -166,12 +154,7 @@ void sendCloseRequest(Widget shell) {
 
 void screenshot(const std::string& soName) {
   settle();
-  const char* szDir = getenv("SORVEL_GUI_ARTIFACTS");
-  if (!szDir) return;
-  mkdir(szDir, 0777);
-  const std::string soCommand =
-      "import -window root '" + std::string(szDir) + "/" + soName + ".png' 2>/dev/null";
-  EXPECT_EQ(system(soCommand.c_str()), 0);
+  inProcessGui::saveScreenshot(soName);
 }
 
 // While a blocking call waits, runs the action once the condition holds
@@ -245,13 +228,6 @@ Widget widChild(Widget parent, const char* szPath) {
   Widget w = XtNameToWidget(parent, szPath);
   EXPECT_NE(w, nullptr) << szPath;
   return w;
-}
-
-std::string soReadFile(const std::string& soPath) {
-  std::ifstream in(soPath);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
 }
 
 class guiDialogs : public ::testing::Test {
@@ -864,11 +840,8 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   alarm(150);  // a dialog that is never answered must not hang the run
 
-  char szHome[] = "/tmp/sorvelGuiXXXXXX";
-  if (!mkdtemp(szHome)) return 2;
-  soHome = szHome;
-  setenv("HOME", szHome, 1);
-  unsetenv("SORVEL_PARAMETERS");
+  soHome = inProcessGui::soMakeTestHome("Gui");
+  if (soHome.empty()) return 2;
   sorvelResources::getSorvelResources();
   new sorvelParameters(sorvelResources::pCurrentResources_);
 

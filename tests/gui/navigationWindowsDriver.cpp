@@ -16,11 +16,9 @@
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 #include <Xm/Xm.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -44,6 +42,7 @@
 #include "guiNavigationDialogs.h"
 #include "guiSearchForString.h"
 #include "guiTopWindow.h"
+#include "inProcessGuiSupport.h"
 #include "navigationHooks.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
@@ -53,68 +52,13 @@
 
 namespace {
 
-using clockType = std::chrono::steady_clock;
-std::string soEventsFile;
+using namespace inProcessGui;
 
-GuiApp* pApp() { return GuiApp::pGetGuiApp(); }
 SorVel* pSorVel() { return SorVel::pGlobalSorVel_; }
 sorvelParameters* pCP() { return sorvelParameters::pGlobalSorvelParameters_; }
 
-void handlePending() {
-  XtAppContext app = pApp()->appGetContext();
-  for (int n = 0; n < 3; ++n) {
-    XSync(pApp()->pGetDisplay(), False);
-    while (XtAppPending(app)) XtAppProcessEvent(app, XtIMAll);
-    usleep(10000);
-  }
-}
-
-bool bIsViewable(Widget w) {
-  if (!w || !XtIsRealized(w)) return false;
-  XWindowAttributes a;
-  return XGetWindowAttributes(XtDisplay(w), XtWindow(w), &a) && a.map_state == IsViewable;
-}
-
-bool bWaitFor(const std::function<bool()>& bCondition, int nMilliseconds = 10000) {
-  const auto tEnd = clockType::now() + std::chrono::milliseconds(nMilliseconds);
-  XtAppContext app = pApp()->appGetContext();
-  while (!bCondition()) {
-    if (clockType::now() > tEnd) return false;
-    if (XtAppPending(app))
-      XtAppProcessEvent(app, XtIMAll);
-    else
-      usleep(2000);
-  }
-  return true;
-}
-
-Widget widFindShell(const char* szName) {
-  Widget top = pApp()->widGetTopLevel();
-  for (Cardinal n = top->core.num_popups; n > 0; --n) {
-    Widget w = top->core.popup_list[n - 1];
-    if (strcmp(XtName(w), szName) == 0 && bIsViewable(w) && !w->core.being_destroyed) return w;
-  }
-  return nullptr;
-}
-
-void destroyShells(const char* szName) {
-  Widget top = pApp()->widGetTopLevel();
-  std::vector<Widget> a;
-  for (Cardinal n = 0; n < top->core.num_popups; ++n)
-    if (strcmp(XtName(top->core.popup_list[n]), szName) == 0) a.push_back(top->core.popup_list[n]);
-  for (Widget w : a) XtDestroyWidget(w);
-  handlePending();
-}
-
-void screenshot(const std::string& soName) {
-  handlePending();
-  usleep(300000);
-  handlePending();
-  const char* szDir = getenv("SORVEL_GUI_ARTIFACTS");
-  if (!szDir) return;
-  mkdir(szDir, 0777);
-  EXPECT_EQ(system(("import -window root '" + std::string(szDir) + "/" + soName + ".png' 2>/dev/null").c_str()), 0);
-}
+// A screenshot here gives the windows this long to finish drawing first.
+const int nNavigatorDrawMilliseconds = 300;
 
 // Answers the next question box from a timer, inside the wait of the call.
 struct pendingAnswer {
@@ -160,35 +104,12 @@ void answerNextQuestion(bool bYes, std::string* pQuestion) {
                   new pendingAnswer{bYes, pQuestion, clockType::now() + std::chrono::seconds(10)});
 }
 
-std::string soEvents() {
-  std::ifstream in(soEventsFile);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-std::string soTextOf(Widget w) {
-  char* sz = XmIsTextField(w) ? XmTextFieldGetString(w) : XmTextGetString(w);
-  std::string so = sz ? sz : "";
-  XtFree(sz);
-  return so;
-}
-
 void setText(Widget w, const char* sz) {
   if (XmIsTextField(w))
     XmTextFieldSetString(w, const_cast<char*>(sz));
   else
     XmTextSetString(w, const_cast<char*>(sz));
 }
-
-std::string soMessagesOf(const std::function<void()>& call) {
-  testing::internal::CaptureStderr();
-  call();
-  handlePending();
-  return testing::internal::GetCapturedStderr();
-}
-
-void activate(Widget w) { XtCallCallbacks(w, XmNactivateCallback, nullptr); }
 
 std::vector<std::string> aListLines(Widget widList) {
   XmString* aItems = nullptr;
@@ -233,7 +154,7 @@ TEST(SearchForString, DialogChecksItsFieldsAndOpensANavigatorOfHits) {
 
   const std::string soQuery = soUnpadded(pSorVel()->pAssembly_->pGetContig(0)).substr(100, 20);
   setText(pDialog->widQueryString_, soQuery.c_str());
-  screenshot("navigation_search_for_string_dialog");
+  screenshot("navigation_search_for_string_dialog", nNavigatorDrawMilliseconds);
   setText(pDialog->widQueryString_, "");
   EXPECT_NE(soMessagesOf([&] { activate(pDialog->widOKButton_); }).find("You must enter a query string"),
             std::string::npos);
@@ -280,7 +201,7 @@ TEST(HighlyDiscrepantPositions, ABadNumberIsReportedAndTheSearchStillRuns) {
   gNavigationHooks.pfnSearchForHighlyDiscrepantPositions();
   Widget shell = widFindShell("Navigate by Highly Discrepant Regions");
   ASSERT_NE(shell, nullptr);
-  screenshot("navigation_highly_discrepant_dialog");
+  screenshot("navigation_highly_discrepant_dialog", nNavigatorDrawMilliseconds);
   Widget widDepth = XtNameToWidget(shell, "*NavigateByHighlyDiscrepantPositionsMaxDepthOfCoverage");
   Widget widMin = XtNameToWidget(shell, "*NavigateByHighlyDiscrepantPositionsMinDiscrepantReads");
   ASSERT_NE(widDepth, nullptr);
@@ -365,7 +286,7 @@ TEST(ReadDepth, FieldsAreCheckedStoredAndTheNavigatorNamesTheLimits) {
   gNavigationHooks.pfnSearchForHighDepthOfCoverageRegions();
   Widget shell = widFindShell("Navigate by High (or Low) Depth of Coverage");
   ASSERT_NE(shell, nullptr);
-  screenshot("navigation_read_depth_dialog");
+  screenshot("navigation_read_depth_dialog", nNavigatorDrawMilliseconds);
   Widget widQuality = XtNameToWidget(shell, "*QualityThresholdForNavigateByDepthOfCoverage");
   Widget widDepth = XtNameToWidget(shell, "*MinDepthForNavigateByDepthOfCoverage");
   Widget widHigh = XtNameToWidget(shell, "*NavigateByHighDepthOfCoverageNotLow");
@@ -476,7 +397,7 @@ TEST(WindowNavigators, BelongToTheWindowAndOutliveIt) {
   activate(XtNameToWidget(pGui->widForm_, "Prev"));
   handlePending();
   EXPECT_EQ(pOrf->nCurrentPosition_, 1);
-  screenshot("navigation_open_reading_frames");
+  screenshot("navigation_open_reading_frames", nNavigatorDrawMilliseconds);
 
   h.pfnSearchForSingleStrandedRegions(pWin);
   guiMultiContigNavigator* pStrand =
@@ -529,24 +450,11 @@ TEST(WindowNavigators, BelongToTheWindowAndOutliveIt) {
 
 }  // namespace
 
-bool bAllTestsRan = false;
-
-void refuseEarlyExit() {
-  if (!bAllTestsRan) _exit(5);
-}
-
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  atexit(refuseEarlyExit);
-  alarm(150);
-  char szHome[] = "/tmp/sorvelNavigationWindowsXXXXXX";
-  if (!mkdtemp(szHome)) return 2;
-  setenv("HOME", szHome, 1);
-  setenv("SORVEL_HOME", szHome, 1);
-  soEventsFile = std::string(szHome) + "/events";
-  setenv("SORVEL_TEST_EVENTS", soEventsFile.c_str(), 1);
-  unsetenv("SORVEL_PARAMETERS");
-  const std::string soProject = std::string(szHome) + "/p";
+  const std::string soHome = inProcessGui::soStartDriver("NavigationWindows", 150);
+  if (soHome.empty()) return 2;
+  const std::string soProject = soHome + "/p";
   if (system((std::string(MAKE_SAMPLE_PROJECT) + " --out " + soProject +
               " --reads 60 --contigs 2 --read-length 300 >/dev/null")
                  .c_str()) != 0)
@@ -574,8 +482,7 @@ int main(int argc, char** argv) {
   pSorVel->openAssemblyFile("sample.fasta.screen.ace.1");
   pSorVel->updateContigListOnMainSorvelWindow();
   if (!bWaitFor([pGuiApp] { return bIsViewable(pGuiApp->widGetTopLevel()); })) return 2;
-  const int nResult = RUN_ALL_TESTS();
-  bAllTestsRan = true;
-  { std::error_code ecRemove; std::filesystem::remove_all(std::string(szHome), ecRemove); }
+  const int nResult = inProcessGui::nRunAllTests();
+  { std::error_code ecRemove; std::filesystem::remove_all(soHome, ecRemove); }
   return nResult;
 }

@@ -1,0 +1,258 @@
+#ifndef INPROCESSGUISUPPORT_H
+#define INPROCESSGUISUPPORT_H
+
+// Driving the program's windows from a test in the same process, on a
+// private X server: handling the events, waiting for a condition, finding
+// shells, real clicks through xdotool, answering a shell from inside the
+// nested loop of the call that waits for it, screenshots kept as
+// artefacts, and the start of a driver's main(): a fresh home, the test
+// events, and a run that ends early counted as a failure.
+
+#include <gtest/gtest.h>  // before the X headers, which define None
+
+#include <X11/IntrinsicP.h>
+#include <Xm/Text.h>
+#include <Xm/TextF.h>
+#include <Xm/Xm.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "guiApp.h"
+
+namespace inProcessGui {
+
+using clockType = std::chrono::steady_clock;
+
+inline GuiApp* pApp() { return GuiApp::pGetGuiApp(); }
+
+// Handles what is pending, three times over with a short pause, so that
+// what the handling itself asks of the server is handled too.
+inline void handlePending() {
+  XtAppContext app = pApp()->appGetContext();
+  for (int n = 0; n < 3; ++n) {
+    XSync(pApp()->pGetDisplay(), False);
+    while (XtAppPending(app)) XtAppProcessEvent(app, XtIMAll);
+    usleep(10000);
+  }
+}
+
+// Handles events until the condition holds or the time is up.
+inline bool bWaitFor(const std::function<bool()>& bCondition, int nMilliseconds = 10000) {
+  const auto tEnd = clockType::now() + std::chrono::milliseconds(nMilliseconds);
+  XtAppContext app = pApp()->appGetContext();
+  while (!bCondition()) {
+    if (clockType::now() > tEnd) return false;
+    if (XtAppPending(app))
+      XtAppProcessEvent(app, XtIMAll);
+    else
+      usleep(2000);
+  }
+  return true;
+}
+
+inline bool bIsViewable(Widget w) {
+  if (!w || !XtIsRealized(w)) return false;
+  XWindowAttributes a;
+  return XGetWindowAttributes(XtDisplay(w), XtWindow(w), &a) && a.map_state == IsViewable;
+}
+
+// The newest viewable shell of that name among the main shell's popups,
+// not one being destroyed.
+inline Widget widFindShell(const char* szName) {
+  Widget top = pApp()->widGetTopLevel();
+  for (Cardinal n = top->core.num_popups; n > 0; --n) {
+    Widget w = top->core.popup_list[n - 1];
+    if (strcmp(XtName(w), szName) == 0 && bIsViewable(w) && !w->core.being_destroyed) return w;
+  }
+  return nullptr;
+}
+
+// A shell of that name, viewable, among the popups of a widget or of any
+// of its popups.
+inline Widget widFindShellUnder(Widget parent, const char* szName) {
+  for (Cardinal n = parent->core.num_popups; n > 0; --n) {
+    Widget w = parent->core.popup_list[n - 1];
+    if (w->core.being_destroyed) continue;
+    if (strcmp(XtName(w), szName) == 0 && bIsViewable(w)) return w;
+    if (Widget found = widFindShellUnder(w, szName)) return found;
+  }
+  return nullptr;
+}
+
+// Destroys every popup of the main shell of that name, viewable or not.
+inline void destroyShells(const char* szName) {
+  Widget top = pApp()->widGetTopLevel();
+  std::vector<Widget> a;
+  for (Cardinal n = 0; n < top->core.num_popups; ++n)
+    if (strcmp(XtName(top->core.popup_list[n]), szName) == 0) a.push_back(top->core.popup_list[n]);
+  for (Widget w : a) XtDestroyWidget(w);
+  handlePending();
+}
+
+// Runs xdotool with the words; with bWait, waits for it while the events
+// flow. Inside a wait of the program (bWait false) the helper is left to
+// finish on its own.
+inline void runXdotool(std::vector<std::string> aWords, bool bWait = true) {
+  aWords.insert(aWords.begin(), "xdotool");
+  std::vector<char*> argv;
+  for (std::string& so : aWords) argv.push_back(so.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ), 0);
+  if (!bWait) return;
+  int nStatus = 0;
+  ASSERT_TRUE(bWaitFor([&] { return waitpid(pid, &nStatus, WNOHANG) == pid; }));
+}
+
+// A real click in the middle of a widget or gadget, in screen pixels.
+inline void clickOn(Widget w, bool bWait = true) {
+  Dimension width = 0, height = 0;
+  XtVaGetValues(w, XmNwidth, &width, XmNheight, &height, nullptr);
+  Position x = 0, y = 0;
+  XtTranslateCoords(w, static_cast<Position>(width / 2), static_cast<Position>(height / 2), &x, &y);
+  runXdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}, bWait);
+}
+
+// A picture of the whole screen as it is, in $SORVEL_GUI_ARTIFACTS.
+inline void saveScreenshot(const std::string& soName) {
+  const char* szDir = getenv("SORVEL_GUI_ARTIFACTS");
+  if (!szDir) return;
+  mkdir(szDir, 0777);
+  EXPECT_EQ(system(("import -window root '" + std::string(szDir) + "/" + soName + ".png' 2>/dev/null").c_str()), 0);
+}
+
+// The screen once the events are handled; windows that draw late get
+// nLateDrawMilliseconds more, and their events handled again.
+inline void screenshot(const std::string& soName, int nLateDrawMilliseconds = 0) {
+  handlePending();
+  if (nLateDrawMilliseconds > 0) {
+    usleep(static_cast<useconds_t>(nLateDrawMilliseconds) * 1000);
+    handlePending();
+  }
+  saveScreenshot(soName);
+}
+
+// Runs the action from a timer once the shell is up, so that it runs inside
+// the nested loop of the call that waits. The shell is looked for among the
+// main shell's popups, or, given widNestedUnder, anywhere below that widget.
+// A shell never shown within 10 s ends the run.
+struct pendingShell {
+  std::string soName;
+  Widget widNestedUnder;
+  std::function<void(Widget)> action;
+  clockType::time_point tGiveUp;
+};
+
+inline void pollShell(XtPointer p, XtIntervalId*) {
+  pendingShell* pPending = static_cast<pendingShell*>(p);
+  const char* szName = pPending->soName.c_str();
+  if (Widget w = pPending->widNestedUnder ? widFindShellUnder(pPending->widNestedUnder, szName)
+                                          : widFindShell(szName)) {
+    handlePending();
+    pPending->action(w);
+    delete pPending;
+    return;
+  }
+  if (clockType::now() > pPending->tGiveUp) {
+    ADD_FAILURE() << pPending->soName << " never shown";
+    fflush(nullptr);
+    _exit(3);
+  }
+  XtAppAddTimeOut(pApp()->appGetContext(), 10, pollShell, pPending);
+}
+
+inline void whenShownUnder(Widget widNestedUnder, const std::string& soName, std::function<void(Widget)> action) {
+  XtAppAddTimeOut(pApp()->appGetContext(), 10, pollShell,
+                  new pendingShell{soName, widNestedUnder, std::move(action),
+                                   clockType::now() + std::chrono::seconds(10)});
+}
+
+inline void whenShown(const std::string& soName, std::function<void(Widget)> action) {
+  whenShownUnder(nullptr, soName, std::move(action));
+}
+
+inline std::string soReadFile(const std::string& soPath) {
+  std::ifstream in(soPath, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// The file the windows record their test events in ($SORVEL_TEST_EVENTS).
+inline std::string soEventsFile() {
+  const char* szFile = getenv("SORVEL_TEST_EVENTS");
+  return szFile ? szFile : "";
+}
+
+// What the windows recorded there so far.
+inline std::string soEvents() { return soReadFile(soEventsFile()); }
+
+inline std::string soTextOf(Widget w) {
+  char* sz = XmIsTextField(w) ? XmTextFieldGetString(w) : XmTextGetString(w);
+  std::string so = sz ? sz : "";
+  XtFree(sz);
+  return so;
+}
+
+// Runs the call with stderr captured: the message boxes echo their text.
+inline std::string soMessagesOf(const std::function<void()>& call) {
+  testing::internal::CaptureStderr();
+  call();
+  handlePending();
+  return testing::internal::GetCapturedStderr();
+}
+
+inline void activate(Widget w) { XtCallCallbacks(w, XmNactivateCallback, nullptr); }
+
+// A fresh directory /tmp/sorvel<soName>XXXXXX made the home, with no
+// settings file named in the environment; "" if it could not be made.
+inline std::string soMakeTestHome(const std::string& soName) {
+  std::string soHome = "/tmp/sorvel" + soName + "XXXXXX";
+  if (!mkdtemp(soHome.data())) return "";
+  setenv("HOME", soHome.c_str(), 1);
+  unsetenv("SORVEL_PARAMETERS");
+  return soHome;
+}
+
+inline bool bAllTestsRan = false;
+
+// A quit that ends the process early must not pass for a finished run.
+inline void refuseEarlyExit() {
+  if (!bAllTestsRan) _exit(5);
+}
+
+// The start of a driver's main(), after gtest's own: a run that ends
+// before nRunAllTests() returns fails, an alarm ends a hung run, and a
+// fresh home (see soMakeTestHome) is also $SORVEL_HOME, with the test
+// events in its file "events". Returns the home, or "".
+inline std::string soStartDriver(const std::string& soName, unsigned nAlarmSeconds) {
+  atexit(refuseEarlyExit);
+  alarm(nAlarmSeconds);
+  const std::string soHome = soMakeTestHome(soName);
+  if (soHome.empty()) return soHome;
+  setenv("SORVEL_HOME", soHome.c_str(), 1);
+  setenv("SORVEL_TEST_EVENTS", (soHome + "/events").c_str(), 1);
+  return soHome;
+}
+
+inline int nRunAllTests() {
+  const int nResult = RUN_ALL_TESTS();
+  bAllTestsRan = true;
+  return nResult;
+}
+
+}  // namespace inProcessGui
+
+#endif
