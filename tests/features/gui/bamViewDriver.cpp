@@ -68,6 +68,17 @@ void raise(const std::string& soWindowName) {
   settle(150);
 }
 
+// What a command prints on its standard output.
+std::string soRunOutput(const std::string& soCommand) {
+  std::string so;
+  if (FILE* p = popen(soCommand.c_str(), "r")) {
+    char sz[256];
+    while (fgets(sz, sizeof(sz), p)) so += sz;
+    pclose(p);
+  }
+  return so;
+}
+
 void click(const place& p, int nButton = 1) {
   nRun("xdotool mousemove " + std::to_string(p.xCentre()) + " " + std::to_string(p.yCentre()) +
        " click " + std::to_string(nButton));
@@ -282,6 +293,27 @@ TEST_F(BamView, FinderStepsFromProblemToProblem) {
   raise("Reads vs Reference");
   settle(300);
   screenshot("bamview_finder");
+  EXPECT_FALSE(r.bEnded()) << soReadFile(r.soErr);
+
+  // Cancel the search dialog first, then dismiss the navigator it made: the
+  // navigator must forget the dialog rather than write into it, and close.
+  raise("Search for Problems/Variants");
+  click(r.placeOf("findCancel"));
+  ASSERT_TRUE(bWaitFor([] { return nRun("xdotool search --name '^Search for Problems/Variants$' >/dev/null 2>&1") != 0; }));
+  raise("^Problems$");
+  int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
+  {
+    const std::string soGeometry = soRunOutput("xdotool search --name '^Problems$' getwindowgeometry --shell");
+    sscanf(soGeometry.substr(soGeometry.find("X=")).c_str(), "X=%d\nY=%d\nWIDTH=%d\nHEIGHT=%d", &nX, &nY, &nWidth,
+           &nHeight);
+  }
+  ASSERT_GT(nWidth, 0);
+  // Dismiss is the last of the five buttons along the bottom edge.
+  nRun("xdotool mousemove " + std::to_string(nX + nWidth * 9 / 10) + " " + std::to_string(nY + nHeight - 22) +
+       " click 1");
+  EXPECT_TRUE(bWaitFor([] { return nRun("xdotool search --name '^Problems$' >/dev/null 2>&1") != 0; }))
+      << "the navigator is still up";
+  settle(300);
   EXPECT_FALSE(r.bEnded()) << soReadFile(r.soErr);
 }
 
