@@ -84,10 +84,12 @@ struct sorvelWindowHooks {
   selection* (*pfnMakeSelection)() = nullptr;
   // The assembly view: the main window's "Assembly View" button (raise the
   // open view or open one), deleting it before the assembly changes or when
-  // all windows close, and the blinking of its clicked objects.
+  // all windows close, the blinking of its clicked objects, and the aligned
+  // reads window's "Find read in Assembly View" (choose that read's pair).
   void (*pfnOpenOrRaiseAssemblyView)() = nullptr;
   void (*pfnDeleteAssemblyView)(assemblyView* pAssemblyView) = nullptr;
   void (*pfnAssemblyViewDrawClickedObjects)(assemblyView* pAssemblyView, bool bShow) = nullptr;
+  void (*pfnAssemblyViewHighlightRead)(assemblyView* pAssemblyView, LocatedFragment* pLocFrag) = nullptr;
 
   // The main window's "Digests": the restriction digest's set-up dialog.
   void (*pfnShowRestrictionSites)() = nullptr;

@@ -253,9 +253,15 @@ void assemblyView::zoomVertically(int nHow) {
   const int nOldRowHeight = nGetRowHeight();
   const int c = (2 * nVerticalScrollPosition_ + (nHeight - 1)) / 2;
   const double F = sorvelParameters::pGlobalSorvelParameters_->dAssemblyViewZoomFactor_;
-  if (nHow == 1)
-    nPixelsAboveContigBar_ = nTruncate(nPixelsAboveContigBar_ * F);
-  else if (nHow == 2)
+  if (nHow == 1) {
+    // The band grows at every Zoom In, also once the horizontal zoom has
+    // stopped; it stops where the whole drawing would pass a billion pixels,
+    // so that no row top or scroll position overflows.
+    const int nNew = nTruncate(nPixelsAboveContigBar_ * F);
+    const double dNewDrawingHeight =
+        (2.0 * (static_cast<double>(nNew) + nGetCharHeight()) + 15.0) * std::max(1, nNumberOfScaffoldRows_);
+    if (dNewDrawingHeight <= 1.0e9) nPixelsAboveContigBar_ = nNew;
+  } else if (nHow == 2)
     nPixelsAboveContigBar_ = std::max(1, nTruncate(nPixelsAboveContigBar_ / F));
   else
     nPixelsAboveContigBar_ = 100;

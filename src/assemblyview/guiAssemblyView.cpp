@@ -526,6 +526,9 @@ void installAssemblyView() {
   hooks.pfnOpenOrRaiseAssemblyView = [] { assemblyView::openOrRaiseAssemblyView(); };
   hooks.pfnDeleteAssemblyView = [](assemblyView* p) { delete p; };
   hooks.pfnAssemblyViewDrawClickedObjects = [](assemblyView* p, bool bShow) { p->drawClickedObjects(bShow); };
+  hooks.pfnAssemblyViewHighlightRead = [](assemblyView* p, LocatedFragment* pLocFrag) {
+    p->programHighlightsRead(pLocFrag);
+  };
   assemblyViewHooks& view = getAssemblyViewHooks();
   view.pfnShowClickedPairsNavigator = showClickedPairsNavigator;
   view.pfnDeleteNavigator = [](void* p) { delete static_cast<guiMultiContigNavigator*>(p); };

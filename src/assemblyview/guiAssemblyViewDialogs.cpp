@@ -217,7 +217,9 @@ class guiAssemblyViewReadDepth : public viewDialog {
 
   explicit guiAssemblyViewReadDepth(assemblyView* pView)
       : viewDialog(pView, widViewShell(pView), "Show_Read_Depth", "Show Read Depth") {
-    XtVaSetValues(widShell_, XmNwidth, static_cast<Dimension>(pCP()->nAssemblyViewReadDepthWindowWidth_), nullptr);
+    // the width goes to the form: a width set on the shell alone left it one
+    // pixel high
+    XtVaSetValues(widForm_, XmNwidth, static_cast<Dimension>(pCP()->nAssemblyViewReadDepthWindowWidth_), nullptr);
     Widget widApply = widButton("Apply", [](viewDialog* p) {
       guiAssemblyViewReadDepth* pThis = static_cast<guiAssemblyViewReadDepth*>(p);
       readDepthFields fields;

@@ -18,6 +18,7 @@
 #include "guiPopupTagInfo.h"
 #include "guiQuestions.h"
 #include "sorvel.h"
+#include "sorvelWindowHooks.h"
 #include "tag.h"
 
 namespace {
@@ -206,9 +207,13 @@ void activatePopupMenuItem(const popupMenuItem& item) {
     case popupMenuItem::eJumpToPrevSpliceSiteBed:
       pContigWin->jumpToPrevSpliceSiteInBedTrack(item.nTrack, item.nConsPos);
       return;
-    case popupMenuItem::eFindReadInAssemblyView:
-      popupFeatureNotAvailable("The assembly view");
+    case popupMenuItem::eFindReadInAssemblyView: {
+      // the item is offered only while a view exists; it may have gone since
+      SorVel* pSorVel = SorVel::pGlobalSorVel_;
+      if (pSorVel && pSorVel->pAssemblyView_ && gSorvelWindowHooks.pfnAssemblyViewHighlightRead)
+        gSorvelWindowHooks.pfnAssemblyViewHighlightRead(pSorVel->pAssemblyView_, item.pRead);
       return;
+    }
     case popupMenuItem::eEditAllReads:
       pContigWin->editAllReads(item.pRead, item.nConsPos);
       return;

@@ -139,6 +139,31 @@ TEST(AssemblyViewLayout, ZoomingInStopsBeforeTheLongestScaffoldPassesThirtyTwoTh
   EXPECT_EQ(view.nHorizontalScrollPosition_, 0);
 }
 
+// Zoom In pressed on and on after the horizontal limit still grows the
+// band, but never so far that the drawing's height overflows: the rows stay
+// where they were once the whole drawing would pass a billion pixels.
+TEST(AssemblyViewLayout, ZoomingInOnAndOnKeepsTheDrawingHeightInRange) {
+  messageCatcher messages;
+  layoutView v({10000, 6000, 3000, 800});
+  assemblyView& view = v.view_;
+  view.dPixelsPerBase_ = view.dCalculateInitialZoomFactor();
+  int nLastRowHeight = view.nGetRowHeight();
+  for (int n = 0; n < 200; ++n) {
+    view.userZoomed(1);
+    const long long nDrawing = static_cast<long long>(view.nGetRowHeight()) * view.nNumberOfScaffoldRows_;
+    ASSERT_GE(view.nGetRowHeight(), nLastRowHeight) << n;
+    ASSERT_LE(nDrawing, 1000000000LL) << n;
+    ASSERT_GE(view.nVerticalScrollPosition_, 0) << n;
+    nLastRowHeight = view.nGetRowHeight();
+  }
+  EXPECT_GT(nLastRowHeight * 3LL, 1000000000LL / 1.5 - 1);  // it grew as far as it may
+  view.programScrollVertically(2000000000);
+  EXPECT_EQ(view.nVerticalScrollPosition_, view.nGetRowHeight() * 3 - 802);
+  EXPECT_GT(view.nGetTopOfScaffold(3), -1000000000);
+  for (int n = 0; n < 200; ++n) view.userZoomed(2);
+  EXPECT_EQ(view.nPixelsAboveContigBar_, 1);
+}
+
 TEST(AssemblyViewLayout, ZoomKeepsTheMiddleOfTheWindowAndTheScrollPositionsInRange) {
   layoutView v({10000, 6000, 3000, 800});
   assemblyView& view = v.view_;

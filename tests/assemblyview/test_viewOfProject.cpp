@@ -274,6 +274,44 @@ TEST_F(viewOfProject, PairGlyphsFollowTheSettingsAndAClickedPairFollowsAZoom) {
   EXPECT_EQ(view.aClickedFwdRevPairs_.length(), 0);
 }
 
+// "Find read in Assembly View" of the aligned reads window: the read's pair
+// becomes the one clicked pair (found from either read of the template); a
+// read whose template has no pair drawn says so and changes nothing.
+TEST_F(viewOfProject, FindingAReadChoosesItsPairOrSaysWhyNot) {
+  assemblyView& view = *pView_;
+  ASSERT_GT(view.aArrayOfFwdRevPairTriangles_.length(), 0);
+  const fwdRevPair2* pGlyph = view.aArrayOfFwdRevPairTriangles_[view.aArrayOfFwdRevPairTriangles_.length() / 2];
+  LocatedFragment* pRead = pGlyph->pLocFrag2_;
+  view.programHighlightsRead(pRead);
+  ASSERT_EQ(view.aClickedFwdRevPairs_.length(), 1);
+  EXPECT_EQ(view.aClickedFwdRevPairs_[0]->pLocFrag1_->pSubcloneTemplate_, pRead->pSubcloneTemplate_);
+
+  // a read of a template without any glyph (pairs within one contig are
+  // not drawn by default)
+  auto bHasGlyph = [&](const subcloneTTemplate* pTemplate) {
+    for (int n = 0; n < view.aArrayOfFwdRevPairTriangles_.length(); ++n)
+      if (view.aArrayOfFwdRevPairTriangles_[n]->pLocFrag1_->pSubcloneTemplate_ == pTemplate) return true;
+    for (int n = 0; n < view.aArrayOfFwdRevPairLines_.length(); ++n)
+      if (view.aArrayOfFwdRevPairLines_[n]->pLocFrag1_->pSubcloneTemplate_ == pTemplate) return true;
+    for (int n = 0; n < view.aArrayOfFwdRevPairSquares_.length(); ++n)
+      if (view.aArrayOfFwdRevPairSquares_[n]->pLocFrag1_->pSubcloneTemplate_ == pTemplate) return true;
+    return false;
+  };
+  Contig* p = pContig("Contig2");
+  LocatedFragment* pLonely = nullptr;
+  for (int n = 0; n < p->nGetNumberOfFragsInContig() && !pLonely; ++n)
+    if (!bHasGlyph(p->pLocatedFragmentGet(n)->pSubcloneTemplate_)) pLonely = p->pLocatedFragmentGet(n);
+  ASSERT_NE(pLonely, nullptr);
+  messageCatcher messages;
+  view.programHighlightsRead(pLonely);
+  EXPECT_TRUE(messages.bSaw("could not find read " + std::string(pLonely->soGetName().data()) + " subclone " +
+                            pLonely->pSubcloneTemplate_->soTemplateName_.data() +
+                            " in Assembly View probably because this subclone has no aligned fwd/rev pair"))
+      << (messages.aMessages().empty() ? "" : messages.aMessages()[0]);
+  ASSERT_EQ(view.aClickedFwdRevPairs_.length(), 1);
+  EXPECT_EQ(view.aClickedFwdRevPairs_[0]->pLocFrag1_->pSubcloneTemplate_, pRead->pSubcloneTemplate_);
+}
+
 TEST_F(viewOfProject, SequenceMatchArcsEnterTheGridOncePerCell) {
   assemblyView& view = *pView_;
   ASSERT_NE(view.p2DArrayOfArrayOfSeqMatches_, nullptr);

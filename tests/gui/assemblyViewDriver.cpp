@@ -6,7 +6,8 @@
 // start-up (a screenshot is kept), pointing at a pixel of a contig bar
 // writes the place and its read depth into the message line, a sequence
 // match's arc is found under the pointer, and Find Contig flashes a label.
-// The view's state and the message line are read from $SORVEL_TEST_EVENTS.
+// Every dialog of the two menus opens as a usable window. The view's state
+// and the message line are read from $SORVEL_TEST_EVENTS.
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -53,6 +54,17 @@ std::vector<std::string> aMessages(const std::string& soEvents) {
   for (std::string so; std::getline(in, so);)
     if (so.compare(0, soStart.size(), soStart) == 0) a.push_back(so.substr(soStart.size()));
   return a;
+}
+
+// What a shell command writes to its standard output.
+std::string soOutputOf(const std::string& soCommand) {
+  std::string so;
+  if (FILE* p = popen(soCommand.c_str(), "r")) {
+    char sz[256];
+    while (fgets(sz, sizeof(sz), p)) so += sz;
+    pclose(p);
+  }
+  return so;
 }
 
 // The entry counts of the clicked-pairs navigator's "navigator shown" lines.
@@ -161,6 +173,57 @@ int nOccurrences(const std::string& so, const std::string& soPart) {
   int n = 0;
   for (size_t at = so.find(soPart); at != std::string::npos; at = so.find(soPart, at + 1)) ++n;
   return n;
+}
+
+// Every dialog of the What to Show and Contig Arrangement menus opens on
+// the real screen (its window appears with its title) and the editor
+// stays up; each is moved out of the way before the next is opened.
+TEST_F(AssemblyView, EveryDialogOfTheTwoMenusOpens) {
+  editorRun r(soEditDir_, {"-ace", szAce}, szSettings);
+  ASSERT_TRUE(r.bWaitForEvent("assemblyView redraw scaffolds 2 rows 2", 60000)) << r.soEventsText();
+  ASSERT_TRUE(r.bWaitForEvent("contig arrangement at ")) << r.soEventsText();
+  std::smatch m;
+  const std::string soEvents = r.soEventsText();
+  ASSERT_TRUE(std::regex_search(soEvents, m, std::regex(R"(contig arrangement at (-?\d+) (-?\d+))")));
+  const int nArrangementX = std::stoi(m[1]), nButtonY = std::stoi(m[2]) + 8;
+  // "What to Show" ends 5 pixels left of "Contig Arrangement"
+  const int nWhatToShowX = nArrangementX - 15;
+  const struct {
+    bool bWhatToShow;
+    const char* szItem;
+    const char* szTitle;
+    const char* szPicture;  // kept for these
+  } aDialogs[] = {
+      {true, "Sequence Matches", "Which Sequence Matches to Show in Assembly View", "assemblyViewSequenceMatchesDialog"},
+      {true, "Fwd/Rev Pairs", "Which Fwd/Rev Pairs to Show in Assembly View", "assemblyViewPairsDialog"},
+      {true, "In/exclude Contigs", "Which Contigs to Show in Assembly View", nullptr},
+      {true, "Read Depth/Multiple Discrepancies", "Show Read Depth", "assemblyViewReadDepthDialog"},
+      {true, "Which Tags To Show", "Which Tag Types To Show In Assembly View", "assemblyViewTagTypesDialog"},
+      {false, "Reorder Contigs", "Reorder Contigs", nullptr},
+      {false, "Reorient Contigs", "Reorient Contigs", "assemblyViewReorientDialog"},
+  };
+  for (const auto& d : aDialogs) {
+    SCOPED_TRACE(d.szItem);
+    const int nBefore = nOccurrences(r.soEventsText(), std::string("menu item ") + d.szItem + " at ");
+    nRun("xdotool mousemove " + std::to_string(d.bWhatToShow ? nWhatToShowX : nArrangementX + 10) + " " +
+         std::to_string(nButtonY) + " click 1");
+    ASSERT_TRUE(bWaitFor([&] {
+      return nOccurrences(r.soEventsText(), std::string("menu item ") + d.szItem + " at ") > nBefore;
+    })) << r.soEventsText();
+    int nX = 0, nY = 0;
+    ASSERT_TRUE(bMenuItemAt(r.soEventsText(), d.szItem, nX, nY));
+    nRun("xdotool mousemove " + std::to_string(nX + 20) + " " + std::to_string(nY + 5) + " click 1");
+    const std::string soFind = std::string("xdotool search --onlyvisible --name '^") + d.szTitle + "$'";
+    ASSERT_TRUE(bWaitFor([&] { return nRun(soFind + " >/dev/null 2>&1") == 0; }, 20000)) << soReadFile(r.soErr);
+    nRun("sleep 1");
+    if (d.szPicture) screenshotWindow(d.szPicture, std::string("^") + d.szTitle + "$");
+    // a usable window, not one collapsed to a line
+    const std::string soGeometry = soOutputOf(soFind + " getwindowgeometry --shell %@ | grep HEIGHT | tail -1");
+    ASSERT_EQ(soGeometry.compare(0, 7, "HEIGHT="), 0) << soGeometry;
+    EXPECT_GE(std::stoi(soGeometry.substr(7)), 150) << soGeometry;
+    nRun("timeout 10 " + soFind + " windowunmap --sync");
+    ASSERT_FALSE(r.bEnded()) << soReadFile(r.soErr);
+  }
 }
 
 // Freezing the contig order from the view's Contig Arrangement menu: the
