@@ -144,15 +144,7 @@ void assemblyView::markFwdRevPairsForThoseNotToShow() {
         fprintf(stderr, "could not find template %s in assembly but it was in the file\n", soEntry.data());
       continue;
     }
-    RWCString soPattern = "^";
-    for (int c = 0; c < soEntry.length(); ++c) {
-      if (soEntry[c] == '*')
-        soPattern += ".*";
-      else
-        soPattern += soEntry[c];
-    }
-    soPattern += "$";
-    RWCRegexp regexp(soPattern);
+    RWCRegexp regexp(soAnchoredPatternFromWildcards(soEntry));
     for (int n = 0; n < aTemplates.length(); ++n)
       if (aTemplates[n]->soTemplateName_.bContains(regexp)) aTemplates[n]->bDoNotShowFwdRevPair_ = true;
   }

@@ -176,13 +176,24 @@ void parseTrindleOutputToFindPotentialJoins(contigEndPair* pPair, RWTPtrOrderedV
     }
     if (soQueryName != szQuery) throwFailedAssertion(szSource, __LINE__, "soQueryName == soContig1Name");
     if (soSubjectName != szSubject) throwFailedAssertion(szSource, __LINE__, "soSubjectName == soContig2Name");
+    // positions must lie in the contig ends that were compared
+    const int nQueryRoom = pPair->pContig_[0]->nGetUnpaddedEndIndex() - pPair->nUnpaddedStartOfEnd_[0] + 1;
+    const int nSubjectRoom = pPair->pContig_[1]->nGetUnpaddedEndIndex() - pPair->nUnpaddedStartOfEnd_[1] + 1;
+    if (std::min({nQueryStart, nQueryEnd, nP1, nP2}) < 1 || std::max(nQueryStart, nQueryEnd) > nQueryRoom ||
+        std::max(nP1, nP2) > nSubjectRoom)
+      throw InputDataError(RWCString("the comparison gave positions outside the contig ends on line: ") +
+                           soLine.c_str() + "\n");
     const double dSimilarity = 100.0 - fSubs - fDels - fIns;
-    seqMatch* pMatch = new seqMatch(pPair->pContig_[0], pPair->pContig_[1],
-                                    pPair->nUnpaddedStartOfEnd_[0] + nQueryStart - 1,
-                                    pPair->nUnpaddedStartOfEnd_[1] + nP1 - 1,
-                                    pPair->nUnpaddedStartOfEnd_[0] + nQueryEnd - 1,
-                                    pPair->nUnpaddedStartOfEnd_[1] + nP2 - 1, bComplemented,
-                                    static_cast<float>(dSimilarity), 0, 0);
+    seqMatch* pMatch = nullptr;
+    try {
+      pMatch = new seqMatch(pPair->pContig_[0], pPair->pContig_[1], pPair->nUnpaddedStartOfEnd_[0] + nQueryStart - 1,
+                            pPair->nUnpaddedStartOfEnd_[1] + nP1 - 1, pPair->nUnpaddedStartOfEnd_[0] + nQueryEnd - 1,
+                            pPair->nUnpaddedStartOfEnd_[1] + nP2 - 1, bComplemented,
+                            static_cast<float>(dSimilarity), 0, 0);
+    } catch (const ExceptionBase& e) {
+      // start and end in an order the match cannot take
+      throw InputDataError(e.soMessage_ + "\non line: " + soLine.c_str() + "\n");
+    }
     pMatch->nScore_ = nScore;
     const bool bSameKind = pPair->nWhichEnd_[0] == pPair->nWhichEnd_[1];
     if ((!bComplemented && bSameKind) || (bComplemented && !bSameKind)) pMatch->soComment_ = "wrongOrientation";

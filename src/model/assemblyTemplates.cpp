@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "assembly.h"
+#include "rwcregexp.h"
 #include "bReadLongLine.h"
 #include "contig.h"
 #include "filename.h"
@@ -48,24 +49,6 @@ void stripLeading(RWCString& so) {
   size_t n = 0;
   while (n < so.length() && (so[n] == ' ' || so[n] == '\t')) ++n;
   so = so(n, so.length() - n);
-}
-
-// A bad-templates line with wildcards as an anchored extended expression: a
-// '*' matches any run of characters, every other character only itself.
-RWCString soPatternFromWildcards(const RWCString& soLine) {
-  RWCString so = "^";
-  for (size_t n = 0; n < soLine.length(); ++n) {
-    const char c = soLine[n];
-    if (c == '*') {
-      so += ".*";
-      continue;
-    }
-    // (a NUL byte is in every strchr set: it must not be escaped)
-    if (c != '\0' && strchr(".[](){}\\^$|?+", c)) so += '\\';
-    so += c;
-  }
-  so += "$";
-  return so;
 }
 
 // Opens a list file; a missing or unreadable file is told on the run's
@@ -416,7 +399,7 @@ void Assembly::setBadTemplateArray() {
   while (bReadNextWholeLine(soLine, pFile)) {
     stripTrailing(soLine);
     if (soLine.index("*") >= 0)
-      apBadTemplatePatterns_.append(new RWCRegexp(soPatternFromWildcards(soLine)));
+      apBadTemplatePatterns_.append(new RWCRegexp(soAnchoredPatternFromWildcards(soLine)));
     else
       aBadTemplates_.append(soLine);
   }

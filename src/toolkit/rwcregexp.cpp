@@ -1,6 +1,7 @@
 #include "rwcregexp.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "rwcstring.h"
@@ -32,4 +33,20 @@ void RWCRegexp::ctor(const char* szPattern) {
   fflush(stderr);
   std::string so = std::string("File 'rwcregexp.cpp', line 35 RWCRegexp failed in regcomp. ") + szError;
   throw RWInternalError(so.c_str());
+}
+
+RWCString soAnchoredPatternFromWildcards(const RWCString& soName) {
+  RWCString so = "^";
+  for (int n = 0; n < soName.length(); ++n) {
+    const char c = soName[n];
+    if (c == '*') {
+      so += ".*";
+      continue;
+    }
+    // (a NUL byte is in every strchr set: it must not be escaped)
+    if (c != '\0' && std::strchr(".[](){}\\^$|?+", c)) so += '\\';
+    so += c;
+  }
+  so += "$";
+  return so;
 }

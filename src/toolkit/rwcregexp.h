@@ -28,4 +28,8 @@ class RWCRegexp {
   bool bCompiled_ = false;
 };
 
+// A name with wildcards as an anchored extended expression: a '*' matches
+// any run of characters, every other character only itself.
+RWCString soAnchoredPatternFromWildcards(const RWCString& soName);
+
 #endif

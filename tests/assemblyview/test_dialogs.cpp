@@ -281,20 +281,21 @@ TEST_F(dialogsOnProject, TemplatesLeftOutByFileByNameOrPattern) {
   const std::string soFirst = aTemplates[0]->soTemplateName_.data();
   const std::string soPrefix = soFirst.substr(0, soFirst.size() - 1);
   // an exact name; the name less its last character names nothing; a
-  // pattern with a point for any character and a final star
-  std::string soPattern = soFirst.substr(0, 2) + "." + soFirst.substr(3, soFirst.size() - 4) + "*";
+  // pattern with a final star; a pattern whose point and bracket are only
+  // themselves (no template holds them, and the bracket opens no class)
+  const std::string soStem = soFirst.substr(0, soFirst.size() - 2);
+  const std::string soPattern = soStem + "*";
+  const std::string soLiteral = soFirst.substr(0, 3) + ".*[";
   std::ofstream("templates.fof") << soFirst << "\n" << soPrefix.substr(0, 1) << " " << soPrefix.substr(1) << "\n"
-                                 << soPattern << "\n";
+                                 << soPattern << "\n" << soLiteral << "\n";
   pView->readFileOfTemplatesToNotShow(FileName("templates.fof"));
-  ASSERT_EQ(pView->aTemplatesToNotShow_.length(), 3);
+  ASSERT_EQ(pView->aTemplatesToNotShow_.length(), 4);
   EXPECT_EQ(pView->aTemplatesToNotShow_[1], RWCString(soPrefix.c_str()));  // the blank inside is removed
   pView->markFwdRevPairsForThoseNotToShow();
   int nFlagged = 0;
   for (int n = 0; n < aTemplates.length(); ++n) {
     const std::string so = aTemplates[n]->soTemplateName_.data();
-    const bool bExpected = so == soFirst || (so.size() >= soPattern.size() - 1 &&
-                                             so.compare(0, 2, soFirst, 0, 2) == 0 &&
-                                             so.compare(3, soFirst.size() - 4, soFirst, 3, soFirst.size() - 4) == 0);
+    const bool bExpected = so == soFirst || so.compare(0, soStem.size(), soStem) == 0;
     EXPECT_EQ(aTemplates[n]->bDoNotShowFwdRevPair_, bExpected) << so;
     nFlagged += aTemplates[n]->bDoNotShowFwdRevPair_;
   }
@@ -303,7 +304,7 @@ TEST_F(dialogsOnProject, TemplatesLeftOutByFileByNameOrPattern) {
   messageCatcher messages;
   pView->readFileOfTemplatesToNotShow(FileName("no-such-file.fof"));
   EXPECT_TRUE(messages.bSaw("could not open file no-such-file.fof because of error: "));
-  EXPECT_EQ(pView->aTemplatesToNotShow_.length(), 3);
+  EXPECT_EQ(pView->aTemplatesToNotShow_.length(), 4);
   remove("templates.fof");
   for (int n = 0; n < aTemplates.length(); ++n) aTemplates[n]->bDoNotShowFwdRevPair_ = false;
   delete pView;
