@@ -1,11 +1,25 @@
 #include "bamAccess.h"
 
 #include <cerrno>
+#include <string>
 
 #include "vek_exception.h"
 
+namespace {
+
+// htslib takes a name with a scheme ("mem:", "data:", "http:", ...) or "-"
+// for something other than a file; a name from a file of BAM files is
+// always a file, so a relative one is opened as "./" and the name.
+std::string soLocalPath(const char* szPath) {
+  if (szPath[0] == '/' || szPath[0] == '\0') return szPath;
+  return std::string("./") + szPath;
+}
+
+}  // namespace
+
 bamInputFile* bamInputFile::pOpen(const char* szPath) {
-  samFile* pFile = sam_open(szPath, "rb");
+  const std::string soLocal = soLocalPath(szPath);
+  samFile* pFile = sam_open(soLocal.c_str(), "rb");
   if (!pFile) return nullptr;
   sam_hdr_t* pHeader = sam_hdr_read(pFile);
   if (!pHeader) {
@@ -18,6 +32,7 @@ bamInputFile* bamInputFile::pOpen(const char* szPath) {
   pBam->pFile_ = pFile;
   pBam->pHeader_ = pHeader;
   pBam->soPath_ = szPath;
+  pBam->soLocalPath_ = soLocal.c_str();
   return pBam;
 }
 
@@ -28,7 +43,7 @@ bamInputFile::~bamInputFile() {
 }
 
 bool bamInputFile::bLoadIndex() {
-  if (!pIndex_) pIndex_ = sam_index_load(pFile_, soPath_.data());
+  if (!pIndex_) pIndex_ = sam_index_load(pFile_, soLocalPath_.data());
   return pIndex_ != nullptr;
 }
 

@@ -14,7 +14,8 @@
 class bamInputFile {
  public:
   // Opens the file and reads its header; null when either fails (errno
-  // tells why when the system knows).
+  // tells why when the system knows). The name is always that of a local
+  // file, never one of htslib's other sources (a URL, "-" for the input).
   static bamInputFile* pOpen(const char* szPath);
   ~bamInputFile();
   bamInputFile(const bamInputFile&) = delete;
@@ -38,6 +39,7 @@ class bamInputFile {
   sam_hdr_t* pHeader_ = nullptr;
   hts_idx_t* pIndex_ = nullptr;
   RWCString soPath_;
+  RWCString soLocalPath_;  // as opened: a relative name with "./" before it
 
  private:
   bamInputFile() = default;

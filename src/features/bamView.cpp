@@ -144,8 +144,12 @@ void bamView::testThisReferenceSequenceLine(const RWCString&, const FileName& fi
   if (!fasta.p_) throw InputDataError(soCouldNotOpen(filFasta) + BAMVIEW_OPEN_NOTE);
   RWCString soLine2;
   const bool bReadFirstLine = bReadNextWholeLine(soLine2, fasta.p_);
+  if (!bReadFirstLine && ferror(fasta.p_))
+    throw InputDataError("could not read file " + filFasta + " due to error " + soGetErrno() +
+                         BAMVIEW_OPEN_NOTE);
   if (!bReadFirstLine)
-    throwFailedAssertion("bamView", __LINE__, "fgets( soLine2.data(), nMaxLineSize, pReference )");
+    throw InputDataError("file " + filFasta +
+                         " should have been in fasta format but it is empty" + BAMVIEW_NOTE);
   if (soLine2.bEndsWith("\n")) soLine2.removeLastChar();
   if (soLine2.bEndsWith("\r")) soLine2.removeLastChar();
   if (soLine2.isNull())

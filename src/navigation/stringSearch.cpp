@@ -1,6 +1,8 @@
 #include "stringSearch.h"
 
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 
@@ -268,11 +270,17 @@ void searchReadsInSingletsFile(const RWCString& soQuery, const searchHitSink& si
     ++lSinglets;
   };
   RWCString soLine;
+  long lLine = 0;
   // Whole lines, so that a long header stays one header.
   while (bReadLongLine(soLine, pFile) && soLine.length() > 0) {
+    ++lLine;
     size_t nLength = soLine.length();
     while (nLength > 0 && isspace(static_cast<unsigned char>(soLine[nLength - 1]))) --nLength;
     const RWCString so(soLine.data(), nLength);
+    // The matchers take the bases as C strings: a NUL would cut them.
+    if (memchr(so.data(), '\0', so.length()))
+      throw InputDataError("singlets file " + filSinglets + " line " + RWCString(lLine) +
+                           " holds a NUL character: it is not a FASTA file");
     if (so.length() > 1 && so[0] == '>') {
       if (bHeaderSeen) {
         searchSinglet();
@@ -288,8 +296,10 @@ void searchReadsInSingletsFile(const RWCString& soQuery, const searchHitSink& si
       soBases = "";
       continue;
     }
-    RWCString soLower = so;
-    soLower.toLower();
+    // Bases are searched unpadded, as the query is: a pad '*' is left out.
+    RWCString soLower(static_cast<size_t>(so.length()));
+    for (int n = 0; n < so.length(); ++n)
+      if (so[n] != '*') soLower.append(static_cast<char>(tolower(static_cast<unsigned char>(so[n]))));
     soBases += soLower;
   }
   if (soBases.length() > 0) searchSinglet();

@@ -1,6 +1,7 @@
 // The BAM view's start-up readers, its reference-id table, reference
 // lengths, swiped regions and their files, the conversion's output file,
 // the child watch and a failed conversion.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -73,7 +74,8 @@ TEST(BamViewReaders, ReferenceFofAndFastaFirstLines) {
                               "line is not > but rather is ACGT\n"},
       {"chr1 DIR/blank.fa\n", "file DIR/blank.fa should have been in fasta format but the first "
                               "line is blank\n"},
-      {"chr1 DIR/empty.fa\n", "bamView:"},
+      {"chr1 DIR/empty.fa\n", "file DIR/empty.fa should have been in fasta format but it is empty\n"},
+      {"chr1 DIR\n", "could not read file DIR due to error Is a directory"},
       {"chr1 DIR/missing.fa\n", "could not open file DIR/missing.fa due to error No such file"},
   };
   auto expand = [&](std::string so) {
@@ -144,6 +146,24 @@ TEST(BamViewReaders, BamFilesMustAgreeOnTheirReferenceIds) {
                                        soDir + "/swapped.bam has this reference id referring to "
                                                "sequence chr2\n(File 'bamView.cpp', line "))
       << soError;
+
+  // Names are files, whatever htslib would make of them ("mem:" once
+  // crashed it, "data:" is inline data, "-" the standard input).
+  {
+    workIn here(soDir);
+    for (const char* szSuffix : {"", ".bai"})
+      std::filesystem::copy_file(soDir + "/one.bam" + szSuffix, soDir + "/data:one.bam" + szSuffix);
+    {
+      bamView named("data:one.bam", "", "", "");
+      named.readBamFiles();
+      EXPECT_EQ(named.aSamFileHandles_.length(), 1);
+    }
+    for (const char* szName : {"mem:", "-"}) {
+      bamView other(szName, "", "", "");
+      soError = soMessageOf([&] { other.readBamFiles(); });
+      EXPECT_TRUE(bStartsWith(soError, std::string("could not open file ") + szName)) << soError;
+    }
+  }
 
   // A BAM file without its index.
   unlink((soDir + "/same.bam.bai").c_str());

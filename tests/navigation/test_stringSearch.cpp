@@ -20,6 +20,7 @@
 #include "navigationTestSupport.h"
 #include "openReadingFrames.h"
 #include "stringSearch.h"
+#include "vek_exception.h"
 
 namespace {
 
@@ -169,6 +170,37 @@ TEST(StringSearch, ALongSingletHeaderStaysAHeader) {
   EXPECT_EQ((std::vector<hit>{{"", 3, 5, "3-5 in read long in singlets file (uncomplemented)"},
                               {"", 4, 6, "4-6 in read long in singlets file (complemented)"}}),
             c.aHits());
+  { std::error_code ecRemove; std::filesystem::remove_all(sDir, ecRemove); }
+}
+
+// A pad in a singlet's bases is left out, as the query's pads are (the
+// approximate hit's alignment once failed its check on it); a NUL, which
+// would cut the bases the matchers see, is refused with the file and line.
+TEST(StringSearch, SingletPadsAreLeftOutAndANulIsRefused) {
+  testAssembly a;
+  const std::string sDir = sTempDir();
+  const std::string sSinglets = sDir + "/s.singlets";
+  std::ofstream(sSinglets) << ">padded\nGAT*TA\nCA*\n";
+  for (int nMethod : {nSearchMethodExact, nSearchMethodApproximate}) {
+    testing::internal::CaptureStdout();
+    collected c;
+    searchReadsInSingletsFile("gattaca", c.sink(), nMethod, 15, FileName(sSinglets.c_str()));
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(1u, c.aHits().size());
+    EXPECT_EQ(1, std::get<1>(c.aHits()[0]));
+    EXPECT_EQ(7, std::get<2>(c.aHits()[0]));
+  }
+  std::ofstream(sSinglets, std::ios::binary) << ">one\nGATTACA\n" << std::string("GA\0TT\n", 6);
+  testing::internal::CaptureStdout();
+  collected c;
+  try {
+    searchReadsInSingletsFile("gattaca", c.sink(), nSearchMethodApproximate, 15, FileName(sSinglets.c_str()));
+    ADD_FAILURE() << "a NUL in the bases was taken";
+  } catch (const InputDataError& e) {
+    EXPECT_EQ("singlets file " + sSinglets + " line 3 holds a NUL character: it is not a FASTA file",
+              std::string(e.szGetMessage()));
+  }
+  testing::internal::GetCapturedStdout();
   { std::error_code ecRemove; std::filesystem::remove_all(sDir, ecRemove); }
 }
 
