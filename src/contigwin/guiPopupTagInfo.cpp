@@ -85,12 +85,6 @@ void cbSearchNotAvailable(Widget, XtPointer, XtPointer) {
   guiRunInCallbackWrapper([] { popupFeatureNotAvailable("Searching for strings"); });
 }
 
-// A read-only text field without cursor or keyboard focus.
-Widget widReadOnlyField(const char* szName, Widget parent, const RWCString& soValue) {
-  return XtVaCreateManagedWidget(szName, xmTextFieldWidgetClass, parent, XmNvalue, soValue.data(), XmNeditable,
-                                 False, XmNcursorPositionVisible, False, XmNtraversalOn, False, nullptr);
-}
-
 // One row of a label (right-aligned, right edge at 60%) and a text field
 // (from 65% to the right edge).
 Widget widLabelledRow(Widget rowcol, const char* szLabel, const char* szField, const RWCString& soValue,

@@ -68,8 +68,8 @@ digestSetUp::eResult digestSetUp::check(Assembly* pAssembly, const digestSetUpAn
     Contig* pLeftmost = nullptr;
     Contig* pRightmost = nullptr;
     size_t nStart = 0;
-    for (size_t n = 0; n <= soContigMap_.length(); ++n) {
-      if (n < soContigMap_.length() && soContigMap_[n] != '-') continue;
+    for (size_t n = 0; n <= static_cast<size_t>(soContigMap_.length()); ++n) {
+      if (n < static_cast<size_t>(soContigMap_.length()) && soContigMap_[n] != '-') continue;
       RWCString soPiece = soContigMap_(nStart, n - nStart);
       nStart = n + 1;
       if (soPiece.length() > 0 && soPiece.cGetLastChar() == 'c') soPiece.removeLastChar();

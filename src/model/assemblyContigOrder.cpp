@@ -40,9 +40,9 @@ int nCompareTagAndIDs(const tagAndID* p1, const tagAndID* p2) {
 std::vector<RWCString> aLinesOf(const RWCString& so) {
   std::vector<RWCString> a;
   size_t nStart = 0;
-  for (size_t n = 0; n <= so.length(); ++n)
-    if (n == so.length() || so[n] == '\n') {
-      if (n > nStart || n < so.length()) a.push_back(so(nStart, n - nStart));
+  for (size_t n = 0; n <= static_cast<size_t>(so.length()); ++n)
+    if (n == static_cast<size_t>(so.length()) || so[n] == '\n') {
+      if (n > nStart || n < static_cast<size_t>(so.length())) a.push_back(so(nStart, n - nStart));
       nStart = n + 1;
     }
   return a;
@@ -305,8 +305,8 @@ void Assembly::figureOutContigOrderAndOrientation() {
   {
     const RWCString& soList = pCP->soAssemblyViewJustShowTheseContigs_;
     size_t nStart = 0;
-    for (size_t n = 0; n <= soList.length(); ++n)
-      if (n == soList.length() || soList[n] == ',') {
+    for (size_t n = 0; n <= static_cast<size_t>(soList.length()); ++n)
+      if (n == static_cast<size_t>(soList.length()) || soList[n] == ',') {
         RWCString soName = soList(nStart, n - nStart);
         nStart = n + 1;
         if (soName.isNull()) continue;

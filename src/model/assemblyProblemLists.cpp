@@ -211,7 +211,7 @@ void Assembly::navigateByQuestionableConsensusBases() {
         "would you like to calculate the best consensus base by:\n a) majority rule\n b) highest sum of quality "
         "values\n c) for each base, find highest read on each strand and sum these 2 qualities.  Then find base for "
         "which this sum is greatest.\n d) all of these\n (type a, b, c, or d)");
-    for (size_t n = 0; n < soAnswer.length(); ++n) soAnswer[n] = (char)tolower((unsigned char)soAnswer[n]);
+    for (size_t n = 0; n < static_cast<size_t>(soAnswer.length()); ++n) soAnswer[n] = (char)tolower((unsigned char)soAnswer[n]);
     if (soAnswer == "a" || soAnswer == "b" || soAnswer == "c" || soAnswer == "d") break;
     modelPopupErrorMessage("you must answer a, b, c or d");
     // without a way to ask, there is no answer to wait for
@@ -340,7 +340,7 @@ void Assembly::showMicrosatellites() {
       findAlignment(sz, n, nScore, r, col, &a, &b, so1, so2, so3);
       printf("\n\n%s  score = %d\n", pContig->soGetName().data(), nScore);
       int nUpper = a + 1, nLower = b + 1;
-      for (size_t k = 0; k < so1.length(); k += 50) {
+      for (size_t k = 0; k < static_cast<size_t>(so1.length()); k += 50) {
         const size_t m = std::min<size_t>(50, so1.length() - k);
         RWCString s1 = so1(k, m), s2 = so2(k, m), s3 = so3(k, m);
         const int nUpperStart = nUpper, nLowerStart = nLower;

@@ -191,7 +191,7 @@ void Assembly::buildContigMap(const restrictionFragment* pFragment, int* pStart,
 void Assembly::showScaffoldsOfContigs() {
   soGetContigMap();
   int nLines = 1;
-  for (size_t n = 0; n < soContigMap_.length(); ++n)
+  for (size_t n = 0; n < static_cast<size_t>(soContigMap_.length()); ++n)
     if (soContigMap_[n] == '\n') ++nLines;
   modelShowReportWindow("Scaffolds of Contigs", std::min(nLines, 30), soContigMap_);
 }
@@ -203,8 +203,8 @@ void Assembly::createScaffoldsFromUserContigMap(const RWCString& soContigMap, in
   Contig* pPrevious = nullptr;
   bool bPreviousReversed = false;
   size_t nStart = 0;
-  for (size_t n = 0; n <= soContigMap.length(); ++n) {
-    if (n < soContigMap.length() && soContigMap[n] != '-') continue;
+  for (size_t n = 0; n <= static_cast<size_t>(soContigMap.length()); ++n) {
+    if (n < static_cast<size_t>(soContigMap.length()) && soContigMap[n] != '-') continue;
     RWCString soPiece = soContigMap(nStart, n - nStart);
     nStart = n + 1;
     bool bReversed = false;

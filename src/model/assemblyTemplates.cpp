@@ -47,7 +47,7 @@ void stripTrailing(RWCString& so) {
 
 void stripLeading(RWCString& so) {
   size_t n = 0;
-  while (n < so.length() && (so[n] == ' ' || so[n] == '\t')) ++n;
+  while (n < static_cast<size_t>(so.length()) && (so[n] == ' ' || so[n] == '\t')) ++n;
   so = so(n, so.length() - n);
 }
 

@@ -204,7 +204,7 @@ void arrayOfRestrictionFragments::sortFragmentsByPosition() {
 
 void makeSiteTables(const RWCString& soSite, RWTPtrOrderedVector<unsigned char>& aTables) {
   aTables.increaseButNotDecreaseMaxLength(soSite.length());
-  for (size_t n = 0; n < soSite.length(); ++n) {
+  for (size_t n = 0; n < static_cast<size_t>(soSite.length()); ++n) {
     unsigned char* pTable = new unsigned char[256];
     memset(pTable, 0, 256);
     const char* szAccepted = "";

@@ -49,7 +49,7 @@ RWCString soToken(const RWCString& soText, int nWanted) {
 void stripTrailingWhitespace(RWCString& so) {
   size_t n = so.length();
   while (n > 0 && bIsWhitespace(so[n - 1])) --n;
-  if (n < so.length()) so = RWCString(so.data(), n);
+  if (n < static_cast<size_t>(so.length())) so = RWCString(so.data(), n);
 }
 
 bool bIsBlank(const RWCString& so) { return soToken(so, 0).isNull(); }

@@ -291,7 +291,7 @@ void searchReadsInSingletsFile(const RWCString& soQuery, const searchHitSink& si
       }
       bHeaderSeen = true;
       size_t nWordEnd = 1;
-      while (nWordEnd < so.length() && !isspace(static_cast<unsigned char>(so[nWordEnd]))) ++nWordEnd;
+      while (nWordEnd < static_cast<size_t>(so.length()) && !isspace(static_cast<unsigned char>(so[nWordEnd]))) ++nWordEnd;
       soName = RWCString(so.data() + 1, nWordEnd - 1);
       soBases = "";
       continue;

@@ -279,19 +279,20 @@ void checkPlacement(Contig* pContig, int n1RegionStart, const testRead& r, Locat
     const char c = m[2].str()[0];
     for (int j = 0; j < nLength; ++j) {
       if (c == 'M' || c == '=' || c == 'X') {
-        if (p >= n1RegionStart && p <= nLast) EXPECT_EQ(aReadColumn[k], column(p)) << r.soName << " base " << k;
+        if (p >= n1RegionStart && p <= nLast) { EXPECT_EQ(aReadColumn[k], column(p)) << r.soName << " base " << k; }
         ++p;
         ++k;
       } else if (c == 'S' && bFirst) {
         const int q = r.nPos - nLength + j;
-        if (q >= n1RegionStart && q <= nLast) EXPECT_EQ(aReadColumn[k], column(q)) << r.soName << " base " << k;
+        if (q >= n1RegionStart && q <= nLast) { EXPECT_EQ(aReadColumn[k], column(q)) << r.soName << " base " << k; }
         ++k;
       } else if (c == 'S') {
-        if (p + j >= n1RegionStart && p + j <= nLast) EXPECT_EQ(aReadColumn[k], column(p + j)) << r.soName;
+        if (p + j >= n1RegionStart && p + j <= nLast) { EXPECT_EQ(aReadColumn[k], column(p + j)) << r.soName; }
         ++k;
       } else if (c == 'I') {
-        if (p - 1 >= n1RegionStart && p - 1 < nLast)
+        if (p - 1 >= n1RegionStart && p - 1 < nLast) {
           EXPECT_EQ(aReadColumn[k], column(p - 1) + 1 + j) << r.soName << " inserted base " << k;
+        }
         ++k;
       } else if (c == 'D' || c == 'N') {
         ++p;
@@ -343,7 +344,7 @@ TEST(Bam2Ace, ReadsAndConsensusArePaddedAgainstEachOther) {
   for (const testRead& t : aReads) {
     LocatedFragment* pRead = pAssembly->pGetLocatedFragmentByName(t.soName.c_str());
     checkPlacement(pContig, 11, t, pRead);
-    if (pRead) EXPECT_EQ(pRead->bComplemented_, (t.nFlag & 16) != 0) << t.soName;
+    if (pRead) { EXPECT_EQ(pRead->bComplemented_, (t.nFlag & 16) != 0) << t.soName; }
   }
   // the pads of the reads without insertions take the quality before them
   LocatedFragment* pPlain = pAssembly->pGetLocatedFragmentByName("plain");

@@ -28,8 +28,6 @@
 
 namespace {
 
-sorvelParameters* pParameters() { return sorvelParameters::pGlobalSorvelParameters_; }
-
 std::string sBases(int n) {
   std::string s(static_cast<size_t>(n), 'a');
   for (int i = 0; i < n; ++i) s[static_cast<size_t>(i)] = "acgt"[(i * 7 + i / 5) % 4];
@@ -411,13 +409,21 @@ struct navigatorCatcher {
     a().clear();
     gContigWinNavigationHooks.pfnPopupNavigatorForWindow = [](ContigWin*, gotoList* pList, const RWCString& soTitle,
                                                               const RWCString& h1, const RWCString& h2, bool) {
-      take(pList, {soTitle.data(), h1.data(), h2.data(), ""});
+      opened o;
+      o.soTitle = soTitle.data();
+      o.soHeading1 = h1.data();
+      o.soHeading2 = h2.data();
+      take(pList, o);
       return static_cast<guiMultiContigNavigator*>(nullptr);
     };
     gContigWinNavigationHooks.pfnPopupNavigatorWithButtonForWindow =
         [](ContigWin*, gotoList* pList, const RWCString& soTitle, const RWCString& h1, const RWCString& h2,
            const RWCString& soButton, void (*pfn)(const gotoItem*, void*), void* pData) {
-          opened o{soTitle.data(), h1.data(), h2.data(), soButton.data()};
+          opened o;
+          o.soTitle = soTitle.data();
+          o.soHeading1 = h1.data();
+          o.soHeading2 = h2.data();
+          o.soButton = soButton.data();
           o.pfnButton = pfn;
           o.pClientData = pData;
           take(pList, o);

@@ -169,7 +169,7 @@ TEST_F(mateProject, ScaffoldsLinkTheContigsAsLaidOut) {
       ASSERT_NE(p->aContigEndPairs_[g], nullptr);
       EXPECT_GE(p->aContigEndPairs_[g]->nNumberOfLinks_, 2);
     }
-    if (s > 0) EXPECT_GE(aScaffolds[s - 1]->nScaffoldLength_, p->nScaffoldLength_);
+    if (s > 0) { EXPECT_GE(aScaffolds[s - 1]->nScaffoldLength_, p->nScaffoldLength_); }
     // the bases of a scaffold: its contigs' high-quality segments and gaps of n
     RWCString soBases;
     bool bLeft = false, bRight = false;
@@ -257,7 +257,7 @@ TEST_F(mateProject, PlantedInconsistentPairsAreConfirmed) {
   EXPECT_EQ(nPlanted, 4);
   // their templates are not used, and the pair depth leaves them out
   for (int n = 0; n < aPairs.length(); ++n)
-    if (aPairs[n]->cProblem_ == 'r') EXPECT_FALSE(aPairs[n]->pRead1_->pSubcloneTemplate_->bOKToUse_);
+    if (aPairs[n]->cProblem_ == 'r') { EXPECT_FALSE(aPairs[n]->pRead1_->pSubcloneTemplate_->bOKToUse_); }
   pAssembly_->figureOutConsistentForwardReversePairDepthOfAllContigs(false);
   Contig* pContig1 = pAssembly_->pGetContigByName("Contig1");
   EXPECT_EQ(pContig1->aConsistentFwdRevPairDepth_.length(), pContig1->nGetUnpaddedSeqLength());

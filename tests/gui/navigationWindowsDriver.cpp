@@ -355,7 +355,7 @@ TEST(TagSearches, TagsOfChosenTypesComeContigByContigThenTypeByType) {
     const bool bComment = strstr(p->soFullDescription_.data(), "polymorphism") == nullptr;
     const std::pair<int, int> g(pSorVel()->pAssembly_->dapContigs_.indexByPointers(p->pContig_), bComment ? 1 : 0);
     if (aGroups.empty() || aGroups.back() != g) {
-      if (!aGroups.empty()) EXPECT_LT(aGroups.back(), g) << n;
+      if (!aGroups.empty()) { EXPECT_LT(aGroups.back(), g) << n; }
       aGroups.push_back(g);
     } else {
       EXPECT_LE(nPosition, p->nPaddedStart_) << n;

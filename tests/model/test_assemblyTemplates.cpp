@@ -324,6 +324,6 @@ TEST(FwdRevPairs, CloseInconsistentPairsConfirmEachOther) {
     EXPECT_EQ(a.assembly.nNumberOfInconsistentFwdRevPairs_, 2);
     ASSERT_NE(a.assembly.pFilteredInconsistentFwdRevPairs_, nullptr);
     EXPECT_EQ(a.assembly.pFilteredInconsistentFwdRevPairs_->length(), nSecondApart == 300 ? 2 : 0) << nSecondApart;
-    if (nSecondApart == 300) EXPECT_EQ((*a.assembly.pFilteredInconsistentFwdRevPairs_)[0]->cProblem_, 'r');
+    if (nSecondApart == 300) { EXPECT_EQ((*a.assembly.pFilteredInconsistentFwdRevPairs_)[0]->cProblem_, 'r'); }
   }
 }

@@ -249,7 +249,7 @@ TEST(LowConsensusQualityCauses, BaseRichStretches) {
       if (c.sCons[p - 1] == 'a' && c.sCons.find('n') != std::string::npos) (*f.pContig)[p].cBase_ = 'A';
     entries e = composition(f, c.bTwoBases);
     EXPECT_EQ(c.aUnpadded, e.aUnpadded) << c.sCons;
-    if (c.szFirst && !e.aDescriptions.empty()) EXPECT_EQ(c.szFirst, e.aDescriptions[0]);
+    if (c.szFirst && !e.aDescriptions.empty()) { EXPECT_EQ(c.szFirst, e.aDescriptions[0]); }
   }
 }
 

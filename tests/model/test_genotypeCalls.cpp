@@ -305,7 +305,7 @@ TEST(GenotypeCalls, PlantedVariantsAgreeWithAnIndependentCaller) {
     ASSERT_TRUE(ours.count(nPos)) << "planted variant not called at " << nPos;
     EXPECT_EQ(pV->bHomozygous ? "1/1" : "0/1", ours[nPos].sGenotype) << nPos;
     // the same change (an indel in a run may be written longer)
-    if (theirs.count(nPos)) EXPECT_EQ(sTrimmed(theirs[nPos]), sTrimmed(ours[nPos])) << nPos;
+    if (theirs.count(nPos)) { EXPECT_EQ(sTrimmed(theirs[nPos]), sTrimmed(ours[nPos])) << nPos; }
   }
   printf("agreement on variant columns: %d of %d\n", nAgree, (int)all.size());
 }
