@@ -89,14 +89,8 @@ bool guiAddTrack::createWindow() {
   deleteDialogWithItsShell(this);
   Widget form = XtVaCreateManagedWidget("top form", xmFormWidgetClass, widPopupShell_, XmNshadowThickness, 0,
                                         XmNborderWidth, 0, nullptr);
-  widOKButton_ = XtVaCreateManagedWidget("OK", xmPushButtonWidgetClass, form, XmNbottomAttachment, XmATTACH_FORM,
-                                         XmNleftAttachment, XmATTACH_POSITION, XmNleftPosition, 10,
-                                         XmNrightAttachment, XmATTACH_POSITION, XmNrightPosition, 30, nullptr);
-  XtAddCallback(widOKButton_, XmNactivateCallback, cbUserPushedOK, this);
-  widCancelButton_ = XtVaCreateManagedWidget("Cancel", xmPushButtonWidgetClass, form, XmNbottomAttachment,
-                                             XmATTACH_FORM, XmNleftAttachment, XmATTACH_POSITION, XmNleftPosition, 70,
-                                             XmNrightAttachment, XmATTACH_POSITION, XmNrightPosition, 90, nullptr);
-  XtAddCallback(widCancelButton_, XmNactivateCallback, cbUserPushedCancel, this);
+  widOKButton_ = widBottomButton("OK", form, 10, 30, cbUserPushedOK, this);
+  widCancelButton_ = widBottomButton("Cancel", form, 70, 90, cbUserPushedCancel, this);
 
   Widget widFileLabel = widLabel("File containing track information:", form);
   widFilenameText_ = XtVaCreateManagedWidget("filename", xmTextFieldWidgetClass, form, XmNtopAttachment,

@@ -8,6 +8,7 @@
 // the shell down when the dialog ends by itself.
 
 #include <X11/Intrinsic.h>
+#include <Xm/PushB.h>
 #include <Xm/TextF.h>
 #include <Xm/Xm.h>
 
@@ -45,6 +46,17 @@ void destroyDialogShell(Dialog* p) {
   XtPopdown(p->widPopupShell_);
   XtDestroyWidget(p->widPopupShell_);
   p->widPopupShell_ = nullptr;
+}
+
+// A push button on the bottom edge of a dialog's form, from nLeft to nRight
+// per cent of its width, calling pfnActivate with pClientData.
+inline Widget widBottomButton(const char* szLabel, Widget form, int nLeft, int nRight, XtCallbackProc pfnActivate,
+                              XtPointer pClientData) {
+  Widget w = XtVaCreateManagedWidget(szLabel, xmPushButtonWidgetClass, form, XmNbottomAttachment, XmATTACH_FORM,
+                                     XmNleftAttachment, XmATTACH_POSITION, XmNleftPosition, nLeft,
+                                     XmNrightAttachment, XmATTACH_POSITION, XmNrightPosition, nRight, nullptr);
+  XtAddCallback(w, XmNactivateCallback, pfnActivate, pClientData);
+  return w;
 }
 
 // The text of a one-line field.

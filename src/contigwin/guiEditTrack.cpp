@@ -47,14 +47,8 @@ void guiEditTrack::createWindow() {
   deleteDialogWithItsShell(this);
   Widget form = XtVaCreateManagedWidget("top form", xmFormWidgetClass, widPopupShell_, XmNshadowThickness, 0,
                                         XmNborderWidth, 0, nullptr);
-  widApplyButton_ = XtVaCreateManagedWidget("Apply", xmPushButtonWidgetClass, form, XmNbottomAttachment,
-                                            XmATTACH_FORM, XmNleftAttachment, XmATTACH_POSITION, XmNleftPosition, 10,
-                                            XmNrightAttachment, XmATTACH_POSITION, XmNrightPosition, 30, nullptr);
-  XtAddCallback(widApplyButton_, XmNactivateCallback, cbUserPushedApply, this);
-  widDismissButton_ = XtVaCreateManagedWidget(
-      "Dismiss", xmPushButtonWidgetClass, form, XmNbottomAttachment, XmATTACH_FORM, XmNleftAttachment,
-      XmATTACH_POSITION, XmNleftPosition, 70, XmNrightAttachment, XmATTACH_POSITION, XmNrightPosition, 90, nullptr);
-  XtAddCallback(widDismissButton_, XmNactivateCallback, cbUserPushedCancel, this);
+  widApplyButton_ = widBottomButton("Apply", form, 10, 30, cbUserPushedApply, this);
+  widDismissButton_ = widBottomButton("Dismiss", form, 70, 90, cbUserPushedCancel, this);
 
   Widget widTrackLabel =
       XtVaCreateManagedWidget("Track:", xmLabelWidgetClass, form, XmNleftAttachment, XmATTACH_FORM, nullptr);

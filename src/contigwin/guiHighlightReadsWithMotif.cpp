@@ -122,14 +122,8 @@ void guiSaveHighlightedReads::createWindow() {
   deleteDialogWithItsShell(this);
   Widget form = XtVaCreateManagedWidget("top form", xmFormWidgetClass, widPopupShell_, XmNshadowThickness, 0,
                                         XmNborderWidth, 0, nullptr);
-  widOKButton_ = XtVaCreateManagedWidget("OK", xmPushButtonWidgetClass, form, XmNbottomAttachment, XmATTACH_FORM,
-                                         XmNleftAttachment, XmATTACH_POSITION, XmNleftPosition, 10,
-                                         XmNrightAttachment, XmATTACH_POSITION, XmNrightPosition, 30, nullptr);
-  XtAddCallback(widOKButton_, XmNactivateCallback, cbSaveOK, this);
-  widCancelButton_ = XtVaCreateManagedWidget("Cancel", xmPushButtonWidgetClass, form, XmNbottomAttachment,
-                                             XmATTACH_FORM, XmNleftAttachment, XmATTACH_POSITION, XmNleftPosition, 70,
-                                             XmNrightAttachment, XmATTACH_POSITION, XmNrightPosition, 90, nullptr);
-  XtAddCallback(widCancelButton_, XmNactivateCallback, cbSaveCancel, this);
+  widOKButton_ = widBottomButton("OK", form, 10, 30, cbSaveOK, this);
+  widCancelButton_ = widBottomButton("Cancel", form, 70, 90, cbSaveCancel, this);
   Widget widLabel = XtVaCreateManagedWidget("File to save read names:", xmLabelWidgetClass, form, XmNtopAttachment,
                                             XmATTACH_FORM, XmNtopOffset, 10, XmNleftAttachment, XmATTACH_FORM,
                                             nullptr);

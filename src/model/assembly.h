@@ -175,6 +175,7 @@ class Assembly {
   // ---- templates and mates ----
   void setContigTemplateArrays();
   void setReadMates();
+  void emptyReadsSortedByTemplateName();
   subcloneTTemplate* pGetSubcloneTemplateByTemplateName(const RWCString& soTemplateName);
   void sortTemplatesByTemplateName();
   bool bTemplatesAreSortedAlphabetically();

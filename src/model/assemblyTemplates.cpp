@@ -141,14 +141,7 @@ void Assembly::setContigTemplateArrays() {
   }
   emptyPointerVector(apTemplatesSortedByName_);
 
-  const int nCapacity = nGetNumberOfReadsInAssemblyWithTemplates();
-  if (!pReadsSortedByTemplateName_)
-    pReadsSortedByTemplateName_ =
-        new readsSortedByTemplateName(nCapacity, "Assembly::pReadsSortedByTemplateName_");
-  else {
-    emptyPointerVector(*pReadsSortedByTemplateName_);
-    pReadsSortedByTemplateName_->increaseButNotDecreaseMaxLength(nCapacity);
-  }
+  emptyReadsSortedByTemplateName();
   // no mate survives from an earlier pairing (its read may be gone)
   forEachRead(this, [&](LocatedFragment* p) {
     p->pMate_ = nullptr;
@@ -213,12 +206,9 @@ void Assembly::setContigTemplateArrays() {
   if (pCP->bPelorunDumpTemplates_) dumpTemplates();
 }
 
-void Assembly::setReadMates() {
-  if (!pModelParameters()->bTemplateArraysNeedResetting_) return;
-  if (bInEditor()) {
-    printf("setReadMates...\n");
-    fflush(stdout);
-  }
+// An empty index of reads by template name, with room for every read that
+// has a template.
+void Assembly::emptyReadsSortedByTemplateName() {
   const int nCapacity = nGetNumberOfReadsInAssemblyWithTemplates();
   if (!pReadsSortedByTemplateName_)
     pReadsSortedByTemplateName_ =
@@ -227,6 +217,15 @@ void Assembly::setReadMates() {
     emptyPointerVector(*pReadsSortedByTemplateName_);
     pReadsSortedByTemplateName_->increaseButNotDecreaseMaxLength(nCapacity);
   }
+}
+
+void Assembly::setReadMates() {
+  if (!pModelParameters()->bTemplateArraysNeedResetting_) return;
+  if (bInEditor()) {
+    printf("setReadMates...\n");
+    fflush(stdout);
+  }
+  emptyReadsSortedByTemplateName();
   forEachRead(this, [&](LocatedFragment* p) {
     p->pMate_ = nullptr;
     p->setDefaultTemplateNameIfNecessary();
