@@ -1,3 +1,4 @@
+#include "soFormat.h"
 #include "findPrimerMatchesElsewhere.h"
 
 #include <algorithm>
@@ -219,7 +220,7 @@ void primerStickiestFalseMatch(primerType* p, int nNumber, RWCString& soText) {
   soText = "";
   Contig* pContig = p->pContigOfStickiestFalseMatch_;
   if (!pContig) {
-    soText = soPrimerFormat("no false match.  nScoreOfStickiestFalseMatch_ = %d\n", p->nScoreOfStickiestFalseMatch_);
+    soText = soFormat("no false match.  nScoreOfStickiestFalseMatch_ = %d\n", p->nScoreOfStickiestFalseMatch_);
     return;
   }
   const int m = pModelParameters()->nPrimersMinimumLengthOfAPrimerToUse_;
@@ -234,7 +235,7 @@ void primerStickiestFalseMatch(primerType* p, int nNumber, RWCString& soText) {
     l = f + m - 1;
   }
   soText += RWCString(p->pBases_, (size_t)p->nPrimerLength_);
-  soText += soPrimerFormat("    primer: %d  match elsewhere score: %d\n", nNumber, p->nScoreOfStickiestFalseMatch_);
+  soText += soFormat("    primer: %d  match elsewhere score: %d\n", nNumber, p->nScoreOfStickiestFalseMatch_);
   const int nSpan = abs(f - l) + 1;
   if (nSpan < p->nPrimerLength_) soText += RWCString(' ', (size_t)(p->nPrimerLength_ - nSpan));
   pContig->setPaddedPositionsArray();
@@ -247,7 +248,7 @@ void primerStickiestFalseMatch(primerType* p, int nNumber, RWCString& soText) {
   } else {
     for (int u = f; u <= l; ++u) soText += RWCString(base(u), 1);
   }
-  soText += soPrimerFormat("   false match at %s 5': %6d 3': %6d %s\n", pContig->soGetName().data(), f, l,
+  soText += soFormat("   false match at %s 5': %6d 3': %6d %s\n", pContig->soGetName().data(), f, l,
                            p->bStickiestFalseMatchOnComplementedStrand_ ? "Complemented" : "not complemented");
 }
 

@@ -1,3 +1,4 @@
+#include "soFormat.h"
 #include "primerAcceptance.h"
 
 #include <algorithm>
@@ -14,19 +15,6 @@
 #include "modelParameters.h"
 #include "sorvelParameters.h"
 #include "vek_exception.h"
-
-RWCString soPrimerFormat(const char* szFormat, ...) {
-  va_list args;
-  va_start(args, szFormat);
-  va_list argsAgain;
-  va_copy(argsAgain, args);
-  const int nLength = vsnprintf(nullptr, 0, szFormat, args);
-  va_end(args);
-  std::string s(nLength > 0 ? (size_t)nLength : 0, '\0');
-  if (nLength > 0) vsnprintf(&s[0], s.size() + 1, szFormat, argsAgain);
-  va_end(argsAgain);
-  return RWCString(s.c_str());
-}
 
 namespace {
 
@@ -200,12 +188,12 @@ void countsOfWhyPrimersAreNotAcceptable::accountForAllPrimers(primerType* p, int
 }
 
 void countsOfWhyPrimersAreNotAcceptable::getCountsInString(RWCString& soText) const {
-  soText += soPrimerFormat("acceptable primers:   %d\nunacceptable primers: %d\nprimers tried:        %d\n",
+  soText += soFormat("acceptable primers:   %d\nunacceptable primers: %d\nprimers tried:        %d\n",
                            nAcceptablePrimers_, nUnacceptablePrimers_, nPrimersTried_);
   // with nothing tried every percentage is 0
   auto line = [&](const char* szLabel, int nCount) {
     const float fPercent = nPrimersTried_ ? 100.0f * (float)nCount / (float)nPrimersTried_ : 0.0f;
-    soText += soPrimerFormat("%s%6.2f%% (%d)\n", szLabel, (double)fPercent, nCount);
+    soText += soFormat("%s%6.2f%% (%d)\n", szLabel, (double)fPercent, nCount);
   };
   line("acceptable primers:                              ", nAcceptablePrimers_);
   line("primers anneal to sequences in file:             ", nReasonCount_[1]);

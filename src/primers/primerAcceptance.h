@@ -45,7 +45,4 @@ RWCString soWhyIsPrimerNotAcceptable(unsigned char ucReason);
 // first; stable.
 void sortAcceptablePrimers(primerType* p, int n, bool bTopStrand);
 
-// printf into an RWCString, the room measured first.
-RWCString soPrimerFormat(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
-
 #endif

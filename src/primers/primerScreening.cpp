@@ -1,3 +1,4 @@
+#include "soFormat.h"
 #include "primerScreening.h"
 
 #include <cctype>
@@ -73,7 +74,7 @@ bool bReadPrimerScreenSequences(const RWCString& soPath, std::vector<primerScree
   aSequences.clear();
   std::ifstream file(soPath.data());
   if (!file) {
-    soError = soPrimerFormat(
+    soError = soFormat(
         "Could not open primer screen file %s defined by Sorvel resources "
         "sorvel.primersSubcloneFullPathnameOfFileOfSequencesForScreening or "
         "sorvel.primersCloneFullPathnameOfFileOfSequencesForScreening  Please check the permissions on this file.  "
@@ -85,11 +86,11 @@ bool bReadPrimerScreenSequences(const RWCString& soPath, std::vector<primerScree
   }
   std::string sLine;
   if (!std::getline(file, sLine)) {
-    soError = soPrimerFormat("The vector file %s was empty", soPath.data());
+    soError = soFormat("The vector file %s was empty", soPath.data());
     return false;
   }
   if (sLine.empty() || sLine[0] != '>') {
-    soError = soPrimerFormat(
+    soError = soFormat(
         "The vector file %s must be in FASTA format.  The bases must be preceded by a line of the form "
         ">(sequence name) where the > must be included",
         soPath.data());
@@ -106,7 +107,7 @@ bool bReadPrimerScreenSequences(const RWCString& soPath, std::vector<primerScree
       if (isalpha((unsigned char)c)) sBases += (char)tolower((unsigned char)c);
   } while (std::getline(file, sLine));
   if (file.bad()) {
-    soError = soPrimerFormat("could not read the vector file %s", soPath.data());
+    soError = soFormat("could not read the vector file %s", soPath.data());
     aSequences.clear();
     return false;
   }
