@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "autoPCRAmplify.h"
 #include "bam2Ace.h"
 #include "baseTables.h"
 #include "bvFindProblems.h"
@@ -66,6 +67,9 @@ void installRunModes() {
   setRunModeEntryPoint(nRunModeLumrak, runBamView);
   setRunModeEntryPoint(nRunModeFindBamProblems, runFindBamProblems);
   setRunModeEntryPoint(nRunModeBam2Ace, runBam2Ace);
+  setRunModeEntryPoint(nRunModeAutoPCRAmplify, [](const commandLineOptions& options) {
+    runAutoPCRAmplify(FileName(options.soValue(eOptAce).c_str()), FileName(options.soValue(eOptAutoPCRAmplify).c_str()));
+  });
 }
 
 [[noreturn]] void endWithFatalError(const char* szMessage) {

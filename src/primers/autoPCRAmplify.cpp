@@ -232,7 +232,7 @@ void autoPCRAmplify::readFileOfPrimerRegions() {
     if (pRegion->region1_.bTopStrand_ == pRegion->region2_.bTopStrand_) {
       reportBadLine(soFormat("line: %s has the arrow %s at both regions, but one primer must point each way "
                              "(-> and <-) so not using this line",
-                             soLine.data(), aFields[3].c_str()));
+                             sLineAsRead.c_str(), aFields[3].c_str()));
       continue;
     }
     aRegions_.append(pRegion.release());
