@@ -309,7 +309,14 @@ TEST(PCRRegionSearch, OneFixedPrimerAndTooLongRegions) {
     EXPECT_EQ(2501, region.aPCRPrimersRegion1_[0]->primer_.nUnpaddedStart_);
     EXPECT_EQ(12, region.aPCRPrimersRegion1_[0]->primer_.nPrimerLength_);
     // the fixed primer's false matches are not collected, the other's are
+    // (though the fixed primer lies on the bottom strand, so it is the
+    // pair's second primer)
     EXPECT_FALSE(region.aPCRPrimersRegion1_[0]->bSeriousFalseMatchesFound_);
+    ASSERT_GT(region.aPCRPrimersRegion2_.length(), 0);
+    bool bSomeCollected = false;
+    for (int n = 0; n < region.aPCRPrimersRegion2_.length(); ++n)
+      bSomeCollected = bSomeCollected || region.aPCRPrimersRegion2_[n]->bSeriousFalseMatchesFound_;
+    EXPECT_TRUE(bSomeCollected);
   }
   {
     // a stretch longer than any primer cannot be one primer
