@@ -197,39 +197,67 @@ bool regionToAmplify::bNotTooManySeriousFalseMatches(pcrPrimer* pPrimer) {
 void regionToAmplify::findBestAcceptablePCRPrimerPair(pcrPrimerrPair*& pBest) {
   pBest = nullptr;
   const sorvelParameters* pCP = pModelParameters();
-  // every pair: indexes into the two lists and the product size, in list order
-  struct pairOfIndexes {
-    int nA, nB, nSize;
-  };
-  std::vector<pairOfIndexes> aPairs;
-  aPairs.reserve((size_t)aPCRPrimersRegion1_.length() * (size_t)aPCRPrimersRegion2_.length());
-  for (int a = 0; a < aPCRPrimersRegion1_.length(); ++a) {
-    for (int b = 0; b < aPCRPrimersRegion2_.length(); ++b) {
-      const primerType& pa = aPCRPrimersRegion1_[a]->primer_;
-      const primerType& pb = aPCRPrimersRegion2_[b]->primer_;
-      VEK_ASSERT(pa.bTopStrandNotBottomStrand_ != pb.bTopStrandNotBottomStrand_);
-      const primerType& top = pa.bTopStrandNotBottomStrand_ ? pa : pb;
-      const primerType& bottom = pa.bTopStrandNotBottomStrand_ ? pb : pa;
-      aPairs.push_back({a, b, bottom.nUnpaddedEnd_ - top.nUnpaddedStart_ + 1});
-    }
-  }
-  std::cerr << "found " << aPairs.size() << " primer pairs.  Now try to find one that is acceptable..." << std::endl;
-  // The attempts take the pairs in order of preference (smallest, or
-  // biggest, product; the earlier pair first among equals). Rejections and
-  // eliminations only ever remove pairs, so one pass in that order makes
-  // the same choices as searching the whole list at every attempt.
+  const int n1 = aPCRPrimersRegion1_.length();
+  const int n2 = aPCRPrimersRegion2_.length();
+  std::cerr << "found " << (long long)n1 * n2 << " primer pairs.  Now try to find one that is acceptable..."
+            << std::endl;
+  // The pairs are every primer of the first list with every primer of the
+  // second, in that order; the attempts take them by product size (the
+  // smallest first, or the biggest), the earlier pair first among equal
+  // sizes. Rejections and eliminations only ever remove pairs, so taking
+  // the pairs once in that order makes the same choices as searching all
+  // of them at every attempt. The pairs are not all made: the product size
+  // is a part of the first primer plus a part of the second, so the second
+  // list is sorted once by its part and a heap merges the first list's runs
+  // through it.
   const bool bBiggest = region2_.bBiggestProduct_;
-  std::stable_sort(aPairs.begin(), aPairs.end(), [bBiggest](const pairOfIndexes& x, const pairOfIndexes& y) {
-    return bBiggest ? x.nSize > y.nSize : x.nSize < y.nSize;
+  auto nPartOf = [](const primerType& p) { return p.bTopStrandNotBottomStrand_ ? 1 - p.nUnpaddedStart_ : p.nUnpaddedEnd_; };
+  std::vector<int> aOrder2((size_t)n2);
+  for (int b = 0; b < n2; ++b) aOrder2[(size_t)b] = b;
+  std::stable_sort(aOrder2.begin(), aOrder2.end(), [&](int x, int y) {
+    const int nX = nPartOf(aPCRPrimersRegion2_[x]->primer_);
+    const int nY = nPartOf(aPCRPrimersRegion2_[y]->primer_);
+    return bBiggest ? nX > nY : nX < nY;
   });
-  for (const pairOfIndexes& pair : aPairs) {
-    pcrPrimer* pA = aPCRPrimersRegion1_[pair.nA];
-    pcrPrimer* pB = aPCRPrimersRegion2_[pair.nB];
-    if (pA->bEliminated_ || pB->bEliminated_) continue;
+  struct heapEntry {
+    long long nKey;  // the size, negated for the biggest first
+    int nA;
+    int nRank;  // place in aOrder2
+    int nB;
+  };
+  auto bLater = [](const heapEntry& x, const heapEntry& y) {
+    if (x.nKey != y.nKey) return x.nKey > y.nKey;
+    if (x.nA != y.nA) return x.nA > y.nA;
+    return x.nB > y.nB;
+  };
+  auto entry = [&](int a, int nRank) {
+    const primerType& pa = aPCRPrimersRegion1_[a]->primer_;
+    const int b = aOrder2[(size_t)nRank];
+    const primerType& pb = aPCRPrimersRegion2_[b]->primer_;
+    VEK_ASSERT(pa.bTopStrandNotBottomStrand_ != pb.bTopStrandNotBottomStrand_);
+    const long long nSize = (long long)nPartOf(pa) + nPartOf(pb);
+    return heapEntry{bBiggest ? -nSize : nSize, a, nRank, b};
+  };
+  std::vector<heapEntry> aHeap;
+  if (n2 > 0)
+    for (int a = 0; a < n1; ++a) aHeap.push_back(entry(a, 0));
+  std::make_heap(aHeap.begin(), aHeap.end(), bLater);
+  while (!aHeap.empty()) {
+    std::pop_heap(aHeap.begin(), aHeap.end(), bLater);
+    const heapEntry next = aHeap.back();
+    aHeap.pop_back();
+    pcrPrimer* pA = aPCRPrimersRegion1_[next.nA];
+    if (pA->bEliminated_) continue;  // every later pair of this primer goes too
+    if (next.nRank + 1 < n2) {
+      aHeap.push_back(entry(next.nA, next.nRank + 1));
+      std::push_heap(aHeap.begin(), aHeap.end(), bLater);
+    }
+    pcrPrimer* pB = aPCRPrimersRegion2_[next.nB];
+    if (pB->bEliminated_) continue;
     pcrPrimerrPair candidate;
     candidate.pPCR1_ = pA->primer_.bTopStrandNotBottomStrand_ ? pA : pB;
     candidate.pPCR2_ = candidate.pPCR1_ == pA ? pB : pA;
-    candidate.nProductSize_ = pair.nSize;
+    candidate.nProductSize_ = candidate.pPCR2_->primer_.nUnpaddedEnd_ - candidate.pPCR1_->primer_.nUnpaddedStart_ + 1;
     // With the first region made into one primer, that primer is the
     // user's own and its false matches are not collected: the other
     // primer's always are.

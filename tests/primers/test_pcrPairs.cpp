@@ -381,3 +381,55 @@ TEST(PCRRegionSearch, GapSearchFindsThePairNearestTheGap) {
   EXPECT_NE(std::string::npos, out.sText().find("cannot get range in Contig3 sufficiently back from end of contig "
                                                 "probably since the contig is too small\n"));
 }
+
+// The batch search takes the pairs by product size without making them
+// all: it must choose what a search of every pair in list order chooses.
+TEST(PCRRegionSearch, BestPairAgreesWithSearchingEveryPair) {
+  primerTestAssembly a;
+  primerLimitsFor limits(false);
+  std::mt19937 rng(14);
+  Contig* c = a.pAddContig(sRandomBases(rng, 3000), "Contig1");
+  runOutput out;
+  for (int nTrial = 0; nTrial < 20; ++nTrial) {
+    regionToAmplify region;
+    region.region2_.bBiggestProduct_ = nTrial % 2 == 1;
+    const bool bFirstOnTop = nTrial % 4 < 2;
+    for (int i = 0; i < 12; ++i) {
+      pcrPrimer* p1 = pMakePCRPrimer(c, 1 + (int)(rng() % 400), 18 + (int)(rng() % 3), bFirstOnTop);
+      pcrPrimer* p2 = pMakePCRPrimer(c, 2000 + (int)(rng() % 400), 18 + (int)(rng() % 3), !bFirstOnTop);
+      p1->primer_.dMeltingTemperature_ = 55 + (int)(rng() % 5);
+      p2->primer_.dMeltingTemperature_ = 55 + (int)(rng() % 5);
+      region.aPCRPrimersRegion1_.append(p1);
+      region.aPCRPrimersRegion2_.append(p2);
+    }
+    // every pair in list order, the first of the best size that passes
+    int nBestA = -1, nBestB = -1, nBestSize = 0;
+    for (int i = 0; i < 12; ++i)
+      for (int j = 0; j < 12; ++j) {
+        const primerType& x = region.aPCRPrimersRegion1_[i]->primer_;
+        const primerType& y = region.aPCRPrimersRegion2_[j]->primer_;
+        const primerType& top = x.bTopStrandNotBottomStrand_ ? x : y;
+        const primerType& bottom = x.bTopStrandNotBottomStrand_ ? y : x;
+        const int nSize = bottom.nUnpaddedEnd_ - top.nUnpaddedStart_ + 1;
+        bool bTm = false, bStick = false;
+        if (!bIsPCRPrimerPairOK(&x, &y, bTm, bStick)) continue;
+        const bool bBetter = region.region2_.bBiggestProduct_ ? nSize > nBestSize : nSize < nBestSize;
+        if (nBestA == -1 || bBetter) {
+          nBestA = i;
+          nBestB = j;
+          nBestSize = nSize;
+        }
+      }
+    pcrPrimerrPair* pBest = nullptr;
+    testing::internal::CaptureStderr();
+    region.findBestAcceptablePCRPrimerPair(pBest);
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(nBestA == -1, pBest == nullptr);
+    if (!pBest) continue;
+    const pcrPrimer* pA = region.aPCRPrimersRegion1_[nBestA];
+    const pcrPrimer* pB = region.aPCRPrimersRegion2_[nBestB];
+    EXPECT_EQ(nBestSize, pBest->nProductSize_) << nTrial;
+    EXPECT_TRUE((pBest->pPCR1_ == pA && pBest->pPCR2_ == pB) || (pBest->pPCR1_ == pB && pBest->pPCR2_ == pA)) << nTrial;
+    delete pBest;
+  }
+}
