@@ -45,6 +45,7 @@ void createPrimerCandidate(primerType* p, int nUnpaddedStart, int nLength, bool 
   p->pBases_ = pTable->pBases_ + nIndex - 1;
   p->pQualities_ = pTable->pQualities_ + nIndex - 1;
   p->pContigMatchTables_ = pContig->pContigMatchTablesTopStrand_;
+  p->nMatchTablesGeneration_ = pContig->pContigMatchTablesTopStrand_->nGeneration_;
 
   unsigned char ucMin = 100;
   for (int n = nLength - 4; n < nLength; ++n)
