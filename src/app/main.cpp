@@ -7,6 +7,7 @@
 #include <string>
 
 #include "autoPCRAmplify.h"
+#include "guiPrimerWindows.h"
 #include "bam2Ace.h"
 #include "baseTables.h"
 #include "bvFindProblems.h"
@@ -64,6 +65,7 @@ void installRunModes() {
   installNavigation();
   installBamView();
   installRestrictionDigest();
+  installPrimerWindows();
   setRunModeEntryPoint(nRunModeLumrak, runBamView);
   setRunModeEntryPoint(nRunModeFindBamProblems, runFindBamProblems);
   setRunModeEntryPoint(nRunModeBam2Ace, runBam2Ace);

@@ -297,4 +297,11 @@ void guiCancelPickingPCRPrimers() {
   pCP->bReadyToPickSecondPCRPrimer_ = false;
 }
 
-void installPrimerWindows() { pickPCRPrimers::pfnDestroyNavigator_ = destroyNavigator; }
+void installPrimerWindows() {
+  pickPCRPrimers::pfnDestroyNavigator_ = destroyNavigator;
+  gSorvelWindowHooks.pfnPickPrimer = guiPickPrimer;
+  gSorvelWindowHooks.pfnCheckPrimer = guiOpenCheckPrimer;
+  gSorvelWindowHooks.pfnPickFirstPCRPrimer = guiPickFirstPCRPrimer;
+  gSorvelWindowHooks.pfnPickSecondPCRPrimer = guiPickSecondPCRPrimer;
+  gSorvelWindowHooks.pfnCancelPickingPCRPrimers = guiCancelPickingPCRPrimers;
+}
