@@ -10,6 +10,7 @@
 #include "exitSorvel.h"
 #include "guiApp.h"
 #include "guiAssemblySaveHooks.h"
+#include "guiMainLoop.h"
 #include "guiModelWindows.h"
 #include "library.h"
 #include "guiRemoteControl.h"
@@ -47,21 +48,6 @@ void applyTestEditCommandsIfAsked() {
 }
 
 }  // namespace
-
-void runMainLoopForever(GuiApp& guiApp) {
-  for (;;) {
-    try {
-      guiApp.mainLoop();
-    } catch (RWInternalError& e) {
-      GuiApp::popupErrorMessage("The sorvel container toolkit has thrown an exception: %s",
-                                e.szGetMessage());
-    } catch (ExceptionBase& e) {
-      if (!e.bAlreadyShown_) GuiApp::popupErrorMessage("Error (Sorvel exception): %s", e.szGetMessage());
-    } catch (...) {
-      GuiApp::popupErrorMessage("Error (exception of unknown type)");
-    }
-  }
-}
 
 void runEditor(const commandLineOptions& options) {
   terminateIfNoDisplay();
