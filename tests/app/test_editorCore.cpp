@@ -14,15 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "aceFileList.h"
 #include "assembly.h"
 #include "chooseContig.h"
 #include "childRun.h"
 #include "contig.h"
-#include "editAction.h"
 #include "exitSorvel.h"
 #include "locatedFragment.h"
-#include "remoteControl.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
 #include "sorvelResources.h"

@@ -8,7 +8,7 @@
 // which never returns. Without a usable display it ends with status 1.
 void runEditor(const commandLineOptions& options);
 
-// Makes the program's editor path reach runEditor.
+// Installs the editor's hooks into the layers below (saving from windows).
 void installEditor();
 
 #endif

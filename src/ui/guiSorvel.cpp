@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "assembly.h"
+#include "chooseContig.h"
 #include "deleteFileIfItExists.h"
 #include "exitSorvel.h"
 #include "guiApp.h"

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "aceFileList.h"
 #include "assembly.h"
 #include "chooseContig.h"
 #include "childRun.h"
@@ -22,7 +21,6 @@
 #include "editAction.h"
 #include "exitSorvel.h"
 #include "locatedFragment.h"
-#include "remoteControl.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
 #include "sorvelResources.h"

@@ -16,7 +16,6 @@
 #include "guiRemoteControl.h"
 #include "guiTopWindow.h"
 #include "printTime.h"
-#include "runModeDispatch.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
 
@@ -114,6 +113,5 @@ void runEditor(const commandLineOptions& options) {
 }
 
 void installEditor() {
-  setEditorEntryPoint(runEditor);
   installAssemblySaveHooks();
 }
