@@ -19,6 +19,7 @@
 #include "guiNavigation.h"
 #include "installEditing.h"
 #include "osCheck.h"
+#include "pelorunMode.h"
 #include "printSingleSignal.h"
 #include "runModeDispatch.h"
 #include "runModes.h"
@@ -59,6 +60,7 @@ void storeRunTimeParameters(const commandLineOptions& options, const char* szPro
 // libraries above the shell also install their hooks here.
 void installRunModes() {
   setRunModeEntryPoint(nRunModeSingleSignal, runPrintSingleSignal);
+  setRunModeEntryPoint(nRunModePelorun, runPelorun);
   installEditing();
   installNavigation();
   installBamView();
