@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""The options of the -pelorun run on a small generated project: only
+checking earlier reads, an unknown contig, the backups of -doExperiments
+(and a backup that cannot be made), the list file's name and its
+minilibraries line, and a bad line in the universal-primer debug list.
+
+usage: checkPelorunRunModes.py SORVEL MAKE_SAMPLE_PROJECT WORKDIR
+"""
+import filecmp
+import os
+import shutil
+import subprocess
+import sys
+
+sorvel, maker, work = sys.argv[1:4]
+failures = []
+ace = "sample.fasta.screen.ace.1"
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+
+
+shutil.rmtree(work, ignore_errors=True)
+subprocess.run([maker, "--out", work, "--reads", "400", "--contigs", "2", "--library", "libA:2000:200",
+                "--no-chromats"], check=True, stdout=subprocess.DEVNULL)
+edit = os.path.join(work, "edit_dir")
+original = os.path.join(work, "original.ace")
+shutil.copy(os.path.join(edit, ace), original)
+env = dict(os.environ, HOME=work, SORVEL_HOME=work)
+env.pop("SORVEL_PARAMETERS", None)
+
+
+def run(*args, settings=""):
+    open(os.path.join(edit, "sorvelrc"), "w").write(settings)
+    for name in os.listdir(edit):
+        if name.startswith("sample.") and not name.startswith(ace):
+            os.remove(os.path.join(edit, name))
+    result = subprocess.run([sorvel, "-pelorun", "-ace", ace] + list(args), cwd=edit, env=env,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    return result
+
+
+def listed(fof="pelorun.fof"):
+    return open(os.path.join(edit, fof)).read().splitlines()
+
+
+# only the evaluation of earlier reads
+r = run("-justCheckPelorunReads")
+check(r.returncode == 0, "-justCheckPelorunReads status %d: %s" % (r.returncode, r.stderr[-500:]))
+files = listed()
+out = open(os.path.join(edit, files[0])).read()
+check(out.startswith("command line:\n") and "\n(END OF PARAMETERS)\n" in out, "no header and listings")
+check("\n\n\nEVALUATING PELORUN READS\n\n\n" in out and "No pelorun tags found in ace file." in out,
+      "no evaluation in the .out")
+check("printing experiment summary files" not in out, "summary files written")
+for name in files[1:]:
+    check(os.path.getsize(os.path.join(edit, name)) == 0, name + " is not empty")
+check("output in " not in r.stderr, "'output in' printed")
+check(filecmp.cmp(original, os.path.join(edit, ace), shallow=False), "the ace file changed")
+
+# an unknown contig
+r = run("-contig", "NoSuchContig")
+check(r.returncode == 1, "unknown contig: status %d" % r.returncode)
+check("Could not find contig NoSuchContig\n" in r.stderr, "unknown contig: " + r.stderr[-300:])
+
+# -doExperiments: the first backup is kept, later ones go to .back
+back = os.path.join(edit, ace + ".back")
+r = run("-doExperiments")
+check(r.returncode == 0, "-doExperiments status %d: %s" % (r.returncode, r.stderr[-500:]))
+check(os.path.exists(back + "_orig") and not os.path.exists(back), "first backup")
+check(filecmp.cmp(original, back + "_orig", shallow=False), "the first backup differs from the ace file")
+out = open(os.path.join(edit, listed()[0])).read()
+check("printing experiment summary files:\n" in out, "no summary files")
+r = run("-doExperiments")
+check(r.returncode == 0 and os.path.exists(back), "second backup")
+check(filecmp.cmp(original, back + "_orig", shallow=False), "the second run changed the first backup")
+check(filecmp.cmp(original, os.path.join(edit, ace), shallow=False), "nothing chosen, yet the ace file changed")
+
+# a backup that cannot be written stops the run with the ace file intact
+os.remove(back)
+os.mkdir(back)
+os.mkdir(os.path.join(back, "occupied"))
+r = run("-doExperiments")
+check(r.returncode == 1, "unwritable backup: status %d" % r.returncode)
+check(filecmp.cmp(original, os.path.join(edit, ace), shallow=False), "the ace file changed after a failed backup")
+shutil.rmtree(back)
+
+# the list file's name, and its sixth line with the minilibraries file
+r = run("-fileNamesFile", "names.txt", settings="sorvel.pelorunPrintMinilibrariesSummaryFile: true\n")
+check(r.returncode == 0, "-fileNamesFile status %d" % r.returncode)
+names = listed("names.txt")
+check(len(names) == 6 and names[5].endswith(".minilibraries"), "names.txt: %r" % names)
+check(os.path.exists(os.path.join(edit, names[5])), "no .minilibraries file")
+mini = open(os.path.join(edit, names[5])).read()
+check("(contig),(which end of that contig),(contig),(which end of that contig),(subclone1),(subclone2),...\n" in mini,
+      ".minilibraries header: " + mini[:300])
+
+# a debug line in capitals is refused
+open(os.path.join(edit, "vexlar_debug.txt"), "w").write("template000001 fwd\ntemplate000002 FWD\n")
+r = run()
+check(r.returncode == 1, "bad debug line: status %d" % r.returncode)
+check("line not of form: template fwd/rev.  Instead found template000002 FWD in vexlar_debug.txt" in r.stderr,
+      "bad debug line: " + r.stderr[-400:])
+open(os.path.join(edit, "vexlar_debug.txt"), "w").write("template000001 fwd extra words\n")
+r = run()
+out = open(os.path.join(edit, listed()[0])).read()
+check(r.returncode == 0 and "will look for univ primer read with template template000001 and fwd\n" in out,
+      "good debug line: %d %s" % (r.returncode, r.stderr[-300:]))
+os.remove(os.path.join(edit, "vexlar_debug.txt"))
+
+if failures:
+    print("\n".join(failures))
+    sys.exit(1)
+print("ok")
