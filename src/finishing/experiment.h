@@ -14,6 +14,8 @@
 #include "rwtvalorderedvector.h"
 
 class subcloneTTemplate;
+class pelorunExpTag;
+class LocatedFragment;
 struct primerType;
 
 // strand-and-chemistry codes, combined by bitwise or
@@ -86,6 +88,23 @@ class experiment {
     return nUnpaddedLeft_ <= pOther->nUnpaddedRight_ && pOther->nUnpaddedLeft_ <= nUnpaddedRight_;
   }
 
+  // Marks the experiment chosen and gives it its ids (and its oligo number).
+  void chooseExperiment();
+  void setPrimerIDIfNecessary();
+  // The tried-before tests; each writes its rejection message when true.
+  bool bHasThisExperimentOrOneLikeItBeenTriedBefore();
+  bool bHasCloseCustomPrimerExperimentBeenTriedBefore();
+  bool bHasUniversalPrimerExperimentBeenTriedBefore(bool bForward);
+  void printRejectExperiment(pelorunExpTag* pOldTag);
+  void printRejectResequencingUniversalPrimerPelorunExperiment(LocatedFragment* pExistingRead);
+  // The experiment's block in the run's output file.
+  void print();
+  // The data text of the experiment's pelorunExp tag and the padded
+  // position the tag stands at.
+  RWCString soPelorunExpTagText(int& nPaddedTagPosition) const;
+  // Appends the tag (an empty line first) to the open ace file.
+  void writePelorunExpTagToAceFile(FILE* pAceFile) const;
+
   // One line of a per-kind summary file, of the sorted file, and one region
   // of the custom navigation file.
   void printToSummaryFile(FILE* pFile);
@@ -112,6 +131,7 @@ class experiment {
 
  private:
   void printTemplateEntries(FILE* pFile) const;
+  void printExistingReads(FILE* pFile, bool bReadStarts) const;
 };
 
 // true for the dye-primer codes 1 and 4

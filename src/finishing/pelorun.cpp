@@ -14,6 +14,7 @@
 #include "experiment.h"
 #include "library.h"
 #include "pelorunAssembly.h"
+#include "pelorunFinishingEngine.h"
 #include "pelorunModelRead.h"
 #include "pelorunOutputFiles.h"
 #include "printMemory.h"
@@ -26,7 +27,7 @@
 namespace {
 
 pelorunEngine*& pEngineSlot() {
-  static pelorunEngine defaultEngine;
+  static pelorunFinishingEngine defaultEngine;
   static pelorunEngine* pEngine = &defaultEngine;
   return pEngine;
 }
