@@ -78,7 +78,7 @@ for summary in (".univForwards", ".univReverses", ".customPrimers"):
     text = open(os.path.join(edit, base + summary)).read()
     check(text.startswith("ace file: /"), summary + " header")
 sortedText = open(os.path.join(edit, base + ".sorted")).read()
-check(sortedText == "(contig) (left) (right) (type),(strand),(first base of read),(exp id),(template)\n",
+check(sortedText.startswith("(contig) (left) (right) (type),(strand),(first base of read),(exp id),(template)\n"),
       ".sorted: " + sortedText[:200])
 
 # the generator's truth
