@@ -9,6 +9,9 @@ table (each read's template, library, strand and true span on the BAC):
    with "lib:", from the truth) and both libraries in librariesInfo.txt:
    every template is in its true library, and the 3 kb library's insert size
    measured from its pairs lies within one standard deviation of the truth's.
+3. with the default settings: every chosen universal-primer read names a
+   template of the truth, on the strand its read of that kind lies on (the
+   missing read of a pair: opposite its mate).
 
 usage: checkPelorunMira.py SORVEL DATADIR WORKDIR
 """
@@ -106,8 +109,51 @@ if sizes:
     check(abs(statistics.mean(sizes) - trueMean) <= trueSd,
           "lib3k: measured %.0f, truth %.0f +- %.0f" % (statistics.mean(sizes), trueMean, trueSd))
 
+# 3. the experiments chosen: every universal-primer read names a template
+# of the truth, on the strand the truth's read of that kind lies on
+edit = setUp(True)
+os.remove(os.path.join(edit, "sorvelrc"))
+run(edit)
+files = open(os.path.join(edit, "pelorun.fof")).read().splitlines()
+aceText = open(os.path.join(edit, "arab.ace")).read()
+contigOf = {}
+contig = None
+orientation = {}  # contig -> set of (complemented in contig) == (minus on the reference)
+for line in aceText.splitlines():
+    if line.startswith("CO "):
+        contig = line.split()[1]
+    elif line.startswith("AF "):
+        _, read, uc, _ = line.split()
+        if read in truth:
+            orientation.setdefault(contig, set()).add((uc == "C") == (truth[read][2] == "-"))
+for contig, values in orientation.items():
+    check(len(values) == 1, "%s: reads disagree about the contig's orientation" % contig)
+chosen = 0
+for line in open(os.path.join(edit, files[4])).read().splitlines()[1:]:
+    m = re.match(r"(\S+)\s+-?\d+\s+-?\d+ univ (fwd|rev) \((?:denovo|reseq)\),(->|<-),-?\d+,\d+,(\S+)", line)
+    if not m:
+        continue
+    chosen += 1
+    contig, kind, arrow, template = m.groups()
+    read = template + (".b1" if kind == "fwd" else ".g1")
+    mate = template + (".g1" if kind == "fwd" else ".b1")
+    check(read in truth or mate in truth, "%s: template %s is not in the truth" % (line, template))
+    if contig not in orientation or not (read in truth or mate in truth):
+        continue
+    sameAsReference = next(iter(orientation[contig]))
+    # the contig's top strand is the reference's plus strand unless the
+    # contig lies reversed
+    plus = (arrow == "->") == sameAsReference
+    if read in truth:
+        expected = truth[read][2] == "+"
+    else:  # the missing read of a pair reads toward its mate
+        expected = truth[mate][2] == "-"
+    check(plus == expected, "%s: on the %s strand" % (line, "plus" if plus else "minus"))
+check(chosen > 0, "no universal-primer read chosen on the MIRA project")
+
 if failures:
     print("\n".join(failures[:40]))
     sys.exit(1)
+print("%d universal-primer reads checked" % chosen)
 print("ok: %d templates; lib3k measured %.0f from %d pairs, truth %.0f +- %.0f"
       % (len(found), statistics.mean(sizes), len(sizes), trueMean, trueSd))
