@@ -3,6 +3,8 @@
 #include "pelorunFinishingEngine.h"
 
 #include "contigFinishing.h"
+#include "evalExpCluster.h"
+#include "pelorunAssembly.h"
 #include "experiment.h"
 #include "pelorunFinishingHooks.h"
 
@@ -21,4 +23,9 @@ void pelorunFinishingEngine::batchFindFinishingReads(Contig* pContig) {
 
 void pelorunFinishingEngine::writePelorunExpTagToAceFile(experiment* pExperiment, FILE* pAceFile) {
   pExperiment->writePelorunExpTagToAceFile(pAceFile);
+}
+
+void pelorunFinishingEngine::checkPelorunReads(Assembly* pAssembly) {
+  installExperimentEvaluation();
+  ::checkPelorunReads(pAssembly);
 }

@@ -10,6 +10,7 @@ from outside:
   consensus qualities (plus 1.0 for each assumed gap position);
 - the ace file with its tags loads again: -justCheckPelorunReads evaluates
   them and leaves the file byte-identical;
+- a read that came back for one experiment is found and judged;
 - a second run refuses the experiments of the first as tried before and
   continues the experiment numbers.
 
@@ -126,11 +127,36 @@ for m in re.finditer(r"^CONTIG: (\S+) \( with \d+ reads and length (\d+) \)\nEst
     check(abs(float(m.group(4)) - (mine + GAP * gaps)) <= 0.005,
           "%s: %s errors with gaps, independent %.4f" % (contig, m.group(4), mine + GAP * gaps))
 
+# the read that came back for one resequencing experiment: its phd entry
+# names the experiment id
+reseq = next(((i, t, k) for i, (_, _, _, t, k) in sorted(ranges.items())
+              if re.search(r",%d,%s$" % (i, re.escape(t)), "\n".join(l for l in sortedLines if "(reseq)" in l), re.M)),
+             None)
+check(reseq is not None, "no resequencing experiment chosen")
+ball = os.path.join(work, "phdball_dir", "phd.ball.1")
+if reseq:
+    expId, template, kind = reseq
+    returned = template + (".b1" if kind == "fwd" else ".g1")
+    ballText = open(ball).read()
+    entry = re.search(r"BEGIN_SEQUENCE %s \d+\n(?:.*\n)*?END_SEQUENCE\n" % re.escape(returned), ballText)
+    check(entry is not None, "no phd entry for " + returned)
+    if entry:
+        withId = entry.group(0).replace("END_SEQUENCE\n", "WR{\nexpid pelorun 130828:090507\n%d\n}\n\nEND_SEQUENCE\n" % expId)
+        open(ball, "w").write(ballText.replace(entry.group(0), withId))
+
 # the tags load again; checking them leaves the ace file as it is
 files, r = run("-justCheckPelorunReads")
 check(open(acePath, "rb").read() == after, "-justCheckPelorunReads changed the ace file")
 out = open(files[0]).read()
 check("EVALUATING PELORUN READS" in out and "No pelorun tags found" not in out, "no evaluation of the tags")
+check(out.count("\n\neval exp.  supposed to start: ") == len(tags), "not every tag evaluated")
+check(out.count("this experiment was not found!\n") == len(tags) - 1, "not found: %d of %d" %
+      (out.count("this experiment was not found!\n"), len(tags)))
+if reseq:
+    block = out[out.find("expid: %d type: " % reseq[0]):]
+    check(block.startswith("expid: %d type: universal %s template: %s\nread name: %s found in assembly\ncorrect strand: "
+                           % (reseq[0], "forward" if reseq[2] == "fwd" else "reverse", reseq[1], returned)),
+          "the returned read's evaluation: " + block[:300])
 
 # a second run refuses what the first chose and continues the numbers
 files, r = run("-doExperiments")
