@@ -138,6 +138,13 @@ class contigFinishing {
   void createExperimentsWithResequencingUniversalPrimers();
   void createExperimentWithResequencingUniversalPrimer(LocatedFragment* pRead, subcloneTTemplate* pTemplate);
   void createExperimentsWithFirstForwardsOrFirstReverses();
+  void createCustomPrimerExperimentCandidatesList();
+  void createExperimentsWithCustomPrimers();
+  bool bCustomPrimerQualityTest(int nStart, bool bTopStrand);
+  void maybeCreateExperimentWithCustomPrimer(unsigned char ucCode, bool bTopStrand, int nStart, bool bWholeClone,
+                                             bool bForSingleSubcloneRegions);
+  void createExperimentWithCustomPrimer(primerType* pPrimer, unsigned char ucCode, bool bTopStrand, int nStart,
+                                        bool bWholeClone, bool bForSingleSubcloneRegions, double dErrorsFixed);
 
   // ---- errors fixed ----
   double dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTemplates, int nTemplates, bool bTopStrand,

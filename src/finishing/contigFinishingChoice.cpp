@@ -91,11 +91,7 @@ void contigFinishing::batchFindFinishingReads() {
                                                             dExpectedNumberOfErrorsInExtendedContig_);
       clearExperimentCandidatesList();
     }
-    if (pCP->bPelorunAllowCustomPrimerSubcloneReads_ || pCP->bPelorunAllowWholeCloneReads_) {
-      writeAndFlush("creating list of possible experiments with custom primers...");
-      if (hooks.pfnCreateExperimentsWithCustomPrimers) hooks.pfnCreateExperimentsWithCustomPrimers(this);
-      writeAndFlush("done\n\n");
-    }
+    createCustomPrimerExperimentCandidatesList();
     fprintf(pFile, "\n\nChoosing custom primer reads to cover low quality regions and close gaps...\n\n");
     chooseExperimentsToCoverLowQualityRegionsAndGaps(false);
     if (pCP->bPelorunCloseGaps_) warnUserIfCouldNotExtendContig();
@@ -235,6 +231,14 @@ void contigFinishing::createExperimentsWithFirstForwardsOrFirstReverses() {
     setVariousErrorData(pExp);
     aExperimentCandidates_.append(pExp);
   }
+}
+
+void contigFinishing::createCustomPrimerExperimentCandidatesList() {
+  sorvelParameters* pCP = pParameters();
+  if (!(pCP->bPelorunAllowCustomPrimerSubcloneReads_ || pCP->bPelorunAllowWholeCloneReads_)) return;
+  writeAndFlush("creating list of possible experiments with custom primers...");
+  createExperimentsWithCustomPrimers();
+  writeAndFlush("done\n\n");
 }
 
 // ---- choosing ----
@@ -461,12 +465,7 @@ void contigFinishing::chooseExperimentsToCoverLowQualityRegionsAndGapsFor9_66() 
   writeAndFlush("creating list of possible experiments with universal primers...");
   createExperimentsWithResequencingUniversalPrimers();
   writeAndFlush("done\n");
-  if (pCP->bPelorunAllowCustomPrimerSubcloneReads_ || pCP->bPelorunAllowWholeCloneReads_) {
-    writeAndFlush("creating list of possible experiments with custom primers...");
-    pelorunFinishingHooks& hooks = getPelorunFinishingHooks();
-    if (hooks.pfnCreateExperimentsWithCustomPrimers) hooks.pfnCreateExperimentsWithCustomPrimers(this);
-    writeAndFlush("done\n\n");
-  }
+  createCustomPrimerExperimentCandidatesList();
   writeAndFlush(
       "creating list of possible experiments of reverses where there is only a forward or forwards where there is "
       "only a reverse...");

@@ -8,15 +8,16 @@
 // its value; the lists that hold experiments do not own them.
 
 #include <cstdio>
+#include <memory>
 
 #include "contig.h"
+#include "primerType.h"
 #include "rwcstring.h"
 #include "rwtvalorderedvector.h"
 
 class subcloneTTemplate;
 class pelorunExpTag;
 class LocatedFragment;
-struct primerType;
 
 // strand-and-chemistry codes, combined by bitwise or
 const unsigned char TOP_STRAND_DYE_PRIMER_READS = 1;
@@ -54,6 +55,8 @@ class experiment {
   bool bCloneNotSubcloneTemplate_ = false;
   float fCost_ = 0.0f;
   primerType* pCustomPrimer_ = nullptr;
+  // the experiment's own copy of its primer
+  std::unique_ptr<primerType> pOwnedPrimer_;
   Contig* pContig_ = nullptr;
   subcloneTTemplate* pSubcloneTemplate_ = nullptr;
   int nUnpaddedStartOfRead_ = 0;

@@ -9,6 +9,7 @@
 class Contig;
 class LocatedFragment;
 class subcloneTTemplate;
+struct primerType;
 
 // Which universal-primer reads the template has, and for each kind whether
 // one lies in pContig and whether it is complemented (the last one of the
@@ -28,5 +29,14 @@ bool bIsForwardNotReverseStrand(subcloneTTemplate* pTemplate, bool bTopStrand, C
 // automatic-finishing experiment made (it carries an "expid" item).
 bool bThereIsAlreadySuchAnPelorunUniversalPrimerRead(subcloneTTemplate* pTemplate, bool bForward,
                                                      LocatedFragment*& pRead);
+
+// The subclone templates a custom primer's read can be made on, up to five,
+// most preferred first, in the primer's template slots; false (and the
+// primer marked unacceptable, reason 8 or 12) with too few.
+bool bFindTemplatesForPrimer(Contig* pContig, primerType* pPrimer, unsigned char ucStrandAndChemistry);
+// Offers a template to the primer's five slots.
+void tryToAddTemplateToPrimer(subcloneTTemplate* pTemplate, primerType* pPrimer);
+// Whether pSelf ranks before pOther among the primer's templates.
+bool bPreferSelfTemplate(subcloneTTemplate* pSelf, primerType* pPrimer, subcloneTTemplate* pOther);
 
 #endif
