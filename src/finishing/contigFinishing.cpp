@@ -36,6 +36,7 @@ int nModelLength() { return pModel()->nLength(); }
 
 // the error probability of a quality (91 and above as the table's last)
 double dErrorOfQuality(int nQuality) {
+  if (dErrorRateFromQuality[0] != 1.0) setErrorRateFromQuality();
   if (nQuality < 0) nQuality = 0;
   if (nQuality > 100) nQuality = 100;
   return dErrorRateFromQuality[nQuality];
@@ -107,7 +108,6 @@ void contigFinishing::setUnpaddedErrorProbabilities() {
   N_ = std::max(0, pCP->nPelorunNumberOfBasesBetweenContigsAssumed_);
   L_ = pContig_->nGetUnpaddedSeqLength();
   pUnpaddedErrorProbabilities_.create(1 - N_, L_ + N_, 0.0);
-  pSavedUnpaddedErrorProbabilities_.create(1 - N_, L_ + N_, 0.0);
   const bool bCloseGaps = pCP->bPelorunCloseGaps_;
   const double dLeft = bCloseGaps && !pContig_->bIsThisEndTheEndOfTheClone(nLeftGap) ? 1.0 : 0.0;
   const double dRight = bCloseGaps && !pContig_->bIsThisEndTheEndOfTheClone(nRightGap) ? 1.0 : 0.0;
@@ -140,8 +140,17 @@ void contigFinishing::setUnpaddedErrorProbabilitiesAndMore() {
          n <= std::min(nHighQualitySegmentEnd_, pUnpaddedErrorProbabilities_.nLast()); ++n)
       pUnpaddedErrorProbabilities_[n] = 0.0;
   pOriginalUnpaddedErrorProbabilities_ = pUnpaddedErrorProbabilities_;
-  pDistributionsOfChosenReads_.create(1 - N_, L_ + N_, {});
-  pSavedDistributionsOfChosenReads_.create(1 - N_, L_ + N_, {});
+  // The distributions of chosen reads and the saved state are made when the
+  // contig's search starts (setUpForCreatingExperimentsList) and released
+  // when it ends, so that only one contig holds them at a time.
+}
+
+void contigFinishing::releaseSearchState() {
+  pDistributionsOfChosenReads_ = bigArrayOfLittleArraysOfDistributions();
+  pSavedDistributionsOfChosenReads_ = bigArrayOfLittleArraysOfDistributions();
+  pSavedUnpaddedErrorProbabilities_ = offsetArray<double>();
+  pSavedUnpaddedReadsThatCouldImproveQualities_ = offsetArray<unsigned char>();
+  pCumulativeErrors_ = offsetArray<double>();
 }
 
 void contigFinishing::setTargetNumberOfErrorsForThisContig() {
@@ -243,6 +252,9 @@ double contigFinishing::dGetExpectedNumberOfErrorsPerMegabaseForConsensus(Contig
 }
 
 void contigFinishing::setUpForCreatingExperimentsList() {
+  pSavedUnpaddedErrorProbabilities_.create(1 - N_, L_ + N_, 0.0);
+  pDistributionsOfChosenReads_.create(1 - N_, L_ + N_, {});
+  pSavedDistributionsOfChosenReads_.create(1 - N_, L_ + N_, {});
   setTargetNumberOfErrorsForThisContig();
   createFakeSubcloneTTemplatesForWholeCloneReads();
   setExpectedNumberOfErrorsForThisContig();

@@ -112,6 +112,8 @@ class contigFinishing {
   void setUnpaddedErrorProbabilitiesAndMore();
   void setUnpaddedErrorProbabilities();
   void setUpForCreatingExperimentsList();
+  // Frees the arrays only the contig's search uses.
+  void releaseSearchState();
   void setTargetNumberOfErrorsForThisContig();
   void setExpectedNumberOfErrorsForThisContig();
   void recalculateCurrentExpectedNumberOfErrorsForThisContig(double& dConsensus, double& dExtendedContig);

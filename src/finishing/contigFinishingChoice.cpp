@@ -101,6 +101,8 @@ void contigFinishing::batchFindFinishingReads() {
     if (hooks.pfnCoverSingleSubcloneRegions) hooks.pfnCoverSingleSubcloneRegions(this);
   }
   fprintf(pFile, "Contig %s had %d suggested experiments.\n\n\n", szContig, aChosenExperiments_.length());
+  clearExperimentCandidatesList();
+  releaseSearchState();
 }
 
 // ---- universal-primer candidates ----

@@ -29,6 +29,7 @@ FILE* pOut() {
 }
 
 double dErrorOfQuality(int nQuality) {
+  if (dErrorRateFromQuality[0] != 1.0) setErrorRateFromQuality();
   if (nQuality < 0) nQuality = 0;
   if (nQuality > 100) nQuality = 100;
   return dErrorRateFromQuality[nQuality];
@@ -69,6 +70,8 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
     theWindow.nWindowOfMostErrorsFixedUnpaddedRight = 0;
   }
   if (M == 0 || pUnpaddedErrorProbabilities_.bEmpty()) return 0.0;
+  if (pDistributionsOfChosenReads_.bEmpty())
+    pDistributionsOfChosenReads_.create(pUnpaddedErrorProbabilities_.nFirst(), pUnpaddedErrorProbabilities_.nLast(), {});
   const int v = bUniversalPrimerRead ? pCP->nPelorunNumberOfVectorBasesAtBeginningOfAUniveralPrimerRead_ : 0;
   int nLeft = bTopStrand ? nStart + v : nStart - M + 1;
   int nRight = bTopStrand ? nStart + M - 1 : nStart - v;

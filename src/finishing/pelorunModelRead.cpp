@@ -44,6 +44,9 @@ pelorunModelRead* pelorunModelRead::pGetRunModel() {
 }
 
 void pelorunModelRead::createModelRead(Assembly* pAssembly) {
+  // the table of error probabilities is filled at start-up; a process that
+  // skipped it (a test driver) gets it here
+  if (dErrorRateFromQuality[0] != 1.0) setErrorRateFromQuality();
   paQualityDistributions_.clear();
   paNumberOfReadsAtModelReadPos_.clear();
   paNumberOfAlignedReadsAtModelReadPos_.clear();
@@ -270,8 +273,8 @@ RWCString pelorunModelRead::soErrorsFixedFormulaReport(Assembly* pAssembly) {
   so += "con read uni red       unique   redundant        consensus   read    \n";
   so += "\n";
   auto newQualities = [](double c, double r, double& dUnique, double& dRedundant) {
-    dUnique = -10.0 * log10(c - dGetErrorsFixedAtBase(c, r, 2, 8));
-    dRedundant = -10.0 * log10(c - dGetErrorsFixedAtBase(c, r, 2, 2));
+    dUnique = -10.0 * log10(c - dGetErrorsFixedAtBase(c, r, 2, 8)) + 0.0;  // no "-0.0"
+    dRedundant = -10.0 * log10(c - dGetErrorsFixedAtBase(c, r, 2, 2)) + 0.0;
   };
   for (int cq = 0; cq <= 90; cq += 5) {
     for (int rq = 0; rq <= 50; rq += 10) {
