@@ -169,6 +169,28 @@ class contigFinishing {
   bool bDoesRegionCrossARunOrStop(int nStart, int nEnd, bool& bRun, bool& bStop) const;
   void determineWhetherThisExperimentNeedsSpecialChemistry(experiment* pExp);
 
+  // ---- single-subclone regions ----
+  std::vector<int> aSingleSubcloneCodes_;                 // 1..L at element p (element 0 unused)
+  std::vector<const RWCString*> aTemplateOfSingleSubcloneBase_;  // the template of a code-1 position
+  std::vector<int> aCumulativeSingleSubcloneArray_;       // 0..L
+  void setSingleSubcloneCodesFromTheContig();
+  void markSingleSubcloneBase(int nPos, const RWCString* pTemplateName);
+  void coverSingleSubcloneRegions();
+  void pelorunFindSingleSubcloneRegionsFromSuggestedExperiments();
+  void pelorunSetCumulativeSingleSubcloneArray();
+  void pelorunCreateCandidateExperimentsToCoverSingleSubcloneRegions();
+  void orderTemplatesAndSetSingleSubcloneValues(experiment* pExp);
+  void pelorunChooseSingleSubcloneExperiments();
+  experiment* pGetBestSingleSubcloneExperiment();
+  void findWindowOfMostSingleSubcloneBasesFixed(experiment* pExp);
+  void pelorunAdjustSingleSubcloneArrays(experiment* pExp);
+  void adjustSingleSubcloneRegionsInRemainingExperiments(experiment* pExp);
+  void adjustSingleSubcloneBasesFixedByExperiment(experiment* pExp);
+  bool bGetLikelyAlignedRegionOnContig(experiment* pExp, int& nStart, int& nEnd);
+  bool bGetLikelyAlignedRegionOnContig2(int nPos, bool bTopStrand, int& nStart, int& nEnd);
+  int nCountSingleSubcloneBases() const;
+  void pelorunPrintSingleSubcloneRegions();
+
   // ---- choosing ----
   void chooseExperimentsToCoverLowQualityRegionsAndGaps(bool bUniversalPrimerReads);
   void chooseExperimentsToCoverLowQualityRegionsAndGaps2(bool bUniversalPrimerReads);

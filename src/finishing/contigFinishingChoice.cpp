@@ -98,7 +98,7 @@ void contigFinishing::batchFindFinishingReads() {
   }
   if (pCP->bPelorunCoverSingleSubcloneRegions_) {
     fprintf(pFile, "\n\nChoosing custom primer reads to cover single subclone regions for contig %s\n\n", szContig);
-    if (hooks.pfnCoverSingleSubcloneRegions) hooks.pfnCoverSingleSubcloneRegions(this);
+    coverSingleSubcloneRegions();
   }
   fprintf(pFile, "Contig %s had %d suggested experiments.\n\n\n", szContig, aChosenExperiments_.length());
   clearExperimentCandidatesList();

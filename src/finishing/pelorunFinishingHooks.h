@@ -6,17 +6,12 @@
 // A step that is not installed is left out of the search.
 
 class contigFinishing;
-class experiment;
 
 struct pelorunFinishingHooks {
   // the contig's ends: gap flanking, minilibraries (before the passes)
   void (*pfnDealWithContigEnds)(contigFinishing* pContig) = nullptr;
   // the missing mates of read pairs near the gaps
   void (*pfnNearGapsSuggestEachMissingReadOfReadPairs)(contigFinishing* pContig) = nullptr;
-  // the custom-primer reads over single-subclone regions
-  void (*pfnCoverSingleSubcloneRegions)(contigFinishing* pContig) = nullptr;
-  // the single-subclone bases a custom-primer read over such a region fixes
-  void (*pfnCountSingleSubcloneBasesFixed)(contigFinishing* pContig, experiment* pExp) = nullptr;
 };
 
 pelorunFinishingHooks& getPelorunFinishingHooks();
