@@ -17,6 +17,7 @@
 #include "rwtptrorderedvector.h"
 
 class Contig;
+class contigEndPair;
 class LocatedFragment;
 class experiment;
 class subcloneTTemplate;
@@ -168,6 +169,13 @@ class contigFinishing {
   void determineLocationsOfRunsAndStops();
   bool bDoesRegionCrossARunOrStop(int nStart, int nEnd, bool& bRun, bool& bStop) const;
   void determineWhetherThisExperimentNeedsSpecialChemistry(experiment* pExp);
+
+  // ---- contig ends and gaps ----
+  void dealWithContigEnds();
+  void dealWithOneContigEnd(int nWhichGap);
+  void findNeighborForOneGap(contigEndPair*& pPair, int nWhichGap, int& nMostLinks);
+  bool bWillThisTemplateWorkForFlankingThisGap(subcloneTTemplate* pTemplate, int nWhichGap, int& nReadTypeToSuggest);
+  void pelorunCallReversesToFlankGapsOnOneEnd2(int nWhichGap, int nHowMany);
 
   // ---- single-subclone regions ----
   std::vector<int> aSingleSubcloneCodes_;                 // 1..L at element p (element 0 unused)

@@ -57,7 +57,7 @@ void contigFinishing::batchFindFinishingReads() {
   if (pContig_->bIsThisEndTheEndOfTheClone(nRightGap))
     fprintf(pFile, "Right end of contig %s is one end of the clone\n", szContig);
   pelorunFinishingHooks& hooks = getPelorunFinishingHooks();
-  if (hooks.pfnDealWithContigEnds) hooks.pfnDealWithContigEnds(this);
+  dealWithContigEnds();
 
   const bool bWork = pCP->bPelorunCoverLowConsensusQualityRegions_ || pCP->bPelorunCloseGaps_;
   if (pCP->bPelorunEmulate9_66Behavior_) {

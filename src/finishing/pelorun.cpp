@@ -101,6 +101,7 @@ void pelorun(const RWCString& soAceFileName, int /*nArgc*/, char** /*argv*/, boo
   pCP->bPelorunDoExperiments_ = bDoExperiments;
   pCP->bUsingGraphicalInterface_ = false;
   pCP->bInteractive_ = false;
+  pCP->bPrintContigEndPairInfo_ = true;  // the contig-linking lines of the run
   new SorVel();
   maybeTerminateIfAnotherReadWriteSorvel();
   openPelorunOutputFiles(soAceFileName, filFileOfFileNames);

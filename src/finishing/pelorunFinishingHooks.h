@@ -8,8 +8,6 @@
 class contigFinishing;
 
 struct pelorunFinishingHooks {
-  // the contig's ends: gap flanking, minilibraries (before the passes)
-  void (*pfnDealWithContigEnds)(contigFinishing* pContig) = nullptr;
   // the missing mates of read pairs near the gaps
   void (*pfnNearGapsSuggestEachMissingReadOfReadPairs)(contigFinishing* pContig) = nullptr;
 };
