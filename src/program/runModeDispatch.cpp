@@ -11,7 +11,9 @@
 #include "guiBamView.h"
 #include "guiEditorMain.h"
 #include "installEditing.h"
+#include "pelorunMode.h"
 #include "phdBall2Fasta.h"
+#include "printPelorunMiscInfo.h"
 #include "printSingleSignal.h"
 #include "sorvelParameters.h"
 #include "testReadPhdBall.h"
@@ -41,6 +43,8 @@ void runPhdBall2Fasta(const commandLineOptions& options) {
 }
 
 void runAutoPCRAmplifyMode(const commandLineOptions& options) {
+  // the run header shared with the automatic-finishing run
+  pfnPrintAutoPCRAmplifyRunHeader = printPelorunMiscInfo;
   runAutoPCRAmplify(FileName(options.soValue(eOptAce).c_str()), FileName(options.soValue(eOptAutoPCRAmplify).c_str()));
 }
 
@@ -61,7 +65,7 @@ struct dispatchRow {
 // run mode and where it lives; it is also the one list of the run modes
 // this build cannot run: those with no entry point.
 const dispatchRow aDispatchOrder[] = {
-    {eOptPelorun, nRunModePelorun, nullptr},
+    {eOptPelorun, nRunModePelorun, runPelorun},
     {eOptAddNewReads, nRunModeAddNewReads, nullptr},
     {eOptAutoPCRAmplify, nRunModeAutoPCRAmplify, runAutoPCRAmplifyMode},
     {eOptAutoEdit, nRunModeAutoEdit, nullptr},
