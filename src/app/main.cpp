@@ -10,6 +10,7 @@
 #include "baseTables.h"
 #include "bvFindProblems.h"
 #include "commandLine.h"
+#include "conversionsRunModes.h"
 #include "exitSorvel.h"
 #include "guiAssemblyView.h"
 #include "guiBamView.h"
@@ -66,6 +67,9 @@ void installRunModes() {
   setRunModeEntryPoint(nRunModeLumrak, runBamView);
   setRunModeEntryPoint(nRunModeFindBamProblems, runFindBamProblems);
   setRunModeEntryPoint(nRunModeBam2Ace, runBam2Ace);
+  setRunModeEntryPoint(nRunModeSolexa2PhdBall, runSolexa2PhdBall);
+  setRunModeEntryPoint(nRunModeSam2Trindle, runSam2Trindle);
+  setRunModeEntryPoint(nRunModeAddFlowcells, runAddFlowcells);
 }
 
 [[noreturn]] void endWithFatalError(const char* szMessage) {

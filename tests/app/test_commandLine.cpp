@@ -469,7 +469,9 @@ void PrintTo(const runModeCase& c, std::ostream* os) { *os << aszWhatIsRunning[c
 // the shell, so it is told here.
 const std::set<int> aModesInstalledByTheProgram = {nRunModeSingleSignal, nRunModeChangeConsensus,
                                                    nRunModeFixConsensus, nRunModeLumrak,
-                                                   nRunModeFindBamProblems, nRunModeBam2Ace};
+                                                   nRunModeFindBamProblems, nRunModeBam2Ace,
+                                                   nRunModeSolexa2PhdBall, nRunModeSam2Trindle,
+                                                   nRunModeAddFlowcells};
 
 // -bamview chooses the BAM view, alone or beside -lumrak: the view starts by
 // opening the BAM file, which here does not exist.
