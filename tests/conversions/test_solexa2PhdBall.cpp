@@ -263,3 +263,25 @@ TEST(Solexa2PhdBall, ContinuesTheSeriesOfEarlierRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Solexa2PhdBall, LongLinesAreReadWhole) {
+  solexaTree tree;
+  // a read of 3,000 bases, named in a file of files by a path of 1,200 characters
+  std::string soRelative;
+  for (int n = 0; n < 6; ++n) {
+    soRelative += std::string(200, 'd') + "/";
+    mkdir((tree.soRoot_ + "/solexa_dir/" + soRelative).c_str(), 0700);
+  }
+  const std::string soBases(3000, 'A');
+  tree.writeFile("solexa_dir/" + soRelative + "long.fq", "@long\n" + soBases + "\n+\n" + std::string(3000, '5') + "\n");
+  const sorvelRun r = tree.convert(soRelative + "long.fq\n");
+  ASSERT_EQ(r.nStatus, 0) << r.soErr;
+  const std::string so = tree.ball(1);
+  size_t nBases = 0;
+  for (size_t n = so.find("a 20\n"); n != std::string::npos; n = so.find("a 20\n", n + 1)) ++nBases;
+  EXPECT_EQ(nBases, 3000u);
+}
+
+}  // namespace
