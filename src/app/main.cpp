@@ -70,6 +70,7 @@ void installRunModes() {
   setRunModeEntryPoint(nRunModeSolexa2PhdBall, runSolexa2PhdBall);
   setRunModeEntryPoint(nRunModeSam2Trindle, runSam2Trindle);
   setRunModeEntryPoint(nRunModeAddFlowcells, runAddFlowcells);
+  setRunModeEntryPoint(nRunModeSff2PhdBall, runSff2PhdBall);
 }
 
 [[noreturn]] void endWithFatalError(const char* szMessage) {

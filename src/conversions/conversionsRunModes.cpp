@@ -3,6 +3,7 @@
 #include "commandLine.h"
 #include "nextOmbryPipeline.h"
 #include "sam2Trindle.h"
+#include "sff2PhdBall.h"
 #include "solexa2PhdBall.h"
 
 void runSolexa2PhdBall(const commandLineOptions& options) {
@@ -22,4 +23,10 @@ void runAddFlowcells(const commandLineOptions& options) {
   nextOmbryPipeline mode(options.soValue(eOptControlFile).c_str(), "");
   FileName filInput(options.soValue(eOptAddFlowcells).c_str());
   mode.addFlowcells(filInput);
+}
+
+void runSff2PhdBall(const commandLineOptions& options) {
+  sff2PhdBall mode(options.soValue(eOptSff2PhdBall).c_str(), options.soValue(eOptPhdBall).c_str(),
+                   options.bGiven(eOptFof), options.soValue(eOptFof).c_str());
+  mode.doIt();
 }

@@ -10,5 +10,6 @@ class commandLineOptions;
 void runSolexa2PhdBall(const commandLineOptions& options);
 void runSam2Trindle(const commandLineOptions& options);
 void runAddFlowcells(const commandLineOptions& options);
+void runSff2PhdBall(const commandLineOptions& options);
 
 #endif

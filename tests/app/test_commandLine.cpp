@@ -471,7 +471,7 @@ const std::set<int> aModesInstalledByTheProgram = {nRunModeSingleSignal, nRunMod
                                                    nRunModeFixConsensus, nRunModeLumrak,
                                                    nRunModeFindBamProblems, nRunModeBam2Ace,
                                                    nRunModeSolexa2PhdBall, nRunModeSam2Trindle,
-                                                   nRunModeAddFlowcells};
+                                                   nRunModeAddFlowcells, nRunModeSff2PhdBall};
 
 // -bamview chooses the BAM view, alone or beside -lumrak: the view starts by
 // opening the BAM file, which here does not exist.
