@@ -25,7 +25,7 @@ simulate() {
   dir=$2
   if [ ! -f "$dir/solexa_dir/r1.fq" ]; then
     mkdir -p "$dir/solexa_dir" "$dir/edit_dir" "$dir/phdball_dir"
-    art_illumina -ss HS25 -i ref.fa -p -l 100 -c "$pairs" -m 300 -s 20 -rs 3 -sam -o "$dir/solexa_dir/r" \
+    art_illumina -ss HS25 -i ref.fa -p -l 100 -c "$pairs" -m 300 -s 20 -rs 3 -sam -na -o "$dir/solexa_dir/r" \
       >/dev/null
   fi
 }
@@ -54,7 +54,20 @@ for dir in small large; do
     -solexa2PhdBall files.fof -phdBallFOF balls.fof)
 done
 rm -f large/phdball_dir/*
-sam=large/solexa_dir/r.sam
+# art_illumina's SAM has a few records whose CIGAR does not match their
+# bases; both programs refuse those, so they are left out first
+sam=large/clean.sam
+if [ ! -f "$sam" ]; then
+  python3 -c '
+import re, sys
+for line in open(sys.argv[1]):
+    if not line.startswith("@"):
+        f = line.split("\t")
+        n = sum(int(l) for l, op in re.findall(r"(\d+)([MIS=X])", f[5]))
+        if f[5] != "*" and n != len(f[9]):
+            continue
+    sys.stdout.write(line)' large/solexa_dir/r.sam >"$sam"
+fi
 records=$(grep -vc '^@' "$sam")
 rm -f large/phdball_dir/sam.ball
 measure "-sam2Trindle ($records records)" "$records" env HOME="$work" "$sorvel" -sam2Trindle -samFile "$sam" \

@@ -21,6 +21,21 @@ RWCString soCouldNotOpenFile(const RWCString& soFile, const char* szSourceFile, 
 // errors.
 RWCString soSourcePlace(const char* szSourceFile, int nSourceLine);
 
+// Appends the decimal text of a number (as "%ld" writes it), without the
+// cost of a formatted print: the converters write one or two numbers for
+// every base.
+inline void appendDecimal(std::string& s, long l) {
+  char sz[24];
+  char* p = sz + sizeof(sz);
+  unsigned long u = l < 0 ? 0UL - static_cast<unsigned long>(l) : static_cast<unsigned long>(l);
+  do {
+    *--p = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  if (l < 0) *--p = '-';
+  s.append(p, static_cast<size_t>(sz + sizeof(sz) - p));
+}
+
 // An input file, closed however the conversion ends.
 class conversionInput {
  public:

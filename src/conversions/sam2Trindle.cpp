@@ -66,11 +66,6 @@ bool bParseCigar(const RWCString& soCigar, std::vector<cigarOperation>& aOperati
   return true;
 }
 
-void appendInt(std::string& s, long l) {
-  char sz[24];
-  const int nLength = snprintf(sz, sizeof(sz), "%ld", l);
-  s.append(sz, static_cast<size_t>(nLength));
-}
 
 void appendText(std::string& s, const RWCString& so) { s.append(so.data(), static_cast<size_t>(so.length())); }
 
@@ -206,27 +201,27 @@ void sam2Trindle::appendAlignmentLines(std::string& sOut, const RWCString& soRea
   sOut += "ALIGNMENT 9999 9.99 9.99 9.99 ";
   appendText(sOut, soReadName);
   sOut += ' ';
-  appendInt(sOut, nAlignedStart);
+  appendDecimal(sOut, nAlignedStart);
   sOut += ' ';
-  appendInt(sOut, nAlignedEnd);
+  appendDecimal(sOut, nAlignedEnd);
   sOut += " (";
-  appendInt(sOut, nReadLength - nAlignedEnd);
+  appendDecimal(sOut, nReadLength - nAlignedEnd);
   sOut += ")";
   if (!bReverseStrand) {
     sOut += ' ';
     appendText(sOut, soReference);
     sOut += ' ';
-    appendInt(sOut, nPosition);
+    appendDecimal(sOut, nPosition);
     sOut += ' ';
-    appendInt(sOut, lLastReferenceBase);
+    appendDecimal(sOut, lLastReferenceBase);
     sOut += " (?)\n";
   } else {
     sOut += " C ";
     appendText(sOut, soReference);
     sOut += " (?) ";
-    appendInt(sOut, lLastReferenceBase);
+    appendDecimal(sOut, lLastReferenceBase);
     sOut += ' ';
-    appendInt(sOut, nPosition);
+    appendDecimal(sOut, nPosition);
     sOut += '\n';
   }
 
@@ -247,22 +242,22 @@ void sam2Trindle::appendAlignmentLines(std::string& sOut, const RWCString& soRea
         break;
       case 'I':
         sOut += "DISCREPANCY I-";
-        appendInt(sOut, op.nLength);
+        appendDecimal(sOut, op.nLength);
         sOut += ' ';
-        appendInt(sOut, lReadOffset + 1);
+        appendDecimal(sOut, lReadOffset + 1);
         sOut += " ?\?\?(\?\?) ";
-        appendInt(sOut, lCursor);
+        appendDecimal(sOut, lCursor);
         sOut += '\n';
         lReadOffset += op.nLength;
         break;
       case 'D':
       case 'N':  // a skipped stretch of the reference is placed as a deletion
         sOut += "DISCREPANCY D-";
-        appendInt(sOut, op.nLength);
+        appendDecimal(sOut, op.nLength);
         sOut += ' ';
-        appendInt(sOut, lReadOffset);
+        appendDecimal(sOut, lReadOffset);
         sOut += " ?\?\?(\?\?) ";
-        appendInt(sOut, lCursor + nDirection);
+        appendDecimal(sOut, lCursor + nDirection);
         sOut += '\n';
         lCursor += nDirection * static_cast<long>(op.nLength);
         break;
@@ -288,7 +283,7 @@ void sam2Trindle::appendPhdBallEntry(std::string& sOut, const RWCString& soReadN
   for (int n = 0; n < soBases.length(); ++n) {
     sOut += soBases[n];
     sOut += ' ';
-    appendInt(sOut, bNoQualities ? nQualityOfSamBasesWithoutQualities : static_cast<unsigned char>(soQualities[n]) - 33);
+    appendDecimal(sOut, bNoQualities ? nQualityOfSamBasesWithoutQualities : static_cast<unsigned char>(soQualities[n]) - 33);
     sOut += '\n';
   }
   sOut += "END_DNA\nEND_SEQUENCE\n\n";

@@ -26,11 +26,6 @@ const char szSource[] = "sff2PhdBall.cpp";
 
 sorvelParameters& params() { return *sorvelParameters::pGlobalSorvelParameters_; }
 
-void appendInt(std::string& s, long l) {
-  char sz[24];
-  const int nLength = snprintf(sz, sizeof(sz), "%ld", l);
-  s.append(sz, static_cast<size_t>(nLength));
-}
 
 // The whitespace-separated words of a line.
 void getWords(const RWCString& soLine, std::vector<RWCString>& aWords) {
@@ -490,14 +485,14 @@ void sff2PhdBall::writePhdBall(RWTPtrOrderedVector<basesAndQualitiesAndPeaks> aR
     s += "\nTIME: ";
     s += soTime.data();
     s += "\nCHEM: 454\nTRACE_ARRAY_MIN_INDEX: 0\nTRACE_ARRAY_MAX_INDEX: ";
-    appendInt(s, pSeqRead->nTraceArrayMaxIndex_);
+    appendDecimal(s, pSeqRead->nTraceArrayMaxIndex_);
     s += "\n\nEND_COMMENT\n\nBEGIN_DNA\n";
     for (int i = pSeqRead->n1ClipLeft_ - 1; i <= pSeqRead->n1ClipRight_ - 1; ++i) {
       s += static_cast<char>(tolower(static_cast<unsigned char>(pSeqRead->soBases_[i])));
       s += ' ';
-      appendInt(s, pSeqRead->aQualities_[i]);
+      appendDecimal(s, pSeqRead->aQualities_[i]);
       s += ' ';
-      appendInt(s, pSeqRead->nGetPointPos(i));
+      appendDecimal(s, pSeqRead->nGetPointPos(i));
       s += '\n';
     }
     s += "END_DNA\n\nEND_SEQUENCE\n\n";

@@ -67,11 +67,6 @@ int nNumberFromBase2(char c) {
   }
 }
 
-void appendInt(std::string& s, int n) {
-  char sz[16];
-  const int nLength = snprintf(sz, sizeof(sz), "%d", n);
-  s.append(sz, static_cast<size_t>(nLength));
-}
 
 // How many places of a bustard quality field are looked at for one score.
 const int nBigNumberCheckingForDesiredSpaceDigits = 500;
@@ -375,7 +370,7 @@ void solexa2PhdBall::processReadInFastq(FILE* pFile, const FileName& filName, bo
   for (int n = 0; n < nBases; ++n) {
     sEntry_ += static_cast<char>(tolower(static_cast<unsigned char>(pBases[n])));
     sEntry_ += ' ';
-    appendInt(sEntry_, nOmbryFromFastq[pQualities[n]]);
+    appendDecimal(sEntry_, nOmbryFromFastq[pQualities[n]]);
     sEntry_ += '\n';
   }
   sEntry_ += "END_DNA\nEND_SEQUENCE\n\n";
@@ -602,7 +597,7 @@ void solexa2PhdBall::convertBustardPair(FILE* pSeqFile, const FileName& filSeqFi
       }
       sEntry_ += soBases[nBase];
       sEntry_ += ' ';
-      appendInt(sEntry_, nQuality);
+      appendDecimal(sEntry_, nQuality);
       sEntry_ += '\n';
     }
     sEntry_ += "END_DNA\nEND_SEQUENCE\n\n";
