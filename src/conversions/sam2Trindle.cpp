@@ -279,12 +279,25 @@ void sam2Trindle::appendPhdBallEntry(std::string& sOut, const RWCString& soReadN
   sOut += "\nCHEM: ";
   appendText(sOut, soChemistry_);
   sOut += "\nEND_COMMENT\nBEGIN_DNA\n";
+  // "b q\n" for every base, from a table of the quality texts
+  static const std::vector<std::string> aQualityTexts = [] {
+    std::vector<std::string> a(256);
+    for (int n = 0; n < 256; ++n) {
+      a[static_cast<size_t>(n)] = " ";
+      appendDecimal(a[static_cast<size_t>(n)], n - 33);
+      a[static_cast<size_t>(n)] += '\n';
+    }
+    return a;
+  }();
+  const char* pBases = soBases.data();
+  const unsigned char* pQualities = reinterpret_cast<const unsigned char*>(soQualities.data());
   const bool bNoQualities = soQualities.isNull();
-  for (int n = 0; n < soBases.length(); ++n) {
-    sOut += soBases[n];
-    sOut += ' ';
-    appendDecimal(sOut, bNoQualities ? nQualityOfSamBasesWithoutQualities : static_cast<unsigned char>(soQualities[n]) - 33);
-    sOut += '\n';
+  const std::string& sDefault = aQualityTexts[static_cast<size_t>(nQualityOfSamBasesWithoutQualities + 33)];
+  const int nBases = soBases.length();
+  sOut.reserve(sOut.size() + static_cast<size_t>(nBases) * 5 + 40);
+  for (int n = 0; n < nBases; ++n) {
+    sOut += pBases[n];
+    sOut += bNoQualities ? sDefault : aQualityTexts[pQualities[n]];
   }
   sOut += "END_DNA\nEND_SEQUENCE\n\n";
 }
@@ -385,9 +398,9 @@ void sam2Trindle::doIt() {
       if (soQualities.length() != soBases.length())
         badLine("the sequence has " + RWCString(static_cast<long>(soBases.length())) + " bases but there are " +
                 RWCString(static_cast<long>(soQualities.length())) + " qualities");
+      const char* pQualities = soQualities.data();
       for (int n = 0; n < soQualities.length(); ++n)
-        if (soQualities[n] < '!' || soQualities[n] > '~')
-          badLine("a quality character is outside ! to ~");
+        if (pQualities[n] < '!' || pQualities[n] > '~') badLine("a quality character is outside ! to ~");
     }
     if (bReverse) {
       soBases = soComplementSO(soBases);
