@@ -4,18 +4,27 @@
 // without blanks for the bases), tab-separated.
 //
 //   sffDump <sff file>
+//   sffDump -count <sff file>    (only the numbers of reads and bases)
 #include <cstdio>
+#include <string>
 
 #include "readOneSffFile.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    fprintf(stderr, "usage: sffDump <sff file>\n");
+  const bool bCount = argc == 3 && std::string(argv[1]) == "-count";
+  if (argc != 2 && !bCount) {
+    fprintf(stderr, "usage: sffDump [-count] <sff file>\n");
     return 2;
   }
   RWTPtrOrderedVector<basesAndQualitiesAndPeaks> aReads(0, "aReads");
   vekValOrderedVectorOfRWCString aNoList(0, "aNoList");
-  readOneSffFile(argv[1], aReads, false, aNoList);
+  readOneSffFile(argv[argc - 1], aReads, false, aNoList);
+  if (bCount) {
+    long lBases = 0;
+    for (int n = 0; n < aReads.length(); ++n) lBases += aReads[n]->soBases_.length();
+    printf("%d reads, %ld bases\n", aReads.length(), lBases);
+    return 0;
+  }
   for (int n = 0; n < aReads.length(); ++n) {
     const basesAndQualitiesAndPeaks* p = aReads[n];
     printf("%s\t%d\t%d\t%d\t%s\t", p->soReadName_.data(), p->n1ClipLeft_, p->n1ClipRight_, p->nTraceArrayMaxIndex_,
