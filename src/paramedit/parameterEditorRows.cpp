@@ -211,12 +211,23 @@ int nFindRow(const std::string& sText, int nAfter) {
 }
 
 std::string sHelpText(const parameterRow& row) {
+  // the setting's block: its line and every line up to the next setting
+  // line, then an empty line and the legend of the marks
+  auto sLine = [](const char* sz) {
+    std::string s = sz;
+    if (s.empty() || s.back() != '\n') s += "\n";
+    return s;
+  };
   std::string sHelp;
   for (int i = 0; aszDefaultResources[i]; ++i) {
     if (sNameOfLine(aszDefaultResources[i]) != row.sFullName) continue;
-    sHelp = std::string(aszDefaultResources[i]) + "\n";
-    for (int j = i + 1; aszDefaultResources[j] && aszDefaultResources[j][0] == '!'; ++j)
-      sHelp += std::string(aszDefaultResources[j]) + "\n";
+    sHelp = sLine(aszDefaultResources[i]);
+    for (int j = i + 1; aszDefaultResources[j] && strncmp(aszDefaultResources[j], "sorvel.", 7) != 0; ++j)
+      sHelp += sLine(aszDefaultResources[j]);
+    sHelp += "\n(YES) = freely customize to your own site\n"
+             "(OK)  = don't change unless you have a specific need and know what you\n"
+             "         are doing\n"
+             "(NO)  = don't change this!\n";
     break;
   }
   return sHelp;

@@ -10,6 +10,7 @@
 #include "defaultResources.h"
 #include "exitSorvel.h"
 #include "guiBamView.h"
+#include "guiEditResources.h"
 #include "guiEditorMain.h"
 #include "installEditing.h"
 #include "pelorunMode.h"
@@ -41,6 +42,13 @@ void runPhdBall2Fasta(const commandLineOptions& options) {
                           FileName(options.soValue(eOptFasta).c_str()),
                           FileName(options.soValue(eOptFastq).c_str()));
   converter.doIt();
+}
+
+void runEditSorvelrc(const commandLineOptions&) {
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  pCP->bUsingGraphicalInterface_ = true;
+  pCP->bInteractive_ = true;
+  runEditSorvelrcStandalone();
 }
 
 void runAutoPCRAmplifyMode(const commandLineOptions& options) {
@@ -83,7 +91,7 @@ const dispatchRow aDispatchOrder[] = {
     {eOptPhdBall2Fasta, nRunModePhdBall2Fasta, runPhdBall2Fasta},
     {eOptTestReadPhdBall, nRunModeTestReadPhdBall, runTestReadPhdBall},
     {eOptSff2PhdBall, nRunModeSff2PhdBall, runSff2PhdBall},
-    {eOptEditSorvelrc, nRunModeEditSorvelrc, nullptr},
+    {eOptEditSorvelrc, nRunModeEditSorvelrc, runEditSorvelrc},
     {eOptChangeConsensus, nRunModeChangeConsensus, runChangeConsensus},
     {eOptSnpGenome, nRunModeSnpGenome, nullptr},
     {eOptDiffChromosomes, nRunModeDiffChromosomes, nullptr},
