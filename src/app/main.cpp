@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "addReadsModes.h"
 #include "bam2Ace.h"
 #include "baseTables.h"
 #include "bvFindProblems.h"
@@ -66,6 +67,7 @@ void installRunModes() {
   setRunModeEntryPoint(nRunModeLumrak, runBamView);
   setRunModeEntryPoint(nRunModeFindBamProblems, runFindBamProblems);
   setRunModeEntryPoint(nRunModeBam2Ace, runBam2Ace);
+  installAddReadsRunModes();
 }
 
 [[noreturn]] void endWithFatalError(const char* szMessage) {

@@ -1,0 +1,17 @@
+#ifndef ADDREADSMODES_H
+#define ADDREADSMODES_H
+
+// The entry points of the batch add-reads modes, for the run-mode dispatch.
+
+class commandLineOptions;
+
+void runAddReads(const commandLineOptions& options);
+void runAddNewReads(const commandLineOptions& options);
+void runAddNewReadsFromPhdBall(const commandLineOptions& options);
+void runSelectRegions(const commandLineOptions& options);
+void runTagSNPs(const commandLineOptions& options);
+
+// Installs the five entry points in the dispatch table.
+void installAddReadsRunModes();
+
+#endif
