@@ -379,7 +379,13 @@ void addNewReads::insertPadsInOneNewReadAndSetReadBases(trindleInfoForRead* pRec
       const int q = pIndel->nUnpaddedReadPos_, m = pIndel->nMultiplicity_;
       if (pIndel->bIsDeletion()) {
         if (q == r - 1) {
-          const int nFrom = padded(c - 1) + 1, nTo = padded(c + m) - 1;
+          // the deleted bases and the pad columns among and around them, from
+          // the read's next column (an insertion right before the deletion
+          // has already filled the columns before the deleted bases)
+          const int nFrom = pRead->nAlignStart_ + pRead->length(), nTo = padded(c + m) - 1;
+          if (nFrom < padded(c - 1) + 1 || nFrom > padded(c))
+            throwPlacementError(pRecord, "the deletion after read base " + RWCString(long(q)) +
+                                             " does not follow consensus base " + RWCString(long(c - 1)));
           appendPads(nTo - nFrom + 1, ucLastQuality(), bPeaks && r > 1 ? pC->nGetPointPos(r - 1) : 0);
           c += m;
           ++nIndel;

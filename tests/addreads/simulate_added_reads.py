@@ -15,6 +15,8 @@ inserts and deletes short runs, and writes into OUTDIR:
                     naming reads.ball (for -addReads)
   readsList         one read name per line (for -addNewReadsFromPhdBall)
   truth             per read: name contig strand start end subs ins dels
+With --adjacent-indels every read also has an inserted base right before a
+deleted one (the two discrepancies then name the same read position).
 With --phd-files each read also gets DIR/<read>.phd.1 (DIR is OUTDIR/phd_dir
 unless --phd-dir names another) and readNames.fof lists the phd files.
 Positions are 1-based unpadded consensus positions; start <= end whatever
@@ -49,7 +51,7 @@ def read_contigs(ace):
     return contigs
 
 
-def make_read(rng, ref, length, indels):
+def make_read(rng, ref, length, indels, adjacent=False):
     """Columns (read base or '-', ref base or '-', ref position or None) of
     one read cut from ref, in the contig's direction."""
     start = rng.randint(1, len(ref) - length + 1)
@@ -58,8 +60,18 @@ def make_read(rng, ref, length, indels):
     p = start
     end = start + length - 1
     last_edit = -100
+    middle = start + length // 2
     while p <= end:
         c = ref[p - 1]
+        if adjacent and p == middle:
+            # inserted bases right before deleted ones: both at one read position
+            cols.append((rng.choice("acgt"), "-", None))
+            cols.append(("-", ref[p - 1], p))
+            ins += 1
+            dels += 1
+            p += 1
+            last_edit = p
+            continue
         near_end = p - start < 12 or end - p < 12
         r = rng.random()
         if not near_end and p - last_edit > 6 and indels and r < 0.012:
@@ -130,6 +142,7 @@ def main():
     ap.add_argument("--strands", default="both")
     ap.add_argument("--length", default="120:260")
     ap.add_argument("--no-indels", action="store_true")
+    ap.add_argument("--adjacent-indels", action="store_true")
     ap.add_argument("--phd-files", action="store_true")
     ap.add_argument("--phd-dir")
     ap.add_argument("--prefix", default="new")
@@ -161,7 +174,7 @@ def main():
                 break
             x -= len(ref)
         length = rng.randint(lo, min(hi, len(ref) - 5))
-        start, end, cols, subs, ins, dels = make_read(rng, ref, length, not args.no_indels)
+        start, end, cols, subs, ins, dels = make_read(rng, ref, length, not args.no_indels, args.adjacent_indels)
         fwd = "".join(c[0] for c in cols if c[0] != "-")
         if args.strands == "both":
             rev = rng.random() < 0.5
