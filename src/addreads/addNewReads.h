@@ -139,6 +139,10 @@ class addNewReads {
   void parseAndSelectAlignments();
   void parseAndSelectAlignmentsFromOneFile(const RWCString& soAlignmentFile);
 
+  // Deletes every alignment record with its indels (the reads stay where
+  // they are), so that a new set of alignments starts afresh.
+  void clearAlignmentRecords();
+
   // the number of reads being added to each contig, reserved in its read
   // list when the first of them is put in
   std::map<Contig*, int> aReadsBeingAdded_;

@@ -79,6 +79,12 @@ addNewReads::~addNewReads() {
   aContigIntervals_.clearAndDestroy();
 }
 
+void addNewReads::clearAlignmentRecords() {
+  aTrindleInfoForReads_.clearAndDestroy();
+  aRecordByReadName_.clear();
+  nFirstRecordWithoutBases_ = 0;
+}
+
 Assembly* addNewReads::pGetAssembly() const {
   Assembly* pAssembly = Assembly::pGetCurrentAssembly();
   if (!pAssembly) throw ProgramLogicError("the add-reads engine needs an open assembly");

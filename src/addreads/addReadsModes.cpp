@@ -1,5 +1,6 @@
 #include "addReadsModes.h"
 
+#include "addNewReads2.h"
 #include "addNewReadsWithExistingAlignments.h"
 #include "commandLine.h"
 #include "runModeDispatch.h"
@@ -13,4 +14,14 @@ void runAddReads(const commandLineOptions& options) {
   mode.doIt();
 }
 
-void installAddReadsRunModes() { setRunModeEntryPoint(nRunModeAddReads, runAddReads); }
+void runAddNewReadsFromPhdBall(const commandLineOptions& options) {
+  addNewReads2 mode(FileName(options.soValue(eOptAce).c_str()), FileName(options.soValue(eOptNewAceFileName).c_str()),
+                    FileName(options.soValue(eOptReadsList).c_str()), FileName(options.soValue(eOptPhdBall).c_str()),
+                    FileName(options.soValue(eOptPhdBallFOF).c_str()));
+  mode.doIt();
+}
+
+void installAddReadsRunModes() {
+  setRunModeEntryPoint(nRunModeAddReads, runAddReads);
+  setRunModeEntryPoint(nRunModeAddNewReadsFromPhdBall, runAddNewReadsFromPhdBall);
+}

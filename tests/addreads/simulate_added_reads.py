@@ -74,14 +74,14 @@ def make_read(rng, ref, length, indels, adjacent=False):
             continue
         near_end = p - start < 12 or end - p < 12
         r = rng.random()
-        if not near_end and p - last_edit > 6 and indels and r < 0.012:
+        if not near_end and p - last_edit > 6 and indels and r < 0.006:
             k = rng.randint(1, 3)
             for _ in range(k):
                 cols.append((rng.choice("acgt"), "-", None))
             ins += k
             last_edit = p
             continue
-        if not near_end and p - last_edit > 6 and indels and r < 0.024 and end - p > 15:
+        if not near_end and p - last_edit > 6 and indels and r < 0.012 and end - p > 15:
             k = rng.randint(1, 3)
             for j in range(k):
                 cols.append(("-", ref[p - 1 + j], p + j))
