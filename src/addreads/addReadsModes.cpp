@@ -1,6 +1,7 @@
 #include "addReadsModes.h"
 
 #include "addNewReads2.h"
+#include "addNewReadsAutomated.h"
 #include "addNewReadsWithExistingAlignments.h"
 #include "commandLine.h"
 #include "runModeDispatch.h"
@@ -21,7 +22,14 @@ void runAddNewReadsFromPhdBall(const commandLineOptions& options) {
   mode.doIt();
 }
 
+void runAddNewReads(const commandLineOptions& options) {
+  addNewReadsAutomated mode(FileName(options.soValue(eOptAce).c_str()), FileName(options.soValue(eOptAddNewReads).c_str()),
+                            FileName(options.soValue(eOptNewAceFileName).c_str()));
+  mode.doIt();
+}
+
 void installAddReadsRunModes() {
+  setRunModeEntryPoint(nRunModeAddNewReads, runAddNewReads);
   setRunModeEntryPoint(nRunModeAddReads, runAddReads);
   setRunModeEntryPoint(nRunModeAddNewReadsFromPhdBall, runAddNewReadsFromPhdBall);
 }
