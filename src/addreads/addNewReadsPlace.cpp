@@ -290,7 +290,7 @@ void addNewReads::insertPadsInNewReadsAndSetReadBases() {
     if (pRead->length() > pContig->nLongestReadInLeftEndList_) pContig->nLongestReadInLeftEndList_ = pRead->length();
     pContig->setChanged();
   }
-  pGetAssembly()->setReadsSortedByReadNameOutOfDate();
+  if (Assembly* pAssembly = Assembly::pGetCurrentAssembly()) pAssembly->setReadsSortedByReadNameOutOfDate();
 }
 
 void addNewReads::insertPadsInOneNewReadAndSetReadBases(trindleInfoForRead* pRecord) {
