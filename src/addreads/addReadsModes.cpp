@@ -1,5 +1,6 @@
 #include "addReadsModes.h"
 
+#include "addNewReads.h"
 #include "addNewReads2.h"
 #include "addNewReadsAutomated.h"
 #include "addNewReadsWithExistingAlignments.h"
@@ -28,7 +29,14 @@ void runAddNewReads(const commandLineOptions& options) {
   mode.doIt();
 }
 
+void runSelectRegions(const commandLineOptions& options) {
+  addNewReads engine(FileName(options.soValue(eOptAce).c_str()), FileName(options.soValue(eOptSelectRegions).c_str()),
+                     FileName(options.soValue(eOptAlignments).c_str()));
+  engine.doItSelectRegions();
+}
+
 void installAddReadsRunModes() {
+  setRunModeEntryPoint(nRunModeSelectRegions, runSelectRegions);
   setRunModeEntryPoint(nRunModeAddNewReads, runAddNewReads);
   setRunModeEntryPoint(nRunModeAddReads, runAddReads);
   setRunModeEntryPoint(nRunModeAddNewReadsFromPhdBall, runAddNewReadsFromPhdBall);
