@@ -4,6 +4,7 @@
 #include "addNewReads2.h"
 #include "addNewReadsAutomated.h"
 #include "addNewReadsWithExistingAlignments.h"
+#include "tagSNPs.h"
 #include "commandLine.h"
 #include "runModeDispatch.h"
 #include "runModes.h"
@@ -35,7 +36,14 @@ void runSelectRegions(const commandLineOptions& options) {
   engine.doItSelectRegions();
 }
 
+void runTagSNPs(const commandLineOptions& options) {
+  tagSNPs mode(FileName(options.soValue(eOptAce).c_str()), FileName(options.soValue(eOptNewAceFileName).c_str()),
+               FileName(options.soValue(eOptTagSNPs).c_str()));
+  mode.doIt();
+}
+
 void installAddReadsRunModes() {
+  setRunModeEntryPoint(nRunModeTagSNPs, runTagSNPs);
   setRunModeEntryPoint(nRunModeSelectRegions, runSelectRegions);
   setRunModeEntryPoint(nRunModeAddNewReads, runAddNewReads);
   setRunModeEntryPoint(nRunModeAddReads, runAddReads);

@@ -9,8 +9,8 @@
 
 FILE* pAddReadsOutput() {
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
-  if (pCP && pCP->pOutput_) return pCP->pOutput_;
   if (pCP && pCP->pLog_) return pCP->pLog_;
+  if (pCP && pCP->pOutput_) return pCP->pOutput_;
   return stderr;
 }
 

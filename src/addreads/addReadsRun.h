@@ -8,8 +8,9 @@
 #include "filename.h"
 #include "rwcstring.h"
 
-// The run's output stream: the log when one is open, else what the run-mode
-// start-up chose, else standard error.
+// The run's output stream: the log (or standard output, which the batch
+// start-up makes it) when there is one, else what the run-mode start-up
+// chose, else standard error.
 FILE* pAddReadsOutput();
 // Writes the text to the run's output stream and flushes it.
 void writeToRunOutput(const RWCString& soText);
