@@ -196,7 +196,9 @@ void addNewReads::recalculateConsensusQualityValues() {
       std::cerr << "now recalculating consensus qualities for interval " << soAddCommas(i - nFirst).data() << " out of "
                 << soAddCommas(nCount).data() << std::endl;
     contigInterval* p = aContigIntervals_[i];
-    if (p->bInUse_) p->pContig_->recalculateConsensusQualitiesAndChange(p->nConsPosLeft_, p->nConsPosRight_);
+    // a read may reach past the consensus: only consensus columns are recalculated
+    const int nLeft = std::max(p->nConsPosLeft_, 1), nRight = std::min(p->nConsPosRight_, p->pContig_->length());
+    if (p->bInUse_ && nLeft <= nRight) p->pContig_->recalculateConsensusQualitiesAndChange(nLeft, nRight);
   }
   std::cerr << "done" << std::endl;
 }

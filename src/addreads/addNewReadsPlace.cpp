@@ -72,6 +72,40 @@ void throwPlacementError(const trindleInfoForRead* pRecord, const RWCString& soT
                        " (its alignment and discrepancy lines do not agree)");
 }
 
+// An alignment whose numbers cannot belong together is refused before it
+// changes anything: its read positions lie on the read, its consensus span
+// is the read span less the inserted and plus the deleted bases, and it
+// lies within a read's length of the contig.
+void checkAlignmentAgreesWithItsRead(const trindleInfoForRead* pRecord) {
+  const LocatedFragment* pRead = pRecord->pLocFrag_;
+  if (!pRead->pSeqOmbryCalledBases_) return;
+  const long long N = pRead->pSeqOmbryCalledBases_->length();
+  if (pRecord->nUnpaddedReadStart_ < 1 || pRecord->nUnpaddedReadEnd_ > N ||
+      pRecord->nUnpaddedReadStart_ > pRecord->nUnpaddedReadEnd_)
+    throwPlacementError(pRecord, "the alignment covers read bases " + RWCString(long(pRecord->nUnpaddedReadStart_)) +
+                                     " to " + RWCString(long(pRecord->nUnpaddedReadEnd_)) + " but the read has " +
+                                     RWCString(long(N)) + " bases");
+  long long llInserted = 0, llDeleted = 0;
+  for (int i = 0; i < pRecord->nGetNumberOfIndels(); ++i) {
+    const trindleIndel* p = pRecord->pGetIndel(i);
+    (p->bIsInsertion() ? llInserted : llDeleted) += p->nMultiplicity_;
+  }
+  const long long llReadSpan = (long long)pRecord->nUnpaddedReadEnd_ - pRecord->nUnpaddedReadStart_ + 1;
+  const long long llContigSpan = (long long)pRecord->nUnpaddedContigEnd_ - pRecord->nUnpaddedContigStart_ + 1;
+  if (llContigSpan != llReadSpan - llInserted + llDeleted)
+    throwPlacementError(pRecord, "its " + RWCString(long(llReadSpan)) + " aligned read bases with " +
+                                     RWCString(long(llInserted)) + " inserted and " + RWCString(long(llDeleted)) +
+                                     " deleted cannot span consensus bases " +
+                                     RWCString(long(pRecord->nUnpaddedContigStart_)) + " to " +
+                                     RWCString(long(pRecord->nUnpaddedContigEnd_)));
+  Contig* pContig = pRead->pContig_;
+  const long long U = pContig->nGetUnpaddedSeqLength();
+  if (pRecord->nUnpaddedContigStart_ < 1 - N || pRecord->nUnpaddedContigEnd_ > U + N)
+    throwPlacementError(pRecord, "consensus bases " + RWCString(long(pRecord->nUnpaddedContigStart_)) + " to " +
+                                     RWCString(long(pRecord->nUnpaddedContigEnd_)) + " lie beyond the contig's " +
+                                     RWCString(long(U)) + " bases");
+}
+
 }  // namespace
 
 // ---- the new reads' bases ----
@@ -144,6 +178,7 @@ void addNewReads::insertPadsInOneContig(Contig* pContig) {
   for (int n = 0; n < aTrindleInfoForReads_.length(); ++n) {
     const trindleInfoForRead* pRecord = aTrindleInfoForReads_[n];
     if (pRecord->bIgnoreThisAlignment_ || pRecord->pLocFrag_->pContig_ != pContig) continue;
+    checkAlignmentAgreesWithItsRead(pRecord);
     for (int i = 0; i < pRecord->nGetNumberOfIndels(); ++i) {
       const trindleIndel* pIndel = pRecord->pGetIndel(i);
       if (!pIndel->bIsInsertion()) continue;
@@ -299,9 +334,7 @@ void addNewReads::insertPadsInOneNewReadAndSetReadBases(trindleInfoForRead* pRec
   if (!pRead->bPHDRead_ || !pC)
     throw InputDataError(pRead->soName_ + " found in alignments but not found in phdball so bases/qualities unknown");
   const int N = pC->length();
-  if (pRecord->nUnpaddedReadEnd_ > N)
-    throwPlacementError(pRecord, "the alignment reaches read base " + RWCString(long(pRecord->nUnpaddedReadEnd_)) +
-                                     " but the read has " + RWCString(long(N)) + " bases");
+  checkAlignmentAgreesWithItsRead(pRecord);
   Contig* pContig = pRead->pContig_;
   pContig->makePaddedFromUnpaddedCurrent();
   const paddedFromUnpadded* pPadded = pContig->pPaddedFromUnpadded_;
