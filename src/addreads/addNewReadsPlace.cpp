@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "addNewReads.h"
@@ -310,6 +311,7 @@ void addNewReads::insertPadsInOneContig(Contig* pContig) {
 
 void addNewReads::insertPadsInNewReadsAndSetReadBases() {
   std::cout << "Inserting pads in reads and setting read bases..." << std::endl;
+  std::set<Contig*> aChanged;
   for (int n = 0; n < aTrindleInfoForReads_.length(); ++n) {
     trindleInfoForRead* pRecord = aTrindleInfoForReads_[n];
     if (pRecord->bIgnoreThisAlignment_) continue;
@@ -323,8 +325,11 @@ void addNewReads::insertPadsInNewReadsAndSetReadBases() {
     }
     pContig->addLocatedFragment(pRead);
     if (pRead->length() > pContig->nLongestReadInLeftEndList_) pContig->nLongestReadInLeftEndList_ = pRead->length();
-    pContig->setChanged();
+    aChanged.insert(pContig);
   }
+  // once per contig, after its last new read (marking a contig changed
+  // drops its position table, which each new read uses)
+  for (Contig* pContig : aChanged) pContig->setChanged();
   if (Assembly* pAssembly = Assembly::pGetCurrentAssembly()) pAssembly->setReadsSortedByReadNameOutOfDate();
 }
 
