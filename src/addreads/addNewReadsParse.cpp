@@ -285,12 +285,12 @@ void addNewReads::parseAlignmentHeaderLine(trindleInfoForRead*& pRecord) {
   size_t i = 0;
   if (!aWords.empty() && aWords[0] == "SPLICED") {
     if (aWords.size() < 2 || aWords[1] != "ALIGNMENT")
-      throwFailedAssertion(szSource, __LINE__, "soFirstWord == \"ALIGNMENT\"");
+      throwFormatError(__LINE__, "the line begins with SPLICED but not with SPLICED ALIGNMENT");
     i = 2;
   } else if (!aWords.empty() && aWords[0] == "ALIGNMENT") {
     i = 1;
   } else {
-    throwFailedAssertion(szSource, __LINE__, "soFirstWord == \"ALIGNMENT\" || soFirstWord == \"SPLICED\"");
+    throwFormatError(__LINE__, "the line's first word is not ALIGNMENT");
   }
   auto word = [&](size_t n) { return n < aWords.size() ? aWords[n] : RWCString(); };
   const RWCString soScore = word(i);
@@ -415,7 +415,7 @@ void addNewReads::parseAlignmentHeaderLine(trindleInfoForRead*& pRecord) {
 }
 
 void addNewReads::parseOneDiscrepancyForOneAlignment(trindleInfoForRead* pRecord) {
-  if (!pRecord) throwFailedAssertion(szSource, __LINE__, "pTrindleInfoForRead");
+  if (!pRecord) throwFormatError(__LINE__, "a DISCREPANCY line comes before any ALIGNMENT line");
   const std::vector<RWCString> aWords = aSplitAtBlanks(soLine_);
   int nReadPos = 0, nContigPos = 0;
   if (aWords.size() < 5 || aWords[0] != "DISCREPANCY" || nAToIWithError(aWords[2].data(), nReadPos) != 1 ||
@@ -426,12 +426,12 @@ void addNewReads::parseOneDiscrepancyForOneAlignment(trindleInfoForRead* pRecord
   soType[0] = (char)toupper((unsigned char)soType[0]);
   if (soType[0] == 'S') return;
   if (soType[0] != 'D' && soType[0] != 'I')
-    throwFailedAssertion(szSource, __LINE__, "soType[0] == 'D' || soType[0] == 'I'");
+    throwFormatError(__LINE__, "the discrepancy type " + soType + " is none of S, D and I");
   int nMultiplicity = 1;
   if (soType.length() > 1) {
     char szRest[2];
     if (soType[1] != '-' || sscanf(soType.data() + 2, "%d%1s", &nMultiplicity, szRest) != 1)
-      throwFailedAssertion(szSource, __LINE__, "sscanf( szType, \"D-%d\", &nMultiplicity ) == 1");
+      throwFormatError(__LINE__, "the discrepancy type " + soType + " is not of the form D-<count> or I-<count>");
   }
   if (nMultiplicity < 1) throwFormatError(__LINE__, "the discrepancy type " + soType + " has no bases");
   pRecord->appendIndel(new trindleIndel(soType, nReadPos, nContigPos, nMultiplicity));

@@ -308,12 +308,12 @@ void addNewReads::parseOneDiscrepancyForOneAlignmentSelectRegions(const RWCStrin
   if (soType.length() > 63) throwFormatError(__LINE__, "the discrepancy type " + soType + " is too long");
   if (soType == "S") return;
   if (soType[0] != 'D' && soType[0] != 'I')
-    throwFailedAssertion(szSource, __LINE__, "soType[0] == 'D' || soType[0] == 'I'");
+    throwFormatError(__LINE__, "the discrepancy type " + soType + " is none of S, D and I");
   int nMultiplicity = 1;
   if (soType.length() > 1) {
     char szRest[2];
     if (soType[1] != '-' || sscanf(soType.data() + 2, "%d%1s", &nMultiplicity, szRest) != 1)
-      throwFailedAssertion(szSource, __LINE__, "sscanf( szType, \"D-%d\", &nMultiplicity ) == 1");
+      throwFormatError(__LINE__, "the discrepancy type " + soType + " is not of the form D-<count> or I-<count>");
   }
   if (nMultiplicity < 1) throwFormatError(__LINE__, "the discrepancy type " + soType + " has no bases");
   pRecord->appendIndel(new trindleIndel(soType, nReadPos, nSubjectPos - pRegion->nStart_ + 1, nMultiplicity));
