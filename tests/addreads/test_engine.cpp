@@ -206,3 +206,64 @@ TEST(AddReadsEngine, AnIgnoredAlignmentAddsNoColumnsAndIsNotPlaced) {
 }
 
 }  // namespace
+
+namespace {
+
+// A record of a read already placed over the padded columns nLeft..nRight.
+void addPlacedRecord(addNewReads& engine, Contig* pContig, const char* szName, int nLeft, int nRight,
+                     std::vector<std::unique_ptr<LocatedFragment>>& aOwned) {
+  auto* p = new LocatedFragment(RWCString(szName), false, pContig, nLeft);
+  RWCString so(std::string(size_t(nRight - nLeft + 1), 'a').c_str());
+  p->setSequence(so);
+  p->nAlignClipStart_ = p->nQualityClipStart_ = nLeft;
+  p->nAlignClipEnd_ = p->nQualityClipEnd_ = nRight;
+  aOwned.emplace_back(p);
+  engine.aTrindleInfoForReads_.append(new trindleInfoForRead(p, 1, nRight - nLeft + 1, nLeft, nRight, false));
+}
+
+}  // namespace
+
+TEST(AddReadsEngine, OverlappingStretchesOfOneContigAreRecalculatedOnceInNameOrder) {
+  setComplementBaseTable();
+  std::unique_ptr<Contig> p9(new Contig((char*)"Contig9", 1, 1, false, nullptr));
+  std::unique_ptr<Contig> p10(new Contig((char*)"Contig10", 1, 1, false, nullptr));
+  for (Contig* p : {p9.get(), p10.get()}) {
+    RWCString so(std::string(600, 'c').c_str());
+    p->setSequence(so);
+    p->setUnpaddedPositionsArray();
+  }
+  std::vector<std::unique_ptr<LocatedFragment>> aReads;
+  addNewReads engine(addNewReads::nExistingAlignments, FileName());
+  addPlacedRecord(engine, p9.get(), "a", 401, 500, aReads);
+  addPlacedRecord(engine, p10.get(), "b", 1, 50, aReads);
+  addPlacedRecord(engine, p9.get(), "c", 10, 200, aReads);
+  addPlacedRecord(engine, p9.get(), "d", 150, 400, aReads);
+  engine.recalculateConsensusQualityValues();
+  std::vector<std::string> aInUse;
+  for (int n = 0; n < engine.aContigIntervals_.length(); ++n) {
+    const contigInterval* p = engine.aContigIntervals_[n];
+    if (p->bInUse_)
+      aInUse.push_back(std::string(p->pContig_->soName_.data()) + " " + std::to_string(p->nConsPosLeft_) + "-" +
+                       std::to_string(p->nConsPosRight_));
+  }
+  // string order puts Contig10 first; touching stretches stay apart
+  EXPECT_EQ(aInUse, (std::vector<std::string>{"Contig10 1-50", "Contig9 10-400", "Contig9 401-500"}));
+}
+
+TEST(AddReadsEngine, TheReportNamesTheReadsThatCouldNotBeEntered) {
+  engineFixture f("acgtacgtacgtacgtacgt");
+  f.engine.aTryingToAddTheseReads_.append("x2");
+  f.engine.aTryingToAddTheseReads_.append("x1");
+  RWCString soNone;
+  f.engine.tellUserAllAboutIt2(soNone);
+  EXPECT_EQ(std::string(soNone.data()), "No reads could be entered at all:\n    x1\n    x2\n\n");
+  f.pAddNewRead("x1", "acgtacgtac", "acgtacgtac", 3);
+  f.place();
+  RWCString soSome;
+  f.engine.tellUserAllAboutIt2(soSome);
+  EXPECT_EQ(std::string(soSome.data()),
+            "The following 1 reads could not be entered:\nx2\n\nThe following 1  read(s) were added:\n"
+            "                                        start      end\n"
+            "                                          pos      pos\n\n\n"
+            "x1                   Contig1                3       12\n");
+}
