@@ -1,5 +1,6 @@
 #include "addReadsModes.h"
 
+#include "addAlignedSequence.h"
 #include "addNewReads.h"
 #include "addNewReads2.h"
 #include "addNewReadsAutomated.h"
@@ -42,7 +43,15 @@ void runTagSNPs(const commandLineOptions& options) {
   mode.doIt();
 }
 
+void runAddAlignedSequence(const commandLineOptions& options) {
+  addAlignedSequence mode(FileName(options.soValue(eOptAce).c_str()), FileName(options.soValue(eOptNewAceFileName).c_str()),
+                          RWCString(options.soValue(eOptAddAlignedSequence).c_str()),
+                          RWCString(options.soValue(eOptPhdWithWRItem).c_str()));
+  mode.doIt();
+}
+
 void installAddReadsRunModes() {
+  setRunModeEntryPoint(nRunModeAddAlignedSequence, runAddAlignedSequence);
   setRunModeEntryPoint(nRunModeTagSNPs, runTagSNPs);
   setRunModeEntryPoint(nRunModeSelectRegions, runSelectRegions);
   setRunModeEntryPoint(nRunModeAddNewReads, runAddNewReads);

@@ -10,8 +10,9 @@ void runAddNewReads(const commandLineOptions& options);
 void runAddNewReadsFromPhdBall(const commandLineOptions& options);
 void runSelectRegions(const commandLineOptions& options);
 void runTagSNPs(const commandLineOptions& options);
+void runAddAlignedSequence(const commandLineOptions& options);
 
-// Installs the five entry points in the dispatch table.
+// Installs the six entry points in the dispatch table.
 void installAddReadsRunModes();
 
 #endif
