@@ -2,6 +2,7 @@
 
 #include "addAlignedSequence.h"
 #include "addNewReads.h"
+#include "autoEdit.h"
 #include "addNewReads2.h"
 #include "addNewReadsAutomated.h"
 #include "addNewReadsWithExistingAlignments.h"
@@ -50,7 +51,13 @@ void runAddAlignedSequence(const commandLineOptions& options) {
   mode.doIt();
 }
 
+void runAutoEdit(const commandLineOptions& options) {
+  autoEdit mode(FileName(options.soValue(eOptAce).c_str()), FileName(options.soValue(eOptNewAceFileName).c_str()));
+  mode.doIt();
+}
+
 void installAddReadsRunModes() {
+  setRunModeEntryPoint(nRunModeAutoEdit, runAutoEdit);
   setRunModeEntryPoint(nRunModeAddAlignedSequence, runAddAlignedSequence);
   setRunModeEntryPoint(nRunModeTagSNPs, runTagSNPs);
   setRunModeEntryPoint(nRunModeSelectRegions, runSelectRegions);

@@ -11,8 +11,9 @@ void runAddNewReadsFromPhdBall(const commandLineOptions& options);
 void runSelectRegions(const commandLineOptions& options);
 void runTagSNPs(const commandLineOptions& options);
 void runAddAlignedSequence(const commandLineOptions& options);
+void runAutoEdit(const commandLineOptions& options);
 
-// Installs the six entry points in the dispatch table.
+// Installs the seven entry points in the dispatch table.
 void installAddReadsRunModes();
 
 #endif

@@ -55,6 +55,13 @@ void takeReadsOut(const RWTPtrOrderedVector<LocatedFragment>& aReads) {
 
 void setRemoveReadsForTagSNPs(removeReadsWithoutDialogFunction pfn) { pfnRemoveReads = pfn; }
 
+void removeReadsWithoutDialog(const RWTPtrOrderedVector<LocatedFragment>& aReads) {
+  if (pfnRemoveReads)
+    pfnRemoveReads(aReads);
+  else
+    takeReadsOut(aReads);
+}
+
 tagSNPs::tagSNPs(const FileName& filAceFile, const FileName& filNewAceFile, const FileName& filFofOfSNPReads)
     : filAceFile_(filAceFile), filNewAceFile_(filNewAceFile), filFofOfSNPReads_(filFofOfSNPReads) {}
 
@@ -152,10 +159,7 @@ void tagSNPs::removeAllNewReads() {
   RWTPtrOrderedVector<LocatedFragment> aReads(size_t(pAddNewReads_->aTrindleInfoForReads_.length()), "aSNPReads");
   for (int n = 0; n < pAddNewReads_->aTrindleInfoForReads_.length(); ++n)
     aReads.append(pAddNewReads_->aTrindleInfoForReads_[n]->pLocFrag_);
-  if (pfnRemoveReads)
-    pfnRemoveReads(aReads);
-  else
-    takeReadsOut(aReads);
+  removeReadsWithoutDialog(aReads);
 }
 
 void tagSNPs::saveAssembly() {

@@ -38,5 +38,7 @@ class tagSNPs {
 // simply taken out of their contigs and deleted.
 typedef void (*removeReadsWithoutDialogFunction)(const RWTPtrOrderedVector<LocatedFragment>& aReads);
 void setRemoveReadsForTagSNPs(removeReadsWithoutDialogFunction pfn);
+// The removal, through the installed operation when there is one.
+void removeReadsWithoutDialog(const RWTPtrOrderedVector<LocatedFragment>& aReads);
 
 #endif
