@@ -8,8 +8,6 @@
 #include "addNewReadsWithExistingAlignments.h"
 #include "tagSNPs.h"
 #include "commandLine.h"
-#include "runModeDispatch.h"
-#include "runModes.h"
 
 void runAddReads(const commandLineOptions& options) {
   addNewReadsWithExistingAlignments mode(FileName(options.soValue(eOptAce).c_str()),
@@ -56,12 +54,3 @@ void runAutoEdit(const commandLineOptions& options) {
   mode.doIt();
 }
 
-void installAddReadsRunModes() {
-  setRunModeEntryPoint(nRunModeAutoEdit, runAutoEdit);
-  setRunModeEntryPoint(nRunModeAddAlignedSequence, runAddAlignedSequence);
-  setRunModeEntryPoint(nRunModeTagSNPs, runTagSNPs);
-  setRunModeEntryPoint(nRunModeSelectRegions, runSelectRegions);
-  setRunModeEntryPoint(nRunModeAddNewReads, runAddNewReads);
-  setRunModeEntryPoint(nRunModeAddReads, runAddReads);
-  setRunModeEntryPoint(nRunModeAddNewReadsFromPhdBall, runAddNewReadsFromPhdBall);
-}

@@ -1,7 +1,9 @@
 #ifndef ADDREADSMODES_H
 #define ADDREADSMODES_H
 
-// The entry points of the batch add-reads modes, for the run-mode dispatch.
+// The entry points of the batch add-reads modes (and of -autoEdit, which
+// takes reads out again through the remove-reads operation), for the
+// run-mode dispatch.
 
 class commandLineOptions;
 
@@ -12,8 +14,5 @@ void runSelectRegions(const commandLineOptions& options);
 void runTagSNPs(const commandLineOptions& options);
 void runAddAlignedSequence(const commandLineOptions& options);
 void runAutoEdit(const commandLineOptions& options);
-
-// Installs the seven entry points in the dispatch table.
-void installAddReadsRunModes();
 
 #endif
