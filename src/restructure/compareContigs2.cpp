@@ -688,5 +688,6 @@ void compareContigs::joinContigs2(bool bWithWindow) {
     pContigWinOfNewContig_ = pSorVel->pScrollExistingContigWinOrMakeNewContigWin(pNewContig_, P);
     pSorVel->disallowUndos();
   }
+  recordTestEvent("compareContigs joined into " + soNewName);
   if (pGuiCompareContigs_) pGuiCompareContigs_->popupMessage(soDone, false);
 }

@@ -21,6 +21,7 @@
 #include "guiUtilities.h"
 #include "popupMessages.h"
 #include "seqMatch.h"
+#include "sorvel.h"
 #include "vek_exception.h"
 
 namespace {
@@ -76,6 +77,14 @@ listWindowWidgets makeListWindow(const char* szShellName, Widget widParent, cons
   XtAddCallback(w.widList, XmNdefaultActionCallback, pfnShow, pClient);
   XtManageChild(w.widList);
   return w;
+}
+
+// where the tests click, and how many lines the list shows
+void recordListWindow(const char* szPrefix, Widget widShell, Widget widShow, Widget widList) {
+  if (!getenv("SORVEL_TEST_EVENTS")) return;
+  waitUntilDialogIsVisible(widShell);
+  recordWidgetPlace(szPrefix, "ShowAlignment", widShow);
+  recordWidgetPlace(szPrefix, "list", widList);
 }
 
 void setListLines(Widget widList, const std::vector<RWCString>& aLines) {
@@ -226,13 +235,14 @@ void guiChoiceOfSeqMatches2::createWindow() {
   widScrolledList_ = w.widList;
   loadWindowWithSeqMatches();
   XtPopup(widPopupShell_, XtGrabNone);
-  recordWidgetPlace("seqMatches2", "shell", widPopupShell_);
+  recordListWindow("seqMatches2", widPopupShell_, widShowAlignmentButton_, widScrolledList_);
 }
 
 void guiChoiceOfSeqMatches2::loadWindowWithSeqMatches() {
   std::vector<RWCString> aLines;
   for (int n = 0; n < pSeqMatches_->length(); ++n) aLines.push_back(soLineOfSeqMatch2((*pSeqMatches_)[n]));
   setListLines(widScrolledList_, aLines);
+  recordTestEvent("seqMatches2 lines " + RWCString(long(aLines.size())));
 }
 
 void guiChoiceOfSeqMatches2::raiseWindow() {
@@ -276,7 +286,7 @@ void guiChoiceOfSeqMatches::createWindow() {
   XtVaSetValues(widPopupShell_, XmNx, x, XmNy, y + nHeight, nullptr);
   XtAddCallback(widPopupShell_, XmNdestroyCallback, cbShellDestroyed, static_cast<XtPointer>(this));
   XtPopup(widPopupShell_, XtGrabNone);
-  recordWidgetPlace("clickedSeqMatches", "shell", widPopupShell_);
+  recordListWindow("clickedSeqMatches", widPopupShell_, widShowAlignmentButton_, widScrolledList_);
 }
 
 void guiChoiceOfSeqMatches::loadWindowWithClickedSeqMatches() {
@@ -284,6 +294,7 @@ void guiChoiceOfSeqMatches::loadWindowWithClickedSeqMatches() {
   for (int n = 0; n < pAssemblyView_->aClickedSeqMatches_.length(); ++n)
     aLines.push_back(soLineOfClickedSeqMatch(pAssemblyView_->aClickedSeqMatches_[n]));
   setListLines(widScrolledList_, aLines);
+  recordTestEvent("clickedSeqMatches lines " + RWCString(long(aLines.size())));
 }
 
 void guiChoiceOfSeqMatches::raiseWindow() {

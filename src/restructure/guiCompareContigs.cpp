@@ -12,6 +12,7 @@
 #include <Xm/ToggleB.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "colorDefaults.h"
@@ -23,6 +24,7 @@
 #include "guiQuestions.h"
 #include "guiUtilities.h"
 #include "popupMessages.h"
+#include "sorvel.h"
 #include "sorvelParameters.h"
 #include "vek_exception.h"
 
@@ -254,7 +256,13 @@ guiCompareContigs::guiCompareContigs(compareContigs* pCompareContigs) : pCompare
   pGuiColorTextCursor_ = new GuiColorText(pColours ? pColours->soColorMode_editCursorForeground_ : RWCString("White"),
                                           pColours ? pColours->soColorMode_editCursorBackground_ : RWCString("Red"));
   XtPopup(widShell_, XtGrabNone);
-  recordWidgetPlace("compareContigs", "shell", widShell_);
+  // where the tests click
+  if (getenv("SORVEL_TEST_EVENTS")) {
+    waitUntilDialogIsVisible(widShell_);
+    recordWidgetPlace("compareContigs", "Align", widAlignButton_);
+    recordWidgetPlace("compareContigs", "JoinContigs", widJoinButton_);
+    recordWidgetPlace("compareContigs", "Dismiss", widDismissButton_);
+  }
 }
 
 guiCompareContigs::~guiCompareContigs() {
@@ -509,6 +517,7 @@ void guiCompareContigs::raiseWindow() {
 void guiCompareContigs::setDiscrepancyFields(const RWCString& soCount, const RWCString& soRate) {
   setTextValue(widNumberOfDiscrepancies_, soCount.data());
   setTextValue(widDiscrepancyRate_, soRate.data());
+  recordTestEvent("compareContigs discrepancies " + soCount + " rate " + soRate);
 }
 
 void guiCompareContigs::makeAlignButtonInsensitive() { setSensitive(widAlignButton_, false); }

@@ -102,8 +102,4 @@ class guiCompareContigs : public compareContigsWindowLayer {
   std::unique_ptr<PleaseWait> pPleaseWait_;
 };
 
-// Makes guiCompareContigs the window layer of every comparison made from
-// now on, and the list window of -displayMatches.
-void installCompareContigsWindows();
-
 #endif
