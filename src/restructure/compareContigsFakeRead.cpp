@@ -81,6 +81,7 @@ void compareContigs::createFakeRead() {
   // the phd file comes first: a read that cannot be written does not join
   pRead->writePHD(FileName(soName + ".phd.1"));
   pFakeRead_ = pRead.release();
+  recordTestEvent("compareContigs fake read " + soName);
   pNewContig_->addLocatedFragment(pFakeRead_);
   if (pContigWinOfNewContig_) pContigWinOfNewContig_->horizontalScrollBarMoved(nConsPosAlignedRegionStart_);
   const RWCString soMessage =
@@ -90,7 +91,7 @@ void compareContigs::createFakeRead() {
   if (pGuiCompareContigs_)
     pGuiCompareContigs_->popupMessage(soMessage, false);
   else
-    popupErrorMessageNoFormat(soMessage);
+    popupInfoMessage(nullptr, "%s", soMessage.data());
   pAssembly->setNumberOfReadsInAssemblyAccurate();
   pAssembly->bChanged_ = true;
 }

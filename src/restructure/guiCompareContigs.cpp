@@ -262,6 +262,7 @@ guiCompareContigs::guiCompareContigs(compareContigs* pCompareContigs) : pCompare
     recordWidgetPlace("compareContigs", "Align", widAlignButton_);
     recordWidgetPlace("compareContigs", "JoinContigs", widJoinButton_);
     recordWidgetPlace("compareContigs", "Dismiss", widDismissButton_);
+    recordWidgetPlace("compareContigs", "FakeRead", widFakeReadButton_);
   }
 }
 

@@ -5,7 +5,9 @@
 // - in the assembly view, a click on the match's arc opens the list of
 //   clicked matches; "Show Alignment" opens the Compare Contigs window with
 //   the match aligned, and "Join Contigs" makes one contig of the two (the
-//   journal and the window's state are read back; screenshots kept);
+//   journal and the window's state are read back; screenshots kept); the
+//   joining read is named past the assembly's own reads and its phd file is
+//   written;
 // - -displayMatches with a file of potential joins opens the "Sequence
 //   Matches" list with one line per match.
 #include <filesystem>
@@ -67,6 +69,10 @@ TEST_F(Joins, ClickedMatchOpensCompareContigsWhichAlignsAndJoins) {
   ASSERT_EQ(nRun("cd " + soEditDir_ + " && SORVEL_HOME= " + SEQUENCE_MATCH_SCRIPT + " \"$PWD/" + szAce +
                  "\" -minmatch 30 -minscore 60"),
             0);
+  // a read of the assembly already has the first joining read's name
+  ASSERT_EQ(nRun("cd " + soEditDir_ + " && sed -i 's/template000001\\.b1/JoiningRead_1.a1/g' " + szAce +
+                 " ../phdball_dir/phd.ball.1 && mkdir -p ../phd_dir"),
+            0);
   editorRun r(soEditDir_, {"-ace", szAce}, szSettings);
   ASSERT_TRUE(r.bWaitForEvent("assemblyView first match arc point at ", 60000)) << r.soEventsText();
   ASSERT_TRUE(r.bWaitForEvent("assemblyView drawing area at ")) << r.soEventsText();
@@ -107,6 +113,15 @@ TEST_F(Joins, ClickedMatchOpensCompareContigsWhichAlignsAndJoins) {
   const std::string soJournal = soReadFile(soEditDir_ + "/" + szAce + ".wrk");
   EXPECT_TRUE(std::regex_search(soJournal, std::regex("! joining contigs Contig1 and Contig6 "))) << soJournal;
   EXPECT_NE(soJournal.find("! aligned with pinned positions at "), std::string::npos) << soJournal;
+
+  // the joining read: the first name free both on disk and in the assembly
+  // the new contig's aligned reads window opened over the comparison
+  nRun("timeout 10 xdotool search --onlyvisible --name '^info$' windowunmap --sync 2>/dev/null");
+  nRun("timeout 10 xdotool search --onlyvisible --name '^Compare Contigs$' windowraise 2>/dev/null; sleep 0.5");
+  clickMiddleOf(soEvents, "compareContigs FakeRead");
+  ASSERT_TRUE(r.bWaitForEvent("compareContigs fake read JoiningRead_2.a1", 30000)) << r.soEventsText();
+  EXPECT_TRUE(std::filesystem::exists(soTop_ + "/p/phd_dir/JoiningRead_2.a1.phd.1"));
+  EXPECT_FALSE(std::filesystem::exists(soTop_ + "/p/phd_dir/JoiningRead_1.a1.phd.1"));
 }
 
 TEST_F(Joins, DisplayMatchesOpensTheListOfPotentialJoins) {
