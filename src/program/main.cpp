@@ -15,10 +15,13 @@
 #include "guiDisplayDigest.h"
 #include "guiEditorMain.h"
 #include "guiNavigation.h"
+#include "compareContigsList.h"
+#include "guiRestructure.h"
 #include "installEditing.h"
 #include "osCheck.h"
 #include "runModeDispatch.h"
 #include "runModes.h"
+#include "sorvel.h"
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
 #include "startupHooks.h"
@@ -101,6 +104,9 @@ int mainBody(int argc, char** argv) {
 
   installTraceFileHooks();
   installEditor();
+  installCompareContigsWindows();
+  // a join changes the main window's list of contigs
+  pfnUpdateContigListOnMainWindow = [] { SorVel::pGlobalSorVel_->updateContigListOnMainSorvelWindow(); };
   installRunModes();
   try {
     dispatchRunMode(*pOptions);

@@ -4,12 +4,14 @@
 
 #include "bam2Ace.h"
 #include "bvFindProblems.h"
+#include "compareContigsList.h"
 #include "complementContigs.h"
 #include "defaultResources.h"
 #include "exitSorvel.h"
 #include "guiBamView.h"
 #include "guiEditorMain.h"
 #include "installEditing.h"
+#include "makeJoins.h"
 #include "phdBall2Fasta.h"
 #include "printSingleSignal.h"
 #include "sorvelParameters.h"
@@ -42,6 +44,13 @@ void runPhdBall2Fasta(const commandLineOptions& options) {
 void runComplementContigs(const commandLineOptions& options) {
   complementContigs mode(options.soValue(eOptAce).c_str(), options.soValue(eOptComplementContigs).c_str(),
                          options.soValue(eOptNewAceFileName).c_str());
+  mode.doIt();
+}
+
+void runMakeJoins(const commandLineOptions& options) {
+  installRestructureHooks();
+  makeJoins mode(options.soValue(eOptAce).c_str(), options.soValue(eOptMakeJoins).c_str(),
+                 options.soValue(eOptNewAceFileName).c_str());
   mode.doIt();
 }
 
@@ -84,7 +93,7 @@ const dispatchRow aDispatchOrder[] = {
     {eOptMiscProgram, nRunModeMiscProgram, runMiscProgram},
     {eOptTarvex2Ace, nRunModeTarvex2Ace, nullptr},
     {eOptExportScaffolds, nRunModeExportScaffolds, nullptr},
-    {eOptMakeJoins, nRunModeMakeJoins, nullptr},
+    {eOptMakeJoins, nRunModeMakeJoins, runMakeJoins},
     {eOptComplementContigs, nRunModeComplementContigs, runComplementContigs},
     {eOptShallowerDepth, nRunModeShallowerDepth, nullptr},
     {eOptBam2Ace, nRunModeBam2Ace, runBam2Ace},

@@ -144,8 +144,16 @@ void displayMatches::readFile() {
     if (bComplemented) std::swap(nPos2a, nPos2b);
     const unsigned char ucEnd1 = aTokens[5] == "left" ? 1 : 2;
     const unsigned char ucEnd2 = aTokens[9] == "left" ? 1 : 2;
-    std::unique_ptr<seqMatch> pMatch(new seqMatch(pContig1, pContig2, nStart1, nPos2a, nEnd1, nPos2b, bComplemented,
-                                                  fSimilarity, ucEnd1, ucEnd2));
+    // positions that no match of this orientation can have are the file's
+    // fault, not the program's
+    std::unique_ptr<seqMatch> pMatch;
+    try {
+      pMatch.reset(new seqMatch(pContig1, pContig2, nStart1, nPos2a, nEnd1, nPos2b, bComplemented, fSimilarity,
+                                ucEnd1, ucEnd2));
+    } catch (ProgramLogicError&) {
+      throw InputDataError(soLine + " has positions in " + aTokens[8] + " that run the wrong way for a match marked " +
+                           cCorU + soSourceEnding(__LINE__));
+    }
     pMatch->nScore_ = nScore;
     pMatch->soComment_ = aTokens[1];
     aMatches_.append(pMatch.release());

@@ -218,6 +218,8 @@ TEST_F(makeJoinsMode, badMatchFilesEndTheRunWithoutSaving) {
        "but instead only the first 10 tokens parsed successfully"},
       {{"ALIGNMENT do 300 100 Contig9 right 1 20 Contig3 left 1 20 U"}, "couldn't find any contig with name Contig9"},
       {{"ALIGNMENT do 300 100 Contig1 right 1 20 Contig3 left 1 20 X"}, "but C or U was X"},
+      // a complemented match pairs its first position with the higher one
+      {{"ALIGNMENT do 300 100 Contig1 right 1 20 Contig3 left 20 1 C"}, "that run the wrong way for a match marked C"},
       {{"ALIGNMENT do many 100 Contig1 right 1 20 Contig3 left 1 20 U"},
        "but instead only the first 1 tokens parsed successfully"},
       // a name longer than any buffer is read whole and not found
