@@ -12,6 +12,7 @@
 #include "guiEditorMain.h"
 #include "installEditing.h"
 #include "makeJoins.h"
+#include "pelorunMode.h"
 #include "phdBall2Fasta.h"
 #include "printSingleSignal.h"
 #include "sorvelParameters.h"
@@ -65,7 +66,7 @@ struct dispatchRow {
 // run mode and where it lives; it is also the one list of the run modes
 // this build cannot run: those with no entry point.
 const dispatchRow aDispatchOrder[] = {
-    {eOptPelorun, nRunModePelorun, nullptr},
+    {eOptPelorun, nRunModePelorun, runPelorun},
     {eOptAddNewReads, nRunModeAddNewReads, nullptr},
     {eOptAutoPCRAmplify, nRunModeAutoPCRAmplify, nullptr},
     {eOptAutoEdit, nRunModeAutoEdit, nullptr},

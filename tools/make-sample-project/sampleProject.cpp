@@ -4,6 +4,7 @@
 #include "scfWriter.h"
 
 #include <algorithm>
+#include <map>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -216,6 +217,8 @@ private:
     std::vector<std::string> scaffoldGenomes_;
     std::vector<ContigPlacement> placements_;
     std::vector<std::vector<ReadLayout>> plannedReads_;
+    // the true insert of each mate-pair template, for templates.txt
+    std::vector<std::pair<std::string, long long>> pairInserts_;
     const ContigPlacement* placement_ = nullptr;  // of the contig being written
 
     // Current contig.
@@ -485,6 +488,7 @@ void ProjectWriter::planMatePairs()
         forward.reversePrimer = false;
         reverse.reversePrimer = true;
         forward.library = reverse.library = lib.name;
+        pairInserts_.emplace_back(forward.templateName, insert);
         plannedReads_[static_cast<std::size_t>(cf)].push_back(forward);
         plannedReads_[static_cast<std::size_t>(cr)].push_back(reverse);
     }
@@ -599,6 +603,28 @@ void ProjectWriter::writeMateFiles()
     }
     libraries.close();
     layout.close();
+
+    // templates.txt: every template with its library ("-" for none), the
+    // true insert size of a mate pair ("-" for a read of its own or a
+    // planted inconsistent pair) and each read with its contig and strand
+    // ("+" uncomplemented in the contig, "-" complemented)
+    std::map<std::string, std::string> lines;
+    std::map<std::string, long long> inserts(pairInserts_.begin(), pairInserts_.end());
+    for (std::size_t c = 0; c < plannedReads_.size(); ++c)
+        for (const ReadLayout& r : plannedReads_[c]) {
+            std::string& line = lines[r.templateName];
+            if (line.empty()) {
+                auto it = inserts.find(r.templateName);
+                line = r.templateName + " " + (r.library.empty() ? "-" : r.library) + " " +
+                       (it == inserts.end() ? "-" : std::to_string(it->second));
+            }
+            line += " " + r.name + ":Contig" + std::to_string(c + 1) + ":" + (r.complemented ? "-" : "+");
+        }
+    OutputFile templates;
+    templates.open(dir + "templates.txt");
+    for (const auto& entry : lines)
+        templates.write(entry.second + "\n");
+    templates.close();
 }
 
 void ProjectWriter::writeContig(long long contigNumber, long long readCount)
