@@ -13,7 +13,6 @@
 #include "experiment.h"
 #include "modelParameters.h"
 #include "pelorunAssembly.h"
-#include "pelorunFinishingHooks.h"
 #include "pelorunModelRead.h"
 #include "pelorunPrimerServices.h"
 #include "primerType.h"

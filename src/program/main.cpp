@@ -17,6 +17,7 @@
 #include "guiNavigation.h"
 #include "compareContigsList.h"
 #include "guiRestructure.h"
+#include "guiPrimerWindows.h"
 #include "installEditing.h"
 #include "osCheck.h"
 #include "runModeDispatch.h"
@@ -61,6 +62,7 @@ void installRunModes() {
   installNavigation();
   installBamView();
   installRestrictionDigest();
+  installPrimerWindows();
 }
 
 [[noreturn]] void endWithFatalError(const char* szMessage) {

@@ -482,8 +482,20 @@ void ProjectWriter::planMatePairs()
         ReadLayout reverse = scaffoldRead(true, at + insert - 1);
         long long cf = intoContig(scaffold, forward);
         long long cr = intoContig(scaffold, reverse);
-        if (cf < 0 || cr < 0)
+        if (cf < 0 && cr < 0)
             continue;
+        if (cf < 0 || cr < 0) {
+            // one read would lie in a gap: keep the other one, or neither
+            if (!options_.keepOrphans)
+                continue;
+            ReadLayout& kept = cf < 0 ? reverse : forward;
+            kept.templateName = templateNameFor(nextTemplate_++);
+            kept.reversePrimer = cf < 0;
+            kept.library = lib.name;
+            pairInserts_.emplace_back(kept.templateName, insert);
+            plannedReads_[static_cast<std::size_t>(cf < 0 ? cr : cf)].push_back(kept);
+            continue;
+        }
         forward.templateName = reverse.templateName = templateNameFor(nextTemplate_++);
         forward.reversePrimer = false;
         reverse.reversePrimer = true;
