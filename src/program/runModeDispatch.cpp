@@ -4,6 +4,7 @@
 
 #include "autoPCRAmplify.h"
 #include "bam2Ace.h"
+#include "conversionsRunModes.h"
 #include "bvFindProblems.h"
 #include "compareContigsList.h"
 #include "complementContigs.h"
@@ -86,16 +87,16 @@ const dispatchRow aDispatchOrder[] = {
     {eOptRemoveContigs, nRunModeRemoveContigs, nullptr},
     {eOptRemoveReads, nRunModeRemoveReads, nullptr},
     {eOptPrintDefaultResources, nRunModePrintDefaultResources, runPrintDefaultResources},
-    {eOptSolexa2PhdBall, nRunModeSolexa2PhdBall, nullptr},
+    {eOptSolexa2PhdBall, nRunModeSolexa2PhdBall, runSolexa2PhdBall},
     {eOptSelectRegions, nRunModeSelectRegions, nullptr},
     {eOptPhdBall2Fasta, nRunModePhdBall2Fasta, runPhdBall2Fasta},
     {eOptTestReadPhdBall, nRunModeTestReadPhdBall, runTestReadPhdBall},
-    {eOptSff2PhdBall, nRunModeSff2PhdBall, nullptr},
+    {eOptSff2PhdBall, nRunModeSff2PhdBall, runSff2PhdBall},
     {eOptEditSorvelrc, nRunModeEditSorvelrc, nullptr},
     {eOptChangeConsensus, nRunModeChangeConsensus, runChangeConsensus},
     {eOptSnpGenome, nRunModeSnpGenome, nullptr},
     {eOptDiffChromosomes, nRunModeDiffChromosomes, nullptr},
-    {eOptAddFlowcells, nRunModeAddFlowcells, nullptr},
+    {eOptAddFlowcells, nRunModeAddFlowcells, runAddFlowcells},
     {eOptFixContigEnds, nRunModeFixContigEnds, nullptr},
     {eOptGeneClassifications, nRunModeGeneClassifications, nullptr},
     {eOptTarvex2PhdBall, nRunModeTarvex2PhdBall, nullptr},
@@ -110,7 +111,7 @@ const dispatchRow aDispatchOrder[] = {
     {eOptFixConsensus, nRunModeFixConsensus, runFixConsensus},
     {eOptCompareTarvex, nRunModeCompareTarvex, nullptr},
     {eOptAddNewReadsFromPhdBall, nRunModeAddNewReadsFromPhdBall, nullptr},
-    {eOptSam2Trindle, nRunModeSam2Trindle, nullptr},
+    {eOptSam2Trindle, nRunModeSam2Trindle, runSam2Trindle},
     {eOptRewriteReference, nRunModeRewriteReference, nullptr},
     {eOptFindBamProblems, nRunModeFindBamProblems, runFindBamProblems},
 };
