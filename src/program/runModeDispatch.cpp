@@ -7,12 +7,14 @@
 #include "bam2Ace.h"
 #include "conversionsRunModes.h"
 #include "bvFindProblems.h"
+#include "compareContigsList.h"
 #include "complementContigs.h"
 #include "defaultResources.h"
 #include "exitSorvel.h"
 #include "guiBamView.h"
 #include "guiEditorMain.h"
 #include "installEditing.h"
+#include "makeJoins.h"
 #include "pelorunMode.h"
 #include "phdBall2Fasta.h"
 #include "printPelorunMiscInfo.h"
@@ -56,6 +58,13 @@ void runComplementContigs(const commandLineOptions& options) {
   mode.doIt();
 }
 
+void runMakeJoins(const commandLineOptions& options) {
+  installRestructureHooks();
+  makeJoins mode(options.soValue(eOptAce).c_str(), options.soValue(eOptMakeJoins).c_str(),
+                 options.soValue(eOptNewAceFileName).c_str());
+  mode.doIt();
+}
+
 struct dispatchRow {
   int nOptionRow;           // the mark tested
   int nRunMode;             // the run mode it stands for
@@ -95,7 +104,7 @@ const dispatchRow aDispatchOrder[] = {
     {eOptMiscProgram, nRunModeMiscProgram, runMiscProgram},
     {eOptTarvex2Ace, nRunModeTarvex2Ace, nullptr},
     {eOptExportScaffolds, nRunModeExportScaffolds, nullptr},
-    {eOptMakeJoins, nRunModeMakeJoins, nullptr},
+    {eOptMakeJoins, nRunModeMakeJoins, runMakeJoins},
     {eOptComplementContigs, nRunModeComplementContigs, runComplementContigs},
     {eOptShallowerDepth, nRunModeShallowerDepth, nullptr},
     {eOptBam2Ace, nRunModeBam2Ace, runBam2Ace},
