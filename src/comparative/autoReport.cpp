@@ -15,6 +15,7 @@
 #include "sorvel.h"
 #include "modelParameters.h"
 #include "sorvelParameters.h"
+#include "singlets.h"
 #include "speciesMasks.h"
 #include "strandComparisons.h"
 #include "vek_exception.h"
@@ -42,7 +43,7 @@ void autoReport::deleteSpeciesArrays() {
 }
 
 void autoReport::parseSpecies() {
-  aArrayOfSpecies_.resize(0);
+  while (aArrayOfSpecies_.length() > 0) aArrayOfSpecies_.removeLast();
   const sorvelParameters* pCP = pModelParameters();
   RWCTokenizer tokens(pCP->soAutoReportSpecies_);
   for (;;) {
@@ -96,8 +97,20 @@ void autoReport::doIt() {
   std::cerr << "see " << pCP->soLogFileName_.data() << std::endl;
 }
 
+namespace {
+autoReport* pRunningReport = nullptr;
+}
+
+autoReport* autoReport::pGetRunningReport() {
+  if (SorVel::pGlobalSorVel_ && SorVel::pGlobalSorVel_->pAutoReport_) return SorVel::pGlobalSorVel_->pAutoReport_;
+  return pRunningReport;
+}
+
 void autoReport::runSections(Assembly* pAssembly) {
   pAssembly_ = pAssembly;
+  pRunningReport = this;
+  forgetGoodReadLists();
+  forgetSinglets();
   int nRows = 0;
   const autoReportSection* pTable = pGetSectionTable(nRows);
   for (int n = 0; n < nRows; ++n)

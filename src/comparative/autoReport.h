@@ -132,6 +132,10 @@ class autoReport {
   void printPotentialJoins();
   void calculateGenotypes();
 
+  // The report whose sections are running (for the analyses that are given
+  // no report object).
+  static autoReport* pGetRunningReport();
+
   // The assembly the sections work on.
   Assembly* pGetAssembly() const { return pAssembly_; }
 

@@ -50,6 +50,8 @@ const goodReadList& getGoodReadList(const RWCString& soFileName) {
   return mapGoodReadLists().emplace(soFileName.data(), std::move(list)).first->second;
 }
 
+void forgetGoodReadLists() { mapGoodReadLists().clear(); }
+
 FILE* pReportOut() { return pModelParameters()->pOutput_; }
 
 const char* szLastingName(const RWCString& soName) {

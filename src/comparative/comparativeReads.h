@@ -65,6 +65,8 @@ class goodReadList {
 // quadratic in contigs). A file that cannot be opened is an input error
 // "could not open " and the name.
 const goodReadList& getGoodReadList(const RWCString& soFileName);
+// Forgets the lists read so far (a new run of the sections reads them again).
+void forgetGoodReadLists();
 
 // A container name that lives as long as the process (containers keep only
 // the pointer to their name).

@@ -21,17 +21,21 @@
 #include "singlets.h"
 #include "singletInfo.h"
 #include "soGetErrno.h"
-#include "sorvel.h"
+#include "modelServices.h"
 #include "vek_exception.h"
 
 void getAllSinglets(RWTValOrderedVector<FileName>& aPhdFiles, RWTValOrderedVector<RWCString>& aReadNames) {
-  const RWCString soDir = SorVel::pGlobalSorVel_->soPhdDir_;
+  getAllSingletsOf(Assembly::pGetCurrentAssembly(), aPhdFiles, aReadNames);
+}
+
+void getAllSingletsOf(Assembly* pAssembly, RWTValOrderedVector<FileName>& aPhdFiles,
+                      RWTValOrderedVector<RWCString>& aReadNames) {
+  const RWCString soDir = soModelPhdDirectory();
   DIR* pDir = opendir(soDir.data());
   if (!pDir)
     throw InputDataError("could not open file " + soDir + " due to error " + soGetErrno() +
                          "\nError from file readAlignmentChecks.cpp line " + RWCString((long)__LINE__));
   RWCRegexp rePhd("\\.phd\\.[0-9]+$");
-  Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
   while (const dirent* pEntry = readdir(pDir)) {
     const RWCString soEntry(pEntry->d_name);
     if (!soEntry.bContains(rePhd)) continue;
@@ -59,6 +63,7 @@ struct singletsOfRun {
   std::vector<FileName> aFiles;
   bool bFound = false;
   bool bLengths = false;
+  Assembly* pAssembly = nullptr;
 };
 
 singletsOfRun& theSinglets() {
@@ -66,12 +71,14 @@ singletsOfRun& theSinglets() {
   return s;
 }
 
-const std::vector<singletLength>& aSingletsOfRun(bool bWithLengths) {
+const std::vector<singletLength>& aSingletsOfRun(Assembly* pAssembly, bool bWithLengths) {
   singletsOfRun& s = theSinglets();
   if (!s.bFound) {
+    s = singletsOfRun();
+    s.pAssembly = pAssembly;
     RWTValOrderedVector<FileName> aFiles(0, "aSingletPhdFiles");
     RWTValOrderedVector<RWCString> aNames(0, "aSingletReadNames");
-    getAllSinglets(aFiles, aNames);
+    getAllSingletsOf(pAssembly, aFiles, aNames);
     for (int n = 0; n < aNames.length(); ++n) {
       s.aSinglets.push_back({aNames[n], -1});
       s.aFiles.push_back(aFiles[n]);
@@ -79,7 +86,7 @@ const std::vector<singletLength>& aSingletsOfRun(bool bWithLengths) {
     s.bFound = true;
   }
   if (bWithLengths && !s.bLengths) {
-    const RWCString soDir = SorVel::pGlobalSorVel_->soPhdDir_;
+    const RWCString soDir = soModelPhdDirectory();
     for (size_t n = 0; n < s.aSinglets.size(); ++n) {
       const RWCString soPath = soDir + "/" + s.aFiles[n];
       FILE* pFile = fopen(soPath.data(), "r");
@@ -98,6 +105,8 @@ const std::vector<singletLength>& aSingletsOfRun(bool bWithLengths) {
 }
 
 }  // namespace
+
+void forgetSinglets() { theSinglets() = singletsOfRun(); }
 
 void areReadsCorrectlyAligned(Contig* pContig, autoReport*) {
   FILE* pOut = pReportOut();
@@ -121,7 +130,7 @@ void areReadsCorrectlyAligned(Contig* pContig, autoReport*) {
   }
 }
 
-void printLengthsOfUnalignedHighQualitySegments(Contig* pContig, autoReport*) {
+void printLengthsOfUnalignedHighQualitySegments(Contig* pContig, autoReport* pReport) {
   FILE* pOut = pReportOut();
   for (int r = 0; r < pContig->apLocatedFragment_.length(); ++r) {
     LocatedFragment* pRead = pContig->apLocatedFragment_[r];
@@ -154,13 +163,13 @@ void printLengthsOfUnalignedHighQualitySegments(Contig* pContig, autoReport*) {
     list.apGotoItem_.clear();
     fprintf(pOut, "unaligned hqs bases: %d of read %s\n", nSum, pRead->soName_.data());
   }
-  for (const singletLength& s : aSingletsOfRun(true))
+  for (const singletLength& s : aSingletsOfRun(pReport->pGetAssembly(), true))
     fprintf(pOut, "unaligned hqs bases: %d of read %s (singlet)\n", s.nLength, s.soReadName.data());
 }
 
-void printLengthsOfAlignedSegments(Contig* pContig, autoReport*) {
+void printLengthsOfAlignedSegments(Contig* pContig, autoReport* pReport) {
   FILE* pOut = pReportOut();
-  for (const singletLength& s : aSingletsOfRun(false)) fprintf(pOut, "%s 0\n", s.soReadName.data());
+  for (const singletLength& s : aSingletsOfRun(pReport->pGetAssembly(), false)) fprintf(pOut, "%s 0\n", s.soReadName.data());
   for (int r = 0; r < pContig->apLocatedFragment_.length(); ++r) {
     LocatedFragment* pRead = pContig->apLocatedFragment_[r];
     if (bNameContains(pRead, "HSap")) continue;

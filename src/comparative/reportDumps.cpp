@@ -133,7 +133,7 @@ void autoReport::printReadAlignment() {
 }
 
 void autoReport::readReadFile() {
-  aReadNamesToPrint_.resize(0);
+  while (aReadNamesToPrint_.length() > 0) aReadNamesToPrint_.removeLast();
   const RWCString soFile = pModelParameters()->filAutoReportPrintTheseReads_;
   FILE* pFile = fopen(soFile.data(), "r");
   if (!pFile)

@@ -9,7 +9,6 @@
 #include "comparativeReads.h"
 #include "contig.h"
 #include "locatedFragment.h"
-#include "sorvel.h"
 #include "modelParameters.h"
 #include "sorvelParameters.h"
 #include "vek_exception.h"
@@ -45,7 +44,7 @@ bool bAllNeededSpecies(unsigned char ucMask) {
 }
 
 bool bCheckThatFlankingBasesAgree(const RWCString& soColumnOfBases, unsigned char ucAcceptableSpecies) {
-  autoReport* pReport = SorVel::pGlobalSorVel_ ? SorVel::pGlobalSorVel_->pAutoReport_ : nullptr;
+  autoReport* pReport = autoReport::pGetRunningReport();
   VEK_ASSERT(pReport);
   const char c = soColumnOfBases[0];
   bool bAgree = true;
