@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "assembly.h"
@@ -401,11 +402,20 @@ void compareTopAndBottomStrands4(Contig* pContig, autoReport*) {
       pR = p;
   }
   if (!pF || !pR) throw contigSkipped("it has no read named .f or no other read");
+  // a pinned position must be a base of its read (the default 0 is none)
+  const int nTopPinned = pParameters()->nAutoReportTopStrandPinnedPosition_;
+  const int nBottomPinned = pParameters()->nAutoReportBottomStrandPinnedPosition_;
+  for (auto& pinned : {std::make_pair(pF, nTopPinned), std::make_pair(pR, nBottomPinned)}) {
+    int nBases = 0;
+    for (int n = 1; n <= pinned.first->length(); ++n) nBases += !(*pinned.first)[n].bIsPad();
+    if (pinned.second < 1 || pinned.second > nBases)
+      throw contigSkipped("the pinned position " + RWCString((long)pinned.second) + " is not a base of read " +
+                          pinned.first->soName_ + " (sorvel.autoReportTopStrandPinnedPosition and "
+                          "sorvel.autoReportBottomStrandPinnedPosition)");
+  }
   fprintf(pOut, "compareTopAndBottomStrands4 {\n");
-  const int nTop = pF->nUnorientedPaddedFromOrientedUnpadded(pParameters()->nAutoReportTopStrandPinnedPosition_) +
-                   pF->nAlignStart_ - 1;
-  const int nBottom = pR->nUnorientedPaddedFromOrientedUnpadded(pParameters()->nAutoReportBottomStrandPinnedPosition_) +
-                      pR->nAlignStart_ - 1;
+  const int nTop = pF->nUnorientedPaddedFromOrientedUnpadded(nTopPinned) + pF->nAlignStart_ - 1;
+  const int nBottom = pR->nUnorientedPaddedFromOrientedUnpadded(nBottomPinned) + pR->nAlignStart_ - 1;
   fprintf(pOut, "pinned positions: %d %d %d\n", nTop, nBottom, std::abs(nTop - nBottom));
   std::unique_ptr<VEKValOrderedOffsetVector<char>> aF(pGetSingleSignalArray(pF));
   std::unique_ptr<VEKValOrderedOffsetVector<char>> aR(pGetSingleSignalArray(pR));

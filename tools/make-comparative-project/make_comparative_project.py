@@ -35,8 +35,9 @@ SUBSTITUTION_RATE = {
     "PPyg_in": 0.008, "PPyg_ex": 0.012, "MMul_ex": 0.035, "GGor_in": 0.003, "GGor_ex": 0.006,
     "HSap_in": 0.002, "HSap_ex": 0.005, "PPan_ex": 0.003, "PTro_ex": 0.003,
 }
-CPG_FACTOR = 10.0      # a CpG site changes this much more often, by deamination
-INDEL_RATE = 0.0006    # insertions and deletions per site and branch, each
+# a CpG site changes this much more often, by deamination (--cpg-factor),
+# and insertions and deletions per site and branch, each (--indel-rate)
+RATES = {"cpg_factor": 10.0, "indel": 0.0006}
 COMPLEMENT = {"a": "t", "c": "g", "g": "c", "t": "a", "*": "*"}
 
 
@@ -50,7 +51,7 @@ def evolve(rng, parent, keys, branch, truth):
         nxt = parent[present[i + 1]] if i + 1 < len(present) else ""
         prv = parent[present[i - 1]] if i > 0 else ""
         cpg = (base == "c" and nxt == "g") or (base == "g" and prv == "c")
-        if cpg and rng.random() < rate * CPG_FACTOR:
+        if cpg and RATES["cpg_factor"] != 1.0 and rng.random() < rate * RATES["cpg_factor"]:
             new = "t" if base == "c" else "a"
             child[k] = new
             truth.append((branch, "cpg", k, base, new))
@@ -59,7 +60,7 @@ def evolve(rng, parent, keys, branch, truth):
             child[k] = new
             truth.append((branch, "sub", k, base, new))
     for i, k in enumerate(present):
-        if rng.random() < INDEL_RATE and child[k] != "*":
+        if rng.random() < RATES["indel"] and child[k] != "*":
             truth.append((branch, "del", k, child[k], "*"))
             child[k] = "*"
     return child
@@ -69,7 +70,7 @@ def insertions(rng, keys, node_bases, branch, descendants, truth):
     """New columns with a base on the branch's side of the tree only."""
     new_keys = []
     for i in range(len(keys) - 1):
-        if rng.random() < INDEL_RATE:
+        if rng.random() < RATES["indel"]:
             k = (keys[i] + keys[i + 1]) / 2.0
             base = rng.choice("acgt")
             for node in descendants:
@@ -132,7 +133,13 @@ def main():
     ap.add_argument("--length", type=int, default=2000, help="unpadded length of each root sequence")
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--error-rate", type=float, default=0.01, help="sequencing errors per read base")
+    ap.add_argument("--cpg-factor", type=float, default=RATES["cpg_factor"],
+                    help="how much more often a CpG site changes (1: like any other site)")
+    ap.add_argument("--indel-rate", type=float, default=RATES["indel"],
+                    help="insertions and deletions per site and branch, each")
     args = ap.parse_args()
+    RATES["cpg_factor"] = args.cpg_factor
+    RATES["indel"] = args.indel_rate
 
     rng = random.Random(args.seed)
     edit_dir = os.path.join(args.out, "edit_dir")
