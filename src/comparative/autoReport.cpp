@@ -10,7 +10,9 @@
 #include "contig.h"
 #include "contigAnalyses.h"
 #include "library.h"
+#include "flankedRegions.h"
 #include "reportRunHeader.h"
+#include "reportWorkFile.h"
 #include "rwctokenizer.h"
 #include "sorvel.h"
 #include "modelParameters.h"
@@ -59,11 +61,19 @@ void checkPrimateSpeciesAndConstants(autoReport* pReport) {
   const vekValOrderedVectorOfRWCString& a = pReport->aArrayOfSpecies_;
   bool bOK = a.length() >= 5;
   for (int n = 0; bOK && n < 5; ++n) bOK = a[n] == aszCodes[n];
+  // after the five only the human species may stand, once: the analyses
+  // know no other, and each species more doubles the lines some write
+  bool bHuman = false;
+  for (int n = 5; bOK && n < a.length(); ++n) {
+    bOK = a[n] == "HSap" && !bHuman;
+    bHuman = true;
+  }
   if (!bOK) {
     RWCString soList;
     for (int n = 0; n < a.length(); ++n) soList += (n ? " " : "") + a[n];
     throw InputDataError("sorvel.autoReportSpecies is \"" + soList +
-                         "\" but must begin with the species PPan PTro GGor PPyg MMul, in this order\n");
+                         "\" but must be the species PPan PTro GGor PPyg MMul, in this order, "
+                         "optionally followed by HSap\n");
   }
 }
 
@@ -228,7 +238,7 @@ void autoReport::compareTopAndBottomStrands() {
   forEachContig(::compareTopAndBottomStrands);
   // the work file holds the assembly as the last contig left it; written
   // once, not for every contig, so that the section stays linear
-  if (bStrandWorkFileIsNeeded()) pAssembly_->saveToFile("temp_no_columns.ace", false);
+  if (bStrandWorkFileIsNeeded()) writeReportWorkFile(pAssembly_);
 }
 void autoReport::compareTopAndBottomStrands2() {
   parseSpecies();
@@ -259,8 +269,14 @@ void autoReport::countColumnsForGroupsOfSpecies() {
 void autoReport::compareHQSWithLQS() { forEachContig(::compareHQSWithLQS); }
 void autoReport::lowQualityBasesInHQS() { forEachContig(::lowQualityBasesInHQS); }
 void autoReport::singleSignalOrQuality() { forEachContig(::singleSignalOrQuality); }
-void autoReport::discrepancyRateInFlankedRegions() { forEachContig(::discrepancyRateInFlankedRegions); }
-void autoReport::discrepancyRateInFlankedRegions2() { forEachContig(::discrepancyRateInFlankedRegions2); }
+void autoReport::discrepancyRateInFlankedRegions() {
+  forEachContig(::discrepancyRateInFlankedRegions);
+  if (bFlankedRegionsWorkFileNeeded()) writeReportWorkFile(pAssembly_);
+}
+void autoReport::discrepancyRateInFlankedRegions2() {
+  forEachContig(::discrepancyRateInFlankedRegions2);
+  if (bFlankedRegionsWorkFileNeeded()) writeReportWorkFile(pAssembly_);
+}
 void autoReport::discrepancyRateInFlankedRegions4() { forEachContig(::discrepancyRateInFlankedRegions4); }
 void autoReport::discrepancyRateInFlankedRegions5() { forEachContig(::discrepancyRateInFlankedRegions5); }
 void autoReport::countReadsDueToBugInGoodReads() { forEachContig(::countReadsDueToBugInGoodReads); }

@@ -13,18 +13,6 @@ namespace {
 
 }  // namespace
 
-void countColumnsForGroupsOfSpecies(Contig*, autoReport*) { notBuilt("autoReportCountColumnsForGroupsOfSpecies"); }
-void compareHQSWithLQS(Contig*, autoReport*) { notBuilt("autoReportCompareHQSWithLQS"); }
-void lowQualityBasesInHQS(Contig*, autoReport*) { notBuilt("autoReportLowQualityBasesInHQS"); }
-void singleSignalOrQuality(Contig*, autoReport*) { notBuilt("autoReportSingleSignalOrQuality"); }
-void discrepancyRateInFlankedRegions(Contig*, autoReport*) { notBuilt("autoReportDiscrepancyRateInFlankedRegions"); }
-void discrepancyRateInFlankedRegions2(Contig*, autoReport*) { notBuilt("autoReportDiscrepancyRateInFlankedRegions2"); }
-void countReadsDueToBugInGoodReads(Contig*, autoReport*) { notBuilt("autoReportGoodReadsBug"); }
-void compareTopAndBottomStrandsNoHuman(Contig*, autoReport*) {
-  notBuilt("autoReportCompareTopAndBottomStrandsNoHuman");
-}
-void highQualitySegmentData(Contig*, autoReport*) { notBuilt("autoReportHighQualitySegmentData"); }
-void printFlankedColumns(Contig*, autoReport*) { notBuilt("autoReportPrintFlankedColumns"); }
 void printFlankedColumns2(Contig*, autoReport*) { notBuilt("autoReportPrintFlankedColumns2"); }
 void printFlankedColumns3(Contig*, autoReport*) { notBuilt("autoReportPrintFlankedColumns3"); }
 void printFlankedColumns4(Contig*, autoReport*) { notBuilt("autoReportPrintFlankedColumns4"); }

@@ -43,6 +43,109 @@ bool bAllNeededSpecies(unsigned char ucMask) {
   }
 }
 
+bool bAllNeededSpeciesFixedRule(unsigned char ucMask) {
+  return (ucMask & 3) != 0 && (ucMask & 4) != 0 && (ucMask & 24) != 0;
+}
+
+namespace {
+
+// One read's part in the combined base: usable, and why not.
+enum readUse { eNotGiven, eNotAligned, eOutsideHQS, eNotSingleSignal, eUsable };
+
+readUse eUseOfRead(LocatedFragment* p, VEKValOrderedOffsetVector<char>* pArray, int nConsPos, bool bSingleSignalTest) {
+  if (!p) return eNotGiven;
+  if (!bIsInAlignedPartOfRead(p, nConsPos)) return eNotAligned;
+  if (!bIsInHighQualitySegmentOfRead(p, nConsPos)) return eOutsideHQS;
+  if (bSingleSignalTest && !(pArray && nConsPos >= 1 && nConsPos <= pArray->length() && (*pArray)[nConsPos] == 's'))
+    return eNotSingleSignal;
+  return eUsable;
+}
+
+// The combination of the usable reads: 0 no base, 1 a base, 2 different
+// bases of equal quality (refused).
+int nCombine(LocatedFragment* pF, bool bF, LocatedFragment* pR, bool bR, int nConsPos, char& cBase, int& nQuality) {
+  if (bF && bR) {
+    const Ntide ntF = ntReadBase(pF, nConsPos), ntR = ntReadBase(pR, nConsPos);
+    if (ntF.cBase_ == ntR.cBase_) {
+      cBase = ntF.cBase_;
+      nQuality = ntF.ucQuality_ + ntR.ucQuality_;
+      if (nQuality > 90) nQuality = 90;
+      return 1;
+    }
+    if (ntF.ucQuality_ == ntR.ucQuality_) return 2;
+    const Ntide& nt = ntF.ucQuality_ > ntR.ucQuality_ ? ntF : ntR;
+    cBase = nt.cBase_;
+    nQuality = nt.ucQuality_;
+    return 1;
+  }
+  if (bF || bR) {
+    const Ntide nt = ntReadBase(bF ? pF : pR, nConsPos);
+    cBase = nt.cBase_;
+    nQuality = nt.ucQuality_;
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool bGetCombinedReadAtBase(LocatedFragment* pForwardRead, VEKValOrderedOffsetVector<char>* pForwardReadSingleSignalArray,
+                            LocatedFragment* pReverseRead, VEKValOrderedOffsetVector<char>* pReverseReadSingleSignalArray,
+                            int nConsPos, char& cBase, int& nQuality) {
+  const bool bF = eUseOfRead(pForwardRead, pForwardReadSingleSignalArray, nConsPos, true) == eUsable;
+  const bool bR = eUseOfRead(pReverseRead, pReverseReadSingleSignalArray, nConsPos, true) == eUsable;
+  char c = cBase;
+  int q = nQuality;
+  if (nCombine(pForwardRead, bF, pReverseRead, bR, nConsPos, c, q) != 1) return false;
+  cBase = c;
+  nQuality = q;
+  return q >= pModelParameters()->nQualityThresholdForFindingHighQualityDiscrepancies_;
+}
+
+bool bGetCombinedReadAtBaseAndReportProblem(char cMode, LocatedFragment* pForwardRead,
+                                            VEKValOrderedOffsetVector<char>* pForwardReadSingleSignalArray,
+                                            LocatedFragment* pReverseRead,
+                                            VEKValOrderedOffsetVector<char>* pReverseReadSingleSignalArray,
+                                            int nConsPos, char& cBase, int& nQuality, char& cProblem) {
+  // one read is enough: only a call with neither is a fault of the caller
+  VEK_ASSERT(pForwardRead || pReverseRead);
+  const sorvelParameters* pCP = pModelParameters();
+  nQuality = 0;
+  const bool bSingleSignalTest = cMode == 'n' || pCP->bAutoReportFlankingBasesMustBeSingleSignal_;
+  const readUse eF = eUseOfRead(pForwardRead, pForwardReadSingleSignalArray, nConsPos, bSingleSignalTest);
+  const readUse eR = eUseOfRead(pReverseRead, pReverseReadSingleSignalArray, nConsPos, bSingleSignalTest);
+  const int nResult = nCombine(pForwardRead, eF == eUsable, pReverseRead, eR == eUsable, nConsPos, cBase, nQuality);
+  if (nResult == 2) {
+    cProblem = 'd';
+    cBase = cReadBase(pForwardRead, nConsPos);
+    return false;
+  }
+  if (nResult == 1) {
+    const int nThreshold = cMode == 'f' ? pCP->nAutoReportMinimumQualityOfFlankingBases_
+                                        : pCP->nQualityThresholdForFindingHighQualityDiscrepancies_;
+    cProblem = nQuality >= nThreshold ? 'e' : 'q';
+    return cProblem == 'e';
+  }
+  // why neither read is usable
+  if (eF == eNotSingleSignal) {
+    cProblem = 'm';
+    cBase = cReadBase(pForwardRead, nConsPos);
+  } else if (eR == eNotSingleSignal) {
+    cProblem = 'm';
+    cBase = cReadBase(pReverseRead, nConsPos);
+  } else if (eF == eOutsideHQS) {
+    cProblem = 'l';
+    cBase = cReadBase(pForwardRead, nConsPos);
+  } else if (eR == eOutsideHQS) {
+    cProblem = 'l';
+    cBase = cReadBase(pReverseRead, nConsPos);
+  } else {
+    cProblem = 'u';
+    cBase = '?';
+  }
+  return false;
+}
+
 bool bCheckThatFlankingBasesAgree(const RWCString& soColumnOfBases, unsigned char ucAcceptableSpecies) {
   autoReport* pReport = autoReport::pGetRunningReport();
   VEK_ASSERT(pReport);

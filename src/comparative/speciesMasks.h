@@ -26,6 +26,8 @@ unsigned char ucGetMaskForSpecies(const RWCString& soSpecies);
 bool bAllNeededSpecies(unsigned char ucMask);
 // Refuses a rule code other than 1, 2 and 3 with an input error.
 void checkAllNeededSpeciesCode();
+// The same question under rule 1, whatever the setting says.
+bool bAllNeededSpeciesFixedRule(unsigned char ucMask);
 
 // Whether every species of the running report's list whose bit is in the
 // mask shows, in the column base string, the string's first character (the
@@ -42,6 +44,28 @@ bool bGetCombinedReadAtBase3(bool bAddQualities, LocatedFragment* pForwardRead,
                              LocatedFragment* pReverseRead,
                              VEKValOrderedOffsetVector<char>* pReverseReadSingleSignalArray, int nConsPos,
                              char& cBase, int& nQuality, bool& bFlanking);
+
+// The combined base of one species' forward and reverse reads at a column
+// (either read may be missing): usable reads are aligned, in their
+// high-quality segments and single-signal there; two agreeing bases give
+// their summed quality, capped at 90; the result is true when the quality
+// reaches sorvel.qualityThresholdForFindingHighQualityDiscrepancies. On
+// false, base and quality are written only when the quality fell short.
+bool bGetCombinedReadAtBase(LocatedFragment* pForwardRead, VEKValOrderedOffsetVector<char>* pForwardReadSingleSignalArray,
+                            LocatedFragment* pReverseRead, VEKValOrderedOffsetVector<char>* pReverseReadSingleSignalArray,
+                            int nConsPos, char& cBase, int& nQuality);
+// The same, for a column under test (mode 'n') or a flanking column (mode
+// 'f': the single-signal test only when
+// sorvel.autoReportFlankingBasesMustBeSingleSignal is on, and the threshold
+// sorvel.autoReportMinimumQualityOfFlankingBases), saying why a base was
+// refused: 'e' accepted, 'q' quality too low, 'd' equal qualities of
+// different bases, 'm' not single-signal, 'l' outside the high-quality
+// segment, 'u' not aligned. At least one read must be given.
+bool bGetCombinedReadAtBaseAndReportProblem(char cMode, LocatedFragment* pForwardRead,
+                                            VEKValOrderedOffsetVector<char>* pForwardReadSingleSignalArray,
+                                            LocatedFragment* pReverseRead,
+                                            VEKValOrderedOffsetVector<char>* pReverseReadSingleSignalArray,
+                                            int nConsPos, char& cBase, int& nQuality, char& cProblem);
 
 // The forward and reverse reads of a species among candidate reads: a name
 // containing the code and ending ".f" is the forward read, any other name

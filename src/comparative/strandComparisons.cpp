@@ -359,7 +359,11 @@ void compareWithHumanOrList(Contig* pContig, autoReport* pReport, bool bList) {
 }  // namespace
 
 void markStrandWorkFileNeeded() { bStrandWorkFileNeeded = true; }
-bool bStrandWorkFileIsNeeded() { return bStrandWorkFileNeeded; }
+bool bStrandWorkFileIsNeeded() {
+  const bool b = bStrandWorkFileNeeded;
+  bStrandWorkFileNeeded = false;
+  return b;
+}
 
 void compareTopAndBottomStrandsWithHuman(Contig* pContig, autoReport* pReport) {
   compareWithHumanOrList(pContig, pReport, false);

@@ -8,8 +8,7 @@ int nAreaBin(float a);
 int nAreaBinOfSingleSignalInfo(float a);
 
 // The first strand comparison deletes columns; the report then writes the
-// changed assembly to its work file "temp_no_columns.ace" once, after the
-// section.
+// changed assembly to its work file once, after the section.
 void markStrandWorkFileNeeded();
 bool bStrandWorkFileIsNeeded();
 

@@ -76,13 +76,15 @@ TEST(ReportDriver, PendingSectionsRefuseToRun) {
   }
 }
 
-TEST(ReportDriver, SpeciesListMustBeginWithTheFivePrimates) {
+TEST(ReportDriver, SpeciesListIsTheFivePrimatesAndMaybeTheHuman) {
   struct listCase {
     const char* szSpecies;
     bool bAccepted;
   } aCases[] = {
       {"PPan PTro GGor PPyg MMul", true},
       {"PPan PTro GGor PPyg MMul HSap", true},
+      {"PPan PTro GGor PPyg MMul HSap HSap", false},
+      {"PPan PTro GGor PPyg MMul Hylo", false},
       {"PTro PPan GGor PPyg MMul", false},
       {"PPan PTro GGor PPyg", false},
       {"", false},
