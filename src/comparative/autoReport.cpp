@@ -121,6 +121,7 @@ void autoReport::runSections(Assembly* pAssembly) {
   pRunningReport = this;
   forgetGoodReadLists();
   forgetSinglets();
+  forgetReportWorkFileDirectory();
   int nRows = 0;
   const autoReportSection* pTable = pGetSectionTable(nRows);
   for (int n = 0; n < nRows; ++n)

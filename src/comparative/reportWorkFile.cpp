@@ -23,9 +23,14 @@ std::string& sScratchPhdDir() {
 }
 RWCString soScratchPhdDir() { return RWCString(sScratchPhdDir().c_str()); }
 
+std::string& sScratchDirectoryOfRun() {
+  static std::string s;
+  return s;
+}
+
 // The scratch directory of the run, made on first need.
 const std::string& sScratchDirectory() {
-  static std::string sDir;
+  std::string& sDir = sScratchDirectoryOfRun();
   if (!sDir.empty()) return sDir;
   const char* szTmp = getenv("TMPDIR");
   std::string sTemplate = std::string(szTmp && *szTmp ? szTmp : "/tmp") + "/sorvelAutoReport.XXXXXX";
@@ -42,6 +47,8 @@ const std::string& sScratchDirectory() {
 }
 
 }  // namespace
+
+void forgetReportWorkFileDirectory() { sScratchDirectoryOfRun().clear(); }
 
 void writeReportWorkFile(Assembly* pAssembly) {
   const std::string& sDir = sScratchDirectory();

@@ -11,4 +11,7 @@ class Assembly;
 // keeps its own ace file name.
 void writeReportWorkFile(Assembly* pAssembly);
 
+// A new run of the sections makes a new scratch directory when it needs one.
+void forgetReportWorkFileDirectory();
+
 #endif
