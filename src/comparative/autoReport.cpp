@@ -11,6 +11,7 @@
 #include "contigAnalyses.h"
 #include "library.h"
 #include "flankedRegions.h"
+#include "mutationCounting.h"
 #include "reportRunHeader.h"
 #include "reportWorkFile.h"
 #include "rwctokenizer.h"
@@ -122,6 +123,7 @@ void autoReport::runSections(Assembly* pAssembly) {
   forgetGoodReadLists();
   forgetSinglets();
   forgetReportWorkFileDirectory();
+  resetMutationEstimates();
   int nRows = 0;
   const autoReportSection* pTable = pGetSectionTable(nRows);
   for (int n = 0; n < nRows; ++n)

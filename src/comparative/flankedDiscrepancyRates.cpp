@@ -9,6 +9,8 @@
 
 #include "assembly.h"
 #include "autoReport.h"
+#include "columnFilters.h"
+#include "soAddCommas.h"
 #include "comparativeReads.h"
 #include "contig.h"
 #include "contigAnalyses.h"
@@ -200,4 +202,61 @@ void discrepancyRateInFlankedRegions4(Contig* pContig, autoReport* pReport) {
       }
     }
   printDiscrepancyRateTables(pContig, pReport, 4, aCombinedReads, aAcceptable, pHuman);
+}
+
+void discrepancyRateInFlankedRegions5(Contig* pContig, autoReport* pReport) {
+  filteredColumns f;
+  applyFilters(pContig, pReport, f);
+  RWTPtrOrderedVector<LocatedFragment> aCombined(0, "aCombinedReads");
+  for (auto& p : f.aCombinedReads) aCombined.append(p.get());
+  printDiscrepancyRateTables(pContig, pReport, 5, aCombined, f.aSpeciesInAcceptableColumns, f.pHumanRead);
+}
+
+namespace {
+
+// The chromosome of a project named like hs7-123: chr7.
+RWCString soChromosomeName(const RWCString& soProject) {
+  const int nDash = soProject.first('-');
+  RWCString so = nDash < 0 ? soProject : RWCString(soProject.data(), (size_t)nDash);
+  if (so.bStartsWith("hs")) so = "chr" + RWCString(so.data() + 2);
+  return so;
+}
+
+}  // namespace
+
+void printToCompareToTovik(Contig* pContig, autoReport* pReport) {
+  const sorvelParameters* pCP = pModelParameters();
+  filteredColumns f;
+  applyFilters(pContig, pReport, f);
+  const RWCString soProject = soProjectNameOfAssembly(pReport->pGetAssembly());
+  const RWCString soChromosome = soChromosomeName(soProject);
+  pContig->setStartNumberingUnpaddedConsensusAtUserDefinedIfNecessary();
+  const int L = pContig->length();
+  FILE* pOut = pReportOut();
+  for (int p = 2; p <= L - 1; ++p) {
+    const unsigned char ucMask = f.aSpeciesInAcceptableColumns[(size_t)p];
+    if (ucMask == 0) continue;
+    const RWCString& soColumn = f.aArrayOfBasesAtEachConsPos[(size_t)p];
+    const RWCString& soPrev = f.aArrayOfLenientlyFilteredBasesAtEachConsPos[(size_t)p - 1];
+    const RWCString& soNext = f.aArrayOfLenientlyFilteredBasesAtEachConsPos[(size_t)p + 1];
+    // the filters never make a column that breaks these; one that did is
+    // reported and left out
+    bool bOK = bAllNeededSpecies(ucMask);
+    if (bOK && !bCheckThatFlankingBasesAgree(soPrev, ucMask)) {
+      std::cerr << "bad prev column " << p << " " << pContig->nUnpaddedIndex(p) << "\n" << (int)ucMask << "\n\n\n";
+      bOK = false;
+    }
+    if (bOK && !bCheckThatFlankingBasesAgree(soNext, ucMask)) {
+      std::cerr << "bad next column " << p << " " << pContig->nUnpaddedIndex(p) << "\n" << (int)ucMask << "\n\n\n";
+      bOK = false;
+    }
+    const char cPrev = soPrev[0], cNext = soNext[0];
+    if (bOK && (cPrev == 'n' || cPrev == '*' || cNext == 'n' || cNext == '*')) bOK = false;
+    if (!bOK || soColumn.length() < 6) continue;
+    const long lUser = (long)pContig->nUnpaddedIndex(p) + pContig->nUserDefinedStartNumber_ - 1;
+    const RWCString soUser = pCP->bAutoReportUseCommasInBigNumbers_ ? soAddCommas(lUser) : RWCString(lUser);
+    const char acBases[6] = {soColumn[0], soColumn[2], soColumn[3], soColumn[4], soColumn[5], 0};
+    fprintf(pOut, "%s %s UW %s %d %s %c %c\n", soChromosome.data(), soUser.data(), soProject.data(),
+            pContig->nUnpaddedIndex(p), acBases, cPrev, cNext);
+  }
 }

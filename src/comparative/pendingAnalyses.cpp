@@ -19,9 +19,6 @@ void printFlankedColumns4(Contig*, autoReport*) { notBuilt("autoReportPrintFlank
 void countAcceptableColumnsWithNoneOnLeft(Contig*, autoReport*) {
   notBuilt("autoReportCountAcceptableColumnsWithNoneOnLeft");
 }
-void countAllMutations(Contig*, autoReport*) { notBuilt("autoReportCountAllMutations"); }
 void countAllMutationsML(Contig*, autoReport*) { notBuilt("autoReportCountAllMutationsML"); }
 void printMutationsWithContext(Contig*, autoReport*) { notBuilt("autoReportPrintMutationsWithContext"); }
 void printCrudeChimpHumanMutations(Contig*, autoReport*) { notBuilt("autoReportPrintCrudeChimpHumanMutations"); }
-void discrepancyRateInFlankedRegions5(Contig*, autoReport*) { notBuilt("autoReportDiscrepancyRateInFlankedRegions5"); }
-void printToCompareToTovik(Contig*, autoReport*) { notBuilt("autoReportPrintToCompareToTovik"); }
