@@ -11,6 +11,12 @@ outside against the truth the generator wrote:
 3. Agreement between pairs of species: agreeing, disagreeing and CpG
    disagreeing columns of every pair equal an independent count from the
    truth.
+4. Mutation counting: at every counted column whose column string has all
+   five species and a single most parsimonious tree (found here by trying
+   every assignment), the tree the report used carries exactly the planted
+   changes, with the planted CpG deaminations marked as such; over the other
+   counted columns the branches that differ from the truth stay within the
+   number of changes those columns hold.
 
 usage: check_comparative_project.py SORVEL GENERATOR WORKDIR
 """
@@ -271,6 +277,152 @@ for key, sums in truth_pairs.items():
     check(got == sums, "%s %s: report agree/disagree/CpG %s, truth %s" % (key[0], key[1], got, sums))
     print("%s %s: agree %d disagree %d CpG %d" % (key[0], key[1], sums[0], sums[1], sums[2]))
 check(sum(s[2] for s in truth_pairs.values()) > 0, "no CpG disagreement was counted at all")
+
+# ---- 4. mutation counting against the planted changes ----
+
+edit_dir = make_project("mutations", 30, 2000, 9, ["--single-change"])
+rows, errors = read_truth(edit_dir)
+planted = {}
+for line in open(os.path.join(edit_dir, "truth.tsv")):
+    w = line.split()
+    if w[0] == "mut" and int(w[4]) > 0:
+        planted.setdefault((w[1], int(w[4])), []).append((w[2], w[3]))
+status, err, text, _ = run_report(edit_dir, ["sorvel.autoReportCountAllMutations: true"])
+check(status == 0, "mutation run status %d: %s" % (status, err[-300:]))
+
+BRANCHES = [("PPyg_in", 0, 1), ("PPyg_ex", 0, 8), ("GGor_in", 1, 2), ("GGor_ex", 1, 7), ("HSap_in", 2, 3),
+            ("HSap_ex", 2, 6), ("PPan_ex", 3, 4), ("PTro_ex", 3, 5), ("MMul_ex", 0, 9)]
+
+
+def parsimony_trees(column):
+    """Every least-cost assignment of the four internal nodes (stripped form)."""
+    leaf = [column[1], column[2], column[0], column[3], column[4], column[5]]
+    best, trees = None, []
+    for n0 in "acgt*":
+        for n1 in "acgt*":
+            for n2 in "acgt*":
+                for n3 in "acgt*":
+                    nodes = [n0, n1, n2, n3]
+                    parents = [3, 3, 2, 1, 0, 0]
+                    leaves = [nodes[parents[i]] if leaf[i] == "n" else leaf[i] for i in range(6)]
+                    s = "".join(nodes + leaves)
+                    cost = sum(s[a] != s[b] for _, a, b in BRANCHES)
+                    if best is None or cost < best:
+                        best, trees = cost, []
+                    if cost == best:
+                        trees.append(s)
+    return trees
+
+
+NODE_BRANCHES = [("PPyg_ex", "PPyg_in"), ("GGor_ex", "GGor_in"), ("HSap_ex", "HSap_in"), ("PTro_ex", "PPan_ex")]
+
+
+def deamination_events(left, right):
+    """The report's rule for a pair of adjacent stripped trees: ("tg" branches,
+    "ca" branches); a CpG at a node (or at MMul) followed by TpG or CpA below."""
+    tg, ca = [], []
+
+    def di(pos):
+        return left[pos] + right[pos]
+
+    def event(d, name):
+        if d == "tg":
+            tg.append(name)
+        if d == "ca":
+            ca.append(name)
+    for k in range(4):
+        if k == 0 and di(9) == "cg":
+            event(di(0), "MMul_ex")
+        if di(k) == "cg":
+            event(di(8 - k), NODE_BRANCHES[k][0])
+            if k == 0:
+                event(di(9), "MMul_ex")
+            event(di(k + 1), NODE_BRANCHES[k][1])
+    return tg, ca
+
+
+def true_tree_at(r, p):
+    return "".join(r[s][p - 1] for s in ["n0", "n1", "n2", "n3", "PPan", "PTro", "HSap", "GGor", "PPyg", "MMul"])
+
+
+def changes(stripped):
+    return {name: (stripped[a], stripped[b]) for name, a, b in BRANCHES if stripped[a] != stripped[b]}
+
+
+exact_columns = ambiguous_columns = ambiguous_changes = ambiguous_differences = 0
+deaminations_marked = deaminations_planted = deaminations_hidden = 0
+contig_blocks = re.split(r"^estimate: .*$", text, flags=re.M)
+contigs = sorted(rows, key=lambda n: int(n[6:]))
+for contig, block in zip(contigs, contig_blocks):
+    r = rows[contig]
+    human = r["HSap"]
+    unpadded, u = [], 0
+    for ch in human:
+        if ch != "*":
+            u += 1
+        unpadded.append(u)
+    lines = block.splitlines()
+    last = 0
+    i = 0
+    while i < len(lines):
+        m = re.match(r"^using site (\d+) (\S+)$", lines[i])
+        if not m:
+            i += 1
+            continue
+        U, column = int(m.group(1)), m.group(2)
+        i += 1
+        p = last + 1
+        while p <= len(human) and unpadded[p - 1] != U:
+            p += 1
+        last = p
+        branch_lines, deam = [], set()
+        while i < len(lines) and not lines[i].startswith("using site"):
+            w = lines[i].split()
+            if w[0] == "branch:":
+                branch_lines.append(w)
+            elif w[0] == "mutation" and w[6 if w[1] != "MMul_ex" else 6] == "yes_deam":
+                deam.add(w[1])
+            i += 1
+        nodes = [b[3] for b in branch_lines]
+        leaves = [column[1] if column[1] != "n" else nodes[3], branch_lines[3][4], branch_lines[2][4],
+                  branch_lines[1][4], branch_lines[0][4], column[5] if column[5] != "n" else nodes[0]]
+        reported = "".join(nodes + leaves)
+        true_tree = true_tree_at(r, p)
+        planted_here = planted.get((contig, p), [])
+        planted_cpg = {b for b, kind in planted_here if kind == "cpg"}
+        # the marks the report's rule gives the true trees (a planted
+        # deamination among them, and the rule's MMul case of a CpG made
+        # from TpG or CpA)
+        expected_deam = set()
+        if p < len(human):
+            expected_deam |= set(deamination_events(true_tree, true_tree_at(r, p + 1))[0])
+        if p > 1:
+            expected_deam |= set(deamination_events(true_tree_at(r, p - 1), true_tree)[1])
+        expected_deam &= set(changes(true_tree))
+        if "n" not in column and len(parsimony_trees(column)) == 1:
+            exact_columns += 1
+            check(changes(reported) == changes(true_tree),
+                  "%s column %d (%s): report %s, planted %s" % (contig, p, column, reported, true_tree))
+            # a deamination whose CpG a later change or insertion broke up
+            # is no event between adjacent columns any more
+            visible = planted_cpg & expected_deam
+            deaminations_hidden += len(planted_cpg - visible)
+            deaminations_planted += len(visible)
+            deaminations_marked += len(visible & deam)
+            check(deam <= expected_deam, "%s column %d: deaminations %s, expected %s" % (contig, p, deam, expected_deam))
+        else:
+            ambiguous_columns += 1
+            ambiguous_changes += max(len(changes(reported)), len(changes(true_tree)))
+            ambiguous_differences += len(set(changes(reported).items()) ^ set(changes(true_tree).items()))
+print("mutations: %d columns with all species and one tree match the truth; %d other columns, %d of their branches"
+      " differ from the truth (bound %d)" % (exact_columns, ambiguous_columns, ambiguous_differences,
+                                             2 * ambiguous_changes))
+print("CpG deaminations: %d planted at those columns, %d marked (%d more planted but broken up later)" %
+      (deaminations_planted, deaminations_marked, deaminations_hidden))
+check(exact_columns > 1000, "only %d columns could be checked exactly" % exact_columns)
+check(ambiguous_differences <= 2 * ambiguous_changes, "the other columns differ beyond their changes")
+check(deaminations_planted > 0 and deaminations_marked >= 0.9 * deaminations_planted,
+      "only %d of %d planted deaminations were marked" % (deaminations_marked, deaminations_planted))
 
 if failures:
     print("%d check(s) failed" % len(failures))

@@ -10,7 +10,7 @@ on every branch, and sequencing errors in the reads. Besides the project
 (edit_dir/comparative.ace.1, phd_dir/*.phd.1, edit_dir/goodHitReads.txt) it
 writes edit_dir/truth.tsv with every planted change:
 
-    row <contig> <species> <padded row, '*' for a pad>
+    row <contig> <species or internal node n0..n3> <padded row, '*' for a pad>
     mut <contig> <branch> <sub|cpg|ins|del> <padded column or -1> <parent> <child>
     err <contig> <read> <padded column> <true base> <called base> <quality>
 
@@ -37,16 +37,22 @@ SUBSTITUTION_RATE = {
 }
 # a CpG site changes this much more often, by deamination (--cpg-factor),
 # and insertions and deletions per site and branch, each (--indel-rate)
-RATES = {"cpg_factor": 10.0, "indel": 0.0006}
+RATES = {"cpg_factor": 10.0, "indel": 0.0006, "single_change": False}
 COMPLEMENT = {"a": "t", "c": "g", "g": "c", "t": "a", "*": "*"}
 
 
-def evolve(rng, parent, keys, branch, truth):
-    """The child's bases by column key; mutations are appended to truth."""
+def evolve(rng, parent, keys, branch, truth, changed):
+    """The child's bases by column key; mutations are appended to truth.
+    With --single-change a column (key) in `changed` changes no more, and
+    the partner of a deaminated CpG keeps its base on that branch."""
     child = dict(parent)
+    single = RATES["single_change"]
+    protected = set()
     rate = SUBSTITUTION_RATE[branch]
     present = [k for k in keys if parent.get(k, "*") != "*"]
     for i, k in enumerate(present):
+        if single and (k in changed or k in protected):
+            continue
         base = parent[k]
         nxt = parent[present[i + 1]] if i + 1 < len(present) else ""
         prv = parent[present[i - 1]] if i > 0 else ""
@@ -55,15 +61,29 @@ def evolve(rng, parent, keys, branch, truth):
             new = "t" if base == "c" else "a"
             child[k] = new
             truth.append((branch, "cpg", k, base, new))
+            changed.add(k)
+            if single:
+                protected.add(present[i + 1] if base == "c" else present[i - 1])
         elif rng.random() < rate:
-            new = rng.choice([b for b in "acgt" if b != base])
+            # at a CpG site the deamination product only comes by the path above
+            choices = [b for b in "acgt" if b != base]
+            if cpg and single:
+                choices = [b for b in choices if b != ("t" if base == "c" else "a")]
+            new = rng.choice(choices)
             child[k] = new
             truth.append((branch, "sub", k, base, new))
+            changed.add(k)
     for i, k in enumerate(present):
+        if single and (k in changed or k in protected):
+            continue
         if rng.random() < RATES["indel"] and child[k] != "*":
             truth.append((branch, "del", k, child[k], "*"))
             child[k] = "*"
+            changed.add(k)
     return child
+
+
+changed_keys = set()
 
 
 def insertions(rng, keys, node_bases, branch, descendants, truth):
@@ -77,6 +97,7 @@ def insertions(rng, keys, node_bases, branch, descendants, truth):
                 node_bases[node][k] = base
             truth.append((branch, "ins", k, "*", base))
             new_keys.append(k)
+            changed_keys.add(k)
     return sorted(keys + new_keys)
 
 
@@ -89,6 +110,7 @@ def descendants_of(node):
 
 
 def make_contig(rng, length):
+    changed_keys.clear()
     root = {}
     keys = [float(i) for i in range(length)]
     for k in keys:
@@ -98,18 +120,21 @@ def make_contig(rng, length):
         root[keys[i]], root[keys[i + 1]] = "c", "g"
     nodes = {"n0": root}
     truth = []
+    changed = set()
     for branch, parent, child in BRANCHES:
-        nodes[child] = evolve(rng, nodes[parent], keys, branch, truth)
+        nodes[child] = evolve(rng, nodes[parent], keys, branch, truth, changed)
         # insertions reach the child and everything below it
         below = descendants_of(child)
         for node in below:
             nodes.setdefault(node, {})
         keys = insertions(rng, keys, nodes, branch, [child], truth)
+        changed |= changed_keys
         # nodes below the child are made later from it, so they inherit
-    rows = {s: [nodes[s].get(k, "*") for k in keys] for s in SPECIES}
+    names = SPECIES + ["n0", "n1", "n2", "n3"]
+    rows = {s: [nodes[s].get(k, "*") for k in keys] for s in names}
     kept = [i for i in range(len(keys)) if any(rows[s][i] != "*" for s in SPECIES)]
     column_of_key = {keys[i]: n + 1 for n, i in enumerate(kept)}
-    rows = {s: "".join(rows[s][i] for i in kept) for s in SPECIES}
+    rows = {s: "".join(rows[s][i] for i in kept) for s in names}
     mutations = [(b, kind, column_of_key.get(k, -1), p, c) for (b, kind, k, p, c) in truth]
     return rows, mutations
 
@@ -137,9 +162,12 @@ def main():
                     help="how much more often a CpG site changes (1: like any other site)")
     ap.add_argument("--indel-rate", type=float, default=RATES["indel"],
                     help="insertions and deletions per site and branch, each")
+    ap.add_argument("--single-change", action="store_true",
+                    help="a column changes on one branch at most (so parsimony recovers every change)")
     args = ap.parse_args()
     RATES["cpg_factor"] = args.cpg_factor
     RATES["indel"] = args.indel_rate
+    RATES["single_change"] = args.single_change
 
     rng = random.Random(args.seed)
     edit_dir = os.path.join(args.out, "edit_dir")
@@ -154,7 +182,7 @@ def main():
     for c in range(1, args.contigs + 1):
         contig = "Contig%d" % c
         rows, mutations = make_contig(rng, args.length)
-        for s in SPECIES:
+        for s in SPECIES + ["n0", "n1", "n2", "n3"]:
             truth_lines.append("row %s %s %s" % (contig, s, rows[s]))
         for (b, kind, col, p, ch) in mutations:
             truth_lines.append("mut %s %s %s %d %s %s" % (contig, b, kind, col, p, ch))
