@@ -10,12 +10,12 @@
 #include "exitSorvel.h"
 #include "guiApp.h"
 #include "guiAssemblySaveHooks.h"
+#include "guiMainLoop.h"
 #include "guiModelWindows.h"
 #include "library.h"
 #include "guiRemoteControl.h"
 #include "guiTopWindow.h"
 #include "printTime.h"
-#include "runModeDispatch.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
 
@@ -47,21 +47,6 @@ void applyTestEditCommandsIfAsked() {
 }
 
 }  // namespace
-
-void runMainLoopForever(GuiApp& guiApp) {
-  for (;;) {
-    try {
-      guiApp.mainLoop();
-    } catch (RWInternalError& e) {
-      GuiApp::popupErrorMessage("The sorvel container toolkit has thrown an exception: %s",
-                                e.szGetMessage());
-    } catch (ExceptionBase& e) {
-      if (!e.bAlreadyShown_) GuiApp::popupErrorMessage("Error (Sorvel exception): %s", e.szGetMessage());
-    } catch (...) {
-      GuiApp::popupErrorMessage("Error (exception of unknown type)");
-    }
-  }
-}
 
 void runEditor(const commandLineOptions& options) {
   terminateIfNoDisplay();
@@ -128,6 +113,5 @@ void runEditor(const commandLineOptions& options) {
 }
 
 void installEditor() {
-  setEditorEntryPoint(runEditor);
   installAssemblySaveHooks();
 }
