@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "autoReportMode.h"
 #include "bam2Ace.h"
 #include "bvFindProblems.h"
 #include "complementContigs.h"
@@ -62,7 +63,7 @@ const dispatchRow aDispatchOrder[] = {
     {eOptAutoEdit, nRunModeAutoEdit, nullptr},
     {eOptAddAlignedSequence, nRunModeAddAlignedSequence, nullptr},
     {eOptTagSNPs, nRunModeTagSNPs, nullptr},
-    {eOptAutoReport, nRunModeAutoReport, nullptr},
+    {eOptAutoReport, nRunModeAutoReport, runAutoReport},
     {eOptSingleSignal, nRunModeSingleSignal, runPrintSingleSignal},
     {eOptAddReads, nRunModeAddReads, nullptr},
     {eOptRemoveContigs, nRunModeRemoveContigs, nullptr},

@@ -64,14 +64,14 @@ TEST(ReportDriver, AContigAnAnalysisRefusesIsReportedAndTheNextGoesOn) {
 
 TEST(ReportDriver, PendingSectionsRefuseToRun) {
   reportFixture f;
-  f.set(pModelParameters()->bAutoReportCountAllMutations_, true);
+  f.set(pModelParameters()->bAutoReportCountAllMutationsML_, true);
   Contig* p = f.pAddContig("Contig1", "acgtacgt");
   f.pAddRead(p, "Contig1.PTro.f", "acgtacgt", 1);
   try {
     f.sRun();
     FAIL() << "no error";
   } catch (const InputDataError& e) {
-    EXPECT_NE(std::string(e.szGetMessage()).find("sorvel.autoReportCountAllMutations is not available"),
+    EXPECT_NE(std::string(e.szGetMessage()).find("sorvel.autoReportCountAllMutationsML is not available"),
               std::string::npos);
   }
 }
