@@ -12,7 +12,7 @@
 #include "library.h"
 #include "flankedRegions.h"
 #include "mutationCounting.h"
-#include "reportRunHeader.h"
+#include "printPelorunMiscInfo.h"
 #include "reportWorkFile.h"
 #include "rwctokenizer.h"
 #include "sorvel.h"
@@ -86,7 +86,7 @@ void autoReport::doIt() {
   SorVel::pGlobalSorVel_->pAutoReport_ = this;
   openLogFiles(filAceFile_);
   terminateIfNoPhdDir();
-  writeReportRunHeader(filAceFile_);
+  printPelorunMiscInfo(filAceFile_, "");
   pCP->pListOfLibraries_ = new listOfLibraries("listOfLibraries::aLibraries_");
   pCP->pListOfLibraries_->parseLibraryFile();
   parseSpecies();

@@ -11,6 +11,7 @@
 #include "guiBamView.h"
 #include "guiEditorMain.h"
 #include "installEditing.h"
+#include "pelorunMode.h"
 #include "phdBall2Fasta.h"
 #include "printSingleSignal.h"
 #include "sorvelParameters.h"
@@ -57,7 +58,7 @@ struct dispatchRow {
 // run mode and where it lives; it is also the one list of the run modes
 // this build cannot run: those with no entry point.
 const dispatchRow aDispatchOrder[] = {
-    {eOptPelorun, nRunModePelorun, nullptr},
+    {eOptPelorun, nRunModePelorun, runPelorun},
     {eOptAddNewReads, nRunModeAddNewReads, nullptr},
     {eOptAutoPCRAmplify, nRunModeAutoPCRAmplify, nullptr},
     {eOptAutoEdit, nRunModeAutoEdit, nullptr},
