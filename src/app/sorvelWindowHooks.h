@@ -70,6 +70,14 @@ struct sorvelWindowHooks {
   // panes become insensitive.
   void (*pfnDeactivateTraceUndoButtons)(ContigWin* pContigWin) = nullptr;
 
+  // Primers picked at a padded position of a window, the Check Primer
+  // dialog, and the two steps of a PCR primer pair and their cancelling.
+  void (*pfnPickPrimer)(ContigWin* pContigWin, int nPaddedConsPos, bool bTopStrand, bool bWholeCloneTemplate) = nullptr;
+  void (*pfnCheckPrimer)(ContigWin* pContigWin) = nullptr;
+  void (*pfnPickFirstPCRPrimer)(ContigWin* pContigWin, int nPaddedConsPos, bool bTopStrand) = nullptr;
+  void (*pfnPickSecondPCRPrimer)(ContigWin* pContigWin, int nPaddedConsPos, bool bTopStrand) = nullptr;
+  void (*pfnCancelPickingPCRPrimers)() = nullptr;
+
   // Opens (or raises) the dialog that chooses the hidden tag types.
   void (*pfnHideSomeTagTypes)() = nullptr;
 

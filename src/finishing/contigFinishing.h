@@ -176,6 +176,8 @@ class contigFinishing {
   void findNeighborForOneGap(contigEndPair*& pPair, int nWhichGap, int& nMostLinks);
   bool bWillThisTemplateWorkForFlankingThisGap(subcloneTTemplate* pTemplate, int nWhichGap, int& nReadTypeToSuggest);
   void pelorunCallReversesToFlankGapsOnOneEnd2(int nWhichGap, int nHowMany);
+  void suggestMinilibrary(contigEndPair* pPair);
+  void zeroErrorProbabilitiesWhereChoseMinilibrary(contigEndPair* pPair);
   void nearGapsSuggestEachMissingReadOfReadPairs();
   void suggestEachMissingReadOfReadPairsOnOneEnd(int nWhichGap);
 

@@ -276,6 +276,15 @@ void contigFinishing::dealWithOneContigEnd(int nWhichGap) {
   int P = 0;
   findNeighborForOneGap(pPair, nWhichGap, P);
   if (pPair && pContig_->pAssembly_) pContig_->pAssembly_->insertContigEndPairIfItIsNotAlreadyThere(pPair);
+  if (pPair && pCP->bPelorunAllowMinilibraries_ && !bDoNotExtend) {
+    if (pPair->bMinilibrarySuggested_) {
+      zeroErrorProbabilitiesWhereChoseMinilibrary(pPair);
+    } else if (pCP->bPelorunAlwaysCloseGapsUsingMinilibraries_ ||
+               pPair->nGapSize_ >= pCP->nPelorunSuggestMinilibraryIfGapThisManyBasesOrLarger_) {
+      suggestMinilibrary(pPair);
+      zeroErrorProbabilitiesWhereChoseMinilibrary(pPair);
+    }
+  }
   if (P >= pCP->nPelorunCallHowManyReversesToFlankGaps_ || bDoNotExtend) return;
   if (pCP->bPelorunAllowDeNovoUniversalPrimerSubcloneReads_) {
     fprintf(pFile, "Insufficient existing fwd/rev pairs to connect %s end of %s\n\n", szEnd(nWhichGap), szContig);

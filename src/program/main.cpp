@@ -15,6 +15,7 @@
 #include "guiDisplayDigest.h"
 #include "guiEditorMain.h"
 #include "guiNavigation.h"
+#include "guiPrimerWindows.h"
 #include "installEditing.h"
 #include "osCheck.h"
 #include "runModeDispatch.h"
@@ -58,6 +59,7 @@ void installRunModes() {
   installNavigation();
   installBamView();
   installRestrictionDigest();
+  installPrimerWindows();
 }
 
 [[noreturn]] void endWithFatalError(const char* szMessage) {

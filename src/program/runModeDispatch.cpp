@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "autoPCRAmplify.h"
 #include "autoReportMode.h"
 #include "bam2Ace.h"
 #include "bvFindProblems.h"
@@ -13,6 +14,7 @@
 #include "installEditing.h"
 #include "pelorunMode.h"
 #include "phdBall2Fasta.h"
+#include "printPelorunMiscInfo.h"
 #include "printSingleSignal.h"
 #include "sorvelParameters.h"
 #include "testReadPhdBall.h"
@@ -41,6 +43,12 @@ void runPhdBall2Fasta(const commandLineOptions& options) {
   converter.doIt();
 }
 
+void runAutoPCRAmplifyMode(const commandLineOptions& options) {
+  // the run header shared with the automatic-finishing run
+  pfnPrintAutoPCRAmplifyRunHeader = printPelorunMiscInfo;
+  runAutoPCRAmplify(FileName(options.soValue(eOptAce).c_str()), FileName(options.soValue(eOptAutoPCRAmplify).c_str()));
+}
+
 void runComplementContigs(const commandLineOptions& options) {
   complementContigs mode(options.soValue(eOptAce).c_str(), options.soValue(eOptComplementContigs).c_str(),
                          options.soValue(eOptNewAceFileName).c_str());
@@ -60,7 +68,7 @@ struct dispatchRow {
 const dispatchRow aDispatchOrder[] = {
     {eOptPelorun, nRunModePelorun, runPelorun},
     {eOptAddNewReads, nRunModeAddNewReads, nullptr},
-    {eOptAutoPCRAmplify, nRunModeAutoPCRAmplify, nullptr},
+    {eOptAutoPCRAmplify, nRunModeAutoPCRAmplify, runAutoPCRAmplifyMode},
     {eOptAutoEdit, nRunModeAutoEdit, nullptr},
     {eOptAddAlignedSequence, nRunModeAddAlignedSequence, nullptr},
     {eOptTagSNPs, nRunModeTagSNPs, nullptr},
