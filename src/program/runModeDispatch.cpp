@@ -5,13 +5,16 @@
 #include "autoPCRAmplify.h"
 #include "autoReportMode.h"
 #include "bam2Ace.h"
+#include "conversionsRunModes.h"
 #include "bvFindProblems.h"
+#include "compareContigsList.h"
 #include "complementContigs.h"
 #include "defaultResources.h"
 #include "exitSorvel.h"
 #include "guiBamView.h"
 #include "guiEditorMain.h"
 #include "installEditing.h"
+#include "makeJoins.h"
 #include "pelorunMode.h"
 #include "phdBall2Fasta.h"
 #include "printPelorunMiscInfo.h"
@@ -55,6 +58,13 @@ void runComplementContigs(const commandLineOptions& options) {
   mode.doIt();
 }
 
+void runMakeJoins(const commandLineOptions& options) {
+  installRestructureHooks();
+  makeJoins mode(options.soValue(eOptAce).c_str(), options.soValue(eOptMakeJoins).c_str(),
+                 options.soValue(eOptNewAceFileName).c_str());
+  mode.doIt();
+}
+
 struct dispatchRow {
   int nOptionRow;           // the mark tested
   int nRunMode;             // the run mode it stands for
@@ -78,23 +88,23 @@ const dispatchRow aDispatchOrder[] = {
     {eOptRemoveContigs, nRunModeRemoveContigs, nullptr},
     {eOptRemoveReads, nRunModeRemoveReads, nullptr},
     {eOptPrintDefaultResources, nRunModePrintDefaultResources, runPrintDefaultResources},
-    {eOptSolexa2PhdBall, nRunModeSolexa2PhdBall, nullptr},
+    {eOptSolexa2PhdBall, nRunModeSolexa2PhdBall, runSolexa2PhdBall},
     {eOptSelectRegions, nRunModeSelectRegions, nullptr},
     {eOptPhdBall2Fasta, nRunModePhdBall2Fasta, runPhdBall2Fasta},
     {eOptTestReadPhdBall, nRunModeTestReadPhdBall, runTestReadPhdBall},
-    {eOptSff2PhdBall, nRunModeSff2PhdBall, nullptr},
+    {eOptSff2PhdBall, nRunModeSff2PhdBall, runSff2PhdBall},
     {eOptEditSorvelrc, nRunModeEditSorvelrc, nullptr},
     {eOptChangeConsensus, nRunModeChangeConsensus, runChangeConsensus},
     {eOptSnpGenome, nRunModeSnpGenome, nullptr},
     {eOptDiffChromosomes, nRunModeDiffChromosomes, nullptr},
-    {eOptAddFlowcells, nRunModeAddFlowcells, nullptr},
+    {eOptAddFlowcells, nRunModeAddFlowcells, runAddFlowcells},
     {eOptFixContigEnds, nRunModeFixContigEnds, nullptr},
     {eOptGeneClassifications, nRunModeGeneClassifications, nullptr},
     {eOptTarvex2PhdBall, nRunModeTarvex2PhdBall, nullptr},
     {eOptMiscProgram, nRunModeMiscProgram, runMiscProgram},
     {eOptTarvex2Ace, nRunModeTarvex2Ace, nullptr},
     {eOptExportScaffolds, nRunModeExportScaffolds, nullptr},
-    {eOptMakeJoins, nRunModeMakeJoins, nullptr},
+    {eOptMakeJoins, nRunModeMakeJoins, runMakeJoins},
     {eOptComplementContigs, nRunModeComplementContigs, runComplementContigs},
     {eOptShallowerDepth, nRunModeShallowerDepth, nullptr},
     {eOptBam2Ace, nRunModeBam2Ace, runBam2Ace},
@@ -102,7 +112,7 @@ const dispatchRow aDispatchOrder[] = {
     {eOptFixConsensus, nRunModeFixConsensus, runFixConsensus},
     {eOptCompareTarvex, nRunModeCompareTarvex, nullptr},
     {eOptAddNewReadsFromPhdBall, nRunModeAddNewReadsFromPhdBall, nullptr},
-    {eOptSam2Trindle, nRunModeSam2Trindle, nullptr},
+    {eOptSam2Trindle, nRunModeSam2Trindle, runSam2Trindle},
     {eOptRewriteReference, nRunModeRewriteReference, nullptr},
     {eOptFindBamProblems, nRunModeFindBamProblems, runFindBamProblems},
 };

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "applyEditHistory.h"
 #include "assembly.h"
 #include "baseTables.h"
 #include "contig.h"
@@ -95,6 +96,16 @@ std::vector<oligoTag*> aOligoTags(Contig* pContig) {
   return a;
 }
 
+// Takes down the information boxes over a window (the "Now Pick 2nd PCR
+// Primer" box stands where the next right click goes).
+void dismissInfoBoxesOver(Widget widTop) {
+  for (Cardinal n = widTop->core.num_popups; n > 0; --n) {
+    Widget w = widTop->core.popup_list[n - 1];
+    if (strcmp(XtName(w), "info") == 0 && !w->core.being_destroyed) XtDestroyWidget(w);
+  }
+  handlePending();
+}
+
 guiMultiContigNavigator* pNavigatorTitled(const char* szTitle) {
   for (int n = guiMultiContigNavigator::nGetNumberOfNavigators() - 1; n >= 0; --n) {
     guiMultiContigNavigator* p = guiMultiContigNavigator::pGetNavigator(n);
@@ -141,6 +152,16 @@ TEST(PrimerWindows, APickedPrimerIsAcceptedJournalledAndUndone) {
   SorVel::pGlobalSorVel_->undoLastEditAction(true);
   handlePending();
   EXPECT_EQ(aOligoTags(pContig1()).size(), nOligosBefore);
+  // as after a crash: the journal as it was before the undo, replayed,
+  // brings the tag back
+  const std::string soAce = soProjectDir + "/edit_dir/sample.fasta.screen.ace.1";
+  std::ofstream(soAce + ".wrk") << soJournal;
+  applyEditHistory(soAce.c_str());
+  handlePending();
+  ASSERT_EQ(aOligoTags(pContig1()).size(), nOligosBefore + 1);
+  EXPECT_EQ(std::string(aOligoTags(pContig1()).back()->soOligoName_.data()), std::string(pTag->soOligoName_.data()));
+  SorVel::pGlobalSorVel_->undoLastEditAction(true);
+  handlePending();
   delete pWin;
   handlePending();
 }
@@ -150,11 +171,20 @@ TEST(PrimerWindows, APCRPairInTwoStepsBecomesTwoOligos) {
   GuiContigWin* pGui = pGuiOf(pWin);
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
   const size_t nOligosBefore = aOligoTags(pContig1()).size();
+  // a first step cancelled: the menu offers the first steps again
+  chooseFromPopupMenu(pGui, 20, "pick bottom strand first PCR primer");
+  ASSERT_TRUE(bWaitFor([&] { return pCP->bReadyToPickSecondPCRPrimer_; }, 60000));
+  handlePending();
+  dismissInfoBoxesOver(pGui->widTopLevel_);
+  chooseFromPopupMenu(pGui, 20, "cancel picking PCR primers");
+  ASSERT_TRUE(bWaitFor([&] { return !pCP->bReadyToPickSecondPCRPrimer_; }));
+  EXPECT_EQ(pCP->pPickPCRPrimers_, nullptr);
   testing::internal::CaptureStderr();
   chooseFromPopupMenu(pGui, 20, "pick top strand first PCR primer");
   ASSERT_TRUE(bWaitFor([&] { return pCP->bReadyToPickSecondPCRPrimer_; }, 60000));
   handlePending();
   EXPECT_NE(testing::internal::GetCapturedStderr().find("Now Pick 2nd PCR Primer"), std::string::npos);
+  dismissInfoBoxesOver(pGui->widTopLevel_);
   ASSERT_TRUE(pCP->pPickPCRPrimers_);
   // the second site, 1500 bases on, in a second window
   ContigWin* pWin2 = pOpenWindow(2700);

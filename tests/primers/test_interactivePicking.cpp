@@ -4,14 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <fstream>
 
 #include "checkPrimer.h"
 #include "createPrimerCandidates.h"
+#include "dGetPrimerMeltingTemperature.h"
 #include "pickPCRPrimers.h"
 #include "pickPrimers.h"
 #include "primerList.h"
+#include "primerScreening.h"
 #include "primerTestSupport.h"
+#include "runProgramAndWait.h"
 
 TEST(InteractivePicking, FoundAtOnceAndAfterRelaxing) {
   primerTestAssembly a;
@@ -199,4 +205,114 @@ TEST(InteractivePicking, PCRGroupsAndDistances) {
   std::vector<int> aDistances;
   for (const pcrPrimerPair* pPair : picker.aPCRPrimerPairs_) aDistances.push_back(pPair->nDistance_);
   EXPECT_EQ((std::vector<int>{731, 981, 1450, 1981 + 150 + 1000}), aDistances);
+}
+
+// Check Primer's verdicts on melting temperature, runs of one base and
+// quality agree with primer3's check of the same primer in the same
+// consensus (primer3_core, PRIMER_TASK=check_primers, the same limits); a
+// primer cut from the shipped vector is refused by the screening, which
+// primer3 does not do.
+TEST(InteractivePicking, CheckPrimerAgreesWithPrimer3) {
+  primerTestAssembly a;
+  sorvelParameters* pCP = pModelParameters();
+  const std::string sVectorFile = std::string(SORVEL_TEST_DATA) + "/../../lib/screenLibs/primerSubcloneScreen.seq";
+  settingFor<RWCString> subclone(pCP->soPrimersSubcloneFullPathnameOfFileOfSequencesForScreening_,
+                                 RWCString(sVectorFile.c_str()));
+  settingFor<bool> noTemplates(pCP->bPrimersPickTemplatesForPrimers_, false);
+  forgetPrimerScreenSequences();
+  std::vector<primerScreenSequence> aVectors;
+  RWCString soError;
+  ASSERT_TRUE(bReadPrimerScreenSequences(sVectorFile.c_str(), aVectors, soError));
+  // the primers, each in a stretch of t's
+  struct row {
+    std::string sPrimer;
+    bool bLowQualityBase;
+    const char* szPrimer3Explain;  // what primer3 says of it
+    const char* szOurVerdict;      // what the report says
+  };
+  const row aRows[] = {
+      {"cagcagaaaggcgagaac", false, "ok 1", "\nPrimer melting temperature 57 is within range\n"},
+      {"cagcagaaaaaggcgagaa", false, "long poly-x seq 1", "\nPrimer not acceptable because of mononucleotide run\n"},
+      {"gcagaaaggcgagaaccta", true, "low sequence quality 1",
+       "\nPrimer unacceptable because bases were not all quality 30 or greater\n"},
+      {"atgtcagtacgtatagtcat", false, "low tm 1", "melting temperature 43 is not within your range of 55 to 60"},
+  };
+  std::string sConsensus(40, 't');
+  std::vector<int> aStarts;
+  for (const row& r : aRows) {
+    aStarts.push_back((int)sConsensus.size() + 1);
+    sConsensus += r.sPrimer + std::string(40, 't');
+  }
+  // and a 20-mer of pBR322 whose melting temperature is in range
+  std::string sVectorPrimer;
+  for (size_t n = 0; n + 20 < aVectors[0].sBases_.size() && sVectorPrimer.empty(); n += 7) {
+    const std::string s = aVectors[0].sBases_.substr(n, 20);
+    const double dTm = dGetPrimerMeltingTemperature(s.c_str(), 20);
+    if (dTm > 56 && dTm < 59) sVectorPrimer = s;
+  }
+  ASSERT_FALSE(sVectorPrimer.empty());
+  const int nVectorStart = (int)sConsensus.size() + 1;
+  sConsensus += sVectorPrimer + std::string(40, 't');
+  Contig* c = a.pAddContig(sConsensus, "Contig1", 40);
+  // one base of quality 20 in the third primer
+  const int nLowBase = aStarts[2] + 5;
+  (*c)[c->nPaddedIndex(nLowBase)].ucQuality_ = 20;
+
+  char szDir[] = "/tmp/checkPrimerXXXXXX";
+  ASSERT_TRUE(mkdtemp(szDir));
+  const std::string sIn = std::string(szDir) + "/in", sOut = std::string(szDir) + "/out";
+  {
+    std::ofstream in(sIn);
+    in << "PRIMER_TASK=check_primers\nPRIMER_MIN_QUALITY=30\nPRIMER_MIN_TM=55\nPRIMER_MAX_TM=60\n"
+          "PRIMER_TM_FORMULA=0\nPRIMER_SALT_CORRECTIONS=0\nPRIMER_SALT_MONOVALENT=50\nPRIMER_SALT_DIVALENT=0\n"
+          "PRIMER_DNTP_CONC=0\nPRIMER_DNA_CONC=50\nPRIMER_MAX_POLY_X=4\nPRIMER_MIN_SIZE=15\nPRIMER_MAX_SIZE=25\n"
+          "PRIMER_EXPLAIN_FLAG=1\nPRIMER_MAX_SELF_ANY=100\nPRIMER_MAX_SELF_END=100\nPRIMER_MAX_SELF_ANY_TH=100\n"
+          "PRIMER_MAX_SELF_END_TH=100\nPRIMER_MAX_HAIRPIN_TH=100\nPRIMER_MAX_GC=100\nPRIMER_MIN_GC=0\n";
+    for (const row& r : aRows) {
+      in << "SEQUENCE_TEMPLATE=" << sConsensus << "\nSEQUENCE_QUALITY=";
+      for (size_t n = 1; n <= sConsensus.size(); ++n) in << (n == 1 ? "" : " ") << (r.bLowQualityBase && (int)n == nLowBase ? 20 : 40);
+      in << "\nSEQUENCE_PRIMER=" << r.sPrimer << "\n=\n";
+    }
+  }
+  ASSERT_EQ(0, nRunProgramAndWaitWithOutputTo({"primer3_core", "-output=" + sOut, sIn}, std::string(szDir) + "/stdout"));
+  std::ifstream out(sOut);
+  std::vector<std::string> aExplain;
+  std::string sLine;
+  while (std::getline(out, sLine))
+    if (sLine.rfind("PRIMER_LEFT_EXPLAIN=", 0) == 0) aExplain.push_back(sLine);
+  ASSERT_EQ(4u, aExplain.size());
+  for (size_t i = 0; i < 4; ++i) {
+    const row& r = aRows[i];
+    EXPECT_NE(std::string::npos, aExplain[i].find(r.szPrimer3Explain)) << aExplain[i];
+    RWCString soReport;
+    const int nStart = aStarts[i];
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(bCheckPrimer(c, std::to_string(nStart).c_str(), std::to_string(nStart + (int)r.sPrimer.size() - 1).c_str(),
+                             true, false, soReport, soError));
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    const std::string s = soReport.data();
+    EXPECT_NE(std::string::npos, s.find(r.szOurVerdict)) << s;
+    // the other two verdicts are passes, as primer3 found no other fault
+    const bool bOK = std::string(r.szPrimer3Explain) == "ok 1";
+    if (bOK || std::string(r.szPrimer3Explain) != "low tm 1") EXPECT_NE(std::string::npos, s.find(" is within range\n")) << s;
+    if (std::string(r.szPrimer3Explain) != "long poly-x seq 1")
+      EXPECT_NE(std::string::npos, s.find("\nPrimer does not have too long mononucleotide run\n")) << s;
+    if (std::string(r.szPrimer3Explain) != "low sequence quality 1")
+      EXPECT_NE(std::string::npos, s.find("\nprimer bases are acceptable quality (worst is 40)\n")) << s;
+  }
+  // the pBR322 primer: refused by the screening against the shipped vectors
+  RWCString soReport;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(bCheckPrimer(c, std::to_string(nVectorStart).c_str(), std::to_string(nVectorStart + 19).c_str(), true,
+                           false, soReport, soError));
+  testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
+  EXPECT_NE(nullptr, strstr(soReport.data(), "\nPrimer unacceptable because it has matches against vector sequence in file\n"))
+      << soReport.data();
+  forgetPrimerScreenSequences();
+  for (const char* sz : {"/in", "/out", "/stdout"}) unlink((std::string(szDir) + sz).c_str());
+  rmdir(szDir);
 }
