@@ -4,6 +4,7 @@
 
 #include "addReadsModes.h"
 #include "autoPCRAmplify.h"
+#include "autoReportMode.h"
 #include "bam2Ace.h"
 #include "conversionsRunModes.h"
 #include "bvFindProblems.h"
@@ -82,7 +83,7 @@ const dispatchRow aDispatchOrder[] = {
     {eOptAutoEdit, nRunModeAutoEdit, runAutoEdit},
     {eOptAddAlignedSequence, nRunModeAddAlignedSequence, runAddAlignedSequence},
     {eOptTagSNPs, nRunModeTagSNPs, runTagSNPs},
-    {eOptAutoReport, nRunModeAutoReport, nullptr},
+    {eOptAutoReport, nRunModeAutoReport, runAutoReport},
     {eOptSingleSignal, nRunModeSingleSignal, runPrintSingleSignal},
     {eOptAddReads, nRunModeAddReads, runAddReads},
     {eOptRemoveContigs, nRunModeRemoveContigs, nullptr},
