@@ -101,6 +101,16 @@ struct sorvelWindowHooks {
 
   // The main window's "Digests": the restriction digest's set-up dialog.
   void (*pfnShowRestrictionSites)() = nullptr;
+  // The comparisons of contigs: the aligned reads window's "Compare Cont"
+  // button, the cursor blink, the closing of those that show a contig being
+  // destroyed (or of all), whether one uses an aligned reads window, and
+  // the -displayMatches start-up with its file of potential joins.
+  void (*pfnCompareContigs)(ContigWin* pContigWin) = nullptr;
+  void (*pfnBlinkCompareContigsCursors)(bool bBlinkOn) = nullptr;
+  void (*pfnDeleteAllCompareContigsForContig)(Contig* pContig) = nullptr;
+  void (*pfnDeleteAllCompareContigs)() = nullptr;
+  bool (*pfnIsContigWinOnAnyCompareContigs)(ContigWin* pContigWin) = nullptr;
+  void (*pfnStartUpWithDisplayMatches)(const RWCString& soMatchesFile) = nullptr;
   // The cursor-blink timer reaches the BAM view's windows.
   void (*pfnBamViewBlinkAllCursors)(bamView* pBamView, bool bBlinkOn) = nullptr;
 };

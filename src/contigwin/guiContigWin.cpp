@@ -292,6 +292,16 @@ Widget widMakeItem(Widget parent, const windowItem& item, GuiContigWin* pThis) {
 }
 
 // The Complement and Compare buttons call through their info buttons.
+void cbCompareContigs(void* pGuiContigWin, void*) {
+  GuiContigWin* p = static_cast<GuiContigWin*>(pGuiContigWin);
+  guiRunInCallbackWrapper([p] {
+    if (gSorvelWindowHooks.pfnCompareContigs)
+      gSorvelWindowHooks.pfnCompareContigs(p->pContigWin_);
+    else
+      popupFeatureNotAvailable("Compare Contigs");
+  });
+}
+
 void cbContigButtonNotAvailable(void* pLabel, void*) {
   popupFeatureNotAvailable(static_cast<const char*>(pLabel));
 }
@@ -540,7 +550,7 @@ void GuiContigWin::makeForm() {
   xmsComplementContig_ = XmStringCreateLocalized(const_cast<char*>("Compl Cont"));
   xmsUncomplement_ = XmStringCreateLocalized(const_cast<char*>("Uncompl"));
   XtVaSetValues(ibComplementContig_.widGetButton(), XmNlabelString, xmsComplementContig_, nullptr);
-  ibCompareContigs_.initialize(widForm_, cbContigButtonNotAvailable, const_cast<char*>("Compare Contigs"), nullptr,
+  ibCompareContigs_.initialize(widForm_, cbCompareContigs, this, nullptr,
                                "Compare Cont", true, false);
   XtVaSetValues(ibCompareContigs_.widGetButton(), XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, widAceFileName_,
                 XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, ibComplementContig_.widGetButton(),

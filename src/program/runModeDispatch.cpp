@@ -2,10 +2,13 @@
 
 #include <iostream>
 
+#include "addReadsModes.h"
 #include "autoPCRAmplify.h"
+#include "autoReportMode.h"
 #include "bam2Ace.h"
 #include "conversionsRunModes.h"
 #include "bvFindProblems.h"
+#include "compareContigsList.h"
 #include "complementContigs.h"
 #include "defaultResources.h"
 #include "exitSorvel.h"
@@ -13,6 +16,7 @@
 #include "guiEditResources.h"
 #include "guiEditorMain.h"
 #include "installEditing.h"
+#include "makeJoins.h"
 #include "pelorunMode.h"
 #include "phdBall2Fasta.h"
 #include "printPelorunMiscInfo.h"
@@ -63,6 +67,13 @@ void runComplementContigs(const commandLineOptions& options) {
   mode.doIt();
 }
 
+void runMakeJoins(const commandLineOptions& options) {
+  installRestructureHooks();
+  makeJoins mode(options.soValue(eOptAce).c_str(), options.soValue(eOptMakeJoins).c_str(),
+                 options.soValue(eOptNewAceFileName).c_str());
+  mode.doIt();
+}
+
 struct dispatchRow {
   int nOptionRow;           // the mark tested
   int nRunMode;             // the run mode it stands for
@@ -75,19 +86,19 @@ struct dispatchRow {
 // this build cannot run: those with no entry point.
 const dispatchRow aDispatchOrder[] = {
     {eOptPelorun, nRunModePelorun, runPelorun},
-    {eOptAddNewReads, nRunModeAddNewReads, nullptr},
+    {eOptAddNewReads, nRunModeAddNewReads, runAddNewReads},
     {eOptAutoPCRAmplify, nRunModeAutoPCRAmplify, runAutoPCRAmplifyMode},
-    {eOptAutoEdit, nRunModeAutoEdit, nullptr},
-    {eOptAddAlignedSequence, nRunModeAddAlignedSequence, nullptr},
-    {eOptTagSNPs, nRunModeTagSNPs, nullptr},
-    {eOptAutoReport, nRunModeAutoReport, nullptr},
+    {eOptAutoEdit, nRunModeAutoEdit, runAutoEdit},
+    {eOptAddAlignedSequence, nRunModeAddAlignedSequence, runAddAlignedSequence},
+    {eOptTagSNPs, nRunModeTagSNPs, runTagSNPs},
+    {eOptAutoReport, nRunModeAutoReport, runAutoReport},
     {eOptSingleSignal, nRunModeSingleSignal, runPrintSingleSignal},
-    {eOptAddReads, nRunModeAddReads, nullptr},
+    {eOptAddReads, nRunModeAddReads, runAddReads},
     {eOptRemoveContigs, nRunModeRemoveContigs, nullptr},
     {eOptRemoveReads, nRunModeRemoveReads, nullptr},
     {eOptPrintDefaultResources, nRunModePrintDefaultResources, runPrintDefaultResources},
     {eOptSolexa2PhdBall, nRunModeSolexa2PhdBall, runSolexa2PhdBall},
-    {eOptSelectRegions, nRunModeSelectRegions, nullptr},
+    {eOptSelectRegions, nRunModeSelectRegions, runSelectRegions},
     {eOptPhdBall2Fasta, nRunModePhdBall2Fasta, runPhdBall2Fasta},
     {eOptTestReadPhdBall, nRunModeTestReadPhdBall, runTestReadPhdBall},
     {eOptSff2PhdBall, nRunModeSff2PhdBall, runSff2PhdBall},
@@ -98,18 +109,18 @@ const dispatchRow aDispatchOrder[] = {
     {eOptAddFlowcells, nRunModeAddFlowcells, runAddFlowcells},
     {eOptFixContigEnds, nRunModeFixContigEnds, nullptr},
     {eOptGeneClassifications, nRunModeGeneClassifications, nullptr},
-    {eOptTarvex2PhdBall, nRunModeTarvex2PhdBall, nullptr},
+    {eOptTarvex2PhdBall, nRunModeTarvex2PhdBall, runTarvex2PhdBall},
     {eOptMiscProgram, nRunModeMiscProgram, runMiscProgram},
     {eOptTarvex2Ace, nRunModeTarvex2Ace, nullptr},
     {eOptExportScaffolds, nRunModeExportScaffolds, nullptr},
-    {eOptMakeJoins, nRunModeMakeJoins, nullptr},
+    {eOptMakeJoins, nRunModeMakeJoins, runMakeJoins},
     {eOptComplementContigs, nRunModeComplementContigs, runComplementContigs},
     {eOptShallowerDepth, nRunModeShallowerDepth, nullptr},
     {eOptBam2Ace, nRunModeBam2Ace, runBam2Ace},
     {eOptLumrak, nRunModeLumrak, runBamView},  // the BAM viewer, with its own windows
     {eOptFixConsensus, nRunModeFixConsensus, runFixConsensus},
     {eOptCompareTarvex, nRunModeCompareTarvex, nullptr},
-    {eOptAddNewReadsFromPhdBall, nRunModeAddNewReadsFromPhdBall, nullptr},
+    {eOptAddNewReadsFromPhdBall, nRunModeAddNewReadsFromPhdBall, runAddNewReadsFromPhdBall},
     {eOptSam2Trindle, nRunModeSam2Trindle, runSam2Trindle},
     {eOptRewriteReference, nRunModeRewriteReference, nullptr},
     {eOptFindBamProblems, nRunModeFindBamProblems, runFindBamProblems},

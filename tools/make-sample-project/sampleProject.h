@@ -47,6 +47,10 @@ struct SampleOptions {
     // copy of the last plantedRepeat bases of contig 1 (each in its own
     // orientation), as if the two contigs overlapped
     int plantedRepeat = 0;
+    // with libraries: the first plantedOverlaps bases of every contig but the
+    // first are a copy of the last ones of the contig before it, as if each
+    // contig overlapped the next
+    int plantedOverlaps = 0;
 };
 
 struct SampleSummary {
