@@ -2,7 +2,9 @@
 
 #include <iostream>
 
+#include "addReadsModes.h"
 #include "autoPCRAmplify.h"
+#include "autoReportMode.h"
 #include "bam2Ace.h"
 #include "conversionsRunModes.h"
 #include "bvFindProblems.h"
@@ -83,19 +85,19 @@ struct dispatchRow {
 // this build cannot run: those with no entry point.
 const dispatchRow aDispatchOrder[] = {
     {eOptPelorun, nRunModePelorun, runPelorun},
-    {eOptAddNewReads, nRunModeAddNewReads, nullptr},
+    {eOptAddNewReads, nRunModeAddNewReads, runAddNewReads},
     {eOptAutoPCRAmplify, nRunModeAutoPCRAmplify, runAutoPCRAmplifyMode},
-    {eOptAutoEdit, nRunModeAutoEdit, nullptr},
-    {eOptAddAlignedSequence, nRunModeAddAlignedSequence, nullptr},
-    {eOptTagSNPs, nRunModeTagSNPs, nullptr},
-    {eOptAutoReport, nRunModeAutoReport, nullptr},
+    {eOptAutoEdit, nRunModeAutoEdit, runAutoEdit},
+    {eOptAddAlignedSequence, nRunModeAddAlignedSequence, runAddAlignedSequence},
+    {eOptTagSNPs, nRunModeTagSNPs, runTagSNPs},
+    {eOptAutoReport, nRunModeAutoReport, runAutoReport},
     {eOptSingleSignal, nRunModeSingleSignal, runPrintSingleSignal},
-    {eOptAddReads, nRunModeAddReads, nullptr},
+    {eOptAddReads, nRunModeAddReads, runAddReads},
     {eOptRemoveContigs, nRunModeRemoveContigs, nullptr},
     {eOptRemoveReads, nRunModeRemoveReads, nullptr},
     {eOptPrintDefaultResources, nRunModePrintDefaultResources, runPrintDefaultResources},
     {eOptSolexa2PhdBall, nRunModeSolexa2PhdBall, runSolexa2PhdBall},
-    {eOptSelectRegions, nRunModeSelectRegions, nullptr},
+    {eOptSelectRegions, nRunModeSelectRegions, runSelectRegions},
     {eOptPhdBall2Fasta, nRunModePhdBall2Fasta, runPhdBall2Fasta},
     {eOptTestReadPhdBall, nRunModeTestReadPhdBall, runTestReadPhdBall},
     {eOptSff2PhdBall, nRunModeSff2PhdBall, runSff2PhdBall},
@@ -117,7 +119,7 @@ const dispatchRow aDispatchOrder[] = {
     {eOptLumrak, nRunModeLumrak, runBamView},  // the BAM viewer, with its own windows
     {eOptFixConsensus, nRunModeFixConsensus, runFixConsensus},
     {eOptCompareTarvex, nRunModeCompareTarvex, nullptr},
-    {eOptAddNewReadsFromPhdBall, nRunModeAddNewReadsFromPhdBall, nullptr},
+    {eOptAddNewReadsFromPhdBall, nRunModeAddNewReadsFromPhdBall, runAddNewReadsFromPhdBall},
     {eOptSam2Trindle, nRunModeSam2Trindle, runSam2Trindle},
     {eOptRewriteReference, nRunModeRewriteReference, nullptr},
     {eOptFindBamProblems, nRunModeFindBamProblems, runFindBamProblems},
