@@ -108,7 +108,7 @@ const dispatchRow aDispatchOrder[] = {
     {eOptAddFlowcells, nRunModeAddFlowcells, runAddFlowcells},
     {eOptFixContigEnds, nRunModeFixContigEnds, runFixContigEnds},
     {eOptGeneClassifications, nRunModeGeneClassifications, nullptr},
-    {eOptTarvex2PhdBall, nRunModeTarvex2PhdBall, nullptr},
+    {eOptTarvex2PhdBall, nRunModeTarvex2PhdBall, runTarvex2PhdBall},
     {eOptMiscProgram, nRunModeMiscProgram, runMiscProgram},
     {eOptTarvex2Ace, nRunModeTarvex2Ace, nullptr},
     {eOptExportScaffolds, nRunModeExportScaffolds, nullptr},
