@@ -4,6 +4,7 @@
 
 #include "addReadsModes.h"
 #include "autoPCRAmplify.h"
+#include "autoReportMode.h"
 #include "bam2Ace.h"
 #include "conversionsRunModes.h"
 #include "bvFindProblems.h"
@@ -11,6 +12,7 @@
 #include "complementContigs.h"
 #include "defaultResources.h"
 #include "exitSorvel.h"
+#include "fixContigEnds.h"
 #include "guiBamView.h"
 #include "guiEditorMain.h"
 #include "installEditing.h"
@@ -65,6 +67,12 @@ void runMakeJoins(const commandLineOptions& options) {
   mode.doIt();
 }
 
+void runFixContigEnds(const commandLineOptions& options) {
+  fixContigEnds mode(options.soValue(eOptAce).c_str(), options.soValue(eOptNewAceFileName).c_str(),
+                     options.soValue(eOptContigEndsFOF).c_str());
+  mode.doIt();
+}
+
 struct dispatchRow {
   int nOptionRow;           // the mark tested
   int nRunMode;             // the run mode it stands for
@@ -82,7 +90,7 @@ const dispatchRow aDispatchOrder[] = {
     {eOptAutoEdit, nRunModeAutoEdit, runAutoEdit},
     {eOptAddAlignedSequence, nRunModeAddAlignedSequence, runAddAlignedSequence},
     {eOptTagSNPs, nRunModeTagSNPs, runTagSNPs},
-    {eOptAutoReport, nRunModeAutoReport, nullptr},
+    {eOptAutoReport, nRunModeAutoReport, runAutoReport},
     {eOptSingleSignal, nRunModeSingleSignal, runPrintSingleSignal},
     {eOptAddReads, nRunModeAddReads, runAddReads},
     {eOptRemoveContigs, nRunModeRemoveContigs, nullptr},
@@ -98,9 +106,9 @@ const dispatchRow aDispatchOrder[] = {
     {eOptSnpGenome, nRunModeSnpGenome, nullptr},
     {eOptDiffChromosomes, nRunModeDiffChromosomes, nullptr},
     {eOptAddFlowcells, nRunModeAddFlowcells, runAddFlowcells},
-    {eOptFixContigEnds, nRunModeFixContigEnds, nullptr},
+    {eOptFixContigEnds, nRunModeFixContigEnds, runFixContigEnds},
     {eOptGeneClassifications, nRunModeGeneClassifications, nullptr},
-    {eOptTarvex2PhdBall, nRunModeTarvex2PhdBall, nullptr},
+    {eOptTarvex2PhdBall, nRunModeTarvex2PhdBall, runTarvex2PhdBall},
     {eOptMiscProgram, nRunModeMiscProgram, runMiscProgram},
     {eOptTarvex2Ace, nRunModeTarvex2Ace, nullptr},
     {eOptExportScaffolds, nRunModeExportScaffolds, nullptr},
