@@ -17,6 +17,7 @@
 #include "assembly.h"
 #include "chooseContig.h"
 #include "contig.h"
+#include "guiAddNewReads.h"
 #include "guiApp.h"
 #include "guiQuestions.h"
 #include "guiTextBox.h"
@@ -141,7 +142,15 @@ void cbAddNewReads(Widget, XtPointer, XtPointer) {
     popupErrorMessage("Must first load an assembly before adding new reads");
     return;
   }
-  guiRunInCallbackWrapper([] { popupFeatureNotAvailable("Add New Reads"); });
+  // a run that stopped after its error box needs no further message
+  guiRunInCallbackWrapper([] {
+    try {
+      addNewReadsInTheEditor();
+    } catch (InputDataError& e) {
+      if (e.bAlreadyShown_) return;
+      throw;
+    }
+  });
 }
 
 void cbReorderContigs(Widget, XtPointer p, XtPointer) {
