@@ -109,7 +109,10 @@ void Contig::putReadsIntoTheirOwnContigs(readsSortedByReadName* pReadsToRemove, 
   }
   const RWCString soWhatToDo = pCP->soRemoveReadsWhatToDoWithReads_;
   checkRemoveReadsWhatToDoWithReads(soWhatToDo);
-  checkReadsBeforeRemoving(this, pReadsToRemove, pCP->soRemoveReadsWhatToDoIfZeroDepthRegions_ == "break");
+  // the strategies that take the contig apart need every read in it; the
+  // intact ones tell of the reads they did not find
+  const bool bBreaking = pCP->soRemoveReadsWhatToDoIfZeroDepthRegions_ == "break";
+  if (bBreaking || soWhatToDo == "removeTogether") checkReadsBeforeRemoving(this, pReadsToRemove, bBreaking);
 
   SorVel* pSorVel = SorVel::pGlobalSorVel_;
   if (pSorVel) {
@@ -145,7 +148,7 @@ void Contig::putReadsIntoTheirOwnContigs(readsSortedByReadName* pReadsToRemove, 
   if (bGraphical && pAssembly) {
     pAssembly->sortContigsByName();
     if (pSorVel) {
-      pSorVel->updateContigListOnMainSorvelWindow();
+      updateMainWindowContigList();
       if (bContigStillExists) pSorVel->getNewContigViewsAndRefreshAllContigWinsForContig(this);
     }
   }

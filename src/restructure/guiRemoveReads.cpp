@@ -63,12 +63,6 @@ Widget widToggle(const char* szLabel, Widget parent, bool bSet) {
                                  nullptr);
 }
 
-Widget widRadioBox(const char* szName, Widget form, bool bVertical, Widget widAbove, Widget widLeft) {
-  return XtVaCreateManagedWidget(szName, xmRowColumnWidgetClass, form, XmNradioBehavior, True, XmNradioAlwaysOne,
-                                 True, XmNorientation, bVertical ? XmVERTICAL : XmHORIZONTAL, XmNtraversalOn, False,
-                                 XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, widAbove, XmNleftAttachment,
-                                 widLeft ? XmATTACH_WIDGET : XmATTACH_FORM, XmNleftWidget, widLeft, nullptr);
-}
 
 }  // namespace
 

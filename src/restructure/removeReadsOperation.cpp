@@ -66,8 +66,11 @@ void removeReadsOperation::doItNoGui(RWCString& soReport) {
   // by the names of their contigs: each contig's reads together
   std::vector<LocatedFragment*> aReads;
   for (int n = 0; n < aReadsToRemove_.length(); ++n) aReads.push_back(aReadsToRemove_[size_t(n)]);
+  // (within a contig by read name, so that the report reads the same on every run)
   std::stable_sort(aReads.begin(), aReads.end(), [](const LocatedFragment* p1, const LocatedFragment* p2) {
-    return p1->pContig_->soGetName() < p2->pContig_->soGetName();
+    if (p1->pContig_->soGetName() != p2->pContig_->soGetName())
+      return p1->pContig_->soGetName() < p2->pContig_->soGetName();
+    return p1->soGetName() < p2->soGetName();
   });
   std::vector<RWCString> aNamesOfRemovedReads;
   aNamesOfRemovedReads.reserve(aReads.size());
@@ -124,5 +127,5 @@ void removeReadsOperation::doItAlmostNoGui() {
   doItNoGui(soReport);
   if (!bGraphical) return;
   modelShowReportWindow("Reads Removed", std::min(aReadsToRemove_.length() + 5, 20), soReport);
-  if (SorVel::pGlobalSorVel_) SorVel::pGlobalSorVel_->updateContigListOnMainSorvelWindow();
+  updateMainWindowContigList();
 }

@@ -47,3 +47,9 @@ void noteNewContigName(const RWCString& soName) {
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
   if (pCP) pCP->aNamesOfNewContigs_.append(soName);
 }
+
+void (*pfnUpdateMainWindowContigList_)() = nullptr;
+
+void updateMainWindowContigList() {
+  if (pfnUpdateMainWindowContigList_) pfnUpdateMainWindowContigList_();
+}

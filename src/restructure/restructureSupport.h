@@ -37,6 +37,11 @@ void journalLine(Assembly* pAssembly, const RWCString& soLine);
 // The reads sorted by name (stable, byte order).
 void sortReadsByName(std::vector<LocatedFragment*>& aReads);
 
+// Rebuilds the main window's contig list, when the editor has one
+// (installRestructure sets the way).
+void updateMainWindowContigList();
+extern void (*pfnUpdateMainWindowContigList_)();
+
 // The name of a new contig appended to the run's list of new contig names.
 void noteNewContigName(const RWCString& soName);
 

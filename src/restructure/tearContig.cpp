@@ -262,7 +262,7 @@ bool tearContig::doTear() {
   pNewRightContig_->setChanged();
   if (pAssembly) pAssembly->bChanged_ = true;
   if (pSorVel) {
-    pSorVel->updateContigListOnMainSorvelWindow();
+    updateMainWindowContigList();
     if (bRestructureGraphicalMode()) {
       pSorVel->pScrollExistingContigWinOrMakeNewContigWin(pNewLeftContig_, pNewLeftContig_->length());
       pSorVel->pScrollExistingContigWinOrMakeNewContigWin(pNewRightContig_, 1);
