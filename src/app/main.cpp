@@ -17,6 +17,9 @@
 #include "guiDisplayDigest.h"
 #include "guiEditorMain.h"
 #include "guiNavigation.h"
+#include "guiRestructure.h"
+#include "removeReads.h"
+#include "shallowerDepth.h"
 #include "installEditing.h"
 #include "osCheck.h"
 #include "printSingleSignal.h"
@@ -66,6 +69,10 @@ void installRunModes() {
   setRunModeEntryPoint(nRunModeLumrak, runBamView);
   setRunModeEntryPoint(nRunModeFindBamProblems, runFindBamProblems);
   setRunModeEntryPoint(nRunModeBam2Ace, runBam2Ace);
+  installRestructure();
+  setRunModeEntryPoint(nRunModeRemoveReads, runRemoveReads);
+  setRunModeEntryPoint(nRunModeRemoveContigs, runRemoveContigs);
+  setRunModeEntryPoint(nRunModeShallowerDepth, runShallowerDepth);
 }
 
 [[noreturn]] void endWithFatalError(const char* szMessage) {

@@ -116,7 +116,7 @@ TEST(RecalculateConsensusBases, TheReferenceReadDoesNotVoteAndOnlyAlignedPartsDo
 
 TEST(RecalculateConsensusBases, ARangeOutsideTheConsensusIsClampedToIt) {
   voteFixture f("acgt", {10, 10, 10, 10}, {{"tttt", {30, 30, 30, 30}, false}});
-  f.pContig->recalculateConsensusBases(0, 14, false, false);
+  f.pContig->recalculateConsensusBases(0, 14, false, true);
   for (int p = 1; p <= 4; ++p) EXPECT_EQ(f.soColumn(p), "t 30") << p;
   f.pContig->recalculateConsensusBases(5, 3, false, true);  // empty: nothing
   EXPECT_EQ(f.soColumn(4), "t 30");
