@@ -5,10 +5,6 @@
 #include "commandLine.h"
 #include "editHistoryHooks.h"
 #include "fixConsensus.h"
-#include "runModeDispatch.h"
-#include "runModes.h"
-
-namespace {
 
 void runChangeConsensus(const commandLineOptions& options) {
   batchChangeConsensus mode(options.soValue(eOptAce).c_str(), options.soValue(eOptNewAceFileName).c_str(),
@@ -21,12 +17,8 @@ void runFixConsensus(const commandLineOptions& options) {
   mode.doIt();
 }
 
-}  // namespace
-
 void installEditing() {
   gEditHistoryHooks.pfnEditHistoryFileExists = bEditHistoryFileExists;
   gEditHistoryHooks.pfnApplyEditHistory = bApplyEditHistoryAtStartUp;
   gEditHistoryHooks.pfnApplyTestEditCommands = applyTestEditCommands;
-  setRunModeEntryPoint(nRunModeChangeConsensus, runChangeConsensus);
-  setRunModeEntryPoint(nRunModeFixConsensus, runFixConsensus);
 }

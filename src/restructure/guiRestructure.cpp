@@ -41,9 +41,6 @@ void openRemoveReadsDialog() { (new guiRemoveReads)->createWindow(); }
 
 void installRestructure() {
   installRestructureServices();
-  pfnUpdateMainWindowContigList_ = [] {
-    if (SorVel::pGlobalSorVel_) SorVel::pGlobalSorVel_->updateContigListOnMainSorvelWindow();
-  };
   contigWinRestructureHooks& window = getContigWinRestructureHooks();
   window.pfnTearContig = [](ContigWin* pContigWin, int nTearConsPos) {
     new guiTearContig(pContigWin, pContigWin->pContig_, pContigWin->pContigView_, nTearConsPos);

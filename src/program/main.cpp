@@ -6,9 +6,7 @@
 #include <new>
 #include <string>
 
-#include "bam2Ace.h"
 #include "baseTables.h"
-#include "bvFindProblems.h"
 #include "commandLine.h"
 #include "exitSorvel.h"
 #include "guiAssemblyView.h"
@@ -18,11 +16,8 @@
 #include "guiEditorMain.h"
 #include "guiNavigation.h"
 #include "guiRestructure.h"
-#include "removeReads.h"
-#include "shallowerDepth.h"
 #include "installEditing.h"
 #include "osCheck.h"
-#include "printSingleSignal.h"
 #include "runModeDispatch.h"
 #include "runModes.h"
 #include "sorvelParameters.h"
@@ -57,22 +52,14 @@ void storeRunTimeParameters(const commandLineOptions& options, const char* szPro
   pCP->soOperatingSystem_ = soOperatingSystem.c_str();
 }
 
-// The run modes whose code lives above the shell, each installed by its
-// entry point; the dispatch refuses those that are not installed. The
-// libraries above the shell also install their hooks here.
+// The libraries above the shell install their hooks; the run modes
+// themselves are reached through the dispatch table.
 void installRunModes() {
-  setRunModeEntryPoint(nRunModeSingleSignal, runPrintSingleSignal);
   installEditing();
   installNavigation();
   installBamView();
   installRestrictionDigest();
-  setRunModeEntryPoint(nRunModeLumrak, runBamView);
-  setRunModeEntryPoint(nRunModeFindBamProblems, runFindBamProblems);
-  setRunModeEntryPoint(nRunModeBam2Ace, runBam2Ace);
   installRestructure();
-  setRunModeEntryPoint(nRunModeRemoveReads, runRemoveReads);
-  setRunModeEntryPoint(nRunModeRemoveContigs, runRemoveContigs);
-  setRunModeEntryPoint(nRunModeShallowerDepth, runShallowerDepth);
 }
 
 [[noreturn]] void endWithFatalError(const char* szMessage) {

@@ -19,7 +19,7 @@
 #include "guiApp.h"
 #include "guiBVAlignedReads.h"
 #include "guiBVNavigator.h"
-#include "guiEditorMain.h"
+#include "guiMainLoop.h"
 #include "guiQuestions.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"

@@ -8,12 +8,7 @@
 // which never returns. Without a usable display it ends with status 1.
 void runEditor(const commandLineOptions& options);
 
-// The event loop of a program with windows: every event dispatched, and
-// whatever a callback lets escape shown in a message box; never returns.
-class GuiApp;
-[[noreturn]] void runMainLoopForever(GuiApp& guiApp);
-
-// Makes the program's editor path reach runEditor.
+// Installs the editor's hooks into the layers below (saving from windows).
 void installEditor();
 
 #endif

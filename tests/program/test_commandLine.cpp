@@ -464,13 +464,6 @@ const runModeCase aRunModeCases[] = {
 
 void PrintTo(const runModeCase& c, std::ostream* os) { *os << aszWhatIsRunning[c.nRunMode]; }
 
-// The run modes whose entry points the program installs from libraries
-// above the shell (installRunModes in main.cpp); this test binary links only
-// the shell, so it is told here.
-const std::set<int> aModesInstalledByTheProgram = {nRunModeSingleSignal, nRunModeChangeConsensus,
-                                                   nRunModeFixConsensus, nRunModeLumrak,
-                                                   nRunModeFindBamProblems, nRunModeBam2Ace};
-
 // -bamview chooses the BAM view, alone or beside -lumrak: the view starts by
 // opening the BAM file, which here does not exist.
 TEST(CommandLine, BamviewChoosesTheBamView) {
@@ -500,7 +493,7 @@ TEST_P(RunMode, ReachesItsEntryPoint) {
     // The editor's path: without a display it says so and ends.
     EXPECT_EQ(r.nStatus, 1);
     EXPECT_NE(r.soErr.find("the editor needs an X display"), std::string::npos) << r.soErr;
-  } else if (bRunModeIsAvailable(c.nRunMode) || aModesInstalledByTheProgram.count(c.nRunMode)) {
+  } else if (bRunModeIsAvailable(c.nRunMode)) {
     EXPECT_EQ(r.soErr.find(soNotAvailable), std::string::npos) << r.soErr;
   } else {
     lines aErr;

@@ -2,10 +2,18 @@
 
 #include <iostream>
 
+#include "bam2Ace.h"
+#include "bvFindProblems.h"
 #include "complementContigs.h"
 #include "defaultResources.h"
 #include "exitSorvel.h"
+#include "guiBamView.h"
+#include "guiEditorMain.h"
+#include "installEditing.h"
 #include "phdBall2Fasta.h"
+#include "printSingleSignal.h"
+#include "removeReads.h"
+#include "shallowerDepth.h"
 #include "sorvelParameters.h"
 #include "testReadPhdBall.h"
 #include "vek_exception.h"
@@ -46,9 +54,10 @@ struct dispatchRow {
 };
 
 // The batch modes in the order in which their marks are tested; the first
-// whose word was given runs. This table is also the one list of the run
-// modes this build cannot run: those with no entry point.
-dispatchRow aDispatchOrder[] = {
+// whose word was given runs. This table is the one place that knows every
+// run mode and where it lives; it is also the one list of the run modes
+// this build cannot run: those with no entry point.
+const dispatchRow aDispatchOrder[] = {
     {eOptPelorun, nRunModePelorun, nullptr},
     {eOptAddNewReads, nRunModeAddNewReads, nullptr},
     {eOptAutoPCRAmplify, nRunModeAutoPCRAmplify, nullptr},
@@ -56,10 +65,10 @@ dispatchRow aDispatchOrder[] = {
     {eOptAddAlignedSequence, nRunModeAddAlignedSequence, nullptr},
     {eOptTagSNPs, nRunModeTagSNPs, nullptr},
     {eOptAutoReport, nRunModeAutoReport, nullptr},
-    {eOptSingleSignal, nRunModeSingleSignal, nullptr},
+    {eOptSingleSignal, nRunModeSingleSignal, runPrintSingleSignal},
     {eOptAddReads, nRunModeAddReads, nullptr},
-    {eOptRemoveContigs, nRunModeRemoveContigs, nullptr},
-    {eOptRemoveReads, nRunModeRemoveReads, nullptr},
+    {eOptRemoveContigs, nRunModeRemoveContigs, runRemoveContigs},
+    {eOptRemoveReads, nRunModeRemoveReads, runRemoveReads},
     {eOptPrintDefaultResources, nRunModePrintDefaultResources, runPrintDefaultResources},
     {eOptSolexa2PhdBall, nRunModeSolexa2PhdBall, nullptr},
     {eOptSelectRegions, nRunModeSelectRegions, nullptr},
@@ -67,7 +76,7 @@ dispatchRow aDispatchOrder[] = {
     {eOptTestReadPhdBall, nRunModeTestReadPhdBall, runTestReadPhdBall},
     {eOptSff2PhdBall, nRunModeSff2PhdBall, nullptr},
     {eOptEditSorvelrc, nRunModeEditSorvelrc, nullptr},
-    {eOptChangeConsensus, nRunModeChangeConsensus, nullptr},
+    {eOptChangeConsensus, nRunModeChangeConsensus, runChangeConsensus},
     {eOptSnpGenome, nRunModeSnpGenome, nullptr},
     {eOptDiffChromosomes, nRunModeDiffChromosomes, nullptr},
     {eOptAddFlowcells, nRunModeAddFlowcells, nullptr},
@@ -79,20 +88,16 @@ dispatchRow aDispatchOrder[] = {
     {eOptExportScaffolds, nRunModeExportScaffolds, nullptr},
     {eOptMakeJoins, nRunModeMakeJoins, nullptr},
     {eOptComplementContigs, nRunModeComplementContigs, runComplementContigs},
-    {eOptShallowerDepth, nRunModeShallowerDepth, nullptr},
-    {eOptBam2Ace, nRunModeBam2Ace, nullptr},
-    {eOptLumrak, nRunModeLumrak, nullptr},  // the BAM viewer, with its own windows
-    {eOptFixConsensus, nRunModeFixConsensus, nullptr},
+    {eOptShallowerDepth, nRunModeShallowerDepth, runShallowerDepth},
+    {eOptBam2Ace, nRunModeBam2Ace, runBam2Ace},
+    {eOptLumrak, nRunModeLumrak, runBamView},  // the BAM viewer, with its own windows
+    {eOptFixConsensus, nRunModeFixConsensus, runFixConsensus},
     {eOptCompareTarvex, nRunModeCompareTarvex, nullptr},
     {eOptAddNewReadsFromPhdBall, nRunModeAddNewReadsFromPhdBall, nullptr},
     {eOptSam2Trindle, nRunModeSam2Trindle, nullptr},
     {eOptRewriteReference, nRunModeRewriteReference, nullptr},
-    {eOptFindBamProblems, nRunModeFindBamProblems, nullptr},
+    {eOptFindBamProblems, nRunModeFindBamProblems, runFindBamProblems},
 };
-
-// The editor start-up and main loop (also for -displayMatches), installed
-// by the program when it is built with the windows.
-runModeEntryPoint pEditorEntryPoint = nullptr;
 
 [[noreturn]] void refuseUnavailableRunMode(int nRunMode) {
   throw InputDataError(RWCString("run mode ") + aszWhatIsRunning[nRunMode] +
@@ -129,20 +134,8 @@ void storeMapperFiles(const commandLineOptions& options, bool bAlsoComparisonSet
 
 }  // namespace
 
-void setEditorEntryPoint(runModeEntryPoint pEntry) { pEditorEntryPoint = pEntry; }
-
-void setRunModeEntryPoint(int nRunMode, runModeEntryPoint pEntry) {
-  for (dispatchRow& r : aDispatchOrder)
-    if (r.nRunMode == nRunMode) {
-      r.pEntry = pEntry;
-      return;
-    }
-  throw ProgramLogicError("setRunModeEntryPoint: no dispatch row for this run mode");
-}
-
 bool bRunModeIsAvailable(int nRunMode) {
-  if (nRunMode == nRunModeGraphicalSorvel || nRunMode == nRunModeDisplayMatches)
-    return pEditorEntryPoint != nullptr;
+  if (nRunMode == nRunModeGraphicalSorvel || nRunMode == nRunModeDisplayMatches) return true;
   for (const dispatchRow& r : aDispatchOrder)
     if (r.nRunMode == nRunMode) return r.pEntry != nullptr;
   return false;
@@ -158,11 +151,7 @@ void dispatchRunMode(const commandLineOptions& options) {
     r.pEntry(options);
     return;
   }
-  if (!pEditorEntryPoint)
-    refuseUnavailableRunMode(options.nWhatIsRunning_ == nRunModeDisplayMatches
-                                 ? nRunModeDisplayMatches
-                                 : nRunModeGraphicalSorvel);
-  pEditorEntryPoint(options);
+  runEditor(options);
 }
 
 void miscProgram(const std::string& soOption) {

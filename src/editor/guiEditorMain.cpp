@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "restructureSupport.h"
 #include "batchSaving.h"
 #include "batchStartup.h"
 #include "bIsNumericMaybeWithWhitespace.h"
@@ -10,12 +11,12 @@
 #include "exitSorvel.h"
 #include "guiApp.h"
 #include "guiAssemblySaveHooks.h"
+#include "guiMainLoop.h"
 #include "guiModelWindows.h"
 #include "library.h"
 #include "guiRemoteControl.h"
 #include "guiTopWindow.h"
 #include "printTime.h"
-#include "runModeDispatch.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
 
@@ -47,21 +48,6 @@ void applyTestEditCommandsIfAsked() {
 }
 
 }  // namespace
-
-void runMainLoopForever(GuiApp& guiApp) {
-  for (;;) {
-    try {
-      guiApp.mainLoop();
-    } catch (RWInternalError& e) {
-      GuiApp::popupErrorMessage("The sorvel container toolkit has thrown an exception: %s",
-                                e.szGetMessage());
-    } catch (ExceptionBase& e) {
-      if (!e.bAlreadyShown_) GuiApp::popupErrorMessage("Error (Sorvel exception): %s", e.szGetMessage());
-    } catch (...) {
-      GuiApp::popupErrorMessage("Error (exception of unknown type)");
-    }
-  }
-}
 
 void runEditor(const commandLineOptions& options) {
   terminateIfNoDisplay();
@@ -128,6 +114,9 @@ void runEditor(const commandLineOptions& options) {
 }
 
 void installEditor() {
-  setEditorEntryPoint(runEditor);
   installAssemblySaveHooks();
+  // a removal or tear rebuilds the main window's contig list
+  pfnUpdateMainWindowContigList_ = [] {
+    if (SorVel::pGlobalSorVel_) SorVel::pGlobalSorVel_->updateContigListOnMainSorvelWindow();
+  };
 }

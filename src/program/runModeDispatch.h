@@ -13,15 +13,6 @@ typedef void (*runModeEntryPoint)(const commandLineOptions& options);
 // ("run mode <word> is not available in this version").
 void dispatchRunMode(const commandLineOptions& options);
 
-// The editor lives in the window library; the program installs its entry
-// point before dispatching.
-void setEditorEntryPoint(runModeEntryPoint pEntry);
-
-// Batch modes live in the libraries of the subsystems they belong to, above
-// this one; the program installs their entry points before dispatching
-// (see installRunModes in main.cpp). A mode with no entry point is refused.
-void setRunModeEntryPoint(int nRunMode, runModeEntryPoint pEntry);
-
 // True when this build has an entry point for the run mode.
 bool bRunModeIsAvailable(int nRunMode);
 

@@ -1,0 +1,3 @@
+#include "editHistoryHooks.h"
+
+editHistoryHooks gEditHistoryHooks;

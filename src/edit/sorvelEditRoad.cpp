@@ -1,0 +1,92 @@
+// The application object's edit road: every edit runs through doEditAction,
+// which keeps it on the undo stack, and undoLastEditAction takes it back.
+// It lives with the edit actions, above the application object.
+#include "assembly.h"
+#include "editAction.h"
+#include "popupMessages.h"
+#include "sorvel.h"
+#include "sorvelWindowHooks.h"
+#include "vek_exception.h"
+
+namespace {
+
+// Shows a failure of an edit or undo once and passes it on, marked shown.
+[[noreturn]] void showAndRethrow(ExceptionBase& e) {
+  if (!e.bAlreadyShown_) {
+    popupErrorMessageNoFormat(e.getMessage());
+    e.bAlreadyShown_ = true;
+  }
+  ExceptionBase shown(e);  // a copy: no second self-report
+  shown.bAlreadyShown_ = true;
+  throw shown;
+}
+
+}  // namespace
+
+// ---- the edit road ----
+
+void SorVel::doEditAction(EditAction* pEditAction, bool bWriteToEditHistoryFile) {
+  doEditAction2(pEditAction, bWriteToEditHistoryFile, true);
+}
+
+void SorVel::doEditActionNoRefresh(EditAction* pEditAction, bool bWriteToEditHistoryFile) {
+  doEditAction2(pEditAction, bWriteToEditHistoryFile, false);
+}
+
+void SorVel::doEditAction2(EditAction* pEditAction, bool bWriteToEditHistoryFile, bool bRefresh) {
+  try {
+    pEditAction->doEdit(bWriteToEditHistoryFile);
+  } catch (ExceptionBase& e) {
+    showAndRethrow(e);
+  }
+  apEditAction_.append(pEditAction);
+  if (bRefresh && gSorvelWindowHooks.pfnContigWinEditNotify)
+    for (int n = 0; n < apContigWin_.length(); ++n)
+      gSorvelWindowHooks.pfnContigWinEditNotify(apContigWin_[static_cast<size_t>(n)], pEditAction);
+}
+
+void SorVel::undoLastEditAction(bool bWriteToEditHistoryFile) {
+  EditAction* pEditAction = pGetLastEditAction();
+  if (!pEditAction) {
+    // Its callers prevent this; a journal with more undo records than
+    // edits reaches it. It is an error, never a silent success.
+    InputDataError e(
+        "Internal program error \nmore undo's than edits in SorVel::undoLastEditAction \nPlease report "
+        "to sorvel author");
+    showAndRethrow(e);
+  }
+  try {
+    pEditAction->undoEditSpecific();
+    pEditAction->undoSetChangedIfNecessary();
+  } catch (ExceptionBase& e) {
+    showAndRethrow(e);
+  }
+  if (bWriteToEditHistoryFile) {
+    try {
+      pEditAction->writeUndoEditToEditHistoryFile();
+    } catch (ExceptionBase& e) {
+      // The journal could not take the undo: the edit is done again, so
+      // that the model keeps matching the journal, and stays on the stack.
+      try {
+        pEditAction->doEditSpecific();
+        pEditAction->setChangedIfNecessary();
+      } catch (ExceptionBase&) {
+      }
+      showAndRethrow(e);
+    }
+  }
+  // The undone action is kept alive, so that no later edit takes over its
+  // address, which the Undo Edits dialog compares.
+  apEditAction_.removeLast();
+  apUndoneEditAction_.append(pEditAction);
+  if (gSorvelWindowHooks.pfnContigWinEditNotify)
+    for (int n = 0; n < apContigWin_.length(); ++n)
+      gSorvelWindowHooks.pfnContigWinEditNotify(apContigWin_[static_cast<size_t>(n)], pEditAction);
+}
+
+void SorVel::disallowUndos() {
+  for (int n = apEditAction_.length() - 1; n >= 0; --n) delete apEditAction_.removeLast();
+  if (gSorvelWindowHooks.pfnDeactivateTraceUndoButtons)
+    for (int n = 0; n < apContigWin_.length(); ++n)
+      gSorvelWindowHooks.pfnDeactivateTraceUndoButtons(apContigWin_[static_cast<size_t>(n)]);
+}

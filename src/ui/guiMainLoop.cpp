@@ -1,0 +1,19 @@
+#include "guiMainLoop.h"
+
+#include "guiApp.h"
+#include "vek_exception.h"
+
+void runMainLoopForever(GuiApp& guiApp) {
+  for (;;) {
+    try {
+      guiApp.mainLoop();
+    } catch (RWInternalError& e) {
+      GuiApp::popupErrorMessage("The sorvel container toolkit has thrown an exception: %s",
+                                e.szGetMessage());
+    } catch (ExceptionBase& e) {
+      if (!e.bAlreadyShown_) GuiApp::popupErrorMessage("Error (Sorvel exception): %s", e.szGetMessage());
+    } catch (...) {
+      GuiApp::popupErrorMessage("Error (exception of unknown type)");
+    }
+  }
+}
