@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "restructureSupport.h"
 #include "batchSaving.h"
 #include "batchStartup.h"
 #include "bIsNumericMaybeWithWhitespace.h"
 #include "editHistoryHooks.h"
 #include "exitSorvel.h"
 #include "guiApp.h"
+#include "restructureSupport.h"
 #include "guiAssemblySaveHooks.h"
 #include "guiMainLoop.h"
 #include "guiModelWindows.h"
