@@ -17,13 +17,14 @@
 #include "assembly.h"
 #include "chooseContig.h"
 #include "contig.h"
-#include "guiRestructure.h"
+#include "guiRemoveReadsWindows.h"
 #include "guiApp.h"
 #include "guiQuestions.h"
 #include "guiTextBox.h"
 #include "guiUtilities.h"
 #include "guiUndoEdit.h"
 #include "navigationHooks.h"
+#include "pelorunModelRead.h"
 #include "locatedFragment.h"
 #include "soAddCommas.h"
 #include "sorvel.h"
@@ -80,6 +81,10 @@ void cbShowCompleteDocumentation(Widget, XtPointer, XtPointer) {
 
 void cbShowSorvelResources(Widget, XtPointer p, XtPointer) {
   guiRunInCallbackWrapper([p] { pWindow(p)->showSorvelResources(); });
+}
+
+void cbShowPelorunGoodModelRead(Widget, XtPointer p, XtPointer) {
+  guiRunInCallbackWrapper([p] { pWindow(p)->showPelorunGoodModelRead(); });
 }
 
 void cbShowPelorunErrorsFixedFormula(Widget, XtPointer p, XtPointer) {
@@ -273,7 +278,7 @@ const menuItem aInfoMenu[] = {
     {"Show Chemistries of Reads", cbAssemblyOperation<&Assembly::showReadChemistries>, false},
     {"Show Info for Each Read", cbAssemblyOperation<&Assembly::showReadInfo>, false},
     {"Show Template Quality Info", cbAssemblyOperation<&Assembly::showTemplateQualityInfo>, false},
-    {"Show Pelorun Model Read", nullptr, true},
+    {"Show Pelorun Model Read", cbShowPelorunGoodModelRead, true},
     {"Show Pelorun Errors Fixed Formula", cbShowPelorunErrorsFixedFormula, true},
     {"Show Template Insert Locations", cbAssemblyOperation<&Assembly::showTemplateInsertLocations>, true},
     {"Show Library Info", cbAssemblyOperation<&Assembly::showLibraryInfo>, true},
@@ -797,9 +802,32 @@ void guiTopWindow::showSorvelResources() {
   pBox->makeVisible();
 }
 
+// Both pelorun windows build the model read from the open assembly first,
+// behind a "Please wait..." box.
+void guiTopWindow::showPelorunGoodModelRead() {
+  Assembly* pAssembly = pOpenAssembly();
+  if (!pAssembly) return;
+  RWCString soText;
+  {
+    PleaseWait pleaseWait(GuiApp::pGetGuiApp()->widGetTopLevel());
+    pelorunModelRead model;
+    soText = model.soModelReadReport(pAssembly);
+  }
+  TextBox* pBox = new TextBox("Pelorun Model Read", 20, soText);
+  pBox->makeVisible();
+}
+
 void guiTopWindow::showPelorunErrorsFixedFormula() {
-  if (!pOpenAssembly()) return;
-  popupFeatureNotAvailable("Show Pelorun Errors Fixed Formula");
+  Assembly* pAssembly = pOpenAssembly();
+  if (!pAssembly) return;
+  RWCString soText;
+  {
+    PleaseWait pleaseWait(GuiApp::pGetGuiApp()->widGetTopLevel());
+    pelorunModelRead model;
+    soText = model.soErrorsFixedFormulaReport(pAssembly);
+  }
+  TextBox* pBox = new TextBox("Pelorun Errors Fixed Formula", 30, soText);
+  pBox->makeVisible();
 }
 
 void guiTopWindow::editSorvelResources() { popupFeatureNotAvailable("The parameter editor"); }

@@ -60,6 +60,7 @@ class guiTopWindow {
 
   // actions
   void showSorvelResources();
+  void showPelorunGoodModelRead();
   void showPelorunErrorsFixedFormula();
   void editSorvelResources();
   void createMiniassemblyWindow();

@@ -15,11 +15,15 @@
 #include "guiDisplayDigest.h"
 #include "guiEditorMain.h"
 #include "guiNavigation.h"
+#include "compareContigsList.h"
 #include "guiRestructure.h"
+#include "guiPrimerWindows.h"
+#include "guiRemoveReadsWindows.h"
 #include "installEditing.h"
 #include "osCheck.h"
 #include "runModeDispatch.h"
 #include "runModes.h"
+#include "sorvel.h"
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
 #include "startupHooks.h"
@@ -59,7 +63,8 @@ void installRunModes() {
   installNavigation();
   installBamView();
   installRestrictionDigest();
-  installRestructure();
+  installPrimerWindows();
+  installRemoveReadsWindows();
 }
 
 [[noreturn]] void endWithFatalError(const char* szMessage) {
@@ -103,6 +108,9 @@ int mainBody(int argc, char** argv) {
 
   installTraceFileHooks();
   installEditor();
+  installCompareContigsWindows();
+  // a join changes the main window's list of contigs
+  pfnUpdateContigListOnMainWindow = [] { SorVel::pGlobalSorVel_->updateContigListOnMainSorvelWindow(); };
   installRunModes();
   try {
     dispatchRunMode(*pOptions);

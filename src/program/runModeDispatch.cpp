@@ -2,15 +2,21 @@
 
 #include <iostream>
 
+#include "autoPCRAmplify.h"
 #include "bam2Ace.h"
+#include "conversionsRunModes.h"
 #include "bvFindProblems.h"
+#include "compareContigsList.h"
 #include "complementContigs.h"
 #include "defaultResources.h"
 #include "exitSorvel.h"
 #include "guiBamView.h"
 #include "guiEditorMain.h"
 #include "installEditing.h"
+#include "makeJoins.h"
+#include "pelorunMode.h"
 #include "phdBall2Fasta.h"
+#include "printPelorunMiscInfo.h"
 #include "printSingleSignal.h"
 #include "removeReads.h"
 #include "shallowerDepth.h"
@@ -41,9 +47,22 @@ void runPhdBall2Fasta(const commandLineOptions& options) {
   converter.doIt();
 }
 
+void runAutoPCRAmplifyMode(const commandLineOptions& options) {
+  // the run header shared with the automatic-finishing run
+  pfnPrintAutoPCRAmplifyRunHeader = printPelorunMiscInfo;
+  runAutoPCRAmplify(FileName(options.soValue(eOptAce).c_str()), FileName(options.soValue(eOptAutoPCRAmplify).c_str()));
+}
+
 void runComplementContigs(const commandLineOptions& options) {
   complementContigs mode(options.soValue(eOptAce).c_str(), options.soValue(eOptComplementContigs).c_str(),
                          options.soValue(eOptNewAceFileName).c_str());
+  mode.doIt();
+}
+
+void runMakeJoins(const commandLineOptions& options) {
+  installRestructureHooks();
+  makeJoins mode(options.soValue(eOptAce).c_str(), options.soValue(eOptMakeJoins).c_str(),
+                 options.soValue(eOptNewAceFileName).c_str());
   mode.doIt();
 }
 
@@ -58,9 +77,9 @@ struct dispatchRow {
 // run mode and where it lives; it is also the one list of the run modes
 // this build cannot run: those with no entry point.
 const dispatchRow aDispatchOrder[] = {
-    {eOptPelorun, nRunModePelorun, nullptr},
+    {eOptPelorun, nRunModePelorun, runPelorun},
     {eOptAddNewReads, nRunModeAddNewReads, nullptr},
-    {eOptAutoPCRAmplify, nRunModeAutoPCRAmplify, nullptr},
+    {eOptAutoPCRAmplify, nRunModeAutoPCRAmplify, runAutoPCRAmplifyMode},
     {eOptAutoEdit, nRunModeAutoEdit, nullptr},
     {eOptAddAlignedSequence, nRunModeAddAlignedSequence, nullptr},
     {eOptTagSNPs, nRunModeTagSNPs, nullptr},
@@ -70,23 +89,23 @@ const dispatchRow aDispatchOrder[] = {
     {eOptRemoveContigs, nRunModeRemoveContigs, runRemoveContigs},
     {eOptRemoveReads, nRunModeRemoveReads, runRemoveReads},
     {eOptPrintDefaultResources, nRunModePrintDefaultResources, runPrintDefaultResources},
-    {eOptSolexa2PhdBall, nRunModeSolexa2PhdBall, nullptr},
+    {eOptSolexa2PhdBall, nRunModeSolexa2PhdBall, runSolexa2PhdBall},
     {eOptSelectRegions, nRunModeSelectRegions, nullptr},
     {eOptPhdBall2Fasta, nRunModePhdBall2Fasta, runPhdBall2Fasta},
     {eOptTestReadPhdBall, nRunModeTestReadPhdBall, runTestReadPhdBall},
-    {eOptSff2PhdBall, nRunModeSff2PhdBall, nullptr},
+    {eOptSff2PhdBall, nRunModeSff2PhdBall, runSff2PhdBall},
     {eOptEditSorvelrc, nRunModeEditSorvelrc, nullptr},
     {eOptChangeConsensus, nRunModeChangeConsensus, runChangeConsensus},
     {eOptSnpGenome, nRunModeSnpGenome, nullptr},
     {eOptDiffChromosomes, nRunModeDiffChromosomes, nullptr},
-    {eOptAddFlowcells, nRunModeAddFlowcells, nullptr},
+    {eOptAddFlowcells, nRunModeAddFlowcells, runAddFlowcells},
     {eOptFixContigEnds, nRunModeFixContigEnds, nullptr},
     {eOptGeneClassifications, nRunModeGeneClassifications, nullptr},
     {eOptTarvex2PhdBall, nRunModeTarvex2PhdBall, nullptr},
     {eOptMiscProgram, nRunModeMiscProgram, runMiscProgram},
     {eOptTarvex2Ace, nRunModeTarvex2Ace, nullptr},
     {eOptExportScaffolds, nRunModeExportScaffolds, nullptr},
-    {eOptMakeJoins, nRunModeMakeJoins, nullptr},
+    {eOptMakeJoins, nRunModeMakeJoins, runMakeJoins},
     {eOptComplementContigs, nRunModeComplementContigs, runComplementContigs},
     {eOptShallowerDepth, nRunModeShallowerDepth, runShallowerDepth},
     {eOptBam2Ace, nRunModeBam2Ace, runBam2Ace},
@@ -94,7 +113,7 @@ const dispatchRow aDispatchOrder[] = {
     {eOptFixConsensus, nRunModeFixConsensus, runFixConsensus},
     {eOptCompareTarvex, nRunModeCompareTarvex, nullptr},
     {eOptAddNewReadsFromPhdBall, nRunModeAddNewReadsFromPhdBall, nullptr},
-    {eOptSam2Trindle, nRunModeSam2Trindle, nullptr},
+    {eOptSam2Trindle, nRunModeSam2Trindle, runSam2Trindle},
     {eOptRewriteReference, nRunModeRewriteReference, nullptr},
     {eOptFindBamProblems, nRunModeFindBamProblems, runFindBamProblems},
 };

@@ -1,53 +1,57 @@
+// The restructuring's windows join the editor: the Compare Contigs window,
+// the lists of sequence matches and the calls of the layers below.
+
 #include "guiRestructure.h"
 
-#include <iostream>
+#include <unistd.h>
 
-#include "assemblyView.h"
 #include "assemblyViewHooks.h"
-#include "contigWin.h"
-#include "contigWinRestructureHooks.h"
-#include "guiAssemblyViewRemoveReads.h"
-#include "guiMultiContigNavigator.h"
-#include "guiRemoveReads.h"
-#include "guiTearContig.h"
-#include "restructureServices.h"
-#include "restructureSupport.h"
+#include "compareContigsList.h"
+#include "displayMatches.h"
+#include "exitSorvel.h"
+#include "guiApp.h"
+#include "guiChoiceOfSeqMatches2.h"
+#include "guiCompareContigs.h"
+#include "popupMessages.h"
 #include "sorvel.h"
-#include "sorvelParameters.h"
+#include "sorvelWindowHooks.h"
+#include "vek_exception.h"
 
 namespace {
 
-void removeReadsFromWindow(ContigWin* pContigWin, const RWTPtrOrderedVector<LocatedFragment>& aReads,
-                           bool bCalledFromReadPopupMenu) {
-  guiRemoveReads* pDialog = new guiRemoveReads(aReads, pContigWin, bCalledFromReadPopupMenu);
-  if (bCalledFromReadPopupMenu && !sorvelParameters::pGlobalSorvelParameters_->bRemoveReadsOKToAskUser_) {
-    RWCString soReport;
-    try {
-      pDialog->operation_.doItNoGui(soReport);
-    } catch (...) {
-      delete pDialog;
-      throw;
-    }
-    delete pDialog;
-    std::cerr << soReport << std::endl;
-    return;
+// -displayMatches: the list of potential joins once the assembly is open;
+// a file that cannot be read ends the editor after its message.
+void startUpWithDisplayMatches(const RWCString& soMatchesFile) {
+  displayMatches* pMatches = new displayMatches(FileName(soMatchesFile));
+  try {
+    pMatches->doIt();
+  } catch (ExceptionBase& e) {
+    if (!e.bAlreadyShown_) popupErrorMessageNoFormat(e.getMessage());
+    if (!pMatches->pChoiceOfSeqMatches2_) delete pMatches;
+    sleep(3);
+    exitSorvel(1);
   }
-  pDialog->createWindow();
 }
 
 }  // namespace
 
-void openRemoveReadsDialog() { (new guiRemoveReads)->createWindow(); }
-
-void installRestructure() {
-  installRestructureServices();
-  contigWinRestructureHooks& window = getContigWinRestructureHooks();
-  window.pfnTearContig = [](ContigWin* pContigWin, int nTearConsPos) {
-    new guiTearContig(pContigWin, pContigWin->pContig_, pContigWin->pContigView_, nTearConsPos);
+void installCompareContigsWindows() {
+  installRestructureHooks();
+  pfnMakeCompareContigsWindow = [](compareContigs* p) -> compareContigsWindowLayer* {
+    return new guiCompareContigs(p);
   };
-  window.pfnRemoveReads = removeReadsFromWindow;
-  getAssemblyViewHooks().pfnPullOutReads = [](assemblyView* pView, void* pNavigator) {
-    auto* p = static_cast<guiMultiContigNavigator*>(pNavigator);
-    pullOutReadsOfAssemblyView(pView, p ? p->pGotoList_ : nullptr);
+  pfnMakeChoiceOfSeqMatches2Window = [](displayMatches* p) -> displayMatchesWindowLayer* {
+    guiChoiceOfSeqMatches2* pWindow =
+        new guiChoiceOfSeqMatches2(p, GuiApp::pGlobalGuiApp_->widTopLevel_, &p->aMatches_);
+    p->pChoiceOfSeqMatches2_ = pWindow;
+    pWindow->createWindow();
+    return pWindow;
   };
+  gSorvelWindowHooks.pfnCompareContigs = ccompareContigs;
+  gSorvelWindowHooks.pfnBlinkCompareContigsCursors = blinkAllCompareContigsCursors;
+  gSorvelWindowHooks.pfnDeleteAllCompareContigsForContig = deleteAllCompareContigWindowsForContig;
+  gSorvelWindowHooks.pfnDeleteAllCompareContigs = deleteAllCompareContigWindows;
+  gSorvelWindowHooks.pfnIsContigWinOnAnyCompareContigs = bIsContigWinOnAnyCompareContigs;
+  gSorvelWindowHooks.pfnStartUpWithDisplayMatches = startUpWithDisplayMatches;
+  getAssemblyViewHooks().pfnShowClickedSeqMatches = showClickedSeqMatches;
 }

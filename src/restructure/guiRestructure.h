@@ -1,12 +1,10 @@
 #ifndef GUIRESTRUCTURE_H
 #define GUIRESTRUCTURE_H
 
-// Installs the contig restructuring into the editor: the aligned reads
-// window's tear and remove-reads commands, the assembly view's "Pull Out
-// Reads", and the main window's contig list refresh after a removal.
-void installRestructure();
-
-// Opens the main window's "Remove Reads" dialog with an empty list.
-void openRemoveReadsDialog();
+// Installs the restructuring's windows and hooks in the editor: the
+// Compare Contigs window, the "Sequence Matches" lists of -displayMatches
+// and of the assembly view's clicked matches, and the application's calls
+// into them.
+void installCompareContigsWindows();
 
 #endif

@@ -228,6 +228,9 @@ TEST(ReportWindows, InfoMenuShowsTextWindows) {
       {"*Unaligned Reads", "Unaligned Reads", "Unaligned Reads\n"},
       {"*Show Whole Assembly Items", "Whole Assembly Items",
        "-----------------------------------\ntype: phdBall source: sorvel date: 080319:183828\n"},
+      {"*Show Pelorun Model Read", "Pelorun Model Read", "\n\ntotal reads used: "},
+      {"*Show Pelorun Errors Fixed Formula", "Pelorun Errors Fixed Formula",
+       "\n\nquality  new cons qual ----errors fixed----      ---error probability\n"},
   };
   for (const auto& c : aCases) {
     Widget w = XtNameToWidget(pTop()->widMainWindow_, c.szItem);
@@ -238,6 +241,7 @@ TEST(ReportWindows, InfoMenuShowsTextWindows) {
     ASSERT_NE(widText, nullptr);
     EXPECT_NE(soTextOf(widText).find(c.szText), std::string::npos) << soTextOf(widText);
     if (std::string(c.szShell) == "Library Info") screenshot("editor_library_info");
+    if (std::string(c.szShell) == "Pelorun Errors Fixed Formula") screenshot("editor_pelorun_errors_fixed");
     destroyShells(c.szShell);
   }
 }

@@ -4,6 +4,7 @@
 #include "scfWriter.h"
 
 #include <algorithm>
+#include <map>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -181,7 +182,8 @@ private:
     void assignNames(std::vector<ReadLayout>& reads, Rng& rng);
     std::string templateNameFor(long long number) const;
     void planMatePairs();
-    void plantRepeat();
+    // the first bases of `to` become a copy of the last ones of `from`
+    void plantRepeat(const ContigPlacement& from, const ContigPlacement& to, long long wanted);
     void writeMateFiles();
     void generateRead(const ReadLayout& read);
     void chooseReadTags(const ReadLayout& read, std::vector<ReadTag>& tags);
@@ -215,6 +217,8 @@ private:
     std::vector<std::string> scaffoldGenomes_;
     std::vector<ContigPlacement> placements_;
     std::vector<std::vector<ReadLayout>> plannedReads_;
+    // the true insert of each mate-pair template, for templates.txt
+    std::vector<std::pair<std::string, long long>> pairInserts_;
     const ContigPlacement* placement_ = nullptr;  // of the contig being written
 
     // Current contig.
@@ -404,7 +408,9 @@ void ProjectWriter::planMatePairs()
             b = kBases[rng.below(4)];
     }
     if (options_.plantedRepeat > 0)
-        plantRepeat();
+        plantRepeat(placements_.front(), placements_.back(), options_.plantedRepeat);
+    for (std::size_t c = 1; options_.plantedOverlaps > 0 && c < placements_.size(); ++c)
+        plantRepeat(placements_[c - 1], placements_[c], options_.plantedOverlaps);
 
     plannedReads_.assign(static_cast<std::size_t>(C), {});
     auto lengths = [&](ReadLayout& r) {
@@ -476,12 +482,25 @@ void ProjectWriter::planMatePairs()
         ReadLayout reverse = scaffoldRead(true, at + insert - 1);
         long long cf = intoContig(scaffold, forward);
         long long cr = intoContig(scaffold, reverse);
-        if (cf < 0 || cr < 0)
+        if (cf < 0 && cr < 0)
             continue;
+        if (cf < 0 || cr < 0) {
+            // one read would lie in a gap: keep the other one, or neither
+            if (!options_.keepOrphans)
+                continue;
+            ReadLayout& kept = cf < 0 ? reverse : forward;
+            kept.templateName = templateNameFor(nextTemplate_++);
+            kept.reversePrimer = cf < 0;
+            kept.library = lib.name;
+            pairInserts_.emplace_back(kept.templateName, insert);
+            plannedReads_[static_cast<std::size_t>(cf < 0 ? cr : cf)].push_back(kept);
+            continue;
+        }
         forward.templateName = reverse.templateName = templateNameFor(nextTemplate_++);
         forward.reversePrimer = false;
         reverse.reversePrimer = true;
         forward.library = reverse.library = lib.name;
+        pairInserts_.emplace_back(forward.templateName, insert);
         plannedReads_[static_cast<std::size_t>(cf)].push_back(forward);
         plannedReads_[static_cast<std::size_t>(cr)].push_back(reverse);
     }
@@ -562,11 +581,9 @@ char& baseOfPlacement(std::vector<std::string>& genomes, const ContigPlacement& 
     return genomes[p.scaffold][static_cast<std::size_t>(at + margin)];
 }
 
-void ProjectWriter::plantRepeat()
+void ProjectWriter::plantRepeat(const ContigPlacement& from, const ContigPlacement& to, long long wanted)
 {
-    const ContigPlacement& from = placements_.front();
-    const ContigPlacement& to = placements_.back();
-    const long long n = std::min<long long>(options_.plantedRepeat, std::min(from.length, to.length));
+    const long long n = std::min<long long>(wanted, std::min(from.length, to.length));
     for (long long k = 0; k < n; ++k) {
         char b = baseOfPlacement(scaffoldGenomes_, from, from.length - n + 1 + k, kMargin);
         if (from.reversed)
@@ -598,6 +615,28 @@ void ProjectWriter::writeMateFiles()
     }
     libraries.close();
     layout.close();
+
+    // templates.txt: every template with its library ("-" for none), the
+    // true insert size of a mate pair ("-" for a read of its own or a
+    // planted inconsistent pair) and each read with its contig and strand
+    // ("+" uncomplemented in the contig, "-" complemented)
+    std::map<std::string, std::string> lines;
+    std::map<std::string, long long> inserts(pairInserts_.begin(), pairInserts_.end());
+    for (std::size_t c = 0; c < plannedReads_.size(); ++c)
+        for (const ReadLayout& r : plannedReads_[c]) {
+            std::string& line = lines[r.templateName];
+            if (line.empty()) {
+                auto it = inserts.find(r.templateName);
+                line = r.templateName + " " + (r.library.empty() ? "-" : r.library) + " " +
+                       (it == inserts.end() ? "-" : std::to_string(it->second));
+            }
+            line += " " + r.name + ":Contig" + std::to_string(c + 1) + ":" + (r.complemented ? "-" : "+");
+        }
+    OutputFile templates;
+    templates.open(dir + "templates.txt");
+    for (const auto& entry : lines)
+        templates.write(entry.second + "\n");
+    templates.close();
 }
 
 void ProjectWriter::writeContig(long long contigNumber, long long readCount)

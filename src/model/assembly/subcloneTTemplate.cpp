@@ -320,6 +320,9 @@ void subcloneTTemplate::figureOutWhichStrandsTheTemplateHas(Contig* pContig) {
     bTopStrand_ = bBottomStrand_ = true;
     return;
   }
+  // A per-contig record starts as a copy of the first contig's: its strands
+  // are those of the reads in its own contig only.
+  bTopStrand_ = bBottomStrand_ = false;
   for (int n = 0; n < aReads_.length(); ++n) {
     if (aReads_[n]->pContig_ != pContig) continue;
     if (aReads_[n]->bComplemented_)

@@ -1,0 +1,371 @@
+#include "contigFinishing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+
+#include "assembly.h"
+#include "baseTables.h"
+#include "contig.h"
+#include "experiment.h"
+#include "gotoList.h"
+#include "locatedFragment.h"
+#include "modelParameters.h"
+#include "pelorunAssembly.h"
+#include "pelorunModelRead.h"
+#include "primerType.h"
+#include "sorvelParameters.h"
+#include "subcloneTTemplate.h"
+#include "subcloneTemplateQueries.h"
+#include "tag.h"
+#include "vek_exception.h"
+
+namespace {
+
+sorvelParameters* pParameters() { return pModelParameters(); }
+
+FILE* pOut() {
+  FILE* p = pParameters()->pOutput_;
+  return p ? p : stderr;
+}
+
+pelorunModelRead* pModel() { return pelorunModelRead::pGetRunModel(); }
+
+int nModelLength() { return pModel()->nLength(); }
+
+// the error probability of a quality (91 and above as the table's last)
+double dErrorOfQuality(int nQuality) {
+  if (dErrorRateFromQuality[0] != 1.0) setErrorRateFromQuality();
+  if (nQuality < 0) nQuality = 0;
+  if (nQuality > 100) nQuality = 100;
+  return dErrorRateFromQuality[nQuality];
+}
+
+
+bool bIsInList(const RWTValOrderedVector<RWCString>& aList, const RWCString& soType) {
+  for (int n = 0; n < aList.length(); ++n)
+    if (aList[n] == soType) return true;
+  return false;
+}
+
+// every read tag, read by read, then every consensus tag
+template <class Visit>
+void forEachTag(Contig* pContig, Visit visit) {
+  for (int nRead = 0; nRead < pContig->nGetNumberOfFragsInContig(); ++nRead) {
+    LocatedFragment* pRead = pContig->pLocatedFragmentGet(nRead);
+    for (int n = 0; n < pRead->aTags_.length(); ++n) visit(pRead->aTags_[n], pRead);
+  }
+  for (int n = 0; n < pContig->aConsensusTags_.length(); ++n)
+    visit(pContig->aConsensusTags_[n], static_cast<LocatedFragment*>(nullptr));
+}
+
+
+}  // namespace
+
+void multiplyDistributions(float* a, const float* b) {
+  for (int q = 0; q <= 90; ++q) a[q] *= b[q];
+}
+void multiplyDistributionWithMinimum(float* a, const float* b, const float* c) {
+  for (int q = 0; q <= 90; ++q) a[q] *= std::min(b[q], c[q]);
+}
+void makeDistributionAllOnes(float* a) {
+  for (int q = 0; q <= 90; ++q) a[q] = 1.0f;
+}
+void assignDistributions(float* a, const float* b) {
+  for (int q = 0; q <= 90; ++q) a[q] = b[q];
+}
+
+std::map<Contig*, std::unique_ptr<contigFinishing>>& contigFinishing::aAll() {
+  static std::map<Contig*, std::unique_ptr<contigFinishing>> a;
+  return a;
+}
+
+contigFinishing* contigFinishing::pGet(Contig* pContig) {
+  std::unique_ptr<contigFinishing>& p = aAll()[pContig];
+  if (!p) p.reset(new contigFinishing(pContig));
+  return p.get();
+}
+
+void contigFinishing::forgetAll() { aAll().clear(); }
+
+contigFinishing::contigFinishing(Contig* pContig)
+    : pContig_(pContig),
+      aExperimentCandidates_(0, ""),
+      aChosenExperiments_(0, ""),
+      aChosenUniversalPrimerExperiments_(0, "") {}
+
+contigFinishing::~contigFinishing() {
+  // candidates not chosen belong to this contig; chosen ones to the run
+  for (int n = 0; n < aExperimentCandidates_.length(); ++n)
+    if (aExperimentCandidates_[n]->nState_ != nChosenExperiment) delete aExperimentCandidates_[n];
+}
+
+// ---- A. the error model ----
+
+void contigFinishing::setUnpaddedErrorProbabilities() {
+  sorvelParameters* pCP = pParameters();
+  N_ = std::max(0, pCP->nPelorunNumberOfBasesBetweenContigsAssumed_);
+  L_ = pContig_->nGetUnpaddedSeqLength();
+  pUnpaddedErrorProbabilities_.create(1 - N_, L_ + N_, 0.0);
+  const bool bCloseGaps = pCP->bPelorunCloseGaps_;
+  const double dLeft = bCloseGaps && !pContig_->bIsThisEndTheEndOfTheClone(nLeftGap) ? 1.0 : 0.0;
+  const double dRight = bCloseGaps && !pContig_->bIsThisEndTheEndOfTheClone(nRightGap) ? 1.0 : 0.0;
+  for (int n = 1 - N_; n <= 0; ++n) pUnpaddedErrorProbabilities_[n] = dLeft;
+  for (int n = L_ + 1; n <= L_ + N_; ++n) pUnpaddedErrorProbabilities_[n] = dRight;
+  int nUnpaddedPos = 1;
+  for (int nPadded = 1; nPadded <= pContig_->length(); ++nPadded) {
+    const Ntide nt = pContig_->ntGetCons(nPadded);
+    if (nt.cGetBase() == '*') continue;
+    if (nUnpaddedPos <= L_) pUnpaddedErrorProbabilities_[nUnpaddedPos] = dErrorOfQuality(nt.ucGetQuality());
+    ++nUnpaddedPos;
+  }
+  if (nUnpaddedPos != L_ + 1)
+    throwFailedAssertion("contig2.cpp", __LINE__, "nUnpaddedPos == ( nGetUnpaddedEndIndex() + 1 )");
+}
+
+void contigFinishing::setUnpaddedErrorProbabilitiesAndMore() {
+  setUnpaddedErrorProbabilities();
+  setErrorsToZeroWithinDoNotFinishTags();
+  handleTagsToNotExtendContig();
+  lookForCloneEndTags();
+  pContig_->setHighQualitySegment();
+  nHighQualitySegmentStart_ = pContig_->nUnpaddedHighQualitySegmentStart_;
+  nHighQualitySegmentEnd_ = pContig_->nUnpaddedHighQualitySegmentEnd_;
+  nWorkingHighQualitySegmentStart_ = nHighQualitySegmentStart_;
+  nWorkingHighQualitySegmentEnd_ = nHighQualitySegmentEnd_;
+  if (!pParameters()->bPelorunCoverLowConsensusQualityRegions_ && nHighQualitySegmentStart_ != -1 &&
+      nHighQualitySegmentEnd_ != -1)
+    for (int n = std::max(nHighQualitySegmentStart_, pUnpaddedErrorProbabilities_.nFirst());
+         n <= std::min(nHighQualitySegmentEnd_, pUnpaddedErrorProbabilities_.nLast()); ++n)
+      pUnpaddedErrorProbabilities_[n] = 0.0;
+  pOriginalUnpaddedErrorProbabilities_ = pUnpaddedErrorProbabilities_;
+  // The distributions of chosen reads and the saved state are made when the
+  // contig's search starts (setUpForCreatingExperimentsList) and released
+  // when it ends, so that only one contig holds them at a time.
+}
+
+void contigFinishing::releaseSearchState() {
+  pDistributionsOfChosenReads_ = bigArrayOfLittleArraysOfDistributions();
+  pSavedDistributionsOfChosenReads_ = bigArrayOfLittleArraysOfDistributions();
+  pSavedUnpaddedErrorProbabilities_ = offsetArray<double>();
+  pSavedUnpaddedReadsThatCouldImproveQualities_ = offsetArray<unsigned char>();
+  pCumulativeErrors_ = offsetArray<double>();
+}
+
+void contigFinishing::setTargetNumberOfErrorsForThisContig() {
+  int nPositive = 0;
+  for (int n = pOriginalUnpaddedErrorProbabilities_.nFirst(); n <= pOriginalUnpaddedErrorProbabilities_.nLast(); ++n)
+    nPositive += pOriginalUnpaddedErrorProbabilities_[n] > 0.0;
+  dTargetNumberOfErrors_ = double(pParameters()->nPelorunMaxAcceptableErrorsPerMegabase_) * nPositive / 1000000.0;
+}
+
+void contigFinishing::setExpectedNumberOfErrorsForThisContig() {
+  dExpectedNumberOfErrorsInExtendedContig_ = dExpectedNumberOfErrorsInConsensus_ = 0.0;
+  for (int n = pOriginalUnpaddedErrorProbabilities_.nFirst(); n <= pOriginalUnpaddedErrorProbabilities_.nLast(); ++n) {
+    dExpectedNumberOfErrorsInExtendedContig_ += pOriginalUnpaddedErrorProbabilities_[n];
+    if (n >= 1 && n <= L_) dExpectedNumberOfErrorsInConsensus_ += pOriginalUnpaddedErrorProbabilities_[n];
+  }
+}
+
+void contigFinishing::recalculateCurrentExpectedNumberOfErrorsForThisContig(double& dConsensus,
+                                                                           double& dExtendedContig) {
+  dConsensus = dExtendedContig = 0.0;
+  for (int n = pUnpaddedErrorProbabilities_.nFirst(); n <= pUnpaddedErrorProbabilities_.nLast(); ++n) {
+    dExtendedContig += pUnpaddedErrorProbabilities_[n];
+    if (n >= 1 && n <= L_) dConsensus += pUnpaddedErrorProbabilities_[n];
+  }
+}
+
+void contigFinishing::adjustExpectedNumberOfErrors(experiment* pExp) {
+  dExpectedNumberOfErrorsInExtendedContig_ -= pExp->dErrorsFixed_;
+  dExpectedNumberOfErrorsInConsensus_ -= pExp->dErrorsFixedJustInConsensus_;
+}
+
+void contigFinishing::createCumulativeErrorArray() {
+  pCumulativeErrors_.create(pUnpaddedErrorProbabilities_.nFirst(), pUnpaddedErrorProbabilities_.nLast(), 0.0);
+  double dSum = 0.0;
+  for (int n = pUnpaddedErrorProbabilities_.nFirst(); n <= pUnpaddedErrorProbabilities_.nLast(); ++n) {
+    dSum += pUnpaddedErrorProbabilities_[n];
+    pCumulativeErrors_[n] = dSum;
+  }
+}
+
+double contigFinishing::dGetInitialMaxErrorsFixed(int nStart, int nEnd) const {
+  if (pCumulativeErrors_.bEmpty()) return 0.0;
+  const int nFirst = pCumulativeErrors_.nFirst();
+  const int nLast = pCumulativeErrors_.nLast();
+  const int nEndClipped = std::min(nEnd, nLast);
+  const int nBeforeStart = std::max(nStart - 1, nFirst);
+  if (nEndClipped < nBeforeStart) return 0.0;
+  // the cumulative entry before the first position is 0
+  const double dBefore = nStart - 1 < nFirst ? 0.0 : pCumulativeErrors_[nBeforeStart];
+  return pCumulativeErrors_[nEndClipped] - dBefore;
+}
+
+double contigFinishing::dGetInitialMaxErrorsFixed2(int nStart, bool bTopStrand) const {
+  const int M = nModelLength();
+  return bTopStrand ? dGetInitialMaxErrorsFixed(nStart, nStart + M - 1)
+                    : dGetInitialMaxErrorsFixed(nStart - M + 1, nStart);
+}
+
+double contigFinishing::dGetOriginalConsensusErrors(int nStart, int nEnd) const {
+  double d = 0.0;
+  for (int n = std::max(nStart, 1); n <= std::min(nEnd, L_); ++n) d += pOriginalUnpaddedErrorProbabilities_[n];
+  return d;
+}
+
+void contigFinishing::setUnpaddedReadsThatCouldImproveQualities() {
+  pUnpaddedReadsThatCouldImproveQualities_.create(1 - N_, L_ + N_, 0);
+  pSavedUnpaddedReadsThatCouldImproveQualities_.create(1 - N_, L_ + N_, 0);
+  for (int nRead = 0; nRead < pContig_->nGetNumberOfFragsInContig(); ++nRead) {
+    LocatedFragment* pRead = pContig_->pLocatedFragmentGet(nRead);
+    if (pRead->bWholeReadUnaligned_) continue;
+    const unsigned char ucCode = pRead->ucGetReadType();
+    const int nStart = std::max(pRead->nGetAlignClipStartUnpadded(), 1 - N_);
+    const int nEnd = std::min(pRead->nGetAlignClipEndUnpadded(), L_ + N_);
+    for (int n = nStart; n <= nEnd; ++n) pUnpaddedReadsThatCouldImproveQualities_[n] |= ucCode;
+  }
+  pOriginalUnpaddedReadsThatCouldImproveQualities_ = pUnpaddedReadsThatCouldImproveQualities_;
+}
+
+void contigFinishing::createFakeSubcloneTTemplatesForWholeCloneReads() {
+  pFakeWholeCloneTemplate_.reset(new subcloneTTemplate());
+  subcloneTTemplate* p = pFakeWholeCloneTemplate_.get();
+  p->soTemplateName_ = "whole clone";
+  p->nUnpaddedStart_ = 1 - N_;
+  p->nUnpaddedEnd_ = L_ + N_;
+  p->bOKToUse_ = p->bExactStart_ = p->bExactEnd_ = p->bTopStrand_ = p->bBottomStrand_ = true;
+  p->pContig_ = pContig_;
+}
+
+double contigFinishing::dGetExpectedNumberOfErrorsPerMegabaseForConsensus(Contig* pContig) {
+  double dSum = 0.0;
+  long nCount = 0;
+  for (int n = 1; n <= pContig->length(); ++n) {
+    const Ntide nt = pContig->ntGetCons(n);
+    if (nt.cGetBase() == '*' || nt.ucGetQuality() == 98 || nt.ucGetQuality() == 99) continue;
+    dSum += dErrorOfQuality(nt.ucGetQuality());
+    ++nCount;
+  }
+  return nCount == 0 ? -1.0 : dSum * 1000000.0 / double(nCount);
+}
+
+void contigFinishing::setUpForCreatingExperimentsList() {
+  pSavedUnpaddedErrorProbabilities_.create(1 - N_, L_ + N_, 0.0);
+  pDistributionsOfChosenReads_.create(1 - N_, L_ + N_, {});
+  pSavedDistributionsOfChosenReads_.create(1 - N_, L_ + N_, {});
+  setTargetNumberOfErrorsForThisContig();
+  createFakeSubcloneTTemplatesForWholeCloneReads();
+  setExpectedNumberOfErrorsForThisContig();
+  setUnpaddedReadsThatCouldImproveQualities();
+  createCumulativeErrorArray();
+  if (pParameters()->bPelorunSuggestSpecialChemistryForRunsAndStops_) determineLocationsOfRunsAndStops();
+  clearExperimentCandidatesList();
+}
+
+// ---- tags that limit finishing ----
+
+void contigFinishing::setErrorsToZeroWithinDoNotFinishTags() {
+  const RWTValOrderedVector<RWCString>& aTypes = pParameters()->aDoNotFinishTagTypes_;
+  forEachTag(pContig_, [&](tag* pTag, LocatedFragment*) {
+    if (!bIsInList(aTypes, pTag->soType_)) return;
+    const int s = pContig_->nUnpaddedIndex(pTag->nPaddedConsPosStart_);
+    const int e = pContig_->nUnpaddedIndex(pTag->nPaddedConsPosEnd_);
+    for (int n = std::max(s, pUnpaddedErrorProbabilities_.nFirst());
+         n <= std::min(e, pUnpaddedErrorProbabilities_.nLast()); ++n)
+      pUnpaddedErrorProbabilities_[n] = 0.0;
+  });
+}
+
+void contigFinishing::determineIfTagsPreventExtendingContig() {
+  if (bCheckedTagsToNotExtend_) return;
+  bCheckedTagsToNotExtend_ = true;
+  FILE* pFile = pOut();
+  const char* szContig = pContig_->soGetName().data();
+  fprintf(pFile, "looking for tags indicating do not extend contig in contig %s\n", szContig);
+  const RWTValOrderedVector<RWCString>& aTypes = pParameters()->aDoNotExtendTagTypes_;
+  const int D = pParameters()->nPelorunDoNotExtendContigsIfTagsAreThisCloseToContigEnd_;
+  forEachTag(pContig_, [&](tag* pTag, LocatedFragment* pRead) {
+    if (!bIsInList(aTypes, pTag->soType_)) return;
+    const int s = pContig_->nUnpaddedIndex(pTag->nPaddedConsPosStart_);
+    const int e = pContig_->nUnpaddedIndex(pTag->nPaddedConsPosEnd_);
+    if (s - D <= 1 && e + D > 0) {
+      bDoNotExtendLeft_ = true;
+      if (pRead)
+        fprintf(pFile, "do not extend contig %s to left because of read tag %s on read %s\n", szContig,
+                pTag->soType_.data(), pRead->soGetName().data());
+      else
+        fprintf(pFile, "do not extend contig %s to left because of consensus tag %s\n", szContig, pTag->soType_.data());
+    }
+    if (s - D <= L_ && e + D >= L_) {
+      bDoNotExtendRight_ = true;
+      if (pRead)
+        fprintf(pFile, "do not extend contig %s to right because of read tag %s on read %s\n", szContig,
+                pTag->soType_.data(), pRead->soGetName().data());
+      else
+        fprintf(pFile, "do not extend contig %s to right because of consensus tag %s\n", szContig,
+                pTag->soType_.data());
+    }
+  });
+}
+
+void contigFinishing::handleTagsToNotExtendContig() {
+  determineIfTagsPreventExtendingContig();
+  if (bDoNotExtendLeft_)
+    for (int n = 1 - N_; n <= 0; ++n) pUnpaddedErrorProbabilities_[n] = 0.0;
+  if (bDoNotExtendRight_)
+    for (int n = L_ + 1; n <= L_ + N_; ++n) pUnpaddedErrorProbabilities_[n] = 0.0;
+}
+
+void contigFinishing::lookForCloneEndTags() {
+  fprintf(pOut(), "looking for cloneEnd tags in contig %s\n", pContig_->soGetName().data());
+  forEachTag(pContig_, [&](tag* pTag, LocatedFragment*) {
+    if (pTag->soType_ == "cloneEnd") dealWithCloneEndTag(pTag);
+  });
+}
+
+void contigFinishing::dealWithCloneEndTag(tag* pTag) {
+  const int s = pContig_->nUnpaddedIndex(pTag->nPaddedConsPosStart_);
+  const int e = pContig_->nUnpaddedIndex(pTag->nPaddedConsPosEnd_);
+  RWCString soComment = pTag->soComment_;
+  soComment.stripTrailingWhitespaceFast();
+  fprintf(pOut(), "found clone end tag at %d to %d with insert at %s\n", s, e, soComment.data());
+  if (soComment == "->") {
+    for (int n = pUnpaddedErrorProbabilities_.nFirst(); n <= std::min(e, pUnpaddedErrorProbabilities_.nLast()); ++n)
+      pUnpaddedErrorProbabilities_[n] = 0.0;
+    pContig_->bLeftEndOfCloneDetermined_ = pContig_->bLeftEndIsEndOfClone_ = true;
+  } else if (soComment == "<-") {
+    for (int n = std::max(s, pUnpaddedErrorProbabilities_.nFirst()); n <= pUnpaddedErrorProbabilities_.nLast(); ++n)
+      pUnpaddedErrorProbabilities_[n] = 0.0;
+    pContig_->bRightEndOfCloneDetermined_ = pContig_->bRightEndIsEndOfClone_ = true;
+  }
+}
+
+void contigFinishing::determineIfTagsPreventPCR() {
+  if (bCheckedTagsToNotDoPCR_) return;
+  bCheckedTagsToNotDoPCR_ = true;
+  FILE* pFile = pOut();
+  fprintf(pFile, "looking for tags indicating do not do PCR in contig %s\n", pContig_->soGetName().data());
+  const int D = pParameters()->nPelorunDoNotExtendContigsIfTagsAreThisCloseToContigEnd_;
+  const int nLength = pContig_->nGetUnpaddedSeqLength();
+  forEachTag(pContig_, [&](tag* pTag, LocatedFragment*) {
+    if (pTag->soType_ != "doNotDoPCR") return;
+    const int s = pContig_->nUnpaddedIndex(pTag->nPaddedConsPosStart_);
+    const int e = pContig_->nUnpaddedIndex(pTag->nPaddedConsPosEnd_);
+    const bool bLeft = s - D <= 1 && e + D >= 1;
+    const bool bRight = s - D <= nLength && e + D >= nLength;
+    if (bLeft && bRight) {
+      if (std::abs(s - 1) < std::abs(e - nLength))
+        bDoNotDoPCRLeft_ = true;
+      else
+        bDoNotDoPCRRight_ = true;
+    } else if (bLeft) {
+      bDoNotDoPCRLeft_ = true;
+    } else if (bRight) {
+      bDoNotDoPCRRight_ = true;
+    }
+  });
+  if (bDoNotDoPCRLeft_) fprintf(pFile, "tags say do not do pcr with left end\n");
+  if (bDoNotDoPCRRight_) fprintf(pFile, "tags say do not do pcr with right end\n");
+}

@@ -1,0 +1,233 @@
+#ifndef CONTIGFINISHING_H
+#define CONTIGFINISHING_H
+
+// The per-contig engine of automatic finishing: the error model of a contig
+// (one error probability per unpadded position, extended into the assumed
+// gaps on both sides), the tags that limit finishing, the candidate
+// universal-primer reads, the expected errors a read fixes, and the greedy
+// choice by errors fixed per dollar. One object per contig, made by the run
+// for every contig and kept for the whole run.
+
+#include <array>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "rwcstring.h"
+#include "rwtptrorderedvector.h"
+
+class Contig;
+class contigEndPair;
+class LocatedFragment;
+class experiment;
+class subcloneTTemplate;
+class tag;
+struct primerType;
+
+// An array over the positions 1-N .. L+N of a contig's error model.
+template <class T>
+class offsetArray {
+ public:
+  void create(int nFirst, int nLast, T value) {
+    nFirst_ = nFirst;
+    a_.assign(size_t(nLast - nFirst + 1), value);
+  }
+  T& operator[](int n) { return a_[size_t(n - nFirst_)]; }
+  const T& operator[](int n) const { return a_[size_t(n - nFirst_)]; }
+  int nFirst() const { return nFirst_; }
+  int nLast() const { return nFirst_ + int(a_.size()) - 1; }
+  int length() const { return int(a_.size()); }
+  bool bEmpty() const { return a_.empty(); }
+  bool bSameShape(const offsetArray& o) const { return nFirst_ == o.nFirst_ && a_.size() == o.a_.size(); }
+
+ private:
+  int nFirst_ = 1;
+  std::vector<T> a_;
+};
+
+// The quality distribution of one chosen read at one position: entry q is
+// the probability that its quality there is q or less.
+class distribution {
+ public:
+  std::array<float, 91> fQualities_;
+  subcloneTTemplate* pSubcloneTemplate_ = nullptr;
+  bool bTopStrandNotBottomStrand_ = true;
+  distribution() { fQualities_.fill(1.0f); }
+};
+
+// Per position, the distributions of the reads chosen so far that cover it.
+using bigArrayOfLittleArraysOfDistributions = offsetArray<std::vector<distribution>>;
+
+void multiplyDistributions(float* a, const float* b);
+void multiplyDistributionWithMinimum(float* a, const float* b, const float* c);
+void makeDistributionAllOnes(float* a);
+void assignDistributions(float* a, const float* b);
+
+class contigFinishing {
+ public:
+  explicit contigFinishing(Contig* pContig);
+  ~contigFinishing();
+  contigFinishing(const contigFinishing&) = delete;
+  contigFinishing& operator=(const contigFinishing&) = delete;
+
+  Contig* pContig_;
+  int N_ = 1000;  // assumed bases of each gap
+  int L_ = 0;     // unpadded length
+
+  offsetArray<double> pUnpaddedErrorProbabilities_;
+  offsetArray<double> pOriginalUnpaddedErrorProbabilities_;
+  offsetArray<double> pSavedUnpaddedErrorProbabilities_;
+  offsetArray<double> pCumulativeErrors_;
+  offsetArray<unsigned char> pUnpaddedReadsThatCouldImproveQualities_;
+  offsetArray<unsigned char> pOriginalUnpaddedReadsThatCouldImproveQualities_;
+  offsetArray<unsigned char> pSavedUnpaddedReadsThatCouldImproveQualities_;
+  bigArrayOfLittleArraysOfDistributions pDistributionsOfChosenReads_;
+  bigArrayOfLittleArraysOfDistributions pSavedDistributionsOfChosenReads_;
+  std::vector<bool> pUnpaddedLocationsOfRuns_;   // 1..L at element p-1
+  std::vector<bool> pUnpaddedLocationsOfStops_;
+
+  double dTargetNumberOfErrors_ = 0.0;
+  double dExpectedNumberOfErrorsInConsensus_ = 0.0;
+  double dExpectedNumberOfErrorsInExtendedContig_ = 0.0;
+  // the consensus high-quality segment as computed, and the working copy
+  // that chosen experiments widen
+  int nHighQualitySegmentStart_ = -1;
+  int nHighQualitySegmentEnd_ = -1;
+  int nWorkingHighQualitySegmentStart_ = -1;
+  int nWorkingHighQualitySegmentEnd_ = -1;
+  std::unique_ptr<subcloneTTemplate> pFakeWholeCloneTemplate_;
+  RWTPtrOrderedVector<experiment> aExperimentCandidates_;
+  RWTPtrOrderedVector<experiment> aChosenExperiments_;
+  RWTPtrOrderedVector<experiment> aChosenUniversalPrimerExperiments_;
+
+  bool bCheckedTagsToNotExtend_ = false;
+  bool bDoNotExtendLeft_ = false;
+  bool bDoNotExtendRight_ = false;
+  bool bCheckedTagsToNotDoPCR_ = false;
+  bool bDoNotDoPCRLeft_ = false;
+  bool bDoNotDoPCRRight_ = false;
+  bool bLeftEndExtendedByReads_ = false;
+  bool bRightEndExtendedByReads_ = false;
+
+  // ---- the error model ----
+  void setUnpaddedErrorProbabilitiesAndMore();
+  void setUnpaddedErrorProbabilities();
+  void setUpForCreatingExperimentsList();
+  // Frees the arrays only the contig's search uses.
+  void releaseSearchState();
+  void setTargetNumberOfErrorsForThisContig();
+  void setExpectedNumberOfErrorsForThisContig();
+  void recalculateCurrentExpectedNumberOfErrorsForThisContig(double& dConsensus, double& dExtendedContig);
+  bool bStillTooManyExpectedErrors() const { return dExpectedNumberOfErrorsInExtendedContig_ > dTargetNumberOfErrors_; }
+  void adjustExpectedNumberOfErrors(experiment* pExp);
+  void createCumulativeErrorArray();
+  double dGetInitialMaxErrorsFixed(int nStart, int nEnd) const;
+  double dGetInitialMaxErrorsFixed2(int nStart, bool bTopStrand) const;
+  double dGetOriginalConsensusErrors(int nStart, int nEnd) const;
+  void setUnpaddedReadsThatCouldImproveQualities();
+  void createFakeSubcloneTTemplatesForWholeCloneReads();
+
+  // ---- tags that limit finishing ----
+  void setErrorsToZeroWithinDoNotFinishTags();
+  void handleTagsToNotExtendContig();
+  void determineIfTagsPreventExtendingContig();
+  void lookForCloneEndTags();
+  void dealWithCloneEndTag(tag* pTag);
+  void determineIfTagsPreventPCR();
+
+  // ---- the per-contig driver and the candidates ----
+  void batchFindFinishingReads();
+  void createUniversalPrimerExperimentCandidatesList();
+  void createExperimentsWithResequencingUniversalPrimers();
+  void createExperimentWithResequencingUniversalPrimer(LocatedFragment* pRead, subcloneTTemplate* pTemplate);
+  void createExperimentsWithFirstForwardsOrFirstReverses();
+  void createCustomPrimerExperimentCandidatesList();
+  void createExperimentsWithCustomPrimers();
+  bool bCustomPrimerQualityTest(int nStart, bool bTopStrand);
+  void maybeCreateExperimentWithCustomPrimer(unsigned char ucCode, bool bTopStrand, int nStart, bool bWholeClone,
+                                             bool bForSingleSubcloneRegions);
+  void createExperimentWithCustomPrimer(primerType* pPrimer, unsigned char ucCode, bool bTopStrand, int nStart,
+                                        bool bWholeClone, bool bForSingleSubcloneRegions, double dErrorsFixed);
+
+  // ---- errors fixed ----
+  double dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTemplates, int nTemplates, bool bTopStrand,
+                                        int nStart, bool bUniversalPrimerRead, bool bApply, bool bJustConsensus,
+                                        bool bFindWindow);
+  double dGetErrorsFixedForCustomPrimerSubcloneRead(primerType* pPrimer, bool bTopStrand, int nStart, bool bApply,
+                                                    bool bJustConsensus, bool bFindWindow);
+  double dGetErrorsFixedForWholeCloneRead(bool bTopStrand, int nStart, bool bApply, bool bJustConsensus,
+                                          bool bFindWindow);
+  // the computation for the experiment's kind
+  double dGetErrorsFixedForExperiment(experiment* pExp, bool bApply, bool bJustConsensus, bool bFindWindow);
+  void setVariousErrorData(experiment* pExp);
+  void calculateErrorsFixedJustInConsensus(experiment* pExp);
+  void adjustErrorsFixed(experiment* pExp);
+  void adjustConsensusDistributionsAndArrays(experiment* pExp);
+  void findWindowOfMostErrorsFixed(experiment* pExp);
+  void recalculateConsensusUsingAllChosenUniversalPrimerExperiments();
+  void recalculateErrorsFixedOfExperimentCandidates();
+  void determineLocationsOfRunsAndStops();
+  bool bDoesRegionCrossARunOrStop(int nStart, int nEnd, bool& bRun, bool& bStop) const;
+  void determineWhetherThisExperimentNeedsSpecialChemistry(experiment* pExp);
+
+  // ---- contig ends and gaps ----
+  void dealWithContigEnds();
+  void dealWithOneContigEnd(int nWhichGap);
+  void findNeighborForOneGap(contigEndPair*& pPair, int nWhichGap, int& nMostLinks);
+  bool bWillThisTemplateWorkForFlankingThisGap(subcloneTTemplate* pTemplate, int nWhichGap, int& nReadTypeToSuggest);
+  void pelorunCallReversesToFlankGapsOnOneEnd2(int nWhichGap, int nHowMany);
+  void suggestMinilibrary(contigEndPair* pPair);
+  void zeroErrorProbabilitiesWhereChoseMinilibrary(contigEndPair* pPair);
+  void nearGapsSuggestEachMissingReadOfReadPairs();
+  void suggestEachMissingReadOfReadPairsOnOneEnd(int nWhichGap);
+
+  // ---- single-subclone regions ----
+  std::vector<int> aSingleSubcloneCodes_;                 // 1..L at element p (element 0 unused)
+  std::vector<const RWCString*> aTemplateOfSingleSubcloneBase_;  // the template of a code-1 position
+  std::vector<int> aCumulativeSingleSubcloneArray_;       // 0..L
+  void setSingleSubcloneCodesFromTheContig();
+  void markSingleSubcloneBase(int nPos, const RWCString* pTemplateName);
+  void coverSingleSubcloneRegions();
+  void pelorunFindSingleSubcloneRegionsFromSuggestedExperiments();
+  void pelorunSetCumulativeSingleSubcloneArray();
+  void pelorunCreateCandidateExperimentsToCoverSingleSubcloneRegions();
+  void orderTemplatesAndSetSingleSubcloneValues(experiment* pExp);
+  void pelorunChooseSingleSubcloneExperiments();
+  experiment* pGetBestSingleSubcloneExperiment();
+  void findWindowOfMostSingleSubcloneBasesFixed(experiment* pExp);
+  void pelorunAdjustSingleSubcloneArrays(experiment* pExp);
+  void adjustSingleSubcloneRegionsInRemainingExperiments(experiment* pExp);
+  void adjustSingleSubcloneBasesFixedByExperiment(experiment* pExp);
+  bool bGetLikelyAlignedRegionOnContig(experiment* pExp, int& nStart, int& nEnd);
+  bool bGetLikelyAlignedRegionOnContig2(int nPos, bool bTopStrand, int& nStart, int& nEnd);
+  int nCountSingleSubcloneBases() const;
+  void pelorunPrintSingleSubcloneRegions();
+
+  // ---- choosing ----
+  void chooseExperimentsToCoverLowQualityRegionsAndGaps(bool bUniversalPrimerReads);
+  void chooseExperimentsToCoverLowQualityRegionsAndGaps2(bool bUniversalPrimerReads);
+  experiment* pGetBestExperimentCandidate();
+  experiment* pGetBestExperimentCandidateButMightHaveBeenTriedBefore();
+  bool bThereIsAnotherSubcloneCustomPrimerReadTooCloseOnTheSameStrand(experiment* pExp);
+  bool bThereIsAnotherWholeCloneCustomPrimerReadTooCloseOnTheSameStrand(experiment* pExp);
+  void possiblyUpdateContigHighQualitySegment(experiment* pExp);
+  void adjustRemainingExperimentCandidates(experiment* pExp);
+  void printWorstRemainingRegion();
+  void warnUserIfCouldNotExtendContig();
+  void saveStateOfConsensus();
+  void restoreStateOfConsensus();
+  void clearExperimentCandidatesList();
+  void chooseExperimentsToCoverLowQualityRegionsAndGapsFor9_66();
+
+  // The errors per megabase of the consensus, -1 when no base counts.
+  static double dGetExpectedNumberOfErrorsPerMegabaseForConsensus(Contig* pContig);
+
+  // the finishing state of a contig, made on first use
+  static contigFinishing* pGet(Contig* pContig);
+  static void forgetAll();
+
+ private:
+  static std::map<Contig*, std::unique_ptr<contigFinishing>>& aAll();
+};
+
+#endif

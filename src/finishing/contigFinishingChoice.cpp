@@ -1,0 +1,477 @@
+// The per-contig driver, the universal-primer candidates and the greedy
+// choice by expected errors fixed per dollar.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "assembly.h"
+#include "contig.h"
+#include "contigFinishing.h"
+#include "experiment.h"
+#include "locatedFragment.h"
+#include "modelParameters.h"
+#include "pelorunAssembly.h"
+#include "pelorunModelRead.h"
+#include "sorvelParameters.h"
+#include "subcloneTTemplate.h"
+#include "subcloneTemplateQueries.h"
+#include "vek_exception.h"
+
+namespace {
+
+sorvelParameters* pParameters() { return pModelParameters(); }
+
+FILE* pOut() {
+  FILE* p = pParameters()->pOutput_;
+  return p ? p : stderr;
+}
+
+void writeAndFlush(const char* sz) {
+  fputs(sz, pOut());
+  fflush(pOut());
+}
+
+double dMinimumErrorsFixed() { return pParameters()->dPelorunMinNumberOfErrorsFixedByAnExpToUse_; }
+
+}  // namespace
+
+// ---- B. the per-contig driver ----
+
+void contigFinishing::batchFindFinishingReads() {
+  sorvelParameters* pCP = pParameters();
+  FILE* pFile = pOut();
+  const char* szContig = pContig_->soGetName().data();
+  if (pUnpaddedErrorProbabilities_.bEmpty()) setUnpaddedErrorProbabilitiesAndMore();
+  fprintf(pFile, "\n\nCONTIG: %s ( with %d reads and length %d )\n", szContig, pContig_->nGetNumberOfFragsInContig(),
+          L_);
+  setUpForCreatingExperimentsList();
+  fprintf(pFile, "Estimated number of errors in consensus (not including doNotFinish tags): %.2f\n",
+          dExpectedNumberOfErrorsInConsensus_);
+  fprintf(pFile, "Estimated number of errors in contig (includes gaps on ends): %.2f\n",
+          dExpectedNumberOfErrorsInExtendedContig_);
+  fprintf(pFile, "Target number of errors for contig: %.2f\n\n", dTargetNumberOfErrors_);
+  if (pContig_->bIsThisEndTheEndOfTheClone(nLeftGap))
+    fprintf(pFile, "Left end of contig %s is one end of the clone\n", szContig);
+  if (pContig_->bIsThisEndTheEndOfTheClone(nRightGap))
+    fprintf(pFile, "Right end of contig %s is one end of the clone\n", szContig);
+  dealWithContigEnds();
+
+  const bool bWork = pCP->bPelorunCoverLowConsensusQualityRegions_ || pCP->bPelorunCloseGaps_;
+  if (pCP->bPelorunEmulate9_66Behavior_) {
+    if (bWork) chooseExperimentsToCoverLowQualityRegionsAndGapsFor9_66();
+  } else if (bWork) {
+    saveStateOfConsensus();
+    if (pCP->bPelorunNearGapsSuggestEachMissingReadOfReadPairs_) {
+      if (pCP->bPelorunAllowDeNovoUniversalPrimerSubcloneReads_) {
+        fprintf(pFile, "\n\nChoosing de novo universal primer reads to try to close gaps\n\n");
+        nearGapsSuggestEachMissingReadOfReadPairs();
+      } else {
+        fprintf(pFile,
+                "\n\nYou have specified:\nsorvel.pelorunAllowDeNovoUniversalPrimerSubcloneReads: "
+                "false\nsorvel.pelorunNearGapsSuggestEachMissingReadOfReadPairs: true\nso pelorun will *not* suggest "
+                "each missing read of read pairs\n");
+      }
+    }
+    fprintf(pFile, "\n\nChoosing universal primer reads to cover low quality regions and close gaps...\n\n");
+    createUniversalPrimerExperimentCandidatesList();
+    chooseExperimentsToCoverLowQualityRegionsAndGaps(true);
+    if (pCP->dPelorunRedundancy_ > 1.0) {
+      restoreStateOfConsensus();
+      recalculateCurrentExpectedNumberOfErrorsForThisContig(dExpectedNumberOfErrorsInConsensus_,
+                                                            dExpectedNumberOfErrorsInExtendedContig_);
+      recalculateErrorsFixedOfExperimentCandidates();
+      fprintf(pFile, "\n\nChoosing redundant univeral primer reads to cover low quality regions and close gaps...\n\n");
+      chooseExperimentsToCoverLowQualityRegionsAndGaps(true);
+      restoreStateOfConsensus();
+      recalculateConsensusUsingAllChosenUniversalPrimerExperiments();
+      recalculateCurrentExpectedNumberOfErrorsForThisContig(dExpectedNumberOfErrorsInConsensus_,
+                                                            dExpectedNumberOfErrorsInExtendedContig_);
+      clearExperimentCandidatesList();
+    }
+    createCustomPrimerExperimentCandidatesList();
+    fprintf(pFile, "\n\nChoosing custom primer reads to cover low quality regions and close gaps...\n\n");
+    chooseExperimentsToCoverLowQualityRegionsAndGaps(false);
+    if (pCP->bPelorunCloseGaps_) warnUserIfCouldNotExtendContig();
+  }
+  if (pCP->bPelorunCoverSingleSubcloneRegions_) {
+    fprintf(pFile, "\n\nChoosing custom primer reads to cover single subclone regions for contig %s\n\n", szContig);
+    coverSingleSubcloneRegions();
+  }
+  fprintf(pFile, "Contig %s had %d suggested experiments.\n\n\n", szContig, aChosenExperiments_.length());
+  clearExperimentCandidatesList();
+  releaseSearchState();
+}
+
+// ---- universal-primer candidates ----
+
+void contigFinishing::createUniversalPrimerExperimentCandidatesList() {
+  sorvelParameters* pCP = pParameters();
+  if (pCP->bPelorunAllowResequencingReads_) {
+    writeAndFlush("creating list of possible experiments with universal primers...");
+    createExperimentsWithResequencingUniversalPrimers();
+    writeAndFlush("done\n");
+  }
+  if (pCP->bPelorunAllowDeNovoUniversalPrimerSubcloneReads_) {
+    writeAndFlush(
+        "creating list of possible experiments of reverses where there is only a forward or forwards where there is "
+        "only a reverse...");
+    createExperimentsWithFirstForwardsOrFirstReverses();
+    writeAndFlush("done\n\n");
+  }
+}
+
+void contigFinishing::createExperimentsWithResequencingUniversalPrimers() {
+  for (int n = 0; n < pContig_->aSubcloneTemplates_.length(); ++n) {
+    subcloneTTemplate* pTemplate = pContig_->aSubcloneTemplates_[n];
+    if (!pTemplate->bOKToUse_) continue;
+    LocatedFragment* pUncomplemented = nullptr;
+    LocatedFragment* pComplemented = nullptr;
+    int nBestUncomplemented = -1, nBestComplemented = -1;
+    for (int r = 0; r < pTemplate->aReads_.length(); ++r) {
+      LocatedFragment* pRead = pTemplate->aReads_[r];
+      if (pRead->pContig_ != pContig_ || !pRead->bIsUniversalPrimerRead() || pRead->bWholeReadUnaligned_) continue;
+      const int nLength = pRead->nGetHighQualitySegmentLengthSortOfUnpadded();
+      if (pRead->bIsComplemented()) {
+        if (nLength > nBestComplemented) {
+          nBestComplemented = nLength;
+          pComplemented = pRead;
+        }
+      } else if (nLength > nBestUncomplemented) {
+        nBestUncomplemented = nLength;
+        pUncomplemented = pRead;
+      }
+    }
+    if (pUncomplemented) createExperimentWithResequencingUniversalPrimer(pUncomplemented, pTemplate);
+    if (pComplemented) createExperimentWithResequencingUniversalPrimer(pComplemented, pTemplate);
+  }
+}
+
+void contigFinishing::createExperimentWithResequencingUniversalPrimer(LocatedFragment* pRead,
+                                                                      subcloneTTemplate* pTemplate) {
+  sorvelParameters* pCP = pParameters();
+  const int M = pelorunModelRead::pGetRunModel()->nLength();
+  const bool bComplemented = pRead->bIsComplemented();
+  const int nStart = bComplemented ? pRead->nGetAlignClipEndUnpadded() : pRead->nGetAlignClipStartUnpadded();
+  int nLeft = bComplemented ? nStart - M + 1 : nStart;
+  int nRight = bComplemented ? nStart : nStart + M - 1;
+  if (pTemplate->bExactStart_) nLeft = std::max(nLeft, pTemplate->nUnpaddedStart_);
+  if (pTemplate->bExactEnd_) nRight = std::min(nRight, pTemplate->nUnpaddedEnd_);
+  if (nLeft > nRight) return;
+  if (pCP->bPelorunAllowResequencingReadsOnlyForRunsAndStops_) {
+    bool bRun = false, bStop = false;
+    if (!bDoesRegionCrossARunOrStop(nLeft, nRight, bRun, bStop)) return;
+  }
+  if (dGetInitialMaxErrorsFixed(nLeft, nRight) < dMinimumErrorsFixed()) return;
+  subcloneTTemplate* apTemplates[1] = {pTemplate};
+  const double dFixed = dGetErrorsFixedForSubcloneRead(apTemplates, 1, !bComplemented, nStart, true, false,
+                                                       !pCP->bPelorunAllowResequencingReadsToExtendContigs_, false);
+  if (dFixed < dMinimumErrorsFixed()) return;
+  experiment* pExp = new experiment;
+  pExp->dErrorsFixed_ = dFixed;
+  pExp->ucStrandAndChemistry_ = bComplemented ? BOTTOM_STRAND_TERMINATOR_READS : TOP_STRAND_TERMINATOR_READS;
+  pExp->nReadType_ = pRead->bIsForwardNotReverseRead() ? nUniversalForward : nUniversalReverse;
+  pExp->bCloneNotSubcloneTemplate_ = false;
+  pExp->fCost_ = float(pCP->dPelorunCostOfResequencingUniversalPrimerSubcloneReaction_);
+  pExp->pContig_ = pContig_;
+  pExp->pSubcloneTemplate_ = pTemplate;
+  pExp->nUnpaddedStartOfRead_ = nStart;
+  pExp->nUnpaddedLeft_ = nLeft;
+  pExp->nUnpaddedRight_ = nRight;
+  pExp->bTopStrandNotBottomStrand_ = !bComplemented;
+  pExp->bDeNovoNotResequence_ = false;
+  if (pExp->nUnpaddedLeft_ > pExp->nUnpaddedRight_)
+    throwFailedAssertion("contig4.cpp", __LINE__, "pExp->nUnpaddedLeft_ <= pExp->nUnpaddedRight_");
+  setVariousErrorData(pExp);
+  aExperimentCandidates_.append(pExp);
+  if (pContig_->pAssembly_ && bFoundPelorunDebugRead(pContig_->pAssembly_, pExp)) {
+    fprintf(pOut(), "\nfound debug read in createExperimentWithResequencingUniversalPrimer--printing:\n");
+    pExp->print();
+  }
+}
+
+void contigFinishing::createExperimentsWithFirstForwardsOrFirstReverses() {
+  sorvelParameters* pCP = pParameters();
+  const int M = pelorunModelRead::pGetRunModel()->nLength();
+  const int v = pCP->nPelorunNumberOfVectorBasesAtBeginningOfAUniveralPrimerRead_;
+  for (int n = 0; n < pContig_->aSubcloneTemplates_.length(); ++n) {
+    subcloneTTemplate* pTemplate = pContig_->aSubcloneTemplates_[n];
+    bool bTopStrand = true;
+    int nReadType = 0;
+    if (!bOKToCallDeNovoUniversalPrimerRead(pTemplate, bTopStrand, nReadType, pContig_)) continue;
+    if (pTemplate->bUsedForAnExperiment_) continue;
+    int nStart, nLeft, nRight;
+    if (bTopStrand) {
+      nStart = pTemplate->nUnpaddedStart_ - v;
+      nLeft = pTemplate->nUnpaddedStart_;
+      nRight = nStart + M - 1;
+    } else {
+      nStart = pTemplate->nUnpaddedEnd_ + v;
+      nLeft = nStart - M + 1;
+      nRight = pTemplate->nUnpaddedEnd_;
+    }
+    if (nLeft > nRight) continue;
+    if (dGetInitialMaxErrorsFixed2(nStart, bTopStrand) < dMinimumErrorsFixed()) continue;
+    subcloneTTemplate* apTemplates[1] = {pTemplate};
+    const double dFixed =
+        dGetErrorsFixedForSubcloneRead(apTemplates, 1, bTopStrand, nStart, true, false, false, false);
+    if (dFixed < dMinimumErrorsFixed()) continue;
+    experiment* pExp = new experiment;
+    pExp->dErrorsFixed_ = dFixed;
+    pExp->ucStrandAndChemistry_ = bTopStrand ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
+    pExp->nReadType_ = nReadType;
+    pExp->fCost_ = float(pCP->dPelorunCostOfDeNovoUniversalPrimerSubcloneReaction_);
+    pExp->pContig_ = pContig_;
+    pExp->pSubcloneTemplate_ = pTemplate;
+    pExp->nUnpaddedStartOfRead_ = nStart;
+    pExp->nUnpaddedLeft_ = nLeft;
+    pExp->nUnpaddedRight_ = nRight;
+    pExp->bTopStrandNotBottomStrand_ = bTopStrand;
+    pExp->bDeNovoNotResequence_ = true;
+    setVariousErrorData(pExp);
+    aExperimentCandidates_.append(pExp);
+  }
+}
+
+void contigFinishing::createCustomPrimerExperimentCandidatesList() {
+  sorvelParameters* pCP = pParameters();
+  if (!(pCP->bPelorunAllowCustomPrimerSubcloneReads_ || pCP->bPelorunAllowWholeCloneReads_)) return;
+  writeAndFlush("creating list of possible experiments with custom primers...");
+  createExperimentsWithCustomPrimers();
+  writeAndFlush("done\n\n");
+}
+
+// ---- choosing ----
+
+void contigFinishing::chooseExperimentsToCoverLowQualityRegionsAndGaps(bool bUniversalPrimerReads) {
+  if (!(dExpectedNumberOfErrorsInExtendedContig_ > dTargetNumberOfErrors_)) {
+    fprintf(pOut(), "Estimated number of errors in extended contig %.2f is already less than the maximum %.2f for this contig\n",
+            dExpectedNumberOfErrorsInExtendedContig_, dTargetNumberOfErrors_);
+    return;
+  }
+  chooseExperimentsToCoverLowQualityRegionsAndGaps2(bUniversalPrimerReads);
+}
+
+void contigFinishing::chooseExperimentsToCoverLowQualityRegionsAndGaps2(bool bUniversalPrimerReads) {
+  FILE* pFile = pOut();
+  if (aExperimentCandidates_.length() == 0) {
+    fprintf(pFile, "No possible experiments found\n");
+    return;
+  }
+  for (;;) {
+    experiment* pBest = pGetBestExperimentCandidate();
+    if (!pBest) break;
+    if (pBest->dErrorsFixed_ < dMinimumErrorsFixed())
+      throwFailedAssertion("contig4.cpp", __LINE__,
+                           "pBestExp->dErrorsFixed_ >= "
+                           "sorvelParameters::pGetSorvelParameters()->dPelorunMinNumberOfErrorsFixedByAnExpToUse_");
+    pBest->nPurpose_ = nPurposeWeakRegion;
+    pBest->chooseExperiment();
+    if (pParameters()->bPelorunSuggestSpecialChemistryForRunsAndStops_)
+      determineWhetherThisExperimentNeedsSpecialChemistry(pBest);
+    possiblyUpdateContigHighQualitySegment(pBest);
+    aChosenExperiments_.append(pBest);
+    if (bUniversalPrimerReads) aChosenUniversalPrimerExperiments_.append(pBest);
+    if (pBest->pSubcloneTemplate_ && pBest->bIsUniversalPrimerRead()) pBest->pSubcloneTemplate_->bUsedForAnExperiment_ = true;
+    if (pContig_->pAssembly_ && pContig_->pAssembly_->pChosenExperiments_)
+      pContig_->pAssembly_->pChosenExperiments_->append(pBest);
+    adjustExpectedNumberOfErrors(pBest);
+    findWindowOfMostErrorsFixed(pBest);
+    pBest->print();
+    fprintf(pFile, "After this experiment,\ncalculated number of errors in extended contig: %.2f and consensus: %.2f\n\n",
+            dExpectedNumberOfErrorsInExtendedContig_, dExpectedNumberOfErrorsInConsensus_);
+    if (!bStillTooManyExpectedErrors()) break;
+    adjustRemainingExperimentCandidates(pBest);
+    double dConsensus = 0.0, dExtended = 0.0;
+    recalculateCurrentExpectedNumberOfErrorsForThisContig(dConsensus, dExtended);
+    if (std::fabs(dConsensus - dExpectedNumberOfErrorsInConsensus_) <= 0.000001 &&
+        std::fabs(dExtended - dExpectedNumberOfErrorsInExtendedContig_) <= 0.000001)
+      fprintf(pFile, "OK3\n");
+    else
+      fprintf(pFile,
+              "Warning:  dExpectedNumberOfErrorsInConsensus = %e but calculated is %e and "
+              "dExpectedNumberOfErrorsInExtendedContig_ = %e but calculated is %e\n",
+              dExpectedNumberOfErrorsInConsensus_, dConsensus, dExpectedNumberOfErrorsInExtendedContig_, dExtended);
+  }
+  if (bStillTooManyExpectedErrors()) {
+    fprintf(pFile, "There are still too many expected errors but we stopped because\n");
+    fprintf(pFile, "there were no more experiments this program could \nfind to resolve the remaining errors.\n");
+    printWorstRemainingRegion();
+  } else {
+    fprintf(pFile, "The expected error count for the contig should be acceptable after doing these experiments\n");
+  }
+}
+
+experiment* contigFinishing::pGetBestExperimentCandidateButMightHaveBeenTriedBefore() {
+  sorvelParameters* pCP = pParameters();
+  experiment* pBest = nullptr;
+  double dBest = 0.0;
+  const int nMinOverlap = pCP->nPelorunMinBaseOverlapBetweenAReadAndHighQualitySegmentOfConsensus_;
+  for (int n = 0; n < aExperimentCandidates_.length(); ++n) {
+    experiment* pExp = aExperimentCandidates_[n];
+    if (pExp->nState_ != nAvailableExperiment) continue;
+    if (pExp->dErrorsFixed_ < dMinimumErrorsFixed() || !(pExp->dErrorsFixedPerDollar_ > dBest)) continue;
+    if (pExp->nReadType_ == nCustomPrimerWalk) {
+      if (!pExp->bCloneNotSubcloneTemplate_ && pCP->bPelorunDoNotAllowSubcloneCustomPrimerReadsCloseTogether_ &&
+          bThereIsAnotherSubcloneCustomPrimerReadTooCloseOnTheSameStrand(pExp)) {
+        pExp->nState_ = nRejectedExperiment;
+        continue;
+      }
+      if (pExp->bCloneNotSubcloneTemplate_ && pCP->bPelorunDoNotAllowWholeCloneCustomPrimerReadsCloseTogether_ &&
+          bThereIsAnotherWholeCloneCustomPrimerReadTooCloseOnTheSameStrand(pExp)) {
+        pExp->nState_ = nRejectedExperiment;
+        continue;
+      }
+    }
+    if (pExp->nUnpaddedLeft_ < nWorkingHighQualitySegmentStart_ || pExp->nUnpaddedRight_ > nHighQualitySegmentEnd_) {
+      int nOverlap = 0;
+      if (nHighQualitySegmentStart_ != -1 && nHighQualitySegmentEnd_ != -1) {
+        const int l = std::max(pExp->nUnpaddedLeft_, nHighQualitySegmentStart_);
+        const int r = std::min(pExp->nUnpaddedRight_, nHighQualitySegmentEnd_);
+        nOverlap = std::max(0, r - l + 1);
+      }
+      if (nOverlap < nMinOverlap) {
+        fprintf(pOut(),
+                "\nrejecting experiment from %d to %d because it doesn't overlap the high quality segment %d to %d by "
+                "at least %d bases\n",
+                pExp->nUnpaddedLeft_, pExp->nUnpaddedRight_, nHighQualitySegmentStart_, nHighQualitySegmentEnd_,
+                nMinOverlap);
+        continue;
+      }
+    }
+    pBest = pExp;
+    dBest = pExp->dErrorsFixedPerDollar_;
+  }
+  return pBest;
+}
+
+experiment* contigFinishing::pGetBestExperimentCandidate() {
+  for (;;) {
+    experiment* pBest = pGetBestExperimentCandidateButMightHaveBeenTriedBefore();
+    if (!pBest) return nullptr;
+    if (!pBest->bHasThisExperimentOrOneLikeItBeenTriedBefore()) return pBest;
+    pBest->nState_ = nRejectedExperiment;
+  }
+}
+
+bool contigFinishing::bThereIsAnotherSubcloneCustomPrimerReadTooCloseOnTheSameStrand(experiment* pExp) {
+  const int nLimit = pParameters()->nPelorunDoNotAllowSubcloneCustomPrimerReadsCloserThanThisManyBases_;
+  for (int n = 0; n < aChosenExperiments_.length(); ++n) {
+    experiment* p = aChosenExperiments_[n];
+    if (p->nReadType_ == nCustomPrimerWalk && !p->bCloneNotSubcloneTemplate_ &&
+        p->bTopStrandNotBottomStrand_ == pExp->bTopStrandNotBottomStrand_ &&
+        std::abs(p->nUnpaddedStartOfRead_ - pExp->nUnpaddedStartOfRead_) < nLimit)
+      return true;
+  }
+  return false;
+}
+
+bool contigFinishing::bThereIsAnotherWholeCloneCustomPrimerReadTooCloseOnTheSameStrand(experiment* pExp) {
+  const int nLimit = pParameters()->nPelorunDoNotAllowWholeCloneCustomPrimerReadsCloserThanThisManyBases_;
+  for (int n = 0; n < aChosenExperiments_.length(); ++n) {
+    experiment* p = aChosenExperiments_[n];
+    if (p->nReadType_ == nCustomPrimerWalk && p->bCloneNotSubcloneTemplate_ &&
+        p->bTopStrandNotBottomStrand_ == pExp->bTopStrandNotBottomStrand_ &&
+        std::abs(p->nUnpaddedStartOfRead_ - pExp->nUnpaddedStartOfRead_) < nLimit)
+      return true;
+  }
+  return false;
+}
+
+void contigFinishing::possiblyUpdateContigHighQualitySegment(experiment* pExp) {
+  if (nWorkingHighQualitySegmentStart_ == -1 || pExp->nUnpaddedLeft_ < nWorkingHighQualitySegmentStart_)
+    nWorkingHighQualitySegmentStart_ = pExp->nUnpaddedLeft_;
+  if (nWorkingHighQualitySegmentEnd_ == -1 || pExp->nUnpaddedRight_ > nWorkingHighQualitySegmentEnd_)
+    nWorkingHighQualitySegmentEnd_ = pExp->nUnpaddedRight_;
+}
+
+void contigFinishing::adjustRemainingExperimentCandidates(experiment* pExp) {
+  adjustConsensusDistributionsAndArrays(pExp);
+  if (aExperimentCandidates_.length() <= 1) return;
+  for (int n = 0; n < aExperimentCandidates_.length(); ++n) {
+    experiment* p = aExperimentCandidates_[n];
+    if (p == pExp || p->nState_ != nAvailableExperiment || !p->bOverlaps(pExp)) continue;
+    adjustErrorsFixed(p);
+  }
+}
+
+void contigFinishing::printWorstRemainingRegion() {
+  pelorunModelRead* pModel = pelorunModelRead::pGetRunModel();
+  const int W = pModel->nLength() - pModel->nModelReadHighQualitySegmentStart_;
+  if (W > pUnpaddedErrorProbabilities_.length() || W <= 0) {
+    fprintf(pOut(), "Worst %d base region that is left unfixed is from %d to %d with %.3f errors\n", W, 1, L_,
+            dExpectedNumberOfErrorsInExtendedContig_);
+    return;
+  }
+  const int nFirst = pUnpaddedErrorProbabilities_.nFirst();
+  double dSum = 0.0;
+  for (int n = nFirst; n < nFirst + W; ++n) dSum += pUnpaddedErrorProbabilities_[n];
+  double dBest = dSum;
+  int nBestStart = nFirst;
+  for (int nStart = nFirst + 1; nStart + W - 1 <= pUnpaddedErrorProbabilities_.nLast(); ++nStart) {
+    dSum += pUnpaddedErrorProbabilities_[nStart + W - 1] - pUnpaddedErrorProbabilities_[nStart - 1];
+    if (dSum > dBest) {
+      dBest = dSum;
+      nBestStart = nStart;
+    }
+  }
+  fprintf(pOut(), "Worst %d base region that is left unfixed is from %d to %d with %.3f errors\n", W, nBestStart,
+          nBestStart + W - 1, dBest);
+}
+
+void contigFinishing::warnUserIfCouldNotExtendContig() {
+  if (!pContig_->bIsThisEndTheEndOfTheClone(nLeftGap) && !bDoNotExtendLeft_) {
+    if (nWorkingHighQualitySegmentStart_ == nHighQualitySegmentStart_)
+      fprintf(pOut(), "WARNING:  COULD NOT EXTEND CONTIG TO LEFT--MIGHT NEED PCR\n");
+    else
+      bLeftEndExtendedByReads_ = true;
+  }
+  if (!pContig_->bIsThisEndTheEndOfTheClone(nRightGap) && !bDoNotExtendRight_) {
+    if (nWorkingHighQualitySegmentEnd_ == nHighQualitySegmentEnd_)
+      fprintf(pOut(), "WARNING:  COULD NOT EXTEND CONTIG TO RIGHT--MIGHT NEED PCR\n");
+    else
+      bRightEndExtendedByReads_ = true;
+  }
+}
+
+void contigFinishing::saveStateOfConsensus() {
+  if (!pSavedUnpaddedErrorProbabilities_.bSameShape(pUnpaddedErrorProbabilities_) ||
+      !pSavedUnpaddedReadsThatCouldImproveQualities_.bSameShape(pUnpaddedReadsThatCouldImproveQualities_))
+    throwFailedAssertion("rwtvalvector.h", __LINE__, "nCurrentLength_ == rwRef.nCurrentLength_");
+  pSavedUnpaddedErrorProbabilities_ = pUnpaddedErrorProbabilities_;
+  pSavedUnpaddedReadsThatCouldImproveQualities_ = pUnpaddedReadsThatCouldImproveQualities_;
+  pSavedDistributionsOfChosenReads_ = pDistributionsOfChosenReads_;
+}
+
+void contigFinishing::restoreStateOfConsensus() {
+  pUnpaddedReadsThatCouldImproveQualities_ = pSavedUnpaddedReadsThatCouldImproveQualities_;
+  pDistributionsOfChosenReads_ = pSavedDistributionsOfChosenReads_;
+  const double r = std::min(2.0, std::max(1.0, pParameters()->dPelorunRedundancy_));
+  for (int n = pUnpaddedErrorProbabilities_.nFirst(); n <= pUnpaddedErrorProbabilities_.nLast(); ++n) {
+    const double c = pUnpaddedErrorProbabilities_[n];
+    const double s = pSavedUnpaddedErrorProbabilities_[n];
+    pUnpaddedErrorProbabilities_[n] = c != 0.0 && s != 0.0 ? exp((2.0 - r) * log(c) + (r - 1.0) * log(s)) : 0.0;
+  }
+}
+
+void contigFinishing::clearExperimentCandidatesList() {
+  for (int n = 0; n < aExperimentCandidates_.length(); ++n)
+    if (aExperimentCandidates_[n]->nState_ != nChosenExperiment) delete aExperimentCandidates_[n];
+  aExperimentCandidates_.clear();
+}
+
+void contigFinishing::chooseExperimentsToCoverLowQualityRegionsAndGapsFor9_66() {
+  sorvelParameters* pCP = pParameters();
+  writeAndFlush("creating list of possible experiments with universal primers...");
+  createExperimentsWithResequencingUniversalPrimers();
+  writeAndFlush("done\n");
+  createCustomPrimerExperimentCandidatesList();
+  writeAndFlush(
+      "creating list of possible experiments of reverses where there is only a forward or forwards where there is "
+      "only a reverse...");
+  createExperimentsWithFirstForwardsOrFirstReverses();
+  writeAndFlush("done\n\n");
+  fprintf(pOut(), "now attempting to solve weak regions in consensus and extend the consensus...\n\n");
+  chooseExperimentsToCoverLowQualityRegionsAndGaps(false);
+  if (pCP->bPelorunCloseGaps_) warnUserIfCouldNotExtendContig();
+}

@@ -1,0 +1,239 @@
+// Custom-primer candidates: reads primed from the consensus itself, on
+// subclone templates or on the whole clone, and the subclone templates a
+// primer can be used on.
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include "assembly.h"
+#include "contig.h"
+#include "contigFinishing.h"
+#include "experiment.h"
+#include "modelParameters.h"
+#include "pelorunAssembly.h"
+#include "pelorunModelRead.h"
+#include "pelorunPrimerServices.h"
+#include "primerType.h"
+#include "readTypes.h"
+#include "sorvelParameters.h"
+#include "subcloneTTemplate.h"
+#include "subcloneTemplateQueries.h"
+#include "vek_exception.h"
+
+pelorunPrimerServices& getPelorunPrimerServices() {
+  static pelorunPrimerServices services;
+  return services;
+}
+
+namespace {
+
+sorvelParameters* pParameters() { return pModelParameters(); }
+
+void printPrimer(const primerType* p) {
+  std::cerr << RWCString(p->pBases_, size_t(p->nPrimerLength_)).data() << " " << p->nUnpaddedStart_ << " to "
+            << p->nUnpaddedEnd_ << std::endl;
+}
+
+bool bAnyDebugPrimer(Assembly* pAssembly, primerType* p, int n) {
+  if (!pAssembly) return false;
+  for (int i = 0; i < n; ++i)
+    if (bFoundPelorunDebugPrimer(pAssembly, &p[i])) return true;
+  return false;
+}
+
+
+}  // namespace
+
+// ---- templates for a primer ----
+
+bool bPreferSelfTemplate(subcloneTTemplate* pSelf, primerType* pPrimer, subcloneTTemplate* pOther) {
+  if (pParameters()->bPrimersChooseTemplatesByPositionInsteadOfQuality_) {
+    if (pSelf->bHasForwardReversePair_ != pOther->bHasForwardReversePair_) return pSelf->bHasForwardReversePair_;
+    if (pPrimer->bTopStrandNotBottomStrand_) return pSelf->nUnpaddedEnd_ > pOther->nUnpaddedEnd_;
+    return pSelf->nUnpaddedStart_ <= pOther->nUnpaddedStart_;
+  }
+  // in quality mode the template whose reads have the lower error rate
+  // comes first
+  pSelf->calculateErrorRateIfNecessary();
+  pOther->calculateErrorRateIfNecessary();
+  return pSelf->dErrorRate_ < pOther->dErrorRate_;
+}
+
+void tryToAddTemplateToPrimer(subcloneTTemplate* pTemplate, primerType* pPrimer) {
+  if (!pParameters()->bPrimersChooseTemplatesByPositionInsteadOfQuality_) pTemplate->calculateErrorRateIfNecessary();
+  for (int n = 0; n < 5; ++n) {
+    subcloneTTemplate* pHere = pPrimer->pSubcloneTemplates_[n];
+    if (!pHere) {
+      pPrimer->pSubcloneTemplates_[n] = pTemplate;
+      return;
+    }
+    if (bPreferSelfTemplate(pTemplate, pPrimer, pHere)) {
+      for (int m = 4; m > n; --m) pPrimer->pSubcloneTemplates_[m] = pPrimer->pSubcloneTemplates_[m - 1];
+      pPrimer->pSubcloneTemplates_[n] = pTemplate;
+      return;
+    }
+  }
+}
+
+bool bFindTemplatesForPrimer(Contig* pContig, primerType* pPrimer, unsigned char ucStrandAndChemistry) {
+  sorvelParameters* pCP = pParameters();
+  const bool bTop = bIsTopStrandRead(ucStrandAndChemistry);
+  const int W = pCP->nPrimersWhenChoosingATemplateMinPotentialReadLength_;
+  for (subcloneTTemplate*& p : pPrimer->pSubcloneTemplates_) p = nullptr;
+  int nLeftLimit, nNeededRight;
+  if (bTop) {
+    nLeftLimit = pPrimer->nUnpaddedStart_;
+    nNeededRight = pPrimer->nUnpaddedStart_ + W;
+  } else {
+    nLeftLimit = pPrimer->nUnpaddedEnd_ - W;
+    nNeededRight = pPrimer->nUnpaddedEnd_;
+  }
+  RWTPtrOrderedVector<subcloneTTemplate>& aTemplates = pContig->aSubcloneTemplates_;
+  // the templates are sorted by left end: jump to the first that can reach
+  const int nFirstLeft = nNeededRight - pCP->nPrimersMaxInsertSizeOfASubclone_;
+  int nLow = 0, nHigh = aTemplates.length();
+  while (nLow < nHigh) {
+    const int nMiddle = nLow + (nHigh - nLow) / 2;
+    if (aTemplates[nMiddle]->nUnpaddedStart_ < nFirstLeft)
+      nLow = nMiddle + 1;
+    else
+      nHigh = nMiddle;
+  }
+  for (int n = nLow; n < aTemplates.length() && aTemplates[n]->nUnpaddedStart_ <= nLeftLimit; ++n) {
+    subcloneTTemplate* pTemplate = aTemplates[n];
+    if (!pTemplate->bOKToUse_ || pTemplate->nUnpaddedEnd_ < nNeededRight) continue;
+    if (bTop ? !pTemplate->bTopStrand_ : !pTemplate->bBottomStrand_) continue;
+    tryToAddTemplateToPrimer(pTemplate, pPrimer);
+  }
+  int nFilled = 0;
+  while (nFilled < 5 && pPrimer->pSubcloneTemplates_[nFilled]) ++nFilled;
+  if (nFilled >= pCP->nPrimersMinNumberOfTemplatesForPrimers_) return true;
+  pPrimer->bAcceptable_ = false;
+  pPrimer->nWhyNotAcceptable_ = nFilled == 0 ? 8 : 12;
+  return false;
+}
+
+// ---- the search ----
+
+bool contigFinishing::bCustomPrimerQualityTest(int j, bool bTopStrand) {
+  const int P = pParameters()->nPrimersMinimumLengthOfAPrimer_;
+  const int nFrom = bTopStrand ? j - P : j + 1;
+  const int nTo = bTopStrand ? j - 1 : j + P;
+  if (nFrom < 1 || nTo > L_) return false;
+  contigMatchTablesStruct* pTable = pContig_->pContigMatchTablesTopStrand_;
+  const int nMin = pParameters()->nPrimersMinQuality_;
+  for (int n = nFrom; n <= nTo; ++n) {
+    int nQuality = 0;
+    if (pTable && pTable->pQualities_ && n <= pTable->nLength_)
+      nQuality = pTable->pQualities_[n - 1];
+    else
+      nQuality = pContig_->ntGetCons(pContig_->nPaddedIndex(n)).ucGetQuality();
+    if (nQuality < nMin) return false;
+  }
+  return true;
+}
+
+void contigFinishing::createExperimentsWithCustomPrimers() {
+  pelorunPrimerServices& services = getPelorunPrimerServices();
+  if (!services.bInstalled()) return;
+  sorvelParameters* pCP = pParameters();
+  pCP->setParametersForSequencingPrimersNotPCRPrimers(true);
+  const int P = pCP->nPrimersMinimumLengthOfAPrimer_;
+  const double dMin = pCP->dPelorunMinNumberOfErrorsFixedByAnExp_;
+  for (int nStrand = 0; nStrand < 2; ++nStrand) {
+    const bool bTop = nStrand == 0;
+    const unsigned char ucCode = bTop ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
+    const int nFirst = bTop ? P + 1 : 0;
+    const int nLast = bTop ? L_ - P + 1 : L_ - P;
+    for (int j = nFirst; j <= nLast; ++j) {
+      if (dGetInitialMaxErrorsFixed2(j, bTop) < dMin) continue;
+      if (!bCustomPrimerQualityTest(j, bTop)) continue;
+      if (pCP->bPelorunAllowWholeCloneReads_) maybeCreateExperimentWithCustomPrimer(ucCode, bTop, j, true, false);
+      if (pCP->bPelorunAllowCustomPrimerSubcloneReads_)
+        maybeCreateExperimentWithCustomPrimer(ucCode, bTop, j, false, false);
+    }
+  }
+}
+
+void contigFinishing::maybeCreateExperimentWithCustomPrimer(unsigned char ucCode, bool bTop, int j, bool bWholeClone,
+                                                            bool bForSingleSubcloneRegions) {
+  pelorunPrimerServices& services = getPelorunPrimerServices();
+  sorvelParameters* pCP = pParameters();
+  Assembly* pAssembly = pContig_->pAssembly_;
+  const int P = pCP->nPrimersMinimumLengthOfAPrimer_;
+  primerType* pCandidates = nullptr;
+  int nCandidates = 0;
+  bool bSome = false;
+  const int n3Prime = bTop ? j - 1 : j + 1;
+  if (n3Prime < 1 || n3Prime > L_) return;
+  services.pfnCreatePrimerCandidatesWith3PrimeEnd(pContig_, n3Prime, bTop, pCandidates, nCandidates, bSome);
+  if (!bSome || nCandidates == 0) return;
+  primerType* pShortest = services.pfnFindShortestAcceptablePrimer(pCandidates, nCandidates);
+  // a site whose primer of the shortest length is not acceptable (a
+  // problem of the contig there) is passed over
+  if (!pShortest || pShortest->nPrimerLength_ != P) return;
+  const bool bDebug = bAnyDebugPrimer(pAssembly, pCandidates, nCandidates);
+  if (bDebug) {
+    std::cerr << "found primer before bPrimerHasMatchesElsewhere, shortest version with same 3' end is  ";
+    printPrimer(pShortest);
+  }
+  if (services.pfnPrimerHasMatchesElsewhere(pShortest, bTop, bWholeClone)) return;
+  if (services.pfnPrimerHasMatchesAgainstSequencesInFile(pShortest, bWholeClone)) return;
+  if (services.pfnCopyPrimerMatchesFromShorterToLongerPrimers)
+    services.pfnCopyPrimerMatchesFromShorterToLongerPrimers(pCandidates, nCandidates, bTop);
+  bool bAcceptable = false;
+  services.pfnWhichPrimersHaveAcceptableMeltingTemp(pCandidates, nCandidates, bAcceptable);
+  if (!bAcceptable) return;
+  services.pfnWhichPrimersHaveAcceptableSelfMatch(pCandidates, nCandidates, bAcceptable);
+  if (!bAcceptable) return;
+  int nAcceptable = 0;
+  services.pfnCheckPrimersForMononucleotideRepeats(pCandidates, nCandidates, nAcceptable);
+  if (nAcceptable == 0) return;
+  services.pfnCheckPrimersForACGT(pCandidates, nCandidates, nAcceptable);
+  if (nAcceptable == 0) return;
+  primerType* pPrimer = services.pfnFindShortestAcceptablePrimer(pCandidates, nCandidates);
+  if (!pPrimer) return;
+  if (!bWholeClone && !bFindTemplatesForPrimer(pContig_, pPrimer, ucCode)) return;
+  if (bDebug) {
+    std::cerr << "found primer after all checks except errors fixed ";
+    printPrimer(pPrimer);
+  }
+  double dFixed = -2.0;
+  if (!bForSingleSubcloneRegions) {
+    dFixed = bWholeClone ? dGetErrorsFixedForWholeCloneRead(bTop, j, false, false, false)
+                         : dGetErrorsFixedForCustomPrimerSubcloneRead(pPrimer, bTop, j, false, false, false);
+    if (dFixed < pCP->dPelorunMinNumberOfErrorsFixedByAnExp_) return;
+  }
+  if (bDebug) std::cerr << "found primer before createExperimentWithCustomPrimer  dErrorsFixed = " << dFixed << std::endl;
+  createExperimentWithCustomPrimer(pPrimer, ucCode, bTop, j, bWholeClone, bForSingleSubcloneRegions, dFixed);
+}
+
+void contigFinishing::createExperimentWithCustomPrimer(primerType* pPrimer, unsigned char ucCode, bool bTop, int j,
+                                                       bool bWholeClone, bool bForSingleSubcloneRegions,
+                                                       double dErrorsFixed) {
+  sorvelParameters* pCP = pParameters();
+  const int M = pelorunModelRead::pGetRunModel()->nLength();
+  std::unique_ptr<experiment> pExp(new experiment);
+  pExp->pOwnedPrimer_.reset(new primerType(*pPrimer));
+  pExp->pCustomPrimer_ = pExp->pOwnedPrimer_.get();
+  pExp->dErrorsFixed_ = dErrorsFixed;
+  pExp->ucStrandAndChemistry_ = ucCode;
+  pExp->nReadType_ = nCustomPrimerWalk;
+  pExp->bCloneNotSubcloneTemplate_ = bWholeClone;
+  pExp->fCost_ = float(bWholeClone ? pCP->dPelorunCostOfCustomPrimerCloneReaction_
+                                   : pCP->dPelorunCostOfCustomPrimerSubcloneReaction_);
+  pExp->pContig_ = pContig_;
+  pExp->nUnpaddedStartOfRead_ = j;
+  pExp->nUnpaddedLeft_ = bTop ? j : j - M + 1;
+  pExp->nUnpaddedRight_ = bTop ? j + M - 1 : j;
+  pExp->bTopStrandNotBottomStrand_ = bTop;
+  if (bForSingleSubcloneRegions) {
+    orderTemplatesAndSetSingleSubcloneValues(pExp.get());
+    if (pExp->nSingleSubcloneBasesFixed_ < pCP->nPelorunMinNumberOfSingleSubcloneBasesFixedByAnExp_) return;
+  } else {
+    setVariousErrorData(pExp.get());
+  }
+  aExperimentCandidates_.append(pExp.release());
+}

@@ -1,0 +1,393 @@
+// The expected errors a new read fixes, and applying a chosen read to the
+// contig's error model.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+
+#include "baseTables.h"
+#include "contig.h"
+#include "contigFinishing.h"
+#include "experiment.h"
+#include "gotoList.h"
+#include "modelParameters.h"
+#include "pelorunAssembly.h"
+#include "pelorunModelRead.h"
+#include "primerType.h"
+#include "sorvelParameters.h"
+#include "subcloneTTemplate.h"
+#include "vek_exception.h"
+
+namespace {
+
+sorvelParameters* pParameters() { return pModelParameters(); }
+
+FILE* pOut() {
+  FILE* p = pParameters()->pOutput_;
+  return p ? p : stderr;
+}
+
+double dErrorOfQuality(int nQuality) {
+  if (dErrorRateFromQuality[0] != 1.0) setErrorRateFromQuality();
+  if (nQuality < 0) nQuality = 0;
+  if (nQuality > 100) nQuality = 100;
+  return dErrorRateFromQuality[nQuality];
+}
+
+int nMedianQuality(const float* a) {
+  for (int q = 0; q <= 90; ++q)
+    if (double(a[q]) >= 0.5) return q;
+  return 91;
+}
+
+// The ten-base window of the last computation.
+struct windowState {
+  double dErrorsFixed[10] = {};
+  int nPointerToLastAddedBase = -1;
+  int n10thBaseUnpadded = 0;
+  double dErrorsFixedInCurrentWindow = 0.0;
+  double dErrorsFixedInWindowOfMostErrorsFixed = 0.0;
+  int nWindowOfMostErrorsFixedUnpaddedRight = 0;
+};
+windowState theWindow;
+
+struct templateRange {
+  int nLeft, nRight;
+  subcloneTTemplate* pTemplate;
+};
+
+}  // namespace
+
+double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTemplates, int nTemplates,
+                                                       bool bTopStrand, int nStart, bool bUniversalPrimerRead,
+                                                       bool bApply, bool bJustConsensus, bool bFindWindow) {
+  sorvelParameters* pCP = pParameters();
+  pelorunModelRead* pModel = pelorunModelRead::pGetRunModel();
+  const int M = pModel->nLength();
+  if (bFindWindow) {
+    theWindow.dErrorsFixedInWindowOfMostErrorsFixed = 0.0;
+    theWindow.nWindowOfMostErrorsFixedUnpaddedRight = 0;
+  }
+  if (M == 0 || pUnpaddedErrorProbabilities_.bEmpty()) return 0.0;
+  if (pDistributionsOfChosenReads_.bEmpty())
+    pDistributionsOfChosenReads_.create(pUnpaddedErrorProbabilities_.nFirst(), pUnpaddedErrorProbabilities_.nLast(), {});
+  const int v = bUniversalPrimerRead ? pCP->nPelorunNumberOfVectorBasesAtBeginningOfAUniveralPrimerRead_ : 0;
+  int nLeft = bTopStrand ? nStart + v : nStart - M + 1;
+  int nRight = bTopStrand ? nStart + M - 1 : nStart - v;
+  nLeft = std::max(nLeft, pUnpaddedErrorProbabilities_.nFirst());
+  nRight = std::min(nRight, pUnpaddedErrorProbabilities_.nLast());
+  if (bJustConsensus) {
+    nLeft = std::max(nLeft, 1);
+    nRight = std::min(nRight, L_);
+  }
+  if (nLeft > nRight) return 0.0;
+
+  std::vector<templateRange> aRanges;
+  for (int n = 0; n < nTemplates; ++n) {
+    subcloneTTemplate* p = apTemplates[n];
+    const int l = std::max(nLeft, p->nUnpaddedStart_);
+    const int r = std::min(nRight, p->nUnpaddedEnd_);
+    if (l <= r) aRanges.push_back({l, r, p});
+  }
+  std::stable_sort(aRanges.begin(), aRanges.end(), [bTopStrand](const templateRange& a, const templateRange& b) {
+    return bTopStrand ? a.nRight < b.nRight : a.nLeft < b.nLeft;
+  });
+  if (aRanges.empty()) return 0.0;  // no template reaches the read's range: nothing is fixed
+  if (bFindWindow) {
+    theWindow.dErrorsFixedInCurrentWindow = 0.0;
+    theWindow.dErrorsFixedInWindowOfMostErrorsFixed = 0.0;
+    theWindow.n10thBaseUnpadded = aRanges[0].nLeft + 9;
+    theWindow.nPointerToLastAddedBase = -1;
+  }
+
+  const unsigned char ucSame = bTopStrand ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
+  const unsigned char ucOther = bTopStrand ? BOTTOM_STRAND_TERMINATOR_READS : TOP_STRAND_TERMINATOR_READS;
+  const int nModelReads = int(pModel->pModelReads_.size());
+  double dTotal = 0.0;
+  const int nCount = int(aRanges.size());
+  std::array<float, 91> fProductDistributionSameStrand, fProductDistributionOtherStrand;
+  std::vector<bool> abMatched;
+  for (int j = 0; j < nCount; ++j) {
+    int nSegmentLeft, nSegmentRight, nFirstTemplate, k;
+    if (bTopStrand) {
+      nSegmentLeft = j == 0 ? aRanges[0].nLeft : aRanges[size_t(j - 1)].nRight + 1;
+      nSegmentRight = aRanges[size_t(j)].nRight;
+      k = nCount - j;
+      nFirstTemplate = j;
+    } else {
+      nSegmentLeft = aRanges[size_t(j)].nLeft;
+      nSegmentRight = j == nCount - 1 ? aRanges[size_t(j)].nRight : aRanges[size_t(j + 1)].nLeft - 1;
+      k = j + 1;
+      nFirstTemplate = 0;
+    }
+    for (int x = nSegmentLeft; x <= nSegmentRight; ++x) {
+      const int p = bTopStrand ? x - nStart + 1 : nStart - x + 1;
+      if (p < 1 || p > M) continue;
+      const float* D = pModel->paQualityDistributions_[size_t(p - 1)].data();
+      const double e = pUnpaddedErrorProbabilities_[x];
+      std::vector<distribution>& aHere = pDistributionsOfChosenReads_[x];
+      double dFixed = 0.0;
+      if (aHere.empty()) {
+        const int kModel = std::min(std::max(k, 1), std::max(nModelReads, 1));
+        const int Qk = nModelReads > 0 ? pModel->pModelReads_[size_t(kModel - 1)][size_t(p - 1)] : 0;
+        dFixed = dGetErrorsFixedAtBase(e, dErrorOfQuality(Qk), ucSame, pUnpaddedReadsThatCouldImproveQualities_[x]);
+        if (bApply) {
+          pUnpaddedErrorProbabilities_[x] -= dFixed;
+          pUnpaddedReadsThatCouldImproveQualities_[x] |= ucSame;
+          for (int t = nFirstTemplate; t < nFirstTemplate + k; ++t) {
+            distribution d;
+            assignDistributions(d.fQualities_.data(), D);
+            d.pSubcloneTemplate_ = aRanges[size_t(t)].pTemplate;
+            d.bTopStrandNotBottomStrand_ = bTopStrand;
+            aHere.push_back(d);
+          }
+        }
+      } else {
+        makeDistributionAllOnes(fProductDistributionSameStrand.data());
+        makeDistributionAllOnes(fProductDistributionOtherStrand.data());
+        bool bSameAllOnes = true, bOtherAllOnes = true;
+        abMatched.assign(aHere.size(), false);
+        const size_t nExisting = aHere.size();
+        for (int t = nFirstTemplate; t < nFirstTemplate + k; ++t) {
+          subcloneTTemplate* pTemplate = aRanges[size_t(t)].pTemplate;
+          size_t nFound = nExisting;
+          for (size_t i = 0; i < nExisting; ++i)
+            if (aHere[i].pSubcloneTemplate_ == pTemplate && aHere[i].bTopStrandNotBottomStrand_ == bTopStrand) {
+              nFound = i;
+              break;
+            }
+          if (nFound == nExisting) {
+            multiplyDistributions(fProductDistributionSameStrand.data(), D);
+            bSameAllOnes = false;
+            if (bApply) {
+              distribution d;
+              assignDistributions(d.fQualities_.data(), D);
+              d.pSubcloneTemplate_ = pTemplate;
+              d.bTopStrandNotBottomStrand_ = bTopStrand;
+              aHere.push_back(d);
+            }
+          } else {
+            abMatched[nFound] = true;
+            multiplyDistributionWithMinimum(fProductDistributionSameStrand.data(), D,
+                                            aHere[nFound].fQualities_.data());
+            bSameAllOnes = false;
+            if (bApply)
+              for (int q = 0; q <= 90; ++q)
+                aHere[nFound].fQualities_[size_t(q)] = std::min(D[q], aHere[nFound].fQualities_[size_t(q)]);
+          }
+        }
+        for (size_t i = 0; i < nExisting; ++i) {
+          if (abMatched[i]) continue;
+          if (aHere[i].bTopStrandNotBottomStrand_ == bTopStrand) {
+            multiplyDistributions(fProductDistributionSameStrand.data(), aHere[i].fQualities_.data());
+            bSameAllOnes = false;
+          } else {
+            multiplyDistributions(fProductDistributionOtherStrand.data(), aHere[i].fQualities_.data());
+            bOtherAllOnes = false;
+          }
+        }
+        const int nSame = bSameAllOnes ? 0 : nMedianQuality(fProductDistributionSameStrand.data());
+        const int nOther = bOtherAllOnes ? 0 : nMedianQuality(fProductDistributionOtherStrand.data());
+        const double e0 = pOriginalUnpaddedErrorProbabilities_[x];
+        const unsigned char c0 = pOriginalUnpaddedReadsThatCouldImproveQualities_[x];
+        const double dFixedOther = dGetErrorsFixedAtBase(e0, dErrorOfQuality(nOther), ucOther, c0);
+        const double dFixedSame = dGetErrorsFixedAtBase(e0 - dFixedOther, dErrorOfQuality(nSame), ucSame, c0);
+        dFixed = e - (e0 - dFixedOther - dFixedSame);
+        if (bApply) {
+          pUnpaddedErrorProbabilities_[x] -= dFixed;
+          pUnpaddedReadsThatCouldImproveQualities_[x] |= ucSame;
+        }
+      }
+      dTotal += dFixed;
+      if (bFindWindow) {
+        if (x <= theWindow.n10thBaseUnpadded) {
+          theWindow.nPointerToLastAddedBase = (theWindow.nPointerToLastAddedBase + 1) % 10;
+          theWindow.dErrorsFixed[theWindow.nPointerToLastAddedBase] = dFixed;
+          theWindow.dErrorsFixedInCurrentWindow += dFixed;
+          if (x == theWindow.n10thBaseUnpadded) {
+            theWindow.dErrorsFixedInWindowOfMostErrorsFixed = theWindow.dErrorsFixedInCurrentWindow;
+            theWindow.nWindowOfMostErrorsFixedUnpaddedRight = x;
+          }
+        } else {
+          theWindow.nPointerToLastAddedBase = (theWindow.nPointerToLastAddedBase + 1) % 10;
+          theWindow.dErrorsFixedInCurrentWindow -= theWindow.dErrorsFixed[theWindow.nPointerToLastAddedBase];
+          theWindow.dErrorsFixedInCurrentWindow += dFixed;
+          theWindow.dErrorsFixed[theWindow.nPointerToLastAddedBase] = dFixed;
+          if (theWindow.dErrorsFixedInCurrentWindow > theWindow.dErrorsFixedInWindowOfMostErrorsFixed) {
+            theWindow.dErrorsFixedInWindowOfMostErrorsFixed = theWindow.dErrorsFixedInCurrentWindow;
+            theWindow.nWindowOfMostErrorsFixedUnpaddedRight = x;
+          }
+        }
+      }
+    }
+  }
+  return dTotal;
+}
+
+double contigFinishing::dGetErrorsFixedForCustomPrimerSubcloneRead(primerType* pPrimer, bool bTopStrand, int nStart,
+                                                                   bool bApply, bool bJustConsensus,
+                                                                   bool bFindWindow) {
+  const int H = std::min(5, pParameters()->nPelorunHowManyTemplatesYouIntendToUseForCustomPrimerSubcloneReactions_);
+  subcloneTTemplate* apTemplates[5] = {};
+  int nTemplates = 0;
+  for (int n = 0; n < H; ++n)
+    if (pPrimer->pSubcloneTemplates_[n]) apTemplates[nTemplates++] = pPrimer->pSubcloneTemplates_[n];
+  return dGetErrorsFixedForSubcloneRead(apTemplates, nTemplates, bTopStrand, nStart, false, bApply, bJustConsensus,
+                                        bFindWindow);
+}
+
+double contigFinishing::dGetErrorsFixedForWholeCloneRead(bool bTopStrand, int nStart, bool bApply,
+                                                         bool bJustConsensus, bool bFindWindow) {
+  if (!pFakeWholeCloneTemplate_) createFakeSubcloneTTemplatesForWholeCloneReads();
+  subcloneTTemplate* apTemplates[1] = {pFakeWholeCloneTemplate_.get()};
+  return dGetErrorsFixedForSubcloneRead(apTemplates, 1, bTopStrand, nStart, false, bApply, bJustConsensus,
+                                        bFindWindow);
+}
+
+double contigFinishing::dGetErrorsFixedForExperiment(experiment* pExp, bool bApply, bool bJustConsensus,
+                                                     bool bFindWindow) {
+  if (pExp->bIsCustomPrimerRead()) {
+    if (pExp->bCloneNotSubcloneTemplate_)
+      return dGetErrorsFixedForWholeCloneRead(pExp->bTopStrandNotBottomStrand_, pExp->nUnpaddedStartOfRead_, bApply,
+                                              bJustConsensus, bFindWindow);
+    return dGetErrorsFixedForCustomPrimerSubcloneRead(pExp->pCustomPrimer_, pExp->bTopStrandNotBottomStrand_,
+                                                      pExp->nUnpaddedStartOfRead_, bApply, bJustConsensus,
+                                                      bFindWindow);
+  }
+  if (!pExp->bIsUniversalPrimerRead()) throwFailedAssertion("contig4.cpp", __LINE__, "false");
+  subcloneTTemplate* apTemplates[1] = {pExp->pSubcloneTemplate_};
+  return dGetErrorsFixedForSubcloneRead(apTemplates, 1, pExp->bTopStrandNotBottomStrand_,
+                                        pExp->nUnpaddedStartOfRead_, true, bApply, bJustConsensus, bFindWindow);
+}
+
+void contigFinishing::calculateErrorsFixedJustInConsensus(experiment* pExp) {
+  if (pExp->nUnpaddedLeft_ >= 1 && pExp->nUnpaddedRight_ <= L_)
+    pExp->dErrorsFixedJustInConsensus_ = pExp->dErrorsFixed_;
+  else
+    pExp->dErrorsFixedJustInConsensus_ = dGetErrorsFixedForExperiment(pExp, false, true, false);
+  pExp->dErrorsFixedJustInConsensusPerDollar_ = pExp->dErrorsFixedJustInConsensus_ / pExp->fCost_;
+}
+
+void contigFinishing::setVariousErrorData(experiment* pExp) {
+  calculateErrorsFixedJustInConsensus(pExp);
+  if (pExp->nUnpaddedLeft_ >= 1 && pExp->nUnpaddedRight_ <= L_)
+    pExp->nWhichGap_ = 0;
+  else
+    pExp->nWhichGap_ = pExp->nUnpaddedLeft_ < 1 ? nLeftGap : nRightGap;
+  pExp->dErrorsFixedPerDollar_ = pExp->dErrorsFixed_ / pExp->fCost_;
+}
+
+namespace {
+bool bRestrictToConsensus(const experiment* pExp) {
+  return pExp->bIsUniversalPrimerRead() && !pExp->bDeNovoNotResequence_ &&
+         !pParameters()->bPelorunAllowResequencingReadsToExtendContigs_;
+}
+}  // namespace
+
+void contigFinishing::adjustErrorsFixed(experiment* pExp) {
+  pExp->dErrorsFixed_ = dGetErrorsFixedForExperiment(pExp, false, bRestrictToConsensus(pExp), false);
+  Assembly* pAssembly = pContig_->pAssembly_;
+  if (pAssembly && pExp->bIsCustomPrimerRead() && pExp->pCustomPrimer_ &&
+      bFoundPelorunDebugPrimer(pAssembly, pExp->pCustomPrimer_)) {
+    fprintf(pOut(), "\nfound primer after adjustErrorsFixed--printing:\n");
+    pExp->print();
+  } else if (pAssembly && pExp->bIsUniversalPrimerRead() && bFoundPelorunDebugRead(pAssembly, pExp)) {
+    fprintf(pOut(), "\nfound debug read after adjustErrorsFixed--printing:\n");
+    pExp->print();
+  }
+  calculateErrorsFixedJustInConsensus(pExp);
+  pExp->dErrorsFixedPerDollar_ = pExp->dErrorsFixed_ / pExp->fCost_;
+  if (pExp->dErrorsFixedJustInConsensus_ < pParameters()->dPelorunMinNumberOfErrorsFixedByAnExpToUse_)
+    pExp->nState_ = nRejectedExperiment;
+}
+
+void contigFinishing::adjustConsensusDistributionsAndArrays(experiment* pExp) {
+  const double dFixed = dGetErrorsFixedForExperiment(pExp, true, bRestrictToConsensus(pExp), false);
+  Assembly* pAssembly = pContig_->pAssembly_;
+  if (pAssembly && pExp->bIsUniversalPrimerRead() && bFoundPelorunDebugRead(pAssembly, pExp)) {
+    fprintf(pOut(), "\nfound debug read in adjustConsensusDistributionsAndArrays, fixed %g--printing:\n", dFixed);
+    pExp->print();
+  }
+  if (std::fabs(dFixed - pExp->dErrorsFixed_) > 0.000001 && pExp->nPurpose_ != nPurposeSingleSubcloneBases) {
+    fprintf(pOut(),
+            "debugging: adjustConsensusDistributionsAndArrays, dErrorsFixed = %e but pExperimentJustChosen->dErrorsFixed_ "
+            "= %e  for experiment from %d to %d id start: %d\n",
+            dFixed, pExp->dErrorsFixed_, pExp->nUnpaddedLeft_, pExp->nUnpaddedRight_,
+            pExp->aExpID_.length() > 0 ? pExp->aExpID_[0] : -1);
+    std::cerr << "alert--see \"debugging\" in .out file--there is a bug" << std::endl;
+  }
+}
+
+void contigFinishing::findWindowOfMostErrorsFixed(experiment* pExp) {
+  dGetErrorsFixedForExperiment(pExp, false, bRestrictToConsensus(pExp), true);
+  pExp->nWindowOfMostErrorsFixedUnpaddedRight_ = theWindow.nWindowOfMostErrorsFixedUnpaddedRight;
+  pExp->dErrorsFixedInWindowOfMostErrorsFixed_ = theWindow.dErrorsFixedInWindowOfMostErrorsFixed;
+}
+
+void contigFinishing::recalculateConsensusUsingAllChosenUniversalPrimerExperiments() {
+  for (int n = 0; n < aChosenUniversalPrimerExperiments_.length(); ++n) {
+    experiment* pExp = aChosenUniversalPrimerExperiments_[n];
+    subcloneTTemplate* apTemplates[1] = {pExp->pSubcloneTemplate_};
+    dGetErrorsFixedForSubcloneRead(apTemplates, 1, pExp->bTopStrandNotBottomStrand_, pExp->nUnpaddedStartOfRead_,
+                                   true, true, false, false);
+  }
+}
+
+void contigFinishing::recalculateErrorsFixedOfExperimentCandidates() {
+  for (int n = 0; n < aExperimentCandidates_.length(); ++n) {
+    experiment* pExp = aExperimentCandidates_[n];
+    if (pExp->nState_ == nChosenExperiment) continue;
+    pExp->nState_ = nAvailableExperiment;
+    subcloneTTemplate* apTemplates[1] = {pExp->pSubcloneTemplate_};
+    pExp->dErrorsFixed_ =
+        dGetErrorsFixedForSubcloneRead(apTemplates, 1, pExp->bTopStrandNotBottomStrand_, pExp->nUnpaddedStartOfRead_,
+                                       true, false, bRestrictToConsensus(pExp), false);
+    setVariousErrorData(pExp);
+  }
+}
+
+void contigFinishing::determineLocationsOfRunsAndStops() {
+  pUnpaddedLocationsOfRuns_.assign(size_t(std::max(L_, 0)), false);
+  pUnpaddedLocationsOfStops_.assign(size_t(std::max(L_, 0)), false);
+  auto mark = [this](std::vector<bool>& a, int nFrom, int nTo) {
+    for (int n = std::max(nFrom, 1); n <= std::min(nTo, L_); ++n) a[size_t(n - 1)] = true;
+  };
+  {
+    gotoList stops;
+    pContig_->addStopsCausingLCQs(&stops, true);
+    for (int n = 0; n < stops.nGetNumGotoItems(); ++n) {
+      gotoItem* p = stops.apGotoItem_[n];
+      if (p->soDescription_.index(" stop left of here") >= 0)
+        mark(pUnpaddedLocationsOfStops_, p->nUnpaddedEnd_ - 19, p->nUnpaddedEnd_);
+      else if (p->soDescription_.index(" stop right of here") >= 0)
+        mark(pUnpaddedLocationsOfStops_, p->nUnpaddedStart_, p->nUnpaddedStart_ + 19);
+      delete p;
+    }
+  }
+  {
+    gotoList runs;
+    pContig_->addRunsAndMicrosatellitesCausingLCQs(&runs, false);
+    for (int n = 0; n < runs.nGetNumGotoItems(); ++n) {
+      gotoItem* p = runs.apGotoItem_[n];
+      mark(pUnpaddedLocationsOfRuns_, std::min(p->nUnpaddedStart_, p->nUnpaddedEnd_),
+           std::max(p->nUnpaddedStart_, p->nUnpaddedEnd_));
+      delete p;
+    }
+  }
+}
+
+bool contigFinishing::bDoesRegionCrossARunOrStop(int nStart, int nEnd, bool& bRun, bool& bStop) const {
+  bRun = bStop = false;
+  // not built (the special-chemistry setting off): no run and no stop known
+  for (int n = std::max(nStart, 1); n <= std::min(nEnd, int(pUnpaddedLocationsOfRuns_.size())); ++n) {
+    if (pUnpaddedLocationsOfStops_[size_t(n - 1)]) bStop = true;
+    if (pUnpaddedLocationsOfRuns_[size_t(n - 1)]) bRun = true;
+  }
+  return bRun || bStop;
+}
+
+void contigFinishing::determineWhetherThisExperimentNeedsSpecialChemistry(experiment* pExp) {
+  bDoesRegionCrossARunOrStop(pExp->nUnpaddedLeft_, pExp->nUnpaddedRight_, pExp->bSpecialChemistryForRun_,
+                             pExp->bSpecialChemistryForStop_);
+}

@@ -1,0 +1,108 @@
+#include "pelorunOutputFiles.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "exitSorvel.h"
+#include "filGetUniqueFilename.h"
+#include "rwcregexp.h"
+#include "modelParameters.h"
+#include "sorvelParameters.h"
+#include "vek_exception.h"
+
+namespace {
+
+const char* const aszEndings[] = {".univReverses", ".univForwards", ".customPrimers", ".sorted",
+                                  ".out",          ".nav",          ".minilibraries"};
+
+bool bAnyFileOfBaseExists(const RWCString& soBase) {
+  for (const char* szEnding : aszEndings)
+    if (access((soBase + szEnding).data(), F_OK) == 0) return true;
+  return false;
+}
+
+[[noreturn]] void throwCannotOpen(const RWCString& soPath, int nSourceLine) {
+  throw SysRequestFailed("File 'pelorunOutputFiles.cpp', line " + RWCString(long(nSourceLine)) +
+                         " cannot open file: " + soPath + "\n");
+}
+
+FILE* pOpenForWriting(const RWCString& soPath, int nSourceLine) {
+  FILE* pFile = fopen(soPath.data(), "w");
+  if (!pFile) throwCannotOpen(soPath, nSourceLine);
+  return pFile;
+}
+
+// Creates the file only when it does not exist yet (with the umask).
+FILE* pCreateExclusively(const RWCString& soPath, bool& bExisted) {
+  bExisted = false;
+  const int nFd = open(soPath.data(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+  if (nFd < 0) {
+    bExisted = errno == EEXIST;
+    return nullptr;
+  }
+  FILE* pFile = fdopen(nFd, "w");
+  if (!pFile) close(nFd);
+  return pFile;
+}
+
+}  // namespace
+
+RWCString soPelorunBaseName(const RWCString& soAceFileName, time_t tWhen) {
+  RWCString soName = soAceFileName;
+  RWCRegexp reScreenedTail("\\.fasta\\.screen\\..*$");
+  soName(reScreenedTail) = "";
+  const RWCString soBase = filGetUniqueFilename(soName, tWhen);
+  if (!bAnyFileOfBaseExists(soBase)) return soBase;
+  for (long n = 2;; ++n) {
+    const RWCString soCandidate = soBase + "_" + RWCString(n);
+    if (!bAnyFileOfBaseExists(soCandidate)) return soCandidate;
+  }
+}
+
+void openPelorunOutputFiles(const RWCString& soAceFileName, const FileName& filFileOfFileNames) {
+  sorvelParameters* pCP = pModelParameters();
+  pCP->filPelorunFOF_ = filFileOfFileNames.length() > 0 ? filFileOfFileNames : FileName("pelorun.fof");
+
+  // The .out file claims the base name: a run started at the same moment
+  // that took it first makes this run move on to the next suffix.
+  RWCString soBase;
+  FILE* pOut = nullptr;
+  const time_t tNow = time(nullptr);
+  for (int nTry = 0; !pOut; ++nTry) {
+    soBase = soPelorunBaseName(soAceFileName, tNow);
+    bool bExisted = false;
+    pOut = pCreateExclusively(soBase + ".out", bExisted);
+    if (!pOut && (!bExisted || nTry > 1000)) throwCannotOpen(soBase + ".out", __LINE__);
+  }
+
+  pCP->filUnivReverses_ = soBase + ".univReverses";
+  pCP->filUnivForwards_ = soBase + ".univForwards";
+  pCP->filCustomPrimers_ = soBase + ".customPrimers";
+  pCP->filSortedExperiments_ = soBase + ".sorted";
+  pCP->filOutput_ = soBase + ".out";
+  pCP->filNavigation_ = soBase + ".nav";
+  pCP->filMinilibraries_ = soBase + ".minilibraries";
+
+  pCP->pUnivForwards_ = pOpenForWriting(pCP->filUnivForwards_, __LINE__);
+  pCP->pUnivReverses_ = pOpenForWriting(pCP->filUnivReverses_, __LINE__);
+  pCP->pCustomPrimers_ = pOpenForWriting(pCP->filCustomPrimers_, __LINE__);
+  pCP->pSortedExperiments_ = pOpenForWriting(pCP->filSortedExperiments_, __LINE__);
+  pCP->pOutput_ = pOut;
+  // flushed and checked however the run ends
+  checkOutputFileAtExit(pOut, pCP->filOutput_.data());
+  pCP->soLogFileName_ = pCP->filOutput_;
+  pCP->pNavigation_ = pOpenForWriting(pCP->filNavigation_, __LINE__);
+  if (pCP->bPelorunPrintMinilibrariesSummaryFile_)
+    pCP->pMinilibraries_ = pOpenForWriting(pCP->filMinilibraries_, __LINE__);
+  pCP->pLog_ = pCP->pOutput_;
+
+  FILE* pFOF = pOpenForWriting(pCP->filPelorunFOF_, __LINE__);
+  fprintf(pFOF, "%s\n%s\n%s\n%s\n%s\n", pCP->filOutput_.data(), pCP->filUnivForwards_.data(),
+          pCP->filUnivReverses_.data(), pCP->filCustomPrimers_.data(), pCP->filSortedExperiments_.data());
+  if (pCP->bPelorunPrintMinilibrariesSummaryFile_) fprintf(pFOF, "%s\n", pCP->filMinilibraries_.data());
+  if (ferror(pFOF) | (fclose(pFOF) != 0))
+    throw SysRequestFailed("could not write the list of output files " + pCP->filPelorunFOF_, true);
+}

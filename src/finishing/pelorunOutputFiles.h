@@ -1,0 +1,27 @@
+#ifndef PELORUNOUTPUTFILES_H
+#define PELORUNOUTPUTFILES_H
+
+// The dated output files of a pelorun run, lying next to the ace file, and
+// the list file that names them for scripts run afterwards.
+
+#include <ctime>
+
+#include "filename.h"
+#include "rwcstring.h"
+
+// The base of the run's file names: the ace file name without the first
+// ".fasta.screen." tail, ".", the date as yymmdd, ".", the time as HHMMSS.
+// When a file of that base (any of the seven endings) exists already, as
+// after a run started in the same second, "_2", "_3", ... is appended.
+RWCString soPelorunBaseName(const RWCString& soAceFileName, time_t tWhen);
+
+// Names and opens the output files (.univForwards, .univReverses,
+// .customPrimers, .sorted, .out, .nav and, when its setting is on,
+// .minilibraries), keeps them in the parameter object, makes the .out file
+// both report streams of the run, and writes the list file (the
+// -fileNamesFile argument, else "pelorun.fof"). An existing file is never
+// truncated: the .out file is created exclusively. Throws SysRequestFailed
+// when a file cannot be opened.
+void openPelorunOutputFiles(const RWCString& soAceFileName, const FileName& filFileOfFileNames);
+
+#endif

@@ -1,0 +1,353 @@
+// The errors-fixed formula, the model read learned from the reads, the pair
+// codes of a template's forward and reverse reads, the sorted lists of
+// earlier experiment tags and the order of chosen experiments.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assembly.h"
+#include "baseTables.h"
+#include "contigFinishing.h"
+#include "experiment.h"
+#include "library.h"
+#include "modelParameters.h"
+#include "modelTestFixture.h"
+#include "pelorunAssembly.h"
+#include "pelorunExpTag.h"
+#include "pelorunModelRead.h"
+#include "settingFor.h"
+#include "sorvelParameters.h"
+#include "subcloneTTemplate.h"
+
+namespace {
+
+std::string sBasesOfLength(int n) {
+  static const char ac[] = "acgt";
+  std::string s;
+  for (int i = 0; i < n; ++i) s += ac[(i * 7 + i / 3) % 4];
+  return s;
+}
+
+// An assembly holding fixture contigs for the length of a test.
+struct assemblyOf {
+  Assembly assembly{FileName("test.ace")};
+  std::vector<modelFixture*> aFixtures_;
+  explicit assemblyOf(std::initializer_list<modelFixture*> aFixtures) : aFixtures_(aFixtures) {
+    for (modelFixture* f : aFixtures) {
+      assembly.addContig(f->pContig.get());
+      f->pContig->pAssembly_ = &assembly;
+    }
+  }
+  ~assemblyOf() {
+    assembly.dapContigs_.nCurrentLength_ = 0;
+    for (modelFixture* f : aFixtures_) f->pContig->pAssembly_ = nullptr;
+  }
+};
+
+void setQualities(LocatedFragment* p, int nQuality) {
+  for (int n = 1; n <= p->length(); ++n) (*p)[n].ucQuality_ = (unsigned char)nQuality;
+}
+
+}  // namespace
+
+TEST(ErrorsFixedAtBase, WorkedExampleAndTheEdges) {
+  setErrorRateFromQuality();
+  // quality 20 on both sides, a read of a kind not yet there: about 0.00988
+  const double d = dGetErrorsFixedAtBase(0.01, 0.01, 2, 8);
+  EXPECT_NEAR(d, 0.01 - 1.21e-4, 2e-6);
+  EXPECT_NEAR(d, 0.00988, 5e-6);
+  struct {
+    double c, r;
+    unsigned char ucNew, ucPresent;
+    double dExpected;
+  } aCases[] = {
+      {0.0, 0.01, 2, 8, 0.0},     // nothing to fix
+      {1.0, 0.01, 2, 8, 0.99},    // quality 0 consensus: the read's own quality
+      {1.0, 1.0, 2, 8, 0.0},      // a quality 0 read fixes nothing
+      {0.01, 1.0, 2, 8, 0.0},     // nor over a good consensus
+      {0.001, 0.001, 8, 8, -1.0}, // same kind already there: checked below
+  };
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(std::to_string(c.c) + " " + std::to_string(c.r));
+    const double dFixed = dGetErrorsFixedAtBase(c.c, c.r, c.ucNew, c.ucPresent);
+    EXPECT_GE(dFixed, 0.0);
+    EXPECT_LE(dFixed, c.c);
+    if (c.dExpected >= 0) {
+      EXPECT_NEAR(dFixed, c.dExpected, 1e-12);
+    }
+  }
+  // a read of a strand and chemistry already present counts for less
+  EXPECT_LT(dGetErrorsFixedAtBase(0.01, 0.01, 2, 2), dGetErrorsFixedAtBase(0.01, 0.01, 2, 8));
+}
+
+TEST(ErrorsFixedAtBase, FormulaWindowRowsOfZeroQuality) {
+  setErrorRateFromQuality();
+  modelFixture f(sBasesOfLength(900).c_str());
+  for (int n = 0; n < 20; ++n) setQualities(f.pAddRead(("r" + std::to_string(n)).c_str(), sBasesOfLength(600).c_str(), 1 + n * 10), 40);
+  assemblyOf a{&f};
+  pelorunModelRead model;
+  const std::string s = model.soErrorsFixedFormulaReport(&a.assembly).data();
+  EXPECT_NE(s.find("quality  new cons qual ----errors fixed----      ---error probability\n"), std::string::npos);
+  // consensus quality 0: the new consensus quality is the read's
+  EXPECT_NE(s.find("\n 0  20  20.0 "), std::string::npos) << s.substr(0, 600);
+  // read quality 0: the consensus keeps its quality
+  EXPECT_NE(s.find("\n30   0  30.0 30.0 "), std::string::npos);
+  // no model position reaches quality 50
+  EXPECT_NE(s.find("\n30  50 "), std::string::npos);
+  EXPECT_NE(s.find(" no model read position this good\n"), std::string::npos);
+}
+
+TEST(ModelRead, CountsReadsInTheirDirectionAndTrimsRareEnds) {
+  setErrorRateFromQuality();
+  modelFixture f(sBasesOfLength(2000).c_str());
+  // 24 uncomplemented reads of 400 bases, quality 30, and one of 600 bases
+  for (int n = 0; n < 24; ++n) setQualities(f.pAddRead(("u" + std::to_string(n)).c_str(), sBasesOfLength(400).c_str(), 1 + n * 20), 30);
+  LocatedFragment* pLong = f.pAddRead("long", sBasesOfLength(600).c_str(), 1000);
+  setQualities(pLong, 30);
+  // a complemented read counted from its right end: its first sequenced
+  // base (the contig's position 1499) has quality 95, counted at 90
+  LocatedFragment* pComp = f.pAddRead("comp", sBasesOfLength(400).c_str(), 1100, true);
+  setQualities(pComp, 20);
+  (*pComp)[pComp->length()].ucQuality_ = 95;
+  // a fake read is left out
+  LocatedFragment* pFake = f.pAddRead("fake", sBasesOfLength(800).c_str(), 1);
+  pFake->bFakeRead_ = true;
+  assemblyOf a{&f};
+
+  pelorunModelRead model;
+  model.createModelRead(&a.assembly);
+  EXPECT_EQ(model.nNumberOfReadsInModelRead_, 26);
+  // T = 26 / 10 = 2: positions 401..600 are reached by one read only
+  EXPECT_EQ(model.nLength(), 400);
+  EXPECT_EQ(model.paNumberOfReadsAtModelReadPos_[0], 26);
+  // at position 1: 25 reads of 30 and one of 90
+  EXPECT_NEAR(model.paQualityDistributions_[0][29], 0.0, 1e-7);
+  EXPECT_NEAR(model.paQualityDistributions_[0][30], 25.0 / 26, 1e-6);
+  EXPECT_NEAR(model.paQualityDistributions_[0][89], 25.0 / 26, 1e-6);
+  EXPECT_EQ(model.paQualityDistributions_[0][90], 1.0f);
+  EXPECT_EQ(model.pModelRead()[0], 30);
+  EXPECT_EQ(model.nModelReadHighQualitySegmentStart_, 1);
+  // the default confidence of 90 %: 23 aligned reads, reached at every position
+  EXPECT_EQ(model.nModelReadAlignedSegmentStart_, 1);
+  EXPECT_EQ(model.nModelReadAlignedSegmentEnd_, 400);
+  // the best of 2 and 3 reads of quality 30 and 20 mixed
+  EXPECT_EQ(model.pModelReads_.size(), 3u);
+}
+
+TEST(ModelRead, NoReadsFallsBackToTheSettings) {
+  modelFixture f(sBasesOfLength(100).c_str());
+  LocatedFragment* p = f.pAddRead("unaligned", sBasesOfLength(50).c_str(), 1);
+  p->bWholeReadUnaligned_ = true;
+  assemblyOf a{&f};
+  pelorunModelRead model;
+  model.createModelRead(&a.assembly);
+  EXPECT_EQ(model.nNumberOfReadsInModelRead_, 0);
+  EXPECT_EQ(model.nLength(), 0);
+  EXPECT_EQ(model.nModelReadHighQualitySegmentStart_, 1);
+  EXPECT_EQ(model.nModelReadAlignedSegmentStart_, 80);
+  EXPECT_EQ(model.nModelReadAlignedSegmentEnd_, 300);
+  const std::string s = model.soModelReadReport(&a.assembly).data();
+  EXPECT_NE(s.find("total reads used: 0\n"), std::string::npos);
+}
+
+TEST(ModelRead, ShortAndLongModelOfAPositionFewReadsReach) {
+  // 100 reads, 10 of which reach position 150, all at quality 40
+  modelFixture f(sBasesOfLength(3000).c_str());
+  for (int n = 0; n < 100; ++n) {
+    const int nLength = n < 10 ? 200 : 100;
+    setQualities(f.pAddRead(("r" + std::to_string(n)).c_str(), sBasesOfLength(nLength).c_str(), 1 + n * 20), 40);
+  }
+  assemblyOf a{&f};
+  pelorunModelRead model;
+  model.createModelRead(&a.assembly);
+  EXPECT_EQ(model.pModelRead()[149], 0);
+  EXPECT_NEAR(model.paQualityDistributions_[149][39], 0.9, 1e-6);
+  settingFor<bool> bLong(pModelParameters()->bPelorunUseLongModelReadRatherThanShort_, true);
+  model.createModelRead(&a.assembly);
+  EXPECT_EQ(model.pModelRead()[149], 40);
+}
+
+// ---- forward/reverse pair codes ----
+
+TEST(PairCodes, EveryCodeOfTheForwardReversePairTest) {
+  modelFixture f1(sBasesOfLength(4000).c_str(), "Contig1");
+  modelFixture f2(sBasesOfLength(4000).c_str(), "Contig2");
+  modelFixture f3(sBasesOfLength(4000).c_str(), "Contig3");
+  for (modelFixture* f : {&f1, &f2}) {
+    f->pContig->nUnpaddedHighQualitySegmentStart_ = 1;
+    f->pContig->nUnpaddedHighQualitySegmentEnd_ = 4000;
+  }
+  f3.pContig->nUnpaddedHighQualitySegmentStart_ = f3.pContig->nUnpaddedHighQualitySegmentEnd_ = -1;
+  library lib;
+  lib.soName_ = "lib";
+  lib.nMaxInsertSize_ = 3000;
+  subcloneTTemplate templ("t");
+  templ.pLibrary_ = &lib;
+  auto read = [&](modelFixture& f, const char* sz, int nStart, bool bComplemented) {
+    LocatedFragment* p = f.pAddRead(sz, sBasesOfLength(600).c_str(), nStart, bComplemented);
+    p->pSubcloneTemplate_ = &templ;
+    p->soTemplateName_ = "t";
+    return p;
+  };
+  struct {
+    LocatedFragment* pFwd;
+    LocatedFragment* pRev;
+    char cExpected;
+  } aCases[] = {
+      {read(f1, "a.b1", 1000, false), read(f1, "a.g1", 2500, true), 'n'},   // facing, 2100 apart
+      {read(f1, "l.b1", 1000, true), read(f1, "l.g1", 2500, true), 'l'},    // both point left
+      {read(f1, "r.b1", 1000, false), read(f1, "r.g1", 2500, false), 'r'},  // both point right
+      {read(f1, "w.b1", 2500, false), read(f1, "w.g1", 1000, true), 'a'},   // away from each other
+      {read(f1, "t.b1", 100, false), read(f1, "t.g1", 3300, true), 't'},    // 3800 apart
+      {read(f1, "n.b1", 3000, false), read(f2, "n.g1", 100, true), 'n'},   // across a gap, near both ends
+      {read(f1, "c.b1", 1000, false), read(f2, "c.g1", 3000, true), 'c'},  // across a gap, far from the ends
+      {read(f1, "d.b1", 3000, false), read(f3, "d.g1", 100, true), 'd'},   // no high-quality segment
+  };
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(c.pFwd->soGetName().data());
+    char cProblem = '?';
+    EXPECT_EQ(templ.bIsForwardReversePairConsistent(c.pFwd, c.pRev, cProblem), c.cExpected == 'n');
+    EXPECT_EQ(cProblem, c.cExpected);
+  }
+}
+
+// ---- earlier experiment tags and chosen experiments ----
+
+TEST(PelorunExpTags, SortedByTemplateAndSearched) {
+  modelFixture f(sBasesOfLength(500).c_str());
+  assemblyOf a{&f};
+  std::vector<std::unique_ptr<pelorunExpTag>> aTags;
+  auto add = [&](const char* szTemplate, int nKind) {
+    pelorunExpTag* p = new pelorunExpTag(f.pContig.get(), 10, 20, "sorvel", "100101:000000");
+    p->nPrimerKind_ = nKind;
+    p->aTemplateNames_.append(szTemplate);
+    p->aExpID_.append(int(aTags.size()) + 1);
+    f.pContig->addConsensusTag(p);
+    f.aConsensusTags.emplace_back(p);
+    return p;
+  };
+  add("b", 2);
+  add("a", 2);
+  add("b", 2);
+  add("a", 1);
+  add("z", 4);
+  EXPECT_EQ(nGetNumberOfForwardUniversalPrimerPelorunExpTags(&a.assembly), 1);
+  EXPECT_EQ(nGetNumberOfReverseUniversalPrimerPelorunExpTags(&a.assembly), 3);
+  makeUniversalPrimerPelorunExpTagLists(&a.assembly);
+  auto* pReverse = pReverseUniversalPrimerPelorunExpTags(&a.assembly);
+  ASSERT_EQ(pReverse->length(), 3);
+  EXPECT_EQ(std::string(soPelorunExpTagTemplate((*pReverse)[0]).data()), "a");
+  EXPECT_EQ(pReverse->nFindFirstOccurrenceOfMatch("b"), 1);
+  EXPECT_EQ(pReverse->nFindIndexOfMatchOrSuccessor2("c"), -1);
+  EXPECT_EQ(pReverse->nFindIndexOfMatchOrSuccessor2("0"), 0);
+  EXPECT_EQ(pReverse->nFindIndexOfMatchOrSuccessor2("ab"), 1);
+  subcloneTTemplate templA("a"), templZ("z");
+  EXPECT_TRUE(bHasUniversalPrimerReadBeenTriedBeforeByPelorun(&a.assembly, &templA, 1));
+  EXPECT_FALSE(bHasUniversalPrimerReadBeenTriedBeforeByPelorun(&a.assembly, &templZ, 2));
+  pelorunExpTag* pTag = nullptr;
+  EXPECT_FALSE(bIsThereAnPelorunExpTagForThisReverse(&a.assembly, "ab", pTag));
+  ASSERT_NE(pTag, nullptr);  // the following tag is handed back
+  EXPECT_EQ(std::string(soPelorunExpTagTemplate(pTag).data()), "b");
+  pTag = nullptr;
+  EXPECT_FALSE(bIsThereAnPelorunExpTagForThisReverse(&a.assembly, "c", pTag));
+  EXPECT_EQ(pTag, nullptr);
+  delete pForwardUniversalPrimerPelorunExpTags(&a.assembly);
+  delete pReverse;
+  a.assembly.pForwardUniversalPrimerPelorunExpTags_ = a.assembly.pReverseUniversalPrimerPelorunExpTags_ = nullptr;
+}
+
+TEST(ChosenExperiments, OrderedByContigNamePositionAndId) {
+  modelFixture f2(sBasesOfLength(100).c_str(), "Contig2");
+  modelFixture f10(sBasesOfLength(100).c_str(), "Contig10");
+  assemblyOf a{&f2, &f10};
+  std::vector<std::unique_ptr<experiment>> aExps;
+  auto add = [&](modelFixture& f, int nLeft, int nId) {
+    aExps.emplace_back(new experiment);
+    experiment* p = aExps.back().get();
+    p->pContig_ = f.pContig.get();
+    p->nUnpaddedLeft_ = nLeft;
+    p->aExpID_.append(nId);
+    return p;
+  };
+  RWTPtrOrderedVector<experiment> aChosen(0, "chosen");
+  aChosen.append(add(f2, 5, 1));
+  aChosen.append(add(f10, 50, 3));
+  aChosen.append(add(f2, 5, 0));
+  aChosen.append(add(f10, 7, 2));
+  a.assembly.pChosenExperiments_ = &aChosen;
+  sortChosenExperiments(&a.assembly);
+  std::string s;
+  for (int n = 0; n < aChosen.length(); ++n)
+    s += std::string(aChosen[n]->pContig_->soGetName().data()) + ":" + std::to_string(aChosen[n]->aExpID_[0]) + " ";
+  EXPECT_EQ(s, "Contig10:2 Contig10:3 Contig2:0 Contig2:1 ");
+  a.assembly.pChosenExperiments_ = nullptr;
+}
+
+TEST(TemplateStrands, WorkedOutInEachContigOfItsOwn) {
+  modelFixture f1(sBasesOfLength(2000).c_str(), "Contig1");
+  modelFixture f2(sBasesOfLength(2000).c_str(), "Contig2");
+  library single;
+  single.bSingleStranded_ = true;
+  subcloneTTemplate templ("t");
+  templ.pLibrary_ = &single;
+  templ.aReads_.append(f1.pAddRead("t.b1", sBasesOfLength(500).c_str(), 100, false));
+  templ.aReads_.append(f2.pAddRead("t.g1", sBasesOfLength(500).c_str(), 900, true));
+  templ.figureOutWhichStrandsTheTemplateHas(f1.pContig.get());
+  EXPECT_TRUE(templ.bTopStrand_);
+  EXPECT_FALSE(templ.bBottomStrand_);
+  // the second contig's record starts as a copy of the first's
+  subcloneTTemplate copy(templ);
+  copy.figureOutWhichStrandsTheTemplateHas(f2.pContig.get());
+  EXPECT_FALSE(copy.bTopStrand_);
+  EXPECT_TRUE(copy.bBottomStrand_);
+  // a double-stranded library gives both strands whatever the reads
+  library both;
+  copy.pLibrary_ = &both;
+  copy.figureOutWhichStrandsTheTemplateHas(f2.pContig.get());
+  EXPECT_TRUE(copy.bTopStrand_ && copy.bBottomStrand_);
+  templ.aReads_.clear();
+  copy.aReads_.clear();
+}
+
+TEST(PelorunExpTagText, OffsetsGapAnchorAndAOneBaseRange) {
+  modelFixture f(sBasesOfLength(400).c_str());
+  assemblyOf a{&f};
+  f.pContig->nUnpaddedHighQualitySegmentStart_ = 12;
+  f.pContig->nUnpaddedHighQualitySegmentEnd_ = 390;
+  f.pContig->pelorunSetSingleSubcloneArrays(true);
+  subcloneTTemplate templ("t1");
+  struct {
+    int nStart, nLeft, nRight, nPurpose;
+    const char* szOffsets;
+    int nTagPosition;
+  } aCases[] = {
+      {100, 100, 854, 1, "0 754 0\n", 100},    // a read inside the contig
+      {-30, 10, 724, 1, "40 754 42\n", 12},    // starting in the left gap: anchored at the segment start
+      {50, 50, 50, 1, "0 1 0\n", 50},          // one base: the reader needs the second offset larger
+      {500, -254, 460, 4, "40 754 110\n", 390},  // in the right gap, anchored at the segment end
+  };
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(c.nStart);
+    experiment exp;
+    exp.pContig_ = f.pContig.get();
+    exp.pSubcloneTemplate_ = &templ;
+    exp.nReadType_ = nUniversalForward;
+    exp.nUnpaddedStartOfRead_ = c.nStart;
+    exp.nUnpaddedLeft_ = c.nLeft;
+    exp.nUnpaddedRight_ = c.nRight;
+    exp.nPurpose_ = c.nPurpose;
+    exp.aExpID_.append(7);
+    int nPosition = 0;
+    const std::string s = exp.soPelorunExpTagText(nPosition).data();
+    EXPECT_EQ(nPosition, c.nTagPosition);
+    EXPECT_EQ(s.substr(0, 2), "U\n");
+    EXPECT_NE(s.find("\n" + std::string(c.szOffsets)), std::string::npos) << s;
+    EXPECT_NE(s.find("dyeTerm univ fwd\n"), std::string::npos) << s;
+    EXPECT_NE(s.find("expID_and_template: 7 t1\n"), std::string::npos) << s;
+  }
+  contigFinishing::forgetAll();
+}
