@@ -2,7 +2,9 @@
 
 #include <iostream>
 
+#include "addReadsModes.h"
 #include "autoPCRAmplify.h"
+#include "autoReportMode.h"
 #include "bam2Ace.h"
 #include "conversionsRunModes.h"
 #include "bvFindProblems.h"
@@ -10,6 +12,7 @@
 #include "complementContigs.h"
 #include "defaultResources.h"
 #include "exitSorvel.h"
+#include "fixContigEnds.h"
 #include "guiBamView.h"
 #include "guiEditorMain.h"
 #include "installEditing.h"
@@ -66,6 +69,12 @@ void runMakeJoins(const commandLineOptions& options) {
   mode.doIt();
 }
 
+void runFixContigEnds(const commandLineOptions& options) {
+  fixContigEnds mode(options.soValue(eOptAce).c_str(), options.soValue(eOptNewAceFileName).c_str(),
+                     options.soValue(eOptContigEndsFOF).c_str());
+  mode.doIt();
+}
+
 struct dispatchRow {
   int nOptionRow;           // the mark tested
   int nRunMode;             // the run mode it stands for
@@ -78,19 +87,19 @@ struct dispatchRow {
 // this build cannot run: those with no entry point.
 const dispatchRow aDispatchOrder[] = {
     {eOptPelorun, nRunModePelorun, runPelorun},
-    {eOptAddNewReads, nRunModeAddNewReads, nullptr},
+    {eOptAddNewReads, nRunModeAddNewReads, runAddNewReads},
     {eOptAutoPCRAmplify, nRunModeAutoPCRAmplify, runAutoPCRAmplifyMode},
-    {eOptAutoEdit, nRunModeAutoEdit, nullptr},
-    {eOptAddAlignedSequence, nRunModeAddAlignedSequence, nullptr},
-    {eOptTagSNPs, nRunModeTagSNPs, nullptr},
-    {eOptAutoReport, nRunModeAutoReport, nullptr},
+    {eOptAutoEdit, nRunModeAutoEdit, runAutoEdit},
+    {eOptAddAlignedSequence, nRunModeAddAlignedSequence, runAddAlignedSequence},
+    {eOptTagSNPs, nRunModeTagSNPs, runTagSNPs},
+    {eOptAutoReport, nRunModeAutoReport, runAutoReport},
     {eOptSingleSignal, nRunModeSingleSignal, runPrintSingleSignal},
-    {eOptAddReads, nRunModeAddReads, nullptr},
+    {eOptAddReads, nRunModeAddReads, runAddReads},
     {eOptRemoveContigs, nRunModeRemoveContigs, runRemoveContigs},
     {eOptRemoveReads, nRunModeRemoveReads, runRemoveReads},
     {eOptPrintDefaultResources, nRunModePrintDefaultResources, runPrintDefaultResources},
     {eOptSolexa2PhdBall, nRunModeSolexa2PhdBall, runSolexa2PhdBall},
-    {eOptSelectRegions, nRunModeSelectRegions, nullptr},
+    {eOptSelectRegions, nRunModeSelectRegions, runSelectRegions},
     {eOptPhdBall2Fasta, nRunModePhdBall2Fasta, runPhdBall2Fasta},
     {eOptTestReadPhdBall, nRunModeTestReadPhdBall, runTestReadPhdBall},
     {eOptSff2PhdBall, nRunModeSff2PhdBall, runSff2PhdBall},
@@ -99,9 +108,9 @@ const dispatchRow aDispatchOrder[] = {
     {eOptSnpGenome, nRunModeSnpGenome, nullptr},
     {eOptDiffChromosomes, nRunModeDiffChromosomes, nullptr},
     {eOptAddFlowcells, nRunModeAddFlowcells, runAddFlowcells},
-    {eOptFixContigEnds, nRunModeFixContigEnds, nullptr},
+    {eOptFixContigEnds, nRunModeFixContigEnds, runFixContigEnds},
     {eOptGeneClassifications, nRunModeGeneClassifications, nullptr},
-    {eOptTarvex2PhdBall, nRunModeTarvex2PhdBall, nullptr},
+    {eOptTarvex2PhdBall, nRunModeTarvex2PhdBall, runTarvex2PhdBall},
     {eOptMiscProgram, nRunModeMiscProgram, runMiscProgram},
     {eOptTarvex2Ace, nRunModeTarvex2Ace, nullptr},
     {eOptExportScaffolds, nRunModeExportScaffolds, nullptr},
@@ -112,7 +121,7 @@ const dispatchRow aDispatchOrder[] = {
     {eOptLumrak, nRunModeLumrak, runBamView},  // the BAM viewer, with its own windows
     {eOptFixConsensus, nRunModeFixConsensus, runFixConsensus},
     {eOptCompareTarvex, nRunModeCompareTarvex, nullptr},
-    {eOptAddNewReadsFromPhdBall, nRunModeAddNewReadsFromPhdBall, nullptr},
+    {eOptAddNewReadsFromPhdBall, nRunModeAddNewReadsFromPhdBall, runAddNewReadsFromPhdBall},
     {eOptSam2Trindle, nRunModeSam2Trindle, runSam2Trindle},
     {eOptRewriteReference, nRunModeRewriteReference, nullptr},
     {eOptFindBamProblems, nRunModeFindBamProblems, runFindBamProblems},
