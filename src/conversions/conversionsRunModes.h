@@ -11,5 +11,6 @@ void runSolexa2PhdBall(const commandLineOptions& options);
 void runSam2Trindle(const commandLineOptions& options);
 void runAddFlowcells(const commandLineOptions& options);
 void runSff2PhdBall(const commandLineOptions& options);
+void runTarvex2PhdBall(const commandLineOptions& options);
 
 #endif

@@ -12,7 +12,9 @@
 #include "complementContigs.h"
 #include "defaultResources.h"
 #include "exitSorvel.h"
+#include "fixContigEnds.h"
 #include "guiBamView.h"
+#include "guiEditResources.h"
 #include "guiEditorMain.h"
 #include "installEditing.h"
 #include "makeJoins.h"
@@ -47,6 +49,13 @@ void runPhdBall2Fasta(const commandLineOptions& options) {
   converter.doIt();
 }
 
+void runEditSorvelrc(const commandLineOptions&) {
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  pCP->bUsingGraphicalInterface_ = true;
+  pCP->bInteractive_ = true;
+  runEditSorvelrcStandalone();
+}
+
 void runAutoPCRAmplifyMode(const commandLineOptions& options) {
   // the run header shared with the automatic-finishing run
   pfnPrintAutoPCRAmplifyRunHeader = printPelorunMiscInfo;
@@ -63,6 +72,12 @@ void runMakeJoins(const commandLineOptions& options) {
   installRestructureHooks();
   makeJoins mode(options.soValue(eOptAce).c_str(), options.soValue(eOptMakeJoins).c_str(),
                  options.soValue(eOptNewAceFileName).c_str());
+  mode.doIt();
+}
+
+void runFixContigEnds(const commandLineOptions& options) {
+  fixContigEnds mode(options.soValue(eOptAce).c_str(), options.soValue(eOptNewAceFileName).c_str(),
+                     options.soValue(eOptContigEndsFOF).c_str());
   mode.doIt();
 }
 
@@ -94,14 +109,14 @@ const dispatchRow aDispatchOrder[] = {
     {eOptPhdBall2Fasta, nRunModePhdBall2Fasta, runPhdBall2Fasta},
     {eOptTestReadPhdBall, nRunModeTestReadPhdBall, runTestReadPhdBall},
     {eOptSff2PhdBall, nRunModeSff2PhdBall, runSff2PhdBall},
-    {eOptEditSorvelrc, nRunModeEditSorvelrc, nullptr},
+    {eOptEditSorvelrc, nRunModeEditSorvelrc, runEditSorvelrc},
     {eOptChangeConsensus, nRunModeChangeConsensus, runChangeConsensus},
     {eOptSnpGenome, nRunModeSnpGenome, nullptr},
     {eOptDiffChromosomes, nRunModeDiffChromosomes, nullptr},
     {eOptAddFlowcells, nRunModeAddFlowcells, runAddFlowcells},
-    {eOptFixContigEnds, nRunModeFixContigEnds, nullptr},
+    {eOptFixContigEnds, nRunModeFixContigEnds, runFixContigEnds},
     {eOptGeneClassifications, nRunModeGeneClassifications, nullptr},
-    {eOptTarvex2PhdBall, nRunModeTarvex2PhdBall, nullptr},
+    {eOptTarvex2PhdBall, nRunModeTarvex2PhdBall, runTarvex2PhdBall},
     {eOptMiscProgram, nRunModeMiscProgram, runMiscProgram},
     {eOptTarvex2Ace, nRunModeTarvex2Ace, nullptr},
     {eOptExportScaffolds, nRunModeExportScaffolds, nullptr},
