@@ -1,5 +1,7 @@
 #include "guiTopWindow.h"
 
+#include "guiEditResources.h"
+
 #include <Xm/CascadeB.h>
 #include <Xm/Form.h>
 #include <Xm/Label.h>
@@ -834,7 +836,7 @@ void guiTopWindow::showPelorunErrorsFixedFormula() {
   pBox->makeVisible();
 }
 
-void guiTopWindow::editSorvelResources() { popupFeatureNotAvailable("The parameter editor"); }
+void guiTopWindow::editSorvelResources() { ::editSorvelResources(); }
 
 void guiTopWindow::createMiniassemblyWindow() { popupFeatureNotAvailable("Miniassembly"); }
 
