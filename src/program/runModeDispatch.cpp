@@ -14,6 +14,7 @@
 #include "exitSorvel.h"
 #include "fixContigEnds.h"
 #include "guiBamView.h"
+#include "guiEditResources.h"
 #include "guiEditorMain.h"
 #include "installEditing.h"
 #include "makeJoins.h"
@@ -48,6 +49,13 @@ void runPhdBall2Fasta(const commandLineOptions& options) {
                           FileName(options.soValue(eOptFasta).c_str()),
                           FileName(options.soValue(eOptFastq).c_str()));
   converter.doIt();
+}
+
+void runEditSorvelrc(const commandLineOptions&) {
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  pCP->bUsingGraphicalInterface_ = true;
+  pCP->bInteractive_ = true;
+  runEditSorvelrcStandalone();
 }
 
 void runAutoPCRAmplifyMode(const commandLineOptions& options) {
@@ -103,7 +111,7 @@ const dispatchRow aDispatchOrder[] = {
     {eOptPhdBall2Fasta, nRunModePhdBall2Fasta, runPhdBall2Fasta},
     {eOptTestReadPhdBall, nRunModeTestReadPhdBall, runTestReadPhdBall},
     {eOptSff2PhdBall, nRunModeSff2PhdBall, runSff2PhdBall},
-    {eOptEditSorvelrc, nRunModeEditSorvelrc, nullptr},
+    {eOptEditSorvelrc, nRunModeEditSorvelrc, runEditSorvelrc},
     {eOptChangeConsensus, nRunModeChangeConsensus, runChangeConsensus},
     {eOptSnpGenome, nRunModeSnpGenome, nullptr},
     {eOptDiffChromosomes, nRunModeDiffChromosomes, nullptr},
@@ -112,7 +120,7 @@ const dispatchRow aDispatchOrder[] = {
     {eOptGeneClassifications, nRunModeGeneClassifications, nullptr},
     {eOptTarvex2PhdBall, nRunModeTarvex2PhdBall, runTarvex2PhdBall},
     {eOptMiscProgram, nRunModeMiscProgram, runMiscProgram},
-    {eOptTarvex2Ace, nRunModeTarvex2Ace, nullptr},
+    {eOptTarvex2Ace, nRunModeTarvex2Ace, runTarvex2Ace},
     {eOptExportScaffolds, nRunModeExportScaffolds, nullptr},
     {eOptMakeJoins, nRunModeMakeJoins, runMakeJoins},
     {eOptComplementContigs, nRunModeComplementContigs, runComplementContigs},
