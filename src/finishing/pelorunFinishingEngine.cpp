@@ -11,6 +11,7 @@
 #include "contig.h"
 #include "contigFinishing.h"
 #include "oligoTag.h"
+#include "pelorunPCR.h"
 #include "primerOligoTag.h"
 #include "vek_exception.h"
 #include "evalExpCluster.h"
@@ -54,3 +55,5 @@ void pelorunFinishingEngine::tagAceFileWithOligosForExperiments(Assembly* pAssem
   ace.flush();
   if (!ace) throw SysRequestFailed("could not append the oligo tags to " + soAce, true);
 }
+
+void pelorunFinishingEngine::pelorunPCR(Assembly* pAssembly) { ::pelorunPCR(pAssembly); }

@@ -15,6 +15,7 @@ class pelorunFinishingEngine : public pelorunEngine {
   void batchFindFinishingReads(Contig* pContig) override;
   void writePelorunExpTagToAceFile(experiment* pExperiment, FILE* pAceFile) override;
   void tagAceFileWithOligosForExperiments(Assembly* pAssembly) override;
+  void pelorunPCR(Assembly* pAssembly) override;
 };
 
 #endif
