@@ -1,6 +1,7 @@
 #include "guiTopWindow.h"
 
 #include "guiEditResources.h"
+#include "guiSetPrimerPickingPreferences.h"
 
 #include <Xm/CascadeB.h>
 #include <Xm/Form.h>
@@ -92,6 +93,10 @@ void cbShowPelorunGoodModelRead(Widget, XtPointer p, XtPointer) {
 
 void cbShowPelorunErrorsFixedFormula(Widget, XtPointer p, XtPointer) {
   guiRunInCallbackWrapper([p] { pWindow(p)->showPelorunErrorsFixedFormula(); });
+}
+
+void cbSetPrimerPickingPreferences(Widget, XtPointer, XtPointer) {
+  guiRunInCallbackWrapper([] { new guiSetPrimerPickingPreferences(); });
 }
 
 void cbEditSorvelResources(Widget, XtPointer p, XtPointer) {
@@ -299,7 +304,7 @@ const menuItem aInfoMenu[] = {
 
 const menuItem aOptionsMenu[] = {
     {"General Preferences", nullptr, false},
-    {"Primer Picking Preferences", nullptr, false},
+    {"Primer Picking Preferences", cbSetPrimerPickingPreferences, false},
     {"Hide Some Tag Types", cbHideSomeTagTypes, true},
     {"Edit Sorvel/Pelorun Parameters", cbEditSorvelResources, true},
 };
