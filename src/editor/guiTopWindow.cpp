@@ -1,6 +1,7 @@
 #include "guiTopWindow.h"
 
 #include "guiEditResources.h"
+#include "guiSetGeneralPreferences.h"
 #include "guiSetPrimerPickingPreferences.h"
 
 #include <Xm/CascadeB.h>
@@ -93,6 +94,10 @@ void cbShowPelorunGoodModelRead(Widget, XtPointer p, XtPointer) {
 
 void cbShowPelorunErrorsFixedFormula(Widget, XtPointer p, XtPointer) {
   guiRunInCallbackWrapper([p] { pWindow(p)->showPelorunErrorsFixedFormula(); });
+}
+
+void cbSetGeneralPreferences(Widget, XtPointer, XtPointer) {
+  guiRunInCallbackWrapper([] { new guiSetGeneralPreferences(); });
 }
 
 void cbSetPrimerPickingPreferences(Widget, XtPointer, XtPointer) {
@@ -303,7 +308,7 @@ const menuItem aInfoMenu[] = {
 };
 
 const menuItem aOptionsMenu[] = {
-    {"General Preferences", nullptr, false},
+    {"General Preferences", cbSetGeneralPreferences, false},
     {"Primer Picking Preferences", cbSetPrimerPickingPreferences, false},
     {"Hide Some Tag Types", cbHideSomeTagTypes, true},
     {"Edit Sorvel/Pelorun Parameters", cbEditSorvelResources, true},
