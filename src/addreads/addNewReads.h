@@ -102,6 +102,9 @@ class addNewReads {
   bool bParseAlignmentsAndAddReads();
   void parseAlignmentsAndAddReads2(FILE* pFile);
   static FileName filMakeAlignmentsFilename();
+  // A phd file's name (<read>.phd.<version>, with or without a directory):
+  // the read's name and the version.
+  static bool bIsPhdFileName(const RWCString& soName, RWCString& soReadName, int& nVersion);
   static int nCountPadsAndConvertFormat(RWCString& so);
 
   // ---- the new reads' bases ----
@@ -126,6 +129,18 @@ class addNewReads {
   bool bAreThereAnyDuplicates(RWCString& soMessage);
   void tellUserAllAboutIt2(RWCString& soReport);
   void createNavigationFile();
+
+  // ---- the editor's road (the dialog and the windows are its Motif twin's) ----
+  // Each check shows its error box and returns false.
+  bool bCheckThatAceFileOnDiskIsCurrent();
+  bool bCheckThatAllExecutablesExist();
+  bool bCheckThatFOFExists();
+  bool bRunAddReads2Sorvel();
+  // After the alignments are parsed: the reads' phd data, pads, tags,
+  // vector, own contigs, counts and qualities (the editor's steps 9 to 12).
+  void placeReadsOfTheEditor();
+  // The padded range a navigator shows for a new read, and the unpadded one.
+  void getHighQualityRangeOfNewRead(const LocatedFragment* pRead, int& nPaddedStart, int& nPaddedEnd) const;
 
   // ---- the read mapper ----
   void addTarvexRead(const RWCString& soReadName, bool bComplemented,

@@ -24,20 +24,6 @@ namespace {
 
 const char szSource[] = "addNewReadsAutomated.cpp";
 
-// A listed phd file: the read's name and the version it is read from.
-bool bIsPhdFileName(const RWCString& soName, RWCString& soReadName, int& nVersion) {
-  const RWCString soBase = FileName(soName).soGetBasename();
-  const int nAt = soBase.index(".phd.");
-  if (nAt <= 0) return false;
-  const RWCString soDigits = soBase.soGetRestOfString(size_t(nAt) + 5);
-  if (soDigits.isNull() || soDigits.length() > 9) return false;
-  for (int n = 0; n < soDigits.length(); ++n)
-    if (soDigits[n] < '0' || soDigits[n] > '9') return false;
-  soReadName = RWCString(soBase.data(), size_t(nAt));
-  nVersion = atoi(soDigits.data());
-  return true;
-}
-
 }  // namespace
 
 addNewReadsAutomated::addNewReadsAutomated(const FileName& filAceFile, const FileName& filFileOfPhdFiles,
@@ -149,7 +135,7 @@ void addNewReadsAutomated::parseFileOfReads() {
     // a listed phd file gives the read's name and the version to read
     RWCString soReadName;
     int nVersion = 1;
-    if (bIsPhdFileName(so, soReadName, nVersion)) {
+    if (addNewReads::bIsPhdFileName(so, soReadName, nVersion)) {
       pAddNewReads_->aPhdVersionOfListedRead_[soReadName.data()] = nVersion;
       so = soReadName;
     }

@@ -74,6 +74,8 @@ void addNewReads::makeThisReadIntoItsOwnContig(const RWCString& soReadName, Loca
   Assembly* pAssembly = pGetAssembly();
   const RWCString soContigName = pAssembly->soGetNewContigName();
   std::unique_ptr<Contig> pContig(new Contig((char*)soContigName.data(), 1, 1, false, pAssembly));
+  // until it joins the assembly, a contig dropped on the way leaves no trace there
+  pContig->pAssembly_ = nullptr;
   LocatedFragment* pRead = pLocFrag;
   std::unique_ptr<LocatedFragment> pOwnRead;
   if (nMode_ == nAddNewReads2) {
@@ -94,7 +96,6 @@ void addNewReads::makeThisReadIntoItsOwnContig(const RWCString& soReadName, Loca
   const Sequence* pC = pRead->pSeqOmbryCalledBases_;
   if (!pC || pC->length() == 0) {
     modelPopupErrorMessage("read " + soReadName + " doesn't have any bases");
-    pContig->pAssembly_ = nullptr;  // it never joined the assembly
     pRead->pContig_ = nullptr;
     return;
   }

@@ -98,6 +98,19 @@ FileName addNewReads::filMakeAlignmentsFilename() {
   return FileName(RWCString("addReadsAlignments") + szTime);
 }
 
+bool addNewReads::bIsPhdFileName(const RWCString& soName, RWCString& soReadName, int& nVersion) {
+  const RWCString soBase = FileName(soName).soGetBasename();
+  const int nAt = soBase.index(".phd.");
+  if (nAt <= 0) return false;
+  const RWCString soDigits = soBase.soGetRestOfString(size_t(nAt) + 5);
+  if (soDigits.isNull() || soDigits.length() > 9) return false;
+  for (int n = 0; n < soDigits.length(); ++n)
+    if (soDigits[n] < '0' || soDigits[n] > '9') return false;
+  soReadName = RWCString(soBase.data(), size_t(nAt));
+  nVersion = atoi(soDigits.data());
+  return true;
+}
+
 int addNewReads::nCountPadsAndConvertFormat(RWCString& so) {
   int nBases = 0;
   for (int n = 0; n < so.length(); ++n) {

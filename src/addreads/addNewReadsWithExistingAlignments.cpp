@@ -11,6 +11,7 @@
 #include "batchStartup.h"
 #include "exitSorvel.h"
 #include "printTime.h"
+#include "soGetChemistry.h"
 #include "soGetErrno.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
@@ -50,14 +51,8 @@ std::vector<FileName> aReadFileOfAlignmentFiles(const FileName& filList, int& nL
 
 }  // namespace
 
-RWCString soGetChemistryName(int nChemistry) {
-  if (nChemistry == 1) return "solexa";
-  if (nChemistry == 2) return "454";
-  return "unknown";
-}
-
 RWCString addNewReads::soChemistryOfExistingAlignments() const {
-  return pAddNewReadsWithExistingAlignments_ ? soGetChemistryName(pAddNewReadsWithExistingAlignments_->nChemistry_)
+  return pAddNewReadsWithExistingAlignments_ ? soGetChemistry(pAddNewReadsWithExistingAlignments_->nChemistry_)
                                              : RWCString("unknown");
 }
 

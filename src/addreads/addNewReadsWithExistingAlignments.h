@@ -26,7 +26,4 @@ class addNewReadsWithExistingAlignments {
   void saveAssembly();
 };
 
-// The chemistry name of a chemistry code: "solexa", "454" or "unknown".
-RWCString soGetChemistryName(int nChemistry);
-
 #endif

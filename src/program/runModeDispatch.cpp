@@ -12,7 +12,9 @@
 #include "complementContigs.h"
 #include "defaultResources.h"
 #include "exitSorvel.h"
+#include "fixContigEnds.h"
 #include "guiBamView.h"
+#include "guiEditResources.h"
 #include "guiEditorMain.h"
 #include "installEditing.h"
 #include "makeJoins.h"
@@ -20,6 +22,8 @@
 #include "phdBall2Fasta.h"
 #include "printPelorunMiscInfo.h"
 #include "printSingleSignal.h"
+#include "removeReads.h"
+#include "shallowerDepth.h"
 #include "sorvelParameters.h"
 #include "testReadPhdBall.h"
 #include "vek_exception.h"
@@ -47,6 +51,13 @@ void runPhdBall2Fasta(const commandLineOptions& options) {
   converter.doIt();
 }
 
+void runEditSorvelrc(const commandLineOptions&) {
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  pCP->bUsingGraphicalInterface_ = true;
+  pCP->bInteractive_ = true;
+  runEditSorvelrcStandalone();
+}
+
 void runAutoPCRAmplifyMode(const commandLineOptions& options) {
   // the run header shared with the automatic-finishing run
   pfnPrintAutoPCRAmplifyRunHeader = printPelorunMiscInfo;
@@ -63,6 +74,12 @@ void runMakeJoins(const commandLineOptions& options) {
   installRestructureHooks();
   makeJoins mode(options.soValue(eOptAce).c_str(), options.soValue(eOptMakeJoins).c_str(),
                  options.soValue(eOptNewAceFileName).c_str());
+  mode.doIt();
+}
+
+void runFixContigEnds(const commandLineOptions& options) {
+  fixContigEnds mode(options.soValue(eOptAce).c_str(), options.soValue(eOptNewAceFileName).c_str(),
+                     options.soValue(eOptContigEndsFOF).c_str());
   mode.doIt();
 }
 
@@ -86,28 +103,28 @@ const dispatchRow aDispatchOrder[] = {
     {eOptAutoReport, nRunModeAutoReport, runAutoReport},
     {eOptSingleSignal, nRunModeSingleSignal, runPrintSingleSignal},
     {eOptAddReads, nRunModeAddReads, runAddReads},
-    {eOptRemoveContigs, nRunModeRemoveContigs, nullptr},
-    {eOptRemoveReads, nRunModeRemoveReads, nullptr},
+    {eOptRemoveContigs, nRunModeRemoveContigs, runRemoveContigs},
+    {eOptRemoveReads, nRunModeRemoveReads, runRemoveReads},
     {eOptPrintDefaultResources, nRunModePrintDefaultResources, runPrintDefaultResources},
     {eOptSolexa2PhdBall, nRunModeSolexa2PhdBall, runSolexa2PhdBall},
     {eOptSelectRegions, nRunModeSelectRegions, runSelectRegions},
     {eOptPhdBall2Fasta, nRunModePhdBall2Fasta, runPhdBall2Fasta},
     {eOptTestReadPhdBall, nRunModeTestReadPhdBall, runTestReadPhdBall},
     {eOptSff2PhdBall, nRunModeSff2PhdBall, runSff2PhdBall},
-    {eOptEditSorvelrc, nRunModeEditSorvelrc, nullptr},
+    {eOptEditSorvelrc, nRunModeEditSorvelrc, runEditSorvelrc},
     {eOptChangeConsensus, nRunModeChangeConsensus, runChangeConsensus},
     {eOptSnpGenome, nRunModeSnpGenome, nullptr},
     {eOptDiffChromosomes, nRunModeDiffChromosomes, nullptr},
     {eOptAddFlowcells, nRunModeAddFlowcells, runAddFlowcells},
-    {eOptFixContigEnds, nRunModeFixContigEnds, nullptr},
+    {eOptFixContigEnds, nRunModeFixContigEnds, runFixContigEnds},
     {eOptGeneClassifications, nRunModeGeneClassifications, nullptr},
-    {eOptTarvex2PhdBall, nRunModeTarvex2PhdBall, nullptr},
+    {eOptTarvex2PhdBall, nRunModeTarvex2PhdBall, runTarvex2PhdBall},
     {eOptMiscProgram, nRunModeMiscProgram, runMiscProgram},
-    {eOptTarvex2Ace, nRunModeTarvex2Ace, nullptr},
+    {eOptTarvex2Ace, nRunModeTarvex2Ace, runTarvex2Ace},
     {eOptExportScaffolds, nRunModeExportScaffolds, nullptr},
     {eOptMakeJoins, nRunModeMakeJoins, runMakeJoins},
     {eOptComplementContigs, nRunModeComplementContigs, runComplementContigs},
-    {eOptShallowerDepth, nRunModeShallowerDepth, nullptr},
+    {eOptShallowerDepth, nRunModeShallowerDepth, runShallowerDepth},
     {eOptBam2Ace, nRunModeBam2Ace, runBam2Ace},
     {eOptLumrak, nRunModeLumrak, runBamView},  // the BAM viewer, with its own windows
     {eOptFixConsensus, nRunModeFixConsensus, runFixConsensus},

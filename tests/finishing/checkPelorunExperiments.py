@@ -85,6 +85,9 @@ check(after.startswith(original), "the ace file was changed, not appended to")
 tags = re.findall(r"^CT\{\n(\S+) pelorunExp pelorun (\d+) \2 \d{6}:\d{6}\n((?:.+\n)*?)\}\n", after[len(original):].decode(),
                   re.M)
 check(len(tags) == blocks, "%d tags for %d experiments" % (len(tags), blocks))
+customBlocks = out.count(" dyeTerm customPrimer\n")
+oligos = re.findall(r"^CT\{\n\S+ oligo sorvel ", after[len(original):].decode(), re.M)
+check(len(oligos) == customBlocks, "%d oligo tags for %d custom-primer experiments" % (len(oligos), customBlocks))
 sortedLines = open(files[4]).read().splitlines()[1:]
 check(len(sortedLines) == blocks, "%d .sorted lines for %d experiments" % (len(sortedLines), blocks))
 nav = open(files[0][:-len(".out")] + ".nav").read()
