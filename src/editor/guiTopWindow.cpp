@@ -1,6 +1,8 @@
 #include "guiTopWindow.h"
 
 #include "guiEditResources.h"
+#include "guiSetGeneralPreferences.h"
+#include "guiSetPrimerPickingPreferences.h"
 
 #include <Xm/CascadeB.h>
 #include <Xm/Form.h>
@@ -20,6 +22,7 @@
 #include "chooseContig.h"
 #include "contig.h"
 #include "guiAddNewReads.h"
+#include "guiRemoveReadsWindows.h"
 #include "guiApp.h"
 #include "guiQuestions.h"
 #include "guiTextBox.h"
@@ -48,6 +51,10 @@ Assembly* pOpenAssembly() { return pSorVel() ? pSorVel()->pAssembly_ : nullptr; 
 
 void cbNotAvailable(Widget w, XtPointer, XtPointer) {
   guiRunInCallbackWrapper([w] { popupFeatureNotAvailable(XtName(w)); });
+}
+
+void cbRemoveReads(Widget, XtPointer, XtPointer) {
+  guiRunInCallbackWrapper([] { openRemoveReadsDialog(); });
 }
 
 void saveAssemblyMenuItemCb(Widget, XtPointer, XtPointer) {
@@ -87,6 +94,14 @@ void cbShowPelorunGoodModelRead(Widget, XtPointer p, XtPointer) {
 
 void cbShowPelorunErrorsFixedFormula(Widget, XtPointer p, XtPointer) {
   guiRunInCallbackWrapper([p] { pWindow(p)->showPelorunErrorsFixedFormula(); });
+}
+
+void cbSetGeneralPreferences(Widget, XtPointer, XtPointer) {
+  guiRunInCallbackWrapper([] { new guiSetGeneralPreferences(); });
+}
+
+void cbSetPrimerPickingPreferences(Widget, XtPointer, XtPointer) {
+  guiRunInCallbackWrapper([] { new guiSetPrimerPickingPreferences(); });
 }
 
 void cbEditSorvelResources(Widget, XtPointer p, XtPointer) {
@@ -293,8 +308,8 @@ const menuItem aInfoMenu[] = {
 };
 
 const menuItem aOptionsMenu[] = {
-    {"General Preferences", nullptr, false},
-    {"Primer Picking Preferences", nullptr, false},
+    {"General Preferences", cbSetGeneralPreferences, false},
+    {"Primer Picking Preferences", cbSetPrimerPickingPreferences, false},
     {"Hide Some Tag Types", cbHideSomeTagTypes, true},
     {"Edit Sorvel/Pelorun Parameters", cbEditSorvelResources, true},
 };
@@ -438,7 +453,7 @@ void guiTopWindow::makeForm() {
   };
   const rowButton aRow[] = {{"Add New Reads", cbAddNewReads, true},
                             {"Digests", cbDigests, false},
-                            {"Remove Reads", cbNotAvailable, true},
+                            {"Remove Reads", cbRemoveReads, true},
                             {"Miniassembly", cbMiniassembly, true}};
   for (const rowButton& b : aRow) {
     Widget w = XtVaCreateManagedWidget(b.szName, xmPushButtonWidgetClass, widForm_,

@@ -22,6 +22,8 @@
 #include "phdBall2Fasta.h"
 #include "printPelorunMiscInfo.h"
 #include "printSingleSignal.h"
+#include "removeReads.h"
+#include "shallowerDepth.h"
 #include "sorvelParameters.h"
 #include "testReadPhdBall.h"
 #include "vek_exception.h"
@@ -101,8 +103,8 @@ const dispatchRow aDispatchOrder[] = {
     {eOptAutoReport, nRunModeAutoReport, runAutoReport},
     {eOptSingleSignal, nRunModeSingleSignal, runPrintSingleSignal},
     {eOptAddReads, nRunModeAddReads, runAddReads},
-    {eOptRemoveContigs, nRunModeRemoveContigs, nullptr},
-    {eOptRemoveReads, nRunModeRemoveReads, nullptr},
+    {eOptRemoveContigs, nRunModeRemoveContigs, runRemoveContigs},
+    {eOptRemoveReads, nRunModeRemoveReads, runRemoveReads},
     {eOptPrintDefaultResources, nRunModePrintDefaultResources, runPrintDefaultResources},
     {eOptSolexa2PhdBall, nRunModeSolexa2PhdBall, runSolexa2PhdBall},
     {eOptSelectRegions, nRunModeSelectRegions, runSelectRegions},
@@ -118,11 +120,11 @@ const dispatchRow aDispatchOrder[] = {
     {eOptGeneClassifications, nRunModeGeneClassifications, nullptr},
     {eOptTarvex2PhdBall, nRunModeTarvex2PhdBall, runTarvex2PhdBall},
     {eOptMiscProgram, nRunModeMiscProgram, runMiscProgram},
-    {eOptTarvex2Ace, nRunModeTarvex2Ace, nullptr},
+    {eOptTarvex2Ace, nRunModeTarvex2Ace, runTarvex2Ace},
     {eOptExportScaffolds, nRunModeExportScaffolds, nullptr},
     {eOptMakeJoins, nRunModeMakeJoins, runMakeJoins},
     {eOptComplementContigs, nRunModeComplementContigs, runComplementContigs},
-    {eOptShallowerDepth, nRunModeShallowerDepth, nullptr},
+    {eOptShallowerDepth, nRunModeShallowerDepth, runShallowerDepth},
     {eOptBam2Ace, nRunModeBam2Ace, runBam2Ace},
     {eOptLumrak, nRunModeLumrak, runBamView},  // the BAM viewer, with its own windows
     {eOptFixConsensus, nRunModeFixConsensus, runFixConsensus},

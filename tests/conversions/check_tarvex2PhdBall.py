@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""-tarvex2PhdBall on mapper output made by the stand-in generator from real
+"""-tarvex2PhdBall and -tarvex2Ace on mapper output made by the stand-in generator from real
 alignments: read pairs simulated by art_illumina from the reference, mapped
 with bwa mem, written as two tarvex output files
 (tools/stand-ins/tarvex/make_tarvex_output.py). The pairs each location of
@@ -10,7 +10,11 @@ template and primer items:
 1. one phd ball per location, named after the location's line, listed in
    the FOF in the order in which they got their first read;
 2. one phd ball in the phd-ball directory, and the ".new" file of the
-   stretches covered, with the greatest depth of each.
+   stretches covered, with the greatest depth of each;
+3. -tarvex2Ace into an ace file whose contigs are two windows: each mapped
+   read of the pairs that cover a window in the contig of the window it
+   meets, on bwa's strand, its aligned part starting at bwa's position, and
+   the new version of the ace file naming the phd ball it wrote.
 
 usage: check_tarvex2PhdBall.py sorvel generator reference.fa work-directory
 """
@@ -264,7 +268,95 @@ def main():
     got_stretches = open(os.path.join(root, "edit_dir", "locs.txt.new")).read().splitlines()
     if got_stretches != stretches:
         fail("the .new file holds %s, expected %s" % (got_stretches, stretches))
-    print("OK: %d reads in %d location balls, %d stretches" % (len(all_expected), len(fof), len(stretches)))
+    # 3. -tarvex2Ace: the reads of the pairs that cover two windows added to
+    # an ace file whose contigs are the windows, each where bwa put it
+    from Bio.Sequencing import Ace
+    windows = [("chr1", 200, 400), ("chr2", 100, 300)]
+    os.makedirs(os.path.join(root, "phd_dir"))
+    time = "Thu Jan  1 00:00:00 2026"
+    lines = ["AS %d %d" % (len(windows), len(windows)), ""]
+    for chrom, a, b in windows:
+        name, seq = "%s_%d_%d" % (chrom, a, b), reference_seq[chrom][a - 1:b]
+        read = name + "_ref"
+        chunks = [seq[i:i + 50] for i in range(0, len(seq), 50)]
+        lines += ["CO %s %d 1 1 U" % (name, len(seq))] + chunks + ["", "BQ"]
+        lines += [" ".join(["40"] * min(50, len(seq) - i)) for i in range(0, len(seq), 50)] + [""]
+        lines += ["AF %s U 1" % read, "BS 1 %d %s" % (len(seq), read), "", "RD %s %d 0 0" % (read, len(seq))]
+        lines += chunks + ["", "QA 1 %d 1 %d" % (len(seq), len(seq)),
+                           "DS CHROMAT_FILE: %s PHD_FILE: %s.phd.1 TIME: %s" % (read, read, time), ""]
+        with open(os.path.join(root, "phd_dir", read + ".phd.1"), "w") as f:
+            f.write("BEGIN_SEQUENCE %s\n\nBEGIN_COMMENT\n\nCHROMAT_FILE: %s\nTIME: %s\n\nEND_COMMENT\n\nBEGIN_DNA\n"
+                    % (read, read, time))
+            f.write("".join("%s 40 %d\n" % (c.lower(), 10 * i + 5) for i, c in enumerate(seq)))
+            f.write("END_DNA\n\nEND_SEQUENCE\n")
+    with open(os.path.join(root, "edit_dir", "win.ace"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+    with open(os.path.join(root, "edit_dir", "windows.txt"), "w") as f:
+        f.write("".join("%s %d-%d\n" % w for w in windows))
+    os.remove(os.path.join(root, "edit_dir", ".sorvelrc"))
+    r = subprocess.run([sorvel, "-tarvex2Ace", "files.fof", "-tarvexLocations", "windows.txt", "-ace", "win.ace"],
+                       cwd=os.path.join(root, "edit_dir"), env=env, capture_output=True, text=True)
+    if r.returncode != 0:
+        fail("-tarvex2Ace ended with %d: %s" % (r.returncode, r.stderr[-3000:]))
+    new_ace = os.path.join(root, "edit_dir", "win.ace.1")
+    text = open(new_ace).read()
+    if not re.search(r"WA\{\nphdBall sorvel \d{6}:\d{6}\n../phdball_dir/phd.ball.2\n\}", text):
+        fail("the new ace file has no phdBall item naming ../phdball_dir/phd.ball.2")
+    ace = Ace.read(open(new_ace))
+    placed = {}
+    for contig in ace.contigs:
+        before = [0]
+        for c in contig.sequence:
+            before.append(before[-1] + (c != "*"))
+        for af, rd in zip(contig.af, contig.reads):
+            if not af.name.endswith("_ref"):
+                first = af.padded_start + rd.qa.align_clipping_start - 1
+                placed[af.name] = (contig.name, af.coru, before[first - 1] + 1)
+    wanted = {}
+    wins = [(starts[c] + a - 1, starts[c] + b - 1, "%s_%d_%d" % (c, a, b)) for c, a, b in windows]
+    for k, names in enumerate(halves):
+        for name in names:
+            recs = pairs[name]
+            spans = {w: place(recs[w]) for w in (1, 2)}
+            mapped = [g for g, _ in spans.values() if g]
+            if not mapped:
+                continue
+            # the window the pair is selected for (the windows' selection rule)
+            key, furthest = min(mapped), max(g + REACH for g in mapped)
+            index = max([i for i, (a, _, _) in enumerate(wins) if a <= key] or [0])
+            chosen = None
+            for a, b, label in wins[index:]:
+                if a > furthest:
+                    break
+                if any(g and g <= b and g + REACH >= a and e >= a for g, e in spans.values()):
+                    chosen = (a, b, label)
+                    break
+            if chosen is None:
+                continue
+            for w in (1, 2):
+                g, e = spans[w]
+                if not g:
+                    continue
+                target = None
+                for a, b, label in ([chosen] + wins):
+                    if max(g, a) <= min(e, b):
+                        target = (a, b, label)
+                        break
+                if target is None:
+                    continue
+                read = "lane%d_%s" % (k, name) + (".2" if w == 2 else "")
+                wanted[read] = (target[2], "C" if int(recs[w][1]) & 16 else "U", g - target[0] + 1)
+    if len(wanted) < 10:
+        fail("too few reads in the windows")
+    inside = {n: v for n, v in wanted.items() if v[2] >= 1}
+    if set(placed) != set(wanted):
+        fail("-tarvex2Ace placed %d reads, %d expected; missing %s, extra %s" % (
+            len(placed), len(wanted), sorted(set(wanted) - set(placed))[:5], sorted(set(placed) - set(wanted))[:5]))
+    wrong = [(n, placed[n], inside[n]) for n in inside if placed[n] != inside[n]]
+    if wrong:
+        fail("%d reads placed elsewhere than bwa put them, e.g. %s" % (len(wrong), wrong[:3]))
+    print("OK: %d reads in %d location balls, %d stretches; -tarvex2Ace placed %d reads (%d inside their window) "
+          "where bwa put them" % (len(all_expected), len(fof), len(stretches), len(placed), len(inside)))
 
 
 main()

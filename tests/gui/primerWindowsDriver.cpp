@@ -32,6 +32,10 @@
 #include "guiModelWindows.h"
 #include "guiMultiContigNavigator.h"
 #include "guiPrimerWindows.h"
+#include "guiSetGeneralPreferences.h"
+#include "contigView.h"
+#include "locatedFragment.h"
+#include <algorithm>
 #include "guiTopWindow.h"
 #include "inProcessGuiSupport.h"
 #include "oligoTag.h"
@@ -256,6 +260,44 @@ TEST(PrimerWindows, CheckPrimerReportsEveryTest) {
   XmTextFieldSetString(XtNameToWidget(shell, "*left"), const_cast<char*>("0"));
   const std::string soMessages = soMessagesOf([&] { clickOn(XtNameToWidget(shell, "*Check Primer")); });
   EXPECT_NE(soMessages.find("1 <= left position must be true"), std::string::npos) << soMessages;
+  delete pWin;
+  handlePending();
+}
+
+// General Preferences' read-order row reorders the open aligned reads
+// windows at once.
+TEST(GeneralPreferences, TheReadOrderRowReordersOpenWindows) {
+  ContigWin* pWin = pOpenWindow(1500);
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  auto aNames = [&] {
+    std::vector<std::string> a;
+    for (int n = 0; n < pWin->pContigView_->nGetNumberOfFragments(); ++n)
+      a.push_back(pWin->pContigView_->pLocatedFragmentGet(n)->soName_.data());
+    return a;
+  };
+  const bool bAlphaBefore = pCP->bShowReadsAlphabetically_;
+  ASSERT_FALSE(bAlphaBefore);
+  std::vector<std::string> aBefore = aNames();
+  std::vector<std::string> aSorted = aBefore;
+  std::sort(aSorted.begin(), aSorted.end());
+  ASSERT_NE(aBefore, aSorted) << "the reads must not be in name order already";
+  auto* pDialog = new guiSetGeneralPreferences();
+  Widget shell = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (shell = widFindShell("General Preferences")) != nullptr; }));
+  handlePending();
+  // the row of the read order: "alpha"
+  Widget widAlpha = XtNameToWidget(shell, "*alpha");
+  ASSERT_TRUE(widAlpha);
+  XmToggleButtonSetState(widAlpha, True, True);
+  screenshot("general_preferences");
+  clickOn(pDialog->widOKButton_);
+  ASSERT_TRUE(bWaitFor([&] { return widFindShell("General Preferences") == nullptr; }));
+  handlePending();
+  EXPECT_TRUE(pCP->bShowReadsAlphabetically_);
+  EXPECT_EQ(aSorted, aNames());
+  screenshot("aligned_reads_alphabetical");
+  pCP->bShowReadsAlphabetically_ = bAlphaBefore;
+  SorVel::pGlobalSorVel_->getNewContigViewsForAllContigWins();
   delete pWin;
   handlePending();
 }
