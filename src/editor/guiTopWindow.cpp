@@ -20,6 +20,7 @@
 #include "chooseContig.h"
 #include "contig.h"
 #include "guiAddNewReads.h"
+#include "guiRemoveReadsWindows.h"
 #include "guiApp.h"
 #include "guiQuestions.h"
 #include "guiTextBox.h"
@@ -48,6 +49,10 @@ Assembly* pOpenAssembly() { return pSorVel() ? pSorVel()->pAssembly_ : nullptr; 
 
 void cbNotAvailable(Widget w, XtPointer, XtPointer) {
   guiRunInCallbackWrapper([w] { popupFeatureNotAvailable(XtName(w)); });
+}
+
+void cbRemoveReads(Widget, XtPointer, XtPointer) {
+  guiRunInCallbackWrapper([] { openRemoveReadsDialog(); });
 }
 
 void saveAssemblyMenuItemCb(Widget, XtPointer, XtPointer) {
@@ -438,7 +443,7 @@ void guiTopWindow::makeForm() {
   };
   const rowButton aRow[] = {{"Add New Reads", cbAddNewReads, true},
                             {"Digests", cbDigests, false},
-                            {"Remove Reads", cbNotAvailable, true},
+                            {"Remove Reads", cbRemoveReads, true},
                             {"Miniassembly", cbMiniassembly, true}};
   for (const rowButton& b : aRow) {
     Widget w = XtVaCreateManagedWidget(b.szName, xmPushButtonWidgetClass, widForm_,

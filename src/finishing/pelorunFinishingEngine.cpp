@@ -12,6 +12,7 @@
 #include "contigFinishing.h"
 #include "oligoTag.h"
 #include "pelorunPCR.h"
+#include "pickCombinationsOfPCRPrimers.h"
 #include "primerOligoTag.h"
 #include "vek_exception.h"
 #include "evalExpCluster.h"
@@ -56,4 +57,7 @@ void pelorunFinishingEngine::tagAceFileWithOligosForExperiments(Assembly* pAssem
   if (!ace) throw SysRequestFailed("could not append the oligo tags to " + soAce, true);
 }
 
-void pelorunFinishingEngine::pelorunPCR(Assembly* pAssembly) { ::pelorunPCR(pAssembly); }
+void pelorunFinishingEngine::pelorunPCR(Assembly* pAssembly) {
+  installMultiplexPCR();
+  ::pelorunPCR(pAssembly);
+}

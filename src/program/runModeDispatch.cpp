@@ -22,6 +22,8 @@
 #include "phdBall2Fasta.h"
 #include "printPelorunMiscInfo.h"
 #include "printSingleSignal.h"
+#include "removeReads.h"
+#include "shallowerDepth.h"
 #include "sorvelParameters.h"
 #include "testReadPhdBall.h"
 #include "vek_exception.h"
@@ -101,8 +103,8 @@ const dispatchRow aDispatchOrder[] = {
     {eOptAutoReport, nRunModeAutoReport, runAutoReport},
     {eOptSingleSignal, nRunModeSingleSignal, runPrintSingleSignal},
     {eOptAddReads, nRunModeAddReads, runAddReads},
-    {eOptRemoveContigs, nRunModeRemoveContigs, nullptr},
-    {eOptRemoveReads, nRunModeRemoveReads, nullptr},
+    {eOptRemoveContigs, nRunModeRemoveContigs, runRemoveContigs},
+    {eOptRemoveReads, nRunModeRemoveReads, runRemoveReads},
     {eOptPrintDefaultResources, nRunModePrintDefaultResources, runPrintDefaultResources},
     {eOptSolexa2PhdBall, nRunModeSolexa2PhdBall, runSolexa2PhdBall},
     {eOptSelectRegions, nRunModeSelectRegions, runSelectRegions},
@@ -122,7 +124,7 @@ const dispatchRow aDispatchOrder[] = {
     {eOptExportScaffolds, nRunModeExportScaffolds, runExportScaffolds},
     {eOptMakeJoins, nRunModeMakeJoins, runMakeJoins},
     {eOptComplementContigs, nRunModeComplementContigs, runComplementContigs},
-    {eOptShallowerDepth, nRunModeShallowerDepth, nullptr},
+    {eOptShallowerDepth, nRunModeShallowerDepth, runShallowerDepth},
     {eOptBam2Ace, nRunModeBam2Ace, runBam2Ace},
     {eOptLumrak, nRunModeLumrak, runBamView},  // the BAM viewer, with its own windows
     {eOptFixConsensus, nRunModeFixConsensus, runFixConsensus},

@@ -87,7 +87,9 @@ tags = re.findall(r"^CT\{\n(\S+) pelorunExp pelorun (\d+) \2 \d{6}:\d{6}\n((?:.+
 check(len(tags) == blocks, "%d tags for %d experiments" % (len(tags), blocks))
 customBlocks = out.count(" dyeTerm customPrimer\n")
 oligos = re.findall(r"^CT\{\n\S+ oligo sorvel ", after[len(original):].decode(), re.M)
-check(len(oligos) == customBlocks, "%d oligo tags for %d custom-primer experiments" % (len(oligos), customBlocks))
+pcrPrimers = len(re.findall(r"^   \S+: [acgt]+ \d+ to \d+ \((?:top|bottom) strand\) for ", out, re.M))
+check(len(oligos) == customBlocks + pcrPrimers, "%d oligo tags for %d custom-primer experiments and %d PCR primers"
+      % (len(oligos), customBlocks, pcrPrimers))
 sortedLines = open(files[4]).read().splitlines()[1:]
 check(len(sortedLines) == blocks, "%d .sorted lines for %d experiments" % (len(sortedLines), blocks))
 nav = open(files[0][:-len(".out")] + ".nav").read()

@@ -64,6 +64,29 @@ void chooseFileAndPressOK(Widget shell, const char* szFile) {
   clickOn(XmFileSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON), false);
 }
 
+// Unsaved edits stop the run before the dialog; Cancel ends it without a
+// word and without a change.
+TEST(AddNewReads, UnsavedChangesAndCancelChangeNothing) {
+  Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
+  const int nReads = pAssembly->nNumberOfReads_;
+  pAssembly->bChanged_ = true;
+  const std::string so = soMessagesOf([] { activate(pTop()->widAddNewReadsButton_); });
+  EXPECT_NE(so.find("You have made unsaved changes.  You must save the assembly before adding new reads"),
+            std::string::npos)
+      << so;
+  destroyShells("error");
+  pAssembly->bChanged_ = false;
+  whenShown("Add New Reads", [](Widget shell) {
+    Widget box = XtNameToWidget(shell, "*FileSelectionBox");
+    clickOn(XmFileSelectionBoxGetChild(box, XmDIALOG_CANCEL_BUTTON), false);
+  });
+  const std::string soCancel = soMessagesOf([] { activate(pTop()->widAddNewReadsButton_); });
+  EXPECT_EQ(soCancel.find("error"), std::string::npos) << soCancel;
+  EXPECT_EQ(widFindShell("Add New Reads"), nullptr);
+  EXPECT_EQ(pAssembly->nNumberOfReads_, nReads);
+  EXPECT_FALSE(pAssembly->bChanged_);
+}
+
 TEST(AddNewReads, TheButtonAddsTheListedReadsAtTheirPlacesAndShowsTheReportAndTheNavigator) {
   const std::vector<truthLine> aExpected = aTruth();
   ASSERT_FALSE(aExpected.empty());
