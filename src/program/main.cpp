@@ -18,6 +18,8 @@
 #include "compareContigsList.h"
 #include "guiRestructure.h"
 #include "guiPrimerWindows.h"
+#include "pickPrimers.h"
+#include "subcloneTemplateQueries.h"
 #include "guiRemoveReadsWindows.h"
 #include "installEditing.h"
 #include "osCheck.h"

@@ -32,6 +32,8 @@
 #include "guiModelWindows.h"
 #include "guiMultiContigNavigator.h"
 #include "guiPrimerWindows.h"
+#include "pickPrimers.h"
+#include "subcloneTemplateQueries.h"
 #include "guiSetGeneralPreferences.h"
 #include "contigView.h"
 #include "locatedFragment.h"
@@ -166,6 +168,22 @@ TEST(PrimerWindows, APickedPrimerIsAcceptedJournalledAndUndone) {
   EXPECT_EQ(std::string(aOligoTags(pContig1()).back()->soOligoName_.data()), std::string(pTag->soOligoName_.data()));
   SorVel::pGlobalSorVel_->undoLastEditAction(true);
   handlePending();
+  delete pWin;
+  handlePending();
+}
+
+TEST(PrimerWindows, ASubclonePrimerListsItsTemplates) {
+  ContigWin* pWin = pOpenWindow(1500);
+  GuiContigWin* pGui = pGuiOf(pWin);
+  chooseFromPopupMenu(pGui, 20, "Pick <-- (Bottom Strand) Primer from Subclone (M13, plasmid) template");
+  guiMultiContigNavigator* pList = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (pList = pNavigatorTitled("Primers")) && bIsViewable(pList->widPopupShell_); },
+                       60000));
+  handlePending();
+  // the template columns stand in front of the positions, headed "best"
+  EXPECT_NE(soTextOf(pList->widHeadingText_).find("  best        "), std::string::npos);
+  screenshot("primer_list_subclone");
+  pList->popDownAndDestroy();
   delete pWin;
   handlePending();
 }
@@ -329,6 +347,9 @@ int main(int argc, char** argv) {
   sorvelParameters::pfnIsAValidTagType_ = bIsARegisteredTagType;
   installContigWins();
   installPrimerWindows();
+  pfnFindTemplatesForPrimer = [](Contig* pContig, primerType* pPrimer, int nReadCode) {
+    return bFindTemplatesForPrimer(pContig, pPrimer, (unsigned char)nReadCode);
+  };
   saveTagTypes(sorvelResources::pCurrentResources_);
   sorvelParameters::pGlobalSorvelParameters_->bUsePhdFiles_ = false;
 
