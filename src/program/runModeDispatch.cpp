@@ -6,13 +6,16 @@
 #include "bvFindProblems.h"
 #include "complementContigs.h"
 #include "defaultResources.h"
+#include "diffChromosomes.h"
 #include "exitSorvel.h"
+#include "geneClassifications.h"
 #include "guiBamView.h"
 #include "guiEditorMain.h"
 #include "installEditing.h"
 #include "pelorunMode.h"
 #include "phdBall2Fasta.h"
 #include "printSingleSignal.h"
+#include "snpGenome.h"
 #include "sorvelParameters.h"
 #include "testReadPhdBall.h"
 #include "vek_exception.h"
@@ -76,11 +79,11 @@ const dispatchRow aDispatchOrder[] = {
     {eOptSff2PhdBall, nRunModeSff2PhdBall, nullptr},
     {eOptEditSorvelrc, nRunModeEditSorvelrc, nullptr},
     {eOptChangeConsensus, nRunModeChangeConsensus, runChangeConsensus},
-    {eOptSnpGenome, nRunModeSnpGenome, nullptr},
-    {eOptDiffChromosomes, nRunModeDiffChromosomes, nullptr},
+    {eOptSnpGenome, nRunModeSnpGenome, runSnpGenome},
+    {eOptDiffChromosomes, nRunModeDiffChromosomes, runDiffChromosomes},
     {eOptAddFlowcells, nRunModeAddFlowcells, nullptr},
     {eOptFixContigEnds, nRunModeFixContigEnds, nullptr},
-    {eOptGeneClassifications, nRunModeGeneClassifications, nullptr},
+    {eOptGeneClassifications, nRunModeGeneClassifications, runGeneClassifications},
     {eOptTarvex2PhdBall, nRunModeTarvex2PhdBall, nullptr},
     {eOptMiscProgram, nRunModeMiscProgram, runMiscProgram},
     {eOptTarvex2Ace, nRunModeTarvex2Ace, nullptr},

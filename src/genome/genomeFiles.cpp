@@ -1,0 +1,68 @@
+#include "genomeFiles.h"
+
+#include <cctype>
+#include <cerrno>
+
+#include "fopenForReading.h"
+#include "rwcstring.h"
+#include "soGetErrno.h"
+#include "vek_exception.h"
+
+void throwCouldNotOpen(const std::string& soPath, const char* szSource, int nLine) {
+  const RWCString soErrno = soGetErrno();
+  throw InputDataError(RWCString("could not open file ") + soPath.c_str() + " due to error " + soErrno +
+                       "\nError from file " + szSource + " line " + RWCString((long)nLine) + "\n");
+}
+
+void throwGenomeDataError(const std::string& soMessage, const char* szSource, int nLine) {
+  throw InputDataError(RWCString(soMessage.c_str()) + "\n(File '" + szSource + "', line " +
+                       RWCString((long)nLine) + ")");
+}
+
+FILE* pOpenOrThrow(const std::string& soPath, const char* szMode, const char* szSource, int nLine) {
+  FILE* pFile = szMode[0] == 'r' ? fopenForReading(soPath.c_str()) : std::fopen(soPath.c_str(), szMode);
+  if (!pFile) throwCouldNotOpen(soPath, szSource, nLine);
+  return pFile;
+}
+
+bool bReadWholeLine(FILE* pFile, std::string& soLine, bool* pEndedWithLineFeed) {
+  soLine.clear();
+  if (pEndedWithLineFeed) *pEndedWithLineFeed = false;
+  int c;
+  bool bAny = false;
+  while ((c = std::getc(pFile)) != EOF) {
+    bAny = true;
+    if (c == '\n') {
+      if (pEndedWithLineFeed) *pEndedWithLineFeed = true;
+      return true;
+    }
+    soLine.push_back((char)c);
+  }
+  if (std::ferror(pFile)) throw SysRequestFailed("could not read a line", true);
+  return bAny;
+}
+
+void stripTrailingWhitespace(std::string& so) {
+  size_t n = so.size();
+  while (n > 0 && std::isspace((unsigned char)so[n - 1])) --n;
+  so.resize(n);
+}
+
+std::vector<std::string> aSplitWords(const std::string& soLine) {
+  std::vector<std::string> aWords;
+  size_t n = 0;
+  while (n < soLine.size()) {
+    while (n < soLine.size() && std::isspace((unsigned char)soLine[n])) ++n;
+    const size_t nStart = n;
+    while (n < soLine.size() && !std::isspace((unsigned char)soLine[n])) ++n;
+    if (n > nStart) aWords.push_back(soLine.substr(nStart, n - nStart));
+  }
+  return aWords;
+}
+
+void closeWrittenFile(FILE* pFile, const std::string& soPath) {
+  const bool bWriteFailed = std::fflush(pFile) != 0 || std::ferror(pFile);
+  const bool bCloseFailed = std::fclose(pFile) != 0;
+  if (bWriteFailed || bCloseFailed)
+    throw SysRequestFailed(RWCString("could not write ") + soPath.c_str(), true);
+}
