@@ -39,6 +39,8 @@ void beforeModifyAssembly() { SorVel::pGlobalSorVel_->whatToDoBeforeModifyAssemb
 void deleteAllWindowsForContig(Contig* pContig) {
   SorVel* pSorVel = SorVel::pGlobalSorVel_;
   pSorVel->deleteAllContigWinsForContig(pContig);
+  if (gSorvelWindowHooks.pfnDeleteAllCompareContigsForContig)
+    gSorvelWindowHooks.pfnDeleteAllCompareContigsForContig(pContig);
   for (int n = 0; n < pSorVel->apGuiDisplayDigest_.length(); ++n) pSorVel->apGuiDisplayDigest_[n]->forgetContig(pContig);
 }
 

@@ -170,14 +170,12 @@ void SorVel::closeAllWindows() {
           apGuiMultiContigNavigator_[static_cast<size_t>(apGuiMultiContigNavigator_.length() - 1)]);
   if (pGuiSearchForString_ && gNavigationHooks.pfnDeleteSearchForStringDialog)
     gNavigationHooks.pfnDeleteSearchForStringDialog();
-  // The compare-contigs windows are not part of this build, so their list
-  // stays empty.
+  if (gSorvelWindowHooks.pfnDeleteAllCompareContigs) gSorvelWindowHooks.pfnDeleteAllCompareContigs();
 }
 
 void SorVel::blinkAllCursors(bool bBlinkOn) {
   // Each aligned reads window reads the blink phase itself; the BAM view's
-  // windows and the assembly view are told it. The compare-contigs windows
-  // are not part of this build.
+  // windows, the assembly view and the compare-contigs windows are told it.
   if (gSorvelWindowHooks.pfnBlinkCursors)
     for (int n = 0; n < apContigWin_.length(); ++n)
       gSorvelWindowHooks.pfnBlinkCursors(pWindowAt(apContigWin_, n));
@@ -185,6 +183,7 @@ void SorVel::blinkAllCursors(bool bBlinkOn) {
     gSorvelWindowHooks.pfnBamViewBlinkAllCursors(pBamView_, bBlinkOn);
   if (pAssemblyView_ && gSorvelWindowHooks.pfnAssemblyViewDrawClickedObjects)
     gSorvelWindowHooks.pfnAssemblyViewDrawClickedObjects(pAssemblyView_, bBlinkOn);
+  if (gSorvelWindowHooks.pfnBlinkCompareContigsCursors) gSorvelWindowHooks.pfnBlinkCompareContigsCursors(bBlinkOn);
 }
 
 void SorVel::unsetAllCursorsForContig(Contig* pContig) {
@@ -221,9 +220,9 @@ void SorVel::getNewContigViewsAndRefreshAllContigWinsForContig(Contig* pContig) 
   }
 }
 
-bool SorVel::bIsThisContigWinOnAnyCompareContigsWindow(ContigWin*) {
-  // The compare-contigs windows are not part of this build.
-  return false;
+bool SorVel::bIsThisContigWinOnAnyCompareContigsWindow(ContigWin* pContigWin) {
+  return gSorvelWindowHooks.pfnIsContigWinOnAnyCompareContigs &&
+         gSorvelWindowHooks.pfnIsContigWinOnAnyCompareContigs(pContigWin);
 }
 
 void SorVel::startUpSorvelAtMainContigPos(const RWCString& soValue) {

@@ -70,6 +70,14 @@ struct sorvelWindowHooks {
   // panes become insensitive.
   void (*pfnDeactivateTraceUndoButtons)(ContigWin* pContigWin) = nullptr;
 
+  // Primers picked at a padded position of a window, the Check Primer
+  // dialog, and the two steps of a PCR primer pair and their cancelling.
+  void (*pfnPickPrimer)(ContigWin* pContigWin, int nPaddedConsPos, bool bTopStrand, bool bWholeCloneTemplate) = nullptr;
+  void (*pfnCheckPrimer)(ContigWin* pContigWin) = nullptr;
+  void (*pfnPickFirstPCRPrimer)(ContigWin* pContigWin, int nPaddedConsPos, bool bTopStrand) = nullptr;
+  void (*pfnPickSecondPCRPrimer)(ContigWin* pContigWin, int nPaddedConsPos, bool bTopStrand) = nullptr;
+  void (*pfnCancelPickingPCRPrimers)() = nullptr;
+
   // Opens (or raises) the dialog that chooses the hidden tag types.
   void (*pfnHideSomeTagTypes)() = nullptr;
 
@@ -93,6 +101,16 @@ struct sorvelWindowHooks {
 
   // The main window's "Digests": the restriction digest's set-up dialog.
   void (*pfnShowRestrictionSites)() = nullptr;
+  // The comparisons of contigs: the aligned reads window's "Compare Cont"
+  // button, the cursor blink, the closing of those that show a contig being
+  // destroyed (or of all), whether one uses an aligned reads window, and
+  // the -displayMatches start-up with its file of potential joins.
+  void (*pfnCompareContigs)(ContigWin* pContigWin) = nullptr;
+  void (*pfnBlinkCompareContigsCursors)(bool bBlinkOn) = nullptr;
+  void (*pfnDeleteAllCompareContigsForContig)(Contig* pContig) = nullptr;
+  void (*pfnDeleteAllCompareContigs)() = nullptr;
+  bool (*pfnIsContigWinOnAnyCompareContigs)(ContigWin* pContigWin) = nullptr;
+  void (*pfnStartUpWithDisplayMatches)(const RWCString& soMatchesFile) = nullptr;
   // The cursor-blink timer reaches the BAM view's windows.
   void (*pfnBamViewBlinkAllCursors)(bamView* pBamView, bool bBlinkOn) = nullptr;
 };

@@ -264,6 +264,20 @@ void assemblyView::drawEverything(bool bRecalculate, bool bClearFirst) {
       const viewPoint& apex = aArrayOfFwdRevPairTriangles_[0]->xpoints_[1];
       recordAssemblyViewEvent(soFormat("first triangle apex at %d %d", apex.x, apex.y));
     }
+    // and one on a sequence match's arc (its middle)
+    for (int n = 0; n < aSeqMatches_.length(); ++n) {
+      const seqMatch* pMatch = aSeqMatches_[n];
+      if (pMatch->nScaffold_[0] < 0 || pMatch->nScaffold_[1] < 0 || !pMatch->bArcVisible_[0] ||
+          pMatch->nArcPoints_[0] < 2)
+        continue;
+      const float* c = pMatch->fArcCoefficients_[0];
+      const double t = 0.5;
+      const double x = c[0] * t * t * t + c[1] * t * t + c[2] * t + c[3];
+      const double y = c[4] * t * t * t + c[5] * t * t + c[6] * t + c[7];
+      recordAssemblyViewEvent(soFormat("first match arc point at %d %d", static_cast<int>(x + 0.5),
+                                       static_cast<int>(y + 0.5)));
+      break;
+    }
   }
 }
 

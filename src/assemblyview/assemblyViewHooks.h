@@ -20,6 +20,9 @@ struct assemblyViewHooks {
   void (*pfnViewClosing)(assemblyView* pView) = nullptr;
   void (*pfnOpenIncludeContigsDialog)() = nullptr;
   void (*pfnOpenTagTypesDialog)(assemblyView* pView) = nullptr;
+  // The list of the matches chosen by a click: opened when matches were
+  // chosen and it is not open, reloaded and raised when it is.
+  void (*pfnShowClickedSeqMatches)(assemblyView* pView) = nullptr;
 };
 
 assemblyViewHooks& getAssemblyViewHooks();

@@ -347,8 +347,7 @@ void assemblyView::userPushedGotoAlignedReadsWindow() {
 
 void assemblyView::displayPopupBoxForClickedObjects() {
   displayPopupBoxForClickedFwdRevPairs();
-  // the list of clicked sequence matches has no window in this program;
-  // the message line names them
+  if (getAssemblyViewHooks().pfnShowClickedSeqMatches) getAssemblyViewHooks().pfnShowClickedSeqMatches(this);
 }
 
 void assemblyView::displayPopupBoxForClickedFwdRevPairs() {

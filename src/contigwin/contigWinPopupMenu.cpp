@@ -160,20 +160,23 @@ void ContigWin::fillPopupMenu(popupMenuFilling& filling) {
   const int nPixelY = pDisplay->nPopupPixelY_;
   const int nConsPos = pDisplay->nColumnFromPixelX(nPixelX) + nLeftEdgeConsensusPosition_;
 
-  // The PCR primer items come first, before those of the place.
+  // The PCR primer items come first, before those of the place; they carry
+  // the pressed position.
+  const size_t nFirstPCRItem = filling.aItems.size();
   if (pContigWinParameters()->bReadyToPickSecondPCRPrimer_) {
     filling.aItems.push_back(
-        item(popupMenuItem::ePickPCRPrimer, "pick PCR primer", "Pick --> (Top Strand) Second PCR Primer"));
+        item(popupMenuItem::ePickPCRPrimer, "pick top strand second PCR primer", "Pick --> (Top Strand) Second PCR Primer"));
     filling.aItems.push_back(
-        item(popupMenuItem::ePickPCRPrimer, "pick PCR primer", "Pick <-- (Bottom Strand) Second PCR Primer"));
+        item(popupMenuItem::ePickPCRPrimer, "pick bottom strand second PCR primer", "Pick <-- (Bottom Strand) Second PCR Primer"));
     filling.aItems.push_back(
-        item(popupMenuItem::ePickPCRPrimer, "pick PCR primer", "Cancel picking PCR primers and start over"));
+        item(popupMenuItem::ePickPCRPrimer, "cancel picking PCR primers", "Cancel picking PCR primers and start over"));
   } else {
     filling.aItems.push_back(
-        item(popupMenuItem::ePickPCRPrimer, "pick PCR primer", "Pick --> (Top Strand) First PCR Primer"));
+        item(popupMenuItem::ePickPCRPrimer, "pick top strand first PCR primer", "Pick --> (Top Strand) First PCR Primer"));
     filling.aItems.push_back(
-        item(popupMenuItem::ePickPCRPrimer, "pick PCR primer", "Pick <-- (Bottom Strand) First PCR Primer"));
+        item(popupMenuItem::ePickPCRPrimer, "pick bottom strand first PCR primer", "Pick <-- (Bottom Strand) First PCR Primer"));
   }
+  for (size_t n = nFirstPCRItem; n < filling.aItems.size(); ++n) filling.aItems[n].nConsPos = nConsPos;
 
   if (pDisplay->bIsOnARead(nPixelY)) {
     LocatedFragment* pRead = pContigView_->pLocatedFragmentGet(nFragLineFromPixelY(nPixelY));

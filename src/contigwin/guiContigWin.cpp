@@ -67,6 +67,18 @@ void setDim(bool bLowQuality, bool bUnaligned) {
   SorVel::pGlobalSorVel_->refreshAllContigWinsAndAllTeditors();
 }
 
+// A sequencing primer picked at the column where the popup menu was
+// pressed.
+void pickPrimerAtPopupColumn(GuiContigWin* p, bool bTopStrand, bool bWholeCloneTemplate) {
+  if (!gSorvelWindowHooks.pfnPickPrimer) {
+    popupFeatureNotAvailable("Picking primers");
+    return;
+  }
+  ContigWin* pWin = p->pContigWin_;
+  gSorvelWindowHooks.pfnPickPrimer(pWin, p->nColumnFromPixelX(p->nPopupPixelX_) + pWin->nLeftEdgeConsensusPosition_,
+                                   bTopStrand, bWholeCloneTemplate);
+}
+
 void openHowToSortDialog(GuiContigWin* p) {
   guiHowToSortAlignedReads* pDialog = new guiHowToSortAlignedReads;
   pDialog->pContigWin_ = p->pContigWin_;
@@ -183,7 +195,13 @@ const windowItem aMiscMenu[] = {
        if (p->pContigWin_->pContig_) (new guiShowErrorInfoForARegion(p->widTopLevel_, p->pContigWin_->pContig_))->display();
      }},
     {"Change Color for Discrepant Bases", [](GuiContigWin* p) { new guiChangeColor(p->pContigWin_); }},
-    {"Check Primer", nullptr},
+    {"Check Primer",
+     [](GuiContigWin* p) {
+       if (gSorvelWindowHooks.pfnCheckPrimer)
+         gSorvelWindowHooks.pfnCheckPrimer(p->pContigWin_);
+       else
+         popupFeatureNotAvailable("Check Primer");
+     }},
     {"Change to X's to Left in All Reads", [](GuiContigWin* p) { p->pContigWin_->changeToXsToLeftInAllReads(); }},
     {"Change to X's to Right in All Reads", [](GuiContigWin* p) { p->pContigWin_->changeToXsToRightInAllReads(); }},
     {"Trim Consensus on Right Starting at Cursor", [](GuiContigWin* p) { p->pContigWin_->trimConsensusOnRight(); }},
@@ -214,10 +232,10 @@ const windowItem aHelpMenu[] = {
 };
 
 const windowItem aPopupMenu[] = {
-    {"Pick --> (Top Strand) Primer from Subclone (M13, plasmid) template", nullptr},
-    {"Pick <-- (Bottom Strand) Primer from Subclone (M13, plasmid) template", nullptr},
-    {"Pick --> (Top Strand) Primer from Clone (BAC, cosmid) template", nullptr},
-    {"Pick <-- (Bottom Strand) Primer from Clone (BAC, cosmid) template", nullptr},
+    {"Pick --> (Top Strand) Primer from Subclone (M13, plasmid) template", [](GuiContigWin* p) { pickPrimerAtPopupColumn(p, true, false); }},
+    {"Pick <-- (Bottom Strand) Primer from Subclone (M13, plasmid) template", [](GuiContigWin* p) { pickPrimerAtPopupColumn(p, false, false); }},
+    {"Pick --> (Top Strand) Primer from Clone (BAC, cosmid) template", [](GuiContigWin* p) { pickPrimerAtPopupColumn(p, true, true); }},
+    {"Pick <-- (Bottom Strand) Primer from Clone (BAC, cosmid) template", [](GuiContigWin* p) { pickPrimerAtPopupColumn(p, false, true); }},
     {"Tell quelp to not overlap reads discrepant at this location",
      [](GuiContigWin* p) {
        p->pContigWin_->tellQuelpNotToOverlapReadsDiscrepantAtThisLocation(p->nColumnFromPixelX(p->nPopupPixelX_));
@@ -274,6 +292,16 @@ Widget widMakeItem(Widget parent, const windowItem& item, GuiContigWin* pThis) {
 }
 
 // The Complement and Compare buttons call through their info buttons.
+void cbCompareContigs(void* pGuiContigWin, void*) {
+  GuiContigWin* p = static_cast<GuiContigWin*>(pGuiContigWin);
+  guiRunInCallbackWrapper([p] {
+    if (gSorvelWindowHooks.pfnCompareContigs)
+      gSorvelWindowHooks.pfnCompareContigs(p->pContigWin_);
+    else
+      popupFeatureNotAvailable("Compare Contigs");
+  });
+}
+
 void cbContigButtonNotAvailable(void* pLabel, void*) {
   popupFeatureNotAvailable(static_cast<const char*>(pLabel));
 }
@@ -522,7 +550,7 @@ void GuiContigWin::makeForm() {
   xmsComplementContig_ = XmStringCreateLocalized(const_cast<char*>("Compl Cont"));
   xmsUncomplement_ = XmStringCreateLocalized(const_cast<char*>("Uncompl"));
   XtVaSetValues(ibComplementContig_.widGetButton(), XmNlabelString, xmsComplementContig_, nullptr);
-  ibCompareContigs_.initialize(widForm_, cbContigButtonNotAvailable, const_cast<char*>("Compare Contigs"), nullptr,
+  ibCompareContigs_.initialize(widForm_, cbCompareContigs, this, nullptr,
                                "Compare Cont", true, false);
   XtVaSetValues(ibCompareContigs_.widGetButton(), XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, widAceFileName_,
                 XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, ibComplementContig_.widGetButton(),

@@ -217,9 +217,20 @@ void activatePopupMenuItem(const popupMenuItem& item) {
     case popupMenuItem::eEditAllReads:
       pContigWin->editAllReads(item.pRead, item.nConsPos);
       return;
-    case popupMenuItem::ePickPCRPrimer:
-      popupFeatureNotAvailable("Picking PCR primers");
+    case popupMenuItem::ePickPCRPrimer: {
+      const bool bTopStrand = item.soLabel.bContains("(Top Strand)");
+      if (item.soLabel.bContains("Cancel")) {
+        if (gSorvelWindowHooks.pfnCancelPickingPCRPrimers) gSorvelWindowHooks.pfnCancelPickingPCRPrimers();
+      } else if (item.soLabel.bContains("Second")) {
+        if (gSorvelWindowHooks.pfnPickSecondPCRPrimer)
+          gSorvelWindowHooks.pfnPickSecondPCRPrimer(pContigWin, item.nConsPos, bTopStrand);
+      } else if (gSorvelWindowHooks.pfnPickFirstPCRPrimer) {
+        gSorvelWindowHooks.pfnPickFirstPCRPrimer(pContigWin, item.nConsPos, bTopStrand);
+      } else {
+        popupFeatureNotAvailable("Picking PCR primers");
+      }
       return;
+    }
     case popupMenuItem::eReadInfo:
       return;
   }

@@ -3,6 +3,7 @@
 // starting with a custom navigation file or a list of matches.
 #include <unistd.h>
 
+#include "sorvelWindowHooks.h"
 #include "assembly.h"
 #include "chooseContig.h"
 #include "editHistoryHooks.h"
@@ -104,6 +105,8 @@ void SorVel::startUpSorvelWithCustomNavigationFile(const FileName& filNavigation
 }
 
 void SorVel::startUpSorvelWithDisplayMatches(const FileName& filMatches) {
-  (void)filMatches;
-  popupFeatureNotAvailable("The list of sequence matches");
+  if (gSorvelWindowHooks.pfnStartUpWithDisplayMatches)
+    gSorvelWindowHooks.pfnStartUpWithDisplayMatches(filMatches);
+  else
+    popupFeatureNotAvailable("The list of sequence matches");
 }

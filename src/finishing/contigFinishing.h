@@ -17,6 +17,7 @@
 #include "rwtptrorderedvector.h"
 
 class Contig;
+class contigEndPair;
 class LocatedFragment;
 class experiment;
 class subcloneTTemplate;
@@ -168,6 +169,39 @@ class contigFinishing {
   void determineLocationsOfRunsAndStops();
   bool bDoesRegionCrossARunOrStop(int nStart, int nEnd, bool& bRun, bool& bStop) const;
   void determineWhetherThisExperimentNeedsSpecialChemistry(experiment* pExp);
+
+  // ---- contig ends and gaps ----
+  void dealWithContigEnds();
+  void dealWithOneContigEnd(int nWhichGap);
+  void findNeighborForOneGap(contigEndPair*& pPair, int nWhichGap, int& nMostLinks);
+  bool bWillThisTemplateWorkForFlankingThisGap(subcloneTTemplate* pTemplate, int nWhichGap, int& nReadTypeToSuggest);
+  void pelorunCallReversesToFlankGapsOnOneEnd2(int nWhichGap, int nHowMany);
+  void suggestMinilibrary(contigEndPair* pPair);
+  void zeroErrorProbabilitiesWhereChoseMinilibrary(contigEndPair* pPair);
+  void nearGapsSuggestEachMissingReadOfReadPairs();
+  void suggestEachMissingReadOfReadPairsOnOneEnd(int nWhichGap);
+
+  // ---- single-subclone regions ----
+  std::vector<int> aSingleSubcloneCodes_;                 // 1..L at element p (element 0 unused)
+  std::vector<const RWCString*> aTemplateOfSingleSubcloneBase_;  // the template of a code-1 position
+  std::vector<int> aCumulativeSingleSubcloneArray_;       // 0..L
+  void setSingleSubcloneCodesFromTheContig();
+  void markSingleSubcloneBase(int nPos, const RWCString* pTemplateName);
+  void coverSingleSubcloneRegions();
+  void pelorunFindSingleSubcloneRegionsFromSuggestedExperiments();
+  void pelorunSetCumulativeSingleSubcloneArray();
+  void pelorunCreateCandidateExperimentsToCoverSingleSubcloneRegions();
+  void orderTemplatesAndSetSingleSubcloneValues(experiment* pExp);
+  void pelorunChooseSingleSubcloneExperiments();
+  experiment* pGetBestSingleSubcloneExperiment();
+  void findWindowOfMostSingleSubcloneBasesFixed(experiment* pExp);
+  void pelorunAdjustSingleSubcloneArrays(experiment* pExp);
+  void adjustSingleSubcloneRegionsInRemainingExperiments(experiment* pExp);
+  void adjustSingleSubcloneBasesFixedByExperiment(experiment* pExp);
+  bool bGetLikelyAlignedRegionOnContig(experiment* pExp, int& nStart, int& nEnd);
+  bool bGetLikelyAlignedRegionOnContig2(int nPos, bool bTopStrand, int& nStart, int& nEnd);
+  int nCountSingleSubcloneBases() const;
+  void pelorunPrintSingleSubcloneRegions();
 
   // ---- choosing ----
   void chooseExperimentsToCoverLowQualityRegionsAndGaps(bool bUniversalPrimerReads);

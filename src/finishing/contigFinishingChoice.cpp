@@ -13,7 +13,6 @@
 #include "modelParameters.h"
 #include "pelorunAssembly.h"
 #include "pelorunModelRead.h"
-#include "pelorunFinishingHooks.h"
 #include "sorvelParameters.h"
 #include "subcloneTTemplate.h"
 #include "subcloneTemplateQueries.h"
@@ -56,8 +55,7 @@ void contigFinishing::batchFindFinishingReads() {
     fprintf(pFile, "Left end of contig %s is one end of the clone\n", szContig);
   if (pContig_->bIsThisEndTheEndOfTheClone(nRightGap))
     fprintf(pFile, "Right end of contig %s is one end of the clone\n", szContig);
-  pelorunFinishingHooks& hooks = getPelorunFinishingHooks();
-  if (hooks.pfnDealWithContigEnds) hooks.pfnDealWithContigEnds(this);
+  dealWithContigEnds();
 
   const bool bWork = pCP->bPelorunCoverLowConsensusQualityRegions_ || pCP->bPelorunCloseGaps_;
   if (pCP->bPelorunEmulate9_66Behavior_) {
@@ -67,7 +65,7 @@ void contigFinishing::batchFindFinishingReads() {
     if (pCP->bPelorunNearGapsSuggestEachMissingReadOfReadPairs_) {
       if (pCP->bPelorunAllowDeNovoUniversalPrimerSubcloneReads_) {
         fprintf(pFile, "\n\nChoosing de novo universal primer reads to try to close gaps\n\n");
-        if (hooks.pfnNearGapsSuggestEachMissingReadOfReadPairs) hooks.pfnNearGapsSuggestEachMissingReadOfReadPairs(this);
+        nearGapsSuggestEachMissingReadOfReadPairs();
       } else {
         fprintf(pFile,
                 "\n\nYou have specified:\nsorvel.pelorunAllowDeNovoUniversalPrimerSubcloneReads: "
@@ -98,7 +96,7 @@ void contigFinishing::batchFindFinishingReads() {
   }
   if (pCP->bPelorunCoverSingleSubcloneRegions_) {
     fprintf(pFile, "\n\nChoosing custom primer reads to cover single subclone regions for contig %s\n\n", szContig);
-    if (hooks.pfnCoverSingleSubcloneRegions) hooks.pfnCoverSingleSubcloneRegions(this);
+    coverSingleSubcloneRegions();
   }
   fprintf(pFile, "Contig %s had %d suggested experiments.\n\n\n", szContig, aChosenExperiments_.length());
   clearExperimentCandidatesList();

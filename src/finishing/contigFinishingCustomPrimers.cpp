@@ -13,7 +13,6 @@
 #include "experiment.h"
 #include "modelParameters.h"
 #include "pelorunAssembly.h"
-#include "pelorunFinishingHooks.h"
 #include "pelorunModelRead.h"
 #include "pelorunPrimerServices.h"
 #include "primerType.h"
@@ -231,8 +230,7 @@ void contigFinishing::createExperimentWithCustomPrimer(primerType* pPrimer, unsi
   pExp->nUnpaddedRight_ = bTop ? j + M - 1 : j;
   pExp->bTopStrandNotBottomStrand_ = bTop;
   if (bForSingleSubcloneRegions) {
-    pelorunFinishingHooks& hooks = getPelorunFinishingHooks();
-    if (hooks.pfnCountSingleSubcloneBasesFixed) hooks.pfnCountSingleSubcloneBasesFixed(this, pExp.get());
+    orderTemplatesAndSetSingleSubcloneValues(pExp.get());
     if (pExp->nSingleSubcloneBasesFixed_ < pCP->nPelorunMinNumberOfSingleSubcloneBasesFixedByAnExp_) return;
   } else {
     setVariousErrorData(pExp.get());

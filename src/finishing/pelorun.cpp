@@ -51,6 +51,20 @@ void closeRunOutput() {
     throw SysRequestFailed("could not write " + pCP->filOutput_, true);
 }
 
+// The tags are appended only once the backup is known to be whole: the copy
+// must be as long as the ace file it was made from.
+void checkBackupOfAceFile(Assembly* pAssembly) {
+  const RWCString& soAce = pAssembly->soAceFileName_;
+  const FileName filBack = soAce + ".back";
+  const FileName filOrig = filBack + "_orig";
+  struct stat statAce, statBack, statOrig;
+  if (stat(soAce.data(), &statAce) != 0) throw SysRequestFailed("could not read " + soAce, true);
+  const bool bBack = stat(filBack.data(), &statBack) == 0 && statBack.st_size == statAce.st_size;
+  const bool bOrig = stat(filOrig.data(), &statOrig) == 0 && statOrig.st_size == statAce.st_size;
+  if (!bBack && !bOrig)
+    throw SysRequestFailed("the backup of " + soAce + " is not as long as the ace file, so no tags were appended");
+}
+
 }  // namespace
 
 // ---- the default engine: no error model, nothing chosen ----
@@ -101,6 +115,7 @@ void pelorun(const RWCString& soAceFileName, int /*nArgc*/, char** /*argv*/, boo
   pCP->bPelorunDoExperiments_ = bDoExperiments;
   pCP->bUsingGraphicalInterface_ = false;
   pCP->bInteractive_ = false;
+  pCP->bPrintContigEndPairInfo_ = true;  // the contig-linking lines of the run
   new SorVel();
   maybeTerminateIfAnotherReadWriteSorvel();
   openPelorunOutputFiles(soAceFileName, filFileOfFileNames);
@@ -151,6 +166,7 @@ void pelorun(const RWCString& soAceFileName, int /*nArgc*/, char** /*argv*/, boo
   if (bDoExperiments) {
     setAllUnpaddedErrorProbabilitiesAndMore(pAssembly);
     pAssembly->saveACopyOfAceFileToBack();
+    checkBackupOfAceFile(pAssembly);
     tagAceFileWithExperiments(pAssembly);
     if (pCP->bPelorunTagOligosWhenDoExperiments_)
       pGetPelorunEngine()->tagAceFileWithOligosForExperiments(pAssembly);

@@ -6,12 +6,6 @@
 #include "evalExpCluster.h"
 #include "pelorunAssembly.h"
 #include "experiment.h"
-#include "pelorunFinishingHooks.h"
-
-pelorunFinishingHooks& getPelorunFinishingHooks() {
-  static pelorunFinishingHooks hooks;
-  return hooks;
-}
 
 void pelorunFinishingEngine::setUnpaddedErrorProbabilitiesAndMore(Contig* pContig) {
   contigFinishing::pGet(pContig)->setUnpaddedErrorProbabilitiesAndMore();

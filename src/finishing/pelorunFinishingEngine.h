@@ -3,8 +3,8 @@
 
 // The run's finishing engine: the error model of every contig, the
 // universal-primer candidates and the greedy choice, and the experiment
-// tags. The steps that need the primer engine or the gap work come through
-// pelorunFinishingHooks.
+// tags. The custom-primer reads need the primer engine, which the program
+// installs through pelorunPrimerServices.
 
 #include "pelorun.h"
 

@@ -15,10 +15,14 @@
 #include "guiDisplayDigest.h"
 #include "guiEditorMain.h"
 #include "guiNavigation.h"
+#include "compareContigsList.h"
+#include "guiRestructure.h"
+#include "guiPrimerWindows.h"
 #include "installEditing.h"
 #include "osCheck.h"
 #include "runModeDispatch.h"
 #include "runModes.h"
+#include "sorvel.h"
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
 #include "startupHooks.h"
@@ -58,6 +62,7 @@ void installRunModes() {
   installNavigation();
   installBamView();
   installRestrictionDigest();
+  installPrimerWindows();
 }
 
 [[noreturn]] void endWithFatalError(const char* szMessage) {
@@ -101,6 +106,9 @@ int mainBody(int argc, char** argv) {
 
   installTraceFileHooks();
   installEditor();
+  installCompareContigsWindows();
+  // a join changes the main window's list of contigs
+  pfnUpdateContigListOnMainWindow = [] { SorVel::pGlobalSorVel_->updateContigListOnMainSorvelWindow(); };
   installRunModes();
   try {
     dispatchRunMode(*pOptions);

@@ -2,8 +2,11 @@
 
 #include <iostream>
 
+#include "autoPCRAmplify.h"
 #include "bam2Ace.h"
+#include "conversionsRunModes.h"
 #include "bvFindProblems.h"
+#include "compareContigsList.h"
 #include "complementContigs.h"
 #include "defaultResources.h"
 #include "diffChromosomes.h"
@@ -12,8 +15,10 @@
 #include "guiBamView.h"
 #include "guiEditorMain.h"
 #include "installEditing.h"
+#include "makeJoins.h"
 #include "pelorunMode.h"
 #include "phdBall2Fasta.h"
+#include "printPelorunMiscInfo.h"
 #include "printSingleSignal.h"
 #include "snpGenome.h"
 #include "sorvelParameters.h"
@@ -43,9 +48,22 @@ void runPhdBall2Fasta(const commandLineOptions& options) {
   converter.doIt();
 }
 
+void runAutoPCRAmplifyMode(const commandLineOptions& options) {
+  // the run header shared with the automatic-finishing run
+  pfnPrintAutoPCRAmplifyRunHeader = printPelorunMiscInfo;
+  runAutoPCRAmplify(FileName(options.soValue(eOptAce).c_str()), FileName(options.soValue(eOptAutoPCRAmplify).c_str()));
+}
+
 void runComplementContigs(const commandLineOptions& options) {
   complementContigs mode(options.soValue(eOptAce).c_str(), options.soValue(eOptComplementContigs).c_str(),
                          options.soValue(eOptNewAceFileName).c_str());
+  mode.doIt();
+}
+
+void runMakeJoins(const commandLineOptions& options) {
+  installRestructureHooks();
+  makeJoins mode(options.soValue(eOptAce).c_str(), options.soValue(eOptMakeJoins).c_str(),
+                 options.soValue(eOptNewAceFileName).c_str());
   mode.doIt();
 }
 
@@ -62,7 +80,7 @@ struct dispatchRow {
 const dispatchRow aDispatchOrder[] = {
     {eOptPelorun, nRunModePelorun, runPelorun},
     {eOptAddNewReads, nRunModeAddNewReads, nullptr},
-    {eOptAutoPCRAmplify, nRunModeAutoPCRAmplify, nullptr},
+    {eOptAutoPCRAmplify, nRunModeAutoPCRAmplify, runAutoPCRAmplifyMode},
     {eOptAutoEdit, nRunModeAutoEdit, nullptr},
     {eOptAddAlignedSequence, nRunModeAddAlignedSequence, nullptr},
     {eOptTagSNPs, nRunModeTagSNPs, nullptr},
@@ -72,23 +90,23 @@ const dispatchRow aDispatchOrder[] = {
     {eOptRemoveContigs, nRunModeRemoveContigs, nullptr},
     {eOptRemoveReads, nRunModeRemoveReads, nullptr},
     {eOptPrintDefaultResources, nRunModePrintDefaultResources, runPrintDefaultResources},
-    {eOptSolexa2PhdBall, nRunModeSolexa2PhdBall, nullptr},
+    {eOptSolexa2PhdBall, nRunModeSolexa2PhdBall, runSolexa2PhdBall},
     {eOptSelectRegions, nRunModeSelectRegions, nullptr},
     {eOptPhdBall2Fasta, nRunModePhdBall2Fasta, runPhdBall2Fasta},
     {eOptTestReadPhdBall, nRunModeTestReadPhdBall, runTestReadPhdBall},
-    {eOptSff2PhdBall, nRunModeSff2PhdBall, nullptr},
+    {eOptSff2PhdBall, nRunModeSff2PhdBall, runSff2PhdBall},
     {eOptEditSorvelrc, nRunModeEditSorvelrc, nullptr},
     {eOptChangeConsensus, nRunModeChangeConsensus, runChangeConsensus},
     {eOptSnpGenome, nRunModeSnpGenome, runSnpGenome},
     {eOptDiffChromosomes, nRunModeDiffChromosomes, runDiffChromosomes},
-    {eOptAddFlowcells, nRunModeAddFlowcells, nullptr},
+    {eOptAddFlowcells, nRunModeAddFlowcells, runAddFlowcells},
     {eOptFixContigEnds, nRunModeFixContigEnds, nullptr},
     {eOptGeneClassifications, nRunModeGeneClassifications, runGeneClassifications},
     {eOptTarvex2PhdBall, nRunModeTarvex2PhdBall, nullptr},
     {eOptMiscProgram, nRunModeMiscProgram, runMiscProgram},
     {eOptTarvex2Ace, nRunModeTarvex2Ace, nullptr},
     {eOptExportScaffolds, nRunModeExportScaffolds, nullptr},
-    {eOptMakeJoins, nRunModeMakeJoins, nullptr},
+    {eOptMakeJoins, nRunModeMakeJoins, runMakeJoins},
     {eOptComplementContigs, nRunModeComplementContigs, runComplementContigs},
     {eOptShallowerDepth, nRunModeShallowerDepth, nullptr},
     {eOptBam2Ace, nRunModeBam2Ace, runBam2Ace},
@@ -96,7 +114,7 @@ const dispatchRow aDispatchOrder[] = {
     {eOptFixConsensus, nRunModeFixConsensus, runFixConsensus},
     {eOptCompareTarvex, nRunModeCompareTarvex, nullptr},
     {eOptAddNewReadsFromPhdBall, nRunModeAddNewReadsFromPhdBall, nullptr},
-    {eOptSam2Trindle, nRunModeSam2Trindle, nullptr},
+    {eOptSam2Trindle, nRunModeSam2Trindle, runSam2Trindle},
     {eOptRewriteReference, nRunModeRewriteReference, nullptr},
     {eOptFindBamProblems, nRunModeFindBamProblems, runFindBamProblems},
 };

@@ -2,7 +2,8 @@
 """The options of the -pelorun run on a small generated project: only
 checking earlier reads, an unknown contig, the backups of -doExperiments
 (and a backup that cannot be made), the list file's name and its
-minilibraries line, and a bad line in the universal-primer debug list.
+minilibraries line, a bad line in the universal-primer debug list, and the
+single-subclone regions of each contig against an independent count.
 
 usage: checkPelorunRunModes.py SORVEL MAKE_SAMPLE_PROJECT WORKDIR
 """
@@ -112,6 +113,75 @@ out = open(os.path.join(edit, listed()[0])).read()
 check(r.returncode == 0 and "will look for univ primer read with template template000001 and fwd\n" in out,
       "good debug line: %d %s" % (r.returncode, r.stderr[-300:]))
 os.remove(os.path.join(edit, "vexlar_debug.txt"))
+
+# the single-subclone regions of each contig against this script's own
+# coverage by template (no de novo reads, so only the existing reads count)
+r = run(settings="sorvel.pelorunAllowDeNovoUniversalPrimerSubcloneReads: false\n")
+out = open(os.path.join(edit, listed()[0])).read()
+text = open(os.path.join(edit, ace)).read()
+consensus, starts, reads = {}, {}, {}
+lines = text.split("\n")
+contig = None
+i = 0
+while i < len(lines):
+    line = lines[i]
+    if line.startswith("CO "):
+        contig = line.split()[1]
+        seq = []
+        i += 1
+        while lines[i].strip():
+            seq.append(lines[i].strip())
+            i += 1
+        consensus[contig] = "".join(seq)
+        continue
+    if line.startswith("AF "):
+        _, name, _, start = line.split()
+        starts[name] = (contig, int(start))
+    elif line.startswith("RD "):
+        name = line.split()[1]
+    elif line.startswith("QA "):
+        _, _, _, a, b = line.split()
+        reads[name] = (int(a), int(b))
+    i += 1
+for contig, seq in consensus.items():
+    unpadded = [0] * (len(seq) + 2)  # unpadded position of each padded one
+    n = 0
+    for p, c in enumerate(seq, 1):
+        if c != "*":
+            n += 1
+        unpadded[p] = n
+    length = n
+    owner = [None] * (length + 1)
+    code = [0] * (length + 1)
+    for name, (c, start) in starts.items():
+        if c != contig or name not in reads or reads[name][0] < 1:
+            continue
+        a = max(1, min(len(seq), start + reads[name][0] - 1))
+        b = max(1, min(len(seq), start + reads[name][1] - 1))
+        template = name.rsplit(".", 1)[0]
+        for u in range(max(1, unpadded[a]), unpadded[b] + 1):
+            if code[u] == 0:
+                code[u], owner[u] = 1, template
+            elif code[u] == 1 and owner[u] != template:
+                code[u] = 2
+    regions = []
+    u = 1
+    while u <= length:
+        if code[u] < 2:
+            v = u
+            while v + 1 <= length and code[v + 1] < 2:
+                v += 1
+            regions.append("  Single subclone region from %d to %d (%d bp)" % (u, v, v - u + 1))
+            u = v + 1
+        else:
+            u += 1
+    block = out[out.find("single subclone regions for contig %s\n" % contig):]
+    count = sum(1 for u in range(1, length + 1) if code[u] < 2)
+    check(("Number of remaining single subclone bases: %d\n" % count) in block[:300],
+          "%s: %d single subclone bases expected: %s" % (contig, count, block[:300]))
+    if regions:
+        listedRegions = block[block.find("{\n") + 2:block.find("\n}\n")].split("\n")
+        check(listedRegions == regions, "%s: regions %s, expected %s" % (contig, listedRegions[:5], regions[:5]))
 
 if failures:
     print("\n".join(failures))

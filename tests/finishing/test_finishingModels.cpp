@@ -11,6 +11,7 @@
 
 #include "assembly.h"
 #include "baseTables.h"
+#include "contigFinishing.h"
 #include "experiment.h"
 #include "library.h"
 #include "modelParameters.h"
@@ -310,4 +311,43 @@ TEST(TemplateStrands, WorkedOutInEachContigOfItsOwn) {
   EXPECT_TRUE(copy.bTopStrand_ && copy.bBottomStrand_);
   templ.aReads_.clear();
   copy.aReads_.clear();
+}
+
+TEST(PelorunExpTagText, OffsetsGapAnchorAndAOneBaseRange) {
+  modelFixture f(sBasesOfLength(400).c_str());
+  assemblyOf a{&f};
+  f.pContig->nUnpaddedHighQualitySegmentStart_ = 12;
+  f.pContig->nUnpaddedHighQualitySegmentEnd_ = 390;
+  f.pContig->pelorunSetSingleSubcloneArrays(true);
+  subcloneTTemplate templ("t1");
+  struct {
+    int nStart, nLeft, nRight, nPurpose;
+    const char* szOffsets;
+    int nTagPosition;
+  } aCases[] = {
+      {100, 100, 854, 1, "0 754 0\n", 100},    // a read inside the contig
+      {-30, 10, 724, 1, "40 754 42\n", 12},    // starting in the left gap: anchored at the segment start
+      {50, 50, 50, 1, "0 1 0\n", 50},          // one base: the reader needs the second offset larger
+      {500, -254, 460, 4, "40 754 110\n", 390},  // in the right gap, anchored at the segment end
+  };
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(c.nStart);
+    experiment exp;
+    exp.pContig_ = f.pContig.get();
+    exp.pSubcloneTemplate_ = &templ;
+    exp.nReadType_ = nUniversalForward;
+    exp.nUnpaddedStartOfRead_ = c.nStart;
+    exp.nUnpaddedLeft_ = c.nLeft;
+    exp.nUnpaddedRight_ = c.nRight;
+    exp.nPurpose_ = c.nPurpose;
+    exp.aExpID_.append(7);
+    int nPosition = 0;
+    const std::string s = exp.soPelorunExpTagText(nPosition).data();
+    EXPECT_EQ(nPosition, c.nTagPosition);
+    EXPECT_EQ(s.substr(0, 2), "U\n");
+    EXPECT_NE(s.find("\n" + std::string(c.szOffsets)), std::string::npos) << s;
+    EXPECT_NE(s.find("dyeTerm univ fwd\n"), std::string::npos) << s;
+    EXPECT_NE(s.find("expID_and_template: 7 t1\n"), std::string::npos) << s;
+  }
+  contigFinishing::forgetAll();
 }

@@ -22,15 +22,18 @@ void usage(std::ostream& out)
            "                           [--depth D] [--seed S] [--name NAME]\n"
            "                           [--phd-files] [--no-phd-ball] [--chromats | --no-chromats]\n"
            "                           [--library NAME:MEAN:SD ...] [--scaffolds S] [--gap G]\n"
-           "                           [--inconsistent-pairs N] [--planted-repeat N]\n"
+           "                           [--inconsistent-pairs N] [--planted-repeat N] [--planted-overlaps N]\n"
+           "                           [--orphans]\n"
            "Writes DIR/edit_dir/NAME.fasta.screen.ace.1, DIR/phdball_dir/phd.ball.1,\n"
            "DIR/phd_dir/<read>.phd.1 (with --phd-files) and DIR/chromat_dir/<read> (SCF).\n"
            "Defaults: 200 reads, 2 contigs, read length 700, depth 6, seed 1, name sample;\n"
            "--library (repeatable) makes mate pairs of that library over S scaffolds with gaps\n"
            "of G bases (default 1 and 300), and writes librariesInfo.txt, layout.txt and\n"
            "templates.txt (each template's library, true insert and reads);\n"
+           "--orphans (with --library) keeps the read of a pair whose mate would lie in a gap;\n"
            "--planted-repeat N (with --library) makes the first N bases of the last contig\n"
-           "a copy of the last N bases of contig 1, as if the two overlapped.\n"
+           "a copy of the last N bases of contig 1, as if the two overlapped;\n"
+           "--planted-overlaps N (with --library) does so for every contig and the one before it.\n"
            "chromatograms are written by default for up to "
         << kChromatsByDefaultUpTo << " reads.\n";
 }
@@ -105,10 +108,14 @@ int main(int argc, char** argv)
                 options.scaffolds = number(1, 1000000000LL);
             else if (arg == "--gap")
                 options.gapSize = static_cast<int>(number(0, 1000000));
+            else if (arg == "--orphans")
+                options.keepOrphans = true;
             else if (arg == "--inconsistent-pairs")
                 options.inconsistentPairs = static_cast<int>(number(0, 1000));
             else if (arg == "--planted-repeat")
                 options.plantedRepeat = static_cast<int>(number(0, 1000000));
+            else if (arg == "--planted-overlaps")
+                options.plantedOverlaps = static_cast<int>(number(0, 1000000));
             else if (arg == "--help" || arg == "-h") {
                 usage(std::cout);
                 return 0;
@@ -123,6 +130,8 @@ int main(int argc, char** argv)
             throw std::invalid_argument("--contigs must not exceed --reads");
         if (options.plantedRepeat > 0 && (options.libraries.empty() || options.contigs < 2))
             throw std::invalid_argument("--planted-repeat needs --library and at least 2 contigs");
+        if (options.plantedOverlaps > 0 && (options.libraries.empty() || options.contigs < 2))
+            throw std::invalid_argument("--planted-overlaps needs --library and at least 2 contigs");
         if (!options.phdBall && !options.phdFiles)
             throw std::invalid_argument("--no-phd-ball needs --phd-files: the reads need phd data");
         if (options.name.empty() || options.name.find_first_of("/ \t\n") != std::string::npos)

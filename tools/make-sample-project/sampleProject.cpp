@@ -182,7 +182,8 @@ private:
     void assignNames(std::vector<ReadLayout>& reads, Rng& rng);
     std::string templateNameFor(long long number) const;
     void planMatePairs();
-    void plantRepeat();
+    // the first bases of `to` become a copy of the last ones of `from`
+    void plantRepeat(const ContigPlacement& from, const ContigPlacement& to, long long wanted);
     void writeMateFiles();
     void generateRead(const ReadLayout& read);
     void chooseReadTags(const ReadLayout& read, std::vector<ReadTag>& tags);
@@ -407,7 +408,9 @@ void ProjectWriter::planMatePairs()
             b = kBases[rng.below(4)];
     }
     if (options_.plantedRepeat > 0)
-        plantRepeat();
+        plantRepeat(placements_.front(), placements_.back(), options_.plantedRepeat);
+    for (std::size_t c = 1; options_.plantedOverlaps > 0 && c < placements_.size(); ++c)
+        plantRepeat(placements_[c - 1], placements_[c], options_.plantedOverlaps);
 
     plannedReads_.assign(static_cast<std::size_t>(C), {});
     auto lengths = [&](ReadLayout& r) {
@@ -479,8 +482,20 @@ void ProjectWriter::planMatePairs()
         ReadLayout reverse = scaffoldRead(true, at + insert - 1);
         long long cf = intoContig(scaffold, forward);
         long long cr = intoContig(scaffold, reverse);
-        if (cf < 0 || cr < 0)
+        if (cf < 0 && cr < 0)
             continue;
+        if (cf < 0 || cr < 0) {
+            // one read would lie in a gap: keep the other one, or neither
+            if (!options_.keepOrphans)
+                continue;
+            ReadLayout& kept = cf < 0 ? reverse : forward;
+            kept.templateName = templateNameFor(nextTemplate_++);
+            kept.reversePrimer = cf < 0;
+            kept.library = lib.name;
+            pairInserts_.emplace_back(kept.templateName, insert);
+            plannedReads_[static_cast<std::size_t>(cf < 0 ? cr : cf)].push_back(kept);
+            continue;
+        }
         forward.templateName = reverse.templateName = templateNameFor(nextTemplate_++);
         forward.reversePrimer = false;
         reverse.reversePrimer = true;
@@ -566,11 +581,9 @@ char& baseOfPlacement(std::vector<std::string>& genomes, const ContigPlacement& 
     return genomes[p.scaffold][static_cast<std::size_t>(at + margin)];
 }
 
-void ProjectWriter::plantRepeat()
+void ProjectWriter::plantRepeat(const ContigPlacement& from, const ContigPlacement& to, long long wanted)
 {
-    const ContigPlacement& from = placements_.front();
-    const ContigPlacement& to = placements_.back();
-    const long long n = std::min<long long>(options_.plantedRepeat, std::min(from.length, to.length));
+    const long long n = std::min<long long>(wanted, std::min(from.length, to.length));
     for (long long k = 0; k < n; ++k) {
         char b = baseOfPlacement(scaffoldGenomes_, from, from.length - n + 1 + k, kMargin);
         if (from.reversed)

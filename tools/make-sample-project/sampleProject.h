@@ -40,10 +40,17 @@ struct SampleOptions {
     // templates in contig 1 whose two reads point the same way, all in one
     // place, so that they confirm each other as a misassembly signal
     int inconsistentPairs = 0;
+    // with libraries: a mate pair whose other read would lie in a gap keeps
+    // the read that lies in a contig (its mate is "left out")
+    bool keepOrphans = false;
     // with libraries: the first plantedRepeat bases of the last contig are a
     // copy of the last plantedRepeat bases of contig 1 (each in its own
     // orientation), as if the two contigs overlapped
     int plantedRepeat = 0;
+    // with libraries: the first plantedOverlaps bases of every contig but the
+    // first are a copy of the last ones of the contig before it, as if each
+    // contig overlapped the next
+    int plantedOverlaps = 0;
 };
 
 struct SampleSummary {

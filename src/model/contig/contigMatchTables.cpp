@@ -135,6 +135,8 @@ void Contig::setContigMatchTables() {
   }
   setMatchLookupTable(pTop);
   setMatchLookupTable(pBot);
+  static unsigned long nLastGeneration = 0;
+  pTop->nGeneration_ = pBot->nGeneration_ = ++nLastGeneration;
 }
 
 void Contig::addAllSeriousFalseMatchesInOneContig(primerType* pPrimer, RWTValOrderedVector<int>& aPositions,

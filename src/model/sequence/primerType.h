@@ -21,6 +21,10 @@ struct contigMatchTablesStruct {
   int nLength_;
   char* pBases_;                // nLength_ bases (and one byte more)
   unsigned char* pQualities_;  // one per base; null for screening sequences
+  // A contig's two tables share a number that every rebuild makes new, so
+  // that a primer made from older tables is known as such even when the
+  // new tables happen to lie where the old ones did. 0 for screening tables.
+  unsigned long nGeneration_;
 };
 
 // Primer rejection reasons that the contig's problems array gives.
@@ -32,6 +36,7 @@ struct primerType {
   char* pBases_ = nullptr;  // the 5' base inside the strand table's bases; not terminated
   unsigned char* pQualities_ = nullptr;
   contigMatchTablesStruct* pContigMatchTables_ = nullptr;
+  unsigned long nMatchTablesGeneration_ = 0;  // of the tables it was made from
   Contig* pContig_ = nullptr;
   int nUnpaddedStart_ = 0;
   int nPrimerLength_ = 0;

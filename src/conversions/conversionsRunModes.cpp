@@ -1,0 +1,32 @@
+#include "conversionsRunModes.h"
+
+#include "commandLine.h"
+#include "nextOmbryPipeline.h"
+#include "sam2Trindle.h"
+#include "sff2PhdBall.h"
+#include "solexa2PhdBall.h"
+
+void runSolexa2PhdBall(const commandLineOptions& options) {
+  solexa2PhdBall mode(options.soValue(eOptSolexa2PhdBall).c_str(), options.soValue(eOptPhdBallFOF).c_str(),
+                      options.soValue(eOptReadsList).c_str());
+  mode.doIt();
+}
+
+void runSam2Trindle(const commandLineOptions& options) {
+  sam2Trindle mode(options.soValue(eOptSamFile).c_str(), options.soValue(eOptTrindleFile).c_str(),
+                   options.soValue(eOptPhdBall).c_str(), "", options.soValue(eOptChem).c_str(),
+                   options.soValue(eOptAlignmentFile).c_str());
+  mode.doIt();
+}
+
+void runAddFlowcells(const commandLineOptions& options) {
+  nextOmbryPipeline mode(options.soValue(eOptControlFile).c_str(), "");
+  FileName filInput(options.soValue(eOptAddFlowcells).c_str());
+  mode.addFlowcells(filInput);
+}
+
+void runSff2PhdBall(const commandLineOptions& options) {
+  sff2PhdBall mode(options.soValue(eOptSff2PhdBall).c_str(), options.soValue(eOptPhdBall).c_str(),
+                   options.bGiven(eOptFof), options.soValue(eOptFof).c_str());
+  mode.doIt();
+}

@@ -1,0 +1,176 @@
+#include "readOneSffFile.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "toolkitHooks.h"
+
+namespace {
+
+uint64_t getuint(const unsigned char* p, int nBytes) {
+  uint64_t u = 0;
+  for (int n = 0; n < nBytes; ++n) u = (u << 8) | p[n];
+  return u;
+}
+uint32_t getuint8(const unsigned char* p) { return p[0]; }
+uint32_t getuint16(const unsigned char* p) { return static_cast<uint32_t>(getuint(p, 2)); }
+uint32_t getuint32(const unsigned char* p) { return static_cast<uint32_t>(getuint(p, 4)); }
+uint64_t getuint64(const unsigned char* p) { return getuint(p, 8); }
+
+// The file being read, with the bytes it has left.
+class sffInput {
+ public:
+  sffInput(FILE* pFile, const char* szName, uint64_t ulSize) : pFile_(pFile), szName_(szName), ulLeft_(ulSize) {}
+  ~sffInput() { fclose(pFile_); }
+  uint64_t ulLeft() const { return ulLeft_; }
+  // Exactly n bytes, or the end of the process.
+  void getBytes(unsigned char* p, uint64_t n) {
+    if (n > ulLeft_) unableToRead();
+    size_t nDone = 0;
+    while (nDone < n) {
+      const size_t nRead = fread(p + nDone, 1, static_cast<size_t>(n - nDone), pFile_);
+      if (nRead == 0) unableToRead();
+      nDone += nRead;
+    }
+    ulLeft_ -= n;
+  }
+  void skip(uint64_t n) {
+    if (n > ulLeft_ || fseeko(pFile_, static_cast<off_t>(n), SEEK_CUR) != 0) unableToRead();
+    ulLeft_ -= n;
+  }
+  [[noreturn]] void unableToRead() { fail("Error:  Unable to read SFF file:  %s\n"); }
+  [[noreturn]] void fail(const char* szFormat) {
+    fprintf(stderr, szFormat, szName_);
+    fflush(stderr);
+    endProcessAfterReport(255);
+  }
+
+ private:
+  FILE* pFile_;
+  const char* szName_;
+  uint64_t ulLeft_;
+};
+
+[[noreturn]] void failWith(const char* szText) {
+  fputs(szText, stderr);
+  fflush(stderr);
+  endProcessAfterReport(255);
+}
+
+}  // namespace
+
+void readOneSffFile(const char* szSffFile, RWTPtrOrderedVector<basesAndQualitiesAndPeaks>& aReads,
+                    bool bOnlyListedReads, vekValOrderedVectorOfRWCString& aListedReadNames) {
+  FILE* pFile = fopen(szSffFile, "rb");
+  struct stat st;
+  if (!pFile || fstat(fileno(pFile), &st) != 0) {
+    const int nErrno = errno;
+    if (pFile) fclose(pFile);
+    fprintf(stderr, "fatal: could not open sff file %s due to error %s (%d)\n", szSffFile, strerror(nErrno), nErrno);
+    fflush(stderr);
+    endProcessAfterReport(255);
+  }
+  sffInput in(pFile, szSffFile, static_cast<uint64_t>(st.st_size));
+  fprintf(stderr, "Now processing sff file %s\n", szSffFile);
+
+  unsigned char aHeader[31];
+  in.getBytes(aHeader, sizeof(aHeader));
+  if (getuint32(aHeader) != 0x2E736666) in.fail("Error:  File is not an SFF file:  %s\n");
+  if (getuint8(aHeader + 4) != 0) failWith("Error:  Unsupported SFF file version number.\n");
+  const uint64_t ulIndexOffset = getuint64(aHeader + 8);
+  const uint32_t ulIndexLength = getuint32(aHeader + 16);
+  const uint32_t ulNumberOfReads = getuint32(aHeader + 20);
+  const uint32_t ulHeaderLength = getuint16(aHeader + 24);
+  const uint32_t ulFlows = getuint16(aHeader + 28);
+  const uint32_t ulFormat = getuint8(aHeader + 30);
+  // every read takes at least its 16 header bytes: no more room is made
+  // than the file can fill
+  const uint64_t ulMostReads = static_cast<uint64_t>(st.st_size) / 16;
+  aReads.resize(static_cast<size_t>(aReads.length()) +
+                static_cast<size_t>(ulNumberOfReads < ulMostReads ? ulNumberOfReads : ulMostReads));
+  fprintf(stderr, "number_of_reads = %d\n", static_cast<int>(ulNumberOfReads));
+  if (ulFormat != 1) {
+    fprintf(stderr, "Error:  Invalid flowgram_format_code:  %d\n", static_cast<int>(ulFormat));
+    fflush(stderr);
+    endProcessAfterReport(255);
+  }
+  if (ulHeaderLength < sizeof(aHeader)) in.unableToRead();
+  in.skip(ulHeaderLength - sizeof(aHeader));
+
+  uint64_t ulPosition = ulHeaderLength;
+  long lKept = 0;
+  std::vector<unsigned char> aBuffer;
+  while (true) {
+    if (ulIndexLength > 0 && ulPosition == ulIndexOffset) {
+      // an index that runs past the end of the file ends the reads
+      const uint64_t ulSkip = ulIndexLength < in.ulLeft() ? ulIndexLength : in.ulLeft();
+      in.skip(ulSkip);
+      ulPosition += ulSkip;
+    }
+    if (in.ulLeft() < 16) break;
+    unsigned char aReadHeader[16];
+    in.getBytes(aReadHeader, sizeof(aReadHeader));
+    const uint32_t ulReadHeaderLength = getuint16(aReadHeader);
+    const uint32_t ulNameLength = getuint16(aReadHeader + 2);
+    const uint64_t ulBases = getuint32(aReadHeader + 4);
+    const uint32_t ulClipQualLeft = getuint16(aReadHeader + 8);
+    const uint32_t ulClipQualRight = getuint16(aReadHeader + 10);
+    const uint32_t ulClipAdapterLeft = getuint16(aReadHeader + 12);
+    const uint32_t ulClipAdapterRight = getuint16(aReadHeader + 14);
+    if (ulReadHeaderLength < 16 + ulNameLength) in.unableToRead();
+    if (ulReadHeaderLength - 16 > in.ulLeft()) in.unableToRead();
+    aBuffer.resize(ulReadHeaderLength - 16);
+    in.getBytes(aBuffer.data(), ulReadHeaderLength - 16);
+    RWCString soName(reinterpret_cast<const char*>(aBuffer.data()), ulNameLength);
+    ulPosition += ulReadHeaderLength;
+
+    const uint64_t ulData = (2 * static_cast<uint64_t>(ulFlows) + 3 * ulBases + 7) / 8 * 8;
+    // the bases must fit the file and give trace positions an int holds
+    if (ulData > in.ulLeft() || ulBases > static_cast<uint64_t>((INT_MAX - 96) / 19)) in.unableToRead();
+    aBuffer.resize(static_cast<size_t>(ulData));
+    in.getBytes(aBuffer.data(), ulData);
+    ulPosition += ulData;
+
+    if (bOnlyListedReads) {
+      const int n = aListedReadNames.nFindIndexOfMatchOrPredecessor(soName);
+      if (n == -1 || aListedReadNames[n] != soName) continue;
+    }
+
+    const int nBases = static_cast<int>(ulBases);
+    basesAndQualitiesAndPeaks* pRead = new basesAndQualitiesAndPeaks;
+    pRead->soReadName_ = soName;
+    const unsigned char* pBases = aBuffer.data() + 2 * ulFlows + ulBases;
+    const unsigned char* pQualities = pBases + ulBases;
+    pRead->soBases_ = RWCString(reinterpret_cast<const char*>(pBases), static_cast<size_t>(nBases));
+    for (int n = 0; n < nBases; ++n)
+      pRead->soBases_[n] = static_cast<char>(tolower(static_cast<unsigned char>(pRead->soBases_[n])));
+    pRead->aQualities_.resize(static_cast<size_t>(nBases));
+    for (int n = 0; n < nBases; ++n) pRead->aQualities_.append(pQualities[n]);
+    int nClipLeft = 1;
+    if (static_cast<int>(ulClipQualLeft) > nClipLeft) nClipLeft = static_cast<int>(ulClipQualLeft);
+    if (static_cast<int>(ulClipAdapterLeft) > nClipLeft) nClipLeft = static_cast<int>(ulClipAdapterLeft);
+    int nClipRight = nBases;
+    if (ulClipQualRight != 0 && static_cast<int>(ulClipQualRight) < nClipRight)
+      nClipRight = static_cast<int>(ulClipQualRight);
+    if (ulClipAdapterRight != 0 && static_cast<int>(ulClipAdapterRight) < nClipRight)
+      nClipRight = static_cast<int>(ulClipAdapterRight);
+    pRead->n1ClipLeft_ = nClipLeft;
+    pRead->n1ClipRight_ = nClipRight;
+    pRead->createPointPosArray(true, 19 * nBases + 96, static_cast<unsigned long>(nBases), false);
+    for (int n = 0; n < nBases; ++n) pRead->appendPointPos(nSffPeakPosition(n));
+    pRead->nTraceArrayMaxIndex_ = static_cast<int>(lSffTraceMaxIndex(nBases));
+    aReads.append(pRead);
+    if (++lKept % 10000 == 0) {
+      fputc('.', stderr);
+      fflush(stderr);
+    }
+  }
+  if (!bOnlyListedReads && static_cast<uint64_t>(lKept) != ulNumberOfReads)
+    failWith("Error:  Number of reads found in SFF file does not equal number_of_reads field.\n");
+}

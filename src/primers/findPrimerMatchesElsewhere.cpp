@@ -1,0 +1,260 @@
+#include "soFormat.h"
+#include "findPrimerMatchesElsewhere.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "assembly.h"
+#include "baseTables.h"
+#include "contig.h"
+#include "createPrimerCandidates.h"
+#include "modelParameters.h"
+#include "primerAcceptance.h"
+#include "sorvelParameters.h"
+#include "vek_exception.h"
+
+namespace {
+
+contigMatchTablesStruct* pStrandTable(Contig* pContig, bool bComplementedStrand) {
+  if (!pContig->pContigMatchTablesTopStrand_) pContig->setContigMatchTables();
+  return bComplementedStrand ? pContig->pContigMatchTablesBottomStrand_ : pContig->pContigMatchTablesTopStrand_;
+}
+
+// The searched strand's window (lo .. hi) of a top-strand window.
+void getWindow(const contigMatchTablesStruct* pTable, bool bComplementedStrand, int nMin, int nMax, int& nLo,
+               int& nHi) {
+  if (bComplementedStrand) {
+    nLo = pTable->nLength_ - nMax + 1;
+    nHi = pTable->nLength_ - nMin + 1;
+  } else {
+    nLo = nMin;
+    nHi = nMax;
+  }
+}
+
+// The 0-based start of the primer's own site in the searched table, or -1.
+int nOwnSite(const primerType* p, const Contig* pContig, const contigMatchTablesStruct* pTable,
+             bool bComplementedStrand) {
+  if (p->pContig_ != pContig) return -1;
+  if (p->bTopStrandNotBottomStrand_ && !bComplementedStrand) return p->nUnpaddedStart_ - 1;
+  if (!p->bTopStrandNotBottomStrand_ && bComplementedStrand) return pTable->nLength_ - p->nUnpaddedEnd_;
+  return -1;
+}
+
+// Keeps the score when it is the stickiest so far; true when the primer is
+// now rejected.
+bool bStoreFalseMatch(primerType* p, int nScore, Contig* pContig, int r, bool bComplementedStrand) {
+  if (nScore <= p->nScoreOfStickiestFalseMatch_) return false;
+  p->nScoreOfStickiestFalseMatch_ = nScore;
+  p->pContigOfStickiestFalseMatch_ = pContig;
+  p->nUnpaddedStartOfStickiestFalseMatch_ = r + 1;
+  p->bStickiestFalseMatchOnComplementedStrand_ = bComplementedStrand;
+  if (nScore > pModelParameters()->nPrimersMaxMatchElsewhereScoreToUse_) {
+    p->bAcceptable_ = false;
+    p->nWhyNotAcceptable_ = nPrimerAnnealsElsewhere;
+    return true;
+  }
+  return false;
+}
+
+Assembly* pAssemblyOf(Contig* pContig) {
+  if (pContig && pContig->pAssembly_) return pContig->pAssembly_;
+  return Assembly::pGetCurrentAssembly();
+}
+
+}  // namespace
+
+void lookForPerfect4MerFalsePrimerMatchesOfOnePrimerInOneContig(primerType* p, Contig* pContig,
+                                                                bool bComplementedStrand, bool bWholeContig,
+                                                                int nMin, int nMax, bool /*bTopStrandPrimer*/) {
+  contigMatchTablesStruct* pTable = pStrandTable(pContig, bComplementedStrand);
+  int nLo = 0;
+  int nHi = 0;
+  if (!bWholeContig) getWindow(pTable, bComplementedStrand, nMin, nMax, nLo, nHi);
+  const int L = p->nPrimerLength_;
+  const int nOwn = nOwnSite(p, pContig, pTable, bComplementedStrand);
+  for (const blockOfLocationsOfA4Mer* pBlock = &pTable->aFirstBlocks_[p->n3Prime4MerCode_ & 255]; pBlock;
+       pBlock = pBlock->pNext_) {
+    for (int k = 0; k < pBlock->nCount_; ++k) {
+      const int r = pBlock->nLocations_[k] - L + 3;
+      if (!bWholeContig && (r < nLo || r > nHi)) continue;
+      if (r < 0 || r == nOwn) continue;
+      int nBestPos = 0;
+      const int nScore = nFindScoreOfMatch(L, pTable->pBases_ + r, nBestPos);
+      if (nScore <= 3) throwFailedAssertion("findPrimerMatchesElsewhere.cpp", __LINE__, "nScore > 3");
+      if (bStoreFalseMatch(p, nScore, pContig, r, bComplementedStrand)) return;
+    }
+  }
+}
+
+void lookForImperfect3Prime4MerFalsePrimerMatchesOfOnePrimerInOneContig(primerType* p, Contig* pContig,
+                                                                        bool bComplementedStrand,
+                                                                        bool bWholeContig, int nMin, int nMax,
+                                                                        bool /*bTopStrandPrimer*/) {
+  contigMatchTablesStruct* pTable = pStrandTable(pContig, bComplementedStrand);
+  int nLo = 0;
+  int nHi = 0;
+  if (!bWholeContig) getWindow(pTable, bComplementedStrand, nMin, nMax, nLo, nHi);
+  const int L = p->nPrimerLength_;
+  const int nOwn = nOwnSite(p, pContig, pTable, bComplementedStrand);
+  for (int k = L - 7; k >= 0; --k) {
+    const int nCode = n4MerCode(p->pBases_ + k + 2);
+    for (const blockOfLocationsOfA4Mer* pBlock = &pTable->aFirstBlocks_[nCode]; pBlock; pBlock = pBlock->pNext_) {
+      for (int m = 0; m < pBlock->nCount_; ++m) {
+        const int nLoc = pBlock->nLocations_[m];
+        if (nLoc <= 2) continue;
+        if (p->pBases_[k] != pTable->pBases_[nLoc - 3] || p->pBases_[k + 1] != pTable->pBases_[nLoc - 2]) continue;
+        const int r = nLoc - 3 - k;
+        if (!bWholeContig && (r < nLo || r > nHi)) continue;
+        if (r < 0 || r + L - 1 > pTable->nLength_ - 1 || r == nOwn) continue;
+        int nBestPos = 0;
+        const int nScore = nFindScoreOfMatch(L, pTable->pBases_ + r, nBestPos);
+        if (bStoreFalseMatch(p, nScore, pContig, r, bComplementedStrand)) return;
+      }
+    }
+  }
+}
+
+void lookForFalsePrimerMatchesOfOnePrimerInOneContig(primerType* p, Contig* pContig, bool bWholeContig, int nMin,
+                                                     int nMax, bool bTopStrandPrimer) {
+  lookForPerfect4MerFalsePrimerMatchesOfOnePrimerInOneContig(p, pContig, false, bWholeContig, nMin, nMax,
+                                                             bTopStrandPrimer);
+  if (p->bAcceptable_)
+    lookForPerfect4MerFalsePrimerMatchesOfOnePrimerInOneContig(p, pContig, true, bWholeContig, nMin, nMax,
+                                                               bTopStrandPrimer);
+  if (p->bAcceptable_)
+    lookForImperfect3Prime4MerFalsePrimerMatchesOfOnePrimerInOneContig(p, pContig, false, bWholeContig, nMin,
+                                                                       nMax, bTopStrandPrimer);
+  if (p->bAcceptable_)
+    lookForImperfect3Prime4MerFalsePrimerMatchesOfOnePrimerInOneContig(p, pContig, true, bWholeContig, nMin,
+                                                                       nMax, bTopStrandPrimer);
+}
+
+void findPrimerMatchesElsewhere(primerType* p, int n, bool bTopStrand, bool bWholeCloneTemplate) {
+  const sorvelParameters* pCP = pModelParameters();
+  for (int i = 0; i < n; ++i) {
+    primerType* q = &p[i];
+    if (q->nPrimerLength_ != pCP->nPrimersMinimumLengthOfAPrimerToUse_ || !q->bAcceptable_) continue;
+    q->nScoreOfStickiestFalseMatch_ = 0;
+    q->pContigOfStickiestFalseMatch_ = nullptr;
+    q->nUnpaddedStartOfStickiestFalseMatch_ = -10000;
+    Assembly* pAssembly = pAssemblyOf(q->pContig_);
+    if (bWholeCloneTemplate && pAssembly && pAssembly->nNumContigs() > 0) {
+      for (int c = 0; c < pAssembly->nNumContigs(); ++c) {
+        setPrimerFalseMatchScoreArray(q);
+        lookForFalsePrimerMatchesOfOnePrimerInOneContig(q, pAssembly->pGetContig(c), true, 0, 0, bTopStrand);
+      }
+    } else if (bWholeCloneTemplate) {
+      setPrimerFalseMatchScoreArray(q);
+      lookForFalsePrimerMatchesOfOnePrimerInOneContig(q, q->pContig_, true, 0, 0, bTopStrand);
+    } else {
+      const int I = pCP->nPrimersMaxInsertSizeOfASubclone_;
+      const int nLength = q->pContig_->nGetUnpaddedEndIndex();
+      const int nMin = std::max(1, q->nUnpaddedStart_ - I);
+      const int nMax = std::min(nLength, q->nUnpaddedStart_ + I);
+      setPrimerFalseMatchScoreArray(q);
+      lookForFalsePrimerMatchesOfOnePrimerInOneContig(q, q->pContig_, false, nMin, nMax, bTopStrand);
+    }
+  }
+}
+
+void sortPrimersByEndPosition(primerType* p, int n) {
+  std::stable_sort(p, p + n, [](const primerType& a, const primerType& b) {
+    if (a.nUnpaddedEnd_ != b.nUnpaddedEnd_) return a.nUnpaddedEnd_ < b.nUnpaddedEnd_;
+    return a.nPrimerLength_ < b.nPrimerLength_;
+  });
+}
+
+void sortPrimersByStartPosition(primerType* p, int n) {
+  std::stable_sort(p, p + n, [](const primerType& a, const primerType& b) {
+    if (a.nUnpaddedStart_ != b.nUnpaddedStart_) return a.nUnpaddedStart_ < b.nUnpaddedStart_;
+    return a.nPrimerLength_ < b.nPrimerLength_;
+  });
+}
+
+void copyPrimerMatchesFromShorterToLongerPrimers(primerType* p, int n, bool bTopStrand) {
+  if (bTopStrand)
+    sortPrimersByEndPosition(p, n);
+  else
+    sortPrimersByStartPosition(p, n);
+  const int nMinLength = pModelParameters()->nPrimersMinimumLengthOfAPrimerToUse_;
+  const primerType* pKept = nullptr;
+  for (int i = 0; i < n; ++i) {
+    primerType* q = &p[i];
+    if (q->nPrimerLength_ == nMinLength) {
+      pKept = q;
+      continue;
+    }
+    const int n3Prime = bTopStrand ? q->nUnpaddedEnd_ : q->nUnpaddedStart_;
+    const int nKept3Prime = pKept ? (bTopStrand ? pKept->nUnpaddedEnd_ : pKept->nUnpaddedStart_) : -1;
+    if (!pKept || n3Prime != nKept3Prime)
+      throwFailedAssertion("findPrimerMatchesElsewhere.cpp", __LINE__,
+                           "a longer primer has a minimum-length primer with its 3' end");
+    if (q->bAcceptable_) {
+      q->bAcceptable_ = pKept->bAcceptable_;
+      q->nWhyNotAcceptable_ = pKept->nWhyNotAcceptable_;
+    }
+    q->nScoreOfStickiestFalseMatch_ = pKept->nScoreOfStickiestFalseMatch_;
+    q->pContigOfStickiestFalseMatch_ = pKept->pContigOfStickiestFalseMatch_;
+    q->nUnpaddedStartOfStickiestFalseMatch_ = pKept->nUnpaddedStartOfStickiestFalseMatch_;
+    q->bStickiestFalseMatchOnComplementedStrand_ = pKept->bStickiestFalseMatchOnComplementedStrand_;
+    q->nScoreOfStickiestScreenMatch_ = pKept->nScoreOfStickiestScreenMatch_;
+    q->nScreenSequenceOfStickiestMatch_ = pKept->nScreenSequenceOfStickiestMatch_;
+    q->nScreenPosOfStickiestMatch_ = pKept->nScreenPosOfStickiestMatch_;
+    q->bScreenMatchOnComplementedSequence_ = pKept->bScreenMatchOnComplementedSequence_;
+  }
+}
+
+bool bPrimerHasMatchesElsewhere(primerType* p, bool bTopStrand, bool bWholeCloneTemplate) {
+  findPrimerMatchesElsewhere(p, 1, bTopStrand, bWholeCloneTemplate);
+  if (p->nScoreOfStickiestFalseMatch_ > pModelParameters()->nPrimersMaxMatchElsewhereScoreToUse_) {
+    p->bAcceptable_ = false;
+    p->nWhyNotAcceptable_ = nPrimerAnnealsElsewhere;
+    return true;
+  }
+  return false;
+}
+
+void primerStickiestFalseMatch(primerType* p, int nNumber, RWCString& soText) {
+  soText = "";
+  Contig* pContig = p->pContigOfStickiestFalseMatch_;
+  if (!pContig) {
+    soText = soFormat("no false match.  nScoreOfStickiestFalseMatch_ = %d\n", p->nScoreOfStickiestFalseMatch_);
+    return;
+  }
+  const int m = pModelParameters()->nPrimersMinimumLengthOfAPrimerToUse_;
+  const int nContigLength = pContig->nGetUnpaddedEndIndex();
+  int f = 0;
+  int l = 0;
+  if (p->bStickiestFalseMatchOnComplementedStrand_) {
+    f = nContigLength - p->nUnpaddedStartOfStickiestFalseMatch_ + 1;
+    l = f - m + 1;
+  } else {
+    f = p->nUnpaddedStartOfStickiestFalseMatch_;
+    l = f + m - 1;
+  }
+  soText += RWCString(p->pBases_, (size_t)p->nPrimerLength_);
+  soText += soFormat("    primer: %d  match elsewhere score: %d\n", nNumber, p->nScoreOfStickiestFalseMatch_);
+  const int nSpan = abs(f - l) + 1;
+  if (nSpan < p->nPrimerLength_) soText += RWCString(' ', (size_t)(p->nPrimerLength_ - nSpan));
+  pContig->setPaddedPositionsArray();
+  auto base = [&](int nUnpadded) -> char {
+    if (nUnpadded < 1 || nUnpadded > nContigLength) return ' ';
+    return pContig->ntGetCons(pContig->nPaddedIndex(nUnpadded)).cBase_;
+  };
+  if (p->bStickiestFalseMatchOnComplementedStrand_) {
+    for (int u = f; u >= l; --u) soText += RWCString(cComplementBase(base(u)), 1);
+  } else {
+    for (int u = f; u <= l; ++u) soText += RWCString(base(u), 1);
+  }
+  soText += soFormat("   false match at %s 5': %6d 3': %6d %s\n", pContig->soGetName().data(), f, l,
+                           p->bStickiestFalseMatchOnComplementedStrand_ ? "Complemented" : "not complemented");
+}
+
+void printStickiestFalseMatch(primerType* p, int nNumber) {
+  RWCString soText;
+  primerStickiestFalseMatch(p, nNumber, soText);
+  fputs(soText.data(), stdout);
+  fflush(stdout);
+}

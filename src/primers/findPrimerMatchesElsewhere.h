@@ -1,0 +1,39 @@
+#ifndef FINDPRIMERMATCHESELSEWHERE_H
+#define FINDPRIMERMATCHESELSEWHERE_H
+
+// False matches of primer candidates in the assembly: seeded by the
+// primer's exact 3'-terminal 4-mer and by exact 6-mers further upstream,
+// scored with the position-weighted table of primerType.h; a candidate
+// whose best score exceeds the active maximum is rejected with reason 2.
+// Only candidates of the active minimum length are searched; the longer
+// ones with the same 3' end take their results.
+
+#include "primerType.h"
+#include "rwcstring.h"
+
+class Contig;
+
+void lookForPerfect4MerFalsePrimerMatchesOfOnePrimerInOneContig(primerType* p, Contig* pContig,
+                                                                bool bComplementedStrand, bool bWholeContig,
+                                                                int nMin, int nMax, bool bTopStrandPrimer);
+void lookForImperfect3Prime4MerFalsePrimerMatchesOfOnePrimerInOneContig(primerType* p, Contig* pContig,
+                                                                        bool bComplementedStrand,
+                                                                        bool bWholeContig, int nMin, int nMax,
+                                                                        bool bTopStrandPrimer);
+void lookForFalsePrimerMatchesOfOnePrimerInOneContig(primerType* p, Contig* pContig, bool bWholeContig, int nMin,
+                                                     int nMax, bool bTopStrandPrimer);
+
+// Whole-clone primers are searched in every contig of the assembly, others
+// in their own contig within the largest subclone insert of their start.
+void findPrimerMatchesElsewhere(primerType* p, int n, bool bTopStrand, bool bWholeCloneTemplate);
+void copyPrimerMatchesFromShorterToLongerPrimers(primerType* p, int n, bool bTopStrand);
+void sortPrimersByEndPosition(primerType* p, int n);
+void sortPrimersByStartPosition(primerType* p, int n);
+bool bPrimerHasMatchesElsewhere(primerType* p, bool bTopStrand, bool bWholeCloneTemplate);
+
+// The stickiest false match drawn under the primer, into soText (replacing
+// it) or on standard output.
+void primerStickiestFalseMatch(primerType* p, int nNumber, RWCString& soText);
+void printStickiestFalseMatch(primerType* p, int nNumber);
+
+#endif

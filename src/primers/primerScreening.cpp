@@ -1,0 +1,191 @@
+#include "soFormat.h"
+#include "primerScreening.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+
+#include "baseTables.h"
+#include "createPrimerCandidates.h"
+#include "modelParameters.h"
+#include "primerAcceptance.h"
+#include "sorvelParameters.h"
+#include "vek_exception.h"
+
+namespace {
+
+struct screeningSet {
+  bool bAlreadyRead_ = false;
+  std::vector<primerScreenSequence> aSequences_;
+  std::vector<primerScreenSequence> aComplemented_;
+  std::vector<contigMatchTablesStruct*> aUncomplementedTables_;
+  std::vector<contigMatchTablesStruct*> aComplementedTables_;
+};
+
+screeningSet subcloneSet;
+screeningSet cloneSet;
+
+void freeTables(std::vector<contigMatchTablesStruct*>& aTables) {
+  for (contigMatchTablesStruct* pTable : aTables) {
+    for (int nCode = 0; nCode < 256; ++nCode) {
+      blockOfLocationsOfA4Mer* pBlock = pTable->aFirstBlocks_[nCode].pNext_;
+      while (pBlock) {
+        blockOfLocationsOfA4Mer* pNext = pBlock->pNext_;
+        free(pBlock);
+        pBlock = pNext;
+      }
+    }
+    delete pTable;
+  }
+  aTables.clear();
+}
+
+void forget(screeningSet& set) {
+  freeTables(set.aUncomplementedTables_);
+  freeTables(set.aComplementedTables_);
+  set = screeningSet();
+}
+
+void readSetIfNecessary(screeningSet& set, bool bWholeCloneTemplate) {
+  if (set.bAlreadyRead_) return;
+  const sorvelParameters* pCP = pModelParameters();
+  const RWCString soPath = bWholeCloneTemplate ? pCP->soPrimersCloneFullPathnameOfFileOfSequencesForScreening_
+                                               : pCP->soPrimersSubcloneFullPathnameOfFileOfSequencesForScreening_;
+  if (soPath.isNull()) return;
+  std::vector<primerScreenSequence> aSequences;
+  RWCString soError;
+  if (!bReadPrimerScreenSequences(soPath, aSequences, soError)) throw InputDataError(soError);
+  set.aSequences_ = std::move(aSequences);
+  set.aComplemented_ = set.aSequences_;
+  for (primerScreenSequence& s : set.aComplemented_) {
+    std::string sReversed(s.sBases_.rbegin(), s.sBases_.rend());
+    for (char& c : sReversed) c = cComplementBase(c);
+    s.sBases_ = sReversed;
+  }
+  makeVectorLookupTables(set.aUncomplementedTables_, set.aSequences_);
+  makeVectorLookupTables(set.aComplementedTables_, set.aComplemented_);
+  set.bAlreadyRead_ = true;
+}
+
+}  // namespace
+
+bool bReadPrimerScreenSequences(const RWCString& soPath, std::vector<primerScreenSequence>& aSequences,
+                                RWCString& soError) {
+  aSequences.clear();
+  std::ifstream file(soPath.data());
+  if (!file) {
+    soError = soFormat(
+        "Could not open primer screen file %s defined by Sorvel resources "
+        "sorvel.primersSubcloneFullPathnameOfFileOfSequencesForScreening or "
+        "sorvel.primersCloneFullPathnameOfFileOfSequencesForScreening  Please check the permissions on this file.  "
+        "You probably did not correctly install sorvel.  For more information on this, click the Help menu in "
+        "sorvel and search for INSTALLING SORVEL.  Complete all the steps, including those dealing with "
+        "primerCloneScreen.seq and primerSubcloneScreen.seq",
+        soPath.data());
+    return false;
+  }
+  std::string sLine;
+  if (!std::getline(file, sLine)) {
+    soError = soFormat("The vector file %s was empty", soPath.data());
+    return false;
+  }
+  if (sLine.empty() || sLine[0] != '>') {
+    soError = soFormat(
+        "The vector file %s must be in FASTA format.  The bases must be preceded by a line of the form "
+        ">(sequence name) where the > must be included",
+        soPath.data());
+    return false;
+  }
+  do {
+    if (!sLine.empty() && sLine[0] == '>') {
+      aSequences.emplace_back();
+      aSequences.back().sName_ = sLine.substr(1);
+      continue;
+    }
+    std::string& sBases = aSequences.back().sBases_;
+    for (char c : sLine)
+      if (isalpha((unsigned char)c)) sBases += (char)tolower((unsigned char)c);
+  } while (std::getline(file, sLine));
+  if (file.bad()) {
+    soError = soFormat("could not read the vector file %s", soPath.data());
+    aSequences.clear();
+    return false;
+  }
+  return true;
+}
+
+void makeVectorLookupTables(std::vector<contigMatchTablesStruct*>& aTables,
+                            std::vector<primerScreenSequence>& aSequences) {
+  aTables.clear();
+  for (primerScreenSequence& s : aSequences) {
+    auto* pTable = new contigMatchTablesStruct();
+    pTable->nLength_ = (int)s.sBases_.size();
+    pTable->pBases_ = &s.sBases_[0];
+    pTable->pQualities_ = nullptr;
+    setMatchLookupTable(pTable);
+    aTables.push_back(pTable);
+  }
+}
+
+void compareOnePrimerAndOneSequence(primerType* p, contigMatchTablesStruct* pTable, int nSequence,
+                                    bool bComplemented) {
+  const int L = p->nPrimerLength_;
+  const int nMax = pModelParameters()->nPrimersMaxMatchElsewhereScoreToUse_;
+  for (const blockOfLocationsOfA4Mer* pBlock = &pTable->aFirstBlocks_[p->n3Prime4MerCode_ & 255]; pBlock;
+       pBlock = pBlock->pNext_) {
+    for (int k = 0; k < pBlock->nCount_; ++k) {
+      const int r = pBlock->nLocations_[k] - L + 3;
+      if (r < 0) continue;
+      int nBestPos = 0;
+      const int nScore = nFindScoreOfMatch(L, pTable->pBases_ + r, nBestPos);
+      if (nScore <= 7) throwFailedAssertion("primerScreening.cpp", __LINE__, "nScore > 7");
+      if (nScore > p->nScoreOfStickiestScreenMatch_) {
+        p->nScoreOfStickiestScreenMatch_ = nScore;
+        p->nScreenSequenceOfStickiestMatch_ = nSequence;
+        p->nScreenPosOfStickiestMatch_ = r;
+        p->bScreenMatchOnComplementedSequence_ = bComplemented;
+        if (nScore > nMax) {
+          p->bAcceptable_ = false;
+          p->nWhyNotAcceptable_ = nPrimerAnnealsToScreenSequence;
+        }
+      }
+    }
+  }
+}
+
+void findPrimerMatchesAgainstSequencesInFile(primerType* p, int n, bool bWholeCloneTemplate) {
+  screeningSet& set = bWholeCloneTemplate ? cloneSet : subcloneSet;
+  readSetIfNecessary(set, bWholeCloneTemplate);
+  if (!set.bAlreadyRead_) return;
+  const int nMinLength = pModelParameters()->nPrimersMinimumLengthOfAPrimerToUse_;
+  for (int i = 0; i < n; ++i) {
+    primerType* q = &p[i];
+    if (q->nPrimerLength_ != nMinLength || !q->bAcceptable_) continue;
+    setPrimerFalseMatchScoreArray(q);
+    q->nScoreOfStickiestScreenMatch_ = 0;
+    for (size_t j = 0; j < set.aUncomplementedTables_.size(); ++j) {
+      compareOnePrimerAndOneSequence(q, set.aUncomplementedTables_[j], (int)j, false);
+      compareOnePrimerAndOneSequence(q, set.aComplementedTables_[j], (int)j, true);
+    }
+  }
+}
+
+bool bPrimerHasMatchesAgainstSequencesInFile(primerType* p, bool bWholeCloneTemplate) {
+  findPrimerMatchesAgainstSequencesInFile(p, 1, bWholeCloneTemplate);
+  if (p->nScoreOfStickiestScreenMatch_ > pModelParameters()->nPrimersMaxMatchElsewhereScoreToUse_) {
+    p->bAcceptable_ = false;
+    p->nWhyNotAcceptable_ = nPrimerAnnealsToScreenSequence;
+    return true;
+  }
+  return false;
+}
+
+const std::vector<primerScreenSequence>* pGetPrimerScreenSequences(bool bWholeCloneTemplate) {
+  const screeningSet& set = bWholeCloneTemplate ? cloneSet : subcloneSet;
+  return set.bAlreadyRead_ ? &set.aSequences_ : nullptr;
+}
+
+void forgetPrimerScreenSequences() {
+  forget(subcloneSet);
+  forget(cloneSet);
+}

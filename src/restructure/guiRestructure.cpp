@@ -1,0 +1,57 @@
+// The restructuring's windows join the editor: the Compare Contigs window,
+// the lists of sequence matches and the calls of the layers below.
+
+#include "guiRestructure.h"
+
+#include <unistd.h>
+
+#include "assemblyViewHooks.h"
+#include "compareContigsList.h"
+#include "displayMatches.h"
+#include "exitSorvel.h"
+#include "guiApp.h"
+#include "guiChoiceOfSeqMatches2.h"
+#include "guiCompareContigs.h"
+#include "popupMessages.h"
+#include "sorvel.h"
+#include "sorvelWindowHooks.h"
+#include "vek_exception.h"
+
+namespace {
+
+// -displayMatches: the list of potential joins once the assembly is open;
+// a file that cannot be read ends the editor after its message.
+void startUpWithDisplayMatches(const RWCString& soMatchesFile) {
+  displayMatches* pMatches = new displayMatches(FileName(soMatchesFile));
+  try {
+    pMatches->doIt();
+  } catch (ExceptionBase& e) {
+    if (!e.bAlreadyShown_) popupErrorMessageNoFormat(e.getMessage());
+    if (!pMatches->pChoiceOfSeqMatches2_) delete pMatches;
+    sleep(3);
+    exitSorvel(1);
+  }
+}
+
+}  // namespace
+
+void installCompareContigsWindows() {
+  installRestructureHooks();
+  pfnMakeCompareContigsWindow = [](compareContigs* p) -> compareContigsWindowLayer* {
+    return new guiCompareContigs(p);
+  };
+  pfnMakeChoiceOfSeqMatches2Window = [](displayMatches* p) -> displayMatchesWindowLayer* {
+    guiChoiceOfSeqMatches2* pWindow =
+        new guiChoiceOfSeqMatches2(p, GuiApp::pGlobalGuiApp_->widTopLevel_, &p->aMatches_);
+    p->pChoiceOfSeqMatches2_ = pWindow;
+    pWindow->createWindow();
+    return pWindow;
+  };
+  gSorvelWindowHooks.pfnCompareContigs = ccompareContigs;
+  gSorvelWindowHooks.pfnBlinkCompareContigsCursors = blinkAllCompareContigsCursors;
+  gSorvelWindowHooks.pfnDeleteAllCompareContigsForContig = deleteAllCompareContigWindowsForContig;
+  gSorvelWindowHooks.pfnDeleteAllCompareContigs = deleteAllCompareContigWindows;
+  gSorvelWindowHooks.pfnIsContigWinOnAnyCompareContigs = bIsContigWinOnAnyCompareContigs;
+  gSorvelWindowHooks.pfnStartUpWithDisplayMatches = startUpWithDisplayMatches;
+  getAssemblyViewHooks().pfnShowClickedSeqMatches = showClickedSeqMatches;
+}

@@ -1,0 +1,82 @@
+#include "makeJoins.h"
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include "batchSaving.h"
+#include "batchStartup.h"
+#include "compareContigs.h"
+#include "contig.h"
+#include "displayMatches.h"
+#include "exitSorvel.h"
+#include "modelParameters.h"
+#include "seqMatch.h"
+#include "sorvel.h"
+#include "sorvelParameters.h"
+#include "vek_exception.h"
+
+void makeJoins::doIt() {
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  pCP->bUsingGraphicalInterface_ = false;
+  pCP->bReadOnly_ = false;
+  try {
+    automatedSorvelInit(filAceFile_);
+    doItMore();
+    saveAssembly();
+  } catch (ExceptionBase& e) {
+    if (!e.bAlreadyShown_) fprintf(pModelRunOutput(), "Fatal: exception thrown: %s\n", e.getMessage().data());
+    std::cerr << "Fatal: exception thrown: " << e.getMessage() << std::endl;
+    exitSorvel(1);
+  }
+}
+
+void makeJoins::doItMore() {
+  SorVel* pSorVel = SorVel::pGlobalSorVel_;
+  // the list belongs to the run; it leaves the application when it goes
+  std::unique_ptr<displayMatches> pMatches(new displayMatches(filMatches_));
+  pSorVel->pDisplayMatches_ = pMatches.get();
+  pMatches->readFile();
+  makeAllJoins(pMatches.get());
+}
+
+void makeJoins::makeAllJoins(displayMatches* pMatches) {
+  for (;;) {
+    seqMatch* pFound = nullptr;
+    for (int n = 0; n < pMatches->aMatches_.length(); ++n)
+      if (pMatches->aMatches_[n]->soComment_ == "do") {
+        pFound = pMatches->aMatches_[n];
+        break;
+      }
+    if (!pFound) return;
+    if (pFound->bComplemented_) {
+      Contig* pSmaller = pFound->pContig_[1]->nGetNumberOfFragsInContig() <
+                                 pFound->pContig_[0]->nGetNumberOfFragsInContig()
+                             ? pFound->pContig_[1]
+                             : pFound->pContig_[0];
+      std::cerr << "complementing " << pSmaller->soGetName() << " before making join" << std::endl;
+      // turns the matches of the contig too, this one among them
+      pSmaller->complementContig();
+      if (pFound->bComplemented_) throwFailedAssertion("makeJoins.cpp", __LINE__, "!pFoundSeqMatch->bComplemented_");
+    }
+    std::unique_ptr<compareContigs> pCompare(new compareContigs());
+    pCompare->bNoGui_ = true;
+    std::cerr << "joining " << pFound->pContig_[0]->soGetName() << " pos: " << pFound->nUnpaddedStartConsPos_[0]
+              << " and " << pFound->pContig_[1]->soGetName() << " pos: " << pFound->nUnpaddedStartConsPos_[1]
+              << std::endl;
+    try {
+      pCompare->alignAndJoinContigs(pFound);
+    } catch (InputDataError& e) {
+      if (e.bAlreadyShown_) throw;
+      // A match whose alignment cannot serve is left out; the joins made so
+      // far and the matches still to come are kept.
+      std::cerr << "skipping the match: " << e.getMessage() << std::endl;
+      fprintf(pModelRunOutput(), "skipping the match of %s and %s: %s\n", pFound->pContig_[0]->soGetName().data(),
+              pFound->pContig_[1]->soGetName().data(), e.getMessage().data());
+      const int nIndex = pMatches->aMatches_.indexByPointers(pFound);
+      if (nIndex >= 0) delete pMatches->aMatches_.removeAt(static_cast<size_t>(nIndex));
+    }
+  }
+}
+
+void makeJoins::saveAssembly() { ::saveAssembly(filAceFile_, filNewAceFile_); }

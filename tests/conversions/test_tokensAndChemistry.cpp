@@ -1,0 +1,63 @@
+// The whitespace token scanner and the chemistry names.
+#include <gtest/gtest.h>
+
+#include "getNextToken.h"
+#include "soGetChemistry.h"
+
+namespace {
+
+struct tokenCase {
+  const char* szLine;
+  int nStart;
+  bool bEnd;
+  int nTokenStart;  // when a token is found
+  int nTokenEnd;
+};
+
+TEST(GetNextToken, FindsTheTokenOrTheEndOfTheLine) {
+  const tokenCase aCases[] = {
+      {"", 0, true, -7, -7},
+      {" \t\r\n", 0, true, -7, -7},
+      {">  word more", 1, false, 3, 6},
+      {"tail", 0, false, 0, 3},
+      {"last\n", 0, false, 0, 3},
+      {"middle", 2, false, 2, 5},
+      {"a b", 1, false, 2, 2},
+      {"ab\v\fcd", 2, false, 4, 5},
+      // bytes of 128 and above belong to tokens and never end one
+      {"\xe9t\xe9 \xa0x", 0, false, 0, 2},
+      {"\xff", 0, false, 0, 0},
+  };
+  for (const tokenCase& c : aCases) {
+    int nTokenStart = -7, nTokenEnd = -7;
+    bool bEnd = !c.bEnd;
+    getNextToken(c.szLine, c.nStart, nTokenStart, nTokenEnd, bEnd);
+    SCOPED_TRACE(c.szLine);
+    EXPECT_EQ(bEnd, c.bEnd);
+    EXPECT_EQ(nTokenStart, c.nTokenStart);
+    EXPECT_EQ(nTokenEnd, c.nTokenEnd);
+  }
+}
+
+TEST(GetNextToken, WalksEveryTokenOfALine) {
+  const char* szLine = "  1\t22  333 \xc3\xa9\n";
+  std::vector<std::string> aTokens;
+  int nStart = 0, nTokenStart = 0, nTokenEnd = 0;
+  bool bEnd = false;
+  while (true) {
+    getNextToken(szLine, nStart, nTokenStart, nTokenEnd, bEnd);
+    if (bEnd) break;
+    aTokens.emplace_back(szLine + nTokenStart, static_cast<size_t>(nTokenEnd - nTokenStart + 1));
+    nStart = nTokenEnd + 1;
+  }
+  EXPECT_EQ(aTokens, (std::vector<std::string>{"1", "22", "333", "\xc3\xa9"}));
+}
+
+TEST(SoGetChemistry, NamesSolexa454AndUnknownOnly) {
+  EXPECT_EQ(std::string(soGetChemistry(1).data()), "solexa");
+  EXPECT_EQ(std::string(soGetChemistry(2).data()), "454");
+  EXPECT_EQ(std::string(soGetChemistry(4).data()), "unknown");
+  for (int n : {0, 3, 5, -1}) EXPECT_TRUE(soGetChemistry(n).isNull()) << n;
+}
+
+}  // namespace

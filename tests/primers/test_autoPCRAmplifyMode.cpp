@@ -1,0 +1,185 @@
+// sorvel -autoPCRAmplify on a generated project: one PRIMER_PAIR block per
+// good line of the file of regions, in the dated output file that
+// autoPCRAmplify.fof names; bad lines reported with their line numbers and
+// skipped. Each pair is checked with EMBOSS primersearch against the
+// consensus of the ace file: exactly one product, of the reported size.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runProgramAndWait.h"
+#include "runSorvel.h"
+
+namespace {
+
+std::string sReadFile(const std::string& sPath) {
+  std::ifstream in(sPath);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// the unpadded consensus of every contig of an ace file
+std::map<std::string, std::string> aConsensusOf(const std::string& sAce) {
+  std::map<std::string, std::string> a;
+  std::istringstream in(sReadFile(sAce));
+  std::string sLine, sContig;
+  bool bInSequence = false;
+  while (std::getline(in, sLine)) {
+    if (sLine.rfind("CO ", 0) == 0) {
+      std::istringstream(sLine.substr(3)) >> sContig;
+      bInSequence = true;
+      continue;
+    }
+    if (bInSequence && sLine.empty()) {
+      bInSequence = false;
+      continue;
+    }
+    if (bInSequence)
+      for (char c : sLine)
+        if (c != '*') a[sContig] += c;
+  }
+  return a;
+}
+
+std::vector<int> aAmplimers(const std::string& sDir, const std::string& sFasta, const std::string& sForward,
+                            const std::string& sReverse) {
+  std::ofstream(sDir + "/primers.txt") << "pair " << sForward << " " << sReverse << "\n";
+  std::vector<int> a;
+  if (nRunProgramAndWaitWithOutputTo({"primersearch", "-seqall", sFasta, "-infile", sDir + "/primers.txt",
+                                      "-mismatchpercent", "0", "-outfile", sDir + "/primersearch.out", "-auto"},
+                                     sDir + "/primersearch.stdout") != 0)
+    return {-1};
+  std::istringstream in(sReadFile(sDir + "/primersearch.out"));
+  std::string sLine;
+  while (std::getline(in, sLine)) {
+    const size_t n = sLine.find("Amplimer length: ");
+    if (n != std::string::npos) a.push_back(std::stoi(sLine.substr(n + 17)));
+  }
+  return a;
+}
+
+}  // namespace
+
+TEST(AutoPCRAmplifyMode, GeneratedProject) {
+  sorvelTestTree tree;
+  const std::string sProject = tree.soRoot_ + "/p";
+  ASSERT_EQ(0, std::system((std::string(MAKE_SAMPLE_PROJECT) + " --out '" + sProject +
+                            "' --reads 120 --contigs 2 --read-length 600 --seed 3 --no-chromats > /dev/null")
+                               .c_str()));
+  tree.soWork_ = sProject + "/edit_dir";
+  const std::string sRegions =
+      "trA Contig1 200-600 -> Contig1 3000-3400 <- smallest\n"
+      "\n"
+      "trB Contig9 1-2 -> Contig1 1-2 <- smallest\n"
+      "trC Contig1 0-10 -> Contig2 20-30 <- smallest\n"
+      "trD Contig1 10-20 -> Contig2 30-40 -> smallest\n"
+      "trE Contig1 10-20 --> Contig2 30-40 <- smallest\n"
+      "trF Contig2 4500-4900 <- Contig2 100-500 -> BIGGEST extra words are ignored\n"
+      "trG Contig1 a-10 -> Contig2 30-40 <- smallest\n";
+  std::ofstream(tree.soWork_ + "/regions.txt") << sRegions;
+
+  const sorvelRun r = tree.run({"-autoPCRAmplify", "regions.txt", "-ace", "sample.fasta.screen.ace.1"});
+  ASSERT_EQ(0, r.nStatus) << r.soErr;
+
+  // bad lines: each message and its line number; the run goes on
+  const std::string& e = r.soErr;
+  EXPECT_NE(std::string::npos, e.find("line:\n\nwas not of the form (region id) (contig1) (left position-right position) "
+                                      "(arrow) (contig2) (left position-right position) (arrow) (biggest/smallest)\nso "
+                                      "ignoring this line\n(line 2 of regions.txt)\n"))
+      << e;
+  EXPECT_NE(std::string::npos, e.find("but contig Contig9 was not found in assembly\nso not using this line\n(line 3 of "
+                                      "regions.txt)\n"));
+  EXPECT_NE(std::string::npos, e.find("but range in first contig is not between contig unpadded start = 1 and end = "
+                                      "5093 and in correct order\n\n(line 4 of regions.txt)\n"));
+  EXPECT_NE(std::string::npos, e.find("has the arrow -> at both regions, but one primer must point each way (-> and <-) "
+                                      "so not using this line\n(line 5 of regions.txt)\n"));
+  EXPECT_NE(std::string::npos, e.find("where arrow is <- or -> but instead had --> so not using this line\n(line 6 of "
+                                      "regions.txt)\n"));
+  EXPECT_NE(std::string::npos, e.find("but the first number a was not numeric so not using this line\n(line 8 of "
+                                      "regions.txt)\n"));
+
+  // the list file names the output file, which opens with the run header
+  std::string sOutName = sReadFile(tree.soWork_ + "/autoPCRAmplify.fof");
+  ASSERT_FALSE(sOutName.empty());
+  ASSERT_EQ('\n', sOutName.back());
+  sOutName.pop_back();
+  EXPECT_EQ(0u, sOutName.find("sample.")) << sOutName;
+  EXPECT_EQ(".out", sOutName.substr(sOutName.size() - 4));
+  EXPECT_NE(std::string::npos, e.find("opened file " + sOutName + " for output\n"));
+  const std::string sOut = sReadFile(tree.soWork_ + "/" + sOutName);
+  EXPECT_EQ(0u, sOut.find("command line:\n"));
+  EXPECT_NE(std::string::npos, sOut.find("SORVEL VERSION: "));
+
+  // one block per good line, in file order
+  std::vector<std::string> aIds;
+  std::vector<int> aSizes;
+  std::vector<std::string> aTop, aBottom;
+  std::istringstream in(sOut);
+  std::string sLine;
+  while (std::getline(in, sLine)) {
+    if (sLine != "PRIMER_PAIR {") continue;
+    std::string sWord, sId, sTop, sBottom;
+    int nSize = 0;
+    std::getline(in, sLine);
+    std::istringstream(sLine) >> sWord >> sId >> sWord >> nSize;
+    std::getline(in, sLine);
+    std::istringstream(sLine) >> sTop;
+    std::getline(in, sLine);
+    std::istringstream(sLine) >> sBottom;
+    aIds.push_back(sId);
+    aSizes.push_back(nSize);
+    aTop.push_back(sTop);
+    aBottom.push_back(sBottom);
+  }
+  ASSERT_EQ((std::vector<std::string>{"trA", "trF"}), aIds) << sOut;
+
+  // primersearch on the consensus finds exactly the reported product
+  const std::map<std::string, std::string> aConsensus = aConsensusOf(tree.soWork_ + "/sample.fasta.screen.ace.1");
+  const std::string sFasta = tree.soRoot_ + "/consensus.fa";
+  {
+    std::ofstream fasta(sFasta);
+    for (auto& c : aConsensus) fasta << ">" << c.first << "\n" << c.second << "\n";
+  }
+  for (size_t i = 0; i < aIds.size(); ++i) {
+    const std::vector<int> aFound = aAmplimers(tree.soRoot_, sFasta, aTop[i], aBottom[i]);
+    ASSERT_EQ(1u, aFound.size()) << aIds[i];
+    EXPECT_EQ(aSizes[i], aFound[0]) << aIds[i];
+  }
+}
+
+TEST(AutoPCRAmplifyMode, CommandLineAndMissingFile) {
+  sorvelTestTree tree;
+  sorvelRun r = tree.run({"-autoPCRAmplify", "regions.txt"});
+  EXPECT_EQ(255, r.nStatus);
+  EXPECT_NE(std::string::npos,
+            r.soErr.find("Error:  If you specify -autoPCRAmplify, you must also specify -ace (ace file)"));
+  r = tree.run({"-ace", "x.ace", "-autoPCRAmplify"});
+  EXPECT_EQ(255, r.nStatus);
+
+  const std::string sProject = tree.soRoot_ + "/p";
+  ASSERT_EQ(0, std::system((std::string(MAKE_SAMPLE_PROJECT) + " --out '" + sProject +
+                            "' --reads 20 --contigs 1 --read-length 300 --no-chromats > /dev/null")
+                               .c_str()));
+  tree.soWork_ = sProject + "/edit_dir";
+  r = tree.run({"-autoPCRAmplify", "none.txt", "-ace", "sample.fasta.screen.ace.1"});
+  EXPECT_EQ(1, r.nStatus);
+  EXPECT_NE(std::string::npos, r.soErr.find("There is no file none.txt containing the primer regions")) << r.soErr;
+
+  // an empty file of regions: the header alone, and the list file
+  std::ofstream(tree.soWork_ + "/empty.txt");
+  r = tree.run({"-autoPCRAmplify", "empty.txt", "-ace", "sample.fasta.screen.ace.1"});
+  EXPECT_EQ(0, r.nStatus) << r.soErr;
+  std::string sOutName = sReadFile(tree.soWork_ + "/autoPCRAmplify.fof");
+  ASSERT_FALSE(sOutName.empty());
+  sOutName.pop_back();
+  const std::string sOut = sReadFile(tree.soWork_ + "/" + sOutName);
+  EXPECT_EQ(std::string::npos, sOut.find("looking for pcr primer pair"));
+}

@@ -1,0 +1,548 @@
+// The primer engine: melting temperature (checked against primer3's
+// oligotm), candidates, the acceptance tests, false matches in the
+// assembly and screening against the shipped vector files.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "createPrimerCandidates.h"
+#include "dGetPrimerMeltingTemperature.h"
+#include "findPrimerMatchesElsewhere.h"
+#include "primerAcceptance.h"
+#include "primerScreening.h"
+#include "primerTestSupport.h"
+#include "runProgramAndWait.h"
+#include "vek_exception.h"
+
+namespace {
+
+// a primer record over the given text (kept alive by the caller)
+primerType makePrimer(std::string& s) {
+  primerType p;
+  p.pBases_ = &s[0];
+  p.nPrimerLength_ = (int)s.size();
+  p.n3Prime4MerCode_ = n4MerCode(p.pBases_ + p.nPrimerLength_ - 4);
+  return p;
+}
+
+
+
+}  // namespace
+
+TEST(PrimerMeltingTemperature, ExamplesAndEdgeCases) {
+  setPrimerBaseTables();
+  EXPECT_NEAR(53.388, dGetPrimerMeltingTemperature("acgtacgtacgtacgtacgt", 20), 1e-3);
+  EXPECT_NEAR(49.019, dGetPrimerMeltingTemperature("aaaaaaaaaaaaaaaaaaaa", 20), 1e-3);
+  // one base: no neighbours, only the initiation entropy
+  EXPECT_DOUBLE_EQ(0.0, dGetEnthalpy("g", 1));
+  EXPECT_DOUBLE_EQ(-10.8, dGetEntropy("g", 1));
+  EXPECT_NEAR(-273.15 + 16.6 * log10(0.05), dGetPrimerMeltingTemperature("g", 1), 1e-9);
+  // n counts as a, and so does upper case A
+  EXPECT_DOUBLE_EQ(dGetPrimerMeltingTemperature("acgtacgtaaacgt", 14),
+                   dGetPrimerMeltingTemperature("acgtacgtnAacgt", 14));
+  // the concentrations are read at each computation
+  sorvelParameters* pCP = pModelParameters();
+  const double dBefore = dGetPrimerMeltingTemperature("acgtacgtacgtacgtacgt", 20);
+  {
+    settingFor<double> salt(pCP->dPrimersSaltConcentrationMillimolar_, 100.0);
+    EXPECT_NEAR(dBefore + 16.6 * log10(2.0), dGetPrimerMeltingTemperature("acgtacgtacgtacgtacgt", 20), 1e-9);
+  }
+}
+
+// 1,000 random oligos of 15 to 30 bases against primer3's Tm with the
+// same table (Breslauer, PRIMER_TM_FORMULA=0), the Schildkraut salt term
+// alone (PRIMER_SALT_CORRECTIONS=0), 50 mM monovalent salt, no divalent
+// salt or dNTPs and 50 nM oligo: all of them through primer3_core in one
+// run (three decimals), and the first hundred through oligotm itself.
+TEST(PrimerMeltingTemperature, AgreesWithPrimer3) {
+  setPrimerBaseTables();
+  char szDir[] = "/tmp/primerTmXXXXXX";
+  ASSERT_TRUE(mkdtemp(szDir));
+  const std::string sDir = szDir;
+  std::mt19937 rng(38);
+  std::vector<std::string> aOligos;
+  for (int i = 0; i < 1000; ++i) aOligos.push_back(sRandomBases(rng, 15 + (int)(rng() % 16)));
+
+  const std::string sInput = sDir + "/in", sOutput = sDir + "/out";
+  {
+    std::ofstream in(sInput);
+    in << "PRIMER_TASK=check_primers\nPRIMER_TM_FORMULA=0\nPRIMER_SALT_CORRECTIONS=0\n"
+          "PRIMER_SALT_MONOVALENT=50\nPRIMER_SALT_DIVALENT=0\nPRIMER_DNTP_CONC=0\nPRIMER_DNA_CONC=50\n"
+          "PRIMER_PICK_ANYWAY=1\nPRIMER_MIN_SIZE=1\nPRIMER_MAX_SIZE=35\n";
+    for (auto& s : aOligos) in << "SEQUENCE_PRIMER=" << s << "\n=\n";
+  }
+  ASSERT_EQ(0, nRunProgramAndWaitWithOutputTo({"primer3_core", "-output=" + sOutput, sInput}, sDir + "/stdout"))
+      << "primer3_core (Debian package primer3) must be installed";
+  std::ifstream out(sOutput);
+  std::string sLine;
+  size_t nRecord = 0;
+  while (std::getline(out, sLine)) {
+    if (sLine.rfind("PRIMER_LEFT_0_TM=", 0) != 0) continue;
+    ASSERT_LT(nRecord, aOligos.size());
+    const std::string& s = aOligos[nRecord++];
+    EXPECT_NEAR(std::stod(sLine.substr(17)), dGetPrimerMeltingTemperature(s.c_str(), (int)s.size()), 1e-3) << s;
+  }
+  EXPECT_EQ(aOligos.size(), nRecord);
+
+  for (size_t i = 0; i < 100; ++i) {
+    const std::string& s = aOligos[i];
+    ASSERT_EQ(0, nRunProgramAndWaitWithOutputTo(
+                     {"oligotm", "-tp", "0", "-sc", "0", "-dv", "0", "-n", "0", "-mv", "50", "-d", "50", s},
+                     sOutput));
+    std::ifstream tm(sOutput);
+    double dTheirs = 0;
+    ASSERT_TRUE(tm >> dTheirs);
+    EXPECT_NEAR(dTheirs, dGetPrimerMeltingTemperature(s.c_str(), (int)s.size()), 1e-4) << s;
+  }
+  for (const char* sz : {"/in", "/out", "/stdout"}) unlink((sDir + sz).c_str());
+  rmdir(szDir);
+}
+
+TEST(PrimerCandidates, WindowsAroundTheCursor) {
+  primerTestAssembly a;
+  std::mt19937 rng(1);
+  Contig* c = a.pAddContig(sRandomBases(rng, 1000), "Contig1");
+  primerLimitsFor limits(true);  // 15..25, window 450, back up 50
+  std::vector<primerType> aCandidates;
+
+  // top strand: primers end 50 or more bases before the cursor
+  createPrimerCandidates(c, c->nPaddedIndex(600), true, aCandidates);
+  ASSERT_FALSE(aCandidates.empty());
+  int nMinStart = 100000, nMaxEnd = 0;
+  for (auto& p : aCandidates) {
+    nMinStart = std::min(nMinStart, p.nUnpaddedStart_);
+    nMaxEnd = std::max(nMaxEnd, p.nUnpaddedEnd_);
+    EXPECT_EQ(600 - p.nUnpaddedEnd_, p.nUnpaddedDistanceFromCursor_);
+    EXPECT_EQ(std::string(c->pContigMatchTablesTopStrand_->pBases_ + p.nUnpaddedStart_ - 1, p.nPrimerLength_),
+              std::string(p.pBases_, p.nPrimerLength_));
+  }
+  EXPECT_EQ(100, nMinStart);
+  EXPECT_EQ(550, nMaxEnd);
+  // one candidate per start and length that fits in 100..550
+  int nExpected = 0;
+  for (int L = 15; L <= 25; ++L) nExpected += 451 - L + 1;
+  EXPECT_EQ(nExpected, (int)aCandidates.size());
+  EXPECT_EQ(15, aCandidates[0].nPrimerLength_);  // by start, then length
+  EXPECT_EQ(16, aCandidates[1].nPrimerLength_);
+
+  // bottom strand: primers start 50 or more bases after the cursor
+  createPrimerCandidates(c, c->nPaddedIndex(300), false, aCandidates);
+  nMinStart = 100000, nMaxEnd = 0;
+  for (auto& p : aCandidates) {
+    nMinStart = std::min(nMinStart, p.nUnpaddedStart_);
+    nMaxEnd = std::max(nMaxEnd, p.nUnpaddedEnd_);
+    EXPECT_EQ(p.nUnpaddedStart_ - 300, p.nUnpaddedDistanceFromCursor_);
+    // the bottom-strand bases are the reverse complement of the site
+    EXPECT_EQ(sReverseComplement(std::string(c->pContigMatchTablesTopStrand_->pBases_ + p.nUnpaddedStart_ - 1,
+                                             p.nPrimerLength_)),
+              std::string(p.pBases_, p.nPrimerLength_));
+  }
+  EXPECT_EQ(350, nMinStart);
+  EXPECT_EQ(800, nMaxEnd);
+
+  // near the ends the window starts at the cursor itself
+  testing::internal::CaptureStdout();
+  createPrimerCandidates(c, c->nPaddedIndex(30), true, aCandidates);
+  EXPECT_EQ("can't back up 50 so not backing up\n", testing::internal::GetCapturedStdout());
+  for (auto& p : aCandidates) EXPECT_LE(p.nUnpaddedEnd_, 30);
+  testing::internal::CaptureStdout();
+  createPrimerCandidates(c, c->nPaddedIndex(940), false, aCandidates);
+  EXPECT_EQ("can't move to the right 50 so not moving to right\n", testing::internal::GetCapturedStdout());
+  for (auto& p : aCandidates) EXPECT_GE(p.nUnpaddedStart_, 940);
+
+  // a window of exactly the shortest length holds one candidate
+  {
+    settingFor<int> window(pModelParameters()->nPrimersWindowSizeInLookingToUse_, 14);
+    createPrimerCandidates(c, c->nPaddedIndex(600), true, aCandidates);
+    ASSERT_EQ(1u, aCandidates.size());
+    EXPECT_EQ(15, aCandidates[0].nPrimerLength_);
+    createPrimerCandidates(c, c->nPaddedIndex(600), false, aCandidates);
+    ASSERT_EQ(1u, aCandidates.size());
+  }
+}
+
+TEST(PrimerCandidates, QualitiesCodesAndShortest) {
+  primerTestAssembly a;
+  std::mt19937 rng(2);
+  std::string s = sRandomBases(rng, 200);
+  s[99] = 'n';
+  Contig* c = a.pAddContig(s, "Contig1");
+  primerLimitsFor limits(true);
+  // bases 81..100: the 5' base 20, the rest 40
+  (*c)[c->nPaddedIndex(81)].ucQuality_ = 20;
+  c->setContigMatchTables();
+  primerType p;
+  createPrimerCandidate(&p, 81, 20, true, c, 0);
+  EXPECT_EQ(40, p.ucMinQualityOf3PrimeEnd_);
+  EXPECT_EQ(20, p.ucMinQuality_);
+  EXPECT_FALSE(p.bAcceptable_);
+  EXPECT_EQ(nPrimerQualityTooLow, p.nWhyNotAcceptable_);
+  // the n at the 3' end counts as a in the 4-mer code
+  std::string sFourMer = s.substr(96, 3) + "a";
+  EXPECT_EQ(n4MerCode(sFourMer.c_str()), p.n3Prime4MerCode_);
+  // on the bottom strand, the 3' end is the left end
+  primerType q;
+  createPrimerCandidate(&q, 101, 20, false, c, 0);
+  EXPECT_EQ(n4MerCode(sReverseComplement(s.substr(100, 4)).c_str()), q.n3Prime4MerCode_);
+  EXPECT_TRUE(q.bAcceptable_);
+
+  // candidates by 3' end: top strand longest first, bottom strand shortest first
+  primerType* pCandidates = nullptr;
+  int nCandidates = 0;
+  bool bSome = false;
+  createPrimerCandidatesWith3PrimeEnd(c, 150, true, pCandidates, nCandidates, bSome);
+  ASSERT_EQ(11, nCandidates);
+  EXPECT_TRUE(bSome);
+  EXPECT_EQ(25, pCandidates[0].nPrimerLength_);
+  EXPECT_EQ(150, pCandidates[10].nUnpaddedEnd_);
+  createPrimerCandidatesWith3PrimeEnd(c, 176, false, pCandidates, nCandidates, bSome);
+  ASSERT_EQ(11, nCandidates);  // 176..200 fits the longest exactly
+  EXPECT_EQ(15, pCandidates[0].nPrimerLength_);
+  EXPECT_EQ(176, pCandidates[10].nUnpaddedStart_);
+  createPrimerCandidatesWith3PrimeEnd(c, 180, false, pCandidates, nCandidates, bSome);
+  EXPECT_EQ(7, nCandidates);  // cut at the contig's end
+  EXPECT_THROW(createPrimerCandidatesWith3PrimeEnd(c, 187, false, pCandidates, nCandidates, bSome),
+               ProgramLogicError);
+  EXPECT_THROW(createPrimerCandidatesWith3PrimeEnd(c, 10, true, pCandidates, nCandidates, bSome), ProgramLogicError);
+
+  // the shortest acceptable: the earlier of two equal lengths
+  primerType aPrimers[4];
+  aPrimers[0].nPrimerLength_ = 18;
+  aPrimers[1].nPrimerLength_ = 16;
+  aPrimers[1].bAcceptable_ = false;
+  aPrimers[2].nPrimerLength_ = 17;
+  aPrimers[3].nPrimerLength_ = 17;
+  EXPECT_EQ(&aPrimers[2], pFindShortestAcceptablePrimer(aPrimers, 4));
+  aPrimers[0].bAcceptable_ = aPrimers[2].bAcceptable_ = aPrimers[3].bAcceptable_ = false;
+  EXPECT_EQ(nullptr, pFindShortestAcceptablePrimer(aPrimers, 4));
+
+  // lengths the engine cannot hold are refused with a message
+  {
+    settingFor<int> longest(pModelParameters()->nPrimersMaximumLengthOfAPrimerToUse_, 301);
+    EXPECT_THROW(checkActivePrimerLengths(), InputDataError);
+  }
+  {
+    settingFor<int> shortest(pModelParameters()->nPrimersMinimumLengthOfAPrimerToUse_, 3);
+    EXPECT_THROW(checkActivePrimerLengths(), InputDataError);
+  }
+  EXPECT_NO_THROW(checkActivePrimerLengths());
+}
+
+TEST(PrimerAcceptance, TestsKeepTheFirstReason) {
+  setPrimerBaseTables();
+  primerLimitsFor limits(true);  // Tm 55..60, self-match 6, runs of 4, quality 30, elsewhere 17
+  struct caseRow {
+    const char* szBases;
+    unsigned int nExpectedReason;  // after the full series; 0 acceptable
+    const char* szWhy;
+  };
+  // Tm of "cagcagaaaggcgagaac" is 57.17, its stickiest self-match 3
+  const caseRow aRows[] = {
+      {"cagcagaaaggcgagaac", 0, "a good primer"},
+      {"aaaaaaaaaaaaaaaaaaaa", nPrimerMeltingTempTooLow, "49 degrees"},
+      {"gcgcggcgcgccgcggcgccgc", nPrimerMeltingTempTooHigh, "far too hot"},
+      {"cagcagaaaaaggcgagaa", nPrimerMononucleotideRepeat, "a run of five"},
+      {"cagcagaaAaaggcgagaa", nPrimerMononucleotideRepeat, "a run of five in mixed case"},
+      {"cagcagaaaggcgngaac", nPrimerNotAllACGT, "an n"},
+      {"gaattccgcaggagaattc", nPrimerAnnealsToSelf, "two EcoRI sites facing each other"},
+  };
+  for (const caseRow& row : aRows) {
+    std::string s = row.szBases;
+    primerType p = makePrimer(s);
+    p.ucMinQuality_ = 40;
+    bool bAny = false;
+    int nAcceptable = 0;
+    calculatePrimerMeltingTemperatures(&p, 1);
+    whichPrimersHaveAcceptableSelfMatch(&p, 1, bAny);
+    checkPrimersForMononucleotideRepeats(&p, 1, nAcceptable);
+    checkPrimersForACGT(&p, 1, nAcceptable);
+    whichPrimersAreAcceptable(&p, 1, nAcceptable);
+    EXPECT_EQ(row.nExpectedReason == 0, p.bAcceptable_) << row.szWhy;
+    EXPECT_EQ(row.nExpectedReason, p.nWhyNotAcceptable_) << row.szWhy;
+    EXPECT_EQ(row.nExpectedReason == 0 ? 1 : 0, nAcceptable) << row.szWhy;
+  }
+  EXPECT_EQ(2, nGetLengthOfMononucleotideRepeat("acaagt", 6));
+  EXPECT_EQ(5, nGetLengthOfMononucleotideRepeat("aaAaa", 5));
+
+  // a palindrome's stickiest self-match is at shift 0 over its whole length
+  std::string sPalindrome = "gaattc";
+  primerType p = makePrimer(sPalindrome);
+  findStickiestSelfMatch(&p);
+  EXPECT_EQ(2 + 2 + 2 + 2 + 3 + 3, p.nScoreOfStickiestSelfMatch_);
+  EXPECT_EQ(0, p.nSelfMatchOffsetOfComplementedPrimer_);
+  EXPECT_EQ(0, p.nSelfMatchPosOf3PrimeSubOligo_);
+  // no positive running sum: score, offset and position stay 0
+  std::string sNone = "aaaa";
+  primerType q = makePrimer(sNone);
+  findStickiestSelfMatch(&q);
+  EXPECT_EQ(0, q.nScoreOfStickiestSelfMatch_);
+  EXPECT_EQ(0, q.nSelfMatchOffsetOfComplementedPrimer_);
+
+  // the combined test: false matches before screening before quality
+  std::string sGood = "gcatgcagtcgacatcgat";
+  primerType r = makePrimer(sGood);
+  r.nScoreOfStickiestFalseMatch_ = 18;
+  r.nScoreOfStickiestScreenMatch_ = 18;
+  r.ucMinQuality_ = 10;
+  int nAcceptable = 0;
+  whichPrimersAreAcceptable(&r, 1, nAcceptable);
+  EXPECT_EQ(nPrimerAnnealsElsewhere, r.nWhyNotAcceptable_);
+}
+
+TEST(PrimerAcceptance, TallyTextAndSorting) {
+  countsOfWhyPrimersAreNotAcceptable counts;
+  counts.accountForAllPrimers(nullptr, 0);
+  RWCString soEmpty = "x";
+  counts.getCountsInString(soEmpty);
+  EXPECT_EQ(0, strncmp(soEmpty.data(), "xacceptable primers:   0\n", 25));
+  EXPECT_NE(nullptr, strstr(soEmpty.data(), "primers with not all acgt:                         0.00% (0)\n"));
+
+  primerType a[4];
+  a[0].bAcceptable_ = false;
+  a[0].nWhyNotAcceptable_ = nPrimerAnnealsToScreenSequence;
+  a[1].bAcceptable_ = false;
+  a[1].nWhyNotAcceptable_ = 0;  // counted as unacceptable, under no reason
+  a[2].nUnpaddedDistanceFromCursor_ = 70;
+  a[2].nPrimerLength_ = 20;
+  a[3].nUnpaddedDistanceFromCursor_ = 70;
+  a[3].nPrimerLength_ = 18;
+  counts.accountForAllPrimers(a, 4);
+  RWCString so;
+  counts.getCountsInString(so);
+  const std::string sStart =
+      "acceptable primers:   2\nunacceptable primers: 2\nprimers tried:        4\n"
+      "acceptable primers:                               50.00% (2)\n"
+      "primers anneal to sequences in file:              25.00% (1)\n"
+      "primers too low quality:                           0.00% (0)\n";
+  EXPECT_EQ(sStart, std::string(so.data()).substr(0, sStart.size()));
+  EXPECT_EQ(17, (int)std::count(so.data(), so.data() + so.length(), '\n'));
+
+  EXPECT_EQ(RWCString("primers form primer dimer"), soWhyIsPrimerNotAcceptable(17));
+  EXPECT_EQ(RWCString("primer pair forms product somewhere else"), soWhyIsPrimerNotAcceptable(14));
+  EXPECT_THROW(soWhyIsPrimerNotAcceptable(3), ProgramLogicError);
+
+  // acceptable first, nearest first, shorter first; the unacceptable keep their order
+  testing::internal::CaptureStdout();
+  sortAcceptablePrimers(a, 4, true);
+  EXPECT_EQ("", testing::internal::GetCapturedStdout());
+  EXPECT_EQ(18, a[0].nPrimerLength_);
+  EXPECT_EQ(20, a[1].nPrimerLength_);
+  EXPECT_EQ(nPrimerAnnealsToScreenSequence, a[2].nWhyNotAcceptable_);
+  EXPECT_EQ(0u, a[3].nWhyNotAcceptable_);
+}
+
+TEST(PrimerFalseMatches, PlantedCopiesAndWindows) {
+  primerTestAssembly a;
+  primerLimitsFor limits(true);
+  // a background of t's, which holds no seed of the primer
+  const std::string sSite = "gcatgcagtcgacatcgatc";
+  // Contig1: the site at 1001; a second copy at 2001 (within 3000 bases);
+  // the reverse complement of the site at 9001 (too far for a subclone primer)
+  std::string s1(10000, 't');
+  s1.replace(1000, 20, sSite);
+  const std::string sOnlyTheSite = s1;
+  s1.replace(2000, 20, sSite);
+  s1.replace(9000, 20, sReverseComplement(sSite));
+  Contig* c1 = a.pAddContig(s1, "Contig1");
+  Contig* c2 = a.pAddContig(sOnlyTheSite, "Contig2");
+
+  // the 15-base primer ending at 1020 on the top strand: its own site is no
+  // false match; the copy at 2006 is, scoring the whole primer
+  primerType p;
+  createPrimerCandidate(&p, 1006, 15, true, c1, 0);
+  ASSERT_TRUE(p.bAcceptable_);
+  EXPECT_EQ("cagtcgacatcgatc", std::string(p.pBases_, 15));
+  findPrimerMatchesElsewhere(&p, 1, true, false);
+  EXPECT_FALSE(p.bAcceptable_);
+  EXPECT_EQ(nPrimerAnnealsElsewhere, p.nWhyNotAcceptable_);
+  EXPECT_EQ(c1, p.pContigOfStickiestFalseMatch_);
+  EXPECT_EQ(2006, p.nUnpaddedStartOfStickiestFalseMatch_);
+  EXPECT_FALSE(p.bStickiestFalseMatchOnComplementedStrand_);
+  // the search stops at the first site over the limit: the whole primer
+  // from its 3' end, each g or c 3 and each a or t 2
+  EXPECT_EQ(3 * 8 + 2 * 7, p.nScoreOfStickiestFalseMatch_);
+
+  // the same site alone in its contig: a subclone primer ignores the other
+  // contigs, a whole-clone primer finds the copies in Contig1
+  primerType q;
+  createPrimerCandidate(&q, 1006, 15, true, c2, 0);
+  findPrimerMatchesElsewhere(&q, 1, true, false);
+  EXPECT_TRUE(q.bAcceptable_);
+  EXPECT_LE(q.nScoreOfStickiestFalseMatch_, 17);  // "gatc" at its 3' end faces itself on the bottom strand
+  findPrimerMatchesElsewhere(&q, 1, true, true);
+  EXPECT_FALSE(q.bAcceptable_);
+  EXPECT_EQ(c1, q.pContigOfStickiestFalseMatch_);
+
+  // with subclone inserts of 500 bases the copy at 2006 is out of reach
+  {
+    settingFor<int> insert(pModelParameters()->nPrimersMaxInsertSizeOfASubclone_, 500);
+    primerType r;
+    createPrimerCandidate(&r, 1006, 15, true, c1, 0);
+    findPrimerMatchesElsewhere(&r, 1, true, false);
+    EXPECT_TRUE(r.bAcceptable_) << r.nScoreOfStickiestFalseMatch_;
+  }
+
+  // a bottom-strand primer over the planted reverse complement: its bases
+  // are the site's, and the two top-strand copies are its false matches
+  primerType b;
+  createPrimerCandidate(&b, 9001, 15, false, c1, 0);
+  EXPECT_EQ("cagtcgacatcgatc", std::string(b.pBases_, 15));
+  {
+    settingFor<int> wide(pModelParameters()->nPrimersMaxInsertSizeOfASubclone_, 20000);
+    findPrimerMatchesElsewhere(&b, 1, false, false);
+  }
+  EXPECT_FALSE(b.bAcceptable_);
+  EXPECT_FALSE(b.bStickiestFalseMatchOnComplementedStrand_);
+  EXPECT_EQ(1006, b.nUnpaddedStartOfStickiestFalseMatch_);
+  // and the top-strand primer sees the reverse complement on the bottom strand
+  primerTestAssembly a2;
+  Contig* c4 = a2.pAddContig(sOnlyTheSite, "Contig4");
+  Contig* c3 = a2.pAddContig(std::string(100, 't') + sReverseComplement(sSite) + std::string(100, 't'), "Contig3");
+  primerType t;
+  createPrimerCandidate(&t, 1006, 15, true, c4, 0);
+  findPrimerMatchesElsewhere(&t, 1, true, true);
+  EXPECT_EQ(c3, t.pContigOfStickiestFalseMatch_);
+  EXPECT_TRUE(t.bStickiestFalseMatchOnComplementedStrand_);
+
+  RWCString soText;
+  primerStickiestFalseMatch(&t, 3, soText);
+  EXPECT_EQ(RWCString("cagtcgacatcgatc    primer: 3  match elsewhere score: 38\n"
+                      "cagtcgacatcgatc   false match at Contig3 5':    115 3':    101 Complemented\n"),
+            soText);
+}
+
+TEST(PrimerFalseMatches, ThreePrimeRunOnlyAndCopyingToLongerCandidates) {
+  primerTestAssembly a;
+  primerLimitsFor limits(true);
+  // the primer's 3' 4-mer "atcg" with "c" before it where the primer has "g"
+  //   primer  ...gacatcg   site ...ccatcg: only "catcg" matches (3+2+2+3+3 = 13)
+  std::string sPrimerSite = "gcatgcagtcgacatcg";
+  std::string s = std::string(100, 't') + sPrimerSite + std::string(100, 't') + "ccccccccccccatcg" +
+                  std::string(100, 't');
+  Contig* c = a.pAddContig(s, "Contig1");
+  primerType p;
+  createPrimerCandidate(&p, 101 + 2, 15, true, c, 0);
+  findPrimerMatchesElsewhere(&p, 1, true, true);
+  EXPECT_TRUE(p.bAcceptable_);
+  EXPECT_EQ(13, p.nScoreOfStickiestFalseMatch_);
+
+  // a primer with no site at all: score 0 and the "no false match" text
+  std::string sLone = std::string(50, 'a') + "cagcagaaaggcgagaac" + std::string(50, 'c');
+  Contig* c2 = a.pAddContig(sLone, "Contig2");
+  primerType q;
+  createPrimerCandidate(&q, 51, 15, true, c2, 0);
+  findPrimerMatchesElsewhere(&q, 1, true, false);
+  RWCString soText;
+  primerStickiestFalseMatch(&q, 1, soText);
+  EXPECT_EQ(RWCString("no false match.  nScoreOfStickiestFalseMatch_ = 0\n"), soText);
+
+  // longer candidates take the results of the shortest with their 3' end
+  std::vector<primerType> aCandidates;
+  createPrimerCandidates(c, c->nPaddedIndex(200), true, aCandidates);
+  for (auto& x : aCandidates)
+    if (x.nPrimerLength_ == 15 && x.nUnpaddedEnd_ == 117) {
+      x.bAcceptable_ = false;
+      x.nWhyNotAcceptable_ = nPrimerAnnealsToScreenSequence;
+      x.nScoreOfStickiestScreenMatch_ = 40;
+    }
+  copyPrimerMatchesFromShorterToLongerPrimers(aCandidates.data(), (int)aCandidates.size(), true);
+  int nSeen = 0;
+  for (size_t i = 0; i < aCandidates.size(); ++i) {
+    if (i > 0) EXPECT_LE(aCandidates[i - 1].nUnpaddedEnd_, aCandidates[i].nUnpaddedEnd_);
+    if (aCandidates[i].nUnpaddedEnd_ != 117) continue;
+    ++nSeen;
+    EXPECT_EQ(nPrimerAnnealsToScreenSequence, aCandidates[i].nWhyNotAcceptable_);
+    EXPECT_EQ(40, aCandidates[i].nScoreOfStickiestScreenMatch_);
+  }
+  EXPECT_EQ(11, nSeen);
+  // a longer candidate with no shortest one before it is a logic error
+  std::vector<primerType> aLonely(1);
+  createPrimerCandidate(&aLonely[0], 101, 18, true, c, 0);
+  EXPECT_THROW(copyPrimerMatchesFromShorterToLongerPrimers(aLonely.data(), 1, true), ProgramLogicError);
+}
+
+TEST(PrimerScreening, ShippedVectorFiles) {
+  primerTestAssembly a;
+  primerLimitsFor limits(true);
+  sorvelParameters* pCP = pModelParameters();
+  const RWCString soSubclone = (std::string(SORVEL_TEST_DATA) + "/../../lib/screenLibs/primerSubcloneScreen.seq").c_str();
+  const RWCString soClone = (std::string(SORVEL_TEST_DATA) + "/../../lib/screenLibs/primerCloneScreen.seq").c_str();
+  settingFor<RWCString> subclone(pCP->soPrimersSubcloneFullPathnameOfFileOfSequencesForScreening_, soSubclone);
+  settingFor<RWCString> clone(pCP->soPrimersCloneFullPathnameOfFileOfSequencesForScreening_, soClone);
+  forgetPrimerScreenSequences();
+
+  std::vector<primerScreenSequence> aVectors;
+  RWCString soError;
+  ASSERT_TRUE(bReadPrimerScreenSequences(soSubclone, aVectors, soError)) << soError.data();
+  ASSERT_EQ(2u, aVectors.size());
+  EXPECT_EQ(4410u, aVectors[0].sBases_.size());  // pBR322 as UniVec_Core holds it
+  EXPECT_EQ(6456u, aVectors[1].sBases_.size());  // M13
+
+  // a contig whose bases 101..120 are pBR322's 1001..1020, and 301..320 the
+  // reverse complement of M13's 2001..2020
+  std::mt19937 rng(5);
+  std::string s = sRandomBases(rng, 500);
+  s.replace(100, 20, aVectors[0].sBases_.substr(1000, 20));
+  s.replace(300, 20, sReverseComplement(aVectors[1].sBases_.substr(2000, 20)));
+  Contig* c = a.pAddContig(s, "Contig1");
+  primerType p;
+  createPrimerCandidate(&p, 106, 15, true, c, 0);
+  EXPECT_TRUE(bPrimerHasMatchesAgainstSequencesInFile(&p, false));
+  EXPECT_EQ(nPrimerAnnealsToScreenSequence, p.nWhyNotAcceptable_);
+  EXPECT_EQ(0, p.nScreenSequenceOfStickiestMatch_);
+  EXPECT_EQ(1005, p.nScreenPosOfStickiestMatch_);
+  EXPECT_FALSE(p.bScreenMatchOnComplementedSequence_);
+  primerType q;
+  createPrimerCandidate(&q, 306, 15, true, c, 0);
+  EXPECT_TRUE(bPrimerHasMatchesAgainstSequencesInFile(&q, false));
+  EXPECT_EQ(1, q.nScreenSequenceOfStickiestMatch_);
+  EXPECT_TRUE(q.bScreenMatchOnComplementedSequence_);
+  // the BAC vector of the clone file does not hold the pBR322 site
+  primerType r;
+  createPrimerCandidate(&r, 106, 15, true, c, 0);
+  bPrimerHasMatchesAgainstSequencesInFile(&r, true);
+  EXPECT_LT(r.nScoreOfStickiestScreenMatch_, 24);
+  EXPECT_NE(nullptr, pGetPrimerScreenSequences(true));
+
+  // an empty path screens nothing (and the set stays unread)
+  forgetPrimerScreenSequences();
+  {
+    settingFor<RWCString> none(pCP->soPrimersSubcloneFullPathnameOfFileOfSequencesForScreening_, RWCString(""));
+    primerType e;
+    createPrimerCandidate(&e, 106, 15, true, c, 0);
+    EXPECT_FALSE(bPrimerHasMatchesAgainstSequencesInFile(&e, false));
+    EXPECT_EQ(nullptr, pGetPrimerScreenSequences(false));
+  }
+  forgetPrimerScreenSequences();
+}
+
+TEST(PrimerScreening, FileFormat) {
+  setPrimerBaseTables();
+  char szDir[] = "/tmp/primerScreenXXXXXX";
+  ASSERT_TRUE(mkdtemp(szDir));
+  const std::string sFile = std::string(szDir) + "/screen.seq";
+  auto read = [&](const std::string& sText, std::vector<primerScreenSequence>& aSeqs, RWCString& soError) {
+    std::ofstream(sFile) << sText;
+    return bReadPrimerScreenSequences(sFile.c_str(), aSeqs, soError);
+  };
+  std::vector<primerScreenSequence> aSeqs;
+  RWCString soError;
+  // a header of 500 characters is one header, not bases; digits, blanks,
+  // stars and dashes are not bases; case does not matter
+  ASSERT_TRUE(read(">" + std::string(500, 'x') + "\nAC gt*-12\nNnac\n>empty\n", aSeqs, soError));
+  ASSERT_EQ(2u, aSeqs.size());
+  EXPECT_EQ("acgtnnac", aSeqs[0].sBases_);
+  EXPECT_EQ("", aSeqs[1].sBases_);
+  EXPECT_FALSE(read("", aSeqs, soError));
+  EXPECT_EQ(RWCString(("The vector file " + sFile + " was empty").c_str()), soError);
+  EXPECT_FALSE(read("acgt\n", aSeqs, soError));
+  EXPECT_NE(nullptr, strstr(soError.data(), "must be in FASTA format."));
+  EXPECT_FALSE(bReadPrimerScreenSequences((sFile + ".none").c_str(), aSeqs, soError));
+  EXPECT_EQ(0, strncmp(soError.data(), "Could not open primer screen file ", 34));
+  unlink(sFile.c_str());
+  rmdir(szDir);
+}

@@ -1,0 +1,237 @@
+// The batch mode -makeJoins run as a program on generated projects whose
+// first and last contigs overlap (make-sample-project --planted-repeat):
+// the joins of "do" matches, the matches carried from join to join, and
+// the matches that cannot be joined.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "joinsTestSupport.h"
+
+namespace {
+
+using namespace joinsTest;
+
+const int nOverlap = 300;
+const char szAce[] = "sample.fasta.screen.ace.1";
+
+// name, unpadded consensus and read count of each contig of an ace file
+struct aceContig {
+  std::string soName;
+  std::string soUnpadded;
+  int nReads = 0;
+};
+
+std::vector<aceContig> aReadAce(const std::string& soPath) {
+  std::vector<aceContig> a;
+  std::istringstream is(soReadTextFile(soPath));
+  std::string soLine;
+  bool bInConsensus = false;
+  while (std::getline(is, soLine)) {
+    if (soLine.rfind("CO ", 0) == 0) {
+      std::istringstream ls(soLine.substr(3));
+      aceContig c;
+      ls >> c.soName >> c.nReads >> c.nReads;  // name, bases, reads
+      a.push_back(c);
+      bInConsensus = true;
+      continue;
+    }
+    if (bInConsensus) {
+      if (soLine.empty()) {
+        bInConsensus = false;
+        continue;
+      }
+      for (char ch : soLine)
+        if (ch != '*') a.back().soUnpadded += static_cast<char>(toupper(static_cast<unsigned char>(ch)));
+    }
+  }
+  return a;
+}
+
+int nTotalReads(const std::vector<aceContig>& a) {
+  int n = 0;
+  for (const aceContig& c : a) n += c.nReads;
+  return n;
+}
+
+std::string soJoinsFile(const std::vector<std::string>& aLines) {
+  std::string so = "report before the block\nALIGNMENT do 1 1 Contig1 right 1 5 Contig2 left 1 5 U\n"
+                   "printPotentialJoins {\n";
+  for (const std::string& s : aLines) so += s + "\n";
+  return so + "} printPotentialJoins\nALIGNMENT do 1 1 Contig1 right 1 5 Contig2 left 1 5 U\n";
+}
+
+class makeJoinsMode : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    soEditDir_ = soMakeSampleProject(dir_.soPath_ + "/p", "--reads 240 --contigs 3 --read-length 300 --library "
+                                                          "L1:2000:200 --planted-repeat " +
+                                                              std::to_string(nOverlap));
+    ASSERT_FALSE(soEditDir_.empty());
+    aBefore_ = aReadAce(soEditDir_ + "/" + szAce);
+    ASSERT_EQ(aBefore_.size(), 3u);
+    L1_ = static_cast<int>(aBefore_[0].soUnpadded.size());
+    L3_ = static_cast<int>(aBefore_[2].soUnpadded.size());
+    soExpectedJoin_ = aBefore_[0].soUnpadded + aBefore_[2].soUnpadded.substr(nOverlap);
+  }
+  programRun run(const std::vector<std::string>& aLines, const std::string& soAce = szAce) {
+    writeTextFile(soEditDir_ + "/joins.txt", soJoinsFile(aLines));
+    return runSorvel(soEditDir_, dir_.soPath_, "-makeJoins joins.txt -ace " + soAce);
+  }
+  // the overlap of Contig1's right end with Contig3's left end
+  std::string soGoodMatch(const char* szComment = "do") {
+    return std::string("ALIGNMENT ") + szComment + " 300 100 Contig1 right " + std::to_string(L1_ - nOverlap + 1) +
+           " " + std::to_string(L1_) + " Contig3 left 1 " + std::to_string(nOverlap) + " U";
+  }
+  // a match of four bases of Contig3 from 1000 with the same four bases of
+  // Contig2: it aligns without a gap but never holds five matching columns
+  std::string soShortMatch() {
+    const std::string soFour = aBefore_[2].soUnpadded.substr(999, 4);
+    const size_t n = aBefore_[1].soUnpadded.find(soFour);
+    EXPECT_NE(n, std::string::npos);
+    return "ALIGNMENT do 4 100 Contig2 left " + std::to_string(n + 1) + " " + std::to_string(n + 4) +
+           " Contig3 right 1000 1003 U";
+  }
+  const aceContig* pContigNamed(const std::vector<aceContig>& a, const std::string& soName) {
+    for (const aceContig& c : a)
+      if (c.soName == soName) return &c;
+    return nullptr;
+  }
+  scratchDirectory dir_;
+  std::string soEditDir_;
+  std::vector<aceContig> aBefore_;
+  int L1_ = 0, L3_ = 0;
+  std::string soExpectedJoin_;
+};
+
+TEST_F(makeJoinsMode, trindleMatchJoinedAndCheckedWithBiopythonAndNeedle) {
+  int nStatus = 0;
+  const std::string soOut = soRunCommand("/usr/bin/python3 " + soQuote(std::string(RESTRUCTURE_TEST_SCRIPTS) +
+                                                                      "/makeJoinsCheck.py") +
+                                             " " + soQuote(SORVEL_BINARY) + " " + soQuote(TRINDLE_BINARY) + " " +
+                                             soQuote(soEditDir_) + " " + szAce + " " + std::to_string(nOverlap) +
+                                             " 2>&1",
+                                         nStatus);
+  if (nStatus == 77) GTEST_SKIP() << soOut;
+  EXPECT_EQ(nStatus, 0) << soOut;
+}
+
+TEST_F(makeJoinsMode, doMatchJoinsTwoContigsKeepingEveryRead) {
+  const programRun r = run({soGoodMatch(), "ALIGNMENT maybe 10 90 Contig2 right 100 120 Contig3 left 5 25 U"});
+  ASSERT_EQ(r.nStatus, 0) << r.soOutput;
+  EXPECT_NE(r.soOutput.find("writing new ace file"), std::string::npos) << r.soOutput;
+  const std::vector<aceContig> aAfter = aReadAce(soEditDir_ + "/sample.fasta.screen.ace.2");
+  ASSERT_EQ(aAfter.size(), 2u);
+  EXPECT_EQ(nTotalReads(aAfter), nTotalReads(aBefore_));
+  const aceContig* pJoined = pContigNamed(aAfter, "Contig4");
+  ASSERT_NE(pJoined, nullptr);
+  EXPECT_EQ(pJoined->soUnpadded, soExpectedJoin_);
+  // the journal of the join and its tag; the carried match left no tag
+  const std::string soNewAce = soReadTextFile(soEditDir_ + "/sample.fasta.screen.ace.2");
+  EXPECT_NE(soNewAce.find("join sorvel"), std::string::npos);
+  EXPECT_NE(soNewAce.find("old contigs:\nContig1 pinned pos: "), std::string::npos);
+  EXPECT_EQ(soNewAce.find("seqMatch"), std::string::npos);
+}
+
+TEST_F(makeJoinsMode, noDoMatchStillSavesUnderTheNextVersion) {
+  const programRun r = run({soGoodMatch("maybe")});
+  ASSERT_EQ(r.nStatus, 0) << r.soOutput;
+  const std::vector<aceContig> aAfter = aReadAce(soEditDir_ + "/sample.fasta.screen.ace.2");
+  ASSERT_EQ(aAfter.size(), 3u);
+  for (size_t n = 0; n < 3; ++n) EXPECT_EQ(aAfter[n].soUnpadded, aBefore_[n].soUnpadded);
+}
+
+TEST_F(makeJoinsMode, matchThatStartsWithAGapIsSkippedAndTheOtherJoinsSaved) {
+  // one more base of Contig1 than of Contig3: the alignment starts with a gap
+  const std::string soBad = "ALIGNMENT do 300 99 Contig1 right " + std::to_string(L1_ - nOverlap) + " " +
+                            std::to_string(L1_) + " Contig3 left 1 " + std::to_string(nOverlap) + " U";
+  const programRun r = run({soBad, soGoodMatch()});
+  ASSERT_EQ(r.nStatus, 0) << r.soOutput;
+  EXPECT_NE(r.soOutput.find("starts with a gap"), std::string::npos) << r.soOutput;
+  const std::vector<aceContig> aAfter = aReadAce(soEditDir_ + "/sample.fasta.screen.ace.2");
+  ASSERT_EQ(aAfter.size(), 2u);
+  ASSERT_NE(pContigNamed(aAfter, "Contig4"), nullptr);
+  EXPECT_EQ(pContigNamed(aAfter, "Contig4")->soUnpadded, soExpectedJoin_);
+}
+
+TEST_F(makeJoinsMode, joinThatStopsGivesBackItsParkedMatchesAndLaterJoinsAreMade) {
+  // The first "do" cannot be joined (four bases never hold five matching
+  // columns); while it was tried, the second match of Contig3 was parked on
+  // a tag. It must come back as a match, be joined, and leave no tag.
+  const programRun r = run({soShortMatch(), soGoodMatch()});
+  ASSERT_EQ(r.nStatus, 0) << r.soOutput;
+  EXPECT_NE(r.soOutput.find("The alignment is not sufficiently good to make a join"), std::string::npos)
+      << r.soOutput;
+  const std::string soNewAce = soReadTextFile(soEditDir_ + "/sample.fasta.screen.ace.2");
+  EXPECT_EQ(soNewAce.find("seqMatch"), std::string::npos);
+  const std::vector<aceContig> aAfter = aReadAce(soEditDir_ + "/sample.fasta.screen.ace.2");
+  ASSERT_EQ(aAfter.size(), 2u);
+  ASSERT_NE(pContigNamed(aAfter, "Contig4"), nullptr);
+  EXPECT_EQ(pContigNamed(aAfter, "Contig4")->soUnpadded, soExpectedJoin_);
+  EXPECT_EQ(nTotalReads(aAfter), nTotalReads(aBefore_));
+}
+
+TEST_F(makeJoinsMode, matchOfAJoinedContigIsCarriedToTheNewContig) {
+  // Contig3's second match, with Contig2, is made again on Contig4 after the
+  // first join, and tried in the next pass
+  const std::string soShort = soShortMatch();
+  const programRun r = run({soGoodMatch(), soShort});
+  ASSERT_EQ(r.nStatus, 0) << r.soOutput;
+  EXPECT_NE(r.soOutput.find("joining contigs Contig2 and Contig4"), std::string::npos) << r.soOutput;
+  EXPECT_NE(r.soOutput.find(" and Contig4 pos: " + std::to_string(L1_ - nOverlap + 1000)), std::string::npos)
+      << r.soOutput;
+}
+
+TEST_F(makeJoinsMode, complementedMatchComplementsTheContigWithFewerReadsFirst) {
+  int nStatus = 0;
+  writeTextFile(soEditDir_ + "/contigs.txt", "Contig3\n");
+  ASSERT_EQ(runSorvel(soEditDir_, dir_.soPath_, "-complementContigs contigs.txt -ace " + std::string(szAce)).nStatus,
+            0);
+  (void)nStatus;
+  // Contig3's first bases are now its last, reverse-complemented: the
+  // position paired with Contig1's end comes first
+  const std::string soMatch = "ALIGNMENT do 300 100 Contig1 right " + std::to_string(L1_ - nOverlap + 1) + " " +
+                              std::to_string(L1_) + " Contig3 right " + std::to_string(L3_ - nOverlap + 1) + " " +
+                              std::to_string(L3_) + " C";
+  const programRun r = run({soMatch}, "sample.fasta.screen.ace.2");
+  ASSERT_EQ(r.nStatus, 0) << r.soOutput;
+  const std::string soSmaller = aBefore_[0].nReads < aBefore_[2].nReads ? "Contig1" : "Contig3";
+  EXPECT_NE(r.soOutput.find("complementing " + soSmaller + " before making join"), std::string::npos) << r.soOutput;
+  const std::vector<aceContig> aAfter = aReadAce(soEditDir_ + "/sample.fasta.screen.ace.3");
+  ASSERT_EQ(aAfter.size(), 2u);
+  const aceContig* pJoined = pContigNamed(aAfter, "Contig4");
+  ASSERT_NE(pJoined, nullptr);
+  std::string soReverse(soExpectedJoin_.rbegin(), soExpectedJoin_.rend());
+  for (char& c : soReverse) c = c == 'A' ? 'T' : c == 'T' ? 'A' : c == 'C' ? 'G' : c == 'G' ? 'C' : c;
+  EXPECT_TRUE(pJoined->soUnpadded == soExpectedJoin_ || pJoined->soUnpadded == soReverse);
+  EXPECT_EQ(nTotalReads(aAfter), nTotalReads(aBefore_));
+}
+
+TEST_F(makeJoinsMode, badMatchFilesEndTheRunWithoutSaving) {
+  struct badFile {
+    std::vector<std::string> aLines;
+    const char* szMessage;
+  } aCases[] = {
+      {{"ALIGNMENT do 300 100 Contig1 right 1 20 Contig3 left 1"},
+       "but instead only the first 10 tokens parsed successfully"},
+      {{"ALIGNMENT do 300 100 Contig9 right 1 20 Contig3 left 1 20 U"}, "couldn't find any contig with name Contig9"},
+      {{"ALIGNMENT do 300 100 Contig1 right 1 20 Contig3 left 1 20 X"}, "but C or U was X"},
+      // a complemented match pairs its first position with the higher one
+      {{"ALIGNMENT do 300 100 Contig1 right 1 20 Contig3 left 20 1 C"}, "that run the wrong way for a match marked C"},
+      {{"ALIGNMENT do many 100 Contig1 right 1 20 Contig3 left 1 20 U"},
+       "but instead only the first 1 tokens parsed successfully"},
+      // a name longer than any buffer is read whole and not found
+      {{"ALIGNMENT do 300 100 " + std::string(5000, 'c') + " right 1 20 Contig3 left 1 20 U"},
+       "couldn't find any contig with name cccc"},
+  };
+  for (const badFile& c : aCases) {
+    const programRun r = run(c.aLines);
+    EXPECT_EQ(r.nStatus, 1) << c.szMessage;
+    EXPECT_NE(r.soOutput.find(c.szMessage), std::string::npos) << r.soOutput;
+    EXPECT_FALSE(bFileExists(soEditDir_ + "/sample.fasta.screen.ace.2")) << c.szMessage;
+  }
+}
+
+}  // namespace

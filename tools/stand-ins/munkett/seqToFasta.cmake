@@ -1,0 +1,15 @@
+# A plain sequence file (staden's vector files: bases only) as FASTA named
+# after the file: cmake -DIN=puc18.seq -DOUT=munkett.fa -P seqToFasta.cmake
+get_filename_component(_name ${IN} NAME_WE)
+if(_name STREQUAL "puc18")
+  set(_name pUC18)
+endif()
+file(STRINGS ${IN} _lines)
+set(_text ">${_name}\n")
+foreach(_line ${_lines})
+  string(STRIP "${_line}" _line)
+  if(NOT _line STREQUAL "")
+    string(APPEND _text "${_line}\n")
+  endif()
+endforeach()
+file(WRITE ${OUT} "${_text}")
