@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
+#include <sys/types.h>
 
 #include "fopenForReading.h"
 #include "rwcstring.h"
@@ -28,18 +30,20 @@ FILE* pOpenOrThrow(const std::string& soPath, const char* szMode, const char* sz
 bool bReadWholeLine(FILE* pFile, std::string& soLine, bool* pEndedWithLineFeed) {
   soLine.clear();
   if (pEndedWithLineFeed) *pEndedWithLineFeed = false;
-  int c;
-  bool bAny = false;
-  while ((c = std::getc(pFile)) != EOF) {
-    bAny = true;
-    if (c == '\n') {
-      if (pEndedWithLineFeed) *pEndedWithLineFeed = true;
-      return true;
-    }
-    soLine.push_back((char)c);
+  static char* pBuffer = nullptr;  // grown to the longest line met; the tools run on one thread
+  static size_t nCapacity = 0;
+  const ssize_t nRead = getline(&pBuffer, &nCapacity, pFile);
+  if (nRead < 0) {
+    if (std::ferror(pFile)) throw SysRequestFailed("could not read a line", true);
+    return false;
   }
-  if (std::ferror(pFile)) throw SysRequestFailed("could not read a line", true);
-  return bAny;
+  size_t nLength = (size_t)nRead;
+  if (nLength > 0 && pBuffer[nLength - 1] == '\n') {
+    --nLength;
+    if (pEndedWithLineFeed) *pEndedWithLineFeed = true;
+  }
+  soLine.assign(pBuffer, nLength);
+  return true;
 }
 
 void stripTrailingWhitespace(std::string& so) {
