@@ -97,6 +97,8 @@ class assemblyView {
   RWT2DPtrVector<RWTPtrOrderedVector<seqMatch> >* p2DArrayOfArrayOfSeqMatches_ = nullptr;
   // the clicked-pairs navigator (a handle of the navigator window), owned
   void* pNavigator_ = nullptr;
+  // the "Put Reads Into Their Own Contigs" window of this view, or null
+  void* pRemoveReads_ = nullptr;
   RWTValOrderedVector<RWCString> aTemplatesToNotShow_;
   void* pReorderContigs_ = nullptr;
   void* pReorientContigs_ = nullptr;

@@ -23,6 +23,9 @@ struct assemblyViewHooks {
   // The list of the matches chosen by a click: opened when matches were
   // chosen and it is not open, reloaded and raised when it is.
   void (*pfnShowClickedSeqMatches)(assemblyView* pView) = nullptr;
+  // The clicked-pairs navigator's "Pull Out Reads": its entries go to the
+  // view's remove-reads window (installed with the contig restructuring).
+  void (*pfnPullOutReads)(assemblyView* pView, void* pNavigator) = nullptr;
 };
 
 assemblyViewHooks& getAssemblyViewHooks();

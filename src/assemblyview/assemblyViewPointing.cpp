@@ -421,7 +421,13 @@ void assemblyView::makeGotoItemsForSubclone(fwdRevPair2* pGlyph, gotoList* pList
   }
 }
 
-void assemblyView::userClickedButtonInNavigatorWindow() { popupFeatureNotAvailable("Pull Out Reads"); }
+void assemblyView::userClickedButtonInNavigatorWindow() {
+  if (!getAssemblyViewHooks().pfnPullOutReads) {
+    popupFeatureNotAvailable("Pull Out Reads");
+    return;
+  }
+  getAssemblyViewHooks().pfnPullOutReads(this, pNavigator_);
+}
 
 void assemblyView::programHighlightsRead(LocatedFragment* pLocFrag) {
   fwdRevPair2* pFound = nullptr;

@@ -504,7 +504,8 @@ void* showClickedPairsNavigator(assemblyView* pView, void* pExisting, gotoList* 
   } else {
     pNavigator = new guiMultiContigNavigator(
         "Clicked Forward/Reverse Pairs", "read strand left right", "", 75, "Pull Out Reads",
-        [](const gotoItem*, void*) { popupFeatureNotAvailable("Pull Out Reads"); }, pView, nullptr, nullptr,
+        [](const gotoItem*, void* p) { static_cast<assemblyView*>(p)->userClickedButtonInNavigatorWindow(); }, pView,
+        nullptr, nullptr,
         nullptr, "", false);
     pNavigator->bOwnsListAndEntries_ = true;
     pNavigator->pAssemblyView_ = pView;

@@ -7,10 +7,13 @@
 // undoable), except the trim and a tag's changed positions or comment,
 // which are journalled without undo.
 #include "contigWinEditing.h"
+#include "contigWinRestructureHooks.h"
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
+#include "assembly.h"
 #include "baseTables.h"
 #include "contig.h"
 #include "contigView.h"
@@ -244,9 +247,63 @@ void ContigWin::complementContig() {
   pGuiContigWin_->showPleaseWait(false);
 }
 
-void ContigWin::tearContigs(int) { popupFeatureNotAvailable("Tearing contigs"); }
-void ContigWin::putReadIntoItsOwnContig(LocatedFragment*) { popupFeatureNotAvailable("Removing reads"); }
-void ContigWin::removeHighlightedReads() { popupFeatureNotAvailable("Removing reads"); }
+contigWinRestructureHooks& getContigWinRestructureHooks() {
+  static contigWinRestructureHooks hooks;
+  return hooks;
+}
+
+void ContigWin::tearContigs(int nColumn) {
+  if (!getContigWinRestructureHooks().pfnTearContig) {
+    popupFeatureNotAvailable("Tearing contigs");
+    return;
+  }
+  getContigWinRestructureHooks().pfnTearContig(this, nColumn + nLeftEdgeConsensusPosition_);
+}
+
+void ContigWin::putReadIntoItsOwnContig(LocatedFragment* pLocFrag) {
+  if (!getContigWinRestructureHooks().pfnRemoveReads) {
+    popupFeatureNotAvailable("Removing reads");
+    return;
+  }
+  RWTPtrOrderedVector<LocatedFragment> aReads(1, "aReads");
+  aReads.append(pLocFrag);
+  getContigWinRestructureHooks().pfnRemoveReads(this, aReads, true);
+}
+
+void ContigWin::removeHighlightedReads() {
+  if (!getContigWinRestructureHooks().pfnRemoveReads) {
+    popupFeatureNotAvailable("Removing reads");
+    return;
+  }
+  // only this contig's reads go; the user is told of the others
+  Assembly* pAssembly = pContig_->pAssembly_;
+  int nElsewhere = 0;
+  RWCString soContigs;
+  for (int c = 0; pAssembly && c < pAssembly->nNumContigs(); ++c) {
+    Contig* pOther = pAssembly->pGetContig(c);
+    if (pOther == pContig_) continue;
+    int nHere = 0;
+    for (int n = 0; n < pOther->nGetNumberOfFragsInContig(); ++n)
+      if (pOther->apLocatedFragment_[size_t(n)]->bHighlighted_) ++nHere;
+    if (nHere == 0) continue;
+    nElsewhere += nHere;
+    soContigs += (soContigs.length() > 0 ? " " : "") + pOther->soGetName();
+  }
+  if (nElsewhere > 0)
+    popupInfoMessage(pGuiContigWin_ ? pGuiContigWin_->widTopLevel_ : nullptr,
+                     "There are %d highlighted reads in other contigs (%s) but be aware the only reads removed will "
+                     "be those from this contig",
+                     nElsewhere, soContigs.data());
+  std::vector<LocatedFragment*> aHighlighted;
+  for (int n = 0; n < pContig_->nGetNumberOfFragsInContig(); ++n)
+    if (pContig_->apLocatedFragment_[size_t(n)]->bHighlighted_) aHighlighted.push_back(pContig_->apLocatedFragment_[size_t(n)]);
+  std::stable_sort(aHighlighted.begin(), aHighlighted.end(), [](const LocatedFragment* p1, const LocatedFragment* p2) {
+    return p1->soGetName() < p2->soGetName();
+  });
+  RWTPtrOrderedVector<LocatedFragment> aReads(aHighlighted.size() + 1, "aReads");
+  for (LocatedFragment* p : aHighlighted) aReads.append(p);
+  getContigWinRestructureHooks().pfnRemoveReads(this, aReads, false);
+}
 
 void ContigWin::addConsensusTagByEdit(tag* pTag) { doEdit(pAddTagAction(pTag)); }
 

@@ -5,6 +5,8 @@
 #include "sam2Trindle.h"
 #include "sff2PhdBall.h"
 #include "solexa2PhdBall.h"
+#include "tarvex2Ace.h"
+#include "tarvex2PhdBall.h"
 
 void runSolexa2PhdBall(const commandLineOptions& options) {
   solexa2PhdBall mode(options.soValue(eOptSolexa2PhdBall).c_str(), options.soValue(eOptPhdBallFOF).c_str(),
@@ -28,5 +30,20 @@ void runAddFlowcells(const commandLineOptions& options) {
 void runSff2PhdBall(const commandLineOptions& options) {
   sff2PhdBall mode(options.soValue(eOptSff2PhdBall).c_str(), options.soValue(eOptPhdBall).c_str(),
                    options.bGiven(eOptFof), options.soValue(eOptFof).c_str());
+  mode.doIt();
+}
+
+void runTarvex2PhdBall(const commandLineOptions& options) {
+  tarvex2PhdBall mode(options.soValue(eOptTarvex2PhdBall).c_str(), options.soValue(eOptTarvexLocations).c_str(),
+                      options.soValue(eOptPhdBallFOF).c_str());
+  mode.doIt();
+}
+
+void runTarvex2Ace(const commandLineOptions& options) {
+  tarvex2Ace mode;
+  mode.filAceFile_ = options.soValue(eOptAce).c_str();
+  mode.filNewAceFile_ = options.soValue(eOptNewAceFileName).c_str();
+  mode.filFileOfTarvexFiles_ = options.soValue(eOptTarvex2Ace).c_str();
+  mode.filLocations_ = options.soValue(eOptTarvexLocations).c_str();
   mode.doIt();
 }

@@ -11,5 +11,7 @@ void runSolexa2PhdBall(const commandLineOptions& options);
 void runSam2Trindle(const commandLineOptions& options);
 void runAddFlowcells(const commandLineOptions& options);
 void runSff2PhdBall(const commandLineOptions& options);
+void runTarvex2PhdBall(const commandLineOptions& options);
+void runTarvex2Ace(const commandLineOptions& options);
 
 #endif

@@ -446,7 +446,10 @@ void tarvex2PhdBall::parseTarvexLineFinely() {
   getWords(soLine_, aWords);
   if (aWords.size() != 7 && aWords.size() != 13) {
     const size_t nFields = aWords.size() - (aWords.size() >= 2 ? 1 : 0) - (aWords.size() >= 8 ? 1 : 0);
-    lineError("there should have been 6 or 11 tokens but there were " + RWCString(static_cast<long>(nFields)), __LINE__);
+    lineError("there should have been 6 or 11 tokens but there were " + RWCString(static_cast<long>(nFields)) +
+                  " (the line has " + RWCString(static_cast<long>(aWords.size())) +
+                  " words: a single read has 7 and a pair 13)",
+              __LINE__);
   }
   bPair_ = aWords.size() == 13;
   auto coordinate = [&](const RWCString& so, int& n) {

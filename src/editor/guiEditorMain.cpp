@@ -9,6 +9,7 @@
 #include "editHistoryHooks.h"
 #include "exitSorvel.h"
 #include "guiApp.h"
+#include "restructureSupport.h"
 #include "guiAssemblySaveHooks.h"
 #include "guiMainLoop.h"
 #include "guiModelWindows.h"
@@ -114,4 +115,8 @@ void runEditor(const commandLineOptions& options) {
 
 void installEditor() {
   installAssemblySaveHooks();
+  // a removal or tear rebuilds the main window's contig list
+  pfnUpdateMainWindowContigList_ = [] {
+    if (SorVel::pGlobalSorVel_) SorVel::pGlobalSorVel_->updateContigListOnMainSorvelWindow();
+  };
 }

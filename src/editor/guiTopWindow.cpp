@@ -1,5 +1,7 @@
 #include "guiTopWindow.h"
 
+#include "guiEditResources.h"
+
 #include <Xm/CascadeB.h>
 #include <Xm/Form.h>
 #include <Xm/Label.h>
@@ -17,6 +19,8 @@
 #include "assembly.h"
 #include "chooseContig.h"
 #include "contig.h"
+#include "guiAddNewReads.h"
+#include "guiRemoveReadsWindows.h"
 #include "guiApp.h"
 #include "guiQuestions.h"
 #include "guiTextBox.h"
@@ -45,6 +49,10 @@ Assembly* pOpenAssembly() { return pSorVel() ? pSorVel()->pAssembly_ : nullptr; 
 
 void cbNotAvailable(Widget w, XtPointer, XtPointer) {
   guiRunInCallbackWrapper([w] { popupFeatureNotAvailable(XtName(w)); });
+}
+
+void cbRemoveReads(Widget, XtPointer, XtPointer) {
+  guiRunInCallbackWrapper([] { openRemoveReadsDialog(); });
 }
 
 void saveAssemblyMenuItemCb(Widget, XtPointer, XtPointer) {
@@ -141,7 +149,15 @@ void cbAddNewReads(Widget, XtPointer, XtPointer) {
     popupErrorMessage("Must first load an assembly before adding new reads");
     return;
   }
-  guiRunInCallbackWrapper([] { popupFeatureNotAvailable("Add New Reads"); });
+  // a run that stopped after its error box needs no further message
+  guiRunInCallbackWrapper([] {
+    try {
+      addNewReadsInTheEditor();
+    } catch (InputDataError& e) {
+      if (e.bAlreadyShown_) return;
+      throw;
+    }
+  });
 }
 
 void cbReorderContigs(Widget, XtPointer p, XtPointer) {
@@ -427,7 +443,7 @@ void guiTopWindow::makeForm() {
   };
   const rowButton aRow[] = {{"Add New Reads", cbAddNewReads, true},
                             {"Digests", cbDigests, false},
-                            {"Remove Reads", cbNotAvailable, true},
+                            {"Remove Reads", cbRemoveReads, true},
                             {"Miniassembly", cbMiniassembly, true}};
   for (const rowButton& b : aRow) {
     Widget w = XtVaCreateManagedWidget(b.szName, xmPushButtonWidgetClass, widForm_,
@@ -825,7 +841,7 @@ void guiTopWindow::showPelorunErrorsFixedFormula() {
   pBox->makeVisible();
 }
 
-void guiTopWindow::editSorvelResources() { popupFeatureNotAvailable("The parameter editor"); }
+void guiTopWindow::editSorvelResources() { ::editSorvelResources(); }
 
 void guiTopWindow::createMiniassemblyWindow() { popupFeatureNotAvailable("Miniassembly"); }
 

@@ -9,6 +9,10 @@
 
 #include "assembly.h"
 #include "contig.h"
+#include "createPrimerCandidates.h"
+#include "findPrimerMatchesElsewhere.h"
+#include "primerAcceptance.h"
+#include "primerScreening.h"
 #include "contigFinishing.h"
 #include "experiment.h"
 #include "modelParameters.h"
@@ -23,7 +27,20 @@
 #include "vek_exception.h"
 
 pelorunPrimerServices& getPelorunPrimerServices() {
-  static pelorunPrimerServices services;
+  // the primer engine's own functions, unless a test puts others in
+  static pelorunPrimerServices services = [] {
+    pelorunPrimerServices s;
+    s.pfnCreatePrimerCandidatesWith3PrimeEnd = createPrimerCandidatesWith3PrimeEnd;
+    s.pfnFindShortestAcceptablePrimer = pFindShortestAcceptablePrimer;
+    s.pfnPrimerHasMatchesElsewhere = bPrimerHasMatchesElsewhere;
+    s.pfnPrimerHasMatchesAgainstSequencesInFile = bPrimerHasMatchesAgainstSequencesInFile;
+    s.pfnCopyPrimerMatchesFromShorterToLongerPrimers = copyPrimerMatchesFromShorterToLongerPrimers;
+    s.pfnWhichPrimersHaveAcceptableMeltingTemp = whichPrimersHaveAcceptableMeltingTemp;
+    s.pfnWhichPrimersHaveAcceptableSelfMatch = whichPrimersHaveAcceptableSelfMatch;
+    s.pfnCheckPrimersForMononucleotideRepeats = checkPrimersForMononucleotideRepeats;
+    s.pfnCheckPrimersForACGT = checkPrimersForACGT;
+    return s;
+  }();
   return services;
 }
 

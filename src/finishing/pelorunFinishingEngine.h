@@ -14,6 +14,8 @@ class pelorunFinishingEngine : public pelorunEngine {
   void checkPelorunReads(Assembly* pAssembly) override;
   void batchFindFinishingReads(Contig* pContig) override;
   void writePelorunExpTagToAceFile(experiment* pExperiment, FILE* pAceFile) override;
+  void tagAceFileWithOligosForExperiments(Assembly* pAssembly) override;
+  void pelorunPCR(Assembly* pAssembly) override;
 };
 
 #endif

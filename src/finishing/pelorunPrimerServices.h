@@ -2,9 +2,8 @@
 #define PELORUNPRIMERSERVICES_H
 
 // What the custom-primer search of automatic finishing needs of the primer
-// engine, which lives in a higher layer: the program installs the engine's
-// functions here at start-up. Until they are installed the run suggests no
-// custom-primer reads.
+// engine: the engine's own functions, held here so that a test can put
+// others in their place.
 
 struct primerType;
 class Contig;

@@ -18,6 +18,7 @@
 #include "compareContigsList.h"
 #include "guiRestructure.h"
 #include "guiPrimerWindows.h"
+#include "guiRemoveReadsWindows.h"
 #include "installEditing.h"
 #include "osCheck.h"
 #include "runModeDispatch.h"
@@ -63,6 +64,7 @@ void installRunModes() {
   installBamView();
   installRestrictionDigest();
   installPrimerWindows();
+  installRemoveReadsWindows();
 }
 
 [[noreturn]] void endWithFatalError(const char* szMessage) {

@@ -2,7 +2,9 @@
 
 #include <iostream>
 
+#include "addReadsModes.h"
 #include "autoPCRAmplify.h"
+#include "autoReportMode.h"
 #include "bam2Ace.h"
 #include "conversionsRunModes.h"
 #include "bvFindProblems.h"
@@ -12,7 +14,9 @@
 #include "diffChromosomes.h"
 #include "exitSorvel.h"
 #include "geneClassifications.h"
+#include "fixContigEnds.h"
 #include "guiBamView.h"
+#include "guiEditResources.h"
 #include "guiEditorMain.h"
 #include "installEditing.h"
 #include "makeJoins.h"
@@ -21,6 +25,8 @@
 #include "printPelorunMiscInfo.h"
 #include "printSingleSignal.h"
 #include "snpGenome.h"
+#include "removeReads.h"
+#include "shallowerDepth.h"
 #include "sorvelParameters.h"
 #include "testReadPhdBall.h"
 #include "vek_exception.h"
@@ -48,6 +54,13 @@ void runPhdBall2Fasta(const commandLineOptions& options) {
   converter.doIt();
 }
 
+void runEditSorvelrc(const commandLineOptions&) {
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  pCP->bUsingGraphicalInterface_ = true;
+  pCP->bInteractive_ = true;
+  runEditSorvelrcStandalone();
+}
+
 void runAutoPCRAmplifyMode(const commandLineOptions& options) {
   // the run header shared with the automatic-finishing run
   pfnPrintAutoPCRAmplifyRunHeader = printPelorunMiscInfo;
@@ -67,6 +80,12 @@ void runMakeJoins(const commandLineOptions& options) {
   mode.doIt();
 }
 
+void runFixContigEnds(const commandLineOptions& options) {
+  fixContigEnds mode(options.soValue(eOptAce).c_str(), options.soValue(eOptNewAceFileName).c_str(),
+                     options.soValue(eOptContigEndsFOF).c_str());
+  mode.doIt();
+}
+
 struct dispatchRow {
   int nOptionRow;           // the mark tested
   int nRunMode;             // the run mode it stands for
@@ -79,41 +98,41 @@ struct dispatchRow {
 // this build cannot run: those with no entry point.
 const dispatchRow aDispatchOrder[] = {
     {eOptPelorun, nRunModePelorun, runPelorun},
-    {eOptAddNewReads, nRunModeAddNewReads, nullptr},
+    {eOptAddNewReads, nRunModeAddNewReads, runAddNewReads},
     {eOptAutoPCRAmplify, nRunModeAutoPCRAmplify, runAutoPCRAmplifyMode},
-    {eOptAutoEdit, nRunModeAutoEdit, nullptr},
-    {eOptAddAlignedSequence, nRunModeAddAlignedSequence, nullptr},
-    {eOptTagSNPs, nRunModeTagSNPs, nullptr},
-    {eOptAutoReport, nRunModeAutoReport, nullptr},
+    {eOptAutoEdit, nRunModeAutoEdit, runAutoEdit},
+    {eOptAddAlignedSequence, nRunModeAddAlignedSequence, runAddAlignedSequence},
+    {eOptTagSNPs, nRunModeTagSNPs, runTagSNPs},
+    {eOptAutoReport, nRunModeAutoReport, runAutoReport},
     {eOptSingleSignal, nRunModeSingleSignal, runPrintSingleSignal},
-    {eOptAddReads, nRunModeAddReads, nullptr},
-    {eOptRemoveContigs, nRunModeRemoveContigs, nullptr},
-    {eOptRemoveReads, nRunModeRemoveReads, nullptr},
+    {eOptAddReads, nRunModeAddReads, runAddReads},
+    {eOptRemoveContigs, nRunModeRemoveContigs, runRemoveContigs},
+    {eOptRemoveReads, nRunModeRemoveReads, runRemoveReads},
     {eOptPrintDefaultResources, nRunModePrintDefaultResources, runPrintDefaultResources},
     {eOptSolexa2PhdBall, nRunModeSolexa2PhdBall, runSolexa2PhdBall},
-    {eOptSelectRegions, nRunModeSelectRegions, nullptr},
+    {eOptSelectRegions, nRunModeSelectRegions, runSelectRegions},
     {eOptPhdBall2Fasta, nRunModePhdBall2Fasta, runPhdBall2Fasta},
     {eOptTestReadPhdBall, nRunModeTestReadPhdBall, runTestReadPhdBall},
     {eOptSff2PhdBall, nRunModeSff2PhdBall, runSff2PhdBall},
-    {eOptEditSorvelrc, nRunModeEditSorvelrc, nullptr},
+    {eOptEditSorvelrc, nRunModeEditSorvelrc, runEditSorvelrc},
     {eOptChangeConsensus, nRunModeChangeConsensus, runChangeConsensus},
     {eOptSnpGenome, nRunModeSnpGenome, runSnpGenome},
     {eOptDiffChromosomes, nRunModeDiffChromosomes, runDiffChromosomes},
     {eOptAddFlowcells, nRunModeAddFlowcells, runAddFlowcells},
-    {eOptFixContigEnds, nRunModeFixContigEnds, nullptr},
+    {eOptFixContigEnds, nRunModeFixContigEnds, runFixContigEnds},
     {eOptGeneClassifications, nRunModeGeneClassifications, runGeneClassifications},
-    {eOptTarvex2PhdBall, nRunModeTarvex2PhdBall, nullptr},
+    {eOptTarvex2PhdBall, nRunModeTarvex2PhdBall, runTarvex2PhdBall},
     {eOptMiscProgram, nRunModeMiscProgram, runMiscProgram},
-    {eOptTarvex2Ace, nRunModeTarvex2Ace, nullptr},
+    {eOptTarvex2Ace, nRunModeTarvex2Ace, runTarvex2Ace},
     {eOptExportScaffolds, nRunModeExportScaffolds, nullptr},
     {eOptMakeJoins, nRunModeMakeJoins, runMakeJoins},
     {eOptComplementContigs, nRunModeComplementContigs, runComplementContigs},
-    {eOptShallowerDepth, nRunModeShallowerDepth, nullptr},
+    {eOptShallowerDepth, nRunModeShallowerDepth, runShallowerDepth},
     {eOptBam2Ace, nRunModeBam2Ace, runBam2Ace},
     {eOptLumrak, nRunModeLumrak, runBamView},  // the BAM viewer, with its own windows
     {eOptFixConsensus, nRunModeFixConsensus, runFixConsensus},
     {eOptCompareTarvex, nRunModeCompareTarvex, nullptr},
-    {eOptAddNewReadsFromPhdBall, nRunModeAddNewReadsFromPhdBall, nullptr},
+    {eOptAddNewReadsFromPhdBall, nRunModeAddNewReadsFromPhdBall, runAddNewReadsFromPhdBall},
     {eOptSam2Trindle, nRunModeSam2Trindle, runSam2Trindle},
     {eOptRewriteReference, nRunModeRewriteReference, nullptr},
     {eOptFindBamProblems, nRunModeFindBamProblems, runFindBamProblems},

@@ -40,7 +40,8 @@ subprocess.run([maker, "--out", work, "--reads", "1500", "--contigs", "4", "--li
 edit = os.path.join(work, "edit_dir")
 acePath = os.path.join(edit, ace)
 original = open(acePath, "rb").read()
-env = dict(os.environ, HOME=work, SORVEL_HOME=work)
+# SORVEL_HOME: the source tree, whose lib/screenLibs the primer screening reads
+env = dict(os.environ, HOME=work, SORVEL_HOME=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 env.pop("SORVEL_PARAMETERS", None)
 
 
@@ -84,36 +85,46 @@ check(after.startswith(original), "the ace file was changed, not appended to")
 tags = re.findall(r"^CT\{\n(\S+) pelorunExp pelorun (\d+) \2 \d{6}:\d{6}\n((?:.+\n)*?)\}\n", after[len(original):].decode(),
                   re.M)
 check(len(tags) == blocks, "%d tags for %d experiments" % (len(tags), blocks))
+customBlocks = out.count(" dyeTerm customPrimer\n")
+oligos = re.findall(r"^CT\{\n\S+ oligo sorvel ", after[len(original):].decode(), re.M)
+pcrPrimers = len(re.findall(r"^   \S+: [acgt]+ \d+ to \d+ \((?:top|bottom) strand\) for ", out, re.M))
+check(len(oligos) == customBlocks + pcrPrimers, "%d oligo tags for %d custom-primer experiments and %d PCR primers"
+      % (len(oligos), customBlocks, pcrPrimers))
 sortedLines = open(files[4]).read().splitlines()[1:]
 check(len(sortedLines) == blocks, "%d .sorted lines for %d experiments" % (len(sortedLines), blocks))
 nav = open(files[0][:-len(".out")] + ".nav").read()
 check(nav.count("BEGIN_REGION\n") == blocks, ".nav regions")
-perKind = sum(len(open(f).read().splitlines()) - 3 for f in files[1:3])
-check(perKind == blocks, "%d universal-primer summary lines for %d experiments" % (perKind, blocks))
+perKind = sum(len(open(f).read().splitlines()) - 3 for f in files[1:4])
+check(perKind == blocks, "%d per-kind summary lines for %d experiments" % (perKind, blocks))
 
-ranges = {}
+ranges = {}  # first experiment id -> contig, left, right, template, kind
 for line in sortedLines:
     m = re.match(r"(\S+)\s+(-?\d+)\s+(-?\d+) univ (fwd|rev) \((denovo|reseq)\),(->|<-),(-?\d+),(\d+),(\S+)", line)
-    check(m is not None, "sorted line: " + line)
+    c = re.match(r"(\S+)\s+(-?\d+)\s+(-?\d+) [acgt]+,\d+,\S+,(?:->|<-),-?\d+,(\d+),(?:whole clone|(\S+))", line)
+    check(m is not None or c is not None, "sorted line: " + line)
     if m:
         ranges[int(m.group(8))] = (m.group(1), int(m.group(2)), int(m.group(3)), m.group(9), m.group(4))
+    elif c:
+        ranges[int(c.group(4))] = (c.group(1), int(c.group(2)), int(c.group(3)), c.group(5) or "whole clone", "custom")
 firstIds = set(ranges)
 checkedTags = 0
 for contig, position, data in tags:
     m = re.search(r"^fix cons errors: +(\S+) original cons errors: +(\S+)\n", data, re.M)
-    ident = re.search(r"^expID_and_template: (\d+) (\S+)\n", data, re.M)
+    ident = re.search(r"^expID_and_template: (\d+) (\S+?)(?:,|\n| whole clone)", data, re.M)
     check(ident is not None, "tag without ids: " + data)
     if not (m and ident):
         continue
     name, left, right, template, kind = ranges[int(ident.group(1))]
     mine = errors(contig, left, right)
-    check(name == contig and ident.group(2) == template, "tag %s: contig or template differs" % ident.group(1))
+    check(name == contig and (ident.group(2) == template or kind == "custom"),
+          "tag %s: contig or template differs" % ident.group(1))
     check(abs(float(m.group(2)) - mine) <= max(1e-6, 1e-5 * mine),
           "tag %s: original cons errors %s, independent %.7f" % (ident.group(1), m.group(2), mine))
     offsets = data.splitlines()[2].split()
     check(int(offsets[0]) < int(offsets[1]), "tag %s: offsets %s" % (ident.group(1), offsets))
     checkedTags += 1
-check(checkedTags == len(tags), "%d of %d tags checked" % (checkedTags, len(tags)))
+weakTags = sum(1 for _, _, data in tags if "\nfix cons errors: " in "\n" + data)
+check(checkedTags == weakTags and weakTags > 0, "%d of %d tags checked" % (checkedTags, weakTags))
 
 for m in re.finditer(r"^CONTIG: (\S+) \( with \d+ reads and length (\d+) \)\nEstimated number of errors in consensus "
                      r"\(not including doNotFinish tags\): (\S+)\nEstimated number of errors in contig \(includes gaps "
@@ -130,7 +141,7 @@ for m in re.finditer(r"^CONTIG: (\S+) \( with \d+ reads and length (\d+) \)\nEst
 # the read that came back for one resequencing experiment: its phd entry
 # names the experiment id
 reseq = next(((i, t, k) for i, (_, _, _, t, k) in sorted(ranges.items())
-              if re.search(r",%d,%s$" % (i, re.escape(t)), "\n".join(l for l in sortedLines if "(reseq)" in l), re.M)),
+              if k != "custom" and re.search(r",%d,%s$" % (i, re.escape(t)), "\n".join(l for l in sortedLines if "(reseq)" in l), re.M)),
              None)
 check(reseq is not None, "no resequencing experiment chosen")
 ball = os.path.join(work, "phdball_dir", "phd.ball.1")
@@ -150,8 +161,9 @@ check(open(acePath, "rb").read() == after, "-justCheckPelorunReads changed the a
 out = open(files[0]).read()
 check("EVALUATING PELORUN READS" in out and "No pelorun tags found" not in out, "no evaluation of the tags")
 check(out.count("\n\neval exp.  supposed to start: ") == len(tags), "not every tag evaluated")
-check(out.count("this experiment was not found!\n") == len(tags) - 1, "not found: %d of %d" %
-      (out.count("this experiment was not found!\n"), len(tags)))
+ids = len(re.findall(r"^expid: \d+ type: ", out, re.M))
+check(out.count("this experiment was not found!\n") == ids - 1, "not found: %d of %d" %
+      (out.count("this experiment was not found!\n"), ids))
 if reseq:
     block = out[out.find("expid: %d type: " % reseq[0]):]
     check(block.startswith("expid: %d type: universal %s template: %s\nread name: %s found in assembly\ncorrect strand: "
@@ -165,7 +177,7 @@ check("was tried before by Pelorun so not trying it again" in out, "nothing refu
 secondIds = [int(i) for i in re.findall(r"^expID_and_template: (\d+) ", out, re.M)]
 check(all(i > max(firstIds) for i in secondIds), "second run ids %s do not continue after %d" %
       (secondIds[:5], max(firstIds)))
-chosenBefore = {(t, k) for (_, _, _, t, k) in ranges.values()}
+chosenBefore = {(t, k) for (_, _, _, t, k) in ranges.values() if k != "custom"}
 for line in open(files[4]).read().splitlines()[1:]:
     m = re.match(r"\S+\s+-?\d+\s+-?\d+ univ (fwd|rev) \((denovo|reseq)\),(?:->|<-),-?\d+,\d+,(\S+)", line)
     if m:

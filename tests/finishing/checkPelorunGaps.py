@@ -29,7 +29,8 @@ for gap, seed in ((300, 1), (800, 7)):
                     "--library", "libB:5000:500", "--scaffolds", "2", "--gap", str(gap), "--seed", str(seed), "--depth", "20", "--orphans",
                     "--no-chromats"], check=True, stdout=subprocess.DEVNULL)
     edit = os.path.join(work, "edit_dir")
-    env = dict(os.environ, HOME=work, SORVEL_HOME=work)
+    # SORVEL_HOME: the source tree, whose lib/screenLibs the primer screening reads
+    env = dict(os.environ, HOME=work, SORVEL_HOME=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
     env.pop("SORVEL_PARAMETERS", None)
     r = subprocess.run([sorvel, "-pelorun", "-ace", "sample.fasta.screen.ace.1"], cwd=edit, env=env,
                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)

@@ -11,7 +11,8 @@ table (each read's template, library, strand and true span on the BAC):
    measured from its pairs lies within one standard deviation of the truth's.
 3. with the default settings: every chosen universal-primer read names a
    template of the truth, on the strand its read of that kind lies on (the
-   missing read of a pair: opposite its mate).
+   missing read of a pair: opposite its mate), and every custom primer lies
+   inside its contig's consensus with the consensus bases there.
 
 usage: checkPelorunMira.py SORVEL DATADIR WORKDIR
 """
@@ -59,7 +60,8 @@ def setUp(withLibraries):
 
 
 def run(edit):
-    env = dict(os.environ, HOME=work, SORVEL_HOME=work)
+    # SORVEL_HOME: the source tree, whose lib/screenLibs the primer screening reads
+    env = dict(os.environ, HOME=work, SORVEL_HOME=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
     env.pop("SORVEL_PARAMETERS", None)
     result = subprocess.run([sorvel, "-pelorun", "-ace", "arab.ace"], cwd=edit, env=env,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
@@ -150,6 +152,33 @@ for line in open(os.path.join(edit, files[4])).read().splitlines()[1:]:
         expected = truth[mate][2] == "-"
     check(plus == expected, "%s: on the %s strand" % (line, "plus" if plus else "minus"))
 check(chosen > 0, "no universal-primer read chosen on the MIRA project")
+
+# every custom primer lies inside its contig's consensus, its bases those of
+# the consensus there (reverse-complemented on the bottom strand)
+consensus = {}
+lines = aceText.split("\n")
+for i, line in enumerate(lines):
+    if line.startswith("CO "):
+        seq = []
+        for more in lines[i + 1:]:
+            if not more.strip():
+                break
+            seq.append(more.strip())
+        consensus[line.split()[1]] = "".join(seq).replace("*", "").lower()
+out = open(os.path.join(edit, files[0])).read()
+primers = 0
+for m in re.finditer(r"^(topStrand|bottomStrand) dyeTerm customPrimer\n(\S+) .*\n(?:.*\n)*?primer: ([acgtn]+) from (\d+) "
+                     r"to (\d+) id: ", out, re.M):
+    strand, contig, bases, start, end = m.group(1), m.group(2), m.group(3), int(m.group(4)), int(m.group(5))
+    primers += 1
+    seq = consensus.get(contig, "")
+    check(1 <= start <= end <= len(seq), "%s primer %s from %d to %d outside 1..%d" % (contig, bases, start, end, len(seq)))
+    there = seq[start - 1:end]
+    if strand == "bottomStrand":
+        there = there[::-1].translate(str.maketrans("acgt", "tgca"))
+    check(there == bases, "%s primer %s from %d to %d: the consensus has %s" % (contig, bases, start, end, there))
+check(primers > 0, "no custom primer chosen on the MIRA project")
+print("%d custom primers checked" % primers)
 
 if failures:
     print("\n".join(failures[:40]))

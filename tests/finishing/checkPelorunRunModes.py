@@ -29,7 +29,8 @@ subprocess.run([maker, "--out", work, "--reads", "400", "--contigs", "2", "--lib
 edit = os.path.join(work, "edit_dir")
 original = os.path.join(work, "original.ace")
 shutil.copy(os.path.join(edit, ace), original)
-env = dict(os.environ, HOME=work, SORVEL_HOME=work)
+# SORVEL_HOME: the source tree, whose lib/screenLibs the primer screening reads
+env = dict(os.environ, HOME=work, SORVEL_HOME=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 env.pop("SORVEL_PARAMETERS", None)
 
 
@@ -115,8 +116,10 @@ check(r.returncode == 0 and "will look for univ primer read with template templa
 os.remove(os.path.join(edit, "vexlar_debug.txt"))
 
 # the single-subclone regions of each contig against this script's own
-# coverage by template (no de novo reads, so only the existing reads count)
-r = run(settings="sorvel.pelorunAllowDeNovoUniversalPrimerSubcloneReads: false\n")
+# coverage by template (no de novo or custom-primer reads, so only the
+# existing reads count)
+r = run(settings="sorvel.pelorunAllowDeNovoUniversalPrimerSubcloneReads: false\n"
+                 "sorvel.pelorunAllowCustomPrimerSubcloneReads: false\n")
 out = open(os.path.join(edit, listed()[0])).read()
 text = open(os.path.join(edit, ace)).read()
 consensus, starts, reads = {}, {}, {}

@@ -39,7 +39,8 @@ open(os.path.join(edit, "librariesInfo.txt"), "w").write(libraries)
 open(os.path.join(edit, "sorvelrc"), "w").write(
     "sorvel.pelorunDumpTemplates: true\nsorvel.pelorunMinNumberOfErrorsFixedByAnExp: 0.0201\n"
     "sorvel.primersMaxInsertSizeOfASubclone: 3000\n")
-env = dict(os.environ, HOME=work, SORVEL_HOME=work)
+# SORVEL_HOME: the source tree, whose lib/screenLibs the primer screening reads
+env = dict(os.environ, HOME=work, SORVEL_HOME=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 env.pop("SORVEL_PARAMETERS", None)
 
 

@@ -73,8 +73,11 @@ TEST(RecalculateConsensusBases, AVoteWeightedByQualities) {
        "old base: t"},
       {"an old base in the tie stays as it was", "g", 10, {{"c", {40}, false}, {"g", {40}, false}}, false, "g 10",
        nullptr},
-      {"... or keeps its base with a new quality", "G", 10, {{"c", {40}, false}, {"g", {40}, false}}, true, "g 40",
-       "old base: G"},
+      {"... or keeps its base with a new quality", "g", 10, {{"c", {40}, false}, {"g", {40}, false}}, true, "g 40",
+       nullptr},
+      {"an upper-case base keeping its letter is no change", "G", 10, {{"c", {40}, false}, {"g", {40}, false}},
+       true, "G 40", nullptr},
+      {"an upper-case base outvoted is a change", "C", 10, {{"a", {40}, false}}, false, "a 40", "old base: C"},
       {"an edited consensus base is left alone", "c", 99, {{"a", {50}, false}}, true, "c 99", nullptr},
       {"no read: n", "a", 30, {}, true, "n 0", "old base: a"},
       {"edited read qualities count 0 and 60, x counts 0", "t", 10,
@@ -109,6 +112,14 @@ TEST(RecalculateConsensusBases, TheReferenceReadDoesNotVoteAndOnlyAlignedPartsDo
   EXPECT_EQ(f.soColumn(1), "t 10");
   EXPECT_EQ(f.soColumn(2), "c 20");
   EXPECT_EQ(f.pContig->aConsensusTags_.length(), 0);
+}
+
+TEST(RecalculateConsensusBases, ARangeOutsideTheConsensusIsClampedToIt) {
+  voteFixture f("acgt", {10, 10, 10, 10}, {{"tttt", {30, 30, 30, 30}, false}});
+  f.pContig->recalculateConsensusBases(0, 14, false, true);
+  for (int p = 1; p <= 4; ++p) EXPECT_EQ(f.soColumn(p), "t 30") << p;
+  f.pContig->recalculateConsensusBases(5, 3, false, true);  // empty: nothing
+  EXPECT_EQ(f.soColumn(4), "t 30");
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ void usage(std::ostream& out)
            "Defaults: 200 reads, 2 contigs, read length 700, depth 6, seed 1, name sample;\n"
            "--library (repeatable) makes mate pairs of that library over S scaffolds with gaps\n"
            "of G bases (default 1 and 300), and writes librariesInfo.txt, layout.txt and\n"
-           "templates.txt (each template's library, true insert and reads);\n"
+           "templates.txt (each template's library, true insert and reads) and scaffolds.fa;\n"
            "--orphans (with --library) keeps the read of a pair whose mate would lie in a gap;\n"
            "--planted-repeat N (with --library) makes the first N bases of the last contig\n"
            "a copy of the last N bases of contig 1, as if the two overlapped;\n"

@@ -632,6 +632,18 @@ void ProjectWriter::writeMateFiles()
             }
             line += " " + r.name + ":Contig" + std::to_string(c + 1) + ":" + (r.complemented ? "-" : "+");
         }
+    // scaffolds.fa: the true sequence of every scaffold, gaps included (with
+    // a margin before its first contig and after its last)
+    OutputFile scaffolds;
+    scaffolds.open(dir + "scaffolds.fa");
+    for (std::size_t sc = 0; sc < scaffoldGenomes_.size(); ++sc) {
+        scaffolds.write(">scaffold" + std::to_string(sc + 1) + "\n");
+        const std::string& g = scaffoldGenomes_[sc];
+        for (std::size_t at = 0; at < g.size(); at += 60)
+            scaffolds.write(g.substr(at, 60) + "\n");
+    }
+    scaffolds.close();
+
     OutputFile templates;
     templates.open(dir + "templates.txt");
     for (const auto& entry : lines)

@@ -467,15 +467,24 @@ static RWCString soRemoveContigFailure(Contig* pContig) {
          " but found " + RWCString(0L);
 }
 
+// by identity: a new contig may already carry the name of the one it replaces
 void Assembly::removeContig(Contig* pContig) {
-  if (dapContigs_.remove(pContig)) return;
+  const int nIndex = dapContigs_.indexByPointers(pContig);
+  if (nIndex >= 0) {
+    dapContigs_.removeAt(size_t(nIndex));
+    return;
+  }
   const RWCString soError = soRemoveContigFailure(pContig);
   std::cerr << soError << std::endl;
   throw InputDataError(soError + "\n(File '" + vekBaseName(__FILE__) + "', line " + __LINE__ + ")");
 }
 
 void Assembly::removeContigQuietly(Contig* pContig) noexcept {
-  if (dapContigs_.remove(pContig)) return;
+  const int nIndex = dapContigs_.indexByPointers(pContig);
+  if (nIndex >= 0) {
+    dapContigs_.removeAt(size_t(nIndex));
+    return;
+  }
   std::cerr << soRemoveContigFailure(pContig) << std::endl;
 }
 

@@ -20,6 +20,7 @@
 
 class Assembly;
 class ContigView;
+class ContigWin;
 class gotoList;
 class snpInfo;
 struct contigMatchTablesStruct;
@@ -298,6 +299,29 @@ class Contig : public Sequence {
   // bAlsoWhereBaseStays the quality of a column whose base stays is
   // recomputed too. The caller rebuilds the position tables afterwards.
   void recalculateConsensusBases(int nStart, int nEnd, bool bTagChanges, bool bAlsoWhereBaseStays);
+
+  // ---- taking reads out of the contig (defined with the contig restructuring) ----
+  // Takes the reads (all of this contig) out by the strategy the two
+  // remove-reads settings choose. With sorvel.removeReadsWhatToDoIfZeroDepthRegions
+  // "break" this contig no longer exists afterwards. pExtraReadsRemoved
+  // receives the reads taken out too although not asked for (wholly
+  // unaligned, or with too short an aligned region); each of them is a
+  // contig of its own afterwards.
+  void putReadsIntoTheirOwnContigs(readsSortedByReadName* pReadsToRemove, bool bTellUser, ContigWin* pContigWin,
+                                   RWTPtrOrderedVector<LocatedFragment>* pExtraReadsRemoved);
+  void writeReadsToRemoveToEditHistoryFile(readsSortedByReadName* pReadsToRemove);
+  void putReadsIntoTheirOwnContigsIntactContigsNoRecalculateConsensus(readsSortedByReadName* pReadsToRemove,
+                                                                      bool bTellUser, ContigWin* pContigWin);
+  void putReadsIntoTheirOwnContigsIntactContigsRecalculateConsensus(readsSortedByReadName* pReadsToRemove,
+                                                                    bool bTellUser, ContigWin* pContigWin);
+  void removeReadsAsAGroup(readsSortedByReadName* pReadsToRemove, bool bBreak, bool bRecalculate, bool bTellUser,
+                           ContigWin* pContigWin,
+                           RWTPtrOrderedVector<LocatedFragment>* pExtraReadsRemoved = nullptr);
+  void sortOfRemoveRead(LocatedFragment* pLocFrag);
+  void putReadsIntoTheirOwnContigsBreakContigs(readsSortedByReadName* pReadsToRemove, bool bTellUser,
+                                               ContigWin* pContigWin,
+                                               RWTPtrOrderedVector<LocatedFragment>* pExtraReadsRemoved,
+                                               bool& bUserCancelled);
 
   // ---- depth statistics and consistency checks ----
   // mean number of read bases per consensus column (0 for an empty consensus)

@@ -1,6 +1,7 @@
 // Recomputing consensus bases from the reads: a vote over each column,
 // weighted by the reads' base qualities.
 
+#include <cctype>
 #include <memory>
 #include <vector>
 
@@ -108,10 +109,13 @@ void Contig::recalculateConsensusBases(int nStart, int nEnd, bool bTagChanges, b
                       aHighestQuality[nColumn * 12 + size_t(2 * nBest + 1)];
     if (nNewQuality > 90) nNewQuality = 90;
 
-    if (bTagChanges && cNew != cOld)
+    // the case of a consensus letter shows its quality only: an upper-case
+    // base that keeps its letter is not a change
+    const bool bChanged = tolower((unsigned char)cNew) != tolower((unsigned char)cOld);
+    if (bTagChanges && bChanged)
       addConsensusTag(new tag(nullptr, this, "automatedEdit", p, p, false, RWCString("old base: ") + cOld,
                               "sorvel", "", false));
-    if (cNew != cOld) ntCons.cBase_ = cNew;
+    if (bChanged) ntCons.cBase_ = cNew;
     ntCons.ucQuality_ = (unsigned char)nNewQuality;
   }
 }

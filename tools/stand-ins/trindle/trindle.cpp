@@ -38,14 +38,14 @@
 // default 14), -minscore N (lowest score reported, default 30), -masklevel N
 // (an alignment is reported when at most N per cent of its query bases lie in
 // higher-scoring alignments of the same query; default 80, 101 reports all),
-// -tags, -discrep_lists, -alignments; -bandwidth N (default 14). The other
+// -tags, -discrep_lists, -alignments; -bandwidth N (default 30). The other
 // options of the family's comparison program (-penalty, -gap_init,
 // -gap_ext, -forcelevel, -repeat_screen, -gap1_only, -raw, -word_raw, ...)
 // are accepted and do not change the result.
 //
 // Scores: a matching base +1, a mismatch -2, a gap base -3. Alignments grow
 // from exact words of the shortest length by banded extension that stops
-// once the score falls 25 below the best; the rows are then made by the
+// once the score falls 60 below the best; the rows are then made by the
 // system's banded global alignment of the two regions.
 //
 // The exit status is 0 when the files were read, 2 for a usage error or a
@@ -73,7 +73,7 @@ namespace {
 const int nMatchScore = 1;
 const int nMismatchPenalty = 2;
 const int nGapPenalty = 3;
-const int nXDrop = 25;
+const int nXDrop = 60;
 const int nMaxWordOccurrences = 2000;
 
 struct options {
@@ -81,7 +81,7 @@ struct options {
   int nMinMatch = 14;
   int nMinScore = 30;
   int nMaskLevel = 80;
-  int nBandWidth = 14;
+  int nBandWidth = 30;
   bool bDiscrepancyLists = false;
   bool bAlignments = false;
 };

@@ -1,0 +1,63 @@
+#ifndef ADDNEWREADS2_H
+#define ADDNEWREADS2_H
+
+// The batch mode -addNewReadsFromPhdBall: adds reads held in phd balls,
+// aligned by the comparison program region by region (a region is a stretch
+// of one contig that the reads list names, or the whole assembly).
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "filename.h"
+#include "readLists.h"
+#include "rwcstring.h"
+
+class addNewReads;
+class targetedRead;
+class Contig;
+
+class addNewReads2 {
+ public:
+  std::vector<targetedRead*> aTargetedReads_;
+  FileName filPhdBall_;
+  FileName filPhdBallFOF_;
+  FileName filAce_;
+  FileName filNewAce_;
+  FileName filReadsList_;
+  RWCString soTrindleOutput_;
+  RWCString soReadsFastaFile_;
+  RWCString soContigsFastaFile_;
+  RWCString soDateTime_;
+  readsSortedByReadName aReadsToAdd_;
+  addNewReads* pAddNewReads_ = nullptr;
+  std::vector<FileName> aPhdBalls_;
+
+  addNewReads2(const FileName& filAce, const FileName& filNewAce, const FileName& filReadsList,
+               const FileName& filPhdBall, const FileName& filPhdBallFOF);
+  // The whole run; a failure is reported in the log and ends the process
+  // with status 1.
+  void doIt();
+
+  void whichPhdBalls();
+  void readListOfTargetedReads();
+  void readPhdBalls();
+  void processReadsByRegion();
+  void processReadsOneRegion(int nFirst, int nLast);
+  void makeFastaFileOfReads(int nFirst, int nLast);
+  void adjustTargetToBeOnContig(int nFirst, int nLast, Contig*& pContig);
+  void makeFastaFileOfContigs(targetedRead* pFirst, Contig* pContig);
+  void runTrindle();
+  void parseTrindleOutput(int nFirst, int nLast);
+  void adjustTrindleCoordinates(bool bNoTarget, int nRegionStart);
+  void insertPadsInContigs(targetedRead* pFirst, Contig* pContig);
+  void insertPadsInContigs2();
+  void makeReadsThatDidNotAlignIntoTheirOwnContigs(int nFirst, int nLast);
+  void reportOneRegion(targetedRead* pFirst);
+  void cleanUpOneRegion();
+
+ private:
+  void doItMore();
+};
+
+#endif

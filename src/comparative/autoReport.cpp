@@ -1,0 +1,410 @@
+#include "autoReport.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "assembly.h"
+#include "batchSaving.h"
+#include "batchStartup.h"
+#include "comparativeReads.h"
+#include "contig.h"
+#include "contigAnalyses.h"
+#include "library.h"
+#include "flankedRegions.h"
+#include "mutationCounting.h"
+#include "printPelorunMiscInfo.h"
+#include "reportWorkFile.h"
+#include "rwctokenizer.h"
+#include "sorvel.h"
+#include "modelParameters.h"
+#include "sorvelParameters.h"
+#include "singlets.h"
+#include "speciesMasks.h"
+#include "strandComparisons.h"
+#include "vek_exception.h"
+
+FILE* pAutoReportOutput() { return pModelParameters()->pOutput_; }
+
+autoReport::autoReport(const FileName& filAceFile)
+    : filAceFile_(filAceFile),
+      aArrayOfSpecies_(64, "autoReport::aArrayOfSpecies_"),
+      aReadNamesToPrint_(64, "autoReport::aReadNamesToPrint_"),
+      apBasesOfSpecies_(0, "autoReport::apBasesOfSpecies_"),
+      apQualitiesOfSpecies_(0, "autoReport::apQualitiesOfSpecies_"),
+      apHighQualitySegmentOfSpecies_(0, "autoReport::apHighQualitySegmentOfSpecies_"),
+      apReadOfSpecies_(0, "autoReport::apReadOfSpecies_"),
+      apReadPositionsOfSpecies_(0, "autoReport::apReadPositionsOfSpecies_") {}
+
+autoReport::~autoReport() { deleteSpeciesArrays(); }
+
+void autoReport::deleteSpeciesArrays() {
+  apBasesOfSpecies_.clearAndDestroy();
+  apQualitiesOfSpecies_.clearAndDestroy();
+  apHighQualitySegmentOfSpecies_.clearAndDestroy();
+  apReadOfSpecies_.clearAndDestroy();
+  apReadPositionsOfSpecies_.clearAndDestroy();
+}
+
+void autoReport::parseSpecies() {
+  while (aArrayOfSpecies_.length() > 0) aArrayOfSpecies_.removeLast();
+  const sorvelParameters* pCP = pModelParameters();
+  RWCTokenizer tokens(pCP->soAutoReportSpecies_);
+  for (;;) {
+    RWCString soWord = tokens();
+    if (soWord.isNull()) break;
+    aArrayOfSpecies_.append(soWord);
+    aArrayOfSpecies_.bSorted_ = false;
+  }
+}
+
+void checkPrimateSpeciesAndConstants(autoReport* pReport) {
+  static const char* aszCodes[] = {"PPan", "PTro", "GGor", "PPyg", "MMul"};
+  const vekValOrderedVectorOfRWCString& a = pReport->aArrayOfSpecies_;
+  bool bOK = a.length() >= 5;
+  for (int n = 0; bOK && n < 5; ++n) bOK = a[n] == aszCodes[n];
+  // after the five only the human species may stand, once: the analyses
+  // know no other, and each species more doubles the lines some write
+  bool bHuman = false;
+  for (int n = 5; bOK && n < a.length(); ++n) {
+    bOK = a[n] == "HSap" && !bHuman;
+    bHuman = true;
+  }
+  if (!bOK) {
+    RWCString soList;
+    for (int n = 0; n < a.length(); ++n) soList += (n ? " " : "") + a[n];
+    throw InputDataError("sorvel.autoReportSpecies is \"" + soList +
+                         "\" but must be the species PPan PTro GGor PPyg MMul, in this order, "
+                         "optionally followed by HSap\n");
+  }
+}
+
+void autoReport::doIt() {
+  sorvelParameters* pCP = pModelParameters();
+  pCP->bInteractive_ = false;
+  pCP->bUsingGraphicalInterface_ = false;
+  new SorVel();
+  SorVel::pGlobalSorVel_->pAutoReport_ = this;
+  openLogFiles(filAceFile_);
+  terminateIfNoPhdDir();
+  printPelorunMiscInfo(filAceFile_, "");
+  pCP->pListOfLibraries_ = new listOfLibraries("listOfLibraries::aLibraries_");
+  pCP->pListOfLibraries_->parseLibraryFile();
+  parseSpecies();
+  // settings the sections would refuse only on their first use are refused
+  // before anything runs
+  checkAllNeededSpeciesCode();
+  if (pCP->bAutoReportPrintToCompareToTovik_ && pCP->bAutoReportOnlyAllowSitesThatAreBetweenAcceptableSites_)
+    throw InputDataError(
+        "sorvel.autoReportOnlyAllowSitesThatAreBetweenAcceptableSites must be false when "
+        "sorvel.autoReportPrintToCompareToTovik is true\n");
+  SorVel::pGlobalSorVel_->openAssemblyFile(filAceFile_.data());
+  Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
+  pAssembly->setAllPaddedPositionsArrays();
+  checkPrimateSpeciesAndConstants(this);
+  runSections(pAssembly);
+  // the file itself is closed (and its close checked) when the process ends
+  if (fflush(pCP->pOutput_) != 0 || ferror(pCP->pOutput_))
+    throw SysRequestFailed("could not write " + pCP->soLogFileName_, true);
+  std::cerr << "see " << pCP->soLogFileName_.data() << std::endl;
+}
+
+namespace {
+autoReport* pRunningReport = nullptr;
+}
+
+autoReport* autoReport::pGetRunningReport() {
+  if (SorVel::pGlobalSorVel_ && SorVel::pGlobalSorVel_->pAutoReport_) return SorVel::pGlobalSorVel_->pAutoReport_;
+  return pRunningReport;
+}
+
+void autoReport::runSections(Assembly* pAssembly) {
+  pAssembly_ = pAssembly;
+  pRunningReport = this;
+  forgetGoodReadLists();
+  forgetSinglets();
+  forgetReportWorkFileDirectory();
+  resetMutationEstimates();
+  int nRows = 0;
+  const autoReportSection* pTable = pGetSectionTable(nRows);
+  for (int n = 0; n < nRows; ++n)
+    if (pTable[n].pfnIsOn()) (this->*pTable[n].pmfSection)();
+}
+
+void autoReport::forEachContig(void (*pfnAnalysis)(Contig*, autoReport*)) {
+  for (int n = 0; n < pAssembly_->nNumContigs(); ++n) {
+    Contig* pContig = pAssembly_->pGetContig(n);
+    try {
+      pfnAnalysis(pContig, this);
+    } catch (const contigSkipped& e) {
+      fprintf(pAutoReportOutput(), "skipping contig %s: %s\n", pContig->soGetName().data(), e.soReason_.data());
+      std::cerr << "skipping contig " << pContig->soGetName().data() << ": " << e.soReason_.data() << std::endl;
+    }
+  }
+}
+
+// ---- the sections that only run an analysis on every contig ----
+
+void autoReport::printDiscrepantRegions() { forEachContig(::printDiscrepantRegions); }
+void autoReport::printBasesInDiscrepantRegions() {
+  parseSpecies();
+  forEachContig(::printBasesInDiscrepantRegions);
+}
+
+namespace {
+
+// One "quality count" line for every quality 0..99, and one for 100 when
+// it counted something.
+void writeQualityRows(FILE* pOut, const RWTValVector<int>& a) {
+  for (int q = 0; q <= 100; ++q)
+    if (q < 100 || a[q]) fprintf(pOut, "%d %d\n", q, a[q]);
+}
+
+}  // namespace
+
+void autoReport::printMinimumQualityHistogram() {
+  RWTValVector<int> aHistogram(102, 0, "aMinimumQualityHistogram");
+  for (int n = 0; n < pAssembly_->nNumContigs(); ++n) addToMinimumQualityHistogram(pAssembly_->pGetContig(n), aHistogram);
+  FILE* pOut = pAutoReportOutput();
+  fprintf(pOut, "MINIMUM_QUALITY_HISTOGRAM {\n");
+  writeQualityRows(pOut, aHistogram);
+  fprintf(pOut, "} MINIMUM_QUALITY_HISTOGRAM\n");
+}
+
+void autoReport::printNumberOfIsolatedPads() {
+  RWTValVector<int> aPrimate(101, 0, "aPrimatePads");
+  RWTValVector<int> aHuman(101, 0, "aHumanPads");
+  for (int n = 0; n < pAssembly_->nNumContigs(); ++n)
+    addNumberOfIsolatedPads(pAssembly_->pGetContig(n), aPrimate, aHuman);
+  FILE* pOut = pAutoReportOutput();
+  fprintf(pOut, "ISOLATED_PRIMATE_PADS {\n");
+  writeQualityRows(pOut, aPrimate);
+  fprintf(pOut, "} ISOLATED_PRIMATE_PADS\n");
+  fprintf(pOut, "ISOLATED_HUMAN_PADS {\n");
+  writeQualityRows(pOut, aHuman);
+  fprintf(pOut, "} ISOLATED_HUMAN_PADS\n");
+}
+
+void autoReport::printNumberOfIsolatedPadsForEachSpecies() {
+  // the section's own list, read from the setting
+  vekValOrderedVectorOfRWCString aSpecies(64, "aSpecies");
+  RWCTokenizer tokens(pModelParameters()->soAutoReportSpecies_);
+  for (;;) {
+    RWCString soWord = tokens();
+    if (soWord.isNull()) break;
+    aSpecies.append(soWord);
+  }
+  RWTValOrderedVector<int> aPads(0, "aPads"), aBases(0, "aBasesAgainstHumanPad");
+  for (int n = 0; n <= aSpecies.length(); ++n) {
+    aPads.append(0);
+    aBases.append(0);
+  }
+  int nPossibleSites = 0;
+  for (int n = 0; n < pAssembly_->nNumContigs(); ++n) {
+    Contig* pContig = pAssembly_->pGetContig(n);
+    try {
+      countPadsForEachSpecies(pContig, aSpecies, aPads, aBases, nPossibleSites);
+    } catch (const contigSkipped& e) {
+      fprintf(pAutoReportOutput(), "skipping contig %s: %s\n", pContig->soGetName().data(), e.soReason_.data());
+      std::cerr << "skipping contig " << pContig->soGetName().data() << ": " << e.soReason_.data() << std::endl;
+    }
+  }
+  FILE* pOut = pAutoReportOutput();
+  fprintf(pOut, "POSSIBLE_SITES: %d\n", nPossibleSites);
+  fprintf(pOut, "ISOLATED_PADS_FOR_EACH_SPECIES {\n");
+  for (int n = 0; n < aSpecies.length(); ++n)
+    fprintf(pOut, "%s: %d %d %d\n", aSpecies[n].data(), aPads[n], aBases[n], aPads[n] - aBases[n]);
+  fprintf(pOut, "} ISOLATE_PADS_FOR_EACH_SPECIES\n");
+}
+
+void autoReport::printAgreeDisagreeBetweenPairsOfSpecies() {
+  parseSpecies();
+  forEachContig(::printAgreeDisagreeBetweenPairsOfSpecies);
+}
+void autoReport::printAgreeDisagreeBetweenPairsOfSpecies2() {
+  parseSpecies();
+  forEachContig(::printAgreeDisagreeBetweenPairsOfSpecies2);
+}
+void autoReport::calculateErrorProbabilitiesByComparingPTroPPan() {
+  forEachContig(::calculateErrorProbabilitiesByComparingPTroPPan);
+}
+void autoReport::printIfReadsAreCorrectlyAligned() { forEachContig(::areReadsCorrectlyAligned); }
+void autoReport::printLengthsOfUnalignedHighQualitySegments() {
+  forEachContig(::printLengthsOfUnalignedHighQualitySegments);
+}
+void autoReport::printLengthsOfAlignedSegments() {
+  fprintf(pAutoReportOutput(), "AlignedSegmentsOfReads{\n");
+  forEachContig(::printLengthsOfAlignedSegments);
+  fprintf(pAutoReportOutput(), "}AlignedSegmentsOfReads\n");
+}
+void autoReport::compareTopAndBottomStrands() {
+  parseSpecies();
+  forEachContig(::compareTopAndBottomStrands);
+  // the work file holds the assembly as the last contig left it; written
+  // once, not for every contig, so that the section stays linear
+  if (bStrandWorkFileIsNeeded()) writeReportWorkFile(pAssembly_);
+}
+void autoReport::compareTopAndBottomStrands2() {
+  parseSpecies();
+  forEachContig(::compareTopAndBottomStrands2);
+}
+void autoReport::compareTopAndBottomStrands3() {
+  parseSpecies();
+  forEachContig(::compareTopAndBottomStrands3);
+}
+void autoReport::compareTopAndBottomStrands4() {
+  parseSpecies();
+  forEachContig(::compareTopAndBottomStrands4);
+}
+void autoReport::singleSignalInfo() {
+  fprintf(pAutoReportOutput(), "singleSignalInfo {\n");
+  forEachContig(::singleSignalInfo);
+  fprintf(pAutoReportOutput(), "} singleSignalInfo\n");
+}
+void autoReport::singleSignalInfo2() { forEachContig(::singleSignalInfo2); }
+void autoReport::compareTopAndBottomStrandsWithHuman() {
+  parseSpecies();
+  forEachContig(::compareTopAndBottomStrandsWithHuman);
+}
+void autoReport::countColumnsForGroupsOfSpecies() {
+  parseSpecies();
+  forEachContig(::countColumnsForGroupsOfSpecies);
+}
+void autoReport::compareHQSWithLQS() { forEachContig(::compareHQSWithLQS); }
+void autoReport::lowQualityBasesInHQS() { forEachContig(::lowQualityBasesInHQS); }
+void autoReport::singleSignalOrQuality() { forEachContig(::singleSignalOrQuality); }
+void autoReport::discrepancyRateInFlankedRegions() {
+  forEachContig(::discrepancyRateInFlankedRegions);
+  if (bFlankedRegionsWorkFileNeeded()) writeReportWorkFile(pAssembly_);
+}
+void autoReport::discrepancyRateInFlankedRegions2() {
+  forEachContig(::discrepancyRateInFlankedRegions2);
+  if (bFlankedRegionsWorkFileNeeded()) writeReportWorkFile(pAssembly_);
+}
+void autoReport::discrepancyRateInFlankedRegions4() { forEachContig(::discrepancyRateInFlankedRegions4); }
+void autoReport::discrepancyRateInFlankedRegions5() { forEachContig(::discrepancyRateInFlankedRegions5); }
+void autoReport::countReadsDueToBugInGoodReads() { forEachContig(::countReadsDueToBugInGoodReads); }
+void autoReport::compareTopAndBottomStrandsNoHuman() { forEachContig(::compareTopAndBottomStrandsNoHuman); }
+void autoReport::highQualitySegmentData() { forEachContig(::highQualitySegmentData); }
+void autoReport::printFlankedColumns() { forEachContig(::printFlankedColumns); }
+void autoReport::printFlankedColumns2() { forEachContig(::printFlankedColumns2); }
+void autoReport::printFlankedColumns3() { forEachContig(::printFlankedColumns3); }
+void autoReport::printFlankedColumns4() { forEachContig(::printFlankedColumns4); }
+void autoReport::countAcceptableColumnsWithNoneOnLeft() { forEachContig(::countAcceptableColumnsWithNoneOnLeft); }
+void autoReport::countAllMutations() { forEachContig(::countAllMutations); }
+void autoReport::countAllMutationsML() { forEachContig(::countAllMutationsML); }
+void autoReport::printMutationsWithContext() {
+  fprintf(pAutoReportOutput(), "printMutationsWithContext {\n");
+  forEachContig(::printMutationsWithContext);
+  fprintf(pAutoReportOutput(), "} printMutationsWithContext\n");
+}
+void autoReport::printCrudeChimpHumanMutations() { forEachContig(::printCrudeChimpHumanMutations); }
+void autoReport::printToCompareToTovik() {
+  fprintf(pAutoReportOutput(), "printToCompareToTovik {\n");
+  forEachContig(::printToCompareToTovik);
+  fprintf(pAutoReportOutput(), "} printToCompareToTovik\n");
+}
+
+void autoReport::printReadNamesInRegion() { pAssembly_->printReadNamesInRegion(); }
+void autoReport::printAssemblySummary() { pAssembly_->printAssemblySummary(); }
+void autoReport::printPotentialJoins() { pAssembly_->printPotentialJoins(); }
+void autoReport::calculateGenotypes() { pAssembly_->calculateGenotypes(); }
+
+// ---- the table ----
+
+#define SECTION(name, member, operation)                                                            \
+  {                                                                                                 \
+    name, [] { return (bool)pModelParameters()->member; }, &autoReport::operation \
+  }
+
+namespace {
+
+const autoReportSection aSections[] = {
+    SECTION("autoReportPrintSpeciesAlignment", bAutoReportPrintSpeciesAlignment_, dumpSpeciesAlignment),
+    SECTION("autoReportPrintReadAlignment", bAutoReportPrintReadAlignment_, printReadAlignment),
+    SECTION("autoReportPrintDiscrepantRegions", bAutoReportPrintDiscrepantRegions_, printDiscrepantRegions),
+    SECTION("autoReportPrintBasesInDiscrepantRegions", bAutoReportPrintBasesInDiscrepantRegions_,
+            printBasesInDiscrepantRegions),
+    SECTION("autoReportPrintMinimumQualityHistogram", bAutoReportPrintMinimumQualityHistogram_,
+            printMinimumQualityHistogram),
+    SECTION("autoReportPrintNumberOfIsolatedPads", bAutoReportPrintNumberOfIsolatedPads_, printNumberOfIsolatedPads),
+    SECTION("autoReportPrintNumberOfIsolatedPadsForEachSpecies", bAutoReportPrintNumberOfIsolatedPadsForEachSpecies_,
+            printNumberOfIsolatedPadsForEachSpecies),
+    SECTION("autoReportPrintAgreeDisagreeBetweenPairsOfSpecies", bAutoReportPrintAgreeDisagreeBetweenPairsOfSpecies_,
+            printAgreeDisagreeBetweenPairsOfSpecies),
+    SECTION("autoReportPrintAgreeDisagreeBetweenPairsOfSpecies2",
+            bAutoReportPrintAgreeDisagreeBetweenPairsOfSpecies2_, printAgreeDisagreeBetweenPairsOfSpecies2),
+    SECTION("autoReportPrintScaffolds", bAutoReportPrintScaffolds_, printScaffolds),
+    SECTION("autoReportCalculateErrorProbabilitiesByComparingPTroPPan",
+            bAutoReportCalculateErrorProbabilitiesByComparingPTroPPan_, calculateErrorProbabilitiesByComparingPTroPPan),
+    SECTION("autoReportPrintIfReadsAreCorrectlyAligned", bAutoReportPrintIfReadsAreCorrectlyAligned_,
+            printIfReadsAreCorrectlyAligned),
+    SECTION("autoReportPrintLengthsOfUnalignedHighQualitySegmentsOfReads",
+            bAutoReportPrintLengthsOfUnalignedHighQualitySegmentsOfReads_, printLengthsOfUnalignedHighQualitySegments),
+    SECTION("autoReportPrintLengthsOfAlignedSegmentsOfReads", bAutoReportPrintLengthsOfAlignedSegmentsOfReads_,
+            printLengthsOfAlignedSegments),
+    SECTION("autoReportCompareTopAndBottomStrands", bAutoReportCompareTopAndBottomStrands_,
+            compareTopAndBottomStrands),
+    SECTION("autoReportCompareTopAndBottomStrands2", bAutoReportCompareTopAndBottomStrands2_,
+            compareTopAndBottomStrands2),
+    SECTION("autoReportCompareTopAndBottomStrands3", bAutoReportCompareTopAndBottomStrands3_,
+            compareTopAndBottomStrands3),
+    SECTION("autoReportCompareTopAndBottomStrands4", bAutoReportCompareTopAndBottomStrands4_,
+            compareTopAndBottomStrands4),
+    SECTION("autoReportSingleSignalInfo", bAutoReportSingleSignalInfo_, singleSignalInfo),
+    SECTION("autoReportSingleSignalInfo2", bAutoReportSingleSignalInfo2_, singleSignalInfo2),
+    SECTION("autoReportCompareTopAndBottomStrandsWithHuman", bAutoReportCompareTopAndBottomStrandsWithHuman_,
+            compareTopAndBottomStrandsWithHuman),
+    SECTION("autoReportCountColumnsForGroupsOfSpecies", bAutoReportCountColumnsForGroupsOfSpecies_,
+            countColumnsForGroupsOfSpecies),
+    SECTION("autoReportCompareHQSWithLQS", bAutoReportCompareHQSWithLQS_, compareHQSWithLQS),
+    SECTION("autoReportLowQualityBasesInHQS", bAutoReportLowQualityBasesInHQS_, lowQualityBasesInHQS),
+    SECTION("autoReportSingleSignalOrQuality", bAutoReportSingleSignalOrQuality_, singleSignalOrQuality),
+    SECTION("autoReportDiscrepancyRateInFlankedRegions", bAutoReportDiscrepancyRateInFlankedRegions_,
+            discrepancyRateInFlankedRegions),
+    SECTION("autoReportDiscrepancyRateInFlankedRegions2", bAutoReportDiscrepancyRateInFlankedRegions2_,
+            discrepancyRateInFlankedRegions2),
+    SECTION("autoReportDiscrepancyRateInFlankedRegions4", bAutoReportDiscrepancyRateInFlankedRegions4_,
+            discrepancyRateInFlankedRegions4),
+    SECTION("autoReportDiscrepancyRateInFlankedRegions5", bAutoReportDiscrepancyRateInFlankedRegions5_,
+            discrepancyRateInFlankedRegions5),
+    SECTION("autoReportGoodReadsBug", bAutoReportGoodReadsBug_, countReadsDueToBugInGoodReads),
+    SECTION("autoReportCompareTopAndBottomStrandsNoHuman", bAutoReportCompareTopAndBottomStrandsNoHuman_,
+            compareTopAndBottomStrandsNoHuman),
+    SECTION("autoReportHighQualitySegmentData", bAutoReportHighQualitySegmentData_, highQualitySegmentData),
+    SECTION("autoReportPrintFlankedColumns", bAutoReportPrintFlankedColumns_, printFlankedColumns),
+    SECTION("autoReportPrintFlankedColumns2", bAutoReportPrintFlankedColumns2_, printFlankedColumns2),
+    SECTION("autoReportPrintFlankedColumns3", bAutoReportPrintFlankedColumns3_, printFlankedColumns3),
+    SECTION("autoReportPrintFlankedColumns4", bAutoReportPrintFlankedColumns4_, printFlankedColumns4),
+    SECTION("autoReportCountAcceptableColumnsWithNoneOnLeft", bAutoReportCountAcceptableColumnsWithNoneOnLeft_,
+            countAcceptableColumnsWithNoneOnLeft),
+    SECTION("autoReportCountAllMutations", bAutoReportCountAllMutations_, countAllMutations),
+    SECTION("autoReportCountAllMutationsML", bAutoReportCountAllMutationsML_, countAllMutationsML),
+    SECTION("autoReportPrintHighQualityDiscrepancies", bAutoReportPrintHighQualityDiscrepancies_,
+            printHighQualityDiscrepancies),
+    SECTION("autoReportPrintLowConsensusQualityRegions", bAutoReportPrintLowConsensusQualityRegions_,
+            printLowConsensusQualityRegions),
+    SECTION("autoReportPrintSingleSubcloneRegions", bAutoReportPrintSingleSubcloneRegions_,
+            printSingleSubcloneRegions),
+    SECTION("autoReportPrintMutationsWithContext", bAutoReportPrintMutationsWithContext_, printMutationsWithContext),
+    SECTION("autoReportPrintCrudeChimpHumanMutations", bAutoReportPrintCrudeChimpHumanMutations_,
+            printCrudeChimpHumanMutations),
+    SECTION("autoReportPrintToCompareToTovik", bAutoReportPrintToCompareToTovik_, printToCompareToTovik),
+    SECTION("autoReportPrintLinkingForwardReversePairs", bAutoReportPrintLinkingForwardReversePairs_,
+            printLinkingForwardReversePairs),
+    SECTION("autoReportPrintFilteredInconsistentForwardReversePairs",
+            bAutoReportPrintFilteredInconsistentForwardReversePairs_, printFilteredInconsistentForwardReversePairs),
+    SECTION("autoReportPrintHighlyDiscrepantRegions", bAutoReportPrintHighlyDiscrepantRegions_,
+            printHighlyDiscrepantRegions),
+    SECTION("autoReportPrintReadNamesInRegion", bAutoReportPrintReadNamesInRegion_, printReadNamesInRegion),
+    SECTION("autoReportPrintAssemblySummary", bAutoReportPrintAssemblySummary_, printAssemblySummary),
+    SECTION("autoReportPrintPotentialJoins", bAutoReportPrintPotentialJoins_, printPotentialJoins),
+    SECTION("autoReportMisc", bAutoReportMisc_, quibReviewsRecalculateConsensusAlgorithms),
+    SECTION("autoReportCalculateGenotypes", bAutoReportCalculateGenotypes_, calculateGenotypes),
+};
+
+}  // namespace
+
+const autoReportSection* autoReport::pGetSectionTable(int& nRows) {
+  nRows = (int)(sizeof(aSections) / sizeof(aSections[0]));
+  return aSections;
+}

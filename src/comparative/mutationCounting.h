@@ -1,0 +1,18 @@
+#ifndef MUTATIONCOUNTING_H
+#define MUTATIONCOUNTING_H
+
+#include "rwcstring.h"
+#include "speciesTree.h"
+
+class Contig;
+class autoReport;
+
+// Counts one column with one tree on the nine branches, writing its branch
+// and mutation lines.
+void countMutationsAtConsPos(Contig* pContig, autoReport* pReport, mutationCounts& counts, const RWCString& soOneTree,
+                             const RWCString& soBases, int nConsPos, const RWCString& soDeamination);
+
+// A new run of the sections starts the running totals of the estimates anew.
+void resetMutationEstimates();
+
+#endif

@@ -1,0 +1,384 @@
+// Columns for groups of species, the statistics of good-hit reads and the
+// comparisons of forward and reverse reads.
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "autoReport.h"
+#include "comparativeReads.h"
+#include "contig.h"
+#include "contigAnalyses.h"
+#include "modelParameters.h"
+#include "sorvelParameters.h"
+#include "speciesMasks.h"
+#include "vekValVector.h"
+#include "vek_exception.h"
+
+namespace {
+
+const sorvelParameters* pParameters() { return pModelParameters(); }
+
+// The fixed good-read file (a file of the site, in SORVEL_HOME/lib).
+RWCString soFixedGoodReads() {
+  const char* sz = getenv("SORVEL_HOME");
+  return RWCString(sz ? sz : ".") + "/lib/goodReads.txt";
+}
+
+VEKValOrderedOffsetVector<char>* pSingleSignalArray(LocatedFragment* pRead) {
+  VEKValOrderedOffsetVector<char>* pArray = nullptr;
+  if (!pRead->bGetSingleSignalBasesConsensusLength(pArray)) {
+    delete pArray;
+    throw contigSkipped("could not get the single-signal information of read " + pRead->soName_);
+  }
+  return pArray;
+}
+
+std::unique_ptr<vekValVector<float>> relativeAreasOf(LocatedFragment* pRead) {
+  vekValVector<float>* p = nullptr;
+  if (!pRead->bGetSingleSignalRelativeAreas(p)) {
+    delete p;
+    throw contigSkipped("could not get the relative areas of the uncalled bases of read " + pRead->soName_);
+  }
+  return std::unique_ptr<vekValVector<float>>(p);
+}
+
+// The human, forward and reverse reads of a species for the group count:
+// the human read whatever else its name holds, then no "b." names, then
+// reads of the species on the good-hit list.
+void chooseGroupReads(Contig* pContig, const RWCString& soSpecies, const goodReadList& good, LocatedFragment*& pHuman,
+                      LocatedFragment*& pF, LocatedFragment*& pR) {
+  pHuman = pF = pR = nullptr;
+  for (int r = 0; r < pContig->apLocatedFragment_.length(); ++r) {
+    LocatedFragment* p = pContig->apLocatedFragment_[r];
+    if (bNameContains(p, "HSap")) {
+      pHuman = p;
+      continue;
+    }
+    if (bNameContains(p, "b.")) continue;
+    if (!bNameContains(p, soSpecies) || !good.bContains(p->soName_)) continue;
+    if (bNameEndsWith(p, ".f"))
+      pF = p;
+    else
+      pR = p;
+  }
+}
+
+struct readArrays {
+  std::vector<LocatedFragment*> aReads;
+  std::vector<std::unique_ptr<VEKValOrderedOffsetVector<char>>> aArrays;
+  VEKValOrderedOffsetVector<char>* pOf(LocatedFragment* p) {
+    for (size_t n = 0; n < aReads.size(); ++n)
+      if (aReads[n] == p) return aArrays[n].get();
+    return nullptr;
+  }
+  void add(LocatedFragment* p) {
+    aReads.push_back(p);
+    aArrays.emplace_back(pSingleSignalArray(p));
+  }
+  // removes the columns not kept, in one pass per array
+  void keepOnly(const std::vector<char>& aKeep, int L) {
+    for (auto& pArray : aArrays) {
+      VEKValOrderedOffsetVector<char> aKept((size_t)pArray->length(), "pSingleSignalConsensusLength");
+      for (int p = 1; p <= pArray->length(); ++p)
+        if (p > L || aKeep[p]) aKept.append((*pArray)[p]);
+      *pArray = aKept;
+    }
+  }
+};
+
+void deleteColumnsNotKept(Contig* pContig, const std::vector<char>& aKeep, readArrays& arrays) {
+  const int L = pContig->length();
+  arrays.keepOnly(aKeep, L);
+  for (int p = L; p >= 1; --p)
+    if (!aKeep[p]) pContig->deleteColumn(p, false);
+}
+
+}  // namespace
+
+void countColumnsForGroupsOfSpecies(Contig* pContig, autoReport* pReport) {
+  const vekValOrderedVectorOfRWCString& aSpecies = pReport->aArrayOfSpecies_;
+  const goodReadList& good = getGoodReadList(pParameters()->filAutoReportGoodHitReads_);
+  const int nSpecies = aSpecies.length();
+  int L = pContig->length();
+  std::vector<char> aKeep(L + 1, 0);
+  readArrays arrays;
+  for (int k = 0; k < nSpecies; ++k) {
+    LocatedFragment *pHuman, *pF, *pR;
+    chooseGroupReads(pContig, aSpecies[k], good, pHuman, pF, pR);
+    if (!pHuman) return;
+    if (k == 0) requireHumanReadAlignedEverywhere(pContig, pHuman);
+    for (LocatedFragment* p : {pF, pR})
+      if (p) arrays.add(p);
+    for (int p = 1; p <= L; ++p) {
+      if (cReadBase(pHuman, p) != '*') aKeep[p] = 1;
+      char cBase = 0;
+      int nQuality = -666;
+      if (bGetCombinedReadAtBase(pF, pF ? arrays.pOf(pF) : nullptr, pR, pR ? arrays.pOf(pR) : nullptr, p, cBase,
+                                 nQuality) &&
+          cBase != '*')
+        aKeep[p] = 1;
+    }
+  }
+  if (nSpecies == 0) return;
+  deleteColumnsNotKept(pContig, aKeep, arrays);
+  L = pContig->length();
+  std::vector<unsigned> aMask(L + 1, 0);
+  for (int k = 0; k < nSpecies; ++k) {
+    LocatedFragment *pHuman, *pF, *pR;
+    chooseGroupReads(pContig, aSpecies[k], good, pHuman, pF, pR);
+    for (int p = 1; p <= L; ++p) {
+      char cBase = 0;
+      int nQuality = -666;
+      if (bGetCombinedReadAtBase(pF, pF ? arrays.pOf(pF) : nullptr, pR, pR ? arrays.pOf(pR) : nullptr, p, cBase,
+                                 nQuality))
+        aMask[p] |= 1u << k;
+    }
+  }
+  FILE* pOut = pReportOut();
+  fprintf(pOut, "columnOfSpecies {\n");
+  // the species list has at most six codes (checked when the report starts)
+  const unsigned nGroups = (1u << nSpecies) - 1;
+  std::vector<int> aCount(nGroups + 1, 0);
+  for (int p = 1; p <= L; ++p)
+    for (unsigned g = 1; g <= nGroups; ++g)
+      if ((g & aMask[p]) == g) ++aCount[g];
+  for (unsigned g = 1; g <= nGroups; ++g) {
+    RWCString soLabel;
+    for (int k = 0; k < nSpecies; ++k)
+      if (g & (1u << k)) soLabel += (soLabel.isNull() ? "" : " ") + aSpecies[k];
+    fprintf(pOut, "%s %d\n", soLabel.data(), aCount[g]);
+  }
+  fprintf(pOut, "} columnOfSpecies\n");
+}
+
+// ---- good-hit read statistics ----
+
+namespace {
+
+// Walks a read's columns from nFrom to nTo with its position in its own
+// orientation (a pad keeps the position of the last base passed).
+template <class F>
+void walkWithReadPosition(LocatedFragment* pRead, int nFrom, int nTo, F f) {
+  const int nStep = pRead->bComplemented_ ? -1 : 1;
+  int nPos = pRead->nOrientedUnpaddedFragPosFromConsPos(nFrom) - nStep;
+  for (int c = nFrom; c <= nTo; ++c) {
+    if (cReadBase(pRead, c) != '*') nPos += nStep;
+    f(c, nPos);
+  }
+}
+
+bool bSingleSignalArea(const vekValVector<float>& a, int nPos) {
+  return nPos >= a.nGetStartIndex() && nPos <= a.nGetEndIndex() && a[nPos] == -1.0f;
+}
+
+}  // namespace
+
+void compareHQSWithLQS(Contig* pContig, autoReport*) {
+  const goodReadList& good = getGoodReadList(soFixedGoodReads());
+  // [quality 0..100][inside the high-quality segment][agrees]
+  std::vector<unsigned> aTable(101 * 4, 0);
+  for (int r = 0; r < pContig->apLocatedFragment_.length(); ++r) {
+    LocatedFragment* p = pContig->apLocatedFragment_[r];
+    if (bNameContains(p, "HSap") || p->bWholeReadUnaligned_ || !good.bContains(p->soName_)) continue;
+    auto areas = relativeAreasOf(p);
+    walkWithReadPosition(p, p->nAlignClipStart_, p->nAlignClipEnd_, [&](int c, int nPos) {
+      if (!bSingleSignalArea(*areas, nPos)) return;
+      const Ntide nt = ntReadBase(p, c);
+      const char cCons = pContig->ntGetCons(c).cBase_;
+      if (nt.cBase_ == '*' && cCons == '*') return;
+      const int q = nt.ucQuality_ > 100 ? 100 : nt.ucQuality_;
+      ++aTable[q * 4 + (bIsInHighQualitySegmentOfRead(p, c) ? 2 : 0) + (nt.cBase_ == cCons ? 1 : 0)];
+    });
+  }
+  FILE* pOut = pReportOut();
+  fprintf(pOut, "quality low quality    high quality\n");
+  fprintf(pOut, "        dis  agree     dis  agree\n");
+  fprintf(pOut, "compareHQSAndLQS {\n");
+  for (int q = 0; q <= 100; ++q) {
+    const unsigned* a = &aTable[q * 4];
+    // every quality a base can have has its row; 100 is written when used
+    if (q == 100 && !(a[0] || a[1] || a[2] || a[3])) break;
+    fprintf(pOut, "%d %u %u %u %u\n", q, a[0], a[1], a[2], a[3]);
+  }
+  fprintf(pOut, "} compareHQSAndLQS\n");
+}
+
+void lowQualityBasesInHQS(Contig* pContig, autoReport*) {
+  const goodReadList& good = getGoodReadList(soFixedGoodReads());
+  for (int r = 0; r < pContig->apLocatedFragment_.length(); ++r) {
+    LocatedFragment* p = pContig->apLocatedFragment_[r];
+    if (bNameContains(p, "HSap") || p->bWholeReadUnaligned_ || !good.bContains(p->soName_)) continue;
+    auto areas = relativeAreasOf(p);
+    const int nFrom = std::max(p->nAlignClipStart_, p->nQualityClipStart_);
+    const int nTo = std::min(p->nAlignClipEnd_, p->nQualityClipEnd_);
+    if (nFrom > nTo) continue;
+    walkWithReadPosition(p, nFrom, nTo, [&](int c, int nPos) {
+      const Ntide nt = ntReadBase(p, c);
+      if (nt.ucQuality_ > 6 || !bSingleSignalArea(*areas, nPos)) return;
+      if (nt.cBase_ == pContig->ntGetCons(c).cBase_) return;
+      fprintf(pReportOut(), "HQS low quality ss discrepant: %s %s %d %d\n", pContig->soGetName().data(),
+              p->soName_.data(), pContig->nUnpaddedIndex(c), (int)nt.ucQuality_);
+    });
+  }
+}
+
+void highQualitySegmentData(Contig* pContig, autoReport*) {
+  const goodReadList& good = getGoodReadList(soFixedGoodReads());
+  int nAligned = 0, nHQS = 0;
+  for (int r = 0; r < pContig->apLocatedFragment_.length(); ++r) {
+    LocatedFragment* p = pContig->apLocatedFragment_[r];
+    if (bNameContains(p, "HSap") || !good.bContains(p->soName_)) continue;
+    for (int c = p->nAlignClipStart_; c <= p->nAlignClipEnd_; ++c) {
+      if (cReadBase(p, c) == '*') continue;
+      ++nAligned;
+      if (bIsInHighQualitySegmentOfRead(p, c)) ++nHQS;
+    }
+  }
+  fprintf(pReportOut(), "aligned bases: %d aligned hqs bases: %d\n", nAligned, nHQS);
+}
+
+namespace {
+
+// The match-or-predecessor binary search, on a list that may not be sorted.
+int nMatchOrPredecessor(const std::vector<RWCString>& a, const RWCString& so) {
+  if (a.empty() || so < a[0]) return -1;
+  const int nLast = (int)a.size() - 1;
+  if (!(so < a[(size_t)nLast])) return nLast;
+  int nLow = 0, nHigh = nLast;
+  while (nHigh - nLow > 1) {
+    const int nMid = (nLow + nHigh) / 2;
+    if (so < a[(size_t)nMid])
+      nHigh = nMid;
+    else
+      nLow = nMid;
+  }
+  return nLow;
+}
+
+}  // namespace
+
+void countReadsDueToBugInGoodReads(Contig* pContig, autoReport*) {
+  const goodReadList& good = getGoodReadList(soFixedGoodReads());
+  std::vector<RWCString> aList;
+  for (int n = 0; n < good.aNames_.length(); ++n) aList.push_back(good.aNames_[n]);
+  int aCounts[2] = {0, 0};
+  for (int nPass = 0; nPass < 2; ++nPass) {
+    if (nPass == 1) std::stable_sort(aList.begin(), aList.end());
+    for (int r = 0; r < pContig->apLocatedFragment_.length(); ++r) {
+      LocatedFragment* p = pContig->apLocatedFragment_[r];
+      if (bNameContains(p, "HSap") || bNameContains(p, "b.")) continue;
+      const int n = nMatchOrPredecessor(aList, p->soName_);
+      if (n >= 0 && aList[(size_t)n] == p->soName_) ++aCounts[nPass];
+    }
+  }
+  fprintf(pReportOut(), "good reads with bug: %d without bug: %d\n", aCounts[0], aCounts[1]);
+}
+
+// ---- forward and reverse reads ----
+
+void singleSignalOrQuality(Contig* pContig, autoReport* pReport) {
+  const goodReadList& good = getGoodReadList(soFixedGoodReads());
+  const int T = pParameters()->nQualityThresholdForFindingHighQualityDiscrepancies_;
+  for (int k = 0; k < pReport->aArrayOfSpecies_.length(); ++k) {
+    const RWCString& soS = pReport->aArrayOfSpecies_[k];
+    LocatedFragment *pHuman = nullptr, *pF = nullptr, *pR = nullptr;
+    bool bSkip = false;
+    for (int r = 0; r < pContig->apLocatedFragment_.length() && !bSkip; ++r) {
+      LocatedFragment* p = pContig->apLocatedFragment_[r];
+      if (bNameContains(p, "HSap")) {
+        pHuman = p;
+        continue;
+      }
+      if (!bNameContains(p, soS)) continue;
+      if (bNameEndsWith(p, "b.r")) {
+        std::cerr << "ignoring read " << p->soName_.data() << std::endl;
+        continue;
+      }
+      if (!good.bContains(p->soName_)) {
+        bSkip = true;
+      } else if (bNameEndsWith(p, ".f")) {
+        pF = p;
+      } else if (bNameEndsWith(p, ".r")) {
+        pR = p;
+      } else {
+        throw contigSkipped("the name of read " + p->soName_ + " ends in neither .f nor .r");
+      }
+    }
+    if (bSkip || !pHuman || !pF || !pR) continue;
+    auto areasF = relativeAreasOf(pF);
+    auto areasR = relativeAreasOf(pR);
+    if (pF->bWholeReadUnaligned_ || pR->bWholeReadUnaligned_) continue;
+    const int nFrom = std::max({pF->nAlignClipStart_, pR->nAlignClipStart_, pF->nQualityClipStart_,
+                                pR->nQualityClipStart_});
+    const int nTo = std::min({pF->nAlignClipEnd_, pR->nAlignClipEnd_, pF->nQualityClipEnd_, pR->nQualityClipEnd_});
+    for (int c = nFrom; c <= nTo; ++c) {
+      const Ntide ntF = ntReadBase(pF, c), ntR = ntReadBase(pR, c);
+      if (ntF.cBase_ == ntR.cBase_ || ntF.ucQuality_ < T || ntR.ucQuality_ < T) continue;
+      const bool bFSingle = bSingleSignalArea(*areasF, pF->nOrientedUnpaddedFragPosFromConsPos(c));
+      const bool bRSingle = bSingleSignalArea(*areasR, pR->nOrientedUnpaddedFragPosFromConsPos(c));
+      const char cCons = pContig->ntGetCons(c).cBase_;
+      LocatedFragment* pAgrees = ntF.cBase_ == cCons ? pF : (ntR.cBase_ == cCons ? pR : nullptr);
+      int nDiff;
+      LocatedFragment *pHigh, *pLow;
+      if (ntF.ucQuality_ > ntR.ucQuality_ && !bFSingle && bRSingle) {
+        nDiff = ntF.ucQuality_ - ntR.ucQuality_;
+        pHigh = pF;
+        pLow = pR;
+      } else if (ntR.ucQuality_ > ntF.ucQuality_ && !bRSingle && bFSingle) {
+        nDiff = ntR.ucQuality_ - ntF.ucQuality_;
+        pHigh = pR;
+        pLow = pF;
+      } else {
+        continue;
+      }
+      fprintf(pReportOut(), "ss/quality diff: %d high agrees: %s low agrees: %s unpadded: %d %s %s\n", nDiff,
+              pAgrees == pHigh ? "true" : "false", pAgrees == pLow ? "true" : "false", pContig->nUnpaddedIndex(c),
+              soS.data(), pContig->soGetName().data());
+    }
+  }
+}
+
+void compareTopAndBottomStrandsNoHuman(Contig* pContig, autoReport*) {
+  const goodReadList& good = getGoodReadList(soFixedGoodReads());
+  FILE* pOut = pReportOut();
+  if (pContig->apLocatedFragment_.length() != 2) {
+    fprintf(pOut, "something wrong:  not 2 reads in contig\n");
+    return;
+  }
+  LocatedFragment *pF = nullptr, *pR = nullptr;
+  for (int r = 0; r < 2; ++r) {
+    LocatedFragment* p = pContig->apLocatedFragment_[r];
+    if (!good.bContains(p->soName_)) {
+      fprintf(pOut, "%s is not a good read", p->soName_.data());
+      return;
+    }
+    if (bNameEndsWith(p, ".f"))
+      pF = p;
+    else if (bNameEndsWith(p, ".r"))
+      pR = p;
+    else
+      throw contigSkipped("the name of read " + p->soName_ + " ends in neither .f nor .r");
+  }
+  if (!pF || !pR) throw contigSkipped("its two reads are not a forward and a reverse read");
+  if (pF->bComplemented_ == pR->bComplemented_) {
+    fprintf(pOut, "something wrong: forward and reverse are in same orientation");
+    return;
+  }
+  std::unique_ptr<VEKValOrderedOffsetVector<char>> aF(pSingleSignalArray(pF));
+  std::unique_ptr<VEKValOrderedOffsetVector<char>> aR(pSingleSignalArray(pR));
+  if (pF->bWholeReadUnaligned_ || pR->bWholeReadUnaligned_) return;
+  const int nFrom =
+      std::max({pF->nAlignClipStart_, pR->nAlignClipStart_, pF->nQualityClipStart_, pR->nQualityClipStart_});
+  const int nTo = std::min({pF->nAlignClipEnd_, pR->nAlignClipEnd_, pF->nQualityClipEnd_, pR->nQualityClipEnd_});
+  if (nFrom > nTo) return;
+  auto bSingle = [](VEKValOrderedOffsetVector<char>* a, int c) { return c >= 1 && c <= a->length() && (*a)[c] == 's'; };
+  fprintf(pOut, "compareTopAndBottomStrandsNoHuman {\n");
+  for (int c = nFrom; c <= nTo; ++c)
+    if (bSingle(aF.get(), c) && bSingle(aR.get(), c))
+      fprintf(pOut, "%s %d %d %d %s\n", cReadBase(pF, c) == cReadBase(pR, c) ? "agree" : "disagree", nReadQuality(pF, c),
+              nReadQuality(pR, c), pContig->nUnpaddedIndex(c), pContig->soGetName().data());
+  fprintf(pOut, "} compareTopAndBottomStrandsNoHuman\n");
+}

@@ -1,0 +1,347 @@
+#include "guiEditResources.h"
+
+#include <Xm/FileSB.h>
+#include <Xm/Form.h>
+#include <Xm/Label.h>
+#include <Xm/PushB.h>
+#include <Xm/RowColumn.h>
+#include <Xm/ScrolledW.h>
+#include <Xm/TextF.h>
+#include <Xm/ToggleB.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include "guiApp.h"
+#include "guiTextBox.h"
+#include "guiUtilities.h"
+#include "parameterEditorRows.h"
+#include "popupMessages.h"
+#include "vek_exception.h"
+
+namespace {
+
+guiEditResources* pDialog(XtPointer p) { return static_cast<guiEditResources*>(p); }
+
+struct rowCallbackData {
+  guiEditResources* pDialog;
+  int nRow;
+};
+
+std::string sTextOf(Widget w) {
+  char* sz = XmTextFieldGetString(w);
+  std::string s = sz ? sz : "";
+  XtFree(sz);
+  return s;
+}
+
+void cbRowCheck(Widget, XtPointer p, XtPointer) {
+  auto* pData = static_cast<rowCallbackData*>(p);
+  guiRunInCallbackWrapper([pData] { pData->pDialog->checkRow(pData->nRow); });
+}
+void cbUserPushedHelp(Widget, XtPointer p, XtPointer) {
+  auto* pData = static_cast<rowCallbackData*>(p);
+  guiRunInCallbackWrapper([pData] { pData->pDialog->userPushedHelp(pData->nRow); });
+}
+void cbFindFirstButton(Widget, XtPointer p, XtPointer) {
+  guiRunInCallbackWrapper([p] { pDialog(p)->userPushedFindButton(true); });
+}
+void cbFindNextButton(Widget, XtPointer p, XtPointer) {
+  guiRunInCallbackWrapper([p] { pDialog(p)->userPushedFindButton(false); });
+}
+void cbCancelButton(Widget, XtPointer p, XtPointer) {
+  if (!p) return;
+  guiRunInCallbackWrapper([p] { delete pDialog(p); });
+}
+void cbUserPushedSaveButton(Widget, XtPointer p, XtPointer) {
+  // a refused row reaches the user in a box; Save then does nothing
+  guiRunInCallbackWrapper([p] { pDialog(p)->userPushedSave(); });
+}
+
+struct chooserData {
+  guiEditResources* pDialog;
+};
+
+void cbFileSelectionOK(Widget w, XtPointer p, XtPointer pCall) {
+  guiRunInCallbackWrapper([w, p, pCall] {
+    auto* pStruct = static_cast<XmFileSelectionBoxCallbackStruct*>(pCall);
+    char* szPath = nullptr;
+    if (!XmStringGetLtoR(pStruct->value, const_cast<char*>(XmSTRING_DEFAULT_CHARSET), &szPath) || !szPath)
+      throwFailedAssertion("guiEditResources.cpp", __LINE__,
+                           "XmStringGetLtoR( pCallbackStruct->value, XmSTRING_DEFAULT_CHARSET, &szFullPath )");
+    const std::string sPath = szPath;
+    XtFree(szPath);
+    std::cerr << "user selected file" << sPath << std::endl;
+    if (access(sPath.c_str(), F_OK) == 0 &&
+        !GuiApp::popupDecisionMessage("File %s exists.  Save anyway?", sPath.c_str()))
+      return;
+    guiEditResources* pEdit = pDialog(p);
+    pEdit->checkEverything();
+    XtUnmanageChild(w);
+    XtDestroyWidget(w);
+    pEdit->userChoseFile(sPath);
+  });
+}
+void cbFileSelectionCancel(Widget w, XtPointer, XtPointer) {
+  XtUnmanageChild(w);
+  XtDestroyWidget(w);
+}
+
+}  // namespace
+
+void (*guiEditResources::pfnMadeForTests_)(guiEditResources* pDialog) = nullptr;
+
+guiEditResources::~guiEditResources() {
+  if (widShell_) {
+    if (!bStandalone_) {
+      XtPopdown(widShell_);
+      XtDestroyWidget(widShell_);
+    }
+  }
+  if (bStandalone_) {
+    std::cout.flush();
+    std::cerr.flush();
+    _exit(0);
+  }
+}
+
+void guiEditResources::colourRow(int nRow) {
+  const parameterRow& row = aParameterRows()[(size_t)nRow];
+  const bool bDiffers = bDiffersFromDefault(editedResources_, row);
+  XtVaSetValues(aValueWidgets_[(size_t)nRow], XmNforeground, bDiffers ? ulCornsilkPixel_ : ulNormalForeground_,
+                XmNbackground, bDiffers ? ulRedPixel_ : ulNormalBackground_, nullptr);
+}
+
+void guiEditResources::checkRow(int nRow) {
+  const parameterRow& row = aParameterRows()[(size_t)nRow];
+  if (row.eKind == eSettingBool) {
+    takeRowBool(editedResources_, row, XmToggleButtonGetState(aTrueToggles_[(size_t)nRow]));
+  } else {
+    std::string sError;
+    if (!bTakeRowText(editedResources_, row, sTextOf(aValueWidgets_[(size_t)nRow]), sError))
+      throw InputDataError(sError.c_str());
+  }
+  colourRow(nRow);
+}
+
+void guiEditResources::checkEverything() {
+  for (int n = 0; n < (int)aParameterRows().size(); ++n) checkRow(n);
+}
+
+void guiEditResources::createWindow() {
+  if (pfnMadeForTests_) pfnMadeForTests_(this);
+  std::unique_ptr<PleaseWait> pWait(new PleaseWait(GuiApp::pGetGuiApp()->widGetTopLevel()));
+  editedResources_ = *sorvelResources::pCurrentResources_;
+  ulCornsilkPixel_ = ulGetXColorForColorName("cornsilk");
+  ulRedPixel_ = ulGetXColorForColorName("red");
+  if (bStandalone_) {
+    widShell_ = GuiApp::pGetGuiApp()->widGetTopLevel();
+  } else {
+    widShell_ = XtVaCreatePopupShell("Edit Sorvel/Pelorun Parameters", topLevelShellWidgetClass,
+                                     GuiApp::pGetGuiApp()->widGetTopLevel(), XmNtitle, "Edit Parameters",
+                                     XmNnoResize, False, XmNtransient, False, XmNdeleteResponse, XmDO_NOTHING,
+                                     nullptr);
+    handleWindowManagerDelete2(widShell_, cbCancelButton, this);
+  }
+  Widget form = XtVaCreateManagedWidget("top form", xmFormWidgetClass, widShell_, XmNshadowThickness, 0,
+                                        XmNborderWidth, 0, nullptr);
+  XtVaGetValues(form, XmNforeground, &ulNormalForeground_, XmNbackground, &ulNormalBackground_, nullptr);
+  Widget widCurrent = XtVaCreateManagedWidget("current values:", xmLabelWidgetClass, form, XmNtopAttachment,
+                                              XmATTACH_FORM, XmNleftAttachment, XmATTACH_FORM, XmNalignment,
+                                              XmALIGNMENT_BEGINNING, nullptr);
+  XtVaCreateManagedWidget("default values:", xmLabelWidgetClass, form, XmNtopAttachment, XmATTACH_FORM,
+                          XmNleftAttachment, XmATTACH_POSITION, XmNleftPosition, 50, XmNalignment,
+                          XmALIGNMENT_BEGINNING, nullptr);
+  widSaveButton_ = XtVaCreateManagedWidget("Save", xmPushButtonWidgetClass, form, XmNbottomAttachment, XmATTACH_FORM,
+                                           XmNbottomOffset, 10, XmNleftAttachment, XmATTACH_POSITION, XmNleftPosition,
+                                           4, XmNrightAttachment, XmATTACH_POSITION, XmNrightPosition, 16, nullptr);
+  XtAddCallback(widSaveButton_, XmNactivateCallback, cbUserPushedSaveButton, this);
+  widDismissButton_ = XtVaCreateManagedWidget(
+      "Dismiss", xmPushButtonWidgetClass, form, XmNbottomAttachment, XmATTACH_FORM, XmNbottomOffset, 10,
+      XmNleftAttachment, XmATTACH_POSITION, XmNleftPosition, 84, XmNrightAttachment, XmATTACH_POSITION,
+      XmNrightPosition, 96, nullptr);
+  XtAddCallback(widDismissButton_, XmNactivateCallback, cbCancelButton, this);
+  Widget widRadio = XmCreateRadioBox(form, const_cast<char*>("radio"), nullptr, 0);
+  XtVaSetValues(widRadio, XmNtraversalOn, True, XmNbottomAttachment, XmATTACH_WIDGET, XmNbottomWidget, widSaveButton_,
+                XmNbottomOffset, 20, XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM,
+                XmNorientation, XmHORIZONTAL, nullptr);
+  XtManageChild(widRadio);
+  widJustUserToggle_ = XtVaCreateManagedWidget("just user", xmToggleButtonWidgetClass, widRadio, XmNset, True, nullptr);
+  widJustProjectToggle_ =
+      XtVaCreateManagedWidget("just project", xmToggleButtonWidgetClass, widRadio, XmNset, False, nullptr);
+  widAllUsersAllProjectsToggle_ =
+      XtVaCreateManagedWidget("all users/all projects", xmToggleButtonWidgetClass, widRadio, XmNset, False, nullptr);
+  Widget widFindLabel = XtVaCreateManagedWidget("Find Parameter:", xmLabelWidgetClass, form, XmNleftAttachment,
+                                                XmATTACH_FORM, XmNleftOffset, 10, nullptr);
+  widFindText_ = XtVaCreateManagedWidget("Find Parameter", xmTextFieldWidgetClass, form, XmNbottomAttachment,
+                                         XmATTACH_WIDGET, XmNbottomWidget, widRadio, XmNbottomOffset, 10, nullptr);
+  XtAddCallback(widFindText_, XmNactivateCallback, cbFindFirstButton, this);
+  Dimension nLabelWidth = 0;
+  XtVaGetValues(widFindLabel, XmNwidth, &nLabelWidth, nullptr);
+  XtVaSetValues(widFindText_, XmNleftAttachment, XmATTACH_FORM, XmNleftOffset, nLabelWidth + 20, nullptr);
+  XtVaSetValues(widFindLabel, XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget, widFindText_,
+                XmNbottomAttachment, XmATTACH_OPPOSITE_WIDGET, XmNbottomWidget, widFindText_, nullptr);
+  Widget widFindFirst = XtVaCreateManagedWidget(
+      "Find First", xmPushButtonWidgetClass, form, XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget,
+      widFindText_, XmNbottomAttachment, XmATTACH_OPPOSITE_WIDGET, XmNbottomWidget, widFindText_, XmNleftAttachment,
+      XmATTACH_WIDGET, XmNleftWidget, widFindText_, XmNleftOffset, 10, nullptr);
+  XtAddCallback(widFindFirst, XmNactivateCallback, cbFindFirstButton, this);
+  Widget widFindNext = XtVaCreateManagedWidget(
+      "Find Next", xmPushButtonWidgetClass, form, XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget,
+      widFindText_, XmNbottomAttachment, XmATTACH_OPPOSITE_WIDGET, XmNbottomWidget, widFindText_, XmNleftAttachment,
+      XmATTACH_WIDGET, XmNleftWidget, widFindFirst, XmNleftOffset, 10, nullptr);
+  XtAddCallback(widFindNext, XmNactivateCallback, cbFindNextButton, this);
+  widScrolledWindow_ = XtVaCreateManagedWidget(
+      "scrolled", xmScrolledWindowWidgetClass, form, XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, widCurrent,
+      XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM, XmNbottomAttachment, XmATTACH_WIDGET,
+      XmNbottomWidget, widFindLabel, XmNbottomOffset, 20, XmNscrollingPolicy, XmAUTOMATIC, XmNscrollBarDisplayPolicy,
+      XmSTATIC, XmNheight, 50 * std::max(GuiApp::pGetGuiApp()->nGetFontHeight(), 1), XmNwidth, 1100, nullptr);
+  Widget widRowColumn = XtVaCreateManagedWidget("rowcol", xmRowColumnWidgetClass, widScrolledWindow_, XmNorientation,
+                                                XmVERTICAL, XmNnumColumns, 1, XmNpacking, XmPACK_COLUMN, nullptr);
+  XmScrolledWindowSetAreas(widScrolledWindow_, nullptr, nullptr, widRowColumn);
+
+  // the rows
+  const std::vector<parameterRow>& aRows = aParameterRows();
+  aValueWidgets_.assign(aRows.size(), nullptr);
+  aTrueToggles_.assign(aRows.size(), nullptr);
+  for (size_t n = 0; n < aRows.size(); ++n) {
+    const parameterRow& row = aRows[n];
+    auto* pData = new rowCallbackData{this, (int)n};  // kept with the row's widgets
+    // rows as wide as the longest name and a value need; the scrolled
+    // window scrolls across them when the window is narrower
+    Widget widRow = XtVaCreateManagedWidget(row.eKind == eSettingDouble ? "form1" : "form", xmFormWidgetClass,
+                                            widRowColumn, XmNwidth, 1400, nullptr);
+    XtAddCallback(widRow, XmNdestroyCallback, [](Widget, XtPointer p, XtPointer) { delete static_cast<rowCallbackData*>(p); },
+                  pData);
+    XtVaCreateManagedWidget(row.sFullName.c_str(), xmLabelWidgetClass, widRow, XmNleftAttachment, XmATTACH_FORM,
+                            XmNrightAttachment, XmATTACH_POSITION, XmNrightPosition, 35, XmNalignment,
+                            XmALIGNMENT_BEGINNING, XmNtopAttachment, XmATTACH_FORM, XmNbottomAttachment, XmATTACH_FORM,
+                            nullptr);
+    if (row.eKind == eSettingBool) {
+      Widget widBox = XmCreateRadioBox(widRow, const_cast<char*>("radio"), nullptr, 0);
+      XtVaSetValues(widBox, XmNorientation, XmHORIZONTAL, XmNleftAttachment, XmATTACH_POSITION, XmNleftPosition, 35,
+                    XmNrightAttachment, XmATTACH_POSITION, XmNrightPosition, 60, nullptr);
+      const bool bValue = bBoolValue(editedResources_, row);
+      Widget widTrue = XtVaCreateManagedWidget("True", xmToggleButtonWidgetClass, widBox, XmNset, bValue, nullptr);
+      XtVaCreateManagedWidget("False", xmToggleButtonWidgetClass, widBox, XmNset, !bValue, nullptr);
+      XtManageChild(widBox);
+      XtAddCallback(widTrue, XmNvalueChangedCallback, cbRowCheck, pData);
+      aValueWidgets_[n] = widBox;
+      aTrueToggles_[n] = widTrue;
+    } else {
+      Widget widInput = XtVaCreateManagedWidget((row.sFullName + "Input").c_str(), xmTextFieldWidgetClass, widRow,
+                                                XmNleftAttachment, XmATTACH_POSITION, XmNleftPosition, 35,
+                                                XmNrightAttachment, XmATTACH_POSITION, XmNrightPosition, 60, nullptr);
+      XmTextFieldSetString(widInput, const_cast<char*>(sShownValue(editedResources_, row).c_str()));
+      XtAddCallback(widInput, XmNlosingFocusCallback, cbRowCheck, pData);
+      aValueWidgets_[n] = widInput;
+    }
+    Widget widDefault = XtVaCreateManagedWidget(
+        "default", xmTextFieldWidgetClass, widRow, XmNeditable, False, XmNcursorPositionVisible, False,
+        XmNtraversalOn, False, XmNleftAttachment, XmATTACH_POSITION, XmNleftPosition, 61, XmNrightAttachment,
+        XmATTACH_POSITION, XmNrightPosition, 94, nullptr);
+    XmTextFieldSetString(widDefault, const_cast<char*>(sShownValue(*sorvelResources::pDefaultResources_, row).c_str()));
+    Widget widHelp = XtVaCreateManagedWidget("?", xmPushButtonWidgetClass, widRow, XmNleftAttachment, XmATTACH_POSITION,
+                                             XmNleftPosition, 95, XmNrightAttachment, XmATTACH_FORM, nullptr);
+    XtAddCallback(widHelp, XmNactivateCallback, cbUserPushedHelp, pData);
+    colourRow((int)n);
+  }
+  if (!bStandalone_) XtPopup(widShell_, XtGrabNone);
+  pWait.reset();
+  waitUntilDialogIsVisible(widShell_);
+  Widget widVertical = nullptr;
+  XtVaGetValues(widScrolledWindow_, XmNverticalScrollBar, &widVertical, nullptr);
+  if (widVertical) XtVaSetValues(widVertical, XmNincrement, 20, nullptr);
+  bWindowCameUp_ = true;
+}
+
+void guiEditResources::userPushedSave() {
+  checkEverything();
+  std::string sProposal;
+  if (XmToggleButtonGetState(widJustUserToggle_)) {
+    const char* szHome = getenv("HOME");
+    if (!szHome) {
+      popupErrorMessage("something is really screwed up because $HOME is not set.  Thus no user-defined parameters "
+                        "can be set");
+      return;
+    }
+    sProposal = sProposedSettingsFile(szHome);
+  } else if (XmToggleButtonGetState(widJustProjectToggle_)) {
+    char* szCwd = getcwd(nullptr, 0);
+    if (!szCwd) {
+      popupErrorMessage("the current directory cannot be read, so there is no project settings file to propose");
+      return;
+    }
+    sProposal = sProposedSettingsFile(szCwd);
+    free(szCwd);
+  } else if (XmToggleButtonGetState(widAllUsersAllProjectsToggle_)) {
+    const char* sz = getenv("SORVEL_PARAMETERS");
+    if (sz) {
+      sProposal = sz;
+    } else {
+      popupErrorMessage("environment variable SORVEL_PARAMETERS is not set so I don't know where to write the "
+                        "parameters:  you will have to tell me");
+      sProposal = "./sorvelrc";
+    }
+  } else {
+    throwFailedAssertion("guiEditResources.cpp", __LINE__, "false");
+  }
+  Widget widChooser = XmCreateFileSelectionDialog(widShell_, const_cast<char*>("Parameter Filename"), nullptr, 0);
+  XtAddCallback(widChooser, XmNokCallback, cbFileSelectionOK, this);
+  XtAddCallback(widChooser, XmNcancelCallback, cbFileSelectionCancel, this);
+  const size_t nSlash = sProposal.rfind('/');
+  const std::string sDirectory = nSlash == std::string::npos ? "./" : sProposal.substr(0, nSlash + 1);
+  XmString xmsTitle = XmStringCreateSimple(const_cast<char*>("Name of parameter file to write"));
+  XmString xmsMask = XmStringCreateSimple(const_cast<char*>((sDirectory + "*.*").c_str()));
+  XmString xmsDirectory = XmStringCreateSimple(const_cast<char*>(sDirectory.c_str()));
+  XmString xmsProposal = XmStringCreateSimple(const_cast<char*>(sProposal.c_str()));
+  XtVaSetValues(widChooser, XmNdialogTitle, xmsTitle, XmNselectionLabelString, xmsTitle, XmNdirMask, xmsMask,
+                XmNdirectory, xmsDirectory, nullptr);
+  XtVaSetValues(widChooser, XmNdirSpec, xmsProposal, nullptr);
+  XtManageChild(widChooser);
+  for (XmString xms : {xmsTitle, xmsMask, xmsDirectory, xmsProposal}) XmStringFree(xms);
+}
+
+void guiEditResources::userChoseFile(const std::string& sPath) {
+  writeSettingsFile(editedResources_, sPath);
+  popupInfoMessage(widShell_, "Note that these new parameters will take effect only after restarting Sorvel/Pelorun");
+}
+
+void guiEditResources::userPushedFindButton(bool bFirst) {
+  const std::string sText = sTextOf(widFindText_);
+  const int nFound = nFindRow(sText, bFirst || nLastFoundIndex_ < 0 ? -1 : nLastFoundIndex_);
+  if (nFound < 0) {
+    popupErrorMessage("could not find any parameter containing %s", sText.c_str());
+    nLastFoundIndex_ = -666;
+    return;
+  }
+  nLastFoundIndex_ = nFound;
+  Widget w = aValueWidgets_[(size_t)nFound];
+  XmScrollVisible(widScrolledWindow_, XtParent(w), 0, 20);
+  XmProcessTraversal(aTrueToggles_[(size_t)nFound] ? aTrueToggles_[(size_t)nFound] : w, XmTRAVERSE_CURRENT);
+}
+
+void guiEditResources::userPushedHelp(int nRow) {
+  const parameterRow& row = aParameterRows()[(size_t)nRow];
+  const std::string sHelp = sHelpText(row);
+  if (sHelp.empty()) {
+    popupErrorMessage("Internal program error finding %s", row.sFullName.c_str());
+    return;
+  }
+  (new TextBox(row.sFullName.c_str(), 15, sHelp.c_str()))->makeVisible();
+}
+
+void editSorvelResources() { (new guiEditResources(false))->createWindow(); }
+
+void runEditSorvelrcStandalone() {
+  static char szProgram[] = "sorvel";
+  char* aszArgs[] = {szProgram, nullptr};
+  GuiApp* pGuiApp = new GuiApp("sorvel", 1, aszArgs, false);
+  Widget widTop = pGuiApp->widGetTopLevel();
+  XtVaSetValues(widTop, XmNtitle, "Edit     sorvelrc", XmNallowShellResize, True, nullptr);
+  XtRealizeWidget(widTop);
+  (new guiEditResources(true))->createWindow();
+  pGuiApp->mainLoop();
+}

@@ -1,0 +1,64 @@
+#ifndef PARAMETEREDITORROWS_H
+#define PARAMETEREDITORROWS_H
+
+// What the Edit Parameters window shows and does, without the toolkit: one
+// row per documented setting (the setting lines of the documented defaults
+// table, in its order), the text a row shows, the check that takes a
+// row's text into a settings record, whether a value differs from the
+// built-in default, Find, Help, the proposed settings file and the file
+// that Save writes.
+
+#include <string>
+#include <vector>
+
+#include "sorvelSettingsTable.h"
+
+class sorvelResources;
+
+struct parameterRow {
+  int nSetting = 0;        // index into aSorvelSettings
+  std::string sFullName;   // "sorvel." and the name
+  sorvelSettingKind eKind = eSettingText;
+};
+
+// The rows in order; made once.
+const std::vector<parameterRow>& aParameterRows();
+
+// The row's token: the name with its first letter upper-cased.
+std::string sRowToken(const parameterRow& row);
+
+// The value of a setting as a row shows it: "true"/"false", the integer, a
+// decimal that reads back equal, or the text.
+std::string sShownValue(const sorvelResources& resources, const parameterRow& row);
+bool bBoolValue(const sorvelResources& resources, const parameterRow& row);
+
+// Takes a row's text into the record. False, with the message (ending in a
+// line feed) when it is refused: nothing is stored then.
+bool bTakeRowText(sorvelResources& resources, const parameterRow& row, const std::string& sText, std::string& sError);
+void takeRowBool(sorvelResources& resources, const parameterRow& row, bool bValue);
+
+// Whether the record's value differs from the built-in default.
+bool bDiffersFromDefault(const sorvelResources& resources, const parameterRow& row);
+
+// Find: the first row after nAfter (-1: from the first) whose name holds
+// the text, without regard to case; wraps around once; -1 when none.
+int nFindRow(const std::string& sText, int nAfter);
+
+// Help: the documentation of a row, the comment lines that follow its line
+// in the documented defaults table.
+std::string sHelpText(const parameterRow& row);
+
+// The file Save proposes for a directory: its ".sorvelrc" when that
+// exists, else its "sorvelrc".
+std::string sProposedSettingsFile(const std::string& sDirectory);
+
+// The text Save writes: the lines of sOldText that name no row (comments,
+// colours, settings without a row) kept in their order, then one line per
+// row whose value differs from its default, "sorvel.<name>: <value>".
+std::string sSettingsFileText(const sorvelResources& resources, const std::string& sOldText);
+
+// Writes that text over the file through a temporary file (the old file is
+// replaced only once the new one is complete). Throws SysRequestFailed.
+void writeSettingsFile(const sorvelResources& resources, const std::string& sPath);
+
+#endif

@@ -1,0 +1,193 @@
+// Removing reads as a group: removed reads that overlap leave their contig
+// together, in new contigs that keep their columns relative to one another;
+// only columns in which every one of them has a pad are dropped.
+
+#include <algorithm>
+#include <iostream>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "assembly.h"
+#include "contig.h"
+#include "locatedFragment.h"
+#include "readLists.h"
+#include "removeReadsEngine.h"
+#include "restructureSupport.h"
+#include "sorvel.h"
+#include "vek_exception.h"
+
+namespace {
+
+// one group of removed reads that becomes a new contig
+struct nascentContig {
+  int nStart_ = 0, nEnd_ = 0;          // the core widened by 5 at each side
+  int nCoreStart_ = 0, nCoreEnd_ = 0;  // a run of columns covered by trimmed regions
+  Contig* pNewContig_ = nullptr;
+  int nScrollPosition_ = 0;
+  std::vector<LocatedFragment*> apReads_;
+};
+
+}  // namespace
+
+void Contig::sortOfRemoveRead(LocatedFragment* pLocFrag) {
+  const int nIndex = apLocatedFragment_.indexByPointers(pLocFrag);
+  if (nIndex < 0) throwFailedAssertion("contig6.cpp", __LINE__, "nIndex != RW_NPOS");
+  apLocatedFragment_[size_t(nIndex)] = nullptr;
+}
+
+void Contig::removeReadsAsAGroup(readsSortedByReadName* pReadsToRemove, bool bBreak, bool bRecalculate,
+                                 bool /*bTellUser*/, ContigWin* pContigWin,
+                                 RWTPtrOrderedVector<LocatedFragment>* pExtraReadsRemoved) {
+  if (pReadsToRemove->length() == 0) return;
+  const bool bGraphical = bRestructureGraphicalMode();
+  const int nMiddle = nMiddleOfWindow(pContigWin, this);
+
+  // the list, each read once
+  std::vector<LocatedFragment*> aList;
+  {
+    std::unordered_set<LocatedFragment*> aSeen;
+    for (int n = 0; n < pReadsToRemove->length(); ++n) {
+      LocatedFragment* p = (*pReadsToRemove)[size_t(n)];
+      if (aSeen.insert(p).second) aList.push_back(p);
+    }
+  }
+
+  std::vector<interval> aIntervals;
+  if (bRecalculate) getIntervalsWhereReadsAreRemoved(aList, aIntervals);
+
+  // columns covered by the trimmed aligned regions of the reads
+  int nFirst = aList[0]->nGetAlignStart();
+  int nLast = aList[0]->nGetAlignEnd();
+  for (LocatedFragment* p : aList) {
+    nFirst = std::min(nFirst, p->nGetAlignStart());
+    nLast = std::max(nLast, p->nGetAlignEnd());
+  }
+  std::vector<char> trimmedReadBitmap(size_t(nLast + 1 - nFirst + 1), 0);
+  for (LocatedFragment* p : aList) {
+    int nStart, nEnd;
+    if (p->bWholeReadUnaligned_ || !bGetTrimmedAlignedRegion(p, nStart, nEnd)) continue;
+    nStart = std::max(nStart, nFirst);
+    nEnd = std::min(nEnd, nLast);
+    for (int c = nStart; c <= nEnd; ++c) trimmedReadBitmap[size_t(c - nFirst)] = 1;
+  }
+  trimmedReadBitmap.back() = 0;
+
+  std::vector<nascentContig> aGroups;
+  for (int c = nFirst; c <= nLast + 1; ++c) {
+    if (!trimmedReadBitmap[size_t(c - nFirst)]) continue;
+    int e = c;
+    while (e + 1 <= nLast + 1 && trimmedReadBitmap[size_t(e + 1 - nFirst)]) ++e;
+    nascentContig g;
+    g.nCoreStart_ = c;
+    g.nCoreEnd_ = e;
+    g.nStart_ = c - 5;
+    g.nEnd_ = e + 5;
+    aGroups.push_back(g);
+    c = e;
+  }
+
+  // each aligned read goes to the first group whose core holds its trimmed
+  // region (the cores are disjoint and ascending); the rest stay
+  std::vector<LocatedFragment*> aUnaligned;
+  for (LocatedFragment* p : aList) {
+    if (p->bWholeReadUnaligned_) {
+      aUnaligned.push_back(p);
+      continue;
+    }
+    const int nTrimStart = p->nAlignClipStart_ + 5;
+    const int nTrimEnd = p->nAlignClipEnd_ - 5;
+    auto it = std::lower_bound(aGroups.begin(), aGroups.end(), nTrimEnd,
+                               [](const nascentContig& g, int n) { return g.nCoreEnd_ < n; });
+    if (it != aGroups.end() && nTrimStart >= it->nCoreStart_) it->apReads_.push_back(p);
+  }
+  // in the list's order within a group, as the reads were given
+  std::unordered_map<LocatedFragment*, int> aIndexInContig;
+  aIndexInContig.reserve(size_t(apLocatedFragment_.length()));
+  for (int n = 0; n < apLocatedFragment_.length(); ++n) aIndexInContig[apLocatedFragment_[size_t(n)]] = n;
+  auto emptySlot = [&](LocatedFragment* p) {
+    auto it = aIndexInContig.find(p);
+    if (it == aIndexInContig.end() || apLocatedFragment_[size_t(it->second)] != p)
+      throwFailedAssertion("contig6.cpp", __LINE__, "nIndex != RW_NPOS");
+    apLocatedFragment_[size_t(it->second)] = nullptr;
+  };
+
+  Assembly* pAssembly = pAssembly_;
+  for (nascentContig& g : aGroups) {
+    if (g.apReads_.empty()) continue;
+    const RWCString soName = pAssembly->soGetNewContigName();
+    Contig* pNew = new Contig((char*)soName.data(), int(g.apReads_.size()), 0, bComplemented_, pAssembly);
+    g.pNewContig_ = pNew;
+    pAssembly->addContig(pNew);
+    noteNewContigName(soName);
+    for (LocatedFragment* p : g.apReads_) {
+      emptySlot(p);
+      p->moveReadAndReadTagsToNewContig(pNew, 1 - g.nStart_);
+    }
+    pNew->fixReadLists();
+    const int L = g.nEnd_ - g.nStart_ + 1;
+    pNew->makeASequenceOfNs(L);
+    recalculateConsensusAndRebuildTables(pNew, 1, L);
+
+    std::vector<char> aNotColumnsOfPads(size_t(L + 1), 0);
+    for (LocatedFragment* p : g.apReads_) {
+      const int nFrom = std::max(1, p->nGetAlignStart());
+      const int nTo = std::min(p->nGetAlignEnd(), L);
+      for (int c = nFrom; c <= nTo; ++c)
+        if (p->ntGetFragFromConsPos(c).cBase_ != '*') aNotColumnsOfPads[size_t(c)] = 1;
+    }
+    int nDeletedLeftOfMiddle = 0;
+    bool bDeleted = false;
+    const int nMiddleInNew = nMiddle - g.nStart_ + 1;
+    for (int k = L; k >= 1; --k) {
+      if (aNotColumnsOfPads[size_t(k)]) continue;
+      // a column no read has a base in; the consensus there is a pad when
+      // some aligned read covers it
+      pNew->deleteColumn(k, (*pNew)[k].cBase_ == '*');
+      bDeleted = true;
+      if (k < nMiddleInNew) ++nDeletedLeftOfMiddle;
+    }
+    g.nScrollPosition_ = nMiddleInNew - nDeletedLeftOfMiddle;
+    if (bDeleted) rebuildContigTables(pNew);
+    pNew->setChanged();
+  }
+
+  // wholly unaligned reads of the list: a contig each
+  for (LocatedFragment* p : aUnaligned) {
+    emptySlot(p);
+    p->pMakeAContigOutOfThisRead();
+  }
+
+  // close the holes, keeping the order
+  int nKept = 0;
+  for (int n = 0; n < apLocatedFragment_.length(); ++n)
+    if (apLocatedFragment_[size_t(n)]) apLocatedFragment_[size_t(nKept++)] = apLocatedFragment_[size_t(n)];
+  while (apLocatedFragment_.length() > nKept) apLocatedFragment_.removeLast();
+  apLocatedFragment_.bSorted_ = false;
+  fixReadLists();
+  // the base segments named reads that left; none is kept
+  baseSegArray_.clearAndDestroy();
+  if (pAssembly) pAssembly->setReadsSortedByReadNameOutOfDate();
+
+  if (bRecalculate) {
+    for (const interval& i : aIntervals) recalculateConsensusBases(i.nStart_, i.nEnd_, false, true);
+    rebuildContigTables(this);
+  }
+  setChanged();
+
+  SorVel* pSorVel = SorVel::pGlobalSorVel_;
+  if (bBreak) {
+    readsSortedByReadName aEmpty(0, (char*)"aEmpty");
+    RWTPtrOrderedVector<LocatedFragment> aScratch(0, "aScratch");
+    bool bCancelled = false;
+    putReadsIntoTheirOwnContigsBreakContigs(&aEmpty, false, pContigWin,
+                                            pExtraReadsRemoved ? pExtraReadsRemoved : &aScratch, bCancelled);
+    // this contig is gone
+  } else if (bGraphical && pSorVel) {
+    pSorVel->getNewContigViewsAndRefreshAllContigWinsForContig(this);
+  }
+
+  if (bGraphical && pSorVel)
+    for (nascentContig& g : aGroups)
+      if (g.pNewContig_) pSorVel->pScrollExistingContigWinOrMakeNewContigWin(g.pNewContig_, g.nScrollPosition_);
+}

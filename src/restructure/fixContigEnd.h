@@ -1,0 +1,84 @@
+#ifndef FIXCONTIGEND_H
+#define FIXCONTIGEND_H
+
+// The repair of one contig end: the reads that stick out past the end of
+// the contig's high-quality segment are reassembled by the repair script
+// into a small assembly; its best contig (the mini contig) is aligned to the
+// end of the contig (the big contig) and, when the alignment is good enough,
+// both are replaced by one joined contig under the big contig's name whose
+// consensus runs further. A left end is repaired as the right end of the
+// complemented contig.
+//
+// Everything that can refuse the repair (the script, the mini assembly, a
+// read whose bases the assembler changed, the alignment) is decided before
+// the big contig is changed: a refused end leaves the contig as it was.
+
+#include "compareContigs.h"
+#include "filename.h"
+#include "rwcstring.h"
+#include "rwtptrorderedvector.h"
+#include "rwtvalorderedvector.h"
+
+class Assembly;
+class Contig;
+class LocatedFragment;
+class paddedPieceOfRead;
+
+class fixContigEnd {
+ public:
+  Contig* pBigContig_;
+  int nWhichEnd_;  // 1 left, 2 right
+  Contig* pMiniContig_ = nullptr;
+  Assembly* pMiniAssembly_ = nullptr;
+  int nLeftmostProtrudingReadStart_ = 0;
+  RWTPtrOrderedVector<LocatedFragment> aProtrudingReads_;
+  paddedPieceOfRead* pPaddedPieceOfReadBigC_ = nullptr;
+  paddedPieceOfRead* pPaddedPieceOfReadMini_ = nullptr;
+  RWCString soFileNameStem_;
+  Contig* pNewContig_ = nullptr;
+  RWTValOrderedVector<contigSegment> contigSegments_;
+  int nNewAlignedRegionStart_ = 0;
+  int nNewAlignedRegionEnd_ = 0;
+  // set when a failure came after the big contig had begun to change: the
+  // assembly must not be saved then
+  bool bChangedWhenFailed_ = false;
+  // the repair script failed (the end is left as it was)
+  bool bScriptFailed_ = false;
+
+  fixContigEnd(Contig* pContig, int nWhichEnd);
+  ~fixContigEnd();
+  fixContigEnd(const fixContigEnd&) = delete;
+  fixContigEnd& operator=(const fixContigEnd&) = delete;
+
+  // Repairs the end; pContig is then the contig that holds it (the joined
+  // contig after a repair). Refusals are reported and return normally.
+  void doIt(Contig*& pContig);
+  void reportMessage(bool bCannotUse, const RWCString& soText);
+  void openAceFileAndChooseContig(const FileName& filAce, bool& bError);
+  int nOpenAceFileAndGetNumberOfContigs(const FileName& filAce);
+  // false (reported) when a read of the mini contig is not a protruding
+  // read of the big contig or does not hold that read's bases
+  bool bMiniReadsAreTheBigContigsReads();
+  void moveMiniAssemblyIntoMainAssembly();
+  void cleanUp();
+  void alignMiniContigToBigContig(bool& bError);
+  void addColumnsOfPadsToAlignContigs();
+  bool bCheckAddColumnsOfPadsToAlignContigs();
+  paddedPieceOfRead* pGetPaddedPieceOfRead(compareContigsTypes e);
+  void createNewContig();
+
+  static const char* szEndText(int nWhichEnd);
+  static const char* szShortEndText(int nWhichEnd);
+
+ private:
+  // the join's steps of a comparison, run on the big and the mini contig
+  compareContigs* pSegments_ = nullptr;
+  void prepareSegmentSteps();
+  long long llEffectiveQualitySum(Contig* pContig, int nUnpaddedStart, int nUnpaddedEnd);
+};
+
+// A contig name made safe for a file name: every character but letters,
+// digits, '.', '-' and '_' becomes '_'.
+RWCString soFileNameSafe(const RWCString& soName);
+
+#endif

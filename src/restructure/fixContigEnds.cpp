@@ -1,0 +1,132 @@
+#include "fixContigEnds.h"
+
+#include <cctype>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "assembly.h"
+#include "batchSaving.h"
+#include "batchStartup.h"
+#include "contig.h"
+#include "exitSorvel.h"
+#include "fixContigEnd.h"
+#include "library.h"
+#include "modelParameters.h"
+#include "soGetDateTime.h"
+#include "soGetErrno.h"
+#include "sorvel.h"
+#include "sorvelParameters.h"
+#include "vek_exception.h"
+
+namespace {
+
+std::vector<std::string> aWordsOf(const std::string& so) {
+  std::vector<std::string> a;
+  size_t n = 0;
+  while (n < so.size()) {
+    while (n < so.size() && isspace(static_cast<unsigned char>(so[n]))) ++n;
+    const size_t nStart = n;
+    while (n < so.size() && !isspace(static_cast<unsigned char>(so[n]))) ++n;
+    if (n > nStart) a.push_back(so.substr(nStart, n - nStart));
+  }
+  return a;
+}
+
+}  // namespace
+
+void fixContigEnds::doIt() {
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  pCP->bUsingGraphicalInterface_ = false;
+  automatedSorvelInit(filAceFile_);
+  openLogFiles(filAceFile_);
+  SorVel::pGlobalSorVel_->whatToDoBeforeModifyAssembly();
+  saveDesiredContigEnds();
+  doItMore();
+  if (bAssemblyLeftChanged_)
+    throw InputDataError(RWCString(long(nEndsThatFailed_)) +
+                         " contig end(s) failed part-way through their repair, so the assembly is not saved");
+  saveAssembly();
+  std::cerr << "Wrote new ace file: " << filNewAceFile_ << std::endl;
+  std::cerr << "See output in " << pCP->soLogFileName_ << std::endl;
+  if (nEndsThatFailed_ > 0) {
+    std::cerr << nEndsThatFailed_ << " contig end(s) could not be repaired and were left as they were; see the log"
+              << std::endl;
+    exitSorvel(1);
+  }
+}
+
+void fixContigEnds::saveDesiredContigEnds() {
+  if (filContigEndsFOF_.isNull()) return;
+  FILE* pFile = fopen(filContigEndsFOF_.data(), "r");
+  if (!pFile)
+    throw InputDataError("could not open file " + filContigEndsFOF_ + " due to error " + soGetErrno() +
+                         "\n(File 'fixContigEnds.cpp', line " + RWCString(long(__LINE__)) + ")");
+  std::unique_ptr<FILE, int (*)(FILE*)> closeIt(pFile, fclose);
+  char* szLine = nullptr;
+  size_t nCapacity = 0;
+  struct freeLine {
+    char*& p;
+    ~freeLine() { free(p); }
+  } freeIt{szLine};
+  ssize_t nLength = 0;
+  while ((nLength = getline(&szLine, &nCapacity, pFile)) >= 0) {
+    const std::string soLine(szLine, static_cast<size_t>(nLength));
+    std::vector<std::string> aWords = aWordsOf(soLine);
+    // an empty line names no end
+    if (aWords.empty()) continue;
+    std::string soSide = aWords.size() > 1 ? aWords[1] : "";
+    for (char& c : soSide) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    if (soSide != "left" && soSide != "right")
+      throw InputDataError("in file " + filContigEndsFOF_ + " line " + RWCString(soLine.c_str()) +
+                           " should have (contig) (left or right)  but second word is " + soSide.c_str() + "\n");
+    aDesiredContigEnds_.insert(aWords[0] + " " + soSide);
+  }
+  if (ferror(pFile)) throw SysRequestFailed("could not read " + filContigEndsFOF_ + "\n", true);
+}
+
+bool fixContigEnds::bWantThisContigEnd(const RWCString& soContigName, int nWhichEnd, Contig* pContig) {
+  const int nMin = pModelParameters()->nFixContigEndsMinNumberOfReadsInContig_;
+  if (pContig->nGetNumberOfFragsInContig() < nMin) {
+    fprintf(pModelRunOutput(), "ignoring %s %s because there are only %d reads which is less than minimum %d\n",
+            soContigName.data(), fixContigEnd::szEndText(nWhichEnd), pContig->nGetNumberOfFragsInContig(), nMin);
+    return false;
+  }
+  if (filContigEndsFOF_.isNull()) return true;
+  return aDesiredContigEnds_.count(std::string(soContigName.data()) + " " + fixContigEnd::szShortEndText(nWhichEnd)) >
+         0;
+}
+
+void fixContigEnds::doItMore() {
+  pModelParameters()->soContigEndRepairDateTime_ = soGetDateTime(3);
+  Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
+  std::vector<Contig*> aContigs;
+  for (int n = 0; n < pAssembly->nNumContigs(); ++n) aContigs.push_back(pAssembly->pGetContig(n));
+  const int nContigs = static_cast<int>(aContigs.size());
+  FILE* pLog = pModelRunOutput();
+  for (int i = 0; i < nContigs; ++i) {
+    Contig* pContig = aContigs[static_cast<size_t>(i)];
+    if (pContig->nGetNumberOfFragsInContig() == 1) continue;
+    const RWCString soName = pContig->soGetName();
+    for (int nEnd : {2, 1}) {
+      if (!bWantThisContigEnd(soName, nEnd, pContig)) continue;
+      std::cerr << "working on " << soName << " which is " << i << " out of " << nContigs << " "
+                << fixContigEnd::szEndText(nEnd) << std::endl;
+      fprintf(pLog, "fixing %s of %s\n", nEnd == 2 ? "right end" : "left end", soName.data());
+      fixContigEnd end(pContig, nEnd);
+      try {
+        end.doIt(pContig);
+        if (end.bScriptFailed_) ++nEndsThatFailed_;
+      } catch (ExceptionBase& e) {
+        fprintf(pLog, "error with contig %s %s so ignoring this contig\n", soName.data(), e.getMessage().data());
+        fflush(pLog);
+        ++nEndsThatFailed_;
+        if (end.bChangedWhenFailed_) bAssemblyLeftChanged_ = true;
+        break;
+      }
+    }
+  }
+}
+
+void fixContigEnds::saveAssembly() { ::saveAssembly(filAceFile_, filNewAceFile_); }

@@ -1,0 +1,90 @@
+#include "guiTearContig.h"
+
+#include <Xm/Form.h>
+#include <Xm/PushB.h>
+#include <Xm/Text.h>
+
+#include "breakIntoShorterLines.h"
+#include "contigWin.h"
+#include "contigWinDisplay.h"
+#include "guiApp.h"
+#include "guiContigWin.h"
+#include "guiUtilities.h"
+
+namespace {
+
+void cbUserPushedDoTear(Widget, XtPointer p, XtPointer) {
+  guiRunInCallbackWrapper([p] {
+    static_cast<guiTearContig*>(p)->doTear();
+    delete static_cast<guiTearContig*>(p);
+  });
+}
+
+void cbUserPushedCancel(Widget, XtPointer p, XtPointer) {
+  guiRunInCallbackWrapper([p] { delete static_cast<guiTearContig*>(p); });
+}
+
+}  // namespace
+
+guiTearContig::guiTearContig(ContigWin* pContigWin, Contig* pContig, ContigView* pContigView, int nTearConsPos)
+    : pTear_(new tearContig(pContigWin, pContig, pContigView, nTearConsPos)) {
+  // below the aligned reads window
+  Position x = 0, y = 0;
+  Dimension nHeight = 0;
+  auto* pGui = dynamic_cast<GuiContigWin*>(pContigWin->pGuiContigWin_);
+  if (pGui && pGui->widTopLevel_)
+    XtVaGetValues(pGui->widTopLevel_, XmNx, &x, XmNy, &y, XmNheight, &nHeight, nullptr);
+  // The shell hangs from the application, not from the window: the tear
+  // closes the window while the dialog still runs.
+  widPopupShell_ = XtVaCreatePopupShell("guiTearContig", topLevelShellWidgetClass,
+                                        GuiApp::pGlobalGuiApp_->widGetTopLevel(), XmNtitle, "Tear Contig",
+                                        XmNtransient, False, XmNx, x, XmNy, Position(y + nHeight),
+                                        XmNdeleteResponse, XmDO_NOTHING, nullptr);
+  handleWindowManagerDelete2(widPopupShell_, cbUserPushedCancel, this);
+  Widget form = XtVaCreateManagedWidget("form", xmFormWidgetClass, widPopupShell_, nullptr);
+  widDoTear_ = XtVaCreateManagedWidget("Do Tear", xmPushButtonWidgetClass, form, XmNbottomAttachment,
+                                       XmATTACH_FORM, XmNbottomOffset, 10, XmNleftAttachment, XmATTACH_POSITION,
+                                       XmNleftPosition, 35, XmNrightAttachment, XmATTACH_POSITION, XmNrightPosition,
+                                       45, nullptr);
+  XtAddCallback(widDoTear_, XmNactivateCallback, cbUserPushedDoTear, this);
+  widCancel_ = XtVaCreateManagedWidget("Cancel", xmPushButtonWidgetClass, form, XmNtopAttachment,
+                                       XmATTACH_OPPOSITE_WIDGET, XmNtopWidget, widDoTear_, XmNbottomAttachment,
+                                       XmATTACH_OPPOSITE_WIDGET, XmNbottomWidget, widDoTear_, XmNleftAttachment,
+                                       XmATTACH_POSITION, XmNleftPosition, 55, XmNrightAttachment, XmATTACH_POSITION,
+                                       XmNrightPosition, 65, nullptr);
+  XtAddCallback(widCancel_, XmNactivateCallback, cbUserPushedCancel, this);
+  Arg args[20];
+  int n = 0;
+  XtSetArg(args[n], XmNtopAttachment, XmATTACH_FORM); ++n;
+  XtSetArg(args[n], XmNtopOffset, 4); ++n;
+  XtSetArg(args[n], XmNleftAttachment, XmATTACH_FORM); ++n;
+  XtSetArg(args[n], XmNleftOffset, 4); ++n;
+  XtSetArg(args[n], XmNrightAttachment, XmATTACH_FORM); ++n;
+  XtSetArg(args[n], XmNrightOffset, 4); ++n;
+  XtSetArg(args[n], XmNbottomAttachment, XmATTACH_WIDGET); ++n;
+  XtSetArg(args[n], XmNbottomWidget, widDoTear_); ++n;
+  XtSetArg(args[n], XmNbottomOffset, 4); ++n;
+  XtSetArg(args[n], XmNrows, 4); ++n;
+  XtSetArg(args[n], XmNcolumns, 80); ++n;
+  XtSetArg(args[n], XmNeditMode, XmMULTI_LINE_EDIT); ++n;
+  XtSetArg(args[n], XmNeditable, False); ++n;
+  XtSetArg(args[n], XmNtraversalOn, False); ++n;
+  XtSetArg(args[n], XmNcursorPositionVisible, False); ++n;
+  widTextBox_ = XmCreateScrolledText(form, const_cast<char*>("textBox"), args, n);
+  XtManageChild(widTextBox_);
+  RWCString soText =
+      "Where are all of the read names?\nUse the read names in the Aligned Reads Window.  Click to highlight any "
+      "that you want to go into the new left contig.  Any unhighlighted reads will go into the new right contig.";
+  breakIntoShorterLines(soText, 80);
+  XmTextSetString(widTextBox_, const_cast<char*>(soText.data()));
+  XtPopup(widPopupShell_, XtGrabNone);
+}
+
+guiTearContig::~guiTearContig() {
+  pTear_.reset();
+  if (!widPopupShell_) return;
+  XtPopdown(widPopupShell_);
+  XtDestroyWidget(widPopupShell_);
+}
+
+void guiTearContig::doTear() { pTear_->doTear(); }

@@ -1,0 +1,45 @@
+#ifndef REMOVEREADSENGINE_H
+#define REMOVEREADSENGINE_H
+
+// The pieces of the remove-reads engine (Contig::putReadsIntoTheirOwnContigs
+// and its strategies, declared in contig.h) that other code uses: the
+// consensus ranges covered by a list of reads, and the check of the reads'
+// aligned regions made before anything changes.
+
+#include <vector>
+
+#include "rwcstring.h"
+
+class Contig;
+class LocatedFragment;
+class readsSortedByReadName;
+
+// A range of padded consensus positions, both ends included.
+struct interval {
+  int nStart_ = 0;
+  int nEnd_ = 0;
+  bool bFlag_ = true;
+};
+
+// Appends one interval per read (its whole placed extent), then sorts the
+// list by start and merges overlapping intervals; intervals that only touch
+// stay apart. Called while the reads still sit at their old positions.
+void getIntervalsWhereReadsAreRemoved(readsSortedByReadName* pReads, std::vector<interval>& aIntervals);
+void getIntervalsWhereReadsAreRemoved(const std::vector<LocatedFragment*>& aReads, std::vector<interval>& aIntervals);
+
+// Recomputes the consensus over the columns and rebuilds the contig's
+// displayable range and position tables.
+void recalculateConsensusAndRebuildTables(Contig* pContig, int nStart, int nEnd);
+void rebuildContigTables(Contig* pContig);
+
+// Before anything changes: every read belongs to the contig, and, when the
+// contig is to be broken (bCheckClips), no aligned read of the contig has an
+// aligned region wholly off the consensus (such a read is flagged unaligned,
+// the contig marked changed, and the request refused with InputDataError).
+void checkReadsBeforeRemoving(Contig* pContig, readsSortedByReadName* pReadsToRemove, bool bCheckClips);
+
+// A what-to-do value the engine knows ("removeTogether", "delete",
+// "eachIntoOwnContig"); anything else is refused before any change.
+void checkRemoveReadsWhatToDoWithReads(const RWCString& soValue);
+
+#endif

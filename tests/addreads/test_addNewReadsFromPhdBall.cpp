@@ -1,0 +1,135 @@
+// The batch mode -addNewReadsFromPhdBall with the comparison program's
+// stand-in: reads simulated at known places are put exactly there, as an
+// independent mapper (bwa mem) places them too, and the unpadded consensus
+// stays the same.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "addReadsTestSupport.h"
+
+namespace {
+
+bool bContains(const std::string& so, const std::string& soPart) { return so.find(soPart) != std::string::npos; }
+
+struct phdBallProject {
+  sorvelTestTree tree;
+  std::string soAce;
+  phdBallProject(int nReads, int nContigs, const std::string& soSettings = "") {
+    soAce = soMakeProject(tree, nReads, nContigs, 500);
+    tree.writeFile("edit_dir/.sorvelrc", "sorvel.fullPathnameOfTrindle: " TRINDLE_BINARY "\n" + soSettings);
+  }
+  sorvelRun run(const std::string& soReadsList, const std::string& soBall) {
+    return tree.run({"-addNewReadsFromPhdBall", "-readsList", soReadsList, "-phdBall", soBall, "-ace", soAce});
+  }
+  std::string soLog() const {
+    const std::string so = soRunCommand("ls '" + tree.soWork_ + "' | grep '^sample\\..*\\.out$'");
+    return soReadFile(tree.soWork_ + "/" + so.substr(0, so.find('\n')));
+  }
+};
+
+TEST(AddNewReadsFromPhdBall, PlacesEveryReadAtItsTruePlaceAndStrandAsAnIndependentMapperDoes) {
+  if (!bHaveBiopython()) GTEST_SKIP() << "Biopython is not installed";
+  phdBallProject p(300, 3);
+  simulateReads(p.tree, p.soAce, "sim", "--reads 150 --length 150:400 --seed 21");
+  const std::string soSim = p.tree.soRoot_ + "/sim";
+  const sorvelRun r = p.run(soSim + "/readsList", soSim + "/reads.ball");
+  ASSERT_EQ(r.nStatus, 0) << r.soErr.substr(r.soErr.size() > 3000 ? r.soErr.size() - 3000 : 0);
+  EXPECT_EQ(aProblems(aCheckReads(p.tree, p.soAce, "sample.fasta.screen.ace.2", "sim/truth", "")),
+            std::vector<std::string>{"consensus same"});
+  const std::string soLog = p.soLog();
+  EXPECT_TRUE(bContains(soLog, "\n\nRegion: entire assembly\nAll reads were successfully added\n\n"
+                               "The following 150  read(s) were added:\n")) << soLog.substr(0, 500);
+  EXPECT_TRUE(bContains(soReadFile(p.tree.soWork_ + "/sample.fasta.screen.ace.2"), "\n" + soSim + "/reads.ball\n"));
+  // the working files are removed
+  EXPECT_EQ(soRunCommand("ls '" + p.tree.soWork_ + "' | grep -c '^addNewReads\\.'"), "0\n");
+
+  if (soRunCommand("command -v bwa").empty()) GTEST_SKIP() << "bwa is not installed";
+  soRunCommand("cd '" + soSim + "' && bwa index reference.fa >/dev/null 2>&1 && bwa mem -v 0 reference.fa reads.fastq "
+               "2>/dev/null | samtools sort -o reads.bam - >/dev/null 2>&1");
+  EXPECT_EQ(aProblems(aCheckReads(p.tree, p.soAce, "sample.fasta.screen.ace.2", "sim/truth",
+                                  "--bam '" + soSim + "/reads.bam'")),
+            std::vector<std::string>{"consensus same"});
+}
+
+// Reads with a target are aligned against that stretch alone; reads without
+// one against every contig, first. A read that aligns nowhere goes into a
+// contig of its own when the setting asks for it.
+TEST(AddNewReadsFromPhdBall, TargetedRegionsAndAReadThatAlignsNowhere) {
+  if (!bHaveBiopython()) GTEST_SKIP() << "Biopython is not installed";
+  phdBallProject p(200, 2, "sorvel.addNewReadsPutReadIntoItsOwnContig: Always\n");
+  simulateReads(p.tree, p.soAce, "sim", "--reads 12 --length 150:300 --seed 22");
+  const std::string soSim = p.tree.soRoot_ + "/sim";
+  // each read targeted at a stretch around its true place (the first two
+  // without target), and a read of random bases
+  std::string soList, soTruth = soReadFile(soSim + "/truth");
+  int n = 0;
+  for (const std::string& soLine : aSplitLines(soTruth)) {
+    char szName[64], szContig[64], szStrand[4];
+    int nStart = 0, nEnd = 0;
+    sscanf(soLine.c_str(), "%63s %63s %3s %d %d", szName, szContig, szStrand, &nStart, &nEnd);
+    if (n++ < 2)
+      soList += std::string(szName) + "\n";
+    else
+      soList += std::string(szName) + " " + szContig + " " + std::to_string(nStart - 100) + " " +
+                std::to_string(nEnd + 5000000) + "\n";
+  }
+  soList += "\nrandom1\n";
+  std::string soBall = soReadFile(soSim + "/reads.ball");
+  soBall += "BEGIN_SEQUENCE random1 1\nBEGIN_COMMENT\nCHROMAT_FILE: random1\nTIME: Wed Mar 19 18:38:28 2008\n"
+            "END_COMMENT\nBEGIN_DNA\n";
+  unsigned u = 12345;
+  for (int i = 0; i < 120; ++i) {
+    u = u * 1103515245u + 12345u;
+    soBall += std::string(1, "acgt"[(u >> 16) & 3]) + " 30\n";
+  }
+  soBall += "END_DNA\n";
+  p.tree.writeFile("list", soList);
+  p.tree.writeFile("ball", soBall);
+  const sorvelRun r = p.run(p.tree.soRoot_ + "/list", p.tree.soRoot_ + "/ball");
+  ASSERT_EQ(r.nStatus, 0) << r.soErr.substr(r.soErr.size() > 3000 ? r.soErr.size() - 3000 : 0);
+  EXPECT_EQ(aProblems(aCheckReads(p.tree, p.soAce, "sample.fasta.screen.ace.2", "sim/truth", "")),
+            std::vector<std::string>{"consensus same"});
+  const std::string soLog = p.soLog();
+  EXPECT_TRUE(bContains(soLog, "sorvel.addNewReadsPutReadIntoItsOwnContig: always is not currently implemented"));
+  EXPECT_TRUE(bContains(soLog, "\n\nRegion: entire assembly\nThe following 1 reads could not be entered:\nrandom1\n"))
+      << soLog;
+  EXPECT_TRUE(bContains(soLog, "\n\nRegion: Contig")) << soLog;
+  // the stretch is cut to the contig
+  EXPECT_FALSE(bContains(soLog, std::to_string(5000000))) << soLog;
+  const std::string soNew = soReadFile(p.tree.soWork_ + "/sample.fasta.screen.ace.2");
+  EXPECT_TRUE(bContains(soNew, "\nCO Contig3 120 1 1 U\n")) << soNew.substr(0, 300);
+  EXPECT_TRUE(bContains(soNew, "\nAF random1 U 1\n"));
+}
+
+struct refusedList {
+  std::string soWhat, soList, soExpected;
+};
+
+TEST(AddNewReadsFromPhdBall, BadListsEndTheRunWithStatusOneAndNothingSaved) {
+  phdBallProject p(40, 2);
+  simulateReads(p.tree, p.soAce, "sim", "--reads 2 --seed 23");
+  const std::vector<refusedList> aRows = {
+      {"start", "new00001 Contig1 x 10\n",
+       "in line: new00001 Contig1 x 10\n should be of form (read name) (contig) (start) (end) but (start) is not numeric"},
+      {"end", "new00001 Contig1 5\n",
+       "in line: new00001 Contig1 5\n should be of form (read name) (contig) (start) (end) but (end) is not numeric"},
+      {"contig", "new00001 Contig7 1 10\n",
+       "Contig7 is listed for one of the regions but this contig doesn't exist in the assembly"},
+      {"twice", "new00001\nnew00001\n", "read new00001 is listed twice in "},
+      {"in no ball", "new00001\nnew09999\n", "1 read(s) of "},
+      {"in the assembly", "template000001.b1\n", "read template000001.b1 of "},
+  };
+  for (const refusedList& row : aRows) {
+    p.tree.writeFile("list", row.soList);
+    const sorvelRun r = p.run(p.tree.soRoot_ + "/list", p.tree.soRoot_ + "/sim/reads.ball");
+    EXPECT_EQ(r.nStatus, 1) << row.soWhat;
+    EXPECT_TRUE(bContains(p.soLog(), "Fatal:  exception thrown: " + row.soExpected)) << row.soWhat << "\n" << p.soLog();
+    EXPECT_TRUE(bContains(r.soErr, "See log file: sample.")) << row.soWhat;
+    EXPECT_FALSE(bFileExists(p.tree.soWork_ + "/sample.fasta.screen.ace.2")) << row.soWhat;
+    soRunCommand("rm -f '" + p.tree.soWork_ + "'/sample.*.out");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,269 @@
+// The add-reads engine in memory: pad columns for the new reads'
+// insertions, the padded new reads, the re-padding of the reads already in
+// the contig, and the read mapper's rows turned into alignment records.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "addNewReads.h"
+#include "baseTables.h"
+#include "contig.h"
+#include "locatedFragment.h"
+#include "tag.h"
+#include "vek_exception.h"
+
+namespace {
+
+std::string sBases(const Sequence* p) {
+  std::string so;
+  for (int n = 1; n <= p->length(); ++n) so += (*p)[n].cGetBase();
+  return so;
+}
+
+struct engineFixture {
+  std::unique_ptr<Contig> pContig;
+  std::vector<std::unique_ptr<LocatedFragment>> aReads;
+  addNewReads engine{addNewReads::nExistingAlignments, FileName()};
+
+  explicit engineFixture(const char* szConsensus) {
+    setComplementBaseTable();
+    pContig.reset(new Contig((char*)"Contig1", 4, 1, false, nullptr));
+    RWCString so(szConsensus);
+    pContig->setSequence(so);
+    for (int n = 1; n <= pContig->length(); ++n) (*pContig)[n].ucQuality_ = 30;
+    pContig->updateFirstAndLastDisplayableContigPos();
+    pContig->setUnpaddedPositionsArray();
+    pContig->setPaddedPositionsArray();
+  }
+  ~engineFixture() {
+    for (int n = 0; n < engine.aTrindleInfoForReads_.length(); ++n)
+      aReads.emplace_back(engine.aTrindleInfoForReads_[n]->pLocFrag_);
+    pContig.reset();
+  }
+  LocatedFragment* pAddOldRead(const char* szName, const char* szBases, int nStart) {
+    auto* p = new LocatedFragment(RWCString(szName), false, pContig.get(), nStart);
+    RWCString so(szBases);
+    p->setSequence(so);
+    for (int n = 1; n <= p->length(); ++n) (*p)[n].ucQuality_ = (unsigned char)(10 + n);
+    p->nQualityClipStart_ = p->nAlignClipStart_ = nStart;
+    p->nQualityClipEnd_ = p->nAlignClipEnd_ = p->nGetAlignEnd();
+    aReads.emplace_back(p);
+    pContig->addLocatedFragment(p);
+    // the first read supplies the consensus
+    if (aReads.size() == 1)
+      pContig->baseSegArray_.insert(new BaseSegment(p, std::max(nStart, 1), std::min(p->nGetAlignEnd(), pContig->length())));
+    return p;
+  }
+  // a new read from the mapper's rows (read row over genomic row), its
+  // bases as sequenced
+  LocatedFragment* pAddNewRead(const char* szName, const std::string& soReadRow, const std::string& soGenomicRow,
+                               int nConsStart, bool bComplemented = false) {
+    std::string soBases;
+    for (char c : soReadRow)
+      if (c != '-') soBases += c;
+    if (bComplemented) {
+      std::string so(soBases.rbegin(), soBases.rend());
+      for (char& c : so) c = cComplementBase(c);
+      soBases = so;
+    }
+    RWTValOrderedVector<int> aQualities;
+    for (size_t n = 0; n < soBases.size(); ++n) aQualities.append(int(20 + n));
+    int nConsEnd = nConsStart - 1;
+    for (char c : soGenomicRow)
+      if (c != '-') ++nConsEnd;
+    engine.addTarvexRead(szName, bComplemented, soReadRow.c_str(), soGenomicRow.c_str(), soBases.c_str(), aQualities,
+                         pContig.get(), nConsStart, nConsEnd, 1, "time");
+    return engine.aTrindleInfoForReads_[engine.aTrindleInfoForReads_.length() - 1]->pLocFrag_;
+  }
+  void place() {
+    engine.insertPadsInOneContig(pContig.get());
+    engine.insertPadsInNewReadsAndSetReadBases();
+  }
+  // the read's padded bases as they lie under the consensus, '.' outside
+  std::string sLine(const LocatedFragment* p) const {
+    std::string so;
+    for (int c = 1; c <= pContig->length(); ++c) {
+      const int i = c - p->nGetAlignStart() + 1;
+      so += i >= 1 && i <= p->length() ? (*p)[i].cGetBase() : '.';
+    }
+    return so;
+  }
+};
+
+TEST(AddReadsEngine, InsertionsOfTwoReadsAfterOneBaseShareTheWidestColumnsAndRepadTheOldReads) {
+  engineFixture f("acgtacgtacgtacgtacgt");
+  (*f.pContig)[5].ucQuality_ = 40;
+  (*f.pContig)[6].ucQuality_ = 99;
+  LocatedFragment* pOld = f.pAddOldRead("old", "acgtacgtacgtacgtacgt", 1);
+  LocatedFragment* pBefore = f.pAddOldRead("before", "acg", 1);
+  LocatedFragment* pAfter = f.pAddOldRead("after", "tacgt", 16);
+  tag* pTag = new tag(pAfter, nullptr, "comment", 17, 18, false, "", "sorvel", "date", false);
+  pAfter->addTag(pTag);
+  LocatedFragment* p2 = f.pAddNewRead("two", "acgtaTTcgtac", "acgta--cgtac", 1);
+  LocatedFragment* p1 = f.pAddNewRead("one", "gtaGcgtac", "gta-cgtac", 3);
+  f.place();
+  EXPECT_EQ(sBases(f.pContig.get()), "acgta**cgtacgtacgtacgt");
+  // pads between qualities 40 and 99 (counted as 60) get 50
+  EXPECT_EQ((*f.pContig)[6].ucGetQuality(), 50);
+  EXPECT_EQ((*f.pContig)[7].ucGetQuality(), 50);
+  EXPECT_EQ(f.sLine(pOld), "acgta**cgtacgtacgtacgt");
+  // the old read's pads take the quality of the base on their left
+  EXPECT_EQ((*pOld)[6].ucGetQuality(), (*pOld)[5].ucGetQuality());
+  EXPECT_EQ(f.sLine(p2), "acgtattcgtac..........");
+  EXPECT_EQ(f.sLine(p1), "..gtag*cgtac..........");
+  EXPECT_EQ(f.sLine(pBefore), "acg...................");
+  EXPECT_EQ(pAfter->nGetAlignStart(), 18);
+  EXPECT_EQ(pAfter->nAlignClipEnd_, 22);
+  EXPECT_EQ(pTag->nPaddedConsPosStart_, 19);
+  EXPECT_EQ(p1->nAlignClipStart_, 3);
+  EXPECT_EQ(p1->nAlignClipEnd_, 12);
+  EXPECT_EQ(f.pContig->nGetNumberOfFragsInContig(), 5);
+  EXPECT_TRUE(f.pContig->baseSegArray_.bGetDataStructureOk(false));
+}
+
+TEST(AddReadsEngine, PadColumnsAlreadyThereAreUsedFirst) {
+  engineFixture f("acgta*cgtacgt");
+  f.pAddOldRead("old", "acgtaacgtacgt", 1);
+  LocatedFragment* pOne = f.pAddNewRead("one", "acgtaGcgtac", "acgta-cgtac", 1);
+  LocatedFragment* pNone = f.pAddNewRead("none", "acgtacgtac", "acgtacgtac", 1);
+  f.place();
+  EXPECT_EQ(sBases(f.pContig.get()), "acgta*cgtacgt");
+  EXPECT_EQ(f.sLine(pOne), "acgtagcgtac..");
+  EXPECT_EQ(f.sLine(pNone), "acgta*cgtac..");
+  // two inserted bases need one column more
+  engineFixture g("acgta*cgtacgt");
+  LocatedFragment* pTwo = g.pAddNewRead("two", "acgtaGGcgtac", "acgta--cgtac", 1);
+  g.place();
+  EXPECT_EQ(sBases(g.pContig.get()), "acgta**cgtacgt");
+  EXPECT_EQ(g.sLine(pTwo), "acgtaggcgtac..");
+}
+
+TEST(AddReadsEngine, ADeletionAcrossAPadColumnAndAComplementedReadWithAnInsertion) {
+  engineFixture f("acgtac*gtacgtacgt");
+  // three consensus bases deleted across the pad column: four pads
+  LocatedFragment* pDel = f.pAddNewRead("del", "acgt---tacgtac", "acgtacgtacgtac", 1);
+  // a complemented read: its rows are given in the contig's direction
+  LocatedFragment* pComp = f.pAddNewRead("comp", "gtacgtaCCcgtacg", "gtacgta--cgtacg", 3, true);
+  f.place();
+  EXPECT_EQ(sBases(f.pContig.get()), "acgtac*gta**cgtacgt");
+  EXPECT_EQ(f.sLine(pDel), "acgt****ta**cgtac..");
+  EXPECT_EQ(f.sLine(pComp), "..gtac*gtacccgtacg.");
+  EXPECT_TRUE(pComp->bComplemented_);
+}
+
+struct tarvexCase {
+  std::string soWhat, soReadRow, soGenomicRow;
+  bool bComplemented;
+  int nReadStart, nReadEnd;
+  std::string soIndels;  // type read-position consensus-position count, ...
+};
+
+TEST(AddReadsEngine, TheReadMappersRowsGiveTheRecordsTheComparisonProgramWould) {
+  const std::vector<tarvexCase> aCases = {
+      {"the example", "ACG-T", "AC-AT", false, 1, 4, "I 3 101 1, D 3 102 1"},
+      {"no gaps", "ACGTACGTAC", "ACGTACGTAC", false, 1, 10, ""},
+      {"leading and trailing gaps", "ACGTACGTACGTACGTACGT", "--GTACGTACGTACGTACG-", false, 3, 19, ""},
+      {"the same complemented", "ACGTACGTACGTACGTACGT", "--GTACGTACGTACGTACG-", true, 2, 18, ""},
+      {"three deleted", "ACGTA---CGTA", "ACGTAGGGCGTA", false, 1, 9, "D 5 107 3"},
+      {"three deleted, complemented", "ACGTA---CGTA", "ACGTAGGGCGTA", true, 1, 9, "D 4 105 3"},
+      {"a run of three inserted", "ACGTTTTACG", "ACG---TACG", false, 1, 10, "I 4 102 3"},
+  };
+  for (const tarvexCase& c : aCases) {
+    engineFixture f("acgtacgtacgtacgtacgtacgt");
+    f.pAddNewRead("r", c.soReadRow, c.soGenomicRow, 100, c.bComplemented);
+    const trindleInfoForRead* p = f.engine.aTrindleInfoForReads_[0];
+    EXPECT_EQ(p->nUnpaddedReadStart_, c.nReadStart) << c.soWhat;
+    EXPECT_EQ(p->nUnpaddedReadEnd_, c.nReadEnd) << c.soWhat;
+    std::string so;
+    for (int i = 0; i < p->nGetNumberOfIndels(); ++i) {
+      const trindleIndel* q = p->pGetIndel(i);
+      so += (so.empty() ? "" : ", ") + std::string(q->soType_.data()) + " " + std::to_string(q->nUnpaddedReadPos_) +
+            " " + std::to_string(q->nUnpaddedContigPos_) + " " + std::to_string(q->nMultiplicity_);
+    }
+    EXPECT_EQ(so, c.soIndels) << c.soWhat;
+  }
+  // wrong numbers of qualities and rows of different lengths are program errors
+  engineFixture f("acgtacgt");
+  RWTValOrderedVector<int> aQualities;
+  aQualities.append(30);
+  EXPECT_THROW(f.engine.addTarvexRead("q", false, "AC", "AC", "AC", aQualities, f.pContig.get(), 1, 2, 1, "t"),
+               ProgramLogicError);
+  aQualities.append(30);
+  EXPECT_THROW(f.engine.addTarvexRead("rows", false, "AC", "ACG", "AC", aQualities, f.pContig.get(), 1, 2, 1, "t"),
+               ProgramLogicError);
+  EXPECT_EQ(f.engine.aTrindleInfoForReads_.length(), 1);
+}
+
+TEST(AddReadsEngine, AnIgnoredAlignmentAddsNoColumnsAndIsNotPlaced) {
+  engineFixture f("acgtacgtacgt");
+  f.pAddNewRead("ignored", "acgtAAcgtac", "acgt--cgtac", 1);
+  f.engine.aTrindleInfoForReads_[0]->bIgnoreThisAlignment_ = true;
+  f.place();
+  EXPECT_EQ(sBases(f.pContig.get()), "acgtacgtacgt");
+  EXPECT_EQ(f.pContig->nGetNumberOfFragsInContig(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A record of a read already placed over the padded columns nLeft..nRight.
+void addPlacedRecord(addNewReads& engine, Contig* pContig, const char* szName, int nLeft, int nRight,
+                     std::vector<std::unique_ptr<LocatedFragment>>& aOwned) {
+  auto* p = new LocatedFragment(RWCString(szName), false, pContig, nLeft);
+  RWCString so(std::string(size_t(nRight - nLeft + 1), 'a').c_str());
+  p->setSequence(so);
+  p->nAlignClipStart_ = p->nQualityClipStart_ = nLeft;
+  p->nAlignClipEnd_ = p->nQualityClipEnd_ = nRight;
+  aOwned.emplace_back(p);
+  engine.aTrindleInfoForReads_.append(new trindleInfoForRead(p, 1, nRight - nLeft + 1, nLeft, nRight, false));
+}
+
+}  // namespace
+
+TEST(AddReadsEngine, OverlappingStretchesOfOneContigAreRecalculatedOnceInNameOrder) {
+  setComplementBaseTable();
+  std::unique_ptr<Contig> p9(new Contig((char*)"Contig9", 1, 1, false, nullptr));
+  std::unique_ptr<Contig> p10(new Contig((char*)"Contig10", 1, 1, false, nullptr));
+  for (Contig* p : {p9.get(), p10.get()}) {
+    RWCString so(std::string(600, 'c').c_str());
+    p->setSequence(so);
+    p->setUnpaddedPositionsArray();
+  }
+  std::vector<std::unique_ptr<LocatedFragment>> aReads;
+  addNewReads engine(addNewReads::nExistingAlignments, FileName());
+  addPlacedRecord(engine, p9.get(), "a", 401, 500, aReads);
+  addPlacedRecord(engine, p10.get(), "b", 1, 50, aReads);
+  addPlacedRecord(engine, p9.get(), "c", 10, 200, aReads);
+  addPlacedRecord(engine, p9.get(), "d", 150, 400, aReads);
+  engine.recalculateConsensusQualityValues();
+  std::vector<std::string> aInUse;
+  for (int n = 0; n < engine.aContigIntervals_.length(); ++n) {
+    const contigInterval* p = engine.aContigIntervals_[n];
+    if (p->bInUse_)
+      aInUse.push_back(std::string(p->pContig_->soName_.data()) + " " + std::to_string(p->nConsPosLeft_) + "-" +
+                       std::to_string(p->nConsPosRight_));
+  }
+  // string order puts Contig10 first; touching stretches stay apart
+  EXPECT_EQ(aInUse, (std::vector<std::string>{"Contig10 1-50", "Contig9 10-400", "Contig9 401-500"}));
+}
+
+TEST(AddReadsEngine, TheReportNamesTheReadsThatCouldNotBeEntered) {
+  engineFixture f("acgtacgtacgtacgtacgt");
+  f.engine.aTryingToAddTheseReads_.append("x2");
+  f.engine.aTryingToAddTheseReads_.append("x1");
+  RWCString soNone;
+  f.engine.tellUserAllAboutIt2(soNone);
+  EXPECT_EQ(std::string(soNone.data()), "No reads could be entered at all:\n    x1\n    x2\n\n");
+  f.pAddNewRead("x1", "acgtacgtac", "acgtacgtac", 3);
+  f.place();
+  RWCString soSome;
+  f.engine.tellUserAllAboutIt2(soSome);
+  EXPECT_EQ(std::string(soSome.data()),
+            "The following 1 reads could not be entered:\nx2\n\nThe following 1  read(s) were added:\n"
+            "                                        start      end\n"
+            "                                          pos      pos\n\n\n"
+            "x1                   Contig1                3       12\n");
+}

@@ -1,0 +1,430 @@
+#!/usr/bin/env python3
+"""The -autoReport run on a generated comparative project, checked from
+outside against the truth the generator wrote:
+
+1. With the default settings the output file holds the run header (and the
+   load's own lines) only; each section's setting adds exactly its block.
+2. The discrepancy rates in flanked regions (variant 4): the compared
+   columns and discrepancies of every species equal an independent count
+   from the truth, and each species' rate equals its planted rate of
+   differences from the human sequence within its binomial error.
+3. Agreement between pairs of species: agreeing, disagreeing and CpG
+   disagreeing columns of every pair equal an independent count from the
+   truth.
+4. Mutation counting: at every counted column whose column string has all
+   five species and a single most parsimonious tree (found here by trying
+   every assignment), the tree the report used carries exactly the planted
+   changes, with the planted CpG deaminations marked as such; over the other
+   counted columns the branches that differ from the truth stay within the
+   number of changes those columns hold.
+
+usage: check_comparative_project.py SORVEL GENERATOR WORKDIR
+"""
+
+import glob
+import math
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+SORVEL, GENERATOR, WORK = sys.argv[1:4]
+os.makedirs(WORK, exist_ok=True)
+SPECIES = ["PPan", "PTro", "GGor", "PPyg", "MMul"]
+MASK = {"PPan": 1, "PTro": 2, "GGor": 4, "PPyg": 8, "MMul": 16}
+N = 5
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL: " + message)
+
+
+def make_project(name, contigs, length, seed, extra=()):
+    out = os.path.join(WORK, name)
+    shutil.rmtree(out, ignore_errors=True)
+    subprocess.run([sys.executable, GENERATOR, "--out", out, "--contigs", str(contigs), "--length", str(length),
+                    "--seed", str(seed)] + list(extra), check=True)
+    return os.path.join(out, "edit_dir")
+
+
+def run_report(edit_dir, settings):
+    for f in glob.glob(os.path.join(edit_dir, "*.out")) + glob.glob(os.path.join(edit_dir, "temp_no_columns.ace")):
+        os.remove(f)
+    with open(os.path.join(edit_dir, "sorvelrc"), "w") as f:
+        f.write("sorvel.autoReportFilterSingleSignal: false\n")
+        f.write("sorvel.autoReportGoodHitReads: goodHitReads.txt\n")
+        for line in settings:
+            f.write(line + "\n")
+    env = dict(os.environ, HOME=edit_dir, SORVEL_HOME=edit_dir)
+    env.pop("SORVEL_PARAMETERS", None)
+    p = subprocess.run([SORVEL, "-autoReport", "-ace", "comparative.ace.1"], cwd=edit_dir, env=env,
+                       capture_output=True, text=True)
+    outs = glob.glob(os.path.join(edit_dir, "comparative.ace.1.*.out"))
+    text = open(outs[0]).read() if len(outs) == 1 else ""
+    return p.returncode, p.stderr, text, (os.path.basename(outs[0]) if outs else "")
+
+
+def normalised(text):
+    lines = text.split("\n")
+    return [l for l in lines if not l.startswith(("size: ", "DATE OF PELORUN RUN: ", "sorvel.autoReport"))
+            or l.startswith(("sorvel.autoReportFilterSingleSignal", "sorvel.autoReportGoodHitReads"))]
+
+
+def read_truth(edit_dir):
+    rows, errors = {}, {}
+    for line in open(os.path.join(edit_dir, "truth.tsv")):
+        w = line.split()
+        if w[0] == "row":
+            rows.setdefault(w[1], {})[w[2]] = w[3]
+        elif w[0] == "err":
+            species = w[2].split(".")[1]
+            errors.setdefault(w[1], {}).setdefault(species, set()).add(int(w[3]))
+    return rows, errors
+
+
+def all_needed(m):
+    return (m & 3) != 0 and (m & 4) != 0 and (m & 24) != 0
+
+
+# ---- 1. the header alone, and each section's block ----
+
+small = make_project("small", 3, 300, 11)
+status, err, default_text, name = run_report(small, [])
+check(status == 0, "default run status %d: %s" % (status, err[-500:]))
+check(err.rstrip("\n").endswith("see " + name), "standard error does not end with 'see %s'" % name)
+check("PARAMETERS_CHANGED_FROM_DEFAULTS {" in default_text, "no run header")
+for word in ("CONTIG:", "{\n0 ", "Agreeing", "totals:", "__passed", "Strand"):
+    check(word not in default_text, "the default run wrote %r" % word)
+default_lines = normalised(default_text)
+
+# each setting with the first line of its block and a line its block ends with
+sections = [
+    ("autoReportPrintSpeciesAlignment", "", "AutoReportPrintSpeciesAlignment {", "} AutoReportPrintSpeciesAlignment"),
+    ("autoReportPrintDiscrepantRegions", "", "AutoReportPrintAmbiguouslyAlignedRegions {", "} POTENTIAL SITES"),
+    ("autoReportPrintBasesInDiscrepantRegions", "", "AutoReportPrintDiscrepantRegionsAndBases {",
+     "} AutoReportPrintDiscrepantRegionsAndBases"),
+    ("autoReportPrintMinimumQualityHistogram", "", "MINIMUM_QUALITY_HISTOGRAM {", "} MINIMUM_QUALITY_HISTOGRAM"),
+    ("autoReportPrintNumberOfIsolatedPads", "", None, "} ISOLATED_HUMAN_PADS"),
+    ("autoReportPrintAgreeDisagreeBetweenPairsOfSpecies", "", None, "} Agreeing and Disagreeing Bases PPyg MMul"),
+    ("autoReportPrintScaffolds", "", "printScaffolds {", "} printScaffolds"),
+    ("autoReportCalculateErrorProbabilitiesByComparingPTroPPan", "", None, "bases: "),
+    ("autoReportPrintIfReadsAreCorrectlyAligned", "", "Right strand: Contig1.GGor.f is on top strand",
+     "Right strand: Contig3.PTro.r is on bottom strand"),
+    ("autoReportPrintLengthsOfAlignedSegmentsOfReads", "", "AlignedSegmentsOfReads{", "}AlignedSegmentsOfReads"),
+    ("autoReportCompareTopAndBottomStrands", "", None, "totals: quality threshold: 20"),
+    ("autoReportCompareTopAndBottomStrands3", "", "FORWARD_REVERSE_ALIGNMENT PPan", "FORWARD_REVERSE_ALIGNMENT MMul"),
+    ("autoReportCompareTopAndBottomStrands4", "sorvel.autoReportTopStrandPinnedPosition: 100",
+     "compareTopAndBottomStrands4 {", "} compareTopAndBottomStrands4"),
+    ("autoReportSingleSignalInfo2", "", "SingleSignalInfo2 {", "} SingleSignalInfo2"),
+    ("autoReportDiscrepancyRateInFlankedRegions4", "", None, "total discrep: "),
+    ("autoReportPrintHighQualityDiscrepancies", "", "highQualityDiscrepancies {", "} highQualityDiscrepancies"),
+    ("autoReportPrintLowConsensusQualityRegions", "", "lowConsensusQualityRegions {", "} lowConsensusQualityRegions"),
+    ("autoReportPrintHighlyDiscrepantRegions", "", "printHighlyDiscrepantRegions {",
+     "} printHighlyDiscrepantRegions"),
+]
+for setting, extra, first, last in sections:
+    settings = ["sorvel.%s: true" % setting] + ([extra, "sorvel.autoReportBottomStrandPinnedPosition: 90"] if extra else [])
+    status, err, text, _ = run_report(small, settings)
+    check(status == 0, "%s: status %d: %s" % (setting, status, err[-300:]))
+    lines = normalised(text)
+    check(lines[:len(default_lines) - 1] == default_lines[:-1], "%s: the run header and load differ" % setting)
+    block = lines[len(default_lines) - 1:]
+    block_text = "\n".join(block)
+    if first is not None:
+        check(first in block_text, "%s: block lacks %r" % (setting, first))
+    check(last in block_text, "%s: block lacks %r" % (setting, last))
+    for other_setting, _, other_first, _ in sections:
+        if other_setting != setting and other_first and other_first not in (first or "") and \
+                other_first in block_text and not (first or "").startswith(other_first):
+            check(False, "%s: its block holds %r" % (setting, other_first))
+
+# ---- 2 and 3: the generated truth against the report ----
+
+# Sites change independently here (no CpG hot spots, no indels), so that a
+# species' rate at the flanked columns is its planted rate; the CpG project
+# below has both.
+edit_dir = make_project("rates", 40, 2000, 5, ["--cpg-factor", "1", "--indel-rate", "0"])
+status, err, text, _ = run_report(edit_dir, ["sorvel.autoReportDiscrepancyRateInFlankedRegions4: true"])
+check(status == 0, "flanked regions run status %d: %s" % (status, err[-300:]))
+rows, errors = read_truth(edit_dir)
+
+discrep_lines = {}
+for m in re.finditer(r"^__discrep (\d+) (\w+) (\S) (\S)$", text, re.M):
+    discrep_lines[m.group(2)] = discrep_lines.get(m.group(2), 0) + 1
+totals = [tuple(map(int, m.groups())) for m in re.finditer(r"^total discrep: (\d+) comparisons: (\d+)$", text, re.M)]
+report_discrepancies = sum(t[0] for t in totals)
+report_comparisons = sum(t[1] for t in totals)
+
+comparisons = {s: 0 for s in SPECIES}
+discrepancies = {s: 0 for s in SPECIES}
+planted_differ = {s: 0 for s in SPECIES}
+planted_both = {s: 0 for s in SPECIES}
+for contig, r in rows.items():
+    human = r["HSap"]
+    L = len(human)
+    agreeing = [0] * (L + 2)
+    meeting = [0] * (L + 2)
+    for s in SPECIES:
+        row = r[s]
+        for p in range(1, L + 1):
+            b, h = row[p - 1], human[p - 1]
+            # every column passes the strict tier of the combined base: the
+            # qualities of agreeing forward and reverse bases (pads, which
+            # take the mean quality of their neighbours, included) add up to
+            # at least 40, and a sequencing error loses to the true base
+            meeting[p] |= MASK[s]
+            if b == h and h != "*":
+                agreeing[p] |= MASK[s]
+            planted_both[s] += 1
+            if b != h:
+                planted_differ[s] += 1
+    for c in range(N + 1, L - N + 1):
+        F = 31
+        for x in list(range(c - N, c)) + list(range(c + 1, c + N + 1)):
+            F &= agreeing[x]
+        if not all_needed(F):
+            continue
+        m = F & meeting[c]
+        if not all_needed(m):
+            continue
+        for s in SPECIES:
+            if m & MASK[s]:
+                comparisons[s] += 1
+                if r[s][c - 1] != human[c - 1]:
+                    discrepancies[s] += 1
+
+check(report_comparisons == sum(comparisons.values()),
+      "comparisons: report %d, truth %d" % (report_comparisons, sum(comparisons.values())))
+check(report_discrepancies == sum(discrepancies.values()),
+      "discrepancies: report %d, truth %d" % (report_discrepancies, sum(discrepancies.values())))
+for s in SPECIES:
+    check(discrep_lines.get(s, 0) == discrepancies[s],
+          "%s discrepancies: report %d, truth %d" % (s, discrep_lines.get(s, 0), discrepancies[s]))
+    rate = discrep_lines.get(s, 0) / comparisons[s]
+    planted = planted_differ[s] / planted_both[s]
+    sigma = math.sqrt(planted * (1 - planted) / comparisons[s])
+    print("%s: rate %.5f over %d columns, planted %.5f, binomial error %.5f" % (s, rate, comparisons[s], planted,
+                                                                           sigma))
+    check(abs(rate - planted) <= 4 * sigma, "%s: rate %.5f is not the planted %.5f" % (s, rate, planted))
+
+# agreement between pairs of species, version 1, with CpG hot spots and indels
+edit_dir = make_project("cpg", 40, 2000, 6)
+rows, errors = read_truth(edit_dir)
+status, err, text, _ = run_report(edit_dir, ["sorvel.autoReportPrintAgreeDisagreeBetweenPairsOfSpecies: true"])
+check(status == 0, "agreement run status %d: %s" % (status, err[-300:]))
+report_pairs = {}
+for m in re.finditer(r"^Agreeing and Disagreeing Bases (\w+) (\w+) \{\n(.*?)^\} Agreeing", text, re.M | re.S):
+    key = (m.group(1), m.group(2))
+    sums = report_pairs.setdefault(key, [0, 0, 0])
+    for line in m.group(3).splitlines():
+        w = list(map(int, line.split()))
+        sums[0] += w[2]
+        sums[1] += w[3]
+        sums[2] += w[4]
+
+CPG = {("c", "g"): 1, ("t", "g"): 2, ("c", "a"): 4}
+
+
+def is_cpg(a, b):
+    for i in (0, 1):
+        x, y = CPG.get((a[i], a[i + 1]), 0), CPG.get((b[i], b[i + 1]), 0)
+        if x and y and x != y:
+            return True
+    return False
+
+
+truth_pairs = {}
+deaminations_counted = 0
+for contig, r in rows.items():
+    L = len(r["HSap"])
+    stored = {}
+    for s in SPECIES:
+        errs = errors.get(contig, {}).get(s, set())
+        stored[s] = ["?"] + [("?" if p in errs else r[s][p - 1]) for p in range(1, L + 1)] + ["?"]
+    for i in range(5):
+        for j in range(i + 1, 5):
+            A, B = stored[SPECIES[i]], stored[SPECIES[j]]
+            sums = truth_pairs.setdefault((SPECIES[i], SPECIES[j]), [0, 0, 0])
+            for k in range(N, L - N + 2):
+                if A[k] in "?*" or B[k] in "?*":
+                    continue
+                ok = True
+                for step in (-1, 1):
+                    counted, m = 0, k
+                    while counted < N:
+                        m += step
+                        if m < 1 or m > L or A[m] == "?" or B[m] == "?" or A[m] != B[m]:
+                            ok = False
+                            break
+                        if A[m] != "*":
+                            counted += 1
+                    if not ok:
+                        break
+                if not ok:
+                    continue
+                if A[k] == B[k]:
+                    sums[0] += 1
+                else:
+                    sums[1] += 1
+                    if is_cpg(A[k - 1:k + 2], B[k - 1:k + 2]):
+                        sums[2] += 1
+for key, sums in truth_pairs.items():
+    got = report_pairs.get(key, [0, 0, 0])
+    check(got == sums, "%s %s: report agree/disagree/CpG %s, truth %s" % (key[0], key[1], got, sums))
+    print("%s %s: agree %d disagree %d CpG %d" % (key[0], key[1], sums[0], sums[1], sums[2]))
+check(sum(s[2] for s in truth_pairs.values()) > 0, "no CpG disagreement was counted at all")
+
+# ---- 4. mutation counting against the planted changes ----
+
+edit_dir = make_project("mutations", 30, 2000, 9, ["--single-change"])
+rows, errors = read_truth(edit_dir)
+planted = {}
+for line in open(os.path.join(edit_dir, "truth.tsv")):
+    w = line.split()
+    if w[0] == "mut" and int(w[4]) > 0:
+        planted.setdefault((w[1], int(w[4])), []).append((w[2], w[3]))
+status, err, text, _ = run_report(edit_dir, ["sorvel.autoReportCountAllMutations: true"])
+check(status == 0, "mutation run status %d: %s" % (status, err[-300:]))
+
+BRANCHES = [("PPyg_in", 0, 1), ("PPyg_ex", 0, 8), ("GGor_in", 1, 2), ("GGor_ex", 1, 7), ("HSap_in", 2, 3),
+            ("HSap_ex", 2, 6), ("PPan_ex", 3, 4), ("PTro_ex", 3, 5), ("MMul_ex", 0, 9)]
+
+
+def parsimony_trees(column):
+    """Every least-cost assignment of the four internal nodes (stripped form)."""
+    leaf = [column[1], column[2], column[0], column[3], column[4], column[5]]
+    best, trees = None, []
+    for n0 in "acgt*":
+        for n1 in "acgt*":
+            for n2 in "acgt*":
+                for n3 in "acgt*":
+                    nodes = [n0, n1, n2, n3]
+                    parents = [3, 3, 2, 1, 0, 0]
+                    leaves = [nodes[parents[i]] if leaf[i] == "n" else leaf[i] for i in range(6)]
+                    s = "".join(nodes + leaves)
+                    cost = sum(s[a] != s[b] for _, a, b in BRANCHES)
+                    if best is None or cost < best:
+                        best, trees = cost, []
+                    if cost == best:
+                        trees.append(s)
+    return trees
+
+
+NODE_BRANCHES = [("PPyg_ex", "PPyg_in"), ("GGor_ex", "GGor_in"), ("HSap_ex", "HSap_in"), ("PTro_ex", "PPan_ex")]
+
+
+def deamination_events(left, right):
+    """The report's rule for a pair of adjacent stripped trees: ("tg" branches,
+    "ca" branches); a CpG at a node (or at MMul) followed by TpG or CpA below."""
+    tg, ca = [], []
+
+    def di(pos):
+        return left[pos] + right[pos]
+
+    def event(d, name):
+        if d == "tg":
+            tg.append(name)
+        if d == "ca":
+            ca.append(name)
+    for k in range(4):
+        if k == 0 and di(9) == "cg":
+            event(di(0), "MMul_ex")
+        if di(k) == "cg":
+            event(di(8 - k), NODE_BRANCHES[k][0])
+            if k == 0:
+                event(di(9), "MMul_ex")
+            event(di(k + 1), NODE_BRANCHES[k][1])
+    return tg, ca
+
+
+def true_tree_at(r, p):
+    return "".join(r[s][p - 1] for s in ["n0", "n1", "n2", "n3", "PPan", "PTro", "HSap", "GGor", "PPyg", "MMul"])
+
+
+def changes(stripped):
+    return {name: (stripped[a], stripped[b]) for name, a, b in BRANCHES if stripped[a] != stripped[b]}
+
+
+exact_columns = ambiguous_columns = ambiguous_changes = ambiguous_differences = 0
+deaminations_marked = deaminations_planted = deaminations_hidden = 0
+contig_blocks = re.split(r"^estimate: .*$", text, flags=re.M)
+contigs = sorted(rows, key=lambda n: int(n[6:]))
+for contig, block in zip(contigs, contig_blocks):
+    r = rows[contig]
+    human = r["HSap"]
+    unpadded, u = [], 0
+    for ch in human:
+        if ch != "*":
+            u += 1
+        unpadded.append(u)
+    lines = block.splitlines()
+    last = 0
+    i = 0
+    while i < len(lines):
+        m = re.match(r"^using site (\d+) (\S+)$", lines[i])
+        if not m:
+            i += 1
+            continue
+        U, column = int(m.group(1)), m.group(2)
+        i += 1
+        p = last + 1
+        while p <= len(human) and unpadded[p - 1] != U:
+            p += 1
+        last = p
+        branch_lines, deam = [], set()
+        while i < len(lines) and not lines[i].startswith("using site"):
+            w = lines[i].split()
+            if w[0] == "branch:":
+                branch_lines.append(w)
+            elif w[0] == "mutation" and w[6 if w[1] != "MMul_ex" else 6] == "yes_deam":
+                deam.add(w[1])
+            i += 1
+        nodes = [b[3] for b in branch_lines]
+        leaves = [column[1] if column[1] != "n" else nodes[3], branch_lines[3][4], branch_lines[2][4],
+                  branch_lines[1][4], branch_lines[0][4], column[5] if column[5] != "n" else nodes[0]]
+        reported = "".join(nodes + leaves)
+        true_tree = true_tree_at(r, p)
+        planted_here = planted.get((contig, p), [])
+        planted_cpg = {b for b, kind in planted_here if kind == "cpg"}
+        # the marks the report's rule gives the true trees (a planted
+        # deamination among them, and the rule's MMul case of a CpG made
+        # from TpG or CpA)
+        expected_deam = set()
+        if p < len(human):
+            expected_deam |= set(deamination_events(true_tree, true_tree_at(r, p + 1))[0])
+        if p > 1:
+            expected_deam |= set(deamination_events(true_tree_at(r, p - 1), true_tree)[1])
+        expected_deam &= set(changes(true_tree))
+        if "n" not in column and len(parsimony_trees(column)) == 1:
+            exact_columns += 1
+            check(changes(reported) == changes(true_tree),
+                  "%s column %d (%s): report %s, planted %s" % (contig, p, column, reported, true_tree))
+            # a deamination whose CpG a later change or insertion broke up
+            # is no event between adjacent columns any more
+            visible = planted_cpg & expected_deam
+            deaminations_hidden += len(planted_cpg - visible)
+            deaminations_planted += len(visible)
+            deaminations_marked += len(visible & deam)
+            check(deam <= expected_deam, "%s column %d: deaminations %s, expected %s" % (contig, p, deam, expected_deam))
+        else:
+            ambiguous_columns += 1
+            ambiguous_changes += max(len(changes(reported)), len(changes(true_tree)))
+            ambiguous_differences += len(set(changes(reported).items()) ^ set(changes(true_tree).items()))
+print("mutations: %d columns with all species and one tree match the truth; %d other columns, %d of their branches"
+      " differ from the truth (bound %d)" % (exact_columns, ambiguous_columns, ambiguous_differences,
+                                             2 * ambiguous_changes))
+print("CpG deaminations: %d planted at those columns, %d marked (%d more planted but broken up later)" %
+      (deaminations_planted, deaminations_marked, deaminations_hidden))
+check(exact_columns > 1000, "only %d columns could be checked exactly" % exact_columns)
+check(ambiguous_differences <= 2 * ambiguous_changes, "the other columns differ beyond their changes")
+check(deaminations_planted > 0 and deaminations_marked >= 0.9 * deaminations_planted,
+      "only %d of %d planted deaminations were marked" % (deaminations_marked, deaminations_planted))
+
+if failures:
+    print("%d check(s) failed" % len(failures))
+    sys.exit(1)
+print("all checks passed")

@@ -1,0 +1,117 @@
+// The report's table of sections: the order in which sections run, block
+// lines written once around all contigs, and contigs an analysis refuses
+// reported and passed over.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "contigAnalyses.h"
+#include "reportFixture.h"
+#include "speciesMasks.h"
+#include "vek_exception.h"
+
+namespace {
+
+int nFind(const std::string& s, const std::string& sWhat) {
+  const size_t n = s.find(sWhat);
+  return n == std::string::npos ? -1 : (int)n;
+}
+
+TEST(ReportDriver, NoSectionOnWritesNothing) {
+  reportFixture f;
+  Contig* p = f.pAddContig("Contig1", "acgtacgt");
+  f.pAddRead(p, "Contig1.PTro.f", "acgtacgt", 1);
+  EXPECT_EQ(f.sRun(), "");
+}
+
+TEST(ReportDriver, SectionsRunInTableOrderWithTheirBlockLinesOnce) {
+  reportFixture f;
+  // turned on in an order other than the table's
+  f.set(pModelParameters()->bAutoReportPrintLengthsOfAlignedSegmentsOfReads_, true);
+  f.set(pModelParameters()->bAutoReportPrintIfReadsAreCorrectlyAligned_, true);
+  Contig* p1 = f.pAddContig("Contig1", "acgtacgt");
+  f.pAddRead(p1, "Contig1.PTro.f", "acgtacgt", 1);
+  Contig* p2 = f.pAddContig("Contig2", "ggccaatt");
+  f.pAddRead(p2, "Contig2.PTro.r", "ggccaatt", 1, true);
+  f.pAddRead(p2, "Contig2.HSap", "ggccaatt", 1);
+  // a singlet: its read is in no contig
+  f.sWriteFile("phd_dir/Contig9.PPan.f.phd.1", "BEGIN_SEQUENCE Contig9.PPan.f\n");
+  const std::string s = f.sRun();
+  EXPECT_EQ(s,
+            "Right strand: Contig1.PTro.f is on top strand\n"
+            "Right strand: Contig2.PTro.r is on bottom strand\n"
+            "AlignedSegmentsOfReads{\n"
+            "Contig9.PPan.f 0\n"
+            "Contig1.PTro.f 8\n"
+            "Contig9.PPan.f 0\n"
+            "Contig2.PTro.r 8\n"
+            "}AlignedSegmentsOfReads\n");
+}
+
+TEST(ReportDriver, AContigAnAnalysisRefusesIsReportedAndTheNextGoesOn) {
+  reportFixture f;
+  f.set(pModelParameters()->bAutoReportPrintIfReadsAreCorrectlyAligned_, true);
+  Contig* p1 = f.pAddContig("Contig1", "acgtacgt");
+  f.pAddRead(p1, "Contig1.PTro.f", "acgtacgt", 1);
+  f.pAddRead(p1, "Contig1.PTro.x", "acgtacgt", 1);
+  Contig* p2 = f.pAddContig("Contig2", "acgtacgt");
+  f.pAddRead(p2, "Contig2.PTro.f", "acgtacgt", 1, true);
+  EXPECT_EQ(f.sRun(),
+            "skipping contig Contig1: the name of read Contig1.PTro.x ends in neither f nor r\n"
+            "Wrong strand: Contig2.PTro.f is on bottom strand\n");
+}
+
+TEST(ReportDriver, PendingSectionsRefuseToRun) {
+  reportFixture f;
+  f.set(pModelParameters()->bAutoReportCountAllMutationsML_, true);
+  Contig* p = f.pAddContig("Contig1", "acgtacgt");
+  f.pAddRead(p, "Contig1.PTro.f", "acgtacgt", 1);
+  try {
+    f.sRun();
+    FAIL() << "no error";
+  } catch (const InputDataError& e) {
+    EXPECT_NE(std::string(e.szGetMessage()).find("sorvel.autoReportCountAllMutationsML is not available"),
+              std::string::npos);
+  }
+}
+
+TEST(ReportDriver, SpeciesListIsTheFivePrimatesAndMaybeTheHuman) {
+  struct listCase {
+    const char* szSpecies;
+    bool bAccepted;
+  } aCases[] = {
+      {"PPan PTro GGor PPyg MMul", true},
+      {"PPan PTro GGor PPyg MMul HSap", true},
+      {"PPan PTro GGor PPyg MMul HSap HSap", false},
+      {"PPan PTro GGor PPyg MMul Hylo", false},
+      {"PTro PPan GGor PPyg MMul", false},
+      {"PPan PTro GGor PPyg", false},
+      {"", false},
+  };
+  for (const listCase& c : aCases) {
+    reportFixture f;
+    f.set(pModelParameters()->soAutoReportSpecies_, c.szSpecies);
+    f.report.parseSpecies();
+    bool bAccepted = true;
+    try {
+      checkPrimateSpeciesAndConstants(&f.report);
+    } catch (const InputDataError&) {
+      bAccepted = false;
+    }
+    EXPECT_EQ(bAccepted, c.bAccepted) << c.szSpecies;
+  }
+}
+
+TEST(ReportDriver, SpeciesListIsTheSettingsWordsInOrderDuplicatesKept) {
+  reportFixture f;
+  f.set(pModelParameters()->soAutoReportSpecies_, "  PPan\tPTro PPan ");
+  f.report.parseSpecies();
+  f.report.parseSpecies();
+  ASSERT_EQ(f.report.aArrayOfSpecies_.length(), 3);
+  EXPECT_EQ(std::string(f.report.aArrayOfSpecies_[0].data()), "PPan");
+  EXPECT_EQ(std::string(f.report.aArrayOfSpecies_[1].data()), "PTro");
+  EXPECT_EQ(std::string(f.report.aArrayOfSpecies_[2].data()), "PPan");
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// -tarvex2PhdBall run by the built program on small mapper output files
+// written here: the locations file's forms and errors, the header and
+// alignment lines' errors, and the names and items of the entries.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "conversionsTestSupport.h"
+#include "runSorvel.h"
+
+namespace {
+
+// A mapper output file of two chromosomes (chr1 at 1-2000, chr2 at
+// 2001-4000) with the given alignment lines.
+std::string soTarvexFile(const std::string& soLines, const std::string& soChromosomes = "") {
+  return "Settings: max used read length 10, seed 4\n.cref file: g.cref\n# Run date:time 261213:000000\n"
+         ">chr1  COORDS:1-2000\n>chr2  COORDS:2001-4000\n" +
+         soChromosomes + "START_ALIGNMENTS 3\n" + soLines + "END_ALIGNMENTS\nignored after the end\n";
+}
+
+// The encoded alignment string of bases that match the reference.
+std::string soMatches(const std::string& soBases) {
+  std::string s;
+  for (char c : soBases) s += static_cast<char>(33 + 6 * std::string("ACGT").find(c));
+  return s;
+}
+
+class tarvexTree : public sorvelTestTree {
+ public:
+  sorvelRun convert(const std::string& soLocations, const std::string& soTarvex) const {
+    writeFile("work/locs.txt", soLocations);
+    writeFile("work/lane7.x.out", soTarvex);
+    writeFile("work/files.fof", "lane7.x.out\n");
+    return run({"-tarvex2PhdBall", "files.fof", "-tarvexLocations", "locs.txt", "-phdBallFOF", "balls.fof"});
+  }
+};
+
+TEST(Tarvex2PhdBall, LocationLinesAndTheirErrors) {
+  struct locationCase {
+    const char* szLine;
+    const char* szMessage;  // empty: accepted
+  };
+  const locationCase aCases[] = {
+      {"chr1 1,234", ""},
+      {"chr1 200 100", ""},
+      {"chr1 200 G 100 T", ""},
+      {"chr1 100 -", ""},
+      {"genomic 1500-1600 unmapped", ""},
+      {"chr1 2,000-1,000", "a window must not end before it starts in chr1 2,000-1,000"},
+      {"chr1 1000 - 2000", "unrecognized format--wrong # of tokens: chr1 1000 - 2000"},
+      {"chr1 1 2 3 4 5", "unrecognized format--wrong # of tokens: "},
+      {"chr1 1 A 2 unmapped", "unrecognized format--wrong # of tokens: "},
+      {"chr1", "not enough tokens in location line: chr1"},
+      {"chr1 x1", "2nd token is not numeric in chr1 x1"},
+      {"chr1 0", "a position must be 1 or more in chr1 0"},
+      {"chr1 x 5", "unrecognized format A: chr1 x 5"},
+      {"chr1 5 xy", "unrecognized format B: chr1 5 xy"},
+      {"chr1 5 A 6 TT", "5 tokens but unrecognized format a: "},
+      {"chr1 5 1 6 T", "5 tokens but unrecognized format b: "},
+      {"chr1 5 A 6 -", "5 tokens but unrecognized format b: "},
+      {"chr3 5", "cannot find chromosome chr3 in cref list"},
+      {"chr1 2001", "chr1 cannot go to pos 2001 largest is 2000"},
+      {"chr1 10-20\nchr1 15", "the locations chr1 10 to 20 and chr1 15 to 15 of locs.txt overlap"},
+  };
+  for (const locationCase& c : aCases) {
+    tarvexTree tree;
+    const sorvelRun r = tree.convert(c.szLine + std::string("\n"), soTarvexFile(""));
+    SCOPED_TRACE(c.szLine);
+    if (!*c.szMessage) {
+      EXPECT_EQ(r.nStatus, 0) << r.soErr;
+      continue;
+    }
+    EXPECT_EQ(r.nStatus, 1);
+    EXPECT_NE(r.soErr.find(c.szMessage), std::string::npos) << r.soErr;
+  }
+}
+
+TEST(Tarvex2PhdBall, MapperFileErrors) {
+  const std::string soGood = soTarvexFile("");
+  struct fileCase {
+    std::string soFile;
+    const char* szMessage;
+  };
+  const fileCase aCases[] = {
+      {"nothing here\n", "couldn't find \"max used read length\" in lane7.x.out"},
+      // the keyword line must begin with "S"
+      {"xx max used read length 10,\n.cref file: g\n", "couldn't find \"max used read length\""},
+      {"S max used read length 10,\n", "couldn't find \".cref file:\" in lane7.x.out"},
+      {"S max used read length 10,\n.cref file: g\n", "couldn't find \"# Run date:time \" in lane7.x.out"},
+      {"S max used read length 10,\n.cref file: g\n# Run date:time x\n>chr1  COORDS:1-1000\n",
+       "couldn't find \"START_ALIGNMENTS \" in lane7.x.out"},
+      {"S max used read length 10,\n.cref file: g\n# Run date:time x\n>chr1  COORDS:0-1000\n",
+       "chromosome chr1 has coordinates 0-1000 but they must be from 1 on and in order"},
+      {soTarvexFile("p 0 1 4 x\n"), "an alignment line has the genomic position of read 1 (a number from 0 on) as its 5th token"},
+      {soTarvexFile("p 0 1 4 -3 AAAA IIII\n"), "an alignment line has the genomic position of read 1"},
+      {soTarvexFile("p 0 1 4 12 " + soMatches("ACGT") + " IIII extra\n"),
+       "there should have been 6 or 11 tokens but there were 6 (the line has 8 words"},
+      {soTarvexFile("p 0 1 4 12 " + soMatches("ACGT") + " III\n"), "read 1 has 4 alignment columns but 3 qualities"},
+      {soTarvexFile("p 0 1 4 12 " + soMatches("ACGT") + " II I 5 6\n"), "(the line has 10 words: a single read has 7"},
+  };
+  for (const fileCase& c : aCases) {
+    tarvexTree tree;
+    const sorvelRun r = tree.convert("chr1 10-20\n", c.soFile);
+    SCOPED_TRACE(c.soFile);
+    EXPECT_EQ(r.nStatus, 1);
+    EXPECT_NE(r.soErr.find(c.szMessage), std::string::npos) << r.soErr;
+  }
+  // a second file with one more chromosome, or another one, is refused;
+  // one with fewer is accepted
+  for (const auto& c : {std::make_pair(std::string(">chr3  COORDS:2001-3000\n"), "tarvex output file lane7.y.out uses"),
+                        std::make_pair(std::string(""), "")}) {
+    tarvexTree tree;
+    tree.writeFile("work/lane7.y.out", soTarvexFile("", c.first));
+    tree.writeFile("work/files2.fof", "lane7.x.out\nlane7.y.out\n");
+    tree.writeFile("work/lane7.x.out", soGood);
+    tree.writeFile("work/locs.txt", "chr1 10-20\n");
+    const sorvelRun r =
+        tree.run({"-tarvex2PhdBall", "files2.fof", "-tarvexLocations", "locs.txt", "-phdBallFOF", "balls.fof"});
+    EXPECT_EQ(r.nStatus, *c.second ? 1 : 0) << r.soErr;
+    if (*c.second) {
+      EXPECT_NE(r.soErr.find(c.second), std::string::npos) << r.soErr;
+    }
+  }
+}
+
+TEST(Tarvex2PhdBall, EntriesOfAPairTheirNamesAndItems) {
+  tarvexTree tree;
+  // a pair whose name ends in ".2": read 1 forward at chr1 11-14, read 2
+  // reverse (coordinates descending) at chr1 51-55 with a deletion, and a
+  // pair whose read 2 is not mapped, for a location that asks for that
+  const std::string soRead2 = soMatches("AC") + std::string(1, static_cast<char>(33 + 5 * 2 + 4)) + soMatches("GT");
+  const std::string soLines = "frag.2 0 1 4 11 " + soMatches("ACGT") + " ABCD 0 4 1 51 " + soRead2 + " EF!GH\n" +
+                              "solo 0 1 3 3501 " + soMatches("TTG") + " III 0 1 2 0 " + soMatches("CA") + " II\n";
+  const sorvelRun r = tree.convert("chr1 10-60\nchr2 500 unmapped\n", soTarvexFile(soLines));
+  ASSERT_EQ(r.nStatus, 0) << r.soErr;
+  EXPECT_NE(r.soErr.find("1 hits this tarvex file"), std::string::npos);
+  EXPECT_EQ(soReadWholeFile(tree.soWork_ + "/balls.fof"), "chr1_10-60.phdball\n");
+  std::string so = soReadWholeFile(tree.soWork_ + "/chr1_10-60.phdball");
+  so = std::regex_replace(so, std::regex("TIME: [^\n]*"), "TIME: T");
+  so = std::regex_replace(so, std::regex("tarvex2PhdBall [0-9]{6}:[0-9]{6}"), "tarvex2PhdBall D");
+  const std::string soHead = " 1\nBEGIN_COMMENT\nTIME: T\nCHEM: solexa\nEND_COMMENT\nBEGIN_DNA\n";
+  EXPECT_EQ(so, "# chr1_10-60.phdball\nBEGIN_SEQUENCE lane7_frag.2" + soHead +
+                    "A 32\nC 33\nG 34\nT 35\nEND_DNA\nEND_SEQUENCE\n\n"
+                    "WR{\ntemplate tarvex2PhdBall D\nname: lane7_frag.2\n}\n\n"
+                    "WR{\nprimer tarvex2PhdBall D\ntype: univ fwd\n}\n\n"
+                    // read 2 as sequenced: reverse-complemented, its gap left out
+                    "BEGIN_SEQUENCE lane7_frag.2.2" + soHead +
+                    "A 39\nC 38\nG 37\nT 36\nEND_DNA\nEND_SEQUENCE\n\n"
+                    "WR{\ntemplate tarvex2PhdBall D\nname: lane7_frag.2\n}\n\n"
+                    "WR{\nprimer tarvex2PhdBall D\ntype: univ rev\n}\n\n");
+  // the pair with an unmapped read 2 is not near chr2 500: nothing written
+  EXPECT_FALSE(bPathExists(tree.soWork_ + "/chr2_500_unmapped.phdball"));
+
+  // with the mate setting other than "both", only an unmapped read is written
+  tarvexTree unmapped;
+  unmapped.writeFile("work/.sorvelrc", "sorvel.tarvex2PhdBallSaveWhichMate: unmapped\n");
+  const std::string soUnmapped = "solo 0 1 3 3501 " + soMatches("TTG") + " III 0 1 2 0 " + soMatches("CA") + " II\n";
+  ASSERT_EQ(unmapped.convert("genomic 3502 unmapped\n", soTarvexFile(soUnmapped)).nStatus, 0);
+  std::string soU = soReadWholeFile(unmapped.soWork_ + "/genomic_3502_unmapped.phdball");
+  EXPECT_EQ(soU.find("BEGIN_SEQUENCE lane7_solo 1"), std::string::npos);
+  EXPECT_NE(soU.find("BEGIN_SEQUENCE lane7_solo.2 1"), std::string::npos);
+  EXPECT_NE(soU.find("type: univ rev\n}\n\nWR{\nunmapped tarvex2PhdBall "), std::string::npos) << soU;
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// The editor's Add New Reads in one process on a private X server: the
+// main window's button opens the dialog, the file of reads is chosen, the
+// add-reads script's stand-in aligns the reads (simulated at known places)
+// and the engine places them; the report window and the navigator over the
+// new reads show, and the undo stack is empty.
+#include <gtest/gtest.h>  // before the X headers, which define None
+
+#include <X11/IntrinsicP.h>
+#include <Xm/FileSB.h>
+#include <Xm/List.h>
+#include <Xm/Text.h>
+#include <Xm/TextF.h>
+#include <Xm/Xm.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "assembly.h"
+#include "contig.h"
+#include "guiApp.h"
+#include "guiAssemblySaveHooks.h"
+#include "guiContigWin.h"
+#include "guiModelWindows.h"
+#include "guiTopWindow.h"
+#include "inProcessGuiSupport.h"
+#include "locatedFragment.h"
+#include "sorvel.h"
+#include "sorvelParameters.h"
+#include "sorvelResources.h"
+#include "tagTypes.h"
+
+using namespace inProcessGui;
+
+namespace {
+
+guiTopWindow* pTop() { return pApp()->pGuiTopWindow_; }
+
+struct truthLine {
+  std::string soRead, soContig, soStrand;
+  int nStart = 0, nEnd = 0;
+};
+
+std::vector<truthLine> aTruth() {
+  std::vector<truthLine> a;
+  std::ifstream in("../sim/truth");
+  truthLine t;
+  int nSubs, nIns, nDels;
+  while (in >> t.soRead >> t.soContig >> t.soStrand >> t.nStart >> t.nEnd >> nSubs >> nIns >> nDels) a.push_back(t);
+  return a;
+}
+
+// Chooses the file in the dialog and presses its OK button, from inside the
+// dialog's own wait.
+void chooseFileAndPressOK(Widget shell, const char* szFile) {
+  Widget box = XtNameToWidget(shell, "*FileSelectionBox");
+  ASSERT_NE(box, nullptr);
+  XmTextFieldSetString(XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT), const_cast<char*>(szFile));
+  screenshot("addNewReadsDialog");
+  clickOn(XmFileSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON), false);
+}
+
+// Unsaved edits stop the run before the dialog; Cancel ends it without a
+// word and without a change.
+TEST(AddNewReads, UnsavedChangesAndCancelChangeNothing) {
+  Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
+  const int nReads = pAssembly->nNumberOfReads_;
+  pAssembly->bChanged_ = true;
+  const std::string so = soMessagesOf([] { activate(pTop()->widAddNewReadsButton_); });
+  EXPECT_NE(so.find("You have made unsaved changes.  You must save the assembly before adding new reads"),
+            std::string::npos)
+      << so;
+  destroyShells("error");
+  pAssembly->bChanged_ = false;
+  whenShown("Add New Reads", [](Widget shell) {
+    Widget box = XtNameToWidget(shell, "*FileSelectionBox");
+    clickOn(XmFileSelectionBoxGetChild(box, XmDIALOG_CANCEL_BUTTON), false);
+  });
+  const std::string soCancel = soMessagesOf([] { activate(pTop()->widAddNewReadsButton_); });
+  EXPECT_EQ(soCancel.find("error"), std::string::npos) << soCancel;
+  EXPECT_EQ(widFindShell("Add New Reads"), nullptr);
+  EXPECT_EQ(pAssembly->nNumberOfReads_, nReads);
+  EXPECT_FALSE(pAssembly->bChanged_);
+}
+
+TEST(AddNewReads, TheButtonAddsTheListedReadsAtTheirPlacesAndShowsTheReportAndTheNavigator) {
+  const std::vector<truthLine> aExpected = aTruth();
+  ASSERT_FALSE(aExpected.empty());
+  whenShown("Add New Reads", [](Widget shell) { chooseFileAndPressOK(shell, "new.fof"); });
+  XtCallCallbacks(pTop()->widAddNewReadsButton_, XmNactivateCallback, nullptr);
+  ASSERT_TRUE(bWaitFor([] { return widFindShell("Reads Added") != nullptr; }));
+  Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
+  for (const truthLine& t : aExpected) {
+    LocatedFragment* pRead = pAssembly->pGetLocatedFragmentByName(t.soRead.c_str());
+    ASSERT_NE(pRead, nullptr) << t.soRead;
+    EXPECT_EQ(std::string(pRead->pContig_->soName_.data()), t.soContig) << t.soRead;
+    EXPECT_EQ(pRead->bComplemented_, t.soStrand == "C") << t.soRead;
+    EXPECT_EQ(pRead->pContig_->nUnpaddedIndex(pRead->nAlignClipStart_), t.nStart) << t.soRead;
+    EXPECT_EQ(pRead->pContig_->nUnpaddedIndex(pRead->nAlignClipEnd_), t.nEnd) << t.soRead;
+  }
+  Widget report = widFindShell("Reads Added");
+  Widget text = XtNameToWidget(report, "*text");
+  if (text) {
+    char* sz = XmTextGetString(text);
+    const std::string so = sz ? sz : "";
+    XtFree(sz);
+    EXPECT_NE(so.find("Warning--you must now save the assembly before doing any\nedits or the .wrk file will not be "
+                      "usable.\n\nAll reads were successfully added\n"),
+              std::string::npos)
+        << so;
+  }
+  // adding reads cannot be undone
+  EXPECT_EQ(SorVel::pGlobalSorVel_->apEditAction_.length(), 0);
+  // the navigator over the new reads and the navigation file
+  ASSERT_TRUE(bWaitFor([] {
+    Widget top = pApp()->widGetTopLevel();
+    for (Cardinal n = 0; n < top->core.num_popups; ++n) {
+      Widget w = top->core.popup_list[n];
+      char* szTitle = nullptr;
+      XtVaGetValues(w, XmNtitle, &szTitle, nullptr);
+      if (szTitle && std::string(szTitle) == "New Reads In Assembly" && bIsViewable(w)) return true;
+    }
+    return false;
+  }));
+  std::ifstream fof("navFileForAddedReads.fof");
+  std::string soNav;
+  std::getline(fof, soNav);
+  std::ifstream nav(soNav);
+  std::stringstream ss;
+  ss << nav.rdbuf();
+  EXPECT_EQ(ss.str().substr(0, 22), "TITLE: " + std::to_string(aExpected.size()) + " reads added\n");
+  screenshot("addNewReadsReport", 300);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  const std::string soHome = inProcessGui::soStartDriver("AddNewReads", 240);
+  if (soHome.empty()) return 2;
+  // a generated project with reads simulated at known places, their phd
+  // files in its phd_dir, listed in new.fof
+  const std::string soProject = soHome + "/project";
+  const std::string soMake = std::string(MAKE_SAMPLE_PROJECT) + " --out '" + soProject +
+                             "' --reads 150 --contigs 2 --read-length 500 --no-chromats >/dev/null 2>&1 && mkdir -p '" +
+                             soProject + "/phd_dir' && /usr/bin/python3 " SORVEL_ADDREADS_TESTS
+                             "/simulate_added_reads.py '" + soProject +
+                             "/edit_dir/sample.fasta.screen.ace.1' '" + soProject +
+                             "/sim' --reads 12 --seed 51 --phd-files --phd-dir '" + soProject + "/phd_dir' && cp '" +
+                             soProject + "/sim/readNames.fof' '" + soProject + "/edit_dir/new.fof'";
+  if (system(soMake.c_str()) != 0 || chdir((soProject + "/edit_dir").c_str()) != 0) return 2;
+  {
+    std::ofstream rc(".sorvelrc");
+    rc << "sorvel.fullPathnameOfAddReads2SorvelScript: " SORVEL_BUILD_DIR "/bin/addReads2Sorvel.perl\n";
+  }
+  sorvelResources::getSorvelResources();
+  new sorvelParameters(sorvelResources::pCurrentResources_);
+  sorvelParameters::pfnIsAValidTagType_ = bIsARegisteredTagType;
+  installContigWins();
+  saveTagTypes(sorvelResources::pCurrentResources_);
+  installMainWindowMaker();
+  installAssemblySaveHooks();
+  static char szProgram[] = "sorvel";
+  char* aszArgs[] = {szProgram, nullptr};
+  GuiApp* pGuiApp = new GuiApp("sorvel", 1, aszArgs, true);
+  installModelWindows();
+  SorVel* pSorVel = new SorVel();
+  pGuiApp->makeVisible();
+  pSorVel->openAssemblyFile("sample.fasta.screen.ace.1");
+  pGuiApp->pGuiTopWindow_->setAssemblyName("sample.fasta.screen.ace.1");
+  pSorVel->updateContigListOnMainSorvelWindow();
+  if (!bWaitFor([pGuiApp] { return bIsViewable(pGuiApp->widGetTopLevel()); })) return 2;
+  return inProcessGui::nRunAllTests();
+}

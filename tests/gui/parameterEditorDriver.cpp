@@ -1,0 +1,167 @@
+// The Edit Parameters window in one process on a private X server: the
+// rows and their colours, a number refused with its message, Find, Help,
+// and Save to the project's settings file, which the settings loader then
+// reads back with the same values.
+#include <filesystem>
+#include <gtest/gtest.h>  // before the X headers, which define None
+
+#include <X11/IntrinsicP.h>
+#include <Xm/FileSB.h>
+#include <Xm/ScrolledW.h>
+#include <Xm/TextF.h>
+#include <Xm/ToggleB.h>
+#include <Xm/Xm.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "guiApp.h"
+#include "guiEditResources.h"
+#include "inProcessGuiSupport.h"
+#include "parameterEditorRows.h"
+#include "sorvelParameters.h"
+#include "sorvelResources.h"
+
+namespace {
+
+using namespace inProcessGui;
+
+std::string soHomeDir;
+guiEditResources* pEditor = nullptr;
+
+int nRowOf(const char* szName) {
+  for (size_t n = 0; n < aParameterRows().size(); ++n)
+    if (aParameterRows()[n].sFullName == szName) return (int)n;
+  return -1;
+}
+
+unsigned long ulBackgroundOf(Widget w) {
+  Pixel ul = 0;
+  XtVaGetValues(w, XmNbackground, &ul, nullptr);
+  return ul;
+}
+
+// Puts text into a row's field (after a real click into it) and has the
+// field lose the focus.
+void typeIntoRow(int nRow, const std::string& sText, int nOtherRow) {
+  Widget w = pEditor->aValueWidgets_[(size_t)nRow];
+  XmScrollVisible(pEditor->widScrolledWindow_, XtParent(w), 0, 20);
+  handlePending();
+  clickOn(w);
+  XmTextFieldSetString(w, const_cast<char*>(sText.c_str()));
+  handlePending();
+  Widget widOther = pEditor->aValueWidgets_[(size_t)nOtherRow];
+  XmScrollVisible(pEditor->widScrolledWindow_, XtParent(widOther), 0, 20);
+  handlePending();
+  // the field's losing-focus callback, as a focus change to the other
+  // field runs it
+  XmTextVerifyCallbackStruct call{};
+  call.reason = XmCR_LOSING_FOCUS;
+  XtCallCallbacks(w, XmNlosingFocusCallback, &call);
+  clickOn(widOther);
+  handlePending();
+}
+
+TEST(ParameterEditor, RowsChecksColoursFindHelpAndSave) {
+  editSorvelResources();
+  Widget shell = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (shell = widFindShell("Edit Sorvel/Pelorun Parameters")) != nullptr; }, 30000));
+  handlePending();
+  // find the dialog: the newest one made
+  ASSERT_TRUE(pEditor);
+  ASSERT_EQ(aParameterRows().size(), pEditor->aValueWidgets_.size());
+  EXPECT_TRUE(XmToggleButtonGetState(pEditor->widJustUserToggle_));
+  // the value from the user's settings file differs from the default: red
+  const int nRedundancy = nRowOf("sorvel.pelorunRedundancy");
+  const int nInsert = nRowOf("sorvel.pelorunAverageInsertSize");
+  const int nTagType = nRowOf("sorvel.defaultTagType");
+  EXPECT_EQ(pEditor->ulRedPixel_, ulBackgroundOf(pEditor->aValueWidgets_[(size_t)nRedundancy]));
+  EXPECT_EQ(pEditor->ulNormalBackground_, ulBackgroundOf(pEditor->aValueWidgets_[(size_t)nInsert]));
+  screenshot("parameter_editor");
+
+  // 12x: refused with its message; the copy and the colours stay
+  const std::string soMessages = soMessagesOf([&] { typeIntoRow(nInsert, "12x", nTagType); });
+  EXPECT_NE(soMessages.find("Sorvel error: sorvel.PelorunAverageInsertSize must be numeric"), std::string::npos)
+      << soMessages;
+  EXPECT_EQ(1500, pEditor->editedResources_.*aSorvelResourceFields[aParameterRows()[(size_t)nInsert].nSetting].pn);
+  EXPECT_EQ(pEditor->ulNormalBackground_, ulBackgroundOf(pEditor->aValueWidgets_[(size_t)nInsert]));
+  // 2000 is taken and the row turns red; 1500 gives the colours back
+  typeIntoRow(nInsert, "2000", nTagType);
+  EXPECT_EQ(pEditor->ulRedPixel_, ulBackgroundOf(pEditor->aValueWidgets_[(size_t)nInsert]));
+  screenshot("parameter_editor_changed_row");
+  typeIntoRow(nInsert, "1500", nTagType);
+  EXPECT_EQ(pEditor->ulNormalBackground_, ulBackgroundOf(pEditor->aValueWidgets_[(size_t)nInsert]));
+  typeIntoRow(nInsert, "2500", nTagType);
+
+  // Find, by a part of the name in lower case, with Return in the field
+  XmTextFieldSetString(pEditor->widFindText_, const_cast<char*>("pelorunaverageinsert"));
+  XtCallCallbacks(pEditor->widFindText_, XmNactivateCallback, nullptr);
+  handlePending();
+  EXPECT_EQ(nInsert, pEditor->nLastFoundIndex_);
+
+  // Help of the first row
+  Widget widHelpButton = XtNameToWidget(XtParent(pEditor->aValueWidgets_[0]), "?");
+  ASSERT_TRUE(widHelpButton);
+  XtCallCallbacks(widHelpButton, XmNactivateCallback, nullptr);
+  Widget widHelp = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (widHelp = widFindShell("sorvel.printPS")) != nullptr; }));
+  handlePending();
+  const std::string soHelp = soTextOf(XtNameToWidget(widHelp, "*textBox"));
+  EXPECT_EQ(soHelp.find("sorvel.printPS: true\n"), 0u) << soHelp;
+  EXPECT_NE(soHelp.find("(NO)  = don't change this!\n"), std::string::npos);
+  destroyShells("sorvel.printPS");
+
+  // Save to the project's file, which exists: the question, the note
+  const std::string soProjectFile = soHomeDir + "/project/.sorvelrc";
+  std::ofstream(soProjectFile) << "! kept\n";
+  XmToggleButtonSetState(pEditor->widJustProjectToggle_, True, True);
+  clickOn(pEditor->widSaveButton_);
+  Widget widChooser = nullptr;
+  ASSERT_TRUE(bWaitFor([&] {
+    widChooser = XtNameToWidget(pEditor->widShell_, "*Parameter Filename");
+    return widChooser && bIsViewable(XtParent(widChooser));
+  }));
+  handlePending();
+  Widget widSelection = XmFileSelectionBoxGetChild(widChooser, XmDIALOG_TEXT);
+  EXPECT_EQ(soTextOf(widSelection), soProjectFile);
+  whenShown("DecisionBox_popup", [](Widget w) { clickOn(XtNameToWidget(w, "*OK"), false); });
+  const std::string soSaveMessages = soMessagesOf([&] {
+    clickOn(XmFileSelectionBoxGetChild(widChooser, XmDIALOG_OK_BUTTON), false);
+    bWaitFor([&] { return soReadFile(soProjectFile).find("pelorunAverageInsertSize") != std::string::npos; });
+  });
+  const std::string soWritten = soReadFile(soProjectFile);
+  EXPECT_EQ(soWritten, "! kept\nsorvel.pelorunRedundancy: 3.000000\nsorvel.pelorunAverageInsertSize: 2500\n");
+  // the loader takes every line
+  sorvelResources readBack = *sorvelResources::pDefaultResources_;
+  std::istringstream in(soWritten);
+  std::string soLine;
+  while (std::getline(in, soLine)) sorvelResources::parseResourceLine(&readBack, soLine.c_str(), true, false);
+  for (const parameterRow& row : aParameterRows())
+    EXPECT_TRUE(bSameSorvelResourceValue(readBack, pEditor->editedResources_, row.nSetting)) << row.sFullName;
+  screenshot("parameter_editor_saved");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  soHomeDir = inProcessGui::soStartDriver("ParameterEditor", 170);
+  if (soHomeDir.empty()) return 2;
+  std::ofstream(soHomeDir + "/.sorvelrc") << "sorvel.pelorunRedundancy: 3\n";
+  std::filesystem::create_directories(soHomeDir + "/project");
+  if (chdir((soHomeDir + "/project").c_str()) != 0) return 2;
+  sorvelResources::getSorvelResources();
+  new sorvelParameters(sorvelResources::pCurrentResources_);
+  static char szProgram[] = "sorvel";
+  char* aszArgs[] = {szProgram, nullptr};
+  GuiApp* pGuiApp = new GuiApp("sorvel", 1, aszArgs, false);
+  XtRealizeWidget(pGuiApp->widGetTopLevel());
+  guiEditResources::pfnMadeForTests_ = [](guiEditResources* p) { pEditor = p; };
+  const int nResult = inProcessGui::nRunAllTests();
+  { std::error_code ecRemove; std::filesystem::remove_all(soHomeDir, ecRemove); }
+  return nResult;
+}

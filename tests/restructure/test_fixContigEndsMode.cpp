@@ -1,0 +1,173 @@
+// The batch mode -fixContigEnds run as a program on a generated project
+// whose reads stick out past the contig ends, with the repair script's
+// stand-in that assembles them with MIRA: the repaired end's contig keeps
+// its name, its consensus runs further and carries a "join" tag, and no read
+// is lost or doubled (read back with Biopython); a mini assembly that
+// changed a read's bases is refused and the contig stays as it was.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "joinsTestSupport.h"
+
+namespace {
+
+using namespace joinsTest;
+
+const char szAce[] = "sample.fasta.screen.ace.1";
+
+// name -> (unpadded consensus, read names) of an ace file, by Biopython;
+// empty when Biopython is missing
+struct contigSummary {
+  std::string soUnpadded;
+  std::vector<std::string> aReads;
+};
+
+std::map<std::string, contigSummary> aReadWithBiopython(const std::string& soAce, bool& bAvailable) {
+  int nStatus = 0;
+  const std::string soOut = soRunCommand(
+      "/usr/bin/python3 -c \"import sys\nfrom Bio.Sequencing import Ace\nfor c in Ace.parse(open(sys.argv[1])):\n "
+      " print('CONTIG', c.name, c.sequence.replace('*','').upper())\n  for r in c.reads: print('READ', "
+      "r.rd.name)\" " +
+          soQuote(soAce) + " 2>/dev/null",
+      nStatus);
+  bAvailable = nStatus == 0;
+  std::map<std::string, contigSummary> a;
+  std::istringstream is(soOut);
+  std::string soWord, soName;
+  while (is >> soWord) {
+    if (soWord == "CONTIG") {
+      is >> soName;
+      is >> a[soName].soUnpadded;
+    } else if (soWord == "READ") {
+      std::string soRead;
+      is >> soRead;
+      a[soName].aReads.push_back(soRead);
+    }
+  }
+  return a;
+}
+
+// Lowers the consensus qualities of the last bases of a contig to 5, so that
+// its high-quality segment ends that far before the contig's end and the
+// reads over those bases stick out of it.
+void lowerQualitiesAtRightEnd(const std::string& soAce, const std::string& soContig, int nBases) {
+  std::istringstream is(soReadTextFile(soAce));
+  std::string soOut, soLine;
+  bool bInContig = false;
+  while (std::getline(is, soLine)) {
+    if (soLine.rfind("CO ", 0) == 0) bInContig = soLine.compare(3, soContig.size() + 1, soContig + " ") == 0;
+    soOut += soLine + "\n";
+    if (!bInContig || soLine != "BQ") continue;
+    std::vector<std::string> aQualities;
+    while (std::getline(is, soLine) && !soLine.empty()) {
+      std::istringstream ls(soLine);
+      for (std::string so; ls >> so;) aQualities.push_back(so);
+    }
+    for (size_t n = aQualities.size() > size_t(nBases) ? aQualities.size() - nBases : 0; n < aQualities.size(); ++n)
+      aQualities[n] = "5";
+    for (size_t n = 0; n < aQualities.size(); ++n) soOut += " " + aQualities[n] + (n % 50 == 49 ? "\n" : "");
+    soOut += "\n\n";
+    bInContig = false;
+  }
+  writeTextFile(soAce, soOut);
+}
+
+class fixContigEndsMode : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (system("command -v mira >/dev/null 2>&1") != 0) GTEST_SKIP() << "MIRA (mira-assembler) is not installed";
+    soEditDir_ = soMakeSampleProject(dir_.soPath_ + "/p", "--reads 600 --contigs 2 --read-length 600 --depth 12");
+    ASSERT_FALSE(soEditDir_.empty());
+    lowerQualitiesAtRightEnd(soEditDir_ + "/" + szAce, "Contig1", 400);
+    soHome_ = dir_.soPath_ + "/home";
+    int nStatus = 0;
+    soRunCommand("mkdir -p " + soQuote(soHome_ + "/bin") + " && cp " + soQuote(DROLVANE_SCRIPT) + " " +
+                     soQuote(soHome_ + "/bin/"),
+                 nStatus);
+    writeTextFile(soEditDir_ + "/ends.txt", "Contig1 RIGHT\n\n");
+  }
+  programRun run() {
+    return runSorvel(soEditDir_, soHome_, "-fixContigEnds -ace " + std::string(szAce) + " -contigEndsFOF ends.txt");
+  }
+  scratchDirectory dir_;
+  std::string soEditDir_, soHome_;
+};
+
+TEST_F(fixContigEndsMode, repairedEndRunsFurtherUnderItsOwnNameWithEveryRead) {
+  const programRun r = run();
+  ASSERT_EQ(r.nStatus, 0) << r.soOutput;
+  bool bBiopython = false;
+  const auto aBefore = aReadWithBiopython(soEditDir_ + "/" + szAce, bBiopython);
+  if (!bBiopython) GTEST_SKIP() << "Biopython is not installed";
+  const auto aAfter = aReadWithBiopython(soEditDir_ + "/sample.fasta.screen.ace.2", bBiopython);
+  ASSERT_EQ(aAfter.size(), aBefore.size()) << r.soOutput;
+  ASSERT_EQ(aAfter.count("Contig1"), 1u);
+  const std::string& soOld = aBefore.at("Contig1").soUnpadded;
+  const std::string& soNew = aAfter.at("Contig1").soUnpadded;
+  EXPECT_GT(soNew.size(), soOld.size()) << r.soOutput;
+  // the old consensus up to the reassembled end is kept base for base
+  EXPECT_EQ(soNew.substr(0, soOld.size() - 400), soOld.substr(0, soOld.size() - 400));
+  // no read lost, none doubled
+  std::vector<std::string> aReadsBefore, aReadsAfter;
+  for (const auto& c : aBefore) aReadsBefore.insert(aReadsBefore.end(), c.second.aReads.begin(), c.second.aReads.end());
+  for (const auto& c : aAfter) aReadsAfter.insert(aReadsAfter.end(), c.second.aReads.begin(), c.second.aReads.end());
+  std::sort(aReadsBefore.begin(), aReadsBefore.end());
+  std::sort(aReadsAfter.begin(), aReadsAfter.end());
+  EXPECT_EQ(aReadsAfter, aReadsBefore);
+  const std::string soNewAce = soReadTextFile(soEditDir_ + "/sample.fasta.screen.ace.2");
+  EXPECT_NE(soNewAce.find("CT{\nContig1 join sorvel"), std::string::npos);
+  // the temporary files are gone
+  int nStatus = 0;
+  EXPECT_EQ(soRunCommand("ls " + soQuote(soEditDir_) + " | grep -c '^right_Contig1_' || true", nStatus), "0\n");
+}
+
+TEST_F(fixContigEndsMode, miniAssemblyThatChangedAReadIsRefusedAndTheContigKept) {
+  // a repair script that changes one base of the first read it assembled
+  const std::string soScript = soHome_ + "/bin/drolvane.perl";
+  int nStatus = 0;
+  soRunCommand("mv " + soQuote(soScript) + " " + soQuote(soHome_ + "/bin/real.perl"), nStatus);
+  writeTextFile(soScript,
+                "#!/usr/bin/perl\nuse File::Basename;\nmy $real = dirname($0) . '/real.perl';\n"
+                "system($real, @ARGV) == 0 or exit 1;\nmy $ace = \"$ARGV[0].ace\";\n"
+                "open(my $in, '<', $ace) or exit 1; my @l = <$in>; close($in);\n"
+                "for (my $i = 0; $i < @l; ++$i) { if ($l[$i] =~ /^RD /) { $l[$i + 1] =~ "
+                "s/([acgtACGT])/$1 eq 'a' || $1 eq 'A' ? 'c' : 'a'/e; last; } }\n"
+                "open(my $out, '>', $ace) or exit 1; print $out @l; close($out);\n");
+  soRunCommand("chmod +x " + soQuote(soScript), nStatus);
+  const programRun r = run();
+  ASSERT_EQ(r.nStatus, 0) << r.soOutput;
+  EXPECT_NE(r.soOutput.find("changed the bases of read"), std::string::npos) << r.soOutput;
+  EXPECT_EQ(soReadTextFile(soEditDir_ + "/sample.fasta.screen.ace.2").find("join sorvel"), std::string::npos);
+  bool bBiopython = false;
+  const auto aBefore = aReadWithBiopython(soEditDir_ + "/" + szAce, bBiopython);
+  if (!bBiopython) GTEST_SKIP() << "Biopython is not installed";
+  const auto aAfter = aReadWithBiopython(soEditDir_ + "/sample.fasta.screen.ace.2", bBiopython);
+  ASSERT_EQ(aAfter.count("Contig1"), 1u);
+  EXPECT_EQ(aAfter.at("Contig1").soUnpadded, aBefore.at("Contig1").soUnpadded);
+  EXPECT_EQ(aAfter.at("Contig1").aReads.size(), aBefore.at("Contig1").aReads.size());
+}
+
+TEST_F(fixContigEndsMode, failingScriptLeavesTheContigAndTheStatusSaysSo) {
+  writeTextFile(soHome_ + "/bin/drolvane.perl", "#!/bin/sh\nexit 3\n");
+  const programRun r = run();
+  EXPECT_EQ(r.nStatus, 1) << r.soOutput;
+  EXPECT_NE(r.soOutput.find("Gave error code 3"), std::string::npos) << r.soOutput;
+  EXPECT_EQ(soReadTextFile(soEditDir_ + "/sample.fasta.screen.ace.2").find("join sorvel"), std::string::npos);
+}
+
+TEST_F(fixContigEndsMode, contigEndsFileWithoutASideEndsTheRunBeforeAnyChange) {
+  writeTextFile(soEditDir_ + "/ends.txt", "Contig1\n");
+  const programRun r = run();
+  EXPECT_EQ(r.nStatus, 1) << r.soOutput;
+  EXPECT_NE(r.soOutput.find(" should have (contig) (left or right)  but second word is \n"), std::string::npos)
+      << r.soOutput;
+  EXPECT_FALSE(bFileExists(soEditDir_ + "/sample.fasta.screen.ace.2"));
+}
+
+}  // namespace

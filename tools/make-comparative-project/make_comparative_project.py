@@ -1,0 +1,254 @@
+#!/usr/bin/env python3
+"""Writes a comparative project: contigs of one human (HSap) read and the
+forward and reverse reads of five other primates (PPan, PTro, GGor, PPyg,
+MMul), evolved from a random root sequence along the fixed species tree
+
+    root(node1(node2(node3(PPan, PTro), HSap), GGor), PPyg, MMul)
+
+with substitutions (CpG deaminations among them), insertions and deletions
+on every branch, and sequencing errors in the reads. Besides the project
+(edit_dir/comparative.ace.1, phd_dir/*.phd.1, edit_dir/goodHitReads.txt) it
+writes edit_dir/truth.tsv with every planted change:
+
+    row <contig> <species or internal node n0..n3> <padded row, '*' for a pad>
+    mut <contig> <branch> <sub|cpg|ins|del> <padded column or -1> <parent> <child>
+    err <contig> <read> <padded column> <true base> <called base> <quality>
+
+Only the Python standard library is used, so the project checks the
+report from outside.
+"""
+
+import argparse
+import os
+import random
+
+SPECIES = ["HSap", "PPan", "PTro", "GGor", "PPyg", "MMul"]
+# branch name, parent node, child node (internal nodes are "n0".."n3")
+BRANCHES = [
+    ("PPyg_in", "n0", "n1"), ("PPyg_ex", "n0", "PPyg"), ("MMul_ex", "n0", "MMul"),
+    ("GGor_in", "n1", "n2"), ("GGor_ex", "n1", "GGor"),
+    ("HSap_in", "n2", "n3"), ("HSap_ex", "n2", "HSap"),
+    ("PPan_ex", "n3", "PPan"), ("PTro_ex", "n3", "PTro"),
+]
+# substitutions per site on each branch (roughly the primate distances)
+SUBSTITUTION_RATE = {
+    "PPyg_in": 0.008, "PPyg_ex": 0.012, "MMul_ex": 0.035, "GGor_in": 0.003, "GGor_ex": 0.006,
+    "HSap_in": 0.002, "HSap_ex": 0.005, "PPan_ex": 0.003, "PTro_ex": 0.003,
+}
+# a CpG site changes this much more often, by deamination (--cpg-factor),
+# and insertions and deletions per site and branch, each (--indel-rate)
+RATES = {"cpg_factor": 10.0, "indel": 0.0006, "single_change": False}
+COMPLEMENT = {"a": "t", "c": "g", "g": "c", "t": "a", "*": "*"}
+
+
+def evolve(rng, parent, keys, branch, truth, changed):
+    """The child's bases by column key; mutations are appended to truth.
+    With --single-change a column (key) in `changed` changes no more, and
+    the partner of a deaminated CpG keeps its base on that branch."""
+    child = dict(parent)
+    single = RATES["single_change"]
+    protected = set()
+    rate = SUBSTITUTION_RATE[branch]
+    present = [k for k in keys if parent.get(k, "*") != "*"]
+    for i, k in enumerate(present):
+        if single and (k in changed or k in protected):
+            continue
+        base = parent[k]
+        nxt = parent[present[i + 1]] if i + 1 < len(present) else ""
+        prv = parent[present[i - 1]] if i > 0 else ""
+        cpg = (base == "c" and nxt == "g") or (base == "g" and prv == "c")
+        if cpg and RATES["cpg_factor"] != 1.0 and rng.random() < rate * RATES["cpg_factor"]:
+            new = "t" if base == "c" else "a"
+            child[k] = new
+            truth.append((branch, "cpg", k, base, new))
+            changed.add(k)
+            if single:
+                protected.add(present[i + 1] if base == "c" else present[i - 1])
+        elif rng.random() < rate:
+            # at a CpG site the deamination product only comes by the path above
+            choices = [b for b in "acgt" if b != base]
+            if cpg and single:
+                choices = [b for b in choices if b != ("t" if base == "c" else "a")]
+            new = rng.choice(choices)
+            child[k] = new
+            truth.append((branch, "sub", k, base, new))
+            changed.add(k)
+    for i, k in enumerate(present):
+        if single and (k in changed or k in protected):
+            continue
+        if rng.random() < RATES["indel"] and child[k] != "*":
+            truth.append((branch, "del", k, child[k], "*"))
+            child[k] = "*"
+            changed.add(k)
+    return child
+
+
+changed_keys = set()
+
+
+def insertions(rng, keys, node_bases, branch, descendants, truth):
+    """New columns with a base on the branch's side of the tree only."""
+    new_keys = []
+    for i in range(len(keys) - 1):
+        if rng.random() < RATES["indel"]:
+            k = (keys[i] + keys[i + 1]) / 2.0
+            base = rng.choice("acgt")
+            for node in descendants:
+                node_bases[node][k] = base
+            truth.append((branch, "ins", k, "*", base))
+            new_keys.append(k)
+            changed_keys.add(k)
+    return sorted(keys + new_keys)
+
+
+def descendants_of(node):
+    out = [node]
+    for _, parent, child in BRANCHES:
+        if parent == node:
+            out += descendants_of(child)
+    return out
+
+
+def make_contig(rng, length):
+    changed_keys.clear()
+    root = {}
+    keys = [float(i) for i in range(length)]
+    for k in keys:
+        # a few CpG pairs more than chance, so that deaminations occur
+        root[k] = rng.choice("acgt")
+    for i in range(0, length - 1, 25):
+        root[keys[i]], root[keys[i + 1]] = "c", "g"
+    nodes = {"n0": root}
+    truth = []
+    changed = set()
+    for branch, parent, child in BRANCHES:
+        nodes[child] = evolve(rng, nodes[parent], keys, branch, truth, changed)
+        # insertions reach the child and everything below it
+        below = descendants_of(child)
+        for node in below:
+            nodes.setdefault(node, {})
+        keys = insertions(rng, keys, nodes, branch, [child], truth)
+        changed |= changed_keys
+        # nodes below the child are made later from it, so they inherit
+    names = SPECIES + ["n0", "n1", "n2", "n3"]
+    rows = {s: [nodes[s].get(k, "*") for k in keys] for s in names}
+    kept = [i for i in range(len(keys)) if any(rows[s][i] != "*" for s in SPECIES)]
+    column_of_key = {keys[i]: n + 1 for n, i in enumerate(kept)}
+    rows = {s: "".join(rows[s][i] for i in kept) for s in names}
+    mutations = [(b, kind, column_of_key.get(k, -1), p, c) for (b, kind, k, p, c) in truth]
+    return rows, mutations
+
+
+def phd_text(name, bases, qualities, time_text):
+    lines = ["BEGIN_SEQUENCE %s" % name, "", "BEGIN_COMMENT", "",
+             "CHROMAT_FILE: %s" % name, "ABI_THUMBPRINT: 0", "CALL_METHOD: ombry", "QUALITY_LEVELS: 99",
+             "TIME: %s" % time_text, "TRACE_ARRAY_MIN_INDEX: 0",
+             "TRACE_ARRAY_MAX_INDEX: %d" % (len(bases) * 10 + 19), "CHEM: term", "DYE: big", "",
+             "END_COMMENT", "", "BEGIN_DNA"]
+    for i, (b, q) in enumerate(zip(bases, qualities)):
+        lines.append("%s %d %d" % (b, q, (i + 1) * 10))
+    lines += ["END_DNA", "", "END_SEQUENCE", ""]
+    return "\n".join(lines)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--contigs", type=int, default=10)
+    ap.add_argument("--length", type=int, default=2000, help="unpadded length of each root sequence")
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--error-rate", type=float, default=0.01, help="sequencing errors per read base")
+    ap.add_argument("--cpg-factor", type=float, default=RATES["cpg_factor"],
+                    help="how much more often a CpG site changes (1: like any other site)")
+    ap.add_argument("--indel-rate", type=float, default=RATES["indel"],
+                    help="insertions and deletions per site and branch, each")
+    ap.add_argument("--single-change", action="store_true",
+                    help="a column changes on one branch at most (so parsimony recovers every change)")
+    args = ap.parse_args()
+    RATES["cpg_factor"] = args.cpg_factor
+    RATES["indel"] = args.indel_rate
+    RATES["single_change"] = args.single_change
+
+    rng = random.Random(args.seed)
+    edit_dir = os.path.join(args.out, "edit_dir")
+    phd_dir = os.path.join(args.out, "phd_dir")
+    os.makedirs(edit_dir, exist_ok=True)
+    os.makedirs(phd_dir, exist_ok=True)
+    time_text = "Thu Jan  1 12:00:00 2009"
+    ace_contigs = []
+    truth_lines = []
+    good_reads = []
+    read_count = 0
+    for c in range(1, args.contigs + 1):
+        contig = "Contig%d" % c
+        rows, mutations = make_contig(rng, args.length)
+        for s in SPECIES + ["n0", "n1", "n2", "n3"]:
+            truth_lines.append("row %s %s %s" % (contig, s, rows[s]))
+        for (b, kind, col, p, ch) in mutations:
+            truth_lines.append("mut %s %s %s %d %s %s" % (contig, b, kind, col, p, ch))
+        consensus = rows["HSap"]
+        L = len(consensus)
+        reads = []  # (name, complemented, padded bases in contig orientation, qualities)
+        reads.append(("%s.HSap" % contig, False, consensus, [60] * L))
+        for s in SPECIES[1:]:
+            row = rows[s]
+            errors_at = set()
+            for suffix, complemented in ((".f", False), (".r", True)):
+                name = "%s.%s%s" % (contig, s, suffix)
+                bases = list(row)
+                quals = []
+                for i, b in enumerate(bases):
+                    if b == "*":
+                        quals.append(0)
+                        continue
+                    if i not in errors_at and rng.random() < args.error_rate:
+                        errors_at.add(i)
+                        called = rng.choice([x for x in "acgt" if x != b])
+                        q = rng.randint(8, 15)
+                        truth_lines.append("err %s %s %d %s %s %d" % (contig, name, i + 1, b, called, q))
+                        bases[i] = called
+                        quals.append(q)
+                    else:
+                        quals.append(rng.randint(40, 60))
+                reads.append((name, complemented, "".join(bases), quals))
+                good_reads.append(name)
+        # the reads' phd files hold their bases in the direction of sequencing
+        for (name, complemented, padded, quals) in reads:
+            own = [(b, q) for b, q in zip(padded, quals) if b != "*"]
+            if complemented:
+                own = [(COMPLEMENT[b], q) for b, q in reversed(own)]
+            with open(os.path.join(phd_dir, name + ".phd.1"), "w") as f:
+                f.write(phd_text(name, [b for b, _ in own], [q for _, q in own], time_text))
+        read_count += len(reads)
+        ace_contigs.append((contig, consensus, reads))
+
+    with open(os.path.join(edit_dir, "comparative.ace.1"), "w") as f:
+        f.write("AS %d %d\n" % (len(ace_contigs), read_count))
+        for contig, consensus, reads in ace_contigs:
+            L = len(consensus)
+            f.write("\nCO %s %d %d 1 U\n" % (contig, L, len(reads)))
+            for i in range(0, L, 50):
+                f.write(consensus[i:i + 50] + "\n")
+            f.write("\nBQ\n")
+            quals = [60] * sum(1 for b in consensus if b != "*")
+            for i in range(0, len(quals), 50):
+                f.write(" " + " ".join(str(q) for q in quals[i:i + 50]) + "\n")
+            f.write("\n")
+            for (name, complemented, padded, _) in reads:
+                f.write("AF %s %s 1\n" % (name, "C" if complemented else "U"))
+            f.write("BS 1 %d %s\n\n" % (L, reads[0][0]))
+            for (name, complemented, padded, _) in reads:
+                f.write("RD %s %d 0 0\n" % (name, L))
+                for i in range(0, L, 50):
+                    f.write(padded[i:i + 50] + "\n")
+                f.write("\nQA 1 %d 1 %d\n" % (L, L))
+                f.write("DS CHROMAT_FILE: %s PHD_FILE: %s.phd.1 CHEM: term DYE: big TIME: %s\n\n"
+                        % (name, name, time_text))
+    with open(os.path.join(edit_dir, "truth.tsv"), "w") as f:
+        f.write("\n".join(truth_lines) + "\n")
+    with open(os.path.join(edit_dir, "goodHitReads.txt"), "w") as f:
+        f.write("\n".join(good_reads) + "\n")
+
+
+if __name__ == "__main__":
+    main()
