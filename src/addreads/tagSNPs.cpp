@@ -155,11 +155,14 @@ void tagSNPs::transferTag(tag* pTag) {
   }
 }
 
+// The SNP reads leave the assembly altogether: whatever the remove-reads
+// settings would make of removed reads (a contig of their own, say), the
+// saved assembly is to hold none of them.
 void tagSNPs::removeAllNewReads() {
   RWTPtrOrderedVector<LocatedFragment> aReads(size_t(pAddNewReads_->aTrindleInfoForReads_.length()), "aSNPReads");
   for (int n = 0; n < pAddNewReads_->aTrindleInfoForReads_.length(); ++n)
     aReads.append(pAddNewReads_->aTrindleInfoForReads_[n]->pLocFrag_);
-  removeReadsWithoutDialog(aReads);
+  takeReadsOut(aReads);
 }
 
 void tagSNPs::saveAssembly() {

@@ -33,9 +33,9 @@ class tagSNPs {
   void saveAssembly();
 };
 
-// How the added SNP reads are taken out again: the remove-reads operation
+// How -autoEdit takes its fake read out again: the remove-reads operation
 // lives in a higher layer, which installs it here. Without it the reads are
-// simply taken out of their contigs and deleted.
+// simply taken out of their contigs and deleted (as -tagSNPs always does).
 typedef void (*removeReadsWithoutDialogFunction)(const RWTPtrOrderedVector<LocatedFragment>& aReads);
 void setRemoveReadsForTagSNPs(removeReadsWithoutDialogFunction pfn);
 // The removal, through the installed operation when there is one.

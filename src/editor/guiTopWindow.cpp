@@ -1,6 +1,8 @@
 #include "guiTopWindow.h"
 
 #include "guiEditResources.h"
+#include "guiSetGeneralPreferences.h"
+#include "guiSetPrimerPickingPreferences.h"
 
 #include <Xm/CascadeB.h>
 #include <Xm/Form.h>
@@ -92,6 +94,14 @@ void cbShowPelorunGoodModelRead(Widget, XtPointer p, XtPointer) {
 
 void cbShowPelorunErrorsFixedFormula(Widget, XtPointer p, XtPointer) {
   guiRunInCallbackWrapper([p] { pWindow(p)->showPelorunErrorsFixedFormula(); });
+}
+
+void cbSetGeneralPreferences(Widget, XtPointer, XtPointer) {
+  guiRunInCallbackWrapper([] { new guiSetGeneralPreferences(); });
+}
+
+void cbSetPrimerPickingPreferences(Widget, XtPointer, XtPointer) {
+  guiRunInCallbackWrapper([] { new guiSetPrimerPickingPreferences(); });
 }
 
 void cbEditSorvelResources(Widget, XtPointer p, XtPointer) {
@@ -298,8 +308,8 @@ const menuItem aInfoMenu[] = {
 };
 
 const menuItem aOptionsMenu[] = {
-    {"General Preferences", nullptr, false},
-    {"Primer Picking Preferences", nullptr, false},
+    {"General Preferences", cbSetGeneralPreferences, false},
+    {"Primer Picking Preferences", cbSetPrimerPickingPreferences, false},
     {"Hide Some Tag Types", cbHideSomeTagTypes, true},
     {"Edit Sorvel/Pelorun Parameters", cbEditSorvelResources, true},
 };

@@ -91,6 +91,24 @@ std::string sDecimalText(double d) {
 
 const sorvelResourceField& fieldOf(const parameterRow& row) { return aSorvelResourceFields[row.nSetting]; }
 
+// Rows whose value must be above 0: window sizes, the trace magnification,
+// and those the settings loader itself refuses otherwise.
+bool bMustBePositive(const std::string& sName) {
+  static const char* const aszNames[] = {"sorvel.alignedReadsWindowInitialCharsWide",
+                                         "sorvel.alignedReadsWindowInitialCharsHigh",
+                                         "sorvel.tracesWindowInitialPixelHeight",
+                                         "sorvel.tracesWindowInitialPixelWidth",
+                                         "sorvel.assemblyViewWindowInitialPixelHeight",
+                                         "sorvel.assemblyViewWindowInitialPixelWidth",
+                                         "sorvel.verticalTraceMagnification",
+                                         "sorvel.pelorunRedundancy",
+                                         "sorvel.pelorunCallHowManyReversesToFlankGaps",
+                                         "sorvel.pelorunHowManyTemplatesYouIntendToUseForCustomPrimerSubcloneReactions"};
+  for (const char* sz : aszNames)
+    if (sName == sz) return true;
+  return false;
+}
+
 // The longest text a row takes: a line of a settings file stays readable.
 const size_t nLongestText = 4000;
 
@@ -157,6 +175,10 @@ bool bTakeRowText(sorvelResources& resources, const parameterRow& row, const std
         sError = "sorvel." + sRowToken(row) + " must be numeric\n";
         return false;
       }
+      if (n <= 0 && bMustBePositive(row.sFullName)) {
+        sError = "sorvel." + sRowToken(row) + " must be positive\n";
+        return false;
+      }
       resources.*fieldOf(row).pn = n;
       return true;
     }
@@ -164,6 +186,10 @@ bool bTakeRowText(sorvelResources& resources, const parameterRow& row, const std
       double d = 0;
       if (!bParseDecimal(sValue, d)) {
         sError = "sorvel." + sRowToken(row) + " must be a floating point number\n";
+        return false;
+      }
+      if (d <= 0 && bMustBePositive(row.sFullName)) {
+        sError = "sorvel." + sRowToken(row) + " must be positive\n";
         return false;
       }
       resources.*fieldOf(row).pd = d;

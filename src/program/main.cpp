@@ -18,15 +18,19 @@
 #include "compareContigsList.h"
 #include "guiRestructure.h"
 #include "guiPrimerWindows.h"
+#include "pickPrimers.h"
+#include "subcloneTemplateQueries.h"
 #include "guiRemoveReadsWindows.h"
 #include "installEditing.h"
 #include "osCheck.h"
+#include "removeReadsOperation.h"
 #include "runModeDispatch.h"
 #include "runModes.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
 #include "startupHooks.h"
+#include "tagSNPs.h"
 #include "tagTypes.h"
 #include "tracefile.h"
 #include "vek_exception.h"
@@ -56,6 +60,13 @@ void storeRunTimeParameters(const commandLineOptions& options, const char* szPro
   pCP->soOperatingSystem_ = soOperatingSystem.c_str();
 }
 
+// -autoEdit takes the fake read out again through the remove-reads
+// operation, which stands above it.
+void removeReadsThroughTheOperation(const RWTPtrOrderedVector<LocatedFragment>& aReads) {
+  removeReadsOperation operation(aReads, nullptr, false);
+  operation.doItAlmostNoGui();
+}
+
 // The libraries above the shell install their hooks; the run modes
 // themselves are reached through the dispatch table.
 void installRunModes() {
@@ -65,6 +76,7 @@ void installRunModes() {
   installRestrictionDigest();
   installPrimerWindows();
   installRemoveReadsWindows();
+  setRemoveReadsForTagSNPs(removeReadsThroughTheOperation);
 }
 
 [[noreturn]] void endWithFatalError(const char* szMessage) {

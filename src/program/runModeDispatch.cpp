@@ -124,7 +124,7 @@ const dispatchRow aDispatchOrder[] = {
     {eOptTarvex2PhdBall, nRunModeTarvex2PhdBall, runTarvex2PhdBall},
     {eOptMiscProgram, nRunModeMiscProgram, runMiscProgram},
     {eOptTarvex2Ace, nRunModeTarvex2Ace, runTarvex2Ace},
-    {eOptExportScaffolds, nRunModeExportScaffolds, nullptr},
+    {eOptExportScaffolds, nRunModeExportScaffolds, runExportScaffolds},
     {eOptMakeJoins, nRunModeMakeJoins, runMakeJoins},
     {eOptComplementContigs, nRunModeComplementContigs, runComplementContigs},
     {eOptShallowerDepth, nRunModeShallowerDepth, runShallowerDepth},

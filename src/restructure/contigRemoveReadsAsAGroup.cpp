@@ -136,6 +136,11 @@ void Contig::removeReadsAsAGroup(readsSortedByReadName* pReadsToRemove, bool bBr
       for (int c = nFrom; c <= nTo; ++c)
         if (p->ntGetFragFromConsPos(c).cBase_ != '*') aNotColumnsOfPads[size_t(c)] = 1;
     }
+    // A column of pads taken out leaves every read's own bases as they were:
+    // no read needs a new phd file for it (a project of phd balls alone has
+    // no phd directory to write one to).
+    std::vector<bool> abChanged;
+    for (LocatedFragment* p : g.apReads_) abChanged.push_back(p->bChanged_);
     int nDeletedLeftOfMiddle = 0;
     bool bDeleted = false;
     const int nMiddleInNew = nMiddle - g.nStart_ + 1;
@@ -147,6 +152,7 @@ void Contig::removeReadsAsAGroup(readsSortedByReadName* pReadsToRemove, bool bBr
       bDeleted = true;
       if (k < nMiddleInNew) ++nDeletedLeftOfMiddle;
     }
+    for (size_t n = 0; n < g.apReads_.size(); ++n) g.apReads_[n]->bChanged_ = abChanged[n];
     g.nScrollPosition_ = nMiddleInNew - nDeletedLeftOfMiddle;
     if (bDeleted) rebuildContigTables(pNew);
     pNew->setChanged();

@@ -21,6 +21,7 @@
 
 #include "guiApp.h"
 #include "guiEditResources.h"
+#include "guiSetPrimerPickingPreferences.h"
 #include "inProcessGuiSupport.h"
 #include "parameterEditorRows.h"
 #include "sorvelParameters.h"
@@ -143,6 +144,33 @@ TEST(ParameterEditor, RowsChecksColoursFindHelpAndSave) {
   for (const parameterRow& row : aParameterRows())
     EXPECT_TRUE(bSameSorvelResourceValue(readBack, pEditor->editedResources_, row.nSetting)) << row.sFullName;
   screenshot("parameter_editor_saved");
+}
+
+TEST(PrimerPickingPreferences, AMinimumAboveItsMaximumIsRefusedAndNeitherWritten) {
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  const int nMin = pCP->nPrimersMinimumLengthOfAPrimer_, nMax = pCP->nPrimersMaximumLengthOfAPrimer_;
+  auto* pDialog = new guiSetPrimerPickingPreferences();
+  Widget shell = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (shell = widFindShell("Primer Picking Preferences")) != nullptr; }));
+  handlePending();
+  XmTextFieldSetString(pDialog->awidNumbers_[2], const_cast<char*>("30"));  // the text fields bear the labels' names
+  XmTextFieldSetString(pDialog->awidNumbers_[3], const_cast<char*>("20"));
+  screenshot("primer_picking_preferences");
+  const std::string soMessages = soMessagesOf([&] { clickOn(pDialog->widOKButton_); });
+  EXPECT_NE(soMessages.find("PrimersMinimumLengthOfAPrimer must be <= PrimersMaximumLengthOfAPrimer"),
+            std::string::npos)
+      << soMessages;
+  EXPECT_EQ(nMin, pCP->nPrimersMinimumLengthOfAPrimer_);
+  EXPECT_EQ(nMax, pCP->nPrimersMaximumLengthOfAPrimer_);
+  ASSERT_TRUE(widFindShell("Primer Picking Preferences"));
+  // corrected: applied at once, and the dialog goes
+  XmTextFieldSetString(pDialog->awidNumbers_[3], const_cast<char*>("32"));
+  clickOn(pDialog->widOKButton_);
+  EXPECT_TRUE(bWaitFor([&] { return widFindShell("Primer Picking Preferences") == nullptr; }));
+  EXPECT_EQ(30, pCP->nPrimersMinimumLengthOfAPrimer_);
+  EXPECT_EQ(32, pCP->nPrimersMaximumLengthOfAPrimer_);
+  pCP->nPrimersMinimumLengthOfAPrimer_ = nMin;
+  pCP->nPrimersMaximumLengthOfAPrimer_ = nMax;
 }
 
 }  // namespace

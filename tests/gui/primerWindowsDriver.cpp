@@ -32,6 +32,12 @@
 #include "guiModelWindows.h"
 #include "guiMultiContigNavigator.h"
 #include "guiPrimerWindows.h"
+#include "pickPrimers.h"
+#include "subcloneTemplateQueries.h"
+#include "guiSetGeneralPreferences.h"
+#include "contigView.h"
+#include "locatedFragment.h"
+#include <algorithm>
 #include "guiTopWindow.h"
 #include "inProcessGuiSupport.h"
 #include "oligoTag.h"
@@ -166,6 +172,22 @@ TEST(PrimerWindows, APickedPrimerIsAcceptedJournalledAndUndone) {
   handlePending();
 }
 
+TEST(PrimerWindows, ASubclonePrimerListsItsTemplates) {
+  ContigWin* pWin = pOpenWindow(1500);
+  GuiContigWin* pGui = pGuiOf(pWin);
+  chooseFromPopupMenu(pGui, 20, "Pick <-- (Bottom Strand) Primer from Subclone (M13, plasmid) template");
+  guiMultiContigNavigator* pList = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (pList = pNavigatorTitled("Primers")) && bIsViewable(pList->widPopupShell_); },
+                       60000));
+  handlePending();
+  // the template columns stand in front of the positions, headed "best"
+  EXPECT_NE(soTextOf(pList->widHeadingText_).find("  best        "), std::string::npos);
+  screenshot("primer_list_subclone");
+  pList->popDownAndDestroy();
+  delete pWin;
+  handlePending();
+}
+
 TEST(PrimerWindows, APCRPairInTwoStepsBecomesTwoOligos) {
   ContigWin* pWin = pOpenWindow(1200);
   GuiContigWin* pGui = pGuiOf(pWin);
@@ -260,6 +282,44 @@ TEST(PrimerWindows, CheckPrimerReportsEveryTest) {
   handlePending();
 }
 
+// General Preferences' read-order row reorders the open aligned reads
+// windows at once.
+TEST(GeneralPreferences, TheReadOrderRowReordersOpenWindows) {
+  ContigWin* pWin = pOpenWindow(1500);
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  auto aNames = [&] {
+    std::vector<std::string> a;
+    for (int n = 0; n < pWin->pContigView_->nGetNumberOfFragments(); ++n)
+      a.push_back(pWin->pContigView_->pLocatedFragmentGet(n)->soName_.data());
+    return a;
+  };
+  const bool bAlphaBefore = pCP->bShowReadsAlphabetically_;
+  ASSERT_FALSE(bAlphaBefore);
+  std::vector<std::string> aBefore = aNames();
+  std::vector<std::string> aSorted = aBefore;
+  std::sort(aSorted.begin(), aSorted.end());
+  ASSERT_NE(aBefore, aSorted) << "the reads must not be in name order already";
+  auto* pDialog = new guiSetGeneralPreferences();
+  Widget shell = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (shell = widFindShell("General Preferences")) != nullptr; }));
+  handlePending();
+  // the row of the read order: "alpha"
+  Widget widAlpha = XtNameToWidget(shell, "*alpha");
+  ASSERT_TRUE(widAlpha);
+  XmToggleButtonSetState(widAlpha, True, True);
+  screenshot("general_preferences");
+  clickOn(pDialog->widOKButton_);
+  ASSERT_TRUE(bWaitFor([&] { return widFindShell("General Preferences") == nullptr; }));
+  handlePending();
+  EXPECT_TRUE(pCP->bShowReadsAlphabetically_);
+  EXPECT_EQ(aSorted, aNames());
+  screenshot("aligned_reads_alphabetical");
+  pCP->bShowReadsAlphabetically_ = bAlphaBefore;
+  SorVel::pGlobalSorVel_->getNewContigViewsForAllContigWins();
+  delete pWin;
+  handlePending();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -287,6 +347,9 @@ int main(int argc, char** argv) {
   sorvelParameters::pfnIsAValidTagType_ = bIsARegisteredTagType;
   installContigWins();
   installPrimerWindows();
+  pfnFindTemplatesForPrimer = [](Contig* pContig, primerType* pPrimer, int nReadCode) {
+    return bFindTemplatesForPrimer(pContig, pPrimer, (unsigned char)nReadCode);
+  };
   saveTagTypes(sorvelResources::pCurrentResources_);
   sorvelParameters::pGlobalSorvelParameters_->bUsePhdFiles_ = false;
 

@@ -71,6 +71,9 @@ TEST(ParameterEditorRows, ChecksStoreOrRefuse) {
       {"sorvel.pelorunRedundancy", "1e999", "sorvel.PelorunRedundancy must be a floating point number\n"},
       {"sorvel.pelorunRedundancy", "two", "sorvel.PelorunRedundancy must be a floating point number\n"},
       {"sorvel.defaultTagType", "   ", "sorvel.defaultTagType may not be empty\n"},
+      {"sorvel.verticalTraceMagnification", "0", "sorvel.VerticalTraceMagnification must be positive\n"},
+      {"sorvel.alignedReadsWindowInitialCharsWide", "-3", "sorvel.AlignedReadsWindowInitialCharsWide must be positive\n"},
+      {"sorvel.pelorunRedundancy", "0", "sorvel.PelorunRedundancy must be positive\n"},
   };
   for (const refused& x : aRefused) {
     const sorvelResources before = r;

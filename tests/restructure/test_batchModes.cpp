@@ -74,12 +74,11 @@ aceView biopythonView(const std::string& soAce) {
   return v;
 }
 
-// The real project: the ace file in work/ (the edit directory), its phd ball
-// in phdball_dir beside it, and an empty phd_dir for the phd files of reads
-// a removal changes (a column of pads taken out of them).
+// The real project as MIRA lays it out: the ace file in work/ (the edit
+// directory), its phd ball in phdball_dir beside it, no phd_dir.
 void copyRealProject(const sorvelTestTree& tree) {
   ASSERT_EQ(system(("cp " SORVEL_TEST_DATA "/mira_arab/edit_dir/arab.ace '" + tree.soWork_ + "' && mkdir -p '" +
-                    tree.soRoot_ + "/phd_dir' '" + tree.soRoot_ + "/phdball_dir' && cp " SORVEL_TEST_DATA "/mira_arab/phdball_dir/phd.ball.1 '" +
+                    tree.soRoot_ + "/phdball_dir' && cp " SORVEL_TEST_DATA "/mira_arab/phdball_dir/phd.ball.1 '" +
                     tree.soRoot_ + "/phdball_dir/'")
                        .c_str()),
             0);

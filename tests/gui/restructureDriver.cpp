@@ -1,0 +1,293 @@
+// Tearing a contig and pulling reads out of the assembly view, in one
+// editor process on a private X server, on the restructuring fixture
+// (tests/data/restructure.ace): the dialogs are driven by real clicks, the
+// results read from the assembly, and each step kept as a screenshot.
+#include <gtest/gtest.h>  // before the X headers, which define None
+
+#include <X11/IntrinsicP.h>
+#include <Xm/List.h>
+#include <Xm/Xm.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "assembly.h"
+#include "assemblyView.h"
+#include "baseTables.h"
+#include "contig.h"
+#include "contigWin.h"
+#include "gotoItem.h"
+#include "gotoList.h"
+#include "guiApp.h"
+#include "guiAssemblySaveHooks.h"
+#include "guiAssemblyView.h"
+#include "guiAssemblyViewRemoveReads.h"
+#include "guiContigWin.h"
+#include "guiModelWindows.h"
+#include "guiNavigation.h"
+#include "guiRemoveReadsWindows.h"
+#include "guiTopWindow.h"
+#include "inProcessGuiSupport.h"
+#include "locatedFragment.h"
+#include "sorvel.h"
+#include "sorvelParameters.h"
+#include "sorvelResources.h"
+#include "sorvelWindowHooks.h"
+#include "tagTypes.h"
+
+namespace {
+
+using namespace inProcessGui;
+
+Assembly* pAssembly() { return SorVel::pGlobalSorVel_->pAssembly_; }
+LocatedFragment* pRead(const char* sz) { return pAssembly()->pGetLocatedFragmentByName(sz); }
+
+// contig name -> its reads by name
+std::map<std::string, std::set<std::string>> mapLayout() {
+  std::map<std::string, std::set<std::string>> m;
+  for (int c = 0; c < pAssembly()->nNumContigs(); ++c) {
+    Contig* p = pAssembly()->pGetContig(c);
+    auto& s = m[p->soGetName().data()];
+    for (int n = 0; n < p->nGetNumberOfFragsInContig(); ++n) s.insert(p->apLocatedFragment_[n]->soGetName().data());
+  }
+  return m;
+}
+
+int nAllReads() {
+  int n = 0;
+  for (auto& c : mapLayout()) n += int(c.second.size());
+  return n;
+}
+
+void xdotool(std::vector<std::string> aWords) {
+  runXdotool(std::move(aWords), true);
+  handlePending();
+}
+
+// A real click on an item of a list, with a modifier key held when given.
+void clickListItem(Widget widList, int nPosition, const char* szModifier = nullptr) {
+  Position x = 0, y = 0;
+  Dimension w = 0, h = 0;
+  ASSERT_TRUE(XmListPosToBounds(widList, nPosition, &x, &y, &w, &h));
+  char szWindow[32];
+  snprintf(szWindow, sizeof(szWindow), "%lu", static_cast<unsigned long>(XtWindow(widList)));
+  std::vector<std::string> aWords = {"mousemove", "--window", szWindow, std::to_string(x + 10),
+                                     std::to_string(y + h / 2)};
+  if (szModifier) aWords.insert(aWords.end(), {"keydown", szModifier});
+  aWords.insert(aWords.end(), {"click", "1"});
+  if (szModifier) aWords.insert(aWords.end(), {"keyup", szModifier});
+  xdotool(aWords);
+}
+
+TEST(TearContig, TheReadsOfTheTwoNewContigsAddUpToTheOriginal) {
+  const std::set<std::string> aOriginal = mapLayout().at("Contig1");
+  ContigWin* pWin = SorVel::pGlobalSorVel_->pPutContigInAContigWin(pAssembly()->pGetContigByName("Contig1"), 47);
+  ASSERT_TRUE(bWaitFor([&] { return bIsViewable(static_cast<GuiContigWin*>(pWin->pGuiContigWin_)->widDrawingArea_); }));
+  handlePending();
+  // the consensus popup's item, at old column 47
+  pWin->tearContigs(47 - pWin->nLeftEdgeConsensusPosition_);
+  Widget widShell = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (widShell = widFindShell("guiTearContig")) != nullptr; }));
+  // the default sides: names of reads that go left are highlighted
+  EXPECT_TRUE(pRead("r02")->bHighlighted_ && pRead("r03")->bHighlighted_ && pRead("r01")->bHighlighted_);
+  EXPECT_FALSE(pRead("r04")->bHighlighted_ || pRead("r05")->bHighlighted_);
+  EXPECT_TRUE(pAssembly()->bIsReadOnly());
+  screenshot("tear_dialog", 300);
+
+  const std::string soMessages = soMessagesOf([&] {
+    clickOn(XtNameToWidget(widShell, "*Do Tear"));
+    bWaitFor([] { return widFindShell("info") != nullptr; });
+  });
+  EXPECT_NE(soMessages.find("tear complete.  You must save the assembly"), std::string::npos) << soMessages;
+  screenshot("tear_done", 300);
+  destroyShells("info");
+  handlePending();
+
+  const auto m = mapLayout();
+  EXPECT_EQ(m.count("Contig1"), 0u);
+  ASSERT_EQ(m.count("Contig4"), 1u);
+  ASSERT_EQ(m.count("Contig5"), 1u);
+  EXPECT_EQ(m.at("Contig4"), (std::set<std::string>{"r01", "r02", "r03", "r06"}));
+  EXPECT_EQ(m.at("Contig5"), (std::set<std::string>{"r04", "r05"}));
+  std::set<std::string> aTogether = m.at("Contig4");
+  aTogether.insert(m.at("Contig5").begin(), m.at("Contig5").end());
+  EXPECT_EQ(aTogether, aOriginal);
+  // the right contig starts at the torn region (old 45): its first read at 1
+  EXPECT_EQ(pRead("r04")->nGetAlignStart(), 1);
+  EXPECT_EQ(pAssembly()->pGetContigByName("Contig5")->length(), 36);
+  EXPECT_EQ(pAssembly()->pGetContigByName("Contig4")->length(), 54);
+  EXPECT_FALSE(pAssembly()->bIsReadOnly());
+  EXPECT_TRUE(pAssembly()->bChanged_);
+  EXPECT_NE(soReadFile("restructure.ace.wrk").find("!tearing contig Contig1 with cursor at unpadded pos"),
+            std::string::npos);
+}
+
+TEST(PullOutReads, TheHighlightedReadsGoIntoContigsOfTheirOwn) {
+  const int nReadsBefore = nAllReads();
+  gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView();
+  ASSERT_TRUE(bWaitFor([] { return SorVel::pGlobalSorVel_->pAssemblyView_ != nullptr; }));
+  handlePending();
+  assemblyView* pView = SorVel::pGlobalSorVel_->pAssemblyView_;
+  // the navigator's entries as a pull-out hands them over: s2 twice
+  gotoList list;
+  for (const char* sz : {"s1", "s2", "t1", "s2"}) {
+    LocatedFragment* p = pRead(sz);
+    list.apGotoItem_.append(new gotoItem(p->pContig_, p, p->nGetAlignStart(), p->nGetAlignStart(), 1, 1,
+                                         RWCString(sz) + " pair", false, nullptr));
+  }
+  const std::string soDuplicate = soMessagesOf([&] { pullOutReadsOfAssemblyView(pView, &list); });
+  list.apGotoItem_.clearAndDestroy();
+  EXPECT_NE(soDuplicate.find("read s2 is already in the list of reads to remove so not adding it again."),
+            std::string::npos);
+  Widget widShell = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (widShell = widFindShell("Put Reads Into Their Own Contigs")) != nullptr; }));
+  Widget widList = XtNameToWidget(widShell, "*reads to remove");
+  ASSERT_NE(widList, nullptr);
+  int nItems = 0;
+  XtVaGetValues(widList, XmNitemCount, &nItems, nullptr);
+  EXPECT_EQ(nItems, 3);
+  // nothing highlighted: refused, nothing changes
+  const std::string soRefused = soMessagesOf([&] { clickOn(XtNameToWidget(widShell, "*Remove Highlighted Reads")); });
+  EXPECT_NE(soRefused.find("You must select the reads you want to remove.  See the instructions at the top"),
+            std::string::npos);
+  destroyShells("error");
+  // s1 and t1 (list lines 1 and 3, sorted by position) highlighted by real clicks
+  clickListItem(widList, 1);
+  // past the multi-click time, so that the second click is no double click
+  usleep(700000);
+  handlePending();
+  clickListItem(widList, 3, "ctrl");
+  int* pPositions = nullptr;
+  int nSelected = 0;
+  XmListGetSelectedPos(widList, &pPositions, &nSelected);
+  ASSERT_EQ(nSelected, 2);
+  XtFree(reinterpret_cast<char*>(pPositions));
+  screenshot("pull_out_reads", 300);
+
+  clickOn(XtNameToWidget(widShell, "*Remove Highlighted Reads"));
+  ASSERT_TRUE(bWaitFor([] { return widFindShell("Reads Removed") != nullptr; }));
+  screenshot("pull_out_reads_report", 300);
+  const auto m = mapLayout();
+  for (const char* sz : {"s1", "t1"}) {
+    LocatedFragment* p = pRead(sz);
+    ASSERT_NE(p, nullptr) << sz;
+    EXPECT_EQ(p->pContig_->nGetNumberOfFragsInContig(), 1) << sz;
+  }
+  EXPECT_GT(pRead("s2")->pContig_->nGetNumberOfFragsInContig(), 0);
+  EXPECT_EQ(nAllReads(), nReadsBefore);
+  // the setting is back; the window is gone and the view was rebuilt
+  EXPECT_EQ(std::string(sorvelParameters::pGlobalSorvelParameters_->soRemoveReadsWhatToDoWithReads_.data()),
+            "removeTogether");
+  EXPECT_EQ(widFindShell("Put Reads Into Their Own Contigs"), nullptr);
+  EXPECT_NE(SorVel::pGlobalSorVel_->pAssemblyView_, nullptr);
+  destroyShells("Reads Removed");
+}
+
+TEST(RemoveReadsDialog, AFileOfNamesIsReadAndTheReadsDeleted) {
+  std::ofstream("rm.txt") << "r05\n  r05 \nnot a read\n";
+  Widget widButton = XtNameToWidget(pApp()->widGetTopLevel(), "*Remove Reads");
+  ASSERT_NE(widButton, nullptr);
+  // the main window may lie under the others: its button is pressed through its callback
+  activate(widButton);
+  Widget widShell = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (widShell = widFindShell("Remove Reads")) != nullptr; }));
+  XmTextFieldSetString(XtNameToWidget(widShell, "*file of read names"), const_cast<char*>("rm.txt"));
+  const std::string soNotFound = soMessagesOf([&] { clickOn(XtNameToWidget(widShell, "*Read File")); });
+  EXPECT_NE(soNotFound.find("read notaread is not in the assembly"), std::string::npos) << soNotFound;
+  destroyShells("error");
+  Widget widReads = XtNameToWidget(widShell, "*scrolledListOfReads");
+  int nItems = 0;
+  XtVaGetValues(widReads, XmNitemCount, &nItems, nullptr);
+  EXPECT_EQ(nItems, 2);  // listed twice, removed once
+  clickOn(XtNameToWidget(widShell, "*Delete Reads from Assembly"));
+  screenshot("remove_reads_dialog", 300);
+  clickOn(XtNameToWidget(widShell, "*Do It"));
+  ASSERT_TRUE(bWaitFor([] { return widFindShell("Reads Removed") != nullptr; }));
+  screenshot("remove_reads_report", 300);
+  EXPECT_EQ(pRead("r05"), nullptr);
+  EXPECT_NE(pRead("r04"), nullptr);
+  EXPECT_EQ(widFindShell("Remove Reads"), nullptr);
+  // the choice stays for later removals
+  EXPECT_EQ(std::string(sorvelParameters::pGlobalSorvelParameters_->soRemoveReadsWhatToDoWithReads_.data()), "delete");
+  sorvelParameters::pGlobalSorvelParameters_->soRemoveReadsWhatToDoWithReads_ = "removeTogether";
+  destroyShells("Reads Removed");
+}
+
+TEST(RemoveReadsDialog, RemoveHighlightedReadsTellsOfHighlightedReadsElsewhere) {
+  Contig* pContig = pRead("r01")->pContig_;
+  ContigWin* pWin = SorVel::pGlobalSorVel_->pScrollExistingContigWinOrMakeNewContigWin(pContig, 5);
+  ASSERT_TRUE(bWaitFor([&] { return bIsViewable(static_cast<GuiContigWin*>(pWin->pGuiContigWin_)->widDrawingArea_); }));
+  for (int c = 0; c < pAssembly()->nNumContigs(); ++c) pAssembly()->pGetContig(c)->unhighlightAllReads();
+  pRead("r01")->bHighlighted_ = true;
+  pRead("s2")->bHighlighted_ = true;
+  const std::string soMessages = soMessagesOf([&] { pWin->removeHighlightedReads(); });
+  EXPECT_NE(soMessages.find("There are 1 highlighted reads in other contigs (" +
+                            std::string(pRead("s2")->pContig_->soGetName().data()) +
+                            ") but be aware the only reads removed will be those from this contig"),
+            std::string::npos)
+      << soMessages;
+  destroyShells("info");
+  Widget widShell = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (widShell = widFindShell("Remove Reads")) != nullptr; }));
+  Widget widReads = XtNameToWidget(widShell, "*scrolledListOfReads");
+  int nItems = 0;
+  XtVaGetValues(widReads, XmNitemCount, &nItems, nullptr);
+  EXPECT_EQ(nItems, 1);
+  const int nReads = nAllReads();
+  clickOn(XtNameToWidget(widShell, "*Cancel"));
+  EXPECT_TRUE(bWaitFor([] { return widFindShell("Remove Reads") == nullptr; }));
+  EXPECT_EQ(nAllReads(), nReads);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  const std::string soHome = inProcessGui::soStartDriver("Restructure", 170);
+  if (soHome.empty()) return 2;
+  std::ofstream(soHome + "/.sorvelrc") << "sorvel.alignedReadsWindowInitialCharsWide: 60\n"
+                                          "sorvel.alignedReadsWindowInitialCharsHigh: 14\n"
+                                          "sorvel.pelorunExcludeContigIfThisManyBasesOrLess: 10\n"
+                                          "sorvel.pelorunExcludeContigIfOnlyThisManyReadsOrLess: 0\n";
+  const std::string soEdit = soHome + "/project/edit_dir";
+  std::filesystem::create_directories(soEdit);
+  std::filesystem::create_directories(soHome + "/project/phd_dir");
+  std::filesystem::copy_file(SORVEL_TEST_DATA "/restructure.ace", soEdit + "/restructure.ace");
+  if (chdir(soEdit.c_str()) != 0) return 2;
+  setComplementBaseTable();
+  setNumberFromBaseTable();
+  setNotACGTTable();
+  setErrorRateFromQuality();
+  sorvelResources::getSorvelResources();
+  new sorvelParameters(sorvelResources::pCurrentResources_);
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  sorvelParameters::pfnIsAValidTagType_ = bIsARegisteredTagType;
+  installContigWins();
+  installAssemblyView();
+  installNavigation();
+  saveTagTypes(sorvelResources::pCurrentResources_);
+  pCP->bUsePhdFiles_ = false;
+  pCP->nWhatIsRunning_ = 1;  // the editor
+
+  installMainWindowMaker();
+  installAssemblySaveHooks();
+  installRemoveReadsWindows();
+  static char szProgram[] = "sorvel";
+  char* aszArgs[] = {szProgram, nullptr};
+  GuiApp* pGuiApp = new GuiApp("sorvel", 1, aszArgs, true);
+  installModelWindows();
+  SorVel* pSorVel = new SorVel();
+  pGuiApp->makeVisible();
+  pSorVel->openAssemblyFile("restructure.ace");
+  if (!bWaitFor([pGuiApp] { return bIsViewable(pGuiApp->widGetTopLevel()); })) return 2;
+  const int nResult = inProcessGui::nRunAllTests();
+  { std::error_code ecRemove; std::filesystem::remove_all(soHome, ecRemove); }
+  return nResult;
+}
