@@ -21,4 +21,3 @@ void countAcceptableColumnsWithNoneOnLeft(Contig*, autoReport*) {
 }
 void countAllMutationsML(Contig*, autoReport*) { notBuilt("autoReportCountAllMutationsML"); }
 void printMutationsWithContext(Contig*, autoReport*) { notBuilt("autoReportPrintMutationsWithContext"); }
-void printCrudeChimpHumanMutations(Contig*, autoReport*) { notBuilt("autoReportPrintCrudeChimpHumanMutations"); }

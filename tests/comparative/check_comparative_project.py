@@ -311,7 +311,8 @@ os.environ["TMPDIR"] = scratch
 status, err, text, _ = run_report(edit_dir, ["sorvel.autoReport%s: true" % s for s in (
     "CountColumnsForGroupsOfSpecies", "DiscrepancyRateInFlankedRegions", "DiscrepancyRateInFlankedRegions2",
     "CompareTopAndBottomStrands", "DiscrepancyRateInFlankedRegions4", "DiscrepancyRateInFlankedRegions5",
-    "CountAllMutations", "PrintToCompareToTovik", "PrintLengthsOfAlignedSegmentsOfReads")])
+    "CountAllMutations", "PrintToCompareToTovik", "PrintCrudeChimpHumanMutations",
+    "PrintLengthsOfAlignedSegmentsOfReads")])
 del os.environ["TMPDIR"]
 check(status == 0, "changing sections: status %d: %s" % (status, err[-300:]))
 check(checksums(project) == before, "the report changed files of the project: %s" %
