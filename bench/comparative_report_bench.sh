@@ -1,5 +1,6 @@
 #!/bin/sh
-# -autoReport with every section this version has turned on, over generated
+# -autoReport with every section this version has turned on (the mutation
+# counting and the column filters of the mutation analysis among them), over generated
 # comparative projects of 100 and 1,000 contigs of 2 kb (a human read and a
 # forward and reverse read of five other primates in each): wall time and
 # peak memory of each, and the ratio, which stays near 10 while the report
@@ -26,7 +27,9 @@ for setting in PrintSpeciesAlignment PrintReadAlignment PrintDiscrepantRegions P
   CompareTopAndBottomStrands CompareTopAndBottomStrands2 CompareTopAndBottomStrands3 CompareTopAndBottomStrands4 \
   SingleSignalInfo SingleSignalInfo2 CompareTopAndBottomStrandsWithHuman DiscrepancyRateInFlankedRegions4 \
   PrintHighQualityDiscrepancies PrintLowConsensusQualityRegions PrintSingleSubcloneRegions \
-  PrintHighlyDiscrepantRegions PrintAssemblySummary; do
+  PrintHighlyDiscrepantRegions PrintAssemblySummary CountColumnsForGroupsOfSpecies DiscrepancyRateInFlankedRegions \
+  DiscrepancyRateInFlankedRegions2 DiscrepancyRateInFlankedRegions5 PrintFlankedColumns PrintToCompareToTovik \
+  CountAllMutations HighQualitySegmentData GoodReadsBug; do
   settings="$settings
 sorvel.autoReport$setting: true"
 done

@@ -128,3 +128,31 @@ void countAllMutations(Contig* pContig, autoReport* pReport) {
   }
   fprintf(pOut, "} allMutations\n");
 }
+
+const char* szCrudeChimpHumanLabel(char h, char t, char m) {
+  if (t == h && h == m) return "o";
+  if (t == m) return "HSap_ex";
+  if (h == m) return "PTro_ex";
+  return "o";
+}
+
+void printCrudeChimpHumanMutations(Contig* pContig, autoReport* pReport) {
+  setTransitionsTransversionsTableIfNecessary();
+  filteredColumns f;
+  applyFilters(pContig, pReport, f);
+  const RWCString soProject = soProjectNameOfAssembly(pReport->pGetAssembly());
+  const int L = pContig->length();
+  FILE* pOut = pReportOut();
+  for (int c = 1; c <= L; ++c) {
+    const unsigned char ucMask = f.aSpeciesInAcceptableColumns[(size_t)c];
+    if (f.aArrayOfOneTreeAtEachConsPos[(size_t)c].isNull() || !(ucMask & 2) || !(ucMask & 16) ||
+        f.aAncestralCpGAtEachConsPos[(size_t)c] != 'n')
+      continue;
+    const RWCString& S = f.aArrayOfBasesAtEachConsPos[(size_t)c];
+    const char h = S[0], t = S[2], m = S[5];
+    RWCString soShown = S;
+    soShown.translate("*", "-");
+    fprintf(pOut, "mutation %s %15s %4d %s %c\n", szCrudeChimpHumanLabel(h, t, m), soProject.data(),
+            pContig->nUnpaddedIndex(c), soShown.data(), cTransitionsTransversions[(unsigned char)h][(unsigned char)t]);
+  }
+}

@@ -12,6 +12,10 @@ class autoReport;
 void countMutationsAtConsPos(Contig* pContig, autoReport* pReport, mutationCounts& counts, const RWCString& soOneTree,
                              const RWCString& soBases, int nConsPos, const RWCString& soDeamination);
 
+// The lineage a column of the crude chimp-human list changed on, from the
+// human (h), PTro (t) and MMul (m) bases: "HSap_ex", "PTro_ex" or "o".
+const char* szCrudeChimpHumanLabel(char h, char t, char m);
+
 // A new run of the sections starts the running totals of the estimates anew.
 void resetMutationEstimates();
 

@@ -66,13 +66,15 @@ bamRead::bamRead(const bam1_t* pRecord, int nBamFile) : pBam1_(bam_dup1(pRecord)
   VEK_ASSERT(pBam1_);
 }
 
+// The copy does not take the placed read: each bamRead deletes its own, so
+// sharing it would delete it twice. The caller gives the copy its read.
 bamRead::bamRead(const bamRead& other)
     : pBam1_(bam_dup1(other.pBam1_)), nBamFile_(other.nBamFile_), bDecided_(other.bDecided_),
       cWhyDecided_(other.cWhyDecided_),
       nTableColumnLeftWithTrimmed_(other.nTableColumnLeftWithTrimmed_),
       nTableColumnRightWithTrimmed_(other.nTableColumnRightWithTrimmed_),
       nHelpfulPositions_(other.nHelpfulPositions_), bHelpful_(other.bHelpful_),
-      pLocFrag_(other.pLocFrag_) {
+      pLocFrag_(nullptr) {
   VEK_ASSERT(pBam1_);
 }
 
@@ -113,13 +115,14 @@ RWCString bam2Ace::soGetReadNameWithSuffix(const bam1_t* p) {
 }
 
 RWCString bam2Ace::soGetCigar(const bam1_t* p) {
-  static const char szLetters[] = "MIDNSHP=X";
+  // codes 7 to 9 are =, X and B, as SAM defines them
+  static const char szLetters[] = "MIDNSHP=XB";
   RWCString so;
   const uint32_t* pCigar = bam_get_cigar(p);
   for (uint32_t n = 0; n < p->core.n_cigar; ++n) {
     const int nOp = bam_cigar_op(pCigar[n]);
     so += RWCString(long(bam_cigar_oplen(pCigar[n])));
-    so += nOp <= nCigarX ? szLetters[nOp] : '?';
+    so += nOp < static_cast<int>(sizeof(szLetters)) - 1 ? szLetters[nOp] : '?';
   }
   return so;
 }

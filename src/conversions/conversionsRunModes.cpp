@@ -1,6 +1,7 @@
 #include "conversionsRunModes.h"
 
 #include "commandLine.h"
+#include "exportScaffolds.h"
 #include "nextOmbryPipeline.h"
 #include "sam2Trindle.h"
 #include "sff2PhdBall.h"
@@ -45,5 +46,10 @@ void runTarvex2Ace(const commandLineOptions& options) {
   mode.filNewAceFile_ = options.soValue(eOptNewAceFileName).c_str();
   mode.filFileOfTarvexFiles_ = options.soValue(eOptTarvex2Ace).c_str();
   mode.filLocations_ = options.soValue(eOptTarvexLocations).c_str();
+  mode.doIt();
+}
+
+void runExportScaffolds(const commandLineOptions& options) {
+  exportScaffolds mode(options.soValue(eOptAce).c_str(), options.soValue(eOptExportScaffolds).c_str());
   mode.doIt();
 }

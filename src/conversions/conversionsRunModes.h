@@ -13,5 +13,6 @@ void runAddFlowcells(const commandLineOptions& options);
 void runSff2PhdBall(const commandLineOptions& options);
 void runTarvex2PhdBall(const commandLineOptions& options);
 void runTarvex2Ace(const commandLineOptions& options);
+void runExportScaffolds(const commandLineOptions& options);
 
 #endif

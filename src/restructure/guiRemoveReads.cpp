@@ -97,9 +97,11 @@ void guiRemoveReads::createWindow() {
   Widget widInstructions = XtVaCreateManagedWidget(
       "instructions", xmLabelWidgetClass, form, XmNalignment, XmALIGNMENT_BEGINNING, XmNtopAttachment,
       XmATTACH_FORM, XmNtopOffset, 10, XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM, nullptr);
-  setLabelString(widInstructions,
-                 "Either enter the file name containing reads to be deleted or else click on all \ncontigs whose "
-                 "reads are all to be deleted");
+  XmString xmsInstructions = xmsMakeMultiLine(
+      "Either enter the file name containing reads to be deleted or else click on all \ncontigs whose reads are all "
+      "to be deleted");
+  XtVaSetValues(widInstructions, XmNlabelString, xmsInstructions, nullptr);
+  XmStringFree(xmsInstructions);
   Widget widFileLabel = XtVaCreateManagedWidget("File of read names:", xmLabelWidgetClass, form, XmNtopAttachment,
                                                 XmATTACH_WIDGET, XmNtopWidget, widInstructions, XmNtopOffset, 15,
                                                 XmNleftAttachment, XmATTACH_FORM, nullptr);

@@ -92,3 +92,30 @@ TEST(AutoEdit, ReadsThatCannotMakeAFakeReadAreReportedAndTheRunGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AutoEdit, CloneEndTagsTurnTheBasesBeyondThemIntoXAndABadOneStopsTheRun) {
+  autoEditProject p;
+  const std::string soAce = soReadFile(p.tree.soWork_ + "/sample.fasta.screen.ace.1");
+  p.tree.writeFile("edit_dir/sample.fasta.screen.ace.1",
+                   soAce + "\nCT{\nContig1 cloneEnd sorvel 100 101 080319:183828\n->\n}\n");
+  ASSERT_EQ(p.run().nStatus, 0);
+  const std::string soNew = soReadFile(p.tree.soWork_ + "/sample.fasta.screen.ace.2");
+  // the first read starts left of the clone end: its first bases are x now
+  const size_t nAt = soNew.find("\nRD template000001.b1 ");
+  ASSERT_NE(nAt, std::string::npos);
+  EXPECT_EQ(soNew.substr(soNew.find('\n', nAt + 1) + 1, 10), "xxxxxxxxxx");
+  p.tree.writeFile("edit_dir/sample.fasta.screen.ace.2",
+                   soNew + "\nCT{\nContig1 cloneEnd sorvel 200 201 080319:183828\n\n}\n");
+  p.soAce = "sample.fasta.screen.ace.2";
+  const sorvelRun r = p.run();
+  EXPECT_EQ(r.nStatus, 1);
+  // (the positions are unpadded)
+  EXPECT_TRUE(bContains(r.soErr, "Fatal sorvel error: something wrong with cloneEnd tag in Contig1 from "));
+  EXPECT_TRUE(bContains(r.soErr, " since soMiscData =  but should be either <- or ->"))
+      << r.soErr.substr(r.soErr.size() > 1500 ? r.soErr.size() - 1500 : 0);
+  EXPECT_FALSE(bFileExists(p.tree.soWork_ + "/sample.fasta.screen.ace.3"));
+}
+
+}  // namespace

@@ -11,7 +11,11 @@ outside against the truth the generator wrote:
 3. Agreement between pairs of species: agreeing, disagreeing and CpG
    disagreeing columns of every pair equal an independent count from the
    truth.
-4. Mutation counting: at every counted column whose column string has all
+4. The sections that change contigs leave every file of the project
+   byte-identical (checksums before and after), and the singlets the report
+   lists are exactly the phd files of reads in no contig (comm over the
+   names).
+5. Mutation counting: at every counted column whose column string has all
    five species and a single most parsimonious tree (found here by trying
    every assignment), the tree the report used carries exactly the planted
    changes, with the planted CpG deaminations marked as such; over the other
@@ -22,6 +26,7 @@ usage: check_comparative_project.py SORVEL GENERATOR WORKDIR
 """
 
 import glob
+import hashlib
 import math
 import os
 import re
@@ -278,7 +283,56 @@ for key, sums in truth_pairs.items():
     print("%s %s: agree %d disagree %d CpG %d" % (key[0], key[1], sums[0], sums[1], sums[2]))
 check(sum(s[2] for s in truth_pairs.values()) > 0, "no CpG disagreement was counted at all")
 
-# ---- 4. mutation counting against the planted changes ----
+# ---- 4. the project stays as it was; the singlets ----
+
+edit_dir = make_project("untouched", 4, 600, 12, ["--singlets", "3"])
+os.makedirs(os.path.join(edit_dir, "lib"), exist_ok=True)
+shutil.copy(os.path.join(edit_dir, "goodHitReads.txt"), os.path.join(edit_dir, "lib", "goodReads.txt"))
+
+
+def checksums(project):
+    sums = {}
+    for d, _, files in os.walk(project):
+        for name in files:
+            path = os.path.join(d, name)
+            rel = os.path.relpath(path, project)
+            if rel.startswith("edit_dir/") and (name.endswith(".out") or name in ("auto.fof", "sorvelrc")):
+                continue
+            sums[rel] = hashlib.sha256(open(path, "rb").read()).hexdigest()
+    return sums
+
+
+project = os.path.dirname(edit_dir)
+before = checksums(project)
+scratch = os.path.join(WORK, "scratch")
+shutil.rmtree(scratch, ignore_errors=True)
+os.makedirs(scratch)
+os.environ["TMPDIR"] = scratch
+status, err, text, _ = run_report(edit_dir, ["sorvel.autoReport%s: true" % s for s in (
+    "CountColumnsForGroupsOfSpecies", "DiscrepancyRateInFlankedRegions", "DiscrepancyRateInFlankedRegions2",
+    "CompareTopAndBottomStrands", "DiscrepancyRateInFlankedRegions4", "DiscrepancyRateInFlankedRegions5",
+    "CountAllMutations", "PrintToCompareToTovik", "PrintCrudeChimpHumanMutations",
+    "PrintLengthsOfAlignedSegmentsOfReads")])
+del os.environ["TMPDIR"]
+check(status == 0, "changing sections: status %d: %s" % (status, err[-300:]))
+check(checksums(project) == before, "the report changed files of the project: %s" %
+      sorted(k for k in set(before) | set(checksums(project)) if before.get(k) != checksums(project).get(k)))
+check("temp_no_columns.ace" in " ".join(os.listdir(os.path.join(scratch, os.listdir(scratch)[0]))) if os.listdir(scratch)
+      else False, "no work file in the scratch directory")
+# the singlet lines of the aligned segments: "name 0" before each contig's reads
+block = text[text.find("AlignedSegmentsOfReads{"):text.find("}AlignedSegmentsOfReads")]
+listed = sorted({l.split()[0] for l in block.splitlines()[1:] if l.endswith(" 0")})
+phd_reads = sorted({re.sub(r"\.phd\.[0-9]+$", "", n) for n in os.listdir(os.path.join(project, "phd_dir"))})
+ace_reads = sorted({l.split()[1] for l in open(os.path.join(edit_dir, "comparative.ace.1")) if l.startswith("RD ")})
+with open(os.path.join(WORK, "phdReads.txt"), "w") as f:
+    f.write("\n".join(phd_reads) + "\n")
+with open(os.path.join(WORK, "aceReads.txt"), "w") as f:
+    f.write("\n".join(ace_reads) + "\n")
+comm = subprocess.run(["comm", "-23", os.path.join(WORK, "phdReads.txt"), os.path.join(WORK, "aceReads.txt")],
+                      capture_output=True, text=True, env=dict(os.environ, LC_ALL="C")).stdout.split()
+check(listed == sorted(comm) and len(comm) == 3, "singlets listed %s, comm gives %s" % (listed, comm))
+
+# ---- 5. mutation counting against the planted changes ----
 
 edit_dir = make_project("mutations", 30, 2000, 9, ["--single-change"])
 rows, errors = read_truth(edit_dir)

@@ -11,6 +11,7 @@
 #include "ancestralTrees.h"
 #include "columnFilters.h"
 #include "kimuraBranchProb.h"
+#include "mutationCounting.h"
 #include "reportFixture.h"
 #include "speciesTree.h"
 #include "vek_exception.h"
@@ -178,6 +179,20 @@ TEST(TreeChoice, SetAsideBasesAndDeaminationEvents) {
   checkForDeaminationMutationsAmongUniqueTrees(aOne, aText, aCpG);
   EXPECT_EQ(std::string(aText[2].data()), "HSap_ex");
   EXPECT_EQ(aCpG, (std::vector<char>{'n', 'y', 'y'}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CrudeChimpHuman, LineageLabels) {
+  struct labelCase {
+    char h, t, m;
+    const char* szLabel;
+  } aCases[] = {{'c', 'c', 't', "o"}, {'a', 'g', 'g', "HSap_ex"}, {'a', 'c', 'a', "PTro_ex"},
+                {'a', 'c', 'g', "o"}, {'a', 'a', 'a', "o"}};
+  for (const labelCase& c : aCases)
+    EXPECT_EQ(std::string(szCrudeChimpHumanLabel(c.h, c.t, c.m)), c.szLabel) << c.h << c.t << c.m;
 }
 
 }  // namespace

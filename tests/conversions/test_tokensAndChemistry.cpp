@@ -1,4 +1,5 @@
-// The whitespace token scanner and the chemistry names.
+// The whitespace token scanner, the chemistry names and the FASTQ
+// qualities of exported consensus.
 #include <gtest/gtest.h>
 
 #include "getNextToken.h"
@@ -58,6 +59,21 @@ TEST(SoGetChemistry, NamesSolexa454AndUnknownOnly) {
   EXPECT_EQ(std::string(soGetChemistry(2).data()), "454");
   EXPECT_EQ(std::string(soGetChemistry(4).data()), "unknown");
   for (int n : {0, 3, 5, -1}) EXPECT_TRUE(soGetChemistry(n).isNull()) << n;
+}
+
+}  // namespace
+
+#include "baseTables.h"
+#include "exportScaffolds.h"
+
+namespace {
+
+TEST(ExportScaffolds, ConsensusQualitiesBecomeValidFastqQualities) {
+  setErrorRateFromQuality();
+  const struct {
+    int nQuality, nFastq;
+  } aCases[] = {{0, 0}, {20, 20}, {40, 40}, {93, 93}, {97, 93}, {98, 0}, {99, 60}, {100, 93}, {255, 93}};
+  for (const auto& c : aCases) EXPECT_EQ(exportScaffolds::nFastqQualityOfConsensusQuality(c.nQuality), c.nFastq) << c.nQuality;
 }
 
 }  // namespace

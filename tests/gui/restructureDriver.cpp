@@ -190,6 +190,62 @@ TEST(PullOutReads, TheHighlightedReadsGoIntoContigsOfTheirOwn) {
   destroyShells("Reads Removed");
 }
 
+TEST(RemoveReadsDialog, AFileOfNamesIsReadAndTheReadsDeleted) {
+  std::ofstream("rm.txt") << "r05\n  r05 \nnot a read\n";
+  Widget widButton = XtNameToWidget(pApp()->widGetTopLevel(), "*Remove Reads");
+  ASSERT_NE(widButton, nullptr);
+  // the main window may lie under the others: its button is pressed through its callback
+  activate(widButton);
+  Widget widShell = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (widShell = widFindShell("Remove Reads")) != nullptr; }));
+  XmTextFieldSetString(XtNameToWidget(widShell, "*file of read names"), const_cast<char*>("rm.txt"));
+  const std::string soNotFound = soMessagesOf([&] { clickOn(XtNameToWidget(widShell, "*Read File")); });
+  EXPECT_NE(soNotFound.find("read notaread is not in the assembly"), std::string::npos) << soNotFound;
+  destroyShells("error");
+  Widget widReads = XtNameToWidget(widShell, "*scrolledListOfReads");
+  int nItems = 0;
+  XtVaGetValues(widReads, XmNitemCount, &nItems, nullptr);
+  EXPECT_EQ(nItems, 2);  // listed twice, removed once
+  clickOn(XtNameToWidget(widShell, "*Delete Reads from Assembly"));
+  screenshot("remove_reads_dialog", 300);
+  clickOn(XtNameToWidget(widShell, "*Do It"));
+  ASSERT_TRUE(bWaitFor([] { return widFindShell("Reads Removed") != nullptr; }));
+  screenshot("remove_reads_report", 300);
+  EXPECT_EQ(pRead("r05"), nullptr);
+  EXPECT_NE(pRead("r04"), nullptr);
+  EXPECT_EQ(widFindShell("Remove Reads"), nullptr);
+  // the choice stays for later removals
+  EXPECT_EQ(std::string(sorvelParameters::pGlobalSorvelParameters_->soRemoveReadsWhatToDoWithReads_.data()), "delete");
+  sorvelParameters::pGlobalSorvelParameters_->soRemoveReadsWhatToDoWithReads_ = "removeTogether";
+  destroyShells("Reads Removed");
+}
+
+TEST(RemoveReadsDialog, RemoveHighlightedReadsTellsOfHighlightedReadsElsewhere) {
+  Contig* pContig = pRead("r01")->pContig_;
+  ContigWin* pWin = SorVel::pGlobalSorVel_->pScrollExistingContigWinOrMakeNewContigWin(pContig, 5);
+  ASSERT_TRUE(bWaitFor([&] { return bIsViewable(static_cast<GuiContigWin*>(pWin->pGuiContigWin_)->widDrawingArea_); }));
+  for (int c = 0; c < pAssembly()->nNumContigs(); ++c) pAssembly()->pGetContig(c)->unhighlightAllReads();
+  pRead("r01")->bHighlighted_ = true;
+  pRead("s2")->bHighlighted_ = true;
+  const std::string soMessages = soMessagesOf([&] { pWin->removeHighlightedReads(); });
+  EXPECT_NE(soMessages.find("There are 1 highlighted reads in other contigs (" +
+                            std::string(pRead("s2")->pContig_->soGetName().data()) +
+                            ") but be aware the only reads removed will be those from this contig"),
+            std::string::npos)
+      << soMessages;
+  destroyShells("info");
+  Widget widShell = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (widShell = widFindShell("Remove Reads")) != nullptr; }));
+  Widget widReads = XtNameToWidget(widShell, "*scrolledListOfReads");
+  int nItems = 0;
+  XtVaGetValues(widReads, XmNitemCount, &nItems, nullptr);
+  EXPECT_EQ(nItems, 1);
+  const int nReads = nAllReads();
+  clickOn(XtNameToWidget(widShell, "*Cancel"));
+  EXPECT_TRUE(bWaitFor([] { return widFindShell("Remove Reads") == nullptr; }));
+  EXPECT_EQ(nAllReads(), nReads);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

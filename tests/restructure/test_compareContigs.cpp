@@ -15,6 +15,7 @@
 #include "baseTables.h"
 #include "compareContigs.h"
 #include "contig.h"
+#include "fixContigEnd.h"
 #include "joinsTestSupport.h"
 #include "modelParameters.h"
 #include "paddedPieceOfRead.h"
@@ -189,6 +190,14 @@ TEST_F(comparison, betterContigOfASegmentByCountedQuality) {
     cc.calculateTotalQualitiesOfContigSegment(seg);
     EXPECT_EQ(seg.bBestIsContig1_, c.bContig1) << c.szName;
   }
+}
+
+TEST(contigEndFiles, contigNamesAreMadeSafeForFileNames) {
+  // the repair's working files are named after the contig, in the current
+  // directory: no name may reach another directory or hold blanks
+  EXPECT_EQ(soFileNameSafe("Contig12"), RWCString("Contig12"));
+  EXPECT_EQ(soFileNameSafe("../x/Contig 1;rm"), RWCString(".._x_Contig_1_rm"));
+  EXPECT_EQ(soFileNameSafe("c.1-a_b"), RWCString("c.1-a_b"));
 }
 
 }  // namespace

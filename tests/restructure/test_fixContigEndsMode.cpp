@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,7 +101,31 @@ class fixContigEndsMode : public ::testing::Test {
   std::string soEditDir_, soHome_;
 };
 
+// The name of the read of the contig that starts furthest right (it sticks
+// out of the contig's end).
+std::string soLastReadOf(const std::string& soAce, const std::string& soContig) {
+  std::istringstream is(soReadTextFile(soAce));
+  std::string soLine, soBest;
+  long lBest = LONG_MIN;
+  bool bInContig = false;
+  while (std::getline(is, soLine)) {
+    if (soLine.rfind("CO ", 0) == 0) bInContig = soLine.compare(3, soContig.size() + 1, soContig + " ") == 0;
+    if (!bInContig || soLine.rfind("AF ", 0) != 0) continue;
+    std::istringstream ls(soLine.substr(3));
+    std::string soName, soStrand;
+    long lStart = 0;
+    ls >> soName >> soStrand >> lStart;
+    if (lStart > lBest) lBest = lStart, soBest = soName;
+  }
+  return soBest;
+}
+
 TEST_F(fixContigEndsMode, repairedEndRunsFurtherUnderItsOwnNameWithEveryRead) {
+  // a tag on a read that the repair reassembles goes with the read
+  const std::string soTaggedRead = soLastReadOf(soEditDir_ + "/" + szAce, "Contig1");
+  ASSERT_FALSE(soTaggedRead.empty());
+  writeTextFile(soEditDir_ + "/" + szAce, soReadTextFile(soEditDir_ + "/" + szAce) + "\nRT{\n" + soTaggedRead +
+                                              " comment makeSampleProject 5 15 080319:183828\n}\n");
   const programRun r = run();
   ASSERT_EQ(r.nStatus, 0) << r.soOutput;
   bool bBiopython = false;
@@ -122,9 +148,50 @@ TEST_F(fixContigEndsMode, repairedEndRunsFurtherUnderItsOwnNameWithEveryRead) {
   EXPECT_EQ(aReadsAfter, aReadsBefore);
   const std::string soNewAce = soReadTextFile(soEditDir_ + "/sample.fasta.screen.ace.2");
   EXPECT_NE(soNewAce.find("CT{\nContig1 join sorvel"), std::string::npos);
+  EXPECT_NE(soNewAce.find("RT{\n" + soTaggedRead + " comment makeSampleProject "), std::string::npos)
+      << soTaggedRead;
   // the temporary files are gone
   int nStatus = 0;
   EXPECT_EQ(soRunCommand("ls " + soQuote(soEditDir_) + " | grep -c '^right_Contig1_' || true", nStatus), "0\n");
+}
+
+// On a project with mate pairs the generator writes the true genome
+// (scaffolds.fa): the repaired contig is that genome base for base, by
+// EMBOSS needle against the stretch of the genome it should be.
+TEST(fixContigEndsTruth, repairedContigMatchesTheGeneratorsGenome) {
+  if (system("command -v mira >/dev/null 2>&1 && command -v needle >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "MIRA or EMBOSS needle is not installed";
+  scratchDirectory dir;
+  const std::string soEditDir = soMakeSampleProject(
+      dir.soPath_ + "/p", "--reads 600 --contigs 2 --read-length 600 --depth 12 --library L1:3000:300");
+  ASSERT_FALSE(soEditDir.empty());
+  lowerQualitiesAtRightEnd(soEditDir + "/" + szAce, "Contig1", 400);
+  const std::string soHome = dir.soPath_ + "/home";
+  int nStatus = 0;
+  soRunCommand("mkdir -p " + soQuote(soHome + "/bin") + " && cp " + soQuote(DROLVANE_SCRIPT) + " " +
+                   soQuote(soHome + "/bin/"),
+               nStatus);
+  writeTextFile(soEditDir + "/ends.txt", "Contig1 right\n");
+  const programRun r =
+      runSorvel(soEditDir, soHome, "-fixContigEnds -ace " + std::string(szAce) + " -contigEndsFOF ends.txt");
+  ASSERT_EQ(r.nStatus, 0) << r.soOutput;
+  ASSERT_NE(soReadTextFile(soEditDir + "/sample.fasta.screen.ace.2").find("join sorvel"), std::string::npos)
+      << r.soOutput;
+  const std::string soOut = soRunCommand(
+      "cd " + soQuote(soEditDir) +
+          " && /usr/bin/python3 -c \"import sys, subprocess\nfrom Bio.Sequencing import Ace\nfrom Bio import "
+          "SeqIO\ng=str(next(SeqIO.parse('scaffolds.fa','fasta')).seq).upper()\nc=[x for x in "
+          "Ace.parse(open('sample.fasta.screen.ace.2')) if x.name=='Contig1'][0]\ns=c.sequence.replace('*',"
+          "'').upper()\nrc=s[::-1].translate(str.maketrans('ACGT','TGCA'))\nt=s if "
+          "g.find(s[:200])>=0 else rc\ni=max(g.find(t[:200]),0)\nopen('a.fa','w').write('>a\\n'+t+'\\n')\nopen("
+          "'b.fa','w').write('>b\\n'+g[i:i+len(t)]+'\\n')\nprint(subprocess.run(['needle','-asequence','a.fa','"
+          "-bsequence','b.fa','-gapopen','10','-gapextend','0.5','-outfile','stdout','-auto'],capture_output="
+          "True,text=True).stdout)\" 2>&1",
+      nStatus);
+  if (soOut.find("No module named 'Bio'") != std::string::npos) GTEST_SKIP() << "Biopython is not installed";
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(soOut, m, std::regex(R"(# Identity:\s+(\d+)/(\d+))"))) << soOut;
+  EXPECT_EQ(m[1], m[2]) << soOut;
 }
 
 TEST_F(fixContigEndsMode, miniAssemblyThatChangedAReadIsRefusedAndTheContigKept) {

@@ -162,6 +162,8 @@ def main():
                     help="how much more often a CpG site changes (1: like any other site)")
     ap.add_argument("--indel-rate", type=float, default=RATES["indel"],
                     help="insertions and deletions per site and branch, each")
+    ap.add_argument("--singlets", type=int, default=0,
+                    help="phd files of this many reads that are in no contig (and a second version of one that is)")
     ap.add_argument("--single-change", action="store_true",
                     help="a column changes on one branch at most (so parsimony recovers every change)")
     args = ap.parse_args()
@@ -244,6 +246,16 @@ def main():
                 f.write("\nQA 1 %d 1 %d\n" % (L, L))
                 f.write("DS CHROMAT_FILE: %s PHD_FILE: %s.phd.1 CHEM: term DYE: big TIME: %s\n\n"
                         % (name, name, time_text))
+    for n in range(1, args.singlets + 1):
+        name = "Singlet%d.PTro.f" % n
+        bases = "".join(rng.choice("acgt") for _ in range(200))
+        with open(os.path.join(phd_dir, name + ".phd.1"), "w") as f:
+            f.write(phd_text(name, bases, [rng.randint(10, 60) for _ in bases], time_text))
+    if args.singlets and ace_contigs:
+        # a later version of an assembled read's phd file is no singlet
+        name = ace_contigs[0][2][1][0]
+        with open(os.path.join(phd_dir, name + ".phd.2"), "w") as f:
+            f.write(phd_text(name, "acgt", [40, 40, 40, 40], time_text))
     with open(os.path.join(edit_dir, "truth.tsv"), "w") as f:
         f.write("\n".join(truth_lines) + "\n")
     with open(os.path.join(edit_dir, "goodHitReads.txt"), "w") as f:

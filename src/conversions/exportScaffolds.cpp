@@ -1,0 +1,138 @@
+#include "exportScaffolds.h"
+
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "assembly.h"
+#include "baseTables.h"
+#include "batchStartup.h"
+#include "clScaffold.h"
+#include "conversionFiles.h"
+#include "contig.h"
+#include "exitSorvel.h"
+#include "sorvel.h"
+#include "sorvelParameters.h"
+#include "vek_exception.h"
+
+int exportScaffolds::nFastqQualityOfConsensusQuality(int nQuality) {
+  if (nQuality < 0) return 0;
+  const double dErrorRate = dErrorRateOfQuality(static_cast<unsigned char>(nQuality > 255 ? 255 : nQuality));
+  const long lPhred = dErrorRate >= 1.0 ? 0 : std::lround(-10.0 * log10(dErrorRate));
+  return static_cast<int>(lPhred > 93 ? 93 : lPhred);
+}
+
+void exportScaffolds::doIt() {
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  pCP->bUsingGraphicalInterface_ = false;
+  pCP->bReadOnly_ = true;
+  try {
+    automatedSorvelInit(filAce_);
+    doItMore();
+  } catch (const ExceptionBase& e) {
+    if (!e.bAlreadyShown_) {
+      FILE* pOut = pCP->pOutput_ ? pCP->pOutput_ : stderr;
+      fprintf(pOut, "Fatal: exception thrown: %s\n", e.szGetMessage());
+      fflush(pOut);
+    }
+    std::cerr << "Fatal: exception thrown: " << e.szGetMessage() << std::endl;
+    exitSorvel(1);
+  }
+}
+
+void exportScaffolds::getPiece(Contig* pContig, double dAllowance, RWCString& soBases,
+                               RWTValOrderedVector<int>& aQualities) {
+  soBases = "";
+  aQualities = RWTValOrderedVector<int>(0, "aQualities");
+  bool bFound = false;
+  int nUnpaddedStart = 0, nUnpaddedEnd = 0, nPaddedStart = 0, nPaddedEnd = 0;
+  pContig->findHighQualitySegmentWithUserDefinedQuality(dAllowance, bFound, nUnpaddedStart, nUnpaddedEnd, nPaddedStart,
+                                                        nPaddedEnd);
+  if (!bFound) return;
+  pContig->getPartOfUnpaddedConsensusWithQuality(nPaddedStart, nPaddedEnd, pContig->bComplementedInScaffold_, soBases,
+                                                 &aQualities);
+}
+
+void exportScaffolds::doItMore() {
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  const bool bFasta = pCP->soExportScaffoldsFastaOrFastq_ == "fasta";
+  std::unique_ptr<conversionOutput> pFasta, pQual, pFastq;
+  if (bFasta) {
+    pFasta.reset(new conversionOutput(filScaffoldsFile_));
+    pQual.reset(new conversionOutput(filScaffoldsFile_ + ".qual"));
+  } else {
+    pFastq.reset(new conversionOutput(filScaffoldsFile_));
+  }
+  double dAllowance = 2.0;
+  if (pCP->bExportScaffoldsTrimEnds_) {
+    VEK_ASSERT(( 0 <= pCP->nExportScaffoldsTrimEndsQuality_ ) && ( pCP->nExportScaffoldsTrimEndsQuality_ <= 100 ));
+    dAllowance = pow(10.0, -pCP->nExportScaffoldsTrimEndsQuality_ / 10.0) + 0.000001;
+  }
+  const int nGap = pCP->nExportScaffoldsNsBetweenContigs_ > 0 ? pCP->nExportScaffoldsNsBetweenContigs_ : 0;
+  const std::string sGap(static_cast<size_t>(nGap), 'n');
+  std::string sFastaGapQualities = "0";
+  for (int n = 1; n < nGap; ++n) sFastaGapQualities += " 0";
+  const int nOffset = pCP->nSolexa64FastqOrSanger33FastqForOutput_;
+  const std::string sFastqGapQualities(static_cast<size_t>(nGap), static_cast<char>(nOffset));
+
+  RWTPtrOrderedVector<clScaffold> aScaffolds(0, "aScaffolds");
+  Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
+  pAssembly->getScaffolds(aScaffolds);
+  RWCString soBases;
+  RWTValOrderedVector<int> aQualities(0, "aQualities");
+  std::string s, sQual;
+  for (int nScaffold = 0; nScaffold < aScaffolds.length(); ++nScaffold) {
+    clScaffold* pScaffold = aScaffolds[nScaffold];
+    const RWCString soName = pScaffold->aContigs_[0]->soGetName();
+    const RWCString soHeader = soName + " " + pScaffold->soGetDescription();
+    const int nContigs = pScaffold->aContigs_.length();
+    if (bFasta) {
+      s = std::string(">") + soHeader.data() + "\n";
+      sQual = s;
+      for (int nContig = 0; nContig < nContigs; ++nContig) {
+        if (nContig > 0) {
+          s += sGap + "\n";
+          sQual += sFastaGapQualities + "\n";
+        }
+        getPiece(pScaffold->aContigs_[nContig], dAllowance, soBases, aQualities);
+        for (int n = 0; n < soBases.length(); n += 50) {
+          const int nLine = std::min(50, soBases.length() - n);
+          s.append(soBases.data() + n, static_cast<size_t>(nLine));
+          s += '\n';
+          for (int k = n; k < n + nLine; ++k) {
+            appendDecimal(sQual, aQualities[k]);
+            sQual += ' ';
+          }
+          sQual += '\n';
+        }
+      }
+      pFasta->write(s);
+      pQual->write(sQual);
+    } else {
+      s = std::string("@") + soHeader.data() + "\n";
+      sQual.clear();
+      for (int nContig = 0; nContig < nContigs; ++nContig) {
+        if (nContig > 0) {
+          s += sGap;
+          sQual += sFastqGapQualities;
+        }
+        getPiece(pScaffold->aContigs_[nContig], dAllowance, soBases, aQualities);
+        s.append(soBases.data(), static_cast<size_t>(soBases.length()));
+        for (int k = 0; k < aQualities.length(); ++k)
+          sQual += static_cast<char>(nFastqQualityOfConsensusQuality(aQualities[k]) + nOffset);
+      }
+      s += "\n+\n";
+      s += sQual;
+      s += '\n';
+      pFastq->write(s);
+    }
+  }
+  if (bFasta) {
+    pFasta->commit();
+    pQual->commit();
+  } else {
+    pFastq->commit();
+  }
+  std::cerr << "see " << filScaffoldsFile_ << std::endl;
+}
