@@ -41,7 +41,7 @@ measure() {
 echo "nproc $(nproc)"
 rm -f out.ball
 (cd edit_dir && measure "sorvel -sff2PhdBall (100,000 reads)" env HOME="$work" SORVEL_HOME="$build" \
-  "$build/src/app/sorvel" -sff2PhdBall ../reads.sff -phdBall ../out.ball)
+  "$build/src/program/sorvel" -sff2PhdBall ../reads.sff -phdBall ../out.ball)
 sorvelSeconds=$(cat last.txt)
 measure "sorvel's SFF reader alone (sffDump -count)" "$build/tests/conversions/sffDump" -count reads.sff
 measure "Biopython SeqIO.parse(sff), all reads" /usr/bin/python3 -c '
