@@ -198,7 +198,6 @@ TEST(MainWindow, MenuItemsOfMissingFeaturesSayNotAvailableAndExceptionsAreShown)
     const char* szMessage;
   } aCases[] = {
       {"*Tags in All Contigs", "Tags in All Contigs is not available in this version"},
-      {"*General Preferences", "General Preferences is not available in this version"},
       {"*Assembly View", "Assembly View is not available in this version"},
       {"*Digests", "Digests is not available in this version"},
       {"*Search for String", "Search for String is not available in this version"},
@@ -211,6 +210,12 @@ TEST(MainWindow, MenuItemsOfMissingFeaturesSayNotAvailableAndExceptionsAreShown)
     EXPECT_NE(soMessagesOf([w] { activate(w); }).find(c.szMessage), std::string::npos) << c.szItem;
   }
   destroyShells("error");
+  // General Preferences opens its dialog
+  activate(XtNameToWidget(pTop()->widMainWindow_, "*General Preferences"));
+  Widget widPreferences = nullptr;
+  EXPECT_TRUE(bWaitFor([&] { return (widPreferences = widFindShell("General Preferences")) != nullptr; }));
+  if (widPreferences) activate(XtNameToWidget(widPreferences, "*Cancel"));
+  EXPECT_TRUE(bWaitFor([] { return widFindShell("General Preferences") == nullptr; }));
 }
 
 // The Info menu's reports open text windows; a problem list opens as text
