@@ -51,6 +51,8 @@ function(sorvel_test_folder name)
     SORVEL_REALDATA="${PROJECT_SOURCE_DIR}/../shared/realdata"
     SORVEL_BINARY="$<TARGET_FILE:sorvel>")
   add_dependencies(test_${name} sorvel)
-  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
+  # listing the tests of a binary that links the whole program takes a while
+  # under the sanitizers on a busy machine
+  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "SORVEL_BINARY=$<TARGET_FILE:sorvel>")
 endfunction()

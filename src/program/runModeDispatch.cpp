@@ -11,7 +11,9 @@
 #include "compareContigsList.h"
 #include "complementContigs.h"
 #include "defaultResources.h"
+#include "diffChromosomes.h"
 #include "exitSorvel.h"
+#include "geneClassifications.h"
 #include "fixContigEnds.h"
 #include "guiBamView.h"
 #include "guiEditResources.h"
@@ -22,6 +24,7 @@
 #include "phdBall2Fasta.h"
 #include "printPelorunMiscInfo.h"
 #include "printSingleSignal.h"
+#include "snpGenome.h"
 #include "removeReads.h"
 #include "shallowerDepth.h"
 #include "sorvelParameters.h"
@@ -113,11 +116,11 @@ const dispatchRow aDispatchOrder[] = {
     {eOptSff2PhdBall, nRunModeSff2PhdBall, runSff2PhdBall},
     {eOptEditSorvelrc, nRunModeEditSorvelrc, runEditSorvelrc},
     {eOptChangeConsensus, nRunModeChangeConsensus, runChangeConsensus},
-    {eOptSnpGenome, nRunModeSnpGenome, nullptr},
-    {eOptDiffChromosomes, nRunModeDiffChromosomes, nullptr},
+    {eOptSnpGenome, nRunModeSnpGenome, runSnpGenome},
+    {eOptDiffChromosomes, nRunModeDiffChromosomes, runDiffChromosomes},
     {eOptAddFlowcells, nRunModeAddFlowcells, runAddFlowcells},
     {eOptFixContigEnds, nRunModeFixContigEnds, runFixContigEnds},
-    {eOptGeneClassifications, nRunModeGeneClassifications, nullptr},
+    {eOptGeneClassifications, nRunModeGeneClassifications, runGeneClassifications},
     {eOptTarvex2PhdBall, nRunModeTarvex2PhdBall, runTarvex2PhdBall},
     {eOptMiscProgram, nRunModeMiscProgram, runMiscProgram},
     {eOptTarvex2Ace, nRunModeTarvex2Ace, runTarvex2Ace},

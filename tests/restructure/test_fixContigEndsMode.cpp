@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -100,7 +101,31 @@ class fixContigEndsMode : public ::testing::Test {
   std::string soEditDir_, soHome_;
 };
 
+// The name of the read of the contig that starts furthest right (it sticks
+// out of the contig's end).
+std::string soLastReadOf(const std::string& soAce, const std::string& soContig) {
+  std::istringstream is(soReadTextFile(soAce));
+  std::string soLine, soBest;
+  long lBest = LONG_MIN;
+  bool bInContig = false;
+  while (std::getline(is, soLine)) {
+    if (soLine.rfind("CO ", 0) == 0) bInContig = soLine.compare(3, soContig.size() + 1, soContig + " ") == 0;
+    if (!bInContig || soLine.rfind("AF ", 0) != 0) continue;
+    std::istringstream ls(soLine.substr(3));
+    std::string soName, soStrand;
+    long lStart = 0;
+    ls >> soName >> soStrand >> lStart;
+    if (lStart > lBest) lBest = lStart, soBest = soName;
+  }
+  return soBest;
+}
+
 TEST_F(fixContigEndsMode, repairedEndRunsFurtherUnderItsOwnNameWithEveryRead) {
+  // a tag on a read that the repair reassembles goes with the read
+  const std::string soTaggedRead = soLastReadOf(soEditDir_ + "/" + szAce, "Contig1");
+  ASSERT_FALSE(soTaggedRead.empty());
+  writeTextFile(soEditDir_ + "/" + szAce, soReadTextFile(soEditDir_ + "/" + szAce) + "\nRT{\n" + soTaggedRead +
+                                              " comment makeSampleProject 5 15 080319:183828\n}\n");
   const programRun r = run();
   ASSERT_EQ(r.nStatus, 0) << r.soOutput;
   bool bBiopython = false;
@@ -123,6 +148,8 @@ TEST_F(fixContigEndsMode, repairedEndRunsFurtherUnderItsOwnNameWithEveryRead) {
   EXPECT_EQ(aReadsAfter, aReadsBefore);
   const std::string soNewAce = soReadTextFile(soEditDir_ + "/sample.fasta.screen.ace.2");
   EXPECT_NE(soNewAce.find("CT{\nContig1 join sorvel"), std::string::npos);
+  EXPECT_NE(soNewAce.find("RT{\n" + soTaggedRead + " comment makeSampleProject "), std::string::npos)
+      << soTaggedRead;
   // the temporary files are gone
   int nStatus = 0;
   EXPECT_EQ(soRunCommand("ls " + soQuote(soEditDir_) + " | grep -c '^right_Contig1_' || true", nStatus), "0\n");
