@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "ancestralTrees.h"
 #include "autoReport.h"
 #include "comparativeReads.h"
 #include "contig.h"
@@ -14,6 +15,7 @@
 #include "modelParameters.h"
 #include "sorvelParameters.h"
 #include "speciesMasks.h"
+#include "speciesTree.h"
 #include "vekValVector.h"
 #include "vek_exception.h"
 
@@ -522,6 +524,39 @@ void printFlankedColumns2(Contig* pContig, autoReport* pReport) {
         fprintf(pOut, " ?");
     }
     fprintf(pOut, " %s\n", pContig->soGetName().data());
+  }
+  fprintf(pOut, "} printFlankedColumns\n");
+}
+
+void printFlankedColumns3(Contig* pContig, autoReport* pReport) {
+  flankedColumnSets sets;
+  if (!bGetFlankedColumnSets(pContig, pReport, sets)) return;
+  const vekValOrderedVectorOfRWCString& aSpecies = pReport->aArrayOfSpecies_;
+  FILE* pOut = pReportOut();
+  fprintf(pOut, "printFlankedColumns {\n");
+  fprintf(pOut, "order of species: HSap");
+  for (int k = 0; k < aSpecies.length(); ++k) fprintf(pOut, " %s", aSpecies[k].data());
+  fprintf(pOut, "\n");
+  RWTValOrderedVector<RWCString> aTrees(0, "aTrees");
+  for (int p = 1; p <= sets.N; ++p) {
+    const unsigned char U = sets.aAcceptable[(size_t)p];
+    if (!U) continue;
+    const char cCons = pContig->ntGetCons(p).cBase_;
+    fprintf(pOut, "%d %d %c", pContig->nUnpaddedIndex(p), p, cCons);
+    RWCString soColumn(cCons);
+    for (int k = 0; k < aSpecies.length(); ++k) {
+      const char c = (U & ucGetMaskForSpecies(aSpecies[k])) ? sets.aBases[(size_t)k][(size_t)p] : 'n';
+      soColumn += c;
+      fprintf(pOut, " %c", c);
+    }
+    fprintf(pOut, " %s", pContig->soGetName().data());
+    if (bNoMutationThisColumn(soColumn)) {
+      fprintf(pOut, " same\n");
+      continue;
+    }
+    findAncestralTrees(soColumn, aTrees);
+    for (int n = 0; n < aTrees.length(); ++n) fprintf(pOut, " %s", aTrees[n].data());
+    fprintf(pOut, "\n");
   }
   fprintf(pOut, "} printFlankedColumns\n");
 }

@@ -228,9 +228,10 @@ TEST(AcceptableColumns, RunsBetweenAgreeingFlanksWithNoneOnTheLeft) {
                           sLines3 + sLines4 + "2 usable real columns with none on one side out of 3 acceptable\n");
 }
 
-TEST(AcceptableColumns, FlankedColumnsVariant2PrintsEachSpeciesBase) {
+TEST(AcceptableColumns, FlankedColumnsVariants2And3) {
   reportFixture f;
   f.set(pModelParameters()->bAutoReportPrintFlankedColumns2_, true);
+  f.set(pModelParameters()->bAutoReportPrintFlankedColumns3_, true);
   Contig* p = f.pAddContig("C1", "aaaaaaaaaaaa");
   f.pAddRead(p, "C1.HSap", "aaaaaaaaaaaa", 1);
   std::string sGood;
@@ -246,6 +247,12 @@ TEST(AcceptableColumns, FlankedColumnsVariant2PrintsEachSpeciesBase) {
                       "6 6 a c c c c c C1\n"
                       "7 7 a c c c c ? C1\n"
                       "8 8 a c c c c c C1\n"
+                      "} printFlankedColumns\n"
+                      "printFlankedColumns {\n"
+                      "order of species: HSap PPan PTro GGor PPyg MMul\n"
+                      "6 6 a c c c c c C1 c(c(c(c(c,c),a),c),c,c)\n"
+                      "7 7 a c c c c n C1 c(c(c(c(c,c),a),c),c,c?)\n"
+                      "8 8 a c c c c c C1 c(c(c(c(c,c),a),c),c,c)\n"
                       "} printFlankedColumns\n");
 }
 
