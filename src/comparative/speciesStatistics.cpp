@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "ancestralTrees.h"
 #include "autoReport.h"
 #include "comparativeReads.h"
 #include "contig.h"
@@ -14,6 +15,7 @@
 #include "modelParameters.h"
 #include "sorvelParameters.h"
 #include "speciesMasks.h"
+#include "speciesTree.h"
 #include "vekValVector.h"
 #include "vek_exception.h"
 
@@ -381,4 +383,180 @@ void compareTopAndBottomStrandsNoHuman(Contig* pContig, autoReport*) {
       fprintf(pOut, "%s %d %d %d %s\n", cReadBase(pF, c) == cReadBase(pR, c) ? "agree" : "disagree", nReadQuality(pF, c),
               nReadQuality(pR, c), pContig->nUnpaddedIndex(c), pContig->soGetName().data());
   fprintf(pOut, "} compareTopAndBottomStrandsNoHuman\n");
+}
+
+// ---- acceptable columns with none on the left ----
+
+namespace {
+
+// What the flanked-column sections share: the pad-only columns removed,
+// each species' accepted combined bases, and per column the species for
+// which it lies between two flanks (two to four columns apart) where the
+// needed species agree with the consensus. False for a contig without a
+// human read (left as it was).
+struct flankedColumnSets {
+  int N = 0;
+  std::vector<std::vector<char>> aBases;  // per species, per column 0..N
+  std::vector<unsigned char> aAcceptable;  // per column 0..N + 1
+};
+
+bool bGetFlankedColumnSets(Contig* pContig, autoReport* pReport, flankedColumnSets& sets) {
+  const vekValOrderedVectorOfRWCString& aSpecies = pReport->aArrayOfSpecies_;
+  const goodReadList& good = getGoodReadList(pParameters()->filAutoReportGoodHitReads_);
+  const int nSpecies = aSpecies.length();
+  int L = pContig->length();
+  std::vector<char> aKeep(L + 1, 0);
+  readArrays arrays;
+  for (int k = 0; k < nSpecies; ++k) {
+    LocatedFragment *pHuman, *pF, *pR;
+    chooseGroupReads(pContig, aSpecies[k], good, pHuman, pF, pR);
+    if (!pHuman) return false;
+    if (k == 0) requireHumanReadAlignedEverywhere(pContig, pHuman);
+    for (LocatedFragment* p : {pF, pR})
+      if (p) arrays.add(p);
+    for (int c = 1; c <= L; ++c) {
+      if (cReadBase(pHuman, c) != '*') aKeep[c] = 1;
+      char cBase = 0;
+      int nQuality = -666;
+      if (bGetCombinedReadAtBase(pF, pF ? arrays.pOf(pF) : nullptr, pR, pR ? arrays.pOf(pR) : nullptr, c, cBase,
+                                 nQuality) &&
+          cBase != '*')
+        aKeep[c] = 1;
+    }
+  }
+  if (nSpecies == 0) return false;
+  deleteColumnsNotKept(pContig, aKeep, arrays);
+  const int N = pContig->length();
+  sets.N = N;
+  sets.aBases.assign((size_t)nSpecies, std::vector<char>((size_t)N + 1, 'n'));
+  sets.aAcceptable.assign((size_t)N + 2, 0);
+  std::vector<unsigned char>& aAcceptable = sets.aAcceptable;
+  std::vector<unsigned char> aMeeting(N + 2, 0), aAgreeing(N + 2, 0);
+  for (int k = 0; k < nSpecies; ++k) {
+    LocatedFragment *pHuman, *pF, *pR;
+    chooseGroupReads(pContig, aSpecies[k], good, pHuman, pF, pR);
+    const unsigned char m = ucGetMaskForSpecies(aSpecies[k]);
+    for (int c = 1; c <= N; ++c) {
+      char cBase = 0;
+      int nQuality = -666;
+      if (!bGetCombinedReadAtBase(pF, pF ? arrays.pOf(pF) : nullptr, pR, pR ? arrays.pOf(pR) : nullptr, c, cBase,
+                                  nQuality))
+        continue;
+      sets.aBases[(size_t)k][(size_t)c] = cBase;
+      aMeeting[(size_t)c] |= m;
+      const char cCons = pContig->ntGetCons(c).cBase_;
+      if (cCons == cBase && cCons != '*') aAgreeing[(size_t)c] |= m;
+    }
+  }
+  for (int j = 1; j <= N; ++j) {
+    if (!bAllNeededSpecies(aAgreeing[(size_t)j])) continue;
+    for (int i = j + 2; i <= std::min(j + 4, N); ++i) {
+      const unsigned char both = aAgreeing[(size_t)j] & aAgreeing[(size_t)i];
+      if (!bAllNeededSpecies(both)) continue;
+      for (int k = j + 1; k <= i - 1; ++k) {
+        const unsigned char x = both & aMeeting[(size_t)k];
+        if (!bAllNeededSpecies(x)) continue;
+        if (aAcceptable[(size_t)k] == 0 || (aAcceptable[(size_t)k] & x) == aAcceptable[(size_t)k])
+          aAcceptable[(size_t)k] = x;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void countAcceptableColumnsWithNoneOnLeft(Contig* pContig, autoReport* pReport) {
+  flankedColumnSets sets;
+  if (!bGetFlankedColumnSets(pContig, pReport, sets)) return;
+  const vekValOrderedVectorOfRWCString& aSpecies = pReport->aArrayOfSpecies_;
+  const int nSpecies = aSpecies.length();
+  const int N = sets.N;
+  const std::vector<unsigned char>& aAcceptable = sets.aAcceptable;
+  FILE* pOut = pReportOut();
+  fprintf(pOut, "printFlankedColumns {\n");
+  fprintf(pOut, "order of species: HSap");
+  for (int k = 0; k < nSpecies; ++k) fprintf(pOut, " %s", aSpecies[k].data());
+  fprintf(pOut, "\n");
+  auto bIn = [&](int c, unsigned char m) { return c >= 1 && c <= N && (aAcceptable[(size_t)c] & m) != 0; };
+  std::vector<int> aNoneOnLeft(nSpecies, 0), aNoneOnOneSide(nSpecies, 0), aTotal(nSpecies, 0);
+  for (int k = 0; k < nSpecies; ++k) {
+    const unsigned char m = ucGetMaskForSpecies(aSpecies[k]);
+    for (int c = 1; c <= N; ++c) {
+      if (!bIn(c, m)) continue;
+      ++aTotal[(size_t)k];
+      if (!bIn(c - 1, m)) ++aNoneOnLeft[(size_t)k];
+      if (c == 1 || c == N || !bIn(c - 1, m) || !bIn(c + 1, m)) ++aNoneOnOneSide[(size_t)k];
+    }
+  }
+  for (int k = 0; k < nSpecies; ++k)
+    fprintf(pOut, "%s %d usable columns with none on left out of %d acceptable\n", aSpecies[k].data(),
+            aNoneOnLeft[(size_t)k], aTotal[(size_t)k]);
+  for (int k = 0; k < nSpecies; ++k)
+    fprintf(pOut, "%s %d usable columns with none on one side out of %d acceptable\n", aSpecies[k].data(),
+            aNoneOnOneSide[(size_t)k], aTotal[(size_t)k]);
+  int nAnyOneSide = 0, nAny = 0;
+  for (int c = 1; c <= N; ++c) {
+    if (aAcceptable[(size_t)c] == 0) continue;
+    ++nAny;
+    if (c == 1 || c == N || aAcceptable[(size_t)c - 1] == 0 || aAcceptable[(size_t)c + 1] == 0) ++nAnyOneSide;
+  }
+  fprintf(pOut, "%d usable real columns with none on one side out of %d acceptable\n", nAnyOneSide, nAny);
+}
+
+void printFlankedColumns2(Contig* pContig, autoReport* pReport) {
+  flankedColumnSets sets;
+  if (!bGetFlankedColumnSets(pContig, pReport, sets)) return;
+  const vekValOrderedVectorOfRWCString& aSpecies = pReport->aArrayOfSpecies_;
+  FILE* pOut = pReportOut();
+  fprintf(pOut, "printFlankedColumns {\n");
+  fprintf(pOut, "order of species: HSap");
+  for (int k = 0; k < aSpecies.length(); ++k) fprintf(pOut, " %s", aSpecies[k].data());
+  fprintf(pOut, "\n");
+  for (int p = 1; p <= sets.N; ++p) {
+    const unsigned char U = sets.aAcceptable[(size_t)p];
+    if (!U) continue;
+    fprintf(pOut, "%d %d %c", pContig->nUnpaddedIndex(p), p, pContig->ntGetCons(p).cBase_);
+    for (int k = 0; k < aSpecies.length(); ++k) {
+      if (U & ucGetMaskForSpecies(aSpecies[k]))
+        fprintf(pOut, " %c", sets.aBases[(size_t)k][(size_t)p]);
+      else
+        fprintf(pOut, " ?");
+    }
+    fprintf(pOut, " %s\n", pContig->soGetName().data());
+  }
+  fprintf(pOut, "} printFlankedColumns\n");
+}
+
+void printFlankedColumns3(Contig* pContig, autoReport* pReport) {
+  flankedColumnSets sets;
+  if (!bGetFlankedColumnSets(pContig, pReport, sets)) return;
+  const vekValOrderedVectorOfRWCString& aSpecies = pReport->aArrayOfSpecies_;
+  FILE* pOut = pReportOut();
+  fprintf(pOut, "printFlankedColumns {\n");
+  fprintf(pOut, "order of species: HSap");
+  for (int k = 0; k < aSpecies.length(); ++k) fprintf(pOut, " %s", aSpecies[k].data());
+  fprintf(pOut, "\n");
+  RWTValOrderedVector<RWCString> aTrees(0, "aTrees");
+  for (int p = 1; p <= sets.N; ++p) {
+    const unsigned char U = sets.aAcceptable[(size_t)p];
+    if (!U) continue;
+    const char cCons = pContig->ntGetCons(p).cBase_;
+    fprintf(pOut, "%d %d %c", pContig->nUnpaddedIndex(p), p, cCons);
+    RWCString soColumn(cCons);
+    for (int k = 0; k < aSpecies.length(); ++k) {
+      const char c = (U & ucGetMaskForSpecies(aSpecies[k])) ? sets.aBases[(size_t)k][(size_t)p] : 'n';
+      soColumn += c;
+      fprintf(pOut, " %c", c);
+    }
+    fprintf(pOut, " %s", pContig->soGetName().data());
+    if (bNoMutationThisColumn(soColumn)) {
+      fprintf(pOut, " same\n");
+      continue;
+    }
+    findAncestralTrees(soColumn, aTrees);
+    for (int n = 0; n < aTrees.length(); ++n) fprintf(pOut, " %s", aTrees[n].data());
+    fprintf(pOut, "\n");
+  }
+  fprintf(pOut, "} printFlankedColumns\n");
 }
