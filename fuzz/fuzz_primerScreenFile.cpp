@@ -25,14 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     setPrimerFalseMatchScoreArray(&primer);
     for (size_t n = 0; n < aTables.size(); ++n) compareOnePrimerAndOneSequence(&primer, aTables[n], (int)n, false);
     for (contigMatchTablesStruct* pTable : aTables) {
-      for (int nCode = 0; nCode < 256; ++nCode) {
-        blockOfLocationsOfA4Mer* pBlock = pTable->aFirstBlocks_[nCode].pNext_;
-        while (pBlock) {
-          blockOfLocationsOfA4Mer* pNext = pBlock->pNext_;
-          free(pBlock);
-          pBlock = pNext;
-        }
-      }
+      freeMatchLookupTable(pTable);
       delete pTable;
     }
   });

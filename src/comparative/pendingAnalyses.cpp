@@ -13,8 +13,6 @@ namespace {
 
 }  // namespace
 
-void printFlankedColumns2(Contig*, autoReport*) { notBuilt("autoReportPrintFlankedColumns2"); }
-void printFlankedColumns3(Contig*, autoReport*) { notBuilt("autoReportPrintFlankedColumns3"); }
 void printFlankedColumns4(Contig*, autoReport*) { notBuilt("autoReportPrintFlankedColumns4"); }
 void countAllMutationsML(Contig*, autoReport*) { notBuilt("autoReportCountAllMutationsML"); }
 void printMutationsWithContext(Contig*, autoReport*) { notBuilt("autoReportPrintMutationsWithContext"); }

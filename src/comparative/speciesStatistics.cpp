@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "ancestralTrees.h"
 #include "autoReport.h"
 #include "comparativeReads.h"
 #include "contig.h"
@@ -14,6 +15,7 @@
 #include "modelParameters.h"
 #include "sorvelParameters.h"
 #include "speciesMasks.h"
+#include "speciesTree.h"
 #include "vekValVector.h"
 #include "vek_exception.h"
 
@@ -385,7 +387,20 @@ void compareTopAndBottomStrandsNoHuman(Contig* pContig, autoReport*) {
 
 // ---- acceptable columns with none on the left ----
 
-void countAcceptableColumnsWithNoneOnLeft(Contig* pContig, autoReport* pReport) {
+namespace {
+
+// What the flanked-column sections share: the pad-only columns removed,
+// each species' accepted combined bases, and per column the species for
+// which it lies between two flanks (two to four columns apart) where the
+// needed species agree with the consensus. False for a contig without a
+// human read (left as it was).
+struct flankedColumnSets {
+  int N = 0;
+  std::vector<std::vector<char>> aBases;  // per species, per column 0..N
+  std::vector<unsigned char> aAcceptable;  // per column 0..N + 1
+};
+
+bool bGetFlankedColumnSets(Contig* pContig, autoReport* pReport, flankedColumnSets& sets) {
   const vekValOrderedVectorOfRWCString& aSpecies = pReport->aArrayOfSpecies_;
   const goodReadList& good = getGoodReadList(pParameters()->filAutoReportGoodHitReads_);
   const int nSpecies = aSpecies.length();
@@ -395,7 +410,7 @@ void countAcceptableColumnsWithNoneOnLeft(Contig* pContig, autoReport* pReport) 
   for (int k = 0; k < nSpecies; ++k) {
     LocatedFragment *pHuman, *pF, *pR;
     chooseGroupReads(pContig, aSpecies[k], good, pHuman, pF, pR);
-    if (!pHuman) return;
+    if (!pHuman) return false;
     if (k == 0) requireHumanReadAlignedEverywhere(pContig, pHuman);
     for (LocatedFragment* p : {pF, pR})
       if (p) arrays.add(p);
@@ -409,10 +424,14 @@ void countAcceptableColumnsWithNoneOnLeft(Contig* pContig, autoReport* pReport) 
         aKeep[c] = 1;
     }
   }
-  if (nSpecies == 0) return;
+  if (nSpecies == 0) return false;
   deleteColumnsNotKept(pContig, aKeep, arrays);
   const int N = pContig->length();
-  std::vector<unsigned char> aMeeting(N + 2, 0), aAgreeing(N + 2, 0), aAcceptable(N + 2, 0);
+  sets.N = N;
+  sets.aBases.assign((size_t)nSpecies, std::vector<char>((size_t)N + 1, 'n'));
+  sets.aAcceptable.assign((size_t)N + 2, 0);
+  std::vector<unsigned char>& aAcceptable = sets.aAcceptable;
+  std::vector<unsigned char> aMeeting(N + 2, 0), aAgreeing(N + 2, 0);
   for (int k = 0; k < nSpecies; ++k) {
     LocatedFragment *pHuman, *pF, *pR;
     chooseGroupReads(pContig, aSpecies[k], good, pHuman, pF, pR);
@@ -423,6 +442,7 @@ void countAcceptableColumnsWithNoneOnLeft(Contig* pContig, autoReport* pReport) 
       if (!bGetCombinedReadAtBase(pF, pF ? arrays.pOf(pF) : nullptr, pR, pR ? arrays.pOf(pR) : nullptr, c, cBase,
                                   nQuality))
         continue;
+      sets.aBases[(size_t)k][(size_t)c] = cBase;
       aMeeting[(size_t)c] |= m;
       const char cCons = pContig->ntGetCons(c).cBase_;
       if (cCons == cBase && cCons != '*') aAgreeing[(size_t)c] |= m;
@@ -441,6 +461,18 @@ void countAcceptableColumnsWithNoneOnLeft(Contig* pContig, autoReport* pReport) 
       }
     }
   }
+  return true;
+}
+
+}  // namespace
+
+void countAcceptableColumnsWithNoneOnLeft(Contig* pContig, autoReport* pReport) {
+  flankedColumnSets sets;
+  if (!bGetFlankedColumnSets(pContig, pReport, sets)) return;
+  const vekValOrderedVectorOfRWCString& aSpecies = pReport->aArrayOfSpecies_;
+  const int nSpecies = aSpecies.length();
+  const int N = sets.N;
+  const std::vector<unsigned char>& aAcceptable = sets.aAcceptable;
   FILE* pOut = pReportOut();
   fprintf(pOut, "printFlankedColumns {\n");
   fprintf(pOut, "order of species: HSap");
@@ -470,4 +502,61 @@ void countAcceptableColumnsWithNoneOnLeft(Contig* pContig, autoReport* pReport) 
     if (c == 1 || c == N || aAcceptable[(size_t)c - 1] == 0 || aAcceptable[(size_t)c + 1] == 0) ++nAnyOneSide;
   }
   fprintf(pOut, "%d usable real columns with none on one side out of %d acceptable\n", nAnyOneSide, nAny);
+}
+
+void printFlankedColumns2(Contig* pContig, autoReport* pReport) {
+  flankedColumnSets sets;
+  if (!bGetFlankedColumnSets(pContig, pReport, sets)) return;
+  const vekValOrderedVectorOfRWCString& aSpecies = pReport->aArrayOfSpecies_;
+  FILE* pOut = pReportOut();
+  fprintf(pOut, "printFlankedColumns {\n");
+  fprintf(pOut, "order of species: HSap");
+  for (int k = 0; k < aSpecies.length(); ++k) fprintf(pOut, " %s", aSpecies[k].data());
+  fprintf(pOut, "\n");
+  for (int p = 1; p <= sets.N; ++p) {
+    const unsigned char U = sets.aAcceptable[(size_t)p];
+    if (!U) continue;
+    fprintf(pOut, "%d %d %c", pContig->nUnpaddedIndex(p), p, pContig->ntGetCons(p).cBase_);
+    for (int k = 0; k < aSpecies.length(); ++k) {
+      if (U & ucGetMaskForSpecies(aSpecies[k]))
+        fprintf(pOut, " %c", sets.aBases[(size_t)k][(size_t)p]);
+      else
+        fprintf(pOut, " ?");
+    }
+    fprintf(pOut, " %s\n", pContig->soGetName().data());
+  }
+  fprintf(pOut, "} printFlankedColumns\n");
+}
+
+void printFlankedColumns3(Contig* pContig, autoReport* pReport) {
+  flankedColumnSets sets;
+  if (!bGetFlankedColumnSets(pContig, pReport, sets)) return;
+  const vekValOrderedVectorOfRWCString& aSpecies = pReport->aArrayOfSpecies_;
+  FILE* pOut = pReportOut();
+  fprintf(pOut, "printFlankedColumns {\n");
+  fprintf(pOut, "order of species: HSap");
+  for (int k = 0; k < aSpecies.length(); ++k) fprintf(pOut, " %s", aSpecies[k].data());
+  fprintf(pOut, "\n");
+  RWTValOrderedVector<RWCString> aTrees(0, "aTrees");
+  for (int p = 1; p <= sets.N; ++p) {
+    const unsigned char U = sets.aAcceptable[(size_t)p];
+    if (!U) continue;
+    const char cCons = pContig->ntGetCons(p).cBase_;
+    fprintf(pOut, "%d %d %c", pContig->nUnpaddedIndex(p), p, cCons);
+    RWCString soColumn(cCons);
+    for (int k = 0; k < aSpecies.length(); ++k) {
+      const char c = (U & ucGetMaskForSpecies(aSpecies[k])) ? sets.aBases[(size_t)k][(size_t)p] : 'n';
+      soColumn += c;
+      fprintf(pOut, " %c", c);
+    }
+    fprintf(pOut, " %s", pContig->soGetName().data());
+    if (bNoMutationThisColumn(soColumn)) {
+      fprintf(pOut, " same\n");
+      continue;
+    }
+    findAncestralTrees(soColumn, aTrees);
+    for (int n = 0; n < aTrees.length(); ++n) fprintf(pOut, " %s", aTrees[n].data());
+    fprintf(pOut, "\n");
+  }
+  fprintf(pOut, "} printFlankedColumns\n");
 }

@@ -128,6 +128,9 @@ void guiEditResources::checkRow(int nRow) {
 
 void guiEditResources::checkEverything() {
   for (int n = 0; n < (int)aParameterRows().size(); ++n) checkRow(n);
+  // a file the settings loader would refuse is never written
+  std::string sError;
+  if (!bRowsAgree(editedResources_, sError)) throw InputDataError(sError.c_str());
 }
 
 void guiEditResources::createWindow() {

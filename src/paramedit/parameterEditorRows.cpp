@@ -216,6 +216,17 @@ void takeRowBool(sorvelResources& resources, const parameterRow& row, bool bValu
   resources.*fieldOf(row).pb = bValue;
 }
 
+bool bRowsAgree(const sorvelResources& resources, std::string& sError) {
+  if (resources.nPelorunPotentialHighQualityPartOfReadStart_ < resources.nPelorunPotentialHighQualityPartOfReadEnd_)
+    return true;
+  sError = "you must have sorvel.pelorunPotentialHighQualityPartOfReadStart < "
+           "sorvel.pelorunPotentialHighQualityPartOfReadEnd but sorvel.pelorunPotentialHighQualityPartOfReadStart = " +
+           std::to_string(resources.nPelorunPotentialHighQualityPartOfReadStart_) +
+           " and sorvel.pelorunPotentialHighQualityPartOfReadEnd = " +
+           std::to_string(resources.nPelorunPotentialHighQualityPartOfReadEnd_) + "\n";
+  return false;
+}
+
 bool bDiffersFromDefault(const sorvelResources& resources, const parameterRow& row) {
   return !bSameSorvelResourceValue(resources, *sorvelResources::pDefaultResources_, row.nSetting);
 }

@@ -37,6 +37,10 @@ bool bBoolValue(const sorvelResources& resources, const parameterRow& row);
 bool bTakeRowText(sorvelResources& resources, const parameterRow& row, const std::string& sText, std::string& sError);
 void takeRowBool(sorvelResources& resources, const parameterRow& row, bool bValue);
 
+// The checks between rows that the settings loader makes: false with the
+// message when the record would be refused.
+bool bRowsAgree(const sorvelResources& resources, std::string& sError);
+
 // Whether the record's value differs from the built-in default.
 bool bDiffersFromDefault(const sorvelResources& resources, const parameterRow& row);
 

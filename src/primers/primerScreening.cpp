@@ -27,14 +27,7 @@ screeningSet cloneSet;
 
 void freeTables(std::vector<contigMatchTablesStruct*>& aTables) {
   for (contigMatchTablesStruct* pTable : aTables) {
-    for (int nCode = 0; nCode < 256; ++nCode) {
-      blockOfLocationsOfA4Mer* pBlock = pTable->aFirstBlocks_[nCode].pNext_;
-      while (pBlock) {
-        blockOfLocationsOfA4Mer* pNext = pBlock->pNext_;
-        free(pBlock);
-        pBlock = pNext;
-      }
-    }
+    freeMatchLookupTable(pTable);
     delete pTable;
   }
   aTables.clear();

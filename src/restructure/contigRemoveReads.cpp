@@ -118,6 +118,7 @@ void Contig::putReadsIntoTheirOwnContigs(readsSortedByReadName* pReadsToRemove, 
   if (pSorVel) {
     pSorVel->whatToDoBeforeModifyAssembly();
     pSorVel->unsetAllCursorsForContig(this);
+    closeTraceWindowsOfContig(this);
   }
   writeReadsToRemoveToEditHistoryFile(pReadsToRemove);
 

@@ -7,7 +7,9 @@
 #include "contigWin.h"
 #include "locatedFragment.h"
 #include "modelParameters.h"
+#include "sorvel.h"
 #include "sorvelParameters.h"
+#include "teditor.h"
 
 bool bRestructureGraphicalMode() {
   const sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
@@ -52,4 +54,14 @@ void (*pfnUpdateMainWindowContigList_)() = nullptr;
 
 void updateMainWindowContigList() {
   if (pfnUpdateMainWindowContigList_) pfnUpdateMainWindowContigList_();
+}
+
+void closeTraceWindowsOfContig(Contig* pContig) {
+  SorVel* pSorVel = SorVel::pGlobalSorVel_;
+  if (!pSorVel) return;
+  for (int n = 0; n < pSorVel->apContigWin_.length(); ++n) {
+    ContigWin* pContigWin = pSorVel->apContigWin_[size_t(n)];
+    // the trace window takes itself off its aligned reads window
+    if (pContigWin->pContig_ == pContig && pContigWin->pTeditor_) delete pContigWin->pTeditor_;
+  }
 }

@@ -31,6 +31,10 @@ bool bGetTrimmedAlignedRegion(const LocatedFragment* pLocFrag, int& nStart, int&
 // told first, so that no pointer to it survives.
 void deleteReadLeavingAssembly(LocatedFragment* pLocFrag);
 
+// Closes the trace windows of every aligned reads window that shows the
+// contig: they show reads that are about to leave it (or the assembly).
+void closeTraceWindowsOfContig(Contig* pContig);
+
 // One journal line written verbatim (never used as a format).
 void journalLine(Assembly* pAssembly, const RWCString& soLine);
 

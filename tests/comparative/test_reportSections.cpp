@@ -305,3 +305,39 @@ TEST(FlankedDiscrepancyRates, ComparedColumnsDiscrepanciesAndAllQualityRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sections run in the table's order on the contigs as the earlier ones left
+// them: the first strand comparison removes the column of pads, and the
+// fourth then finds its pinned bases one column further left.
+TEST(CumulativeDeletions, ALaterSectionSeesTheColumnsAnEarlierOneRemoved) {
+  reportFixture f;
+  f.set(pModelParameters()->nAutoReportMinNumberOfPerfectlyAlignedBasesBeforeDiscrepancy_, 1);
+  f.set(pModelParameters()->bAutoReportCompareTopAndBottomStrands4_, true);
+  f.set(pModelParameters()->bAutoReportCompareTopAndBottomStrands_, true);
+  f.set(pModelParameters()->nAutoReportTopStrandPinnedPosition_, 3);
+  f.set(pModelParameters()->nAutoReportBottomStrandPinnedPosition_, 1);
+  Contig* p = f.pAddContig("C1", "ac*gt");
+  f.pAddRead(p, "C1.HSap", "ac*gt", 1);
+  for (const char* sz : {"PPan", "PTro", "GGor", "PPyg", "MMul"}) {
+    f.pAddRead(p, (std::string("C1.") + sz + ".f").c_str(), "ac*gt", 1, false, "33333");
+    f.pAddRead(p, (std::string("C1.") + sz + ".r").c_str(), "ac*gt", 1, true, "33333");
+  }
+  setenv("TMPDIR", f.sDir.c_str(), 1);
+  const std::string s = f.sRun();
+  unsetenv("TMPDIR");
+  EXPECT_EQ(p->length(), 4);
+  const size_t n = s.find("compareTopAndBottomStrands4 {");
+  ASSERT_NE(n, std::string::npos) << s;
+  EXPECT_EQ(s.find("totals: quality threshold: 20"), 0u) << s;
+  EXPECT_EQ(s.substr(n), "compareTopAndBottomStrands4 {\n"
+                         "pinned positions: 3 4 1\n"
+                         "30 30 a a 1 C1\n"
+                         "30 30 c c 2 C1\n"
+                         "30 30 g g 3 C1\n"
+                         "30 30 t t 4 C1\n"
+                         "} compareTopAndBottomStrands4\n");
+}
+
+}  // namespace

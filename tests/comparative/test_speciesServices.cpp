@@ -228,4 +228,32 @@ TEST(AcceptableColumns, RunsBetweenAgreeingFlanksWithNoneOnTheLeft) {
                           sLines3 + sLines4 + "2 usable real columns with none on one side out of 3 acceptable\n");
 }
 
+TEST(AcceptableColumns, FlankedColumnsVariants2And3) {
+  reportFixture f;
+  f.set(pModelParameters()->bAutoReportPrintFlankedColumns2_, true);
+  f.set(pModelParameters()->bAutoReportPrintFlankedColumns3_, true);
+  Contig* p = f.pAddContig("C1", "aaaaaaaaaaaa");
+  f.pAddRead(p, "C1.HSap", "aaaaaaaaaaaa", 1);
+  std::string sGood;
+  for (const char* sz : {"PPan", "PTro", "GGor", "PPyg", "MMul"}) {
+    const std::string sName = std::string("C1.") + sz + ".f";
+    // MMul has no usable base at column 7
+    f.pAddRead(p, sName.c_str(), "ccccacccaccc", 1, false, std::string(sz) == "MMul" ? "555555255555" : "");
+    sGood += sName + "\n";
+  }
+  f.set(pModelParameters()->filAutoReportGoodHitReads_, f.sWriteFile("good.txt", sGood).c_str());
+  EXPECT_EQ(f.sRun(), "printFlankedColumns {\n"
+                      "order of species: HSap PPan PTro GGor PPyg MMul\n"
+                      "6 6 a c c c c c C1\n"
+                      "7 7 a c c c c ? C1\n"
+                      "8 8 a c c c c c C1\n"
+                      "} printFlankedColumns\n"
+                      "printFlankedColumns {\n"
+                      "order of species: HSap PPan PTro GGor PPyg MMul\n"
+                      "6 6 a c c c c c C1 c(c(c(c(c,c),a),c),c,c)\n"
+                      "7 7 a c c c c n C1 c(c(c(c(c,c),a),c),c,c?)\n"
+                      "8 8 a c c c c c C1 c(c(c(c(c,c),a),c),c,c)\n"
+                      "} printFlankedColumns\n");
+}
+
 }  // namespace

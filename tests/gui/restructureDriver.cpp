@@ -190,6 +190,42 @@ TEST(PullOutReads, TheHighlightedReadsGoIntoContigsOfTheirOwn) {
   destroyShells("Reads Removed");
 }
 
+TEST(PullOutReads, SavingWritesOneLinePerHighlightedReadAndDismissCloses) {
+  if (!SorVel::pGlobalSorVel_->pAssemblyView_) gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView();
+  ASSERT_TRUE(bWaitFor([] { return SorVel::pGlobalSorVel_->pAssemblyView_ != nullptr; }));
+  gotoList list;
+  int nUnpadded = 10;
+  for (const char* sz : {"r01", "r02", "r03"}) {
+    LocatedFragment* p = pRead(sz);
+    list.apGotoItem_.append(new gotoItem(p->pContig_, p, p->nGetAlignStart(), p->nGetAlignStart(), nUnpadded,
+                                         nUnpadded + 5, RWCString(sz) + " pair", false, nullptr));
+    nUnpadded += 10;
+  }
+  pullOutReadsOfAssemblyView(SorVel::pGlobalSorVel_->pAssemblyView_, &list);
+  list.apGotoItem_.clearAndDestroy();
+  Widget widShell = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (widShell = widFindShell("Put Reads Into Their Own Contigs")) != nullptr; }));
+  auto* pWindow = static_cast<assemblyViewRemoveReads*>(SorVel::pGlobalSorVel_->pAssemblyView_->pRemoveReads_);
+  ASSERT_NE(pWindow, nullptr);
+  // nothing highlighted: nothing written
+  EXPECT_NE(soMessagesOf([&] { pWindow->saveHighlightedReads2("list.txt"); }).find("No reads were selected."),
+            std::string::npos);
+  destroyShells("error");
+  EXPECT_EQ(soReadFile("list.txt"), "");
+  Widget widList = XtNameToWidget(widShell, "*reads to remove");
+  clickListItem(widList, 1);
+  usleep(700000);
+  handlePending();
+  clickListItem(widList, 3, "ctrl");
+  pWindow->saveHighlightedReads2("list.txt");
+  EXPECT_EQ(soReadFile("list.txt"), "read r01 from 10 to 15\nread r03 from 30 to 35\n");
+  const int nReads = nAllReads();
+  clickOn(XtNameToWidget(widShell, "*Dismiss"));
+  EXPECT_TRUE(bWaitFor([] { return widFindShell("Put Reads Into Their Own Contigs") == nullptr; }));
+  EXPECT_EQ(SorVel::pGlobalSorVel_->pAssemblyView_->pRemoveReads_, nullptr);
+  EXPECT_EQ(nAllReads(), nReads);
+}
+
 TEST(RemoveReadsDialog, AFileOfNamesIsReadAndTheReadsDeleted) {
   std::ofstream("rm.txt") << "r05\n  r05 \nnot a read\n";
   Widget widButton = XtNameToWidget(pApp()->widGetTopLevel(), "*Remove Reads");

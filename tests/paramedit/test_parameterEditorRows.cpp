@@ -89,6 +89,12 @@ TEST(ParameterEditorRows, ChecksStoreOrRefuse) {
   EXPECT_TRUE(bSameSorvelResourceValue(again, r, redundancy.nSetting));
   ASSERT_TRUE(bTakeRowText(r, redundancy, "0.02", sError));
   EXPECT_EQ("0.020000", sShownValue(r, redundancy));
+  // rows the loader checks against each other
+  EXPECT_TRUE(bRowsAgree(r, sError));
+  ASSERT_TRUE(bTakeRowText(r, rowNamed("sorvel.pelorunPotentialHighQualityPartOfReadStart"), "400", sError));
+  EXPECT_FALSE(bRowsAgree(r, sError));
+  EXPECT_NE(std::string::npos, sError.find("sorvel.pelorunPotentialHighQualityPartOfReadStart = 400"));
+  ASSERT_TRUE(bTakeRowText(r, rowNamed("sorvel.pelorunPotentialHighQualityPartOfReadStart"), "80", sError));
   // a setting that may be empty takes an empty text
   EXPECT_TRUE(bTakeRowText(r, rowNamed("sorvel.fileOfTagTypes"), "", sError)) << sError;
 }

@@ -19,6 +19,19 @@ int n4MerCode(const char* pBases) {
 }
 
 void setMatchLookupTable(contigMatchTablesStruct* pTable) {
+  // first the size of each chain, so that all its further blocks come from
+  // one allocation: building and freeing the index stay linear and local
+  int aCounts[256] = {};
+  for (int j = 0; j + 4 <= pTable->nLength_; ++j) ++aCounts[n4MerCode(pTable->pBases_ + j)];
+  size_t nExtraBlocks = 0;
+  for (int nCode = 0; nCode < 256; ++nCode)
+    if (aCounts[nCode] > 10) nExtraBlocks += (size_t)((aCounts[nCode] - 1) / 10);
+  pTable->pBlockSlab_ = nullptr;
+  if (nExtraBlocks > 0) {
+    pTable->pBlockSlab_ = static_cast<blockOfLocationsOfA4Mer*>(malloc(nExtraBlocks * sizeof(blockOfLocationsOfA4Mer)));
+    if (!pTable->pBlockSlab_) throwFailedAssertion("contig.cpp", __LINE__, "pNewBlock");
+  }
+  size_t nNextFree = 0;
   for (int nCode = 0; nCode < 256; ++nCode) {
     pTable->aFirstBlocks_[nCode].nCount_ = 0;
     pTable->aFirstBlocks_[nCode].pNext_ = nullptr;
@@ -28,8 +41,8 @@ void setMatchLookupTable(contigMatchTablesStruct* pTable) {
     const int nCode = n4MerCode(pTable->pBases_ + j);
     blockOfLocationsOfA4Mer* pBlock = pTable->pCurrentBlock_[nCode];
     if (pBlock->nCount_ == 10) {
-      auto* pNew = static_cast<blockOfLocationsOfA4Mer*>(malloc(sizeof(blockOfLocationsOfA4Mer)));
-      if (!pNew) throwFailedAssertion("contig.cpp", __LINE__, "pNewBlock");
+      VEK_ASSERT(nNextFree < nExtraBlocks);
+      blockOfLocationsOfA4Mer* pNew = &pTable->pBlockSlab_[nNextFree++];
       pNew->nCount_ = 0;
       pNew->pNext_ = nullptr;
       pBlock->pNext_ = pNew;
@@ -38,6 +51,12 @@ void setMatchLookupTable(contigMatchTablesStruct* pTable) {
     }
     pBlock->nLocations_[pBlock->nCount_++] = j + 1;
   }
+}
+
+void freeMatchLookupTable(contigMatchTablesStruct* pTable) {
+  free(pTable->pBlockSlab_);
+  pTable->pBlockSlab_ = nullptr;
+  for (int nCode = 0; nCode < 256; ++nCode) pTable->aFirstBlocks_[nCode].pNext_ = nullptr;
 }
 
 void setPrimerFalseMatchScoreArray(primerType* pPrimer) {
@@ -65,14 +84,7 @@ int nFindScoreOfMatch(int nLength, char* szSubject, int& nBestPos) {
 
 void Contig::freeContigMatchTables(contigMatchTablesStruct*& pTable) {
   if (!pTable) return;
-  for (int nCode = 0; nCode < 256; ++nCode) {
-    blockOfLocationsOfA4Mer* pBlock = pTable->aFirstBlocks_[nCode].pNext_;
-    while (pBlock) {
-      blockOfLocationsOfA4Mer* pNext = pBlock->pNext_;
-      free(pBlock);
-      pBlock = pNext;
-    }
-  }
+  freeMatchLookupTable(pTable);
   free(pTable->pBases_);
   free(pTable->pQualities_);
   free(pTable);

@@ -25,7 +25,13 @@ struct contigMatchTablesStruct {
   // that a primer made from older tables is known as such even when the
   // new tables happen to lie where the old ones did. 0 for screening tables.
   unsigned long nGeneration_;
+  // every block after the first of each chain, in one allocation made by
+  // setMatchLookupTable (null when none); freeing it frees the chains
+  blockOfLocationsOfA4Mer* pBlockSlab_;
 };
+
+// Frees the chain blocks of a table (not the table, bases or qualities).
+void freeMatchLookupTable(contigMatchTablesStruct* pTable);
 
 // Primer rejection reasons that the contig's problems array gives.
 const unsigned int nPrimerInSingleSubcloneRegion = 9;
