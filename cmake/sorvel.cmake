@@ -48,7 +48,7 @@ function(sorvel_test_folder name)
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(test_${name} PRIVATE
     SORVEL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
-    SORVEL_REALDATA="${PROJECT_SOURCE_DIR}/../shared/realdata"
+    SORVEL_REALDATA="${PROJECT_SOURCE_DIR}/tests/data/realdata"
     SORVEL_BINARY="$<TARGET_FILE:sorvel>")
   add_dependencies(test_${name} sorvel)
   # listing the tests of a binary that links the whole program takes a while

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "assembly.h"
+#include "fopenForReading.h"
 #include "assemblyView.h"
 #include "clScaffold.h"
 #include "contig.h"
@@ -112,7 +113,7 @@ void assemblyView::readFileOfTemplatesToNotShowIfItExists() {
 }
 
 void assemblyView::readFileOfTemplatesToNotShow(const FileName& filName) {
-  FILE* pFile = fopen(filName.data(), "r");
+  FILE* pFile = fopenForReading(filName.data());
   if (!pFile) {
     const int nError = errno;
     RWCString soMessage = "could not open file " + filName + " because of error: " + strerror(nError) + " or ";

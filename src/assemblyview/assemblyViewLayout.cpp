@@ -3,6 +3,7 @@
 // with their labels and scales, zooming, the scroll bars and resizing.
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 #include "assemblyView.h"
@@ -179,6 +180,9 @@ void assemblyView::drawContigLabels(int nScaffold) {
   clScaffold* pScaffold = aScaffolds_[nScaffold];
   const int nWidth = nGetAssemblyViewWindowWidth();
   const int cw = nGetCharWidth(), ch = nGetCharHeight();
+  // A label never overprints the one before it: one that would is left out
+  // (a click on its contig, or zooming in, still names the contig).
+  int nLastLabelRight = std::numeric_limits<int>::min() / 2;
   for (int c = 0; c < pScaffold->aContigs_.length(); ++c) {
     Contig* pContig = pScaffold->aContigs_[c];
     const int nLeft = nGetPixelXFromScaffoldPos(nScaffold, pContig->nScaffoldStart_);
@@ -189,8 +193,10 @@ void assemblyView::drawContigLabels(int nScaffold) {
     RWCString soLabel = pContig->soGetAbbreviatedName();
     if (pScaffold->aContigIsComplemented_[c]) soLabel += "c";
     const int nX = (nVisibleLeft + nVisibleRight) / 2 - (cw * soLabel.length()) / 2;
+    if (nX < nLastLabelRight + cw) continue;
     const int nY = nGetTopOfScaffold(nScaffold) + nPixelsAboveContigBar_ + 2 * ch + 8;
     pDisplay_->drawImageString(pGuiColorTextContigNames_, false, nX, nY, soLabel);
+    nLastLabelRight = nX + cw * soLabel.length() - 1;
   }
 }
 

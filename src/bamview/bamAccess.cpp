@@ -1,6 +1,7 @@
 #include "bamAccess.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 
 #include "vek_exception.h"
@@ -21,6 +22,16 @@ bamInputFile* bamInputFile::pOpen(const char* szPath) {
   const std::string soLocal = soLocalPath(szPath);
   samFile* pFile = sam_open(soLocal.c_str(), "rb");
   if (!pFile) return nullptr;
+  // htslib reads SAM text as well; the scans need a BAM file and its index
+  const htsFormat* pFormat = hts_get_format(pFile);
+  if (!pFormat || pFormat->format != bam) {
+    char* szKind = pFormat ? hts_format_description(pFormat) : nullptr;
+    const std::string soKind = szKind ? szKind : "of an unknown format";
+    free(szKind);
+    sam_close(pFile);
+    throw InputDataError(RWCString("file ") + szPath + " is not a BAM file (it is " + soKind.c_str() +
+                         "): give a BAM file sorted by position and indexed (samtools sort, samtools index)");
+  }
   sam_hdr_t* pHeader = sam_hdr_read(pFile);
   if (!pHeader) {
     const int nSaved = errno;

@@ -1,4 +1,5 @@
 #include "bamView.h"
+#include "fopenForReading.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -91,7 +92,7 @@ void bamView::readBamFiles() {
     aBamFiles_.append(filBamFile_);
   } else {
     VEK_ASSERT(!filBamFOF_.bIsNull());
-    inputFile fof(fopen(filBamFOF_.data(), "r"));
+    inputFile fof(fopenForReading(filBamFOF_.data()));
     if (!fof.p_) throw InputDataError(soCouldNotOpen(filBamFOF_) + BAMVIEW_OPEN_NOTE);
     aBamFiles_.fGrowthFactor_ = 1;
     RWCString soLine;
@@ -115,7 +116,7 @@ void bamView::readBamFiles() {
 }
 
 void bamView::readReferenceFOF() {
-  inputFile fof(fopen(filReferenceFOF_.data(), "r"));
+  inputFile fof(fopenForReading(filReferenceFOF_.data()));
   if (!fof.p_) throw InputDataError(soCouldNotOpen(filReferenceFOF_) + BAMVIEW_OPEN_NOTE);
   RWCString soLine;
   int nLines = 0;
@@ -140,7 +141,7 @@ void bamView::readReferenceFOF() {
 }
 
 void bamView::testThisReferenceSequenceLine(const RWCString&, const FileName& filFasta) {
-  inputFile fasta(fopen(filFasta.data(), "r"));
+  inputFile fasta(fopenForReading(filFasta.data()));
   if (!fasta.p_) throw InputDataError(soCouldNotOpen(filFasta) + BAMVIEW_OPEN_NOTE);
   RWCString soLine2;
   const bool bReadFirstLine = bReadNextWholeLine(soLine2, fasta.p_);
@@ -213,7 +214,7 @@ void bamView::getSequenceLengths(vekValVector<int>& aLengths) {
   for (int n = 0; n < aReferenceSequenceFiles_.length(); ++n)
     setFiles.insert(aReferenceSequenceFiles_[static_cast<size_t>(n)].data());
   for (const std::string& soFile : setFiles) {
-    inputFile fasta(fopen(soFile.c_str(), "r"));
+    inputFile fasta(fopenForReading(soFile.c_str()));
     if (!fasta.p_) throw InputDataError(soCouldNotOpen(soFile.c_str()) + BAMVIEW_OPEN_NOTE);
     int nIndex = -1;
     long lCount = 0;
@@ -365,14 +366,14 @@ void bamView::createBamFilesFOF(FileName& filBamFOF) {
 void bamView::readBam2AceOutFile(FileName& filDirectory, FileName& filAceFile,
                                  FileName& filBam2AceOutputFile) {
   {
-    inputFile autoFof(fopen("auto.fof", "r"));
+    inputFile autoFof(fopenForReading("auto.fof"));
     if (!autoFof.p_) throw InputDataError(soCouldNotOpen("auto.fof") + BAMVIEW_OPEN_NOTE);
     RWCString soLine;
     if (!bReadStrippedLine(autoFof.p_, soLine))
       throw InputDataError(RWCString("could not read any lines from ") + "auto.fof" + BAMVIEW_NOTE);
     filBam2AceOutputFile = soLine;
   }
-  inputFile out(fopen(filBam2AceOutputFile.data(), "r"));
+  inputFile out(fopenForReading(filBam2AceOutputFile.data()));
   if (!out.p_) throw InputDataError(soCouldNotOpen(filBam2AceOutputFile) + BAMVIEW_OPEN_NOTE);
   filDirectory = "";
   filAceFile = "";

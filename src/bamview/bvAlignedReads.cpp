@@ -1,4 +1,5 @@
 #include "bvAlignedReads.h"
+#include "fopenForReading.h"
 
 #include <algorithm>
 #include <cmath>
@@ -165,7 +166,7 @@ void bvAlignedReads::checkBamFilesForThisReferenceSequence() {
 
 void bvAlignedReads::readReferenceSequence() {
   std::cerr << "reading reference sequence " << filReferenceFasta_ << " ..." << std::flush;
-  FILE* pFasta = fopen(filReferenceFasta_.data(), "r");
+  FILE* pFasta = fopenForReading(filReferenceFasta_.data());
   if (!pFasta)
     throw InputDataError("could not open file " + filReferenceFasta_ + " due to error " +
                          soGetErrno() +

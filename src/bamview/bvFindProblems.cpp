@@ -228,6 +228,10 @@ void bvFindProblems::lookForBeginningOfProblemRegion(int nStart, int nEnd, int n
 }
 
 bool bvFindProblems::bScanSubregion(bvAlignedReads* pModel, int nFirst, int nLast) {
+  // a BAM file whose header names no reference sequence gives none here
+  if (pModel->aBamFilesForThisReference_.length() == 0)
+    throw InputDataError("no BAM file names the reference sequence " + pModel->soReferenceName_ +
+                         " in its header, so there are no reads to look for problems in");
   VEK_ASSERT(pModel->aBamFilesForThisReference_.length() == 1);
   bool bFoundReads = false;
   bvBamLowLevel scan;

@@ -1,4 +1,5 @@
 #include "bvProblemsFile.h"
+#include "fopenForReading.h"
 
 #include <cstdio>
 #include <memory>
@@ -39,7 +40,7 @@ const char szDataForm[] =
 }  // namespace
 
 void readProblemsFile(const FileName& filProblems, const bamView& bv, bv2GotoItemList& aItems) {
-  FILE* pFile = fopen(filProblems.data(), "r");
+  FILE* pFile = fopenForReading(filProblems.data());
   if (!pFile)
     throw InputDataError("could not open file " + filProblems + " due to error " + soGetErrno() +
                          soBamViewOpenFailureNote("bvProblemsFile.cpp", __LINE__));

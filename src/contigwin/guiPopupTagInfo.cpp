@@ -339,6 +339,7 @@ guiPopupTagInfo::guiPopupTagInfo(Widget widReferenceShell, int nIndex, tag* pTag
                 XmNrightAttachment, XmATTACH_FORM, nullptr);
   XtManageChild(widComment_);
 
+  keepShellOnScreen(widPopupShell_);
   XtPopup(widPopupShell_, XtGrabNone);
   XmProcessTraversal(widCancelButton_, XmTRAVERSE_CURRENT);
   aOpenWindows().insert(this);

@@ -197,6 +197,8 @@ GuiTeditor::GuiTeditor(Teditor* pTeditor, int nPanes, bool bShowAllTraces)
       XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM, XmNtopAttachment, XmATTACH_WIDGET,
       XmNtopWidget, widAbovePanes, XmNbottomAttachment, XmATTACH_WIDGET, XmNbottomWidget, widDismissButtonBottom_,
       nullptr);
+  // below the aligned reads window, but all of it on the screen
+  keepShellOnScreen(widTopLevel_);
   XtPopup(widTopLevel_, XtGrabNone);
 }
 

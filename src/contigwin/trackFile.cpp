@@ -2,6 +2,7 @@
 // read whole, the last one also when it has no line end; every number is
 // checked for its form and range before it is used.
 #include "trackFile.h"
+#include "fopenForReading.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -42,7 +43,7 @@ struct trackFileHandle {
 };
 
 void openTrackFile(trackFileHandle& h, const FileName& fil) {
-  h.pFile = fopen(fil.data(), "r");
+  h.pFile = fopenForReading(fil.data());
   if (!h.pFile)
     throw InputDataError("could not open file " + fil + " due to error " + soGetErrno() + "\nError from file " +
                          szSource + " line " + soNumber(__LINE__) + "\n");

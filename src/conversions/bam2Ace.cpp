@@ -3,6 +3,7 @@
 // reference names, the reference sequences, and the walk over the regions
 // and their overlapping subregions.
 #include "bam2Ace.h"
+#include "fopenForReading.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -182,7 +183,7 @@ void bam2Ace::readBamFileList() {
     return;
   }
   VEK_ASSERT(!filBamFOF_.bIsNull());
-  FILE* pFof = fopen(filBamFOF_.data(), "r");
+  FILE* pFof = fopenForReading(filBamFOF_.data());
   if (!pFof) throw InputDataError("could not open file " + filBamFOF_ + " due to error " + soGetErrno() + DRIVER_OPEN_NOTE);
   RWCString soLine;
   while (bReadLongLine2(soLine, pFof)) {
@@ -369,7 +370,7 @@ void bam2Ace::loadChromosome(const RWCString& soSequenceName, oneChromosome* pCh
   size_t nPos = 0;
   it->soGetNextToken(nPos);
   const FileName filFasta = it->soGetNextToken(nPos);
-  FILE* pFasta = fopen(filFasta.data(), "r");
+  FILE* pFasta = fopenForReading(filFasta.data());
   if (!pFasta) throw InputDataError("could not open file " + filFasta + " due to error " + soGetErrno() + DRIVER_OPEN_NOTE);
   RWCString soLine;
   bool bFound = false;

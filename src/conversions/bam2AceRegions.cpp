@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "bam2Ace.h"
+#include "fopenForReading.h"
 #include "bReadLongLine.h"
 #include "bamView.h"
 #include "soFormat.h"
@@ -57,12 +58,29 @@ bool bIsIntegerText(const RWCString& so, int& nValue) {
   return true;
 }
 
+// Digits (after an optional minus sign) that make a number no position can
+// be.
+bool bIsOutOfRangeInteger(const RWCString& so) {
+  int nValue = 0;
+  if (so.isNull() || bIsIntegerText(so, nValue)) return false;
+  const char* p = so.data();
+  if (*p == '-') ++p;
+  if (!*p) return false;
+  for (const char* q = p; *q; ++q)
+    if (*q < '0' || *q > '9') return false;
+  return true;
+}
+
+RWCString soOutOfRange(const RWCString& soWhat, const RWCString& so) {
+  return soWhat + " " + so + " is out of range: positions go up to " + RWCString(static_cast<long>(INT_MAX));
+}
+
 RWCString soTrimmed(const RWCString& so) { return RWCString(so.stripWhitespace(RWCString::both)); }
 
 }  // namespace
 
 void bam2Ace::readRegionsFile() {
-  pRegionsFile_ = fopen(filRegionsFile_.data(), "r");
+  pRegionsFile_ = fopenForReading(filRegionsFile_.data());
   if (!pRegionsFile_)
     throw InputDataError("could not open file " + filRegionsFile_ + " due to error " +
                          soGetErrno() +
@@ -117,6 +135,12 @@ void bam2Ace::readRegions() {
     soStart.removeAllCommas();
     soEnd.removeAllCommas();
     int n1Start = 0, n1End = 0;
+    if (bIsOutOfRangeInteger(soStart))
+      throw InputDataError("line should be of form (seq) (start) (end) but " + soOutOfRange("start", soStart) +
+                           ": " + soLine + REGIONS_NOTE);
+    if (bIsOutOfRangeInteger(soEnd))
+      throw InputDataError("line should be of form (seq) (start) (end) but " + soOutOfRange("end", soEnd) + ": " +
+                           soLine + REGIONS_NOTE);
     if (!bIsIntegerText(soStart, n1Start))
       throw InputDataError(
           "line should be of form (seq) (start) (end) but start is not numeric: " + soLine +
@@ -154,6 +178,8 @@ void bam2Ace::readRegions() {
       int n1TagStart = 0, n1TagEnd = 0;
       for (size_t nField = n + 2; nField <= n + 3; ++nField) {
         const RWCString& so = aTagWords[nField].so;
+        if (bIsOutOfRangeInteger(so))
+          throw InputDataError("line " + soLine + " has a tag " + soOutOfRange("position", so) + REGIONS_NOTE);
         if (!bIsIntegerText(so, nField == n + 2 ? n1TagStart : n1TagEnd))
           throw InputDataError("line " + soLine +
                                " should be of form (seq) (start) (end) tag: (tag type) (start "

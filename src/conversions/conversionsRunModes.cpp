@@ -3,6 +3,7 @@
 #include "commandLine.h"
 #include "exportScaffolds.h"
 #include "nextOmbryPipeline.h"
+#include "rewriteReference.h"
 #include "sam2Trindle.h"
 #include "sff2PhdBall.h"
 #include "solexa2PhdBall.h"
@@ -51,5 +52,11 @@ void runTarvex2Ace(const commandLineOptions& options) {
 
 void runExportScaffolds(const commandLineOptions& options) {
   exportScaffolds mode(options.soValue(eOptAce).c_str(), options.soValue(eOptExportScaffolds).c_str());
+  mode.doIt();
+}
+
+void runRewriteReference(const commandLineOptions& options) {
+  rewriteReference mode(options.soValue(eOptReferenceFOF).c_str(), options.soValue(eOptNewReferenceFOF).c_str(),
+                        options.soValue(eOptAce).c_str(), options.soValue(eOptAceFileFOF).c_str());
   mode.doIt();
 }

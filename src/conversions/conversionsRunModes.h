@@ -14,5 +14,6 @@ void runSff2PhdBall(const commandLineOptions& options);
 void runTarvex2PhdBall(const commandLineOptions& options);
 void runTarvex2Ace(const commandLineOptions& options);
 void runExportScaffolds(const commandLineOptions& options);
+void runRewriteReference(const commandLineOptions& options);
 
 #endif

@@ -2,6 +2,8 @@
 // edit road.
 
 #include "applyEditHistory.h"
+#include "tracefile.h"
+#include "fopenForReading.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,11 +19,13 @@
 #include <vector>
 
 #include "assembly.h"
+#include "bReadLongLine.h"
 #include "bIsNumeric.h"
 #include "bIsNumericMaybeWithWhitespace.h"
 #include "contig.h"
 #include "deleteFileIfItExists.h"
 #include "editColumns.h"
+#include "editHistoryHooks.h"
 #include "editConsensus.h"
 #include "editJournal.h"
 #include "editReadBases.h"
@@ -93,8 +97,11 @@ class editHistoryReader {
   [[noreturn]] void fail(int nSourceLine, const RWCString& soText) const;
 
   void apply(EditAction* pAction);
+  // The read's traces are loaded only for an edit of its bases
+  // (bForBaseEdit); a read whose chromatogram cannot be read gets made-up
+  // traces, with a warning, so that the rest of the journal still applies.
   void getContigAndRead(const RWCString& soContig, const RWCString* pReadName, Contig*& pContig,
-                        LocatedFragment*& pRead, int nSourceLine);
+                        LocatedFragment*& pRead, int nSourceLine, bool bForBaseEdit = true);
   Contig* pContigOrFail(const RWCString& soContig, const char* szText, int nSourceLine);
 
   void overstrike();
@@ -135,7 +142,7 @@ bool bIsABaseWithAmbiguity(const RWCString& so) {
 }  // namespace
 
 void editHistoryReader::open() {
-  pFile_ = fopen(filEditHistory_.data(), "r");
+  pFile_ = fopenForReading(filEditHistory_.data());
   if (!pFile_) throw SysRequestFailed("Unable to open file " + filEditHistory_, true);
 }
 
@@ -191,15 +198,28 @@ Contig* editHistoryReader::pContigOrFail(const RWCString& soContig, const char* 
 }
 
 void editHistoryReader::getContigAndRead(const RWCString& soContig, const RWCString* pReadName, Contig*& pContig,
-                                         LocatedFragment*& pRead, int nSourceLine) {
+                                         LocatedFragment*& pRead, int nSourceLine, bool bForBaseEdit) {
   pContig = pContigOrFail(soContig, "Contig not found", nSourceLine);
   pRead = nullptr;
   if (!pReadName) return;
   pRead = pContig->pLocFragGetByName(*pReadName);
   if (!pRead) fail(nSourceLine, "Read not found");
+  if (!bForBaseEdit) return;
   // A read marked read-only cannot be edited; its chromatogram is loaded
   // when this program can read chromatograms.
-  if (pRead->bReadOnly_ || getModelHooks().pfnMakeTraceFile) pRead->readTraces(false);
+  if (pRead->bReadOnly_) pRead->readTraces(false);
+  if (!getModelHooks().pfnMakeTraceFile || pRead->pTraceFile_) return;
+  try {
+    pRead->readTraces(false);
+  } catch (InputDataError& e) {
+    // as for a read whose chromatogram is missing: made-up traces
+    std::cerr << "warning: the chromatogram of read " << pRead->soGetName().data()
+              << " could not be read, so its edits in the edit history are made with made-up traces:\n"
+              << e.soMessage_.data() << std::endl;
+    TraceFile* pTraces = TraceFile::pMadeUpFor(pRead);
+    pRead->pTraceFile_ = pTraces;
+    pRead->fixFragmentPointPositions(pTraces);
+  }
 }
 
 // ---- one-line records ----
@@ -345,6 +365,7 @@ void editHistoryReader::save() {
   Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
   const FileName filNew(soToken(1));
   pAssembly->saveToFile(filNew.data(), false);
+  pAssembly->recordSaveInEditHistoryFile(filNew.soGetBasename());
   pAssembly->closeEditHistoryFile();
   deleteFileIfItExists(filNew + ".wrk");
   pAssembly->clearAllChangedFlags();
@@ -435,7 +456,7 @@ void editHistoryReader::tagRecord(const RWCString& soKeyword) {
   if (!bDigits(soEnd, nEnd)) fail(__LINE__, "Consensus Position end not numeric");
   Contig* pContig = nullptr;
   LocatedFragment* pRead = nullptr;
-  getContigAndRead(soContig, bReadKind ? &soRead : nullptr, pContig, pRead, __LINE__);
+  getContigAndRead(soContig, bReadKind ? &soRead : nullptr, pContig, pRead, __LINE__, false);
 
   // the blocks, in the order the records write them
   const RWCString soComment =
@@ -562,6 +583,8 @@ void editHistoryReader::applyAll(bool bTestCommands) {
       trimConsensusOnRight();
     else if (soKeyword == "undo")
       undo();
+    else if (soKeyword == "savedAs")
+      ;  // the edits before it were saved into another file: nothing to do
     else if (bTestCommands && soKeyword == "save")
       save();
     else if (bTestCommands && soKeyword == "quit")
@@ -573,6 +596,25 @@ void editHistoryReader::applyAll(bool bTestCommands) {
 }
 
 // ---- entry points ----
+
+RWCString soEditHistorySavedInto(const RWCString& soAceFile) {
+  FILE* pFile = fopenForReading((soAceFile + ".wrk").data());
+  if (!pFile) return RWCString();
+  // the journal's last line: a "savedAs" record is one line, and the lines
+  // of other records' blocks end with their END_ lines
+  RWCString soLine, soLast;
+  while (bReadNextWholeLine(soLine, pFile)) {
+    soLine.stripTrailingWhitespaceFast();
+    if (!soLine.isNull()) soLast = soLine;
+  }
+  fclose(pFile);
+  RWCTokenizer tokNext(soLast);
+  if (tokNext() != "savedAs") return RWCString();
+  const RWCString soFile = tokNext();
+  const RWCString soDate = tokNext();
+  if (soFile.isNull()) return RWCString();
+  return soDate.isNull() ? soFile : soFile + " on " + soDate;
+}
 
 bool bEditHistoryFileExists(const RWCString& soAceFile) {
   const RWCString soJournal = soAceFile + ".wrk";
@@ -598,7 +640,7 @@ FileName filKeepJournalAndCutItBack(const FileName& filJournal, long lBytes) {
   // the applied records first, beside the journal ...
   const RWCString soError = "Unable to write the edit history file " + filJournal;
   {
-    FILE* pIn = fopen(filJournal.data(), "r");
+    FILE* pIn = fopenForReading(filJournal.data());
     if (!pIn) throw SysRequestFailed("Unable to open file " + filJournal, true);
     std::unique_ptr<FILE, int (*)(FILE*)> in(pIn, fclose);
     safeOutputFile out((filKept + ".applied").data(), soError.data());
@@ -632,6 +674,7 @@ FileName filKeepJournalAndCutItBack(const FileName& filJournal, long lBytes) {
 bool bApplyEditHistoryAtStartUp(const RWCString& soAceFile) {
   const FileName filJournal(soAceFile + ".wrk");
   editHistoryReader reader(filJournal, false);
+  gEditHistoryHooks.bLastReplayWasWhole = false;
   try {
     reader.open();
   } catch (ExceptionBase& e) {
@@ -642,6 +685,7 @@ bool bApplyEditHistoryAtStartUp(const RWCString& soAceFile) {
   }
   try {
     reader.applyAll(false);
+    gEditHistoryHooks.bLastReplayWasWhole = true;
     return true;
   } catch (ExceptionBase& e) {
     if (!e.bAlreadyShown_) popupErrorMessageNoFormat(e.soMessage_);

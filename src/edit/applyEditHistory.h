@@ -23,6 +23,11 @@ void applyEditHistory(const RWCString& soAceFile);
 // whether later edits are to be appended to the journal.
 bool bApplyEditHistoryAtStartUp(const RWCString& soAceFile);
 
+// A save of the assembly writes the record "savedAs <file> <date>" to the
+// journal before closing it; the replay passes over it. When the journal's
+// last record is one: "<file> on <date>", else empty.
+RWCString soEditHistorySavedInto(const RWCString& soAceFile);
+
 // Tests only: applies the records of a file through the edit road with
 // journalling, as if typed; besides edit records it takes the commands
 // "save <ace file>" (the interactive save's steps without its dialogs) and

@@ -1,4 +1,5 @@
 #include "batchChangeConsensus.h"
+#include "fopenForReading.h"
 
 #include <cctype>
 #include <cstdio>
@@ -88,7 +89,7 @@ void batchChangeConsensus::doIt() {
 }
 
 void batchChangeConsensus::changeConsensus(Assembly* pAssembly) {
-  FILE* pFile = fopen(filLocationsToChange_.data(), "r");
+  FILE* pFile = fopenForReading(filLocationsToChange_.data());
   if (!pFile)
     throw InputDataError("could not open file file of locations to change: " + filLocationsToChange_ +
                          " due to error " + soGetErrno() + "\nError from file batchChangeConsensus line " +

@@ -17,6 +17,11 @@ struct editHistoryHooks {
   // that were applied. Returns whether later edits may be appended to the
   // journal (always true once it has been read).
   bool (*pfnApplyEditHistory)(const RWCString& soAceFile) = nullptr;
+  // Set by that replay: whether it applied every record of the journal.
+  bool bLastReplayWasWhole = false;
+  // When the journal's last record says that its edits were saved into a
+  // newer version: "<that file> on <date>"; otherwise empty.
+  RWCString (*pfnSavedIntoNewerVersion)(const RWCString& soAceFile) = nullptr;
   // Tests only: applies the edit commands of a file at start-up, through
   // the edit road with journalling (the variable SORVEL_TEST_EDIT_COMMANDS
   // names the file).

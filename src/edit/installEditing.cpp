@@ -20,5 +20,6 @@ void runFixConsensus(const commandLineOptions& options) {
 void installEditing() {
   gEditHistoryHooks.pfnEditHistoryFileExists = bEditHistoryFileExists;
   gEditHistoryHooks.pfnApplyEditHistory = bApplyEditHistoryAtStartUp;
+  gEditHistoryHooks.pfnSavedIntoNewerVersion = soEditHistorySavedInto;
   gEditHistoryHooks.pfnApplyTestEditCommands = applyTestEditCommands;
 }

@@ -34,11 +34,14 @@ void SorVel::doEditActionNoRefresh(EditAction* pEditAction, bool bWriteToEditHis
 }
 
 void SorVel::doEditAction2(EditAction* pEditAction, bool bWriteToEditHistoryFile, bool bRefresh) {
+  const long nBefore = pAssembly_ ? pAssembly_->nJournalRecordsWritten_ : 0;
   try {
     pEditAction->doEdit(bWriteToEditHistoryFile);
   } catch (ExceptionBase& e) {
     showAndRethrow(e);
   }
+  pEditAction->nJournalRecordsBefore_ = nBefore;
+  pEditAction->nJournalRecordsAfter_ = pAssembly_ ? pAssembly_->nJournalRecordsWritten_ : 0;
   apEditAction_.append(pEditAction);
   if (bRefresh && gSorvelWindowHooks.pfnContigWinEditNotify)
     for (int n = 0; n < apContigWin_.length(); ++n)
@@ -55,9 +58,18 @@ void SorVel::undoLastEditAction(bool bWriteToEditHistoryFile) {
         "to sorvel author");
     showAndRethrow(e);
   }
+  // The changed flags go back to what they were before the edit only when
+  // nothing was journalled after it but edits since undone: a change
+  // without undo made after it (a tag changed in its window) still has to
+  // be saved.
+  const long nRecordsNow = pAssembly_ ? pAssembly_->nJournalRecordsWritten_ : 0;
+  const bool bNothingChangedSince = pEditAction->nJournalRecordsAfter_ == nRecordsNow;
   try {
     pEditAction->undoEditSpecific();
-    pEditAction->undoSetChangedIfNecessary();
+    if (bNothingChangedSince)
+      pEditAction->undoSetChangedIfNecessary();
+    else if (pAssembly_)
+      pAssembly_->bChanged_ = true;
   } catch (ExceptionBase& e) {
     showAndRethrow(e);
   }
@@ -79,6 +91,11 @@ void SorVel::undoLastEditAction(bool bWriteToEditHistoryFile) {
   // address, which the Undo Edits dialog compares.
   apEditAction_.removeLast();
   apUndoneEditAction_.append(pEditAction);
+  // The edit and its undo are behind the one before it now, as if neither
+  // had been made.
+  EditAction* pBefore = pGetLastEditAction();
+  if (bNothingChangedSince && pBefore && pBefore->nJournalRecordsAfter_ == pEditAction->nJournalRecordsBefore_)
+    pBefore->nJournalRecordsAfter_ = pAssembly_ ? pAssembly_->nJournalRecordsWritten_ : 0;
   if (gSorvelWindowHooks.pfnContigWinEditNotify)
     for (int n = 0; n < apContigWin_.length(); ++n)
       gSorvelWindowHooks.pfnContigWinEditNotify(apContigWin_[static_cast<size_t>(n)], pEditAction);

@@ -58,12 +58,23 @@ void SorVel::perhapsApplyEditHistoryFile(const RWCString& soAceFile) {
                                   : access((soAceFile + ".wrk").data(), R_OK) == 0;
   bool bApply = false;
   if (bJournalExists) {
-    recordTestEvent("edit history offered");
-    bApply = bGuiGetAnswerYesNo(
-        "There is an edit history file (a .wrk file).\nSorvel may have crashed during a previous "
-        "\nsession using this same ace file:\n" +
-        soAceFile +
-        "\nDo you want to apply those edits?\n(If you do not apply the edits, you may lose them.)");
+    // A journal whose edits were saved into a newer version says so: no
+    // crash, and applying them again is rarely wanted.
+    const RWCString soSavedInto = gEditHistoryHooks.pfnSavedIntoNewerVersion
+                                      ? gEditHistoryHooks.pfnSavedIntoNewerVersion(soAceFile)
+                                      : RWCString();
+    recordTestEvent(soSavedInto.isNull() ? "edit history offered" : "edit history offered: saved into " + soSavedInto);
+    if (soSavedInto.isNull())
+      bApply = bGuiGetAnswerYesNo(
+          "There is an edit history file (a .wrk file).\nSorvel may have crashed during a previous "
+          "\nsession using this same ace file:\n" +
+          soAceFile +
+          "\nDo you want to apply those edits?\n(If you do not apply the edits, you may lose them.)");
+    else
+      bApply = bGuiGetAnswerYesNo("There is an edit history file (a .wrk file) of\n" + soAceFile +
+                                  "\nIts edits were saved into the newer version " + soSavedInto +
+                                  ",\nso nothing was lost.\nDo you want to apply those edits to this older version "
+                                  "again?");
   }
   if (!bApply) {
     // The first edit starts a new journal (the old one is kept under
@@ -84,7 +95,10 @@ void SorVel::perhapsApplyEditHistoryFile(const RWCString& soAceFile) {
     bAppend = gEditHistoryHooks.pfnApplyEditHistory(soAceFile);
   }
   pAssembly_->bAppendToEditHistoryFile_ = bAppend;
-  recordTestEvent(bAppend ? "edit history applied" : "edit history not applied");
+  // "applied" only when every record was: a replay that stopped says so
+  recordTestEvent(!bAppend ? "edit history not applied"
+                  : gEditHistoryHooks.bLastReplayWasWhole ? "edit history applied"
+                                                          : "edit history partly applied");
 }
 
 void SorVel::updateContigListOnMainSorvelWindow() {

@@ -594,7 +594,13 @@ void guiTopWindow::makeForm() {
 }
 
 void guiTopWindow::setAssemblyName(const RWCString& soName) {
-  XmTextSetString(widAssemblyName_, const_cast<char*>(soName.data()));
+  // Loaded without phd files, the reads have no qualities: the line under
+  // the menus says so, where the user looks first.
+  const sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  RWCString soText = soName;
+  if (pCP && !pCP->bUsePhdFiles_ && !soName.isNull())
+    soText += "   (loaded -nophd: read qualities unknown, all 0)";
+  XmTextSetString(widAssemblyName_, const_cast<char*>(soText.data()));
 }
 
 void guiTopWindow::showListOfContigs(ChooseContig* pChooseContig) {

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "assembly.h"
+#include "tagRecords.h"
 #include "modelParameters.h"
 #include "contig.h"
 #include "locatedFragment.h"
@@ -164,6 +165,8 @@ Assembly::Assembly(const char* szAceFile, bool bMakeGlobal, bool bSkipFileOfPhdF
   std::cerr << "Finished setting quality values in " << double(time(nullptr) - tStart) << " seconds "
             << std::endl;
 
+  // tags of types that other programs made stay, with a type of their own
+  soRegisterTagTypesFoundInFile(this);
   dealWithTagPointers();
   complementContigsIfNecessary();
   checkReadInfo();

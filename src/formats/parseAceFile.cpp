@@ -169,13 +169,23 @@ class aceFileReader {
     return (nLineLength_ > 0 && szLine_[nLineLength_ - 1] == '\n') ? nLineLength_ - 1 : nLineLength_;
   }
 
-  // reads lines up to one that starts with the keyword
+  // reads lines up to one that starts with the keyword; the tag blocks met
+  // on the way are read (other assemblers write read tags after any read,
+  // without counting them on its RD line, and consensus tags inside their
+  // contig)
   void findLine(const char* szKeyword, const RWCString& soEndOfFileMessage, int nSourceLine) {
     for (;;) {
       if (!bReadLine()) parsePanic(soEndOfFileMessage, nSourceLine);
       if (bLineStartsWith(szKeyword)) return;
+      if ((szLine_[0] == 'R' && bLineStartsWith("RT{")) || (szLine_[0] == 'C' && bLineStartsWith("CT{")))
+        readTagBlockAmongContigs();
     }
   }
+  void readTagBlockAmongContigs();
+  LocatedFragment* pReadForTagAmongContigs(const RWCString& soName);
+  Contig* pContigForTagAmongContigs(const RWCString& soName);
+  // the contig being read, or the last one read or taken
+  Contig* pContigInHand_ = nullptr;
 
   void getAssemblyLine(bool& bNotAceFormat2, int& nContigs, int& nReads);
   Contig* getContigLine(int& nPaddedBases, int& nReads, int& nBaseSegments);
@@ -500,8 +510,24 @@ void aceFileReader::getReadDescription(LocatedFragment* pLocFrag) {
   }
   bool bPhdFile = false, bVersion = false, bTime = false;
   const size_t nWords = aWord.size();
+  // words of items the program does not use, kept for the save
+  std::string soBefore, soBeforeTime, soAfter;
+  RWCString soTimeAsRead;
+  bool bKnownItemSeen = false;
+  auto keep = [&](const dsWord& w) {
+    std::string& so = !bKnownItemSeen ? soBefore : (bTime ? soAfter : soBeforeTime);
+    if (!so.empty()) so += ' ';
+    so.append(w.p, w.n);
+  };
   for (size_t n = 0; n < nWords; ++n) {
     const dsWord& w = aWord[n];
+    const bool bKnown = w.bStartsWith("CHROMAT_FILE:") || w.bStartsWith("PHD_FILE:") || w.bStartsWith("TIME:") ||
+                        w.bStartsWith("VERSION:");
+    if (!bKnown) {
+      keep(w);
+      continue;
+    }
+    bKnownItemSeen = true;
     if (w.bStartsWith("CHROMAT_FILE:")) {
       if (n + 1 >= nWords) parsePanic("CHROMAT_FILE: must be followed by the chromatogram filename", __LINE__);
       pLocFrag->soChromatFilename_ = aWord[++n].soUpToNul();
@@ -514,6 +540,7 @@ void aceFileReader::getReadDescription(LocatedFragment* pLocFrag) {
     } else if (w.bStartsWith("TIME:")) {
       const char* szTimeMessage = "TIME: must be followed by something like this:\n Thu Mar 19 18:38:28 2008";
       if (n + 5 >= nWords) parsePanic(szTimeMessage, __LINE__);
+      const dsWord& wFirst = aWord[n + 1];
       std::string soTime = aWord[n + 1].s() + " " + aWord[n + 2].s() + " " + aWord[n + 3].s() + " " + aWord[n + 4].s();
       std::string soYear = aWord[n + 5].s();
       n += 5;
@@ -523,6 +550,9 @@ void aceFileReader::getReadDescription(LocatedFragment* pLocFrag) {
         soYear = aWord[++n].s();
       }
       pLocFrag->soPHDTimeStamp_ = (soTime + " " + soYear).c_str();
+      // the text as written, from the time's first word to its last
+      const RWCString soAsWritten(wFirst.p, size_t(aWord[n].p + aWord[n].n - wFirst.p));
+      if (soAsWritten != pLocFrag->soPHDTimeStamp_) soTimeAsRead = soAsWritten;
       bTime = true;
     } else if (w.bStartsWith("VERSION:")) {
       const std::string soValue = n + 1 < nWords ? aWord[n + 1].s() : std::string();
@@ -538,6 +568,15 @@ void aceFileReader::getReadDescription(LocatedFragment* pLocFrag) {
       pLocFrag->nVersion_ = nVersion;
       bVersion = true;
     }
+  }
+  if (soBefore.empty() && soBeforeTime.empty() && soAfter.empty() && soTimeAsRead.isNull()) {
+    pLocFrag->pDSExtras_.reset();
+  } else {
+    pLocFrag->pDSExtras_.reset(new Fragment::dsLineExtras);
+    pLocFrag->pDSExtras_->soItemsBefore = soBefore.c_str();
+    pLocFrag->pDSExtras_->soItemsBeforeTime = soBeforeTime.c_str();
+    pLocFrag->pDSExtras_->soItemsAfter = soAfter.c_str();
+    pLocFrag->pDSExtras_->soTimeAsRead = soTimeAsRead;
   }
   if (!settings_.bUsePhdFiles_) return;
   const char* szTail =
@@ -589,6 +628,44 @@ void aceFileReader::readReadTagAfterFirstLine(LocatedFragment* pReadUnder) {
     return pAssembly->pGetLocatedFragmentByName(soName);
   });
   pTag->pLocFrag_->addTag(pTag);
+}
+
+LocatedFragment* aceFileReader::pReadForTagAmongContigs(const RWCString& soName) {
+  if (pContigInHand_)
+    if (LocatedFragment* pRead = pContigInHand_->pLocFragGetByName(soName)) return pRead;
+  // ahead, only the contig in hand is known: the reader in order reads it
+  return bAhead_ ? nullptr : pAssembly_->pGetLocatedFragmentByName(soName);
+}
+
+Contig* aceFileReader::pContigForTagAmongContigs(const RWCString& soName) {
+  if (pContigInHand_ && pContigInHand_->soGetName() == soName) return pContigInHand_;
+  if (bAhead_) return nullptr;
+  for (int n = 0; n < pAssembly_->dapContigs_.length(); ++n)
+    if (pAssembly_->dapContigs_[size_t(n)]->soGetName() == soName) return pAssembly_->dapContigs_[size_t(n)];
+  return nullptr;
+}
+
+// A tag block among the contigs, its first line just read. A faulty block
+// is shown and the load goes on, as after the contigs; ahead, the fault
+// makes the reader in order read the contig.
+void aceFileReader::readTagBlockAmongContigs() {
+  const bool bReadTag = bLineStartsWith("RT{");
+  try {
+    aceTagLineSource source(*this);
+    if (bReadTag) {
+      tag* pTag = pReadAceReadTag(source, nullptr,
+                                  [this](const RWCString& soName) { return pReadForTagAmongContigs(soName); });
+      pTag->pLocFrag_->addTag(pTag);
+    } else {
+      tag* pTag = pReadAceConsensusTag(
+          source, [this](const RWCString& soName) { return pContigForTagAmongContigs(soName); });
+      pTag->pContig_->addConsensusTag(pTag);
+    }
+  } catch (InputDataError& e) {
+    if (bAhead_) throw;
+    showErrorMessage(e.soMessage_);
+    e.bAlreadyShown_ = true;
+  }
 }
 
 void aceFileReader::readConsensusTagAfterFirstLine() {
@@ -960,6 +1037,7 @@ void aceFileReader::parse(bool& bNotAceFormat2) {
 
 // The contig's records after its CO line, through its reads.
 void aceFileReader::readContigAfterItsLine(Contig* pContig, int nPaddedBases, int nContigReads, int nBaseSegments) {
+  pContigInHand_ = pContig;
   getBases(nPaddedBases,
            RWCString("premature end of file while reading Contig bases for contig ") + pContig->soGetName(), true,
            pContig->soGetName());
@@ -1002,6 +1080,7 @@ Contig* aceFileReader::pReadContigAhead(bool& bBig) {
 void aceFileReader::takeContigReadAhead(Contig* pContig, bool bBig, long nLinesAfterItsLine,
                                         const std::string& sLastLine) {
   pAssembly_->addContig(pContig);
+  pContigInHand_ = pContig;
   // each read's joining its contig says that the assembly's read index is out of date
   if (pContig->nGetNumberOfFragsInContig() > 0 && getModelHooks().pfnSetAssemblyReadIndexStale)
     getModelHooks().pfnSetAssemblyReadIndexStale(pAssembly_);

@@ -1,4 +1,5 @@
 #include "readABI.h"
+#include "fopenForReading.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -162,7 +163,7 @@ ABIIndexRow* readIndex(FILE* pFile, long lBase, int* pnLargest) {
 
 ChromatData* readABI(const char* szPath, int* pnStatus) {
   *pnStatus = nChromatStatusOK;
-  openFile file(fopen(szPath, "rb"));
+  openFile file(fopenForReading(szPath));
   FILE* pFile = file.get();
   if (!pFile) {
     fprintf(stderr, "readABI: unable to open file %s\n", szPath);

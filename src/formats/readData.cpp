@@ -1,4 +1,5 @@
 #include "readData.h"
+#include "fopenForReading.h"
 
 #include <cstdio>
 #include <cstring>
@@ -24,7 +25,7 @@ const recognitionRow aRecognition[] = {
 }  // namespace
 
 int readType(const char* szPath) {
-  FILE* pFile = fopen(szPath, "rb");
+  FILE* pFile = fopenForReading(szPath);
   if (!pFile) return nChromatCannotOpen;
   for (const recognitionRow& row : aRecognition) {
     char szBytes[17];

@@ -1,4 +1,5 @@
 #include "readESD.h"
+#include "fopenForReading.h"
 
 #include <sys/stat.h>
 
@@ -274,7 +275,7 @@ int isESD(const char* szPath) {
   if (stat(szPath, &st) != 0) return 0;
   const long long llSize = (long long)st.st_size;
   if (llSize < nESDTrailerSize) return 0;
-  FILE* pFile = fopen(szPath, "rb");
+  FILE* pFile = fopenForReading(szPath);
   if (!pFile) return 0;
   unsigned char aTrailer[nESDTrailerSize];
   const bool bRead = fseek(pFile, -nESDTrailerSize, SEEK_END) == 0 &&
@@ -386,7 +387,7 @@ int nReadExtendedHeader(FILE* pFile, long long llFileLength, const ESDTrailer& t
 }  // namespace
 
 ChromatData* readESD(const char* szPath, int nKind, int* pnStatus) {
-  FILE* pFile = fopen(szPath, "rb");
+  FILE* pFile = fopenForReading(szPath);
   if (!pFile) {
     fprintf(stderr, "readESD: unable to open file %s\n", szPath);
     *pnStatus = nChromatStatusUnusable;

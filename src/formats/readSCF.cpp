@@ -1,4 +1,5 @@
 #include "readSCF.h"
+#include "fopenForReading.h"
 
 #include <climits>
 #include <cstddef>
@@ -142,7 +143,7 @@ int readSCFBase(FILE* pFile, Bases* pBase) {
 }
 
 ChromatData* readSCF(const char* szPath, int* pnStatus) {
-  FILE* pFile = fopen(szPath, "rb");
+  FILE* pFile = fopenForReading(szPath);
   if (!pFile) {
     fprintf(stderr, "readSCF: unable to open file %s\n", szPath);
     *pnStatus = nChromatStatusUnusable;

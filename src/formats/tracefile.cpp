@@ -388,6 +388,23 @@ FileName TraceFile::filFindChromat(bool& bRemoveAfterReading, bool& bMakeFakeTra
                        filCandidate + "\n" + soLocation(__LINE__));
 }
 
+TraceFile::TraceFile(Fragment* pFragment, madeUp)
+    : pTraceA_(nullptr),
+      pTraceC_(nullptr),
+      pTraceT_(nullptr),
+      pTraceG_(nullptr),
+      seqABICalledBases_(pFragment->soName_),
+      nNumberOfPoints_(0),
+      pFragment_(pFragment),
+      nMinTraceValue_(0),
+      nMaxTraceValue_(0) {
+  seqABICalledBases_.nTraceArrayMinIndex_ = 0;
+  seqABICalledBases_.nTraceArrayMaxIndex_ = 0;
+  createFakeTraces();
+}
+
+TraceFile* TraceFile::pMadeUpFor(Fragment* pFragment) { return new TraceFile(pFragment, madeUp()); }
+
 void TraceFile::createFakeTraces() {
   Fragment* pRead = pFragment_;
   const int nLength = pRead->length();

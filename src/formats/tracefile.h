@@ -34,6 +34,9 @@ class TraceFile {
 
   // bFlag has no effect.
   TraceFile(Fragment* pFragment, bool bFlag);
+  // Made-up traces of the read's bases and qualities, for a read whose
+  // chromatogram cannot be read.
+  static TraceFile* pMadeUpFor(Fragment* pFragment);
   ~TraceFile();
   TraceFile(const TraceFile&) = delete;
   TraceFile& operator=(const TraceFile&) = delete;
@@ -46,6 +49,12 @@ class TraceFile {
   FileName filFindChromat(bool& bRemoveAfterReading, bool& bMakeFakeTraces,
                           RWCString* psoPrivateDirectory = nullptr);
   void createFakeTraces();
+
+ private:
+  struct madeUp {};
+  TraceFile(Fragment* pFragment, madeUp);
+
+ public:
 
   // the value of the channel of that letter (A, C, G, T in either case)
   int nGetTraceValue(char cBase, int nPoint) const;

@@ -26,7 +26,8 @@ bool bListItem(const std::string& soList, int k, long& lValue) {
     const size_t nStart = n;
     while (n < soList.size() && soList[n] != ',') ++n;
     if (nItem == k) {
-      lValue = std::atol(soList.substr(nStart, n - nStart).c_str());
+      const long l = std::strtol(soList.substr(nStart, n - nStart).c_str(), nullptr, 10);
+      lValue = std::max(-1000000000L, std::min(1000000000L, l));
       return true;
     }
     ++nItem;
@@ -88,7 +89,11 @@ void geneClassifications::addKnownGeneLine(const std::string& soLine, long nLine
   knownGene g;
   if (aCols.size() > 1) g.soChrom = aCols[1];
   if (aCols.size() > 2) g.soStrand = aCols[2];
-  auto num = [&](size_t n) { return aCols.size() > n ? std::atol(aCols[n].c_str()) : 0L; };
+  // positions kept within a billion either way, so that no sum of them overflows
+  auto num = [&](size_t n) {
+    const long l = aCols.size() > n ? std::strtol(aCols[n].c_str(), nullptr, 10) : 0L;
+    return std::max(-1000000000L, std::min(1000000000L, l));
+  };
   g.lTxStart = num(3);
   g.lTxEnd = num(4);
   g.lCdsStart = num(5);
@@ -201,7 +206,8 @@ void geneClassifications::startNextChromosome(const std::string& soChromosome) {
         std::fclose(pScores);
         throwFailedAssertion(szSource, 245, "soChromosome == RWCString( szChromosome )");
       }
-      p = std::atol(soLine.c_str() + nStart + 6) - 1;
+      const long lStart = std::strtol(soLine.c_str() + nStart + 6, nullptr, 10);
+      p = std::max(-1000000000L, std::min(1000000000L, lStart)) - 1;
       continue;
     }
     char* pEnd = nullptr;
@@ -271,16 +277,16 @@ void geneClassifications::putExonsIntoAnArray(const knownGene& gene) {
   }
 }
 
-int geneClassifications::nConvertCodingPositionToChrPos(int nCodingPos) {
+long geneClassifications::nConvertCodingPositionToChrPos(long nCodingPos) {
   const int nExons = (int)aExonStarts_.size();
-  int g = 0;
+  long g = 0;
   for (int m = 0; m < nExons; ++m) {
     const int k = bPlusStrand_ ? m : nExons - 1 - m;
     const int s = std::max(aExonStarts_[(size_t)k], n1ChrPosCodingRegionStart_);
     const int e = std::min(aExonEnds_[(size_t)k], n1ChrPosCodingRegionEnd_);
     if (s > e) continue;
     if (g + e - s + 1 >= nCodingPos) return bPlusStrand_ ? s + (nCodingPos - g) - 1 : e - (nCodingPos - g) + 1;
-    g += e - s + 1;
+    g += (long)e - s + 1;
   }
   return 0;
 }
@@ -323,7 +329,7 @@ char geneClassifications::cFindGeneType(const std::string& soChromosome, int p, 
 
   // the position in the coding sequence, in the transcript's direction
   const int nExons = (int)aExonStarts_.size();
-  int c = 0;
+  long c = 0;
   bool bFoundCodingPositionOfSnp = false;
   for (int m = 0; m < nExons && !bFoundCodingPositionOfSnp; ++m) {
     const int k = bPlusStrand_ ? m : nExons - 1 - m;
@@ -352,7 +358,7 @@ char geneClassifications::cFindGeneType(const std::string& soChromosome, int p, 
   }
   if (!bFoundCodingPositionOfSnp) throwFailedAssertion(szSource, 370, "bFoundCodingPositionOfSnp");
 
-  int aCodingPos[3];
+  long aCodingPos[3];
   int nOwn = 0;
   switch (c % 3) {
     case 1: nOwn = 0; aCodingPos[0] = c; aCodingPos[1] = c + 1; aCodingPos[2] = c + 2; break;
@@ -361,12 +367,12 @@ char geneClassifications::cFindGeneType(const std::string& soChromosome, int p, 
   }
   char aRef[3], aVar[3];
   for (int n = 0; n < 3; ++n) {
-    const int nChrPos = n == nOwn ? p : nConvertCodingPositionToChrPos(aCodingPos[n]);
+    const long nChrPos = n == nOwn ? p : nConvertCodingPositionToChrPos(aCodingPos[n]);
     // A codon that runs past the end of the coding sequence (its length no
     // multiple of three) cannot be translated: amino acids unknown.
     if (nChrPos == 0) return 's';  // '?' for both, as for any codon that does not translate
     if (nChrPos < 1 || (size_t)nChrPos >= soChromosomeBases_.size())
-      throw InputDataError(RWCString("position ") + RWCString((long)nChrPos) + " of " + soChromosome.c_str() +
+      throw InputDataError(RWCString("position ") + RWCString(nChrPos) + " of " + soChromosome.c_str() +
                            " is beyond its end (" + RWCString((long)soChromosomeBases_.size() - 1) +
                            " bases), but a codon of a transcript there needs it");
     aRef[n] = aVar[n] = soChromosomeBases_[(size_t)nChrPos];

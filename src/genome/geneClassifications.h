@@ -60,7 +60,7 @@ class geneClassifications {
   void processCurrentLine(const std::string& soChromosome, int n1Pos, const std::string& soAllele);
   void putExonsIntoAnArray(const knownGene& gene);
   // 0 when the coding sequence ends before position c (an incomplete codon)
-  int nConvertCodingPositionToChrPos(int nCodingPos);
+  long nConvertCodingPositionToChrPos(long nCodingPos);
 
   std::string filGenomicLocations_;
   std::string filChromosomesFOF_;

@@ -53,7 +53,8 @@ void bIsNumericOrFail(const std::string& soField, int& nValue, const char* szChe
   while (*sz == ' ' || *sz == '\t') ++sz;
   errno = 0;
   const long l = std::strtol(sz, &pEnd, 10);
-  bool bOk = pEnd != sz && errno == 0 && l >= -2147483647L && l <= 2147483647L;
+  // within a billion either way, so that sums and differences of positions fit
+  bool bOk = pEnd != sz && errno == 0 && l >= -1000000000L && l <= 1000000000L;
   if (bOk)
     for (const char* p = pEnd; *p; ++p)
       if (*p != ' ' && *p != '\t') bOk = false;

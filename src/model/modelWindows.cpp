@@ -25,6 +25,11 @@ void deleteGotoListAndItems(gotoList* pList) {
   delete pList;
 }
 
+const char* const szReadQualitiesUnknownNote =
+    "This assembly was loaded without phd files (-nophd), so the read qualities are unknown: every read base has "
+    "quality 0.  Nothing is high quality, the quality colours are grey, and finders driven by read quality find "
+    "nothing.  Start sorvel without -nophd (with phdball_dir or phd_dir beside edit_dir) to use them.";
+
 void* modelPopupNavigator(gotoList* pList, const navigatorRequest& request) {
   if (auto pfn = getModelWindowHooks().pfnPopupNavigator) return pfn(pList, request);
   const RWCString so = soDescribeNavigator(pList, request);

@@ -57,6 +57,10 @@ modelWindowHooks& getModelWindowHooks();
 
 // The calls the analyses make; each falls back as told above.
 void* modelPopupNavigator(gotoList* pList, const navigatorRequest& request);
+
+// What the windows say of an assembly loaded without phd files (-nophd),
+// whose read qualities are all 0.
+extern const char* const szReadQualitiesUnknownNote;
 void modelShowReportWindow(const RWCString& soTitle, int nRows, const RWCString& soText);
 RWCString soModelPopupFileSelector(const RWCString& soTitle, const RWCString& soMask, const RWCString& soProposed);
 bool bModelPopupDecision(const RWCString& soQuestion);

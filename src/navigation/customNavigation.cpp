@@ -1,4 +1,5 @@
 #include "customNavigation.h"
+#include "fopenForReading.h"
 
 #include <cerrno>
 #include <climits>
@@ -54,14 +55,44 @@ void stripTrailingWhitespace(RWCString& so) {
 
 bool bIsBlank(const RWCString& so) { return soToken(so, 0).isNull(); }
 
+// The line that named the region's contig or read, for a report about that
+// name after the region has been read.
+int nNameLine = 0;
+RWCString soNameLine;
+// and the line of the region's positions
+int nPositionLine = 0;
+RWCString soPositionLine;
+
 // The report of a problem with the file's content, with the source location
-// nWhere, the file, the line and the system's error tail.
+// nWhere, the file, the line and its number. No system call failed: the
+// report carries no system error text.
 [[noreturn]] void throwFileError(int nWhere, const RWCString& soMessage) {
   const RWCString soText = "Error detected from source file customNavigation at " +
                            RWCString(static_cast<long>(nWhere)) + "\nError in file " + filBeingRead +
                            " at line " + RWCString(static_cast<long>(nCurLine)) + ".  \nLine: " + soLine + "\n" +
                            soMessage + "\n";
-  throw SysRequestFailed(soText, true);
+  throw InputDataError(soText);
+}
+
+// The same about an earlier line of the region.
+[[noreturn]] void throwEarlierLineError(int nWhere, int nLine, const RWCString& soThatLine,
+                                        const RWCString& soMessage) {
+  nCurLine = nLine;
+  soLine = soThatLine;
+  throwFileError(nWhere, soMessage);
+}
+[[noreturn]] void throwNameLineError(int nWhere, const RWCString& soMessage) {
+  throwEarlierLineError(nWhere, nNameLine, soNameLine, soMessage);
+}
+
+// A whole decimal number, optionally after one minus sign (any size).
+bool bIsWholeNumber(const RWCString& so) {
+  const char* p = so.data();
+  if (*p == '-') ++p;
+  if (*p == '\0') return false;
+  for (const char* q = p; *q; ++q)
+    if (*q < '0' || *q > '9') return false;
+  return true;
 }
 
 // A whole decimal number, optionally after one minus sign, that fits an int.
@@ -116,6 +147,8 @@ void parseSingleRegion(RWCString& soKind, RWCString& soContigName, RWCString& so
   bool bLineHeldBack = false;
   if (soToken(soLine, 0) == "CONTIG:") {
     soContigName = soToken(soLine, 1);
+    nNameLine = nCurLine;
+    soNameLine = soLine;
   } else if (bRead) {
     bLineHeldBack = true;
     soContigName = "(not specified)";
@@ -128,10 +161,14 @@ void parseSingleRegion(RWCString& soKind, RWCString& soContigName, RWCString& so
     if (!bLineHeldBack && !bGetNextLine()) throwFileError(6, "premature end of file while looking for READ:");
     if (soToken(soLine, 0) != "READ:") throwFileError(7, "Expected this line to start with READ:");
     soReadName = soToken(soLine, 1);
+    nNameLine = nCurLine;
+    soNameLine = soLine;
   }
 
   if (!bGetNextLine()) throwFileError(8, "premature end of file while looking for UNPADDED_CONS_POS:");
   const RWCString soKeyword = soToken(soLine, 0);
+  nPositionLine = nCurLine;
+  soPositionLine = soLine;
   if (soKeyword == "UNPADDED_READ_POS:")
     bUnpaddedReadPositions = true;
   else if (soKeyword == "PADDED_CONS_POS:")
@@ -144,6 +181,10 @@ void parseSingleRegion(RWCString& soKind, RWCString& soContigName, RWCString& so
   const RWCString soEnd = soToken(soLine, 2);
   if (soStart.isNull() || soEnd.isNull())
     throwFileError(11, "UNPADDED_CONS_POS: must be followed by the start and end of the region");
+  for (const RWCString& so : {soStart, soEnd})
+    if (bIsWholeNumber(so) && !bIsPositionNumber(so, nStart))
+      throwFileError(12, "the position " + so + " is out of range: positions go from " +
+                             RWCString(static_cast<long>(INT_MIN)) + " to " + RWCString(static_cast<long>(INT_MAX)));
   if (!bIsPositionNumber(soStart, nStart) || !bIsPositionNumber(soEnd, nEnd))
     throwFileError(12, "UNPADDED_CONS_POS: must be followed by two numbers--the start and end of the region");
 
@@ -180,7 +221,7 @@ void readCustomNavigationFile(const FileName& filNavigation, RWCString& soTitle,
 
   filBeingRead = filNavigation;
   closeOnExit closer;
-  pCustomNavigationFile = fopen(filNavigation.data(), "r");
+  pCustomNavigationFile = fopenForReading(filNavigation.data());
   if (!pCustomNavigationFile) throw SysRequestFailed("Unable to open file " + filNavigation + "\n", true);
 
   // First pass: how many regions, so that the list grows once.
@@ -234,11 +275,11 @@ void readCustomNavigationFile(const FileName& filNavigation, RWCString& soTitle,
       LocatedFragment* pRead = nullptr;
       if (bRead) {
         pRead = pAssembly->pGetLocatedFragmentByName(soReadName);
-        if (!pRead) throwFileError(23, "Could not find read " + soReadName + " in contig " + soContigName);
+        if (!pRead) throwNameLineError(23, "Could not find read " + soReadName + " in contig " + soContigName);
         pContig = pRead->pContig_;
       } else {
         pContig = pAssembly->pGetContigByName(soContigName);
-        if (!pContig) throwFileError(24, "Could not find contig " + soContigName);
+        if (!pContig) throwNameLineError(24, "Could not find contig " + soContigName);
       }
       bool bAlreadySet = false;
       for (Contig* p : aContigsAlreadySetUnpaddedPositionsArray) bAlreadySet = bAlreadySet || p == pContig;
@@ -252,7 +293,7 @@ void readCustomNavigationFile(const FileName& filNavigation, RWCString& soTitle,
         const int nReadLength = pRead->nGetUnpaddedSeqLength();
         for (int nPos : {nStart, nEnd})
           if (nPos < 1 || nPos > nReadLength)
-            throwFileError(25, "UNPADDED_READ_POS: " + RWCString(static_cast<long>(nPos)) + " is not within read " +
+            throwEarlierLineError(25, nPositionLine, soPositionLine, "UNPADDED_READ_POS: " + RWCString(static_cast<long>(nPos)) + " is not within read " +
                                    soReadName + ", whose unpadded positions are 1 to " +
                                    RWCString(static_cast<long>(nReadLength)));
         const int n1 = pRead->nUnpaddedConsPosFromOrientedUnpaddedFragPos(nStart);

@@ -148,6 +148,8 @@ guiMultiContigNavigator::guiMultiContigNavigator(const RWCString& soTitle, const
   XtAddCallback(widList_, XmNdefaultActionCallback, cbButton, pThis);
   XtManageChild(widSelectionBox_);
 
+  // below its window, but never partly off the screen
+  keepShellOnScreen(widPopupShell_);
   XtPopup(widPopupShell_, XtGrabNone);
   if (getenv("SORVEL_TEST_EVENTS")) {
     waitUntilDialogIsVisible(widPopupShell_);

@@ -1,4 +1,5 @@
 #include "guiSearchForString.h"
+#include "fopenForReading.h"
 
 #include <Xm/Form.h>
 #include <Xm/Label.h>
@@ -199,7 +200,7 @@ void GuiSearchForString::guiDoSearch(Widget, XmAnyCallbackStruct*) {
   if (!bSearchContigs_) {
     filSinglets = soTextOf(widSingletsFile_).data();
     if (!filSinglets.isNull()) {
-      FILE* pFile = fopen(filSinglets.data(), "r");
+      FILE* pFile = fopenForReading(filSinglets.data());
       if (!pFile) {
         popupErrorMessageNoFormat("could not open " + filSinglets + " for read. " + soGetErrno());
         return;

@@ -1,4 +1,5 @@
 #include "stringSearch.h"
+#include "fopenForReading.h"
 
 #include <cctype>
 #include <cstdio>
@@ -251,7 +252,7 @@ void searchAllReads(const RWCString& soQuery, const searchHitSink& sink, int nMe
 
 void searchReadsInSingletsFile(const RWCString& soQuery, const searchHitSink& sink, int nMethod, int nPerCent,
                                const FileName& filSinglets) {
-  FILE* pFile = fopen(filSinglets.data(), "r");
+  FILE* pFile = fopenForReading(filSinglets.data());
   if (!pFile) {
     popupErrorMessageNoFormat("could not open " + filSinglets + " for read. " + soGetErrno());
     return;

@@ -22,6 +22,7 @@
 #include "subcloneTemplateQueries.h"
 #include "guiRemoveReadsWindows.h"
 #include "installEditing.h"
+#include "rewriteReference.h"
 #include "osCheck.h"
 #include "removeReadsOperation.h"
 #include "runModeDispatch.h"
@@ -77,6 +78,7 @@ void installRunModes() {
   installPrimerWindows();
   installRemoveReadsWindows();
   setRemoveReadsForTagSNPs(removeReadsThroughTheOperation);
+  installRewriteReferenceHook();
 }
 
 [[noreturn]] void endWithFatalError(const char* szMessage) {

@@ -134,7 +134,7 @@ const dispatchRow aDispatchOrder[] = {
     {eOptCompareTarvex, nRunModeCompareTarvex, nullptr},
     {eOptAddNewReadsFromPhdBall, nRunModeAddNewReadsFromPhdBall, runAddNewReadsFromPhdBall},
     {eOptSam2Trindle, nRunModeSam2Trindle, runSam2Trindle},
-    {eOptRewriteReference, nRunModeRewriteReference, nullptr},
+    {eOptRewriteReference, nRunModeRewriteReference, runRewriteReference},
     {eOptFindBamProblems, nRunModeFindBamProblems, runFindBamProblems},
 };
 

@@ -1,4 +1,5 @@
 #include "complementContigs.h"
+#include "fopenForReading.h"
 
 #include <cstdio>
 #include <memory>
@@ -20,7 +21,7 @@ void complementContigs::doIt() {
 }
 
 void complementContigs::doItMore() {
-  FILE* pFile = fopen(filFileOfContigs_.data(), "r");
+  FILE* pFile = fopenForReading(filFileOfContigs_.data());
   if (!pFile)
     throw InputDataError("could not open file " + filFileOfContigs_ + " due to error " + soGetErrno() +
                          "\nError from file complementContigs.cpp line " + RWCString(long(__LINE__)) + "\n");

@@ -1,4 +1,5 @@
 #include "sorvelParameters.h"
+#include "fopenForReading.h"
 
 #include <cerrno>
 #include <climits>
@@ -337,7 +338,7 @@ void sorvelParameters::postProcessing() {
 void sorvelParameters::readFileToOrderReadsInAlignedReadsWindow() {
   apReadOrderRegexp_.clearAndDestroy();
 
-  FILE* pFile = fopen(filShowReadsInAlignedReadsWindowOrderedByThisFile_.data(), "r");
+  FILE* pFile = fopenForReading(filShowReadsInAlignedReadsWindowOrderedByThisFile_.data());
   if (!pFile) {
     std::cerr << "couldn't open " << filShowReadsInAlignedReadsWindowOrderedByThisFile_.data()
               << "--that's ok\n";

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bReadLongLine.h"
+#include "fopenForReading.h"
 #include "restrictionEnzymeTable.h"
 #include "rwctokenizer.h"
 #include "sorvelParameters.h"
@@ -87,7 +88,7 @@ void sorvelParameters::makeListOfRestrictionEnzymes() {
   FILE* pFile = nullptr;
   int nFileLines = 0;
   if (!soFile.empty()) {
-    pFile = fopen(soFile.c_str(), "r");
+    pFile = fopenForReading(soFile.c_str());
     if (!pFile) {
       showMessage(soFitMessage({"the resource sorvel.fileOfAdditionalRestrictionEnzymes: ", soFile,
                                 " could not open ", soFile,

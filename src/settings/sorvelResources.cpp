@@ -1,6 +1,7 @@
 // The settings record, the line parser, the settings sources and layers,
 // and the cross-checks run on the record in force.
 #include "sorvelResources.h"
+#include "fopenForReading.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -457,7 +458,7 @@ void sorvelResources::loadEnvVariableResources() {
   if (!szValue) return;
   std::cerr << "SORVEL_PARAMETERS is set to " << szValue << "\n";
   soFilenameStatic = szValue;
-  FILE* pFile = std::fopen(szValue, "r");
+  FILE* pFile = fopenForReading(szValue);
   if (!pFile) {
     int nError = errno;
     std::cerr << "Error: SORVEL_PARAMETERS is set to " << szValue
@@ -471,7 +472,7 @@ void sorvelResources::loadEnvVariableResources() {
 static void readNamedFile(const std::string& soPath, sorvelResources* pResources,
                           bool bIgnoreLinesWithoutPrefix, const char* szOpenErrorStart) {
   soFilenameStatic = soPath.c_str();
-  FILE* pFile = std::fopen(soPath.c_str(), "r");
+  FILE* pFile = fopenForReading(soPath.c_str());
   if (!pFile) {
     int nError = errno;
     std::cerr << szOpenErrorStart << soPath << " due to error " << nError << " "

@@ -22,6 +22,15 @@ tagType* pGlobalLookUp(const RWCString& soName) {
   return tagTypes::pGlobalTagTypes_ ? tagTypes::pGlobalTagTypes_->pGetTagType(soName) : nullptr;
 }
 
+tagType* pGlobalAddFoundInFile(const RWCString& soName, bool bOnReads, bool bOnConsensus) {
+  if (!tagTypes::pGlobalTagTypes_ || soName.isNull()) return nullptr;
+  if (tagType* pType = tagTypes::pGlobalTagTypes_->pGetTagType(soName)) return pType;
+  const tagType::readOrConsensusType eWhere =
+      bOnReads && bOnConsensus ? tagType::onReadsAndConsensus : (bOnReads ? tagType::onReads : tagType::onConsensus);
+  tagTypes::pGlobalTagTypes_->assignValidTagType(soName, szColorOfTagTypeFoundInFile, eWhere, false);
+  return tagTypes::pGlobalTagTypes_->pGetTagType(soName);
+}
+
 bool bGlobalIsValid(const RWCString& soName) {
   return tagTypes::pGlobalTagTypes_ && tagTypes::pGlobalTagTypes_->bIsAValidTagType(soName);
 }
@@ -45,6 +54,7 @@ tagTypes::tagTypes() : dapTagTypes_(100, "") {
   pGlobalTagTypes_ = this;
   getTagHooks().pfnGetTagType = pGlobalLookUp;
   getTagHooks().pfnIsAValidTagType = bGlobalIsValid;
+  getTagHooks().pfnAddTagTypeFoundInFile = pGlobalAddFoundInFile;
 }
 
 void tagTypes::insertTagType(tagType* pType) { dapTagTypes_.insert(pType); }
@@ -55,11 +65,7 @@ void tagTypes::assignValidTagType(const RWCString& soName, const RWCString& soCo
   insertTagType(new tagType(soName, soColor, pMakeColorRecord(soColor), eReadOrConsensus, bUserCanAdd));
 }
 
-bool tagTypes::bIsAValidTagType(const RWCString& soName) const {
-  for (int n = 0; n < dapTagTypes_.length(); ++n)
-    if (dapTagTypes_[n]->soName_ == soName) return true;
-  return false;
-}
+bool tagTypes::bIsAValidTagType(const RWCString& soName) const { return pGetTagType(soName) != nullptr; }
 
 tagType* tagTypes::pGetTagType(const RWCString& soName) const {
   tagType key(soName, "", nullptr, tagType::onReads, false);

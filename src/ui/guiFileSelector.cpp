@@ -72,9 +72,17 @@ void setXmStringResource(Widget w, const char* szResource, const char* szText) {
 
 }  // namespace
 
+// The width of the file choosers: a path of about 90 characters shows whole.
+const int nFileSelectorWidth = 640;
+
 FileSelector::FileSelector() {
+  // wide enough for a long path in the selection and filter fields (Motif
+  // would make it about 230 pixels wide and cut them)
+  Arg args[2];
+  XtSetArg(args[0], XmNwidth, static_cast<Dimension>(nFileSelectorWidth));
+  XtSetArg(args[1], XmNresizePolicy, XmRESIZE_GROW);
   widDialog_ = XmCreateFileSelectionDialog(GuiApp::pGetGuiApp()->widGetTopLevel(),
-                                           const_cast<char*>("FileSelector"), nullptr, 0);
+                                           const_cast<char*>("FileSelector"), args, 2);
   XtUnmanageChild(XmFileSelectionBoxGetChild(widDialog_, XmDIALOG_HELP_BUTTON));
   XtAddCallback(widDialog_, XmNokCallback, fsbCbOk, this);
   XtAddCallback(widDialog_, XmNcancelCallback, fsbCbCancel, this);
@@ -119,7 +127,8 @@ messageAndFileSelector::messageAndFileSelector(const char* szDirMask, const char
                                                const RWCString& soMessage) {
   widPopupShell_ = XtVaCreatePopupShell("sorvel", topLevelShellWidgetClass,
                                         GuiApp::pGetGuiApp()->widGetTopLevel(),
-                                        XmNdeleteResponse, XmDO_NOTHING, nullptr);
+                                        XmNdeleteResponse, XmDO_NOTHING, XmNwidth,
+                                        static_cast<Dimension>(nFileSelectorWidth + 8), nullptr);
   handleWindowManagerDelete(widPopupShell_);
   Widget mainWindow = XtVaCreateManagedWidget("mainwin", xmMainWindowWidgetClass, widPopupShell_,
                                               XmNancestorSensitive, True, nullptr);

@@ -9,6 +9,9 @@
 
 #include "rwcstring.h"
 
+// The width of the file choosers, in pixels.
+extern const int nFileSelectorWidth;
+
 class FileSelector {
  public:
   Widget widDialog_ = nullptr;

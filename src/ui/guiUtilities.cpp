@@ -10,6 +10,7 @@
 #include <Xm/Text.h>
 #include <Xm/Xm.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
@@ -201,4 +202,20 @@ void recordWidgetPlace(const RWCString& soPrefix, const char* szName, Widget w) 
   XtVaGetValues(w, XmNwidth, &nWidth, XmNheight, &nHeight, nullptr);
   recordTestEvent(soPrefix + " " + szName + " " + RWCString(long(x)) + " " + RWCString(long(y)) + " " +
                   RWCString(long(nWidth)) + " " + RWCString(long(nHeight)));
+}
+
+void keepShellOnScreen(Widget shell) {
+  if (!XtIsRealized(shell)) XtRealizeWidget(shell);
+  Dimension nWidth = 0, nHeight = 0;
+  Position nX = 0, nY = 0;
+  XtVaGetValues(shell, XmNwidth, &nWidth, XmNheight, &nHeight, XmNx, &nX, XmNy, &nY, nullptr);
+  Screen* pScreen = XtScreen(shell);
+  // room for a window manager's title bar and borders
+  const int nFrameWidth = 12, nFrameHeight = 40;
+  const int nMaxX = WidthOfScreen(pScreen) - int(nWidth) - nFrameWidth;
+  const int nMaxY = HeightOfScreen(pScreen) - int(nHeight) - nFrameHeight;
+  const int nNewX = std::max(0, std::min(int(nX), nMaxX));
+  const int nNewY = std::max(0, std::min(int(nY), nMaxY));
+  if (nNewX != nX || nNewY != nY)
+    XtVaSetValues(shell, XmNx, static_cast<Position>(nNewX), XmNy, static_cast<Position>(nNewY), nullptr);
 }

@@ -75,7 +75,7 @@ TEST(BamViewReaders, ReferenceFofAndFastaFirstLines) {
       {"chr1 DIR/blank.fa\n", "file DIR/blank.fa should have been in fasta format but the first "
                               "line is blank\n"},
       {"chr1 DIR/empty.fa\n", "file DIR/empty.fa should have been in fasta format but it is empty\n"},
-      {"chr1 DIR\n", "could not read file DIR due to error Is a directory"},
+      {"chr1 DIR\n", "could not open file DIR due to error Is a directory"},
       {"chr1 DIR/missing.fa\n", "could not open file DIR/missing.fa due to error No such file"},
   };
   auto expand = [&](std::string so) {
@@ -166,12 +166,21 @@ TEST(BamViewReaders, BamFilesMustAgreeOnTheirReferenceIds) {
   }
 
   // A BAM file without its index.
-  unlink((soDir + "/same.bam.bai").c_str());
-  bamView bv((soDir + "/same.bam").c_str(), "", "", "");
-  soError = soMessageOf([&] { bv.readBamFiles(); });
-  EXPECT_TRUE(bStartsWith(soError, "could not open file " + soDir +
-                                       "/same.bam indexed file could not be loaded due to error "))
-      << soError;
+  {
+    unlink((soDir + "/same.bam.bai").c_str());
+    bamView bv((soDir + "/same.bam").c_str(), "", "", "");
+    soError = soMessageOf([&] { bv.readBamFiles(); });
+    EXPECT_TRUE(bStartsWith(soError, "could not open file " + soDir +
+                                         "/same.bam indexed file could not be loaded due to error "))
+        << soError;
+  }
+
+  // SAM text under a BAM name (htslib would read it) is refused by name,
+  // before any scan relies on an index it cannot have.
+  std::filesystem::copy_file(SORVEL_REALDATA "/bam/ex1.sam", soDir + "/text.bam");
+  bamView sam((soDir + "/text.bam").c_str(), "", "", "");
+  soError = soMessageOf([&] { sam.readBamFiles(); });
+  EXPECT_TRUE(bStartsWith(soError, "file " + soDir + "/text.bam is not a BAM file (it is SAM")) << soError;
 }
 
 TEST(BamViewReaders, SequenceLengthsReadEachFastaFileOnce) {

@@ -117,7 +117,12 @@ TEST(RegionsFile, BadLinesAreRefusedBeforeAnythingIsMade) {
       {soHead + "chr1 0 5\n", "line should be of form (seq) (start) (end) and start must be >= 1"},
       {soHead + "chr1 x 5\n", "line should be of form (seq) (start) (end) but start is not numeric: chr1 x 5\n"},
       {soHead + "chr1 5 9y\n", "line should be of form (seq) (start) (end) but end is not numeric: chr1 5 9y\n"},
-      {soHead + "chr1 1 99999999999\n", "line should be of form (seq) (start) (end) but end is not numeric"},
+      {soHead + "chr1 1 99999999999\n",
+       "line should be of form (seq) (start) (end) but end 99999999999 is out of range: positions go up to "
+       "2147483647: chr1 1 99999999999"},
+      {soHead + "chr1 1 3,000,000,000\n",
+       "line should be of form (seq) (start) (end) but end 3000000000 is out of range: positions go up to "
+       "2147483647: chr1 1 3,000,000,000"},
       {soHead + "chr1 5 9 tag: comment 6\n", "line chr1 5 9 tag: comment 6 should be of form (seq) (start) (end) tag: "
                                              "(tag type) (start pos) (end pos) but not all fields are present\n"},
       {soHead + "chr1 5 9 note comment 6 7\n", "chr1 5 9 note comment 6 7line should be of form (seq) (start) (end) "

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -151,8 +152,37 @@ TEST(ChangeConsensus, ChangesExactlyTheListedPositionsOfARealAssembly) {
         ADD_FAILURE() << c.first << " padded " << n + 1;
         break;
       }
-  // an "edit" tag over each range, and the reads as they were
-  EXPECT_TRUE(after.mapTags == mapExpectedTags);
+  // an "edit" tag over each range, and the reads as they were. MIRA wrote
+  // its consensus tags inside the contigs, where Biopython does not look;
+  // the save writes them after the contigs, where it finds them: those are
+  // the only other tags.
+  size_t nOthers = 0;
+  const std::vector<std::string> aNone;
+  std::set<std::string> aContigs;
+  for (const auto& c : mapExpectedTags) aContigs.insert(c.first);
+  for (const auto& c : after.mapTags) aContigs.insert(c.first);
+  for (const std::string& soContig : aContigs) {
+    const std::vector<std::string>& aListed = after.mapTags.count(soContig) ? after.mapTags.at(soContig) : aNone;
+    const std::vector<std::string>& aWanted =
+        mapExpectedTags.count(soContig) ? mapExpectedTags.at(soContig) : aNone;
+    std::multiset<std::string> aAfter(aListed.begin(), aListed.end());
+    for (const std::string& so : aWanted) {
+      auto it = aAfter.find(so);
+      if (it == aAfter.end()) {
+        ADD_FAILURE() << "missing " << so;
+        continue;
+      }
+      aAfter.erase(it);
+    }
+    for (const std::string& so : aAfter)
+      if (so.find(" MIRA ") == std::string::npos) ADD_FAILURE() << "unexpected " << so;
+    nOthers += aAfter.size();
+  }
+  const std::string soInput = soFileContents(tree.soWork_ + "/arab.ace");
+  size_t nMiraConsensusTags = 0;
+  for (size_t n = soInput.find("\nCT{\n"); n != std::string::npos; n = soInput.find("\nCT{\n", n + 1))
+    ++nMiraConsensusTags;
+  EXPECT_EQ(nOthers, nMiraConsensusTags);
   EXPECT_TRUE(after.mapReads == before.mapReads);
 }
 

@@ -5,6 +5,7 @@
 // and the trim leaves nothing before it to undo.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "applyEditHistory.h"
@@ -103,6 +104,52 @@ void childTheTrimIsRefusedLikeAnEdit(const sorvelTestTree& tree) {
 TEST(DirectChangesDeathTest, TheTrimIsRefusedLikeAnEdit) {
   sorvelTestTree tree;
   EXPECT_EXIT(childTheTrimIsRefusedLikeAnEdit(tree), ::testing::ExitedWithCode(0), "");
+}
+
+// Undo gives back the changed flags only when no change without undo was
+// journalled after the edit; otherwise the assembly stays changed, so that
+// Quit asks to save.
+void childUndoKeepsTheAssemblyChangedAfterAJournalledChange(const sorvelTestTree& tree) {
+  loadEditsFixture(tree);
+  Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
+  Contig* pContig1 = pContig("Contig1");
+  struct step {
+    const char* szWhat;
+    std::function<EditAction*()> make;
+  };
+  const step aEdits[] = {
+      {"complement", [&] { return static_cast<EditAction*>(new EditComplementContig(pContig1)); }},
+      {"insert a column of pads", [&] { return static_cast<EditAction*>(new EditInsertColOfPads(pContig1, 12)); }},
+  };
+  for (const step& s : aEdits) {
+    fprintf(stderr, "%s\n", s.szWhat);
+    pAssembly->clearAllChangedFlags();
+    // alone, undone: nothing to save
+    doEdit(s.make());
+    CHILD_CHECK(pAssembly->bChanged_);
+    SorVel::pGlobalSorVel_->undoLastEditAction(true);
+    CHILD_CHECK(!pAssembly->bChanged_);
+    CHILD_CHECK(!pContig1->bChanged_);
+    // with an edit after it that is undone first: still nothing to save
+    doEdit(s.make());
+    doEdit(new editOverstrikeConsensus(pContig1, 3, 'g', true));
+    SorVel::pGlobalSorVel_->undoLastEditAction(true);
+    SorVel::pGlobalSorVel_->undoLastEditAction(true);
+    CHILD_CHECK(!pAssembly->bChanged_);
+    // with a tag changed in its window after it: the change is to be saved
+    doEdit(s.make());
+    tag* pReadTag = pRead("r1")->aTags_[0];
+    changeTag(pReadTag, pReadTag->nPaddedConsPosStart_, pReadTag->nPaddedConsPosEnd_, "changed after the edit");
+    SorVel::pGlobalSorVel_->undoLastEditAction(true);
+    CHILD_CHECK(pAssembly->bChanged_);
+    CHILD_CHECK(pRead("r1")->aTags_[0]->soComment_ == "changed after the edit");
+  }
+  exitSorvel(0);
+}
+
+TEST(DirectChangesDeathTest, UndoKeepsTheAssemblyChangedAfterAJournalledChange) {
+  sorvelTestTree tree;
+  EXPECT_EXIT(childUndoKeepsTheAssemblyChangedAfterAJournalledChange(tree), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

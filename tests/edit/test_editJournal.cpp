@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <functional>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "applyEditHistory.h"
+#include "editHistoryHooks.h"
 #include "assembly.h"
 #include "contig.h"
 #include "editColumns.h"
@@ -281,6 +283,35 @@ TEST(EditReplayDeathTest, TheJournalOfASessionReplaysIntoTheSameAssembly) {
   EXPECT_EXIT(childTheJournalOfASessionReplaysIntoTheSameAssembly(tree), ::testing::ExitedWithCode(0), "");
 }
 
+// A save records itself in the journal: a later start on the older version
+// can say that the edits were saved into the newer one, and the replay
+// passes over the record.
+void childASaveIsRecordedAndPassedOverByTheReplay(const sorvelTestTree& tree) {
+  loadEditsFixture(tree);
+  CHILD_CHECK(soEditHistorySavedInto("edits.ace").isNull());
+  makeSessionOfEdits();
+  const std::string soSession = soDumpAssembly(true);
+  CHILD_CHECK(soEditHistorySavedInto("edits.ace").isNull());
+  SorVel::pGlobalSorVel_->pAssembly_->recordSaveInEditHistoryFile("edits.ace.2");
+  const std::string soJournalText = soJournal();
+  const size_t nAt = soJournalText.rfind("savedAs edits.ace.2 ");
+  CHILD_CHECK(nAt != std::string::npos && soJournalText.find('\n', nAt) == soJournalText.size() - 1);
+  const RWCString soSaved = soEditHistorySavedInto("edits.ace");
+  CHILD_CHECK(soSaved.index("edits.ace.2 on ") == 0 && soSaved.length() == int(strlen("edits.ace.2 on ") + 13));
+
+  pReloadEditsFixture();
+  setBaseSegments();
+  CHILD_CHECK(bApplyEditHistoryAtStartUp("edits.ace"));
+  CHILD_CHECK(gEditHistoryHooks.bLastReplayWasWhole);
+  CHILD_CHECK(soDumpAssembly(true) == soSession);
+  exitSorvel(0);
+}
+
+TEST(EditReplayDeathTest, ASaveIsRecordedAndPassedOverByTheReplay) {
+  sorvelTestTree tree;
+  EXPECT_EXIT(childASaveIsRecordedAndPassedOverByTheReplay(tree), ::testing::ExitedWithCode(0), "");
+}
+
 void childRecordsWrittenByHandReplayAsTheirFormsSay(const sorvelTestTree& tree) {
         loadEditsFixture(tree);
         tree.writeFile("work/edits.ace.wrk",
@@ -382,6 +413,8 @@ TEST(EditReplayDeathTest, BadRecordsAreReportedAndTheJournalIsCutBackToTheApplie
           fflush(stderr);
           const std::string soErr = soFileContents("replay.err");
           CHILD_CHECK(bAppend);
+          // the start-up does not say that the history was applied
+          CHILD_CHECK(!gEditHistoryHooks.bLastReplayWasWhole);
           CHILD_CHECK(soErr.find(c.szMessage) != std::string::npos);
           // where the replay stopped; the reader's own findings say where they showed
           CHILD_CHECK(soErr.find("stopped at line " + std::to_string(c.nLine)) != std::string::npos);

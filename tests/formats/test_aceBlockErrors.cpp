@@ -40,8 +40,6 @@ TEST(AceReaderErrors, EveryErrorOfTheBlocksAfterTheContigsIsShownAndTheLoadGoesO
       {"RT{\n", "premature end of file while in the middle of a read tag"},
       {"RT{\nr1 comment sorvel 1 2 080319\n", "premature end of file while in the middle of a read tag"},
       {"RT{\nr1 comment sorvel 1 2\n}\n", soRTHead + "but not all of these fields are present"},
-      {"RT{\nr1 bogus sorvel 1 2 080319\n}\n",
-       soRTHead + "and tag type must be recognized by sorvel but tag type is not recognized"},
       {"RT{\nr1 comment sorvel x 2 080319\n}\n", soRTHead + "read pos start must be numeric"},
       {"RT{\nr1 comment sorvel 1 y 080319\n}\n", soRTHead + "read pos end must be numeric"},
       {"RT{\nr1 comment sorvel 1 2 080319\nID: 4x\n}\n",

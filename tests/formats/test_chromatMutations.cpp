@@ -131,7 +131,7 @@ TEST_P(chromatMutations, damagedFilesAlwaysGiveAStatus) {
     damage(soFile, esdSample(), nSeed);
   } else {
     const std::string soReal = soRealDataDir();
-    if (soReal.empty()) GTEST_SKIP() << "the real-data directory ../shared/realdata is missing";
+    if (soReal.empty()) GTEST_SKIP() << "the real-data directory tests/data/realdata is missing";
     const byteVector a = readBytes(soReal + "/" + soFile);
     ASSERT_GT(a.size(), 10000u) << soFile;
     damage(soFile.substr(soFile.find('/') + 1), a, nSeed);

@@ -51,7 +51,7 @@ class chromatRealData : public ::testing::Test {
  protected:
   void SetUp() override {
     soReal_ = soRealDataDir();
-    if (soReal_.empty()) GTEST_SKIP() << "the real-data directory ../shared/realdata is missing";
+    if (soReal_.empty()) GTEST_SKIP() << "the real-data directory tests/data/realdata is missing";
     if (!bProgramOnPath("trace_dump") || !bProgramOnPath("convert_trace"))
       GTEST_SKIP() << "io_lib's trace_dump and convert_trace (Debian staden-io-lib-utils) are "
                       "not installed; scripts/setup installs them";

@@ -2,6 +2,8 @@
 // questions, and what a good and a failed save leave behind.
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -69,7 +71,10 @@ TEST_F(interactiveSave, goodSaveMakesTheNewFileTheAssemblysOwnAndEndsTheJournal)
   EXPECT_EQ(std::string(answers.soShownBaseName.data()), "sample.fasta.screen.ace.3");
   EXPECT_EQ(p->pEditHistoryFile_, nullptr);
   EXPECT_FALSE(FileName("sample.fasta.screen.ace.3.wrk").bFileByThisNameExists());
-  EXPECT_EQ(soReadTextFile("sample.fasta.screen.ace.1.wrk"), "an edit\n");
+  // the old version's journal ends saying where its edits went
+  const std::string soOldJournal = soReadTextFile("sample.fasta.screen.ace.1.wrk");
+  EXPECT_EQ(soOldJournal.rfind("an edit\nsavedAs sample.fasta.screen.ace.3 ", 0), 0u) << soOldJournal;
+  EXPECT_EQ(soOldJournal.size(), strlen("an edit\nsavedAs sample.fasta.screen.ace.3 ") + 14);
   EXPECT_FALSE(p->bChanged_);
   EXPECT_FALSE(p->dapContigs_[0]->bChanged_);
 

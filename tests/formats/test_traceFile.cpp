@@ -166,7 +166,7 @@ class traceFileTest : public ::testing::Test {
 
 TEST_F(traceFileTest, realChromatogramFromTheChromatogramDirectory) {
   const std::string soReal = soRealDataDir();
-  if (soReal.empty()) GTEST_SKIP() << "the real-data directory ../shared/realdata is missing";
+  if (soReal.empty()) GTEST_SKIP() << "the real-data directory tests/data/realdata is missing";
   const std::string soPath = soChromatDirectory + "/310.scf";
   writeBytes(soPath, readBytes(soReal + "/scf/310.v3.scf"));
   auto pRead = makeRead("310.scf", "ACGTACGT", 100, 9826);

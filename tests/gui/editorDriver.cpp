@@ -410,4 +410,72 @@ TEST_F(Editor, ReplayAfterAKillGivesTheAssemblyOfACleanRun) {
   if (!HasFailure()) { std::error_code ecRemove; std::filesystem::remove_all(soClean.substr(0, soClean.rfind('/')), ecRemove); std::filesystem::remove_all(soCrash.substr(0, soCrash.rfind('/')), ecRemove); }
 }
 
+// The replay needs a read's traces only for an edit of its bases, and a
+// read whose chromatogram cannot be read (cut short, or a FIFO that fopen
+// would wait on for good) gets made-up traces with a warning: every record
+// of the journal is applied, and the start-up says so.
+TEST_F(Editor, AReplayGoesOnPastChromatogramsThatCannotBeRead) {
+  const std::vector<aceContig> aContigs = aReadAce(soEditDir() + "/" + szAce);
+  ASSERT_EQ(aContigs.size(), 3u);
+  const aceContig& c1 = aContigs[0];
+  const int p = c1.nLength / 3;
+  const std::vector<const aceRead*> aCovering = c1.aCovering(p, 12);
+  ASSERT_GE(aCovering.size(), 2u);
+  const std::string soA = aCovering[0]->soName, soB = aCovering[1]->soName;
+  const std::string soProjectCopy = soCopyOfProject("traces");
+  // the first read's chromatogram cut short, the second's a FIFO
+  ASSERT_EQ(truncate((soProjectCopy + "/chromat_dir/" + soA).c_str(), 100), 0);
+  ASSERT_EQ(unlink((soProjectCopy + "/chromat_dir/" + soB).c_str()), 0);
+  ASSERT_EQ(mkfifo((soProjectCopy + "/chromat_dir/" + soB).c_str(), 0600), 0);
+  std::ofstream(soProjectCopy + "/edit_dir/" + szAce + ".wrk")
+      << "overstrike " << c1.soName << " " << soA << " " << p << " G\n"
+      << "addReadTag comment sorvel " << c1.soName << " " << soB << " " << p << " " << p + 2
+      << " 25/01/02 03:04:05\nBEGIN_COMMENT\nafter the cut chromatogram\nEND_COMMENT\n"
+      << "overstrike " << c1.soName << " " << soB << " " << p + 1 << " c\n";
+  std::ofstream(soProjectCopy + "/save") << "save sample.fasta.screen.ace.2\nquit\n";
+  editorRun r(soProjectCopy + "/edit_dir", {"-ace", szAce}, "", {"SORVEL_TEST_EDIT_COMMANDS=" + soProjectCopy + "/save"});
+  ASSERT_TRUE(r.bWaitForEvent("edit history offered")) << soReadFile(r.soErr);
+  ASSERT_EQ(nRun("xdotool search --sync --name dialog_popup >/dev/null"), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  nRun("xdotool search --sync --limit 1 --name dialog_popup windowfocus --sync");
+  nRun("xdotool key Return");
+  ASSERT_EQ(r.nExitStatus(120000), 0) << soReadFile(r.soErr);
+  EXPECT_TRUE(r.bWaitForEvent("edit history applied")) << r.soEventsText() << soReadFile(r.soErr);
+  const std::string soErr = soReadFile(r.soErr);
+  EXPECT_NE(soErr.find("warning: the chromatogram of read " + soA + " could not be read"), std::string::npos) << soErr;
+  EXPECT_NE(soErr.find("warning: the chromatogram of read " + soB + " could not be read"), std::string::npos) << soErr;
+  // the edited reads' new phd files hold the base edits and the read tag
+  EXPECT_NE(soReadFile(soProjectCopy + "/phd_dir/" + soB + ".phd.2").find("after the cut chromatogram"),
+            std::string::npos);
+  EXPECT_FALSE(soReadFile(soProjectCopy + "/phd_dir/" + soA + ".phd.2").empty());
+  if (!HasFailure()) {
+    std::error_code ec;
+    std::filesystem::remove_all(soProjectCopy.substr(0, soProjectCopy.rfind('/')), ec);
+  }
+}
+
+// A real assembler's project (MIRA's, with tag types and DS items of its own)
+// opened in the editor and saved: the saved ace file holds every tag block,
+// tag and DS item of the input (compare_ace_tags.py, with Biopython), and the
+// load said once which tag types it added.
+TEST_F(Editor, AnotherAssemblersProjectSurvivesAnEditorSave) {
+  char szDir[] = "/tmp/sorvelMiraXXXXXX";
+  const std::string soTop = mkdtemp(szDir);
+  removedAtExit::add(soTop);
+  ASSERT_EQ(nRun("cp -r '" SORVEL_REALDATA "/mira_arab' '" + soTop + "/' && chmod -R u+w '" + soTop + "'"), 0);
+  const std::string soEditDirOfMira = soTop + "/mira_arab/edit_dir";
+  std::ofstream(soTop + "/save") << "save arab.ace.1\nquit\n";
+  {
+    editorRun r(soEditDirOfMira, {"-ace", "arab.ace"}, "", {"SORVEL_TEST_EDIT_COMMANDS=" + soTop + "/save"});
+    ASSERT_TRUE(r.bWaitForEvent("saved arab.ace.1")) << soReadFile(r.soErr);
+    EXPECT_EQ(r.nExitStatus(), 0) << soReadFile(r.soErr);
+    const std::string soOut = soReadFile(r.soOut) + soReadFile(r.soErr);
+    EXPECT_NE(soOut.find("This assembly has tags of types that sorvel did not know."), std::string::npos) << soOut;
+    EXPECT_NE(soOut.find("HAF3: 293 read tags, 0 consensus tags"), std::string::npos) << soOut;
+  }
+  EXPECT_EQ(nRun("/usr/bin/python3 " COMPARE_ACE_TAGS " '" + soEditDirOfMira + "/arab.ace' '" + soEditDirOfMira +
+                 "/arab.ace.1' >&2"),
+            0);
+}
+
 }  // namespace

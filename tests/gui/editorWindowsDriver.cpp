@@ -36,6 +36,9 @@
 #include "guiUndoEdit.h"
 #include "inProcessGuiSupport.h"
 #include "editTags.h"
+#include "editConsensus.h"
+#include "editDirectChanges.h"
+#include "locatedFragment.h"
 #include "guiColorText.h"
 #include "guiGetCommentForTag.h"
 #include "guiGetTagType.h"
@@ -91,7 +94,8 @@ class recordedEdit : public EditAction {
 };
 
 TEST(MainWindow, ListsContigsAndReadsOfTheAssembly) {
-  EXPECT_EQ(soTextOf(pTop()->widAssemblyName_), "small.ace");
+  // loaded without phd files: the line says that the read qualities are unknown
+  EXPECT_EQ(soTextOf(pTop()->widAssemblyName_), "small.ace   (loaded -nophd: read qualities unknown, all 0)");
   const int nLength = SorVel::pGlobalSorVel_->pAssembly_->pGetContig(0)->nGetUnpaddedSeqLength();
   EXPECT_EQ(soListItem(pTop()->widContigList_, 1),
             "Contig1 (2 reads, " + std::to_string(nLength) + " bps)");
@@ -389,6 +393,33 @@ TEST(Quit, EachButtonGivesItsAnswer) {
   });
   SorVel::pGlobalSorVel_->quitSorvel();
   SorVel::pGlobalSorVel_->pAssembly_->bChanged_ = false;
+  handlePending();
+}
+
+// A complement, then a tag changed in its window (journalled, without
+// undo), then the complement undone: the tag change is still unsaved, so
+// Quit asks to save.
+TEST(Quit, AsksAfterAnUndoWhenAJournalledChangeCameAfterTheEdit) {
+  Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
+  pAssembly->clearAllChangedFlags();
+  Contig* pContig = pAssembly->pGetContig(0);
+  SorVel::pGlobalSorVel_->doEditAction(new EditComplementContig(pContig), true);
+  tag* pTag = pContig->pLocFragGetByName("read1")->aTags_[0];
+  const RWCString soOldComment = pTag->soComment_;
+  pTag->changeTagComment("changed in its window");
+  journalTagChange(pTag, pTag->nPaddedConsPosStart_, pTag->nPaddedConsPosEnd_, soOldComment);
+  SorVel::pGlobalSorVel_->undoLastEditAction(true);
+  EXPECT_TRUE(pAssembly->bChanged_);
+  bool bAsked = false;
+  whenShown("sorvel", [&](Widget shell) {
+    bAsked = true;
+    screenshot("editor_quit_after_undo");
+    clickOn(XtNameToWidget(shell, "*Cancel"), false);
+  });
+  SorVel::pGlobalSorVel_->quitSorvel();
+  EXPECT_TRUE(bAsked);
+  pTag->changeTagComment(soOldComment);
+  pAssembly->clearAllChangedFlags();
   handlePending();
 }
 

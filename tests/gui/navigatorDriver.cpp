@@ -224,9 +224,10 @@ TEST_F(Navigator, EveryMalformedFileEndsTheEditorWithItsReport) {
     const std::string sErr = soReadFile(aRuns[i]->soErr);
     const std::string sReport = "Error in file " + std::string(a[i].szName) + ".nav at line " +
                                 std::to_string(a[i].nLine) + ".  \nLine: " + a[i].szLine + "\n" + a[i].szMessage +
-                                "\n\nerrno = ";
+                                "\n";
     EXPECT_NE(std::string::npos, sErr.find("Error detected from source file customNavigation at ")) << sErr;
     EXPECT_NE(std::string::npos, sErr.find(sReport)) << a[i].szName << ":\n" << sErr;
+    EXPECT_EQ(std::string::npos, sErr.find("errno = 0")) << a[i].szName << ":\n" << sErr;
   }
   EXPECT_EQ(1, missing.nExitStatus(120000));
   EXPECT_NE(std::string::npos,

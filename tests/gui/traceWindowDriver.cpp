@@ -1,5 +1,5 @@
 // The trace window in the built editor on a private X server, on a project
-// made here from the real chromatograms of ../shared/realdata: a one-read
+// made here from the real chromatograms of tests/data/realdata: a one-read
 // contig for each ABI and SCF file (made from its phd file), one contig of
 // four copies of the 3730 read (ABI and SCF), and one contig holding the
 // 3730 read complemented. The remote
@@ -279,7 +279,7 @@ class TraceWindow : public ::testing::Test {
     if (!soProject.empty()) { std::error_code ecRemove; std::filesystem::remove_all(soProject, ecRemove); }
   }
   void SetUp() override {
-    if (soProject.empty()) GTEST_SKIP() << "the real-data directory ../shared/realdata is missing";
+    if (soProject.empty()) GTEST_SKIP() << "the real-data directory tests/data/realdata is missing";
     // the port file of an earlier editor in the same directory
     unlink((soProject + "/edit_dir/sorvelSocketLocalPortNumber").c_str());
   }

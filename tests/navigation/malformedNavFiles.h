@@ -56,7 +56,7 @@ inline const malformedNavFile* aMalformedNavFiles(int& nFiles) {
        "UNPADDED_CONS_POS: must be followed by two numbers--the start and end of the region"},
       {"too_big", "BEGIN_REGION\nTYPE: CONSENSUS\nCONTIG: Contig1\nUNPADDED_CONS_POS: 1 99999999999\n", 4,
        "UNPADDED_CONS_POS: 1 99999999999",
-       "UNPADDED_CONS_POS: must be followed by two numbers--the start and end of the region"},
+       "the position 99999999999 is out of range: positions go from -2147483648 to 2147483647"},
       {"end_before_comment", "BEGIN_REGION\nTYPE: CONSENSUS\nCONTIG: Contig1\nUNPADDED_CONS_POS: 1 5\n", 4, "",
        "premature end of file while looking for COMMENT:"},
       {"comment_keyword",
@@ -65,10 +65,10 @@ inline const malformedNavFile* aMalformedNavFiles(int& nFiles) {
       {"no_end_region",
        "BEGIN_REGION\nTYPE: CONSENSUS\nCONTIG: Contig1\nUNPADDED_CONS_POS: 1 5\nCOMMENT: c\nmore\n", 6, "",
        "premature end of file while looking for END_REGION"},
-      {"no_such_contig", NAV_BLOCK("CONSENSUS", "CONTIG: Contig9\n", "UNPADDED_CONS_POS: 1 5\n", "COMMENT: c\n"), 6,
-       "END_REGION", "Could not find contig Contig9"},
-      {"no_such_read", NAV_BLOCK("READ", "", "READ: nosuchread\nUNPADDED_CONS_POS: 1 5\n", "COMMENT: c\n"), 6,
-       "END_REGION", "Could not find read nosuchread in contig (not specified)"},
+      {"no_such_contig", NAV_BLOCK("CONSENSUS", "CONTIG: Contig9\n", "UNPADDED_CONS_POS: 1 5\n", "COMMENT: c\n"), 3,
+       "CONTIG: Contig9", "Could not find contig Contig9"},
+      {"no_such_read", NAV_BLOCK("READ", "", "READ: nosuchread\nUNPADDED_CONS_POS: 1 5\n", "COMMENT: c\n"), 3,
+       "READ: nosuchread", "Could not find read nosuchread in contig (not specified)"},
   };
   nFiles = static_cast<int>(sizeof(a) / sizeof(a[0]));
   return a;

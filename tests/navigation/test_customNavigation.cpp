@@ -140,7 +140,7 @@ TEST_F(readerFixture, LongLinesAreReadWhole) {
   try {
     readCustomNavigationFile(FileName(s.c_str()), soTitle, &l);
     FAIL();
-  } catch (SysRequestFailed& e) {
+  } catch (InputDataError& e) {
     EXPECT_NE(std::string::npos, std::string(e.szGetMessage()).find(" at line 8.  \nLine: \n"
                                                                      "premature end of file while looking for "
                                                                      "CONTIG:"));
@@ -219,8 +219,8 @@ TEST_F(readerFixture, RangesOutsideTheContigOrTheReadAreRefused) {
        "Range of region (5 to 42 padded) must be in order and within the padded range 1 to 41 of Contig1\n\n"},
       {"BEGIN_REGION\nTYPE: READ\nREAD: r2.b1\nUNPADDED_READ_POS: 1 31\nCOMMENT: c\nEND_REGION\n",
        "Error detected from source file customNavigation at 25\nError in file " + sDir +
-           "/r.nav at line 6.  \nLine: END_REGION\nUNPADDED_READ_POS: 31 is not within read r2.b1, whose unpadded "
-           "positions are 1 to 29\n\nerrno = "},
+           "/r.nav at line 4.  \nLine: UNPADDED_READ_POS: 1 31\nUNPADDED_READ_POS: 31 is not within read r2.b1, "
+           "whose unpadded positions are 1 to 29\n"},
   };
   for (auto& c : aCases) {
     gotoList l;
@@ -263,14 +263,15 @@ TEST_F(readerFixture, EveryMalformedFileIsReportedWithItsLine) {
     try {
       readCustomNavigationFile(FileName(sPath.c_str()), soTitle, &l);
       ADD_FAILURE() << a[n].szName;
-    } catch (SysRequestFailed& e) {
+    } catch (InputDataError& e) {
+      // a fault of the file's content: no system error text
       const std::string sExpected = "Error detected from source file customNavigation at ";
       const std::string s = e.szGetMessage();
       EXPECT_EQ(0u, s.find(sExpected)) << s;
       const std::string sRest = "Error in file " + sPath + " at line " + std::to_string(a[n].nLine) +
-                                ".  \nLine: " + a[n].szLine + "\n" + a[n].szMessage + "\n\nerrno = ";
+                                ".  \nLine: " + a[n].szLine + "\n" + a[n].szMessage + "\n";
       EXPECT_NE(std::string::npos, s.find("\n" + sRest)) << a[n].szName << ":\n" << s;
-      EXPECT_EQ('\n', s.back());
+      EXPECT_EQ(std::string::npos, s.find("errno")) << s;
     }
     // what was in the list before stays; nothing of the file is added
     EXPECT_EQ(1, l.nGetNumGotoItems()) << a[n].szName;

@@ -321,7 +321,6 @@ TEST(TagRecords, BadAceBlocksAreRefusedWithTheirMessages) {
       {"CT{\nContig1 comment sorvel 1 2 130828:140509 notrans\n}\n\n",
        sHead + "\"If tag line has a 7th parameter it should be NoTrans but it instead is notrans\""},
       {"CT{\nContig9 comment sorvel 1 2 130828:140509\n}\n\n", "consensus tag for unknown contig: Contig9"},
-      {"CT{\nContig1 Comment sorvel 1 2 130828:140509\n}\n\n", sHead + "and tag type must be recognized by sorvel"},
       {"CT{\nContig1 comment sorvel 5x 6 130828:140509\n}\n\n", sHead + "cons pos start must be numeric"},
       {"CT{\nContig1 comment sorvel 1 31 130828:140509\n}\n\n",
        sHead + "\"and <cons pos start> <= <cons pos end> (couting *'s) and both must be within the contig whose ends "

@@ -15,6 +15,7 @@
 #include "filGetCurrentDirectory.h"
 #include "filGetFullPathOfExecutable.h"
 #include "filGetUniqueFilename.h"
+#include "fopenForReading.h"
 #include "nDeleteFile.h"
 #include "renameFiles.h"
 #include "tempDirectory.h"
@@ -286,3 +287,26 @@ TEST(WritableDirectoryDeathTest, EndsTheProcess) {
 }
 
 }  // namespace
+
+// Input files are opened only when they are regular files: a directory, a
+// FIFO (which fopen would wait on for good) or a device is refused at once.
+TEST(FopenForReading, OnlyRegularFilesAreOpened) {
+  tempDirectory dir;
+  const std::string soFile = dir.writeFile("plain", "text\n");
+  FILE* pFile = fopenForReading(soFile.c_str());
+  ASSERT_NE(pFile, nullptr);
+  char sz[8] = {0};
+  EXPECT_NE(fgets(sz, sizeof(sz), pFile), nullptr);
+  EXPECT_STREQ(sz, "text\n");
+  fclose(pFile);
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  struct {
+    std::string soPath;
+    int nErrno;
+  } aCases[] = {{dir.path(), EISDIR}, {dir / "fifo", EINVAL}, {"/dev/zero", EINVAL}, {dir / "missing", ENOENT}};
+  for (const auto& c : aCases) {
+    errno = 0;
+    EXPECT_EQ(fopenForReading(c.soPath.c_str()), nullptr) << c.soPath;
+    EXPECT_EQ(errno, c.nErrno) << c.soPath;
+  }
+}

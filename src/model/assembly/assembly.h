@@ -49,6 +49,10 @@ class Assembly {
   bool bChanged_;
   bool bAppendToEditHistoryFile_;
   FILE* pEditHistoryFile_;
+  // Records written to the edit journal so far: an undo compares it with
+  // the count after its edit to tell whether a change without undo (a tag
+  // changed in its window) came after that edit.
+  long nJournalRecordsWritten_ = 0;
   int nLastUsedOligoNumber_;
   long nHighestTagID_;
   RWTPtrOrderedVector<wholeAssemblyItem> apWholeAssemblyItems_;
@@ -351,6 +355,11 @@ class Assembly {
   // record is written and flushed whole or, on failure, cut off again and
   // SysRequestFailed thrown. Nothing is written under -read_only.
   void writeRecordToEditHistoryFile(const RWCString& soRecord);
+  // After a save into soSavedFile: the record "savedAs <file> <date>", when
+  // the journal is open (edits were journalled), so that a later start on
+  // this version can tell that its edits were saved. A failure to write it
+  // is not an error of the save.
+  void recordSaveInEditHistoryFile(const RWCString& soSavedFile);
   // Before a new journal replaces one that was not replayed: a non-empty
   // old journal is renamed to its name with the date and time appended.
   void keepOldEditHistoryFile(const FileName& filJournal);

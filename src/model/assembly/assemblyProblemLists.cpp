@@ -65,6 +65,14 @@ void Assembly::navigateByDifferenceBetweenRecalculatedAndOriginalConsensus() {
   modelPopupNavigator(pList, request("Recalculated Quality Differences", 80));
 }
 
+// A finder driven by read qualities that found nothing in an assembly
+// loaded without phd files says why: every read quality is then 0.
+static void sayWhyNothingWasFoundIfQualitiesAreUnknown(void* pNavigator) {
+  const sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  if (!pCP || pCP->bUsePhdFiles_) return;
+  modelPopupInfoMessageOver(pNavigator, szReadQualitiesUnknownNote);
+}
+
 void Assembly::navigateByHighQualityDiscrepanciesInAllReads(bool bOmitMostPads) {
   gotoList* pList = new gotoList;
   {
@@ -74,11 +82,14 @@ void Assembly::navigateByHighQualityDiscrepanciesInAllReads(bool bOmitMostPads) 
       pList->appendAnotherList(&contigList);
     }
   }
-  modelPopupNavigator(pList, request(bOmitMostPads ? "High Quality Discrepancies (omitting in unaligned regions, "
-                                                     "chimera tags, G dropouts, and most pads)"
-                                                   : "High Quality Discrepancies (omitting in unaligned regions, "
-                                                     "chimera tags, and G dropouts)",
-                                     80));
+  const bool bNothingFound = pList->nGetNumGotoItems() == 0;
+  void* pNavigator =
+      modelPopupNavigator(pList, request(bOmitMostPads ? "High Quality Discrepancies (omitting in unaligned regions, "
+                                                         "chimera tags, G dropouts, and most pads)"
+                                                       : "High Quality Discrepancies (omitting in unaligned regions, "
+                                                         "chimera tags, and G dropouts)",
+                                         80));
+  if (bNothingFound) sayWhyNothingWasFoundIfQualitiesAreUnknown(pNavigator);
 }
 
 void Assembly::navigateToUnalignedReads() {
@@ -131,6 +142,7 @@ void Assembly::navigateByMultipleHighQualityDiscrepancies() {
     for (int c = 0; c < nNumContigs(); ++c) pGetContig(c)->findMultipleHighQualityDiscrepancies(pList);
     pList->sortByPosition();
   }
+  const bool bNothingFound = pList->nGetNumGotoItems() == 0;
   navigatorRequest r = request("Multiple High Quality Discrepancies (excludes pads in consensus)", 80);
   r.soExtraButtonLabel = "Tell Quelp No Overlap";
   r.pfnExtraButton = cbTellQuelpNotToOverlapReadsDiscrepantAtThisLocation;
@@ -140,6 +152,7 @@ void Assembly::navigateByMultipleHighQualityDiscrepancies() {
   modelPopupInfoMessageOver(pNavigator,
                             "Multiple High Quality is obsolete and will be removed from Sorvel shortly.  Instead use "
                             "Search for Highly Discrepant Positions");
+  if (bNothingFound) sayWhyNothingWasFoundIfQualitiesAreUnknown(pNavigator);
 }
 
 void Assembly::userPushedTellQuelpToNotOverlapReadsDiscrepantAtThisLocation(const gotoItem* pItem, void* pNavigator) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "assembly.h"
+#include "soFormat.h"
 #include "clScaffold.h"
 #include "contig.h"
 #include "contigEndPair.h"
@@ -190,10 +191,20 @@ void Assembly::buildContigMap(const restrictionFragment* pFragment, int* pStart,
 
 void Assembly::showScaffoldsOfContigs() {
   soGetContigMap();
-  int nLines = 1;
-  for (size_t n = 0; n < static_cast<size_t>(soContigMap_.length()); ++n)
-    if (soContigMap_[n] == '\n') ++nLines;
-  modelShowReportWindow("Scaffolds of Contigs", std::min(nLines, 30), soContigMap_);
+  // one scaffold a line (the map separates them with commas)
+  RWCString soReport;
+  int nLines = 0;
+  size_t nStart = 0;
+  const size_t nLength = static_cast<size_t>(soContigMap_.length());
+  for (size_t n = 0; n <= nLength; ++n) {
+    if (n < nLength && soContigMap_[n] != ',') continue;
+    ++nLines;
+    soReport += soFormat("scaffold %d: ", nLines);
+    soReport += RWCString(soContigMap_.data() + nStart, n - nStart);
+    soReport += "\n";
+    nStart = n + 1;
+  }
+  modelShowReportWindow("Scaffolds of Contigs", std::max(5, std::min(nLines, 30)), soReport);
 }
 
 void Assembly::createScaffoldsFromUserContigMap(const RWCString& soContigMap, int nStartPos, int nEndPos,

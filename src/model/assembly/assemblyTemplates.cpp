@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "assembly.h"
+#include "fopenForReading.h"
 #include "rwcregexp.h"
 #include "bReadLongLine.h"
 #include "contig.h"
@@ -54,7 +55,7 @@ void stripLeading(RWCString& so) {
 // Opens a list file; a missing or unreadable file is told on the run's
 // output and means an empty list.
 FILE* pOpenListFile(const RWCString& soPath, const char* szWhat, const char* szAssume) {
-  FILE* pFile = fopen(soPath.data(), "r");
+  FILE* pFile = fopenForReading(soPath.data());
   if (pFile) return pFile;
   const int nErrno = errno;
   FILE* pOut = pModelRunOutput();

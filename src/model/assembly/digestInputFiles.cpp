@@ -1,6 +1,7 @@
 // Readers of the digest's vector FASTA file and gel sizes file.
 
 #include "digestInputFiles.h"
+#include "fopenForReading.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -22,7 +23,7 @@ RWCString soAtLine(int nLine) { return " at line " + RWCString((long)nLine); }
 // Opens the file for reading or fails with the message of a missing or
 // unreadable file.
 FILE* pOpenDigestFile(const RWCString& soPath) {
-  FILE* pFile = fopen(soPath.data(), "r");
+  FILE* pFile = fopenForReading(soPath.data());
   if (pFile) return pFile;
   const int nErrno = errno;
   if (!FileName(soPath).bFileByThisNameExists()) throw InputDataError("there is no file " + soPath);

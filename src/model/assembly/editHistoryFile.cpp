@@ -11,6 +11,8 @@
 #include <iostream>
 #include <string>
 
+#include <ctime>
+
 #include "assembly.h"
 #include "filGetUniqueFilename.h"
 #include "soFormat.h"
@@ -77,7 +79,10 @@ void Assembly::writeRecordToEditHistoryFile(const RWCString& soRecord) {
   int nErrno = errno;
   const bool bFlushed = bWritten && fflush(pEditHistoryFile_) == 0;
   if (!bFlushed && !nErrno) nErrno = errno;
-  if (bFlushed) return;
+  if (bFlushed) {
+    ++nJournalRecordsWritten_;
+    return;
+  }
 
   if (lStart >= 0) {
     clearerr(pEditHistoryFile_);
@@ -108,4 +113,18 @@ void Assembly::closeEditHistoryFile() {
   pEditHistoryFile_ = nullptr;
   // every line was flushed when written; a failed close loses nothing
   fclose(pFile);
+}
+
+void Assembly::recordSaveInEditHistoryFile(const RWCString& soSavedFile) {
+  if (!pEditHistoryFile_) return;
+  char szDate[32];
+  const time_t t = time(nullptr);
+  struct tm tmNow;
+  localtime_r(&t, &tmNow);
+  strftime(szDate, sizeof(szDate), "%y%m%d:%H%M%S", &tmNow);
+  try {
+    writeRecordToEditHistoryFile("savedAs " + soSavedFile + " " + szDate);
+  } catch (const ExceptionBase&) {
+    // the save itself succeeded; the record only helps a later start
+  }
 }

@@ -1,4 +1,5 @@
 #include "library.h"
+#include "fopenForReading.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,7 +41,7 @@ listOfLibraries::~listOfLibraries() {
 void listOfLibraries::parseLibraryFile() {
   sorvelParameters* pCP = pModelParameters();
   const RWCString soPath = pCP->filPrimersLibrariesInfoFile_;
-  FILE* pFile = fopen(soPath.data(), "r");
+  FILE* pFile = fopenForReading(soPath.data());
   if (!pFile) {
     const int nErrno = errno;
     if (pCP->nWhatIsRunning_ == nRunModeOfTheEditor) return;

@@ -16,6 +16,7 @@
 
 #include "assembly.h"
 #include "assemblySaveHooks.h"
+#include "bIsNumeric.h"
 #include "contig.h"
 #include "copyFiles.h"
 #include "deleteFileIfItExists.h"
@@ -160,6 +161,29 @@ bool bInReadBounds(const LocatedFragment* pLocFrag, int nStart, int nEnd) {
 
 bool bHasChromatName(const RWCString& so) { return so.length() != 0 && so != "none"; }
 
+// The time the ace reader keeps of a DS line's TIME text: four words and
+// the year, a time-zone word before the year left out.
+RWCString soTimeKeptFromDSText(const RWCString& soText) {
+  std::vector<std::string> aWords;
+  const char* p = soText.data();
+  const char* pEnd = p + soText.length();
+  while (p < pEnd) {
+    while (p < pEnd && *p == ' ') ++p;
+    const char* pStart = p;
+    while (p < pEnd && *p != ' ') ++p;
+    if (p > pStart) aWords.emplace_back(pStart, size_t(p - pStart));
+  }
+  if (aWords.size() < 5) return RWCString();
+  std::string so = aWords[0] + " " + aWords[1] + " " + aWords[2] + " " + aWords[3] + " ";
+  if (bIsNumeric(RWCString(aWords[4].c_str())))
+    so += aWords[4];
+  else if (aWords.size() >= 6)
+    so += aWords[5];
+  else
+    return RWCString();
+  return RWCString(so.c_str());
+}
+
 void appendReadCurrentFormat(std::string& s, LocatedFragment* pLocFrag) {
   s += "RD ";
   s += pLocFrag->soGetName().data();
@@ -197,6 +221,13 @@ void appendReadCurrentFormat(std::string& s, LocatedFragment* pLocFrag) {
   }
 
   s += "DS";
+  const Fragment::dsLineExtras* pExtras = pLocFrag->pDSExtras_.get();
+  auto appendExtra = [&s](const RWCString& so) {
+    if (so.length() == 0) return;
+    s += ' ';
+    s += so.data();
+  };
+  if (pExtras) appendExtra(pExtras->soItemsBefore);
   if (bHasChromatName(pLocFrag->soChromatFilename_)) {
     s += " CHROMAT_FILE: ";
     s += pLocFrag->soChromatFilename_.data();
@@ -210,10 +241,15 @@ void appendReadCurrentFormat(std::string& s, LocatedFragment* pLocFrag) {
     s += " VERSION: ";
     s += std::to_string(pLocFrag->nVersion_);
   }
+  if (pExtras) appendExtra(pExtras->soItemsBeforeTime);
   if (pLocFrag->soPHDTimeStamp_.length() != 0) {
     s += " TIME: ";
-    s += pLocFrag->soPHDTimeStamp_.data();
+    // as the file wrote it, unless the read has another time now
+    const bool bAsRead = pExtras && pExtras->soTimeAsRead.length() != 0 &&
+                         soTimeKeptFromDSText(pExtras->soTimeAsRead) == pLocFrag->soPHDTimeStamp_;
+    s += bAsRead ? pExtras->soTimeAsRead.data() : pLocFrag->soPHDTimeStamp_.data();
   }
+  if (pExtras) appendExtra(pExtras->soItemsAfter);
   // A description with nothing in it is "DS " with its blank: other readers
   // (Biopython's) take a bare "DS" for no DS line and lose the reads after
   // it.
@@ -656,6 +692,7 @@ void Assembly::saveAssembly(bool& bNotSaved, void* pParentWidget) {
     const bool bOldFormat = bWriteOldAceFormat();
     if (hooks.pfnPopupPleaseWait) pWait = hooks.pfnPopupPleaseWait(pParentWidget);
     saveToFile(filChosen.data(), bOldFormat);
+    recordSaveInEditHistoryFile(filChosen.soGetBasename());
     closeEditHistoryFile();
     if (pWait && hooks.pfnRemovePleaseWait) hooks.pfnRemovePleaseWait(pWait);
     pWait = nullptr;

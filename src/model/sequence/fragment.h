@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <iosfwd>
+#include <memory>
 
 #include "rwtptrorderedvector.h"
 #include "sequence.h"
@@ -28,6 +29,16 @@ class Fragment : public Sequence {
   RWCString soPHDFilename_;
   RWCString soPhdBallFilename_;
   RWCString soPHDTimeStamp_;
+  // What the ace file's DS line held besides the items the program uses
+  // (other writers' items, such as TEMPLATE: or CHEM:): those before the
+  // first item it uses, those after it but before TIME:, and those after
+  // the time; and its TIME text as written where that differs from the time
+  // kept (a time zone, two blanks). A save writes them back in their places.
+  // Null for a line without any of these (most reads).
+  struct dsLineExtras {
+    RWCString soItemsBefore, soItemsBeforeTime, soItemsAfter, soTimeAsRead;
+  };
+  std::unique_ptr<dsLineExtras> pDSExtras_;
   RWCString soABIThumbprint_;
   RWCString soOmbryVersion_;
   RWCString soCallMethod_;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bIsNumericFloat.h"
+#include "fopenForReading.h"
 #include "bReadLongLine.h"
 #include "contig.h"
 #include "filename.h"
@@ -105,7 +106,7 @@ RWCString soRunBaseCaller(const privateDirectory& dir, const RWCString& soChroma
 
 // The poly file opened with its first line read; its lines are whole lines.
 std::unique_ptr<FILE, int (*)(FILE*)> pOpenPolyFile(const RWCString& soPoly) {
-  FILE* pPoly = fopen(soPoly.data(), "r");
+  FILE* pPoly = fopenForReading(soPoly.data());
   if (!pPoly)
     throw InputDataError("could not open file " + soPoly + " due to error " + soGetErrno() +
                          soSourceTail(__LINE__));

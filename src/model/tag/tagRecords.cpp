@@ -4,10 +4,14 @@
 #include <cctype>
 #include <memory>
 
+#include <map>
+
+#include "assembly.h"
 #include "bIsNumeric.h"
 #include "bIsNumericLongMaybeWithWhitespace.h"
 #include "contig.h"
 #include "locatedFragment.h"
+#include "modelServices.h"
 #include "nAToIWithError.h"
 #include "oligoTag.h"
 #include "pelorunExpTag.h"
@@ -196,6 +200,51 @@ void adjustHighestOligoNumber(const RWCString& soOligoName) {
   if (n > nHighestOligoNumber && n <= 0x7fffffffL) nHighestOligoNumber = int(n);
 }
 
+// ---- types found in a file ----
+
+RWCString soRegisterTagTypesFoundInFile(Assembly* pAssembly) {
+  if (!getTagHooks().pfnAddTagTypeFoundInFile || !pAssembly) return RWCString();
+  struct counts {
+    long nReadTags = 0, nConsensusTags = 0;
+  };
+  // each name is looked up once; a name known to the table counts nothing
+  std::map<std::string, counts> aFound;
+  std::map<std::string, bool> aKnown;
+  auto count = [&](const tag* pTag) {
+    const std::string soName(pTag->soType_.data(), size_t(pTag->soType_.length()));
+    auto it = aKnown.find(soName);
+    if (it == aKnown.end()) it = aKnown.emplace(soName, bLookUpValidTagType(pTag->soType_)).first;
+    if (it->second) return;
+    counts& c = aFound[soName];
+    if (pTag->bReadTag_)
+      ++c.nReadTags;
+    else
+      ++c.nConsensusTags;
+  };
+  for (int nContig = 0; nContig < pAssembly->dapContigs_.length(); ++nContig) {
+    Contig* pContig = pAssembly->dapContigs_[size_t(nContig)];
+    for (int n = 0; n < pContig->aConsensusTags_.length(); ++n) count(pContig->aConsensusTags_[size_t(n)]);
+    for (int nRead = 0; nRead < pContig->nGetNumberOfFragsInContig(); ++nRead) {
+      LocatedFragment* pRead = pContig->apLocatedFragment_[nRead];
+      for (int n = 0; n < pRead->aTags_.length(); ++n) count(pRead->aTags_[size_t(n)]);
+    }
+  }
+  if (aFound.empty()) return RWCString();
+  RWCString soReport =
+      "This assembly has tags of types that sorvel did not know.  They are kept: each type was added for this "
+      "session in the color ";
+  soReport += szColorOfTagTypeFoundInFile;
+  soReport += " (Options > Hide Some Tag Types hides them), and the tags are saved as they were read.\n";
+  for (const auto& found : aFound) {
+    const RWCString soName(found.first.c_str());
+    getTagHooks().pfnAddTagTypeFoundInFile(soName, found.second.nReadTags > 0, found.second.nConsensusTags > 0);
+    soReport += soFormat("%s: %ld read tags, %ld consensus tags\n", soName.data(), found.second.nReadTags,
+                         found.second.nConsensusTags);
+  }
+  modelPopupErrorMessage(soReport);
+  return soReport;
+}
+
 // ---- RT{ ----
 
 tag* pReadAceReadTag(tagLineSource& source, LocatedFragment* pReadUnder,
@@ -224,9 +273,8 @@ tag* pReadAceReadTag(tagLineSource& source, LocatedFragment* pReadUnder,
       source.parsePanic(so, __LINE__, szAceSource);
     }
   }
-  if (!bLookUpValidTagType(t.soType))
-    source.parsePanic(soHead + "and tag type must be recognized by sorvel but tag type is not recognized", __LINE__,
-                      szAceSource);
+  // A type the table lacks is kept as it is: the load adds it to the table
+  // afterwards and says so (registerTagTypesFoundInFile).
   int nStart = 0, nEnd = 0;
   if (nAToIWithError(t.soStart.data(), nStart) != 1)
     source.parsePanic(soHead + "read pos start must be numeric", __LINE__, szAceSource);
@@ -309,8 +357,7 @@ tag* pReadAceConsensusTag(tagLineSource& source, const std::function<Contig*(con
     so += soFormat("consensus tag for unknown contig: %s", t.soName.data());
     source.parsePanic(so, __LINE__, szAceSource);
   }
-  if (!bLookUpValidTagType(t.soType))
-    source.parsePanic(soHead + "and tag type must be recognized by sorvel", __LINE__, szAceSource);
+  // (a type the table lacks is kept, as for read tags)
   int nStart = 0, nEnd = 0;
   if (nAToIWithError(t.soStart.data(), nStart) != 1)
     source.parsePanic(soHead + "cons pos start must be numeric", __LINE__, szAceSource);

@@ -13,6 +13,7 @@
 
 #include "rwcstring.h"
 
+class Assembly;
 class Contig;
 class LocatedFragment;
 class tag;
@@ -27,6 +28,13 @@ tag* pReadAceReadTag(tagLineSource& source, LocatedFragment* pReadUnder,
 // "pelorunExp", a plain tag otherwise.
 tag* pReadAceConsensusTag(tagLineSource& source,
                           const std::function<Contig*(const RWCString&)>& findContig);
+
+// Adds to the tag-type table every type that the assembly's tags use but the
+// table lacks (other assemblers write types of their own), so that those
+// tags are shown, hidden and written back like any other, and says once
+// which types were added and how many tags of each there are. Returns that
+// text (empty when nothing was added). Does nothing without a table.
+RWCString soRegisterTagTypesFoundInFile(Assembly* pAssembly);
 
 // The highest number at the end of an oligo name met by the consensus-tag
 // reader; the ace reader resets it before a file and keeps it afterwards.

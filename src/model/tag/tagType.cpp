@@ -12,3 +12,5 @@ tagType* pLookUpTagType(const RWCString& soName) {
 bool bLookUpValidTagType(const RWCString& soName) {
   return getTagHooks().pfnIsAValidTagType && getTagHooks().pfnIsAValidTagType(soName);
 }
+
+const char* const szColorOfTagTypeFoundInFile = "Wheat";

@@ -97,11 +97,17 @@ struct tagHooks {
   void (*pfnCloseTagInfoWindow)(tag* pTag) = nullptr;
   // colour record of a tag type; null in batch runs
   GuiColorText* (*pfnMakeGuiColorText)(const char* szForeground, const char* szBackground) = nullptr;
+  // Adds a type that a file's tags use but the table lacks, in the colour
+  // the table gives such types; where its tags may stand as given.
+  tagType* (*pfnAddTagTypeFoundInFile)(const RWCString& soName, bool bOnReads, bool bOnConsensus) = nullptr;
 };
 
 tagHooks& getTagHooks();
 
 tagType* pLookUpTagType(const RWCString& soName);
 bool bLookUpValidTagType(const RWCString& soName);
+
+// The colour of a type added because a file's tags use it.
+extern const char* const szColorOfTagTypeFoundInFile;
 
 #endif
