@@ -453,12 +453,20 @@ void sorvelResources::loadDefaultResources() {
   }
 }
 
+// A settings file that is a directory opens, so that its read fails with
+// the settings reader's own message; FIFOs and devices are refused at once.
+static FILE* fopenForReadingOrDirectory(const char* szPath) {
+  FILE* pFile = fopenForReading(szPath);
+  if (!pFile && errno == EISDIR) pFile = std::fopen(szPath, "r");
+  return pFile;
+}
+
 void sorvelResources::loadEnvVariableResources() {
   const char* szValue = std::getenv("SORVEL_PARAMETERS");
   if (!szValue) return;
   std::cerr << "SORVEL_PARAMETERS is set to " << szValue << "\n";
   soFilenameStatic = szValue;
-  FILE* pFile = fopenForReading(szValue);
+  FILE* pFile = fopenForReadingOrDirectory(szValue);
   if (!pFile) {
     int nError = errno;
     std::cerr << "Error: SORVEL_PARAMETERS is set to " << szValue
@@ -472,7 +480,7 @@ void sorvelResources::loadEnvVariableResources() {
 static void readNamedFile(const std::string& soPath, sorvelResources* pResources,
                           bool bIgnoreLinesWithoutPrefix, const char* szOpenErrorStart) {
   soFilenameStatic = soPath.c_str();
-  FILE* pFile = fopenForReading(soPath.c_str());
+  FILE* pFile = fopenForReadingOrDirectory(soPath.c_str());
   if (!pFile) {
     int nError = errno;
     std::cerr << szOpenErrorStart << soPath << " due to error " << nError << " "
