@@ -722,6 +722,10 @@ TEST_F(guiDialogs, textBoxFindsAndSaves) {
   XtAddCallback(shell, XmNdestroyCallback,
                 [](Widget, XtPointer p, XtPointer) { *static_cast<bool*>(p) = true; }, &bGone);
   whenShown("FileSelector_popup", [shell, &bGone](Widget fsShell) {
+    // the chooser is wide enough to cover the report's buttons: bring the
+    // report to the front before clicking its Dismiss
+    XRaiseWindow(XtDisplay(shell), XtWindow(shell));
+    XSync(XtDisplay(shell), False);
     clickOn(widChild(shell, "form.Dismiss"));
     whenTrue(
         "report window hidden", [shell] { return !bIsViewable(shell); },
