@@ -154,7 +154,8 @@ TEST(PrimerWindows, APickedPrimerIsAcceptedJournalledAndUndone) {
   const std::string soJournal = soReadFile(soProjectDir + "/edit_dir/sample.fasta.screen.ace.1.wrk");
   EXPECT_NE(soJournal.find(pTag->soOligoName_.data()), std::string::npos) << soJournal;
   EXPECT_NE(soJournal.find(pTag->soOligoBases_.data()), std::string::npos);
-  // Undo takes it away
+  // Undo takes it away (and deletes the tag: keep its name)
+  const std::string soOligoName = pTag->soOligoName_.data();
   SorVel::pGlobalSorVel_->undoLastEditAction(true);
   handlePending();
   EXPECT_EQ(aOligoTags(pContig1()).size(), nOligosBefore);
@@ -165,7 +166,7 @@ TEST(PrimerWindows, APickedPrimerIsAcceptedJournalledAndUndone) {
   applyEditHistory(soAce.c_str());
   handlePending();
   ASSERT_EQ(aOligoTags(pContig1()).size(), nOligosBefore + 1);
-  EXPECT_EQ(std::string(aOligoTags(pContig1()).back()->soOligoName_.data()), std::string(pTag->soOligoName_.data()));
+  EXPECT_EQ(std::string(aOligoTags(pContig1()).back()->soOligoName_.data()), soOligoName);
   SorVel::pGlobalSorVel_->undoLastEditAction(true);
   handlePending();
   delete pWin;
