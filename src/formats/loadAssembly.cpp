@@ -246,7 +246,8 @@ void Assembly::readPHDBallsAndPHDFilesAndSetQualitiesAndPeakPositions() {
     if (pItem->soType_ != "phdBall") continue;
     RWCString soBall = pItem->soData_;
     soBall.stripTrailingWhitespaceFast();
-    if (soBall == filFileOfPhdFilesGiven) continue;
+    // an item naming no file has nothing to read
+    if (soBall.isNull() || soBall == filFileOfPhdFilesGiven) continue;
     FileName filBall(soBall);
     std::pair<dev_t, ino_t> id;
     if (!bFileIdentity(filBall.data(), id)) {
@@ -271,8 +272,10 @@ void Assembly::readPHDBallsAndPHDFilesAndSetQualitiesAndPeakPositions() {
     aBallsRead.insert(id);
   }
 
-  if (pCP && pCP->filFileOfPhdFiles_.isNull() && pCP->bFastStartup_) pCP->filFileOfPhdFiles_ = pCP->filFastStartupFile_;
-  const FileName filFileOfPhdFiles = pCP ? pCP->filFileOfPhdFiles_ : FileName();
+  // the fast-startup file stands in for a file of phd files not given; the
+  // setting itself stays as given, so that a later load starts as this one did
+  FileName filFileOfPhdFiles = filFileOfPhdFilesGiven;
+  if (pCP && filFileOfPhdFiles.isNull() && pCP->bFastStartup_) filFileOfPhdFiles = pCP->filFastStartupFile_;
   std::pair<dev_t, ino_t> id;
   if (!bSkipFileOfPhdFiles_ && !filFileOfPhdFiles.isNull() && bFileIdentity(filFileOfPhdFiles.data(), id)) {
     if (aBallsRead.count(id))
