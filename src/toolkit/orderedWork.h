@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-// The number of threads loading and saving use: the environment variable
+// The number of threads loading, saving and the BAM scans use: the variable
 // SORVEL_THREADS when it holds a positive number, else the machine's
-// hardware threads. One chooses the single-thread ways.
+// cores this process may run on. One chooses the single-thread ways.
 unsigned nLoadSaveThreads();
 
 // Loading and saving take the one-thread way for less work than this many
