@@ -304,7 +304,7 @@ void compareRun::readTarvexFile(const std::string& soPath) {
       if (!bFoundStartAlignments) throwFailedAssertion(szSource, 666, "bFoundStartAlignments");
       if (nTokens != 1) throwFailedAssertion(szSource, 667, "nTokens == 1");
       // room for what the block announces, within reason
-      if (nAnnounced > 0) aTarvexOutputLines_.reserve(aTarvexOutputLines_.size() + std::min(nAnnounced, 10000000));
+      if (nAnnounced > 0) aTarvexOutputLines_.reserve(aTarvexOutputLines_.size() + std::min(nAnnounced, 1000000));
       while (true) {
         if (!bReadStoredLine(pFile, soLine)) {
           bEnd = true;

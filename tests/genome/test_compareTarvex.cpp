@@ -233,3 +233,130 @@ TEST_F(GeneratedMappings, SamFieldsAgreeWithTheMdTags) {
 }
 
 }  // namespace
+
+namespace {
+
+// A small reference (chrA 200 bases, chrB 100) and its chromosome table.
+const std::string soA = [] {
+  std::string so;
+  for (int n = 0; n < 200; ++n) so += "ACGTTGCAAC"[n % 10];
+  return so;
+}();
+const char szTable[] = ">chrA  COORDS:1-200\n>chrB  COORDS:201-300\n";
+const std::string soQ(76, 'I');
+
+std::string soPairLine(const std::string& soName, const std::string& soRef1, const std::string& soRef2) {
+  return soName + " 60 1 76 " + soRef1 + " " + soA.substr(0, 76) + " " + soQ + " 60 152 77 " + soRef2 + " " +
+         soA.substr(100, 76) + " " + soQ + "\n";
+}
+
+std::string soSamPair(const std::string& soName, const char* szChromosome = "chrA") {
+  return soName + "\t99\t" + szChromosome + "\t1\t60\t76M\t=\t101\t176\t" + soA.substr(0, 76) + "\t" + soQ + "\n" +
+         soName + "\t147\t" + szChromosome + "\t101\t60\t76M\t=\t1\t-176\t" + soA.substr(100, 76) + "\t" + soQ +
+         "\n";
+}
+
+std::string soBlock(const std::string& soLines, int nPairs) {
+  return "Sequence file: reads.fq " + std::to_string(nPairs) + " entries, " + std::to_string(2 * nPairs) +
+         " reads\nSTART_ALIGNMENTS " + std::to_string(nPairs) + "\n" + soLines + "END_ALIGNMENTS\n";
+}
+
+struct smallRun {
+  genomeTree tree;
+  smallRun() {
+    tree.write("ref/chrA.fa", soFasta("chrA", soA));
+    tree.write("ref/chrB.fa", soFasta("chrB", std::string(100, 'G')));
+    tree.write("ref/ref.fof", tree.path("ref/chrA.fa") + "\n" + tree.path("ref/chrB.fa") + "\n");
+    tree.write("ref/exons.txt", "chrA:10-20\n");
+  }
+  genomeRun run(const std::string& soDirectory, const std::string& soTvout, const std::string& soSam,
+                bool bSingleTile = true) {
+    std::vector<std::string> aArgs = {"-compareTarvex", "-referenceFOF", tree.path("ref/ref.fof"),
+                                      "-exomicRegionsFile", tree.path("ref/exons.txt")};
+    if (bSingleTile) {
+      tree.write(soDirectory + "/in.tvout", soTvout);
+      tree.write(soDirectory + "/in.sam", soSam);
+      for (const char* sz : {"-tarvoutFile", "in.tvout", "-samFile", "in.sam"}) aArgs.push_back(sz);
+    }
+    return tree.run(soDirectory, aArgs);
+  }
+};
+
+TEST(CompareTarvexInput, RefusalsAndTheirMessages) {
+  const struct {
+    std::string soTvout, soSam, soMessage;
+  } aCases[] = {
+      {std::string(szTable) + "START_ALIGNMENTS 1\n" + soPairLine("p1", "1", "101") + "END_ALIGNMENTS\n",
+       soSamPair("p1"), "Failed assertion 'bFoundEntries'"},
+      {std::string(szTable) + soBlock(soPairLine("p1", "0", "0"), 1), soSamPair("p1"),
+       "Failed assertion 'nNumberOfMappedReads == 1'"},
+      {std::string(szTable) + soBlock(soPairLine("p1", "1", "101"), 1),
+       "p1\t99\tchrA\t1\t60\t76M\t=\t1\t76\t" + soA.substr(0, 76) + "\t" + soQ + "\np1\t65\tchrA\t5\t60\t76M\t=\t1\t76\t" +
+           soA.substr(4, 76) + "\t" + soQ + "\n",
+       "Failed assertion 'nFwdRev1 != nFwdRev2'"},
+      {std::string(szTable) + soBlock(soPairLine("p1", "1", "101"), 1), soSamPair("p1", "chrZ"),
+       "couldn't find chromosome chrZ"},
+      {std::string(">chrA  COORDS:1-x\n") + soBlock(soPairLine("p1", "1", "101"), 1), soSamPair("p1"),
+       "is not of the form >name  COORDS:first-last"},
+  };
+  for (const auto& c : aCases) {
+    smallRun r;
+    r.tree.write("d/just_bwa.samout", "an old file\n");
+    const genomeRun g = r.run("d", c.soTvout, c.soSam);
+    EXPECT_EQ(g.nStatus, 1) << c.soMessage;
+    EXPECT_NE(g.soErr.find(c.soMessage), std::string::npos) << g.soErr;
+    // a failed run writes none of its files and leaves older ones alone
+    EXPECT_EQ(r.tree.read("d/just_bwa.samout"), "an old file\n");
+    size_t nFiles = 0;
+    for (const auto& e : std::filesystem::directory_iterator(r.tree.path("d"))) {
+      (void)e;
+      ++nFiles;
+    }
+    EXPECT_EQ(nFiles, 3u) << "only in.tvout, in.sam and the old file";
+  }
+}
+
+TEST(CompareTarvexInput, TilesWithoutPairLinesAndEmptyTotals) {
+  smallRun r;
+  // the mapper placed nothing: every BWA mate is "just bwa", no range error
+  genomeRun g = r.run("a", std::string(szTable) + soBlock("", 1), soSamPair("p1"));
+  ASSERT_EQ(g.nStatus, 0) << g.soErr;
+  EXPECT_TRUE(bHasLine(g.soOut, "nJustBwaHits =                 2   (100.0 %)"));
+  const std::vector<std::string> aPair = aLinesOf(soSamPair("p1"));
+  EXPECT_EQ(r.tree.read("a/just_bwa.samout"), aPair[1] + "\n" + aPair[0] + "\n");  // in sorted order
+  // nothing at all: the percentages of an empty total are 0
+  g = r.run("b", szTable, "");
+  ASSERT_EQ(g.nStatus, 0) << g.soErr;
+  EXPECT_TRUE(bHasLine(g.soOut, "nTarvexOrBwaOrBoth =          0   (  0.0 %)"));
+  EXPECT_TRUE(bHasLine(g.soOut, "nMappedByTarvex =             0   (  0.0 %)"));
+  EXPECT_TRUE(bHasLine(g.soOut, "         conf:               0  (  0.00 %)             0   (  0.00 %)"));
+  EXPECT_EQ(r.tree.read("b/inconsistent_high_tarvex.txt"), "");
+  // a block that ends with the file is taken as far as it goes
+  g = r.run("c", std::string(szTable) + "Sequence file: r 1 entries, 2 reads\nSTART_ALIGNMENTS 1\n" +
+                     soPairLine("p1", "1", "101"),
+            soSamPair("p1"));
+  ASSERT_EQ(g.nStatus, 0) << g.soErr;
+  EXPECT_TRUE(bHasLine(g.soOut, "nBothHits =                    2   (100.0 %)"));
+  EXPECT_TRUE(bHasLine(g.soOut, "total pairs (including junk): 1 (2 reads)"));
+}
+
+TEST(CompareTarvexInput, LaneDirectories) {
+  smallRun r;
+  for (int nTile = 1; nTile <= 120; ++nTile) {
+    const std::string soTile = std::to_string(nTile);
+    r.tree.write("run7/lane3/work/s_3_12_export.txt_tile" + soTile + ".tvout",
+                 nTile == 40 ? std::string(szTable) + soBlock(soPairLine("p1", "1", "101"), 1) : "");
+    r.tree.write("run7/lane3/work/s_3__export.txt_tile" + soTile + ".sam", nTile == 40 ? soSamPair("p1") : "");
+  }
+  genomeRun g = r.run("run7/lane3/work", "", "", false);
+  ASSERT_EQ(g.nStatus, 0) << g.soErr;
+  EXPECT_TRUE(bHasLine(g.soOut, "directory: " + r.tree.path("run7/lane3/work")));
+  EXPECT_NE(g.soErr.find("processing tile 120\n"), std::string::npos);
+  EXPECT_TRUE(bHasLine(g.soOut, "nBothHits =                    2   (100.0 %)"));
+  r.tree.write("planet/lane3/.keep", "");
+  g = r.run("planet/lane3", "", "", false);
+  EXPECT_EQ(g.nStatus, 1);
+  EXPECT_NE(g.soErr.find(r.tree.path("planet/lane3") + " but couldn't find lane%d"), std::string::npos) << g.soErr;
+}
+
+}  // namespace

@@ -46,13 +46,9 @@ unsigned long ulBackgroundOf(Widget w) {
   return ul;
 }
 
-// Types text into a row's field as a user does: a click into the field,
-// its old text rubbed out, the new text typed, and Tab to leave it, which
-// runs the row's check.
-void typeIntoRow(int nRow, const std::string& sText) {
-  Widget w = pEditor->aValueWidgets_[(size_t)nRow];
-  XmScrollVisible(pEditor->widScrolledWindow_, XtParent(w), 0, 20);
-  handlePending();
+// Types text into a field as a user does: a click into it, its old text
+// rubbed out, the new text typed.
+void typeInto(Widget w, const std::string& sText) {
   clickOn(w);
   handlePending();
   const std::string soOld = soTextOf(w);
@@ -61,6 +57,15 @@ void typeIntoRow(int nRow, const std::string& sText) {
   runXdotool({"type", "--delay", "5", sText});
   handlePending();
   EXPECT_EQ(sText, soTextOf(w)) << "typing did not reach the field";
+}
+
+// Types into a row's field and leaves it with Tab, which runs the row's
+// check.
+void typeIntoRow(int nRow, const std::string& sText) {
+  Widget w = pEditor->aValueWidgets_[(size_t)nRow];
+  XmScrollVisible(pEditor->widScrolledWindow_, XtParent(w), 0, 20);
+  handlePending();
+  typeInto(w, sText);
   runXdotool({"key", "Tab"});
   handlePending();
 }
@@ -153,7 +158,9 @@ TEST(ParameterEditor, RowsChecksColoursFindHelpAndSave) {
   // Help of the first row
   Widget widHelpButton = XtNameToWidget(XtParent(pEditor->aValueWidgets_[0]), "?");
   ASSERT_TRUE(widHelpButton);
-  XtCallCallbacks(widHelpButton, XmNactivateCallback, nullptr);
+  XmScrollVisible(pEditor->widScrolledWindow_, XtParent(widHelpButton), 0, 20);
+  handlePending();
+  clickOn(widHelpButton);
   Widget widHelp = nullptr;
   ASSERT_TRUE(bWaitFor([&] { return (widHelp = widFindShell("sorvel.printPS")) != nullptr; }));
   handlePending();
@@ -199,8 +206,8 @@ TEST(PrimerPickingPreferences, AMinimumAboveItsMaximumIsRefusedAndNeitherWritten
   Widget shell = nullptr;
   ASSERT_TRUE(bWaitFor([&] { return (shell = widFindShell("Primer Picking Preferences")) != nullptr; }));
   handlePending();
-  XmTextFieldSetString(pDialog->awidNumbers_[2], const_cast<char*>("30"));  // the text fields bear the labels' names
-  XmTextFieldSetString(pDialog->awidNumbers_[3], const_cast<char*>("20"));
+  typeInto(pDialog->awidNumbers_[2], "30");  // the text fields bear the labels' names
+  typeInto(pDialog->awidNumbers_[3], "20");
   screenshot("primer_picking_preferences");
   const std::string soMessages = soMessagesOf([&] { clickOn(pDialog->widOKButton_); });
   EXPECT_NE(soMessages.find("PrimersMinimumLengthOfAPrimer must be <= PrimersMaximumLengthOfAPrimer"),
@@ -210,7 +217,7 @@ TEST(PrimerPickingPreferences, AMinimumAboveItsMaximumIsRefusedAndNeitherWritten
   EXPECT_EQ(nMax, pCP->nPrimersMaximumLengthOfAPrimer_);
   ASSERT_TRUE(widFindShell("Primer Picking Preferences"));
   // corrected: applied at once, and the dialog goes
-  XmTextFieldSetString(pDialog->awidNumbers_[3], const_cast<char*>("32"));
+  typeInto(pDialog->awidNumbers_[3], "32");
   clickOn(pDialog->widOKButton_);
   EXPECT_TRUE(bWaitFor([&] { return widFindShell("Primer Picking Preferences") == nullptr; }));
   EXPECT_EQ(30, pCP->nPrimersMinimumLengthOfAPrimer_);
