@@ -21,6 +21,14 @@ outside against the truth the generator wrote:
    changes, with the planted CpG deaminations marked as such; over the other
    counted columns the branches that differ from the truth stay within the
    number of changes those columns hold.
+6. Maximum-likelihood counting: every contig's per-branch block, tree-count
+   line and the run's estimate equal an independent count from the truth
+   (every most parsimonious tree by trying every assignment, equal weights,
+   CpG losses shared by the neighbouring column's trees); at the columns with
+   all five species where the column and its counted neighbours have one
+   tree, that tree carries exactly the planted changes and CpG losses; over
+   the other columns the weighted number of branches that differ from the
+   truth stays within twice their planted changes.
 
 usage: check_comparative_project.py SORVEL GENERATOR WORKDIR
 """
@@ -477,6 +485,195 @@ check(exact_columns > 1000, "only %d columns could be checked exactly" % exact_c
 check(ambiguous_differences <= 2 * ambiguous_changes, "the other columns differ beyond their changes")
 check(deaminations_planted > 0 and deaminations_marked >= 0.9 * deaminations_planted,
       "only %d of %d planted deaminations were marked" % (deaminations_marked, deaminations_planted))
+
+# ---- 6. maximum-likelihood counting against an independent count ----
+
+BRANCH_NAMES = [b[0] for b in BRANCHES]
+BRANCH_INDEX = {name: i for i, name in enumerate(BRANCH_NAMES)}
+# (branch index, upper node position, lower position) in the stripped tree
+STRIPPED_BRANCHES = [(0, 0, 1), (1, 0, 8), (2, 1, 2), (3, 1, 7), (4, 2, 3), (5, 2, 6), (6, 3, 4), (7, 3, 5),
+                     (8, 0, 9)]
+# the branch below a node's child position, as the deamination rule names it
+CHILD_BRANCH = {(0, 8): "PPyg_ex", (0, 9): "MMul_ex", (0, 1): "PPyg_in", (1, 7): "GGor_ex", (1, 2): "GGor_in",
+                (2, 6): "HSap_ex", (2, 3): "HSap_in", (3, 5): "PTro_ex", (3, 4): "PPan_ex"}
+tree_cache = {}
+
+
+def trees_of(column):
+    if column not in tree_cache:
+        tree_cache[column] = parsimony_trees(column)
+    return tree_cache[column]
+
+
+def kind(parent, child):
+    if parent == child:
+        return "same"
+    if child == "*":
+        return "del"
+    if parent == "*":
+        return "ins"
+    return "subst"
+
+
+def records(left_trees, right_trees):
+    """The deamination shares of two neighbouring columns: (branch, tree) ->
+    the summed weight of the other column's trees that show the CpG loss."""
+    left, right = {}, {}
+    for i, a in enumerate(left_trees):
+        for k, b in enumerate(right_trees):
+            for j in range(4):
+                if a[j] + b[j] != "cg":
+                    continue
+                for pos in ([8, 9, 1] if j == 0 else [8 - j, j + 1]):
+                    d = a[pos] + b[pos]
+                    if d == "ca":
+                        right[(CHILD_BRANCH[(j, pos)], k)] = right.get((CHILD_BRANCH[(j, pos)], k), 0) + \
+                            1.0 / len(left_trees)
+                    elif d == "tg":
+                        left[(CHILD_BRANCH[(j, pos)], i)] = left.get((CHILD_BRANCH[(j, pos)], i), 0) + \
+                            1.0 / len(right_trees)
+    return left, right
+
+
+def ml_contig(r):
+    """The maximum-likelihood count of one contig from the truth: the columns
+    it selects, and for each its trees, per-branch fractional counts and the
+    counts the planted changes give."""
+    human = r["HSap"]
+    L = len(human)
+    agreeing = [0] * (L + 2)
+    for s in SPECIES:
+        for p in range(1, L + 1):
+            if r[s][p - 1] == human[p - 1] and human[p - 1] != "*":
+                agreeing[p] |= MASK[s]
+    # every species' combined base passes at every column (see above)
+    acceptable = [0] * (L + 2)
+    for lft in range(1, L + 1):
+        if not all_needed(agreeing[lft]):
+            continue
+        for rgt in range(lft + 2, min(lft + 4, L) + 1):
+            m = agreeing[lft] & agreeing[rgt]
+            if not all_needed(m):
+                continue
+            for c in range(lft + 1, rgt):
+                if acceptable[c] == 0 or (acceptable[c] & m) == acceptable[c]:
+                    acceptable[c] = m
+    columns = {}
+    for c in range(1, L + 1):
+        if acceptable[c]:
+            columns[c] = human[c - 1] + "".join(r[s][c - 1] if acceptable[c] & MASK[s] else "n" for s in SPECIES)
+    trees = {c: trees_of(col) for c, col in columns.items()}
+    recs = {c: {} for c in columns}
+    for c in columns:
+        if c - 1 in columns:
+            left, right = records(trees[c - 1], trees[c])
+            for key, v in left.items():
+                recs[c - 1][key] = recs[c - 1].get(key, 0) + v
+            for key, v in right.items():
+                recs[c][key] = recs[c].get(key, 0) + v
+    return columns, trees, recs
+
+
+def count_tree(counts, tree, weight, rec, tree_index):
+    for b, up, low in STRIPPED_BRANCHES:
+        if tree[up] == "*" and tree[low] == "*":
+            continue
+        d = rec.get((BRANCH_NAMES[b], tree_index), 0.0)
+        counts[b][kind(tree[up], tree[low])] += (1 - d) * weight
+        counts[b]["deam"] += d * weight
+
+
+def new_counts():
+    return [{"same": 0.0, "subst": 0.0, "deam": 0.0, "ins": 0.0, "del": 0.0} for _ in range(9)]
+
+
+def check_ml(edit_dir, rows, name, against_truth):
+    """The maximum-likelihood run on a project against the independent
+    count; returns (columns checked against the truth exactly, other
+    columns, their weighted branch differences, their planted changes)."""
+    status, err, text, _ = run_report(edit_dir, ["sorvel.autoReportCountAllMutationsML: true"])
+    check(status == 0, "%s: maximum-likelihood run status %d: %s" % (name, status, err[-300:]))
+    contigs = sorted(rows, key=lambda n: int(n[6:]))
+    report_blocks = re.findall(r"^allMutations \{\n(.*?)^\} allMutations$", text, re.M | re.S)
+    report_estimates = re.findall(r"^estimate: (\d+) mutations out of (\d+) positions$", text, re.M)
+    report_frequencies = re.findall(r"^tree frequencies:(.*)$", text, re.M)
+    check(len(report_blocks) == len(contigs), "%d blocks for %d contigs" % (len(report_blocks), len(contigs)))
+    total_mutations = total_positions = 0
+    exact_columns = ambiguous_columns = 0
+    ambiguous_planted = 0
+    ambiguous_distance = 0.0
+    worst = 0.0
+    for contig, block in zip(contigs, report_blocks):
+        r = rows[contig]
+        columns, trees, recs = ml_contig(r)
+        script, truth_part = new_counts(), new_counts()
+        histogram = {}
+        for c, col in columns.items():
+            ts = trees[c]
+            distinct = len(set(col) - {"n"})
+            total_mutations += distinct - 1
+            total_positions += 1
+            if distinct > 1:
+                histogram[min(len(ts), 50)] = histogram.get(min(len(ts), 50), 0) + 1
+            for i, t in enumerate(ts):
+                count_tree(script, t, 1.0 / len(ts), recs[c], i)
+            # the planted changes of the column; a CpG loss is a deamination
+            # when the true trees of the column and its selected neighbour show it
+            true = true_tree_at(r, c)
+            true_rec = {}
+            for nb, side in ((c - 1, "right"), (c + 1, "left")):
+                if nb in columns:
+                    a, b = (true_tree_at(r, nb), true) if side == "right" else (true, true_tree_at(r, nb))
+                    left, right = records([a], [b])
+                    for key, v in (right if side == "right" else left).items():
+                        true_rec[key] = true_rec.get(key, 0) + v
+            count_tree(truth_part, true, 1.0, true_rec, 0)
+            single = "n" not in col and len(ts) == 1
+            neighbours_single = all(len(trees[nb]) == 1 and "n" not in columns[nb] for nb in (c - 1, c + 1)
+                                    if nb in columns)
+            if not against_truth:
+                continue
+            if single and neighbours_single:
+                exact_columns += 1
+                check(changes(ts[0]) == changes(true),
+                      "%s column %d (%s): the one tree %s, planted %s" % (contig, c, col, ts[0], true))
+            else:
+                ambiguous_columns += 1
+                ambiguous_planted += len(changes(true))
+                for i, t in enumerate(ts):
+                    ambiguous_distance += sum(1 for _, up, low in STRIPPED_BRANCHES
+                                              if (t[up], t[low]) != (true[up], true[low])) / len(ts)
+        # the report's block equals the independent count to its printed precision
+        for line in block.splitlines():
+            m = re.match(r"^(\w+): same: (\S+) subst: (\S+) deam: (\S+) ins: (\S+) del: (\S+) ", line)
+            if not m:
+                continue
+            b = BRANCH_INDEX[m.group(1)]
+            for n, key in enumerate(["same", "subst", "deam", "ins", "del"]):
+                diff = abs(float(m.group(n + 2)) - script[b][key])
+                worst = max(worst, diff)
+                check(diff < 0.011, "%s %s %s: report %s, independent count %.4f" % (contig, m.group(1), key,
+                                                                                     m.group(n + 2), script[b][key]))
+        freq = report_frequencies[contigs.index(contig)].split()
+        got = {int(freq[i]): int(freq[i + 2]) for i in range(0, len(freq), 3)}
+        check(got == histogram, "%s tree frequencies: report %s, independent %s" % (contig, got, histogram))
+    check(report_estimates[-1] == (str(total_mutations), str(total_positions)),
+          "estimate: report %s, independent %d %d" % (report_estimates[-1], total_mutations, total_positions))
+    print("%s: maximum-likelihood blocks equal the independent count (largest difference %.4f)" % (name, worst))
+    if not against_truth:
+        return
+    print("maximum likelihood: blocks equal the independent count (largest difference %.4f); %d columns with one tree"
+          " (and neighbours with one) carry exactly the planted changes; %d other columns: their trees differ from the"
+          " truth on %.1f branches on average-weighted sum, bound %d (twice their planted changes)" %
+          (worst, exact_columns, ambiguous_columns, ambiguous_distance, 2 * ambiguous_planted))
+    check(exact_columns > 1000, "only %d columns could be checked exactly" % exact_columns)
+    check(ambiguous_distance <= 2 * ambiguous_planted, "the ambiguous columns differ beyond their planted changes")
+
+
+check_ml(edit_dir, rows, "mutations", True)
+# parallel changes and CpG hot spots make many columns of several trees
+check_ml(os.path.join(WORK, "cpg", "edit_dir"), read_truth(os.path.join(WORK, "cpg", "edit_dir"))[0], "cpg", False)
+
 
 if failures:
     print("%d check(s) failed" % len(failures))
