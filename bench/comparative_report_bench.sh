@@ -4,8 +4,8 @@
 # then with the mutation sections alone, over generated
 # comparative projects of 100 and 1,000 contigs of 2 kb (a human read and a
 # forward and reverse read of five other primates in each): wall time and
-# peak memory of each, and the ratios, which stay near 10 while the report
-# is linear in contigs. The projects are made once in the work directory.
+# peak memory of each, and the ratios of processor time, which stay near 10
+# while the report is linear in contigs. The projects are made once in the work directory.
 # Usage: bench/comparative_report_bench.sh <sorvel> [work dir]
 set -eu
 sorvel=$(readlink -f "$1")
@@ -38,10 +38,12 @@ done
 measure() {
   name=$1
   shift
-  /usr/bin/time -f "%e %M" -o "$work/time.txt" "$@" >/dev/null 2>&1 || { echo "$name failed"; exit 1; }
-  read -r seconds kilobytes <"$work/time.txt"
-  printf '%-40s %8.2f s %8d MB\n' "$name" "$seconds" $((kilobytes / 1024))
-  echo "$seconds" >"$work/seconds.txt"
+  /usr/bin/time -f "%e %M %U %S" -o "$work/time.txt" "$@" >/dev/null 2>&1 || { echo "$name failed"; exit 1; }
+  read -r seconds kilobytes user system <"$work/time.txt"
+  cpu=$(echo "$user + $system" | bc -l)
+  printf '%-40s %8.2f s %8.2f s cpu %8d MB\n' "$name" "$seconds" "$cpu" $((kilobytes / 1024))
+  # on a shared machine the processor time is the steadier measure
+  echo "$cpu" >"$work/seconds.txt"
 }
 echo "nproc $(nproc)"
 for contigs in 100 1000; do

@@ -30,7 +30,13 @@ outside against the truth the generator wrote:
    the other columns the weighted number of branches that differ from the
    truth stays within twice their planted changes.
 
-usage: check_comparative_project.py SORVEL GENERATOR WORKDIR
+7. The good-hit read statistics and the forward and reverse comparisons, on
+   projects whose reads have chromatograms with second peaks planted under
+   known bases (the base caller's stand-in finds them): every table, listed
+   base and count equals an independent count from the truth, the phd files
+   and the chromatograms; the runs leave the projects' files byte-identical.
+
+usage: check_comparative_project.py SORVEL GENERATOR WORKDIR OMBRY
 """
 
 import glob
@@ -42,7 +48,7 @@ import shutil
 import subprocess
 import sys
 
-SORVEL, GENERATOR, WORK = sys.argv[1:4]
+SORVEL, GENERATOR, WORK, OMBRY = sys.argv[1:5]
 os.makedirs(WORK, exist_ok=True)
 SPECIES = ["PPan", "PTro", "GGor", "PPyg", "MMul"]
 MASK = {"PPan": 1, "PTro": 2, "GGor": 4, "PPyg": 8, "MMul": 16}
@@ -70,6 +76,7 @@ def run_report(edit_dir, settings):
     with open(os.path.join(edit_dir, "sorvelrc"), "w") as f:
         f.write("sorvel.autoReportFilterSingleSignal: false\n")
         f.write("sorvel.autoReportGoodHitReads: goodHitReads.txt\n")
+        f.write("sorvel.fullPathnameOfOmbry: %s\n" % OMBRY)
         for line in settings:
             f.write(line + "\n")
     env = dict(os.environ, HOME=edit_dir, SORVEL_HOME=edit_dir)
@@ -83,7 +90,8 @@ def run_report(edit_dir, settings):
 
 def normalised(text):
     lines = text.split("\n")
-    return [l for l in lines if not l.startswith(("size: ", "DATE OF PELORUN RUN: ", "sorvel.autoReport"))
+    return [l for l in lines if not l.startswith(("size: ", "DATE OF PELORUN RUN: ", "sorvel.autoReport",
+                                                  "sorvel.fullPathnameOfOmbry"))
             or l.startswith(("sorvel.autoReportFilterSingleSignal", "sorvel.autoReportGoodHitReads"))]
 
 
@@ -674,6 +682,225 @@ check_ml(edit_dir, rows, "mutations", True)
 # parallel changes and CpG hot spots make many columns of several trees
 check_ml(os.path.join(WORK, "cpg", "edit_dir"), read_truth(os.path.join(WORK, "cpg", "edit_dir"))[0], "cpg", False)
 
+
+# ---- 7. good-hit read statistics and forward and reverse comparisons ----
+
+
+def read_phd(path):
+    """The called bases and qualities of a phd file, in its own order."""
+    bases, quals, inside = [], [], False
+    for line in open(path):
+        if line.startswith("BEGIN_DNA"):
+            inside = True
+        elif line.startswith("END_DNA"):
+            inside = False
+        elif inside and line.strip():
+            w = line.split()
+            bases.append(w[0])
+            quals.append(int(w[1]))
+    return bases, quals
+
+
+def reads_of_project(edit_dir):
+    """Per contig, its reads in name order: (name, bases by column, qualities
+    by column, single-signal by column, first and last high-quality column),
+    from the ace file's read list, the phd files, the planted second peaks
+    and the high-quality segments the generator wrote."""
+    project = os.path.dirname(edit_dir)
+    sig, hqs = {}, {}
+    for line in open(os.path.join(edit_dir, "truth.tsv")):
+        w = line.split()
+        if w[0] == "sig":
+            sig.setdefault(w[2], set()).add(int(w[3]))
+        elif w[0] == "hqs":
+            hqs[w[2]] = (int(w[3]), int(w[4]))
+    contigs, current = {}, None
+    for line in open(os.path.join(edit_dir, "comparative.ace.1")):
+        w = line.split()
+        if not w:
+            continue
+        if w[0] == "CO":
+            current = w[1]
+            contigs[current] = {"length": int(w[2]), "reads": []}
+        elif w[0] == "AF":
+            contigs[current]["reads"].append((w[1], w[2] == "C"))
+    out = {}
+    for contig, c in contigs.items():
+        L = c["length"]
+        reads = []
+        for name, complemented in sorted(c["reads"]):
+            bases, quals = read_phd(os.path.join(project, "phd_dir", name + ".phd.1"))
+            check(len(bases) == L, "%s: pads in a read of the statistics project" % name)
+            own = [i + 1 for i in range(L)]  # the read's own base number at each column
+            if complemented:
+                own = [L - i for i in range(L)]
+                bases = [COMPLEMENT[b] for b in bases]
+            column_bases = [bases[k - 1] for k in own]
+            column_quals = [quals[k - 1] for k in own]
+            single = [k not in sig.get(name, set()) for k in own]
+            reads.append((name, column_bases, column_quals, single, hqs.get(name, (1, L))))
+        out[contig] = reads
+    return out
+
+
+COMPLEMENT = {"a": "t", "c": "g", "g": "c", "t": "a"}
+
+
+def search(names, name):
+    """The good-hit list's match-or-predecessor binary search."""
+    if not names or name < names[0]:
+        return -1
+    if names[-1] <= name:
+        return len(names) - 1
+    low, high = 0, len(names) - 1
+    while high - low > 1:
+        mid = (low + high) // 2
+        if name < names[mid]:
+            high = mid
+        else:
+            low = mid
+    return low
+
+
+def statistics_check(edit_dir, two_read):
+    settings = ["sorvel.autoReportCompareHQSWithLQS: true", "sorvel.autoReportLowQualityBasesInHQS: true",
+                "sorvel.autoReportHighQualitySegmentData: true", "sorvel.autoReportGoodReadsBug: true",
+                "sorvel.autoReportSingleSignalOrQuality: true",
+                "sorvel.autoReportCompareTopAndBottomStrandsNoHuman: true"]
+    settings.append("sorvel.autoReportFilterSingleSignal: true")
+    if not two_read:
+        settings.append("sorvel.autoReportCountColumnsForGroupsOfSpecies: true")
+    os.makedirs(os.path.join(edit_dir, "lib"), exist_ok=True)
+    shutil.copy(os.path.join(edit_dir, "goodHitReads.txt"), os.path.join(edit_dir, "lib", "goodReads.txt"))
+    project = os.path.dirname(edit_dir)
+    before = checksums(project)
+    status, err, text, _ = run_report(edit_dir, settings)
+    check(status == 0, "statistics run status %d: %s" % (status, err[-300:]))
+    check(checksums(project) == before, "the statistics run changed files of the project")
+    good = [l.rstrip() for l in open(os.path.join(edit_dir, "goodHitReads.txt"))]
+    consensus = {}
+    name = None
+    for line in open(os.path.join(edit_dir, "comparative.ace.1")):
+        if line.startswith("CO "):
+            name = line.split()[1]
+            consensus[name] = ""
+        elif line.startswith(("BQ", "AF ", "RD ")):
+            name = None
+        elif name and line.strip():
+            consensus[name] += line.strip()
+    projects = reads_of_project(edit_dir)
+    expected = []
+    for contig in sorted(projects, key=lambda n: int(n[6:])):
+        reads = projects[contig]
+        cons = consensus[contig]
+        L = len(cons)
+        by_name = {r[0]: r for r in reads}
+        if not two_read:
+            # the combined base of each species: its usable reads (good-hit,
+            # in the high-quality segment, single-signal), two agreeing ones
+            # summed up to 90, the higher of two disagreeing ones (none on a
+            # tie), accepted from quality 40
+            masks = [0] * (L + 1)
+            for k, S in enumerate(SPECIES):
+                pair = [by_name.get("%s.%s.%s" % (contig, S, e)) for e in ("f", "r")]
+                pair = [r for r in pair if r and r[0] in good]
+                for c in range(1, L + 1):
+                    usable = [(r[1][c - 1], r[2][c - 1]) for r in pair
+                              if r[4][0] <= c <= r[4][1] and r[3][c - 1]]
+                    if len(usable) == 2 and usable[0][0] == usable[1][0]:
+                        q = min(90, usable[0][1] + usable[1][1])
+                    elif len(usable) == 2:
+                        q = -1 if usable[0][1] == usable[1][1] else max(usable[0][1], usable[1][1])
+                    else:
+                        q = usable[0][1] if usable else -1
+                    if q >= 40:
+                        masks[c] |= 1 << k
+            lines = []
+            for g in range(1, 32):
+                label = " ".join(SPECIES[k] for k in range(5) if g & (1 << k))
+                lines.append("%s %d\n" % (label, sum(1 for c in range(1, L + 1) if masks[c] & g == g)))
+            expected.append("columnOfSpecies {\n" + "".join(lines) + "} columnOfSpecies\n")
+        table = [[0, 0, 0, 0] for _ in range(100)]
+        low_lines = []
+        aligned = aligned_hqs = 0
+        for rname, bases, quals, single, (qs, qe) in reads:
+            if "HSap" in rname or rname not in good:
+                continue
+            for c in range(1, L + 1):
+                inside = qs <= c <= qe
+                if single[c - 1]:
+                    table[quals[c - 1]][2 * inside + (bases[c - 1] == cons[c - 1])] += 1
+                    if inside and quals[c - 1] <= 6 and bases[c - 1] != cons[c - 1]:
+                        low_lines.append("HQS low quality ss discrepant: %s %s %d %d" % (contig, rname, c,
+                                                                                      quals[c - 1]))
+                aligned += 1
+                aligned_hqs += inside
+        expected.append("quality low quality    high quality\n        dis  agree     dis  agree\n"
+                        "compareHQSAndLQS {\n" + "".join("%d %d %d %d %d\n" % tuple([q] + table[q])
+                                                         for q in range(100)) + "} compareHQSAndLQS\n")
+        expected += [l + "\n" for l in low_lines]
+        expected.append("aligned bases: %d aligned hqs bases: %d\n" % (aligned, aligned_hqs))
+        names = [r[0] for r in reads if "HSap" not in r[0] and "b." not in r[0]]
+        first = sum(1 for n in names if (lambda i: i >= 0 and good[i] == n)(search(good, n)))
+        ordered = sorted(good)
+        second = sum(1 for n in names if (lambda i: i >= 0 and ordered[i] == n)(search(ordered, n)))
+        expected.append("good reads with bug: %d without bug: %d\n" % (first, second))
+        for S in ([] if two_read else SPECIES):
+            f, r = by_name.get("%s.%s.f" % (contig, S)), by_name.get("%s.%s.r" % (contig, S))
+            if not f or not r:
+                continue
+            for c in range(max(f[4][0], r[4][0]), min(f[4][1], r[4][1]) + 1):
+                bf, br, qf, qr = f[1][c - 1], r[1][c - 1], f[2][c - 1], r[2][c - 1]
+                if bf == br or qf < 40 or qr < 40:
+                    continue
+                agrees = "f" if bf == cons[c - 1] else ("r" if br == cons[c - 1] else "")
+                sf, sr = f[3][c - 1], r[3][c - 1]
+                if qf > qr and not sf and sr:
+                    diff, high, low = qf - qr, "f", "r"
+                elif qr > qf and not sr and sf:
+                    diff, high, low = qr - qf, "r", "f"
+                else:
+                    continue
+                expected.append("ss/quality diff: %d high agrees: %s low agrees: %s unpadded: %d %s %s\n" % (
+                    diff, "true" if agrees == high else "false", "true" if agrees == low else "false", c, S,
+                    contig))
+        if len(reads) != 2:
+            expected.append("something wrong:  not 2 reads in contig\n")
+        else:
+            f, r = (reads[0], reads[1]) if reads[0][0].endswith(".f") else (reads[1], reads[0])
+            lines = ["%s %d %d %d %s\n" % ("agree" if f[1][c - 1] == r[1][c - 1] else "disagree", f[2][c - 1],
+                                           r[2][c - 1], c, contig)
+                     for c in range(max(f[4][0], r[4][0]), min(f[4][1], r[4][1]) + 1) if f[3][c - 1] and r[3][c - 1]]
+            expected.append("compareTopAndBottomStrandsNoHuman {\n" + "".join(lines) +
+                            "} compareTopAndBottomStrandsNoHuman\n")
+    # the report's sections run one after another over all contigs: compare
+    # each section's lines in order
+    got = text
+    for prefix in ("columnOfSpecies {", "quality low quality", "HQS low quality ss discrepant", "aligned bases:", "good reads with bug",
+                   "ss/quality diff", "something wrong", "compareTopAndBottomStrandsNoHuman {"):
+        want = [e for e in expected if e.startswith(prefix)]
+        if prefix == "columnOfSpecies {":
+            have = re.findall(r"^columnOfSpecies \{\n.*?^\} columnOfSpecies\n", got, re.M | re.S)
+        elif prefix == "quality low quality":
+            have = re.findall(r"^quality low quality.*?^\} compareHQSAndLQS\n", got, re.M | re.S)
+        elif prefix == "compareTopAndBottomStrandsNoHuman {":
+            have = re.findall(r"^compareTopAndBottomStrandsNoHuman \{\n.*?^\} compareTopAndBottomStrandsNoHuman\n",
+                              got, re.M | re.S)
+        else:
+            have = [l + "\n" for l in got.split("\n") if l.startswith(prefix)]
+        check(have == want, "%s: %d report lines differ from the %d of the independent count%s" % (
+            prefix, len(have), len(want), "" if have == want else ": first difference %s" % next(
+                ((a, b) for a, b in zip(have + [""] * len(want), want + [""] * len(have)) if a != b), None)))
+        print("%s: %d lines or blocks equal the independent count" % (prefix, len(want)))
+    return expected
+
+
+stats = make_project("statistics", 6, 600, 21, ["--chromatograms", "--indel-rate", "0"])
+expected = statistics_check(stats, False)
+check(any(e.startswith("ss/quality diff") for e in expected), "no forward and reverse disagreement to compare")
+check(any(e.startswith("HQS low quality") for e in expected), "no low-quality single-signal base")
+pairs = make_project("strandPairs", 4, 600, 22, ["--chromatograms", "--indel-rate", "0", "--two-read-contigs"])
+statistics_check(pairs, True)
 
 if failures:
     print("%d check(s) failed" % len(failures))
