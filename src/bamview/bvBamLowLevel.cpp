@@ -33,9 +33,9 @@ inline int nTypeOfReadBase(const bam1_t* pRecord, int n) {
   return typeTable.a[static_cast<unsigned char>(cGetReadBase(pRecord, n))];
 }
 
-// The process-wide table; grows, never shrinks.
+// The thread's table (scans run on several threads); grows, never shrinks.
 std::vector<int>& tabulationTable() {
-  static std::vector<int> a;
+  static thread_local std::vector<int> a;
   return a;
 }
 
@@ -74,7 +74,7 @@ void bvBamLowLevel::openScanOfBamFile(int nBamFile, const RWCString& soReference
   RWCString soName(soReferenceName);
   if (pBamView->cReferenceNameConvention_ == 'w' && soName.bStartsWith("chr"))
     soName = soName.soGetRestOfString(3);
-  pSamFile_ = pBamView->aSamFileHandles_[static_cast<size_t>(nBamFile)];
+  pSamFile_ = pOwnFile_ ? pOwnFile_ : pBamView->aSamFileHandles_[static_cast<size_t>(nBamFile)];
   nReferenceId_ = pSamFile_->nGetReferenceId(soName.data());
   settings_ = bvScanSettings::fromParameters();
 }
@@ -290,11 +290,10 @@ void bvBamLowLevel::addToDiscrepanciesOneBamFileOneSubregion2(
       bFoundReads = true;
       for (vekValVector<int>* pArray :
            {&aDiscrepancies, &aQualityFilteredDepth, &aReadDepth, &aInconsistentReadPairDepth}) {
-        pArray->reshape(static_cast<size_t>(pArray->nCurrentLength_), 0);
+        pArray->fill(0);
         pArray->nOffset_ = n1Left;
       }
-      aMostCommonDiscrepantType.reshape(static_cast<size_t>(aMostCommonDiscrepantType.nCurrentLength_),
-                                        'B');
+      aMostCommonDiscrepantType.fill('B');
       aMostCommonDiscrepantType.nOffset_ = n1Left;
       pTable = pGetZeroedTabulationTable(nPositions);
     }

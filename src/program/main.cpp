@@ -13,6 +13,7 @@
 #include "guiBamView.h"
 #include "guiContigWin.h"
 #include "guiDisplayDigest.h"
+#include "guiExportConsensusWithOptions.h"
 #include "guiEditorMain.h"
 #include "guiNavigation.h"
 #include "compareContigsList.h"
@@ -79,6 +80,7 @@ void installRunModes() {
   installRemoveReadsWindows();
   setRemoveReadsForTagSNPs(removeReadsThroughTheOperation);
   installRewriteReferenceHook();
+  installConversionWindows();
 }
 
 [[noreturn]] void endWithFatalError(const char* szMessage) {
