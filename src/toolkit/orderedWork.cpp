@@ -1,5 +1,6 @@
 #include "orderedWork.h"
 
+#include <malloc.h>
 #include <pthread.h>
 #include <sched.h>
 
@@ -24,6 +25,12 @@ unsigned nLoadSaveThreads() {
   }
   const unsigned n = std::thread::hardware_concurrency();
   return n ? n : 1u;
+}
+
+void growHeapsInLargeSteps() {
+#ifdef M_TOP_PAD
+  mallopt(M_TOP_PAD, 32 << 20);
+#endif
 }
 
 namespace {
