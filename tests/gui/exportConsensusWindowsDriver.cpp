@@ -57,8 +57,9 @@ void destroyContig(Contig* pContig) {
 }
 
 // The dialog opened from an aligned reads window of the contig; its shell.
-Widget widOpenDialog(Contig* pContig) {
+Widget widOpenDialog(Contig* pContig, ContigWin** ppWin = nullptr) {
   ContigWin* pWin = gSorvelWindowHooks.pfnPutContigInAContigWin(pContig, 1);
+  if (ppWin) *ppWin = pWin;
   EXPECT_NE(pWin, nullptr);
   if (!pWin) return nullptr;
   Widget widWindow = pWin->pGuiContigWin_->widTopLevel_;
@@ -66,6 +67,35 @@ Widget widOpenDialog(Contig* pContig) {
   Widget shell = nullptr;
   EXPECT_TRUE(bWaitFor([&] { return (shell = widFindShellUnder(widWindow, "exportConsensus")) != nullptr; }));
   return shell;
+}
+
+// "Phd" greys the choice of files without changing it; "whole" greys the
+// positions; closing the aligned reads window ends the dialog.
+TEST(ExportConsensusDialog, ChoicesGreyTheControlsTheyMakeIdleAndTheWindowTakesItAlong) {
+  Contig* pContig = pAssembly()->pGetContig(0);
+  ContigWin* pWin = nullptr;
+  Widget shell = widOpenDialog(pContig, &pWin);
+  ASSERT_TRUE(shell);
+  auto w = [&](const char* szName) { return XtNameToWidget(shell, (std::string("*") + szName).c_str()); };
+  const char* aszFileChoice[] = {"Write Both Bases File and Qual File or Just Bases File?", "radio2", "Both Files",
+                                 "Just Bases File"};
+  const char* aszPositions[] = {"Start Position:", "start", "End Position:", "end"};
+  XmToggleButtonSetState(w("Both Files"), True, True);
+  XmToggleButtonSetState(w("Phd"), True, True);
+  for (const char* sz : aszFileChoice) EXPECT_FALSE(XtIsSensitive(w(sz))) << sz;
+  for (const char* sz : aszPositions) EXPECT_TRUE(XtIsSensitive(w(sz))) << sz;
+  XmToggleButtonSetState(w("Fasta"), True, True);
+  for (const char* sz : aszFileChoice) EXPECT_TRUE(XtIsSensitive(w(sz))) << sz;
+  EXPECT_TRUE(XmToggleButtonGetState(w("Both Files")));
+  XmToggleButtonSetState(w("whole"), True, True);
+  for (const char* sz : aszPositions) EXPECT_FALSE(XtIsSensitive(w(sz))) << sz;
+  XmToggleButtonSetState(w("part"), True, True);
+  for (const char* sz : aszPositions) EXPECT_TRUE(XtIsSensitive(w(sz))) << sz;
+
+  const int nEnded = nOccurrences(soEvents(), "export consensus dialog ended");
+  gSorvelWindowHooks.pfnDeleteContigWin(pWin);
+  handlePending();
+  EXPECT_EQ(nOccurrences(soEvents(), "export consensus dialog ended"), nEnded + 1) << soEvents();
 }
 
 TEST(ExportConsensusDialog, ClosesWhenItsContigIsDestroyed) {
@@ -101,7 +131,7 @@ TEST(ExportConsensusDialog, WritesNothingWhenItsContigGoesDuringTheFileSelector)
             std::string::npos)
       << soEvents();
   EXPECT_NE(access(soFile.c_str(), F_OK), 0);
-  EXPECT_EQ(nOccurrences(soEvents(), "export consensus dialog ended"), 2);
+  EXPECT_EQ(nOccurrences(soEvents(), "export consensus dialog ended"), 3);
 }
 
 }  // namespace
