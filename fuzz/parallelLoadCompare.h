@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <set>
 #include <string>
 
 #include "assembly.h"
@@ -21,6 +22,7 @@
 #include "locatedFragment.h"
 #include "sorvelParameters.h"
 #include "tag.h"
+#include "tagTypes.h"
 #include "wholeReadItem.h"
 
 inline std::string soDescribe(Assembly& assembly) {
@@ -46,8 +48,19 @@ inline std::string soDescribe(Assembly& assembly) {
   }
   return os.str();
 }
+// A load adds the tag types it did not know for the rest of the session;
+// each load compared here starts from the types known before the first.
+inline void forgetTagTypesAddedSince(const std::set<tagType*>& aBefore) {
+  RWTPtrSortedVector<tagType>& a = tagTypes::pGlobalTagTypes_->dapTagTypes_;
+  for (int n = a.length(); n-- > 0;)
+    if (!aBefore.count(a[size_t(n)])) delete a.removeAt(size_t(n));
+}
+
 // The messages of a load and a save, the assembly and the saved file.
 inline std::string soLoadAndSave(unsigned nThreads, size_t nChunkBytes) {
+  std::set<tagType*> aTypesBefore;
+  for (int n = 0; n < tagTypes::pGlobalTagTypes_->dapTagTypes_.length(); ++n)
+    aTypesBefore.insert(tagTypes::pGlobalTagTypes_->dapTagTypes_[size_t(n)]);
   setenv("SORVEL_THREADS", std::to_string(nThreads).c_str(), 1);
   fileReadAhead::setChunkBytes(nChunkBytes);
   sorvelParameters::pGlobalSorvelParameters_->nNumberOfErrors_ = 0;
@@ -91,6 +104,7 @@ inline std::string soLoadAndSave(unsigned nThreads, size_t nChunkBytes) {
   }
   unsetenv("SORVEL_THREADS");
   fileReadAhead::setChunkBytes(0);
+  forgetTagTypesAddedSince(aTypesBefore);
   return soMessages + "----\n" + soResult;
 }
 

@@ -41,6 +41,8 @@ void deleteAllWindowsForContig(Contig* pContig) {
   pSorVel->deleteAllContigWinsForContig(pContig);
   if (gSorvelWindowHooks.pfnDeleteAllCompareContigsForContig)
     gSorvelWindowHooks.pfnDeleteAllCompareContigsForContig(pContig);
+  if (gSorvelWindowHooks.pfnCloseExportConsensusDialogsForContig)
+    gSorvelWindowHooks.pfnCloseExportConsensusDialogsForContig(pContig);
   for (int n = 0; n < pSorVel->apGuiDisplayDigest_.length(); ++n) pSorVel->apGuiDisplayDigest_[n]->forgetContig(pContig);
 }
 

@@ -113,6 +113,10 @@ struct sorvelWindowHooks {
   void (*pfnStartUpWithDisplayMatches)(const RWCString& soMatchesFile) = nullptr;
   // The cursor-blink timer reaches the BAM view's windows.
   void (*pfnBamViewBlinkAllCursors)(bamView* pBamView, bool bBlinkOn) = nullptr;
+  // The aligned reads window's "Export consensus sequence (with options)...",
+  // and the closing of those dialogs when their contig is destroyed.
+  void (*pfnExportConsensusWithOptions)(ContigWin* pContigWin) = nullptr;
+  void (*pfnCloseExportConsensusDialogsForContig)(Contig* pContig) = nullptr;
 };
 
 extern sorvelWindowHooks gSorvelWindowHooks;

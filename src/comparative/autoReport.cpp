@@ -12,6 +12,7 @@
 #include "library.h"
 #include "flankedRegions.h"
 #include "mutationCounting.h"
+#include "mutationCountingML.h"
 #include "printPelorunMiscInfo.h"
 #include "reportWorkFile.h"
 #include "rwctokenizer.h"
@@ -124,6 +125,7 @@ void autoReport::runSections(Assembly* pAssembly) {
   forgetSinglets();
   forgetReportWorkFileDirectory();
   resetMutationEstimates();
+  resetMutationEstimatesML();
   int nRows = 0;
   const autoReportSection* pTable = pGetSectionTable(nRows);
   for (int n = 0; n < nRows; ++n)

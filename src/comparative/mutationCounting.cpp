@@ -79,29 +79,8 @@ void countMutationsAtConsPos(Contig* pContig, autoReport* pReport, mutationCount
   ++nConsPosConsidered;
 }
 
-void countAllMutations(Contig* pContig, autoReport* pReport) {
-  setTransitionsTransversionsTableIfNecessary();
-  // every count is this contig's own
-  mutationCounts counts;
-  filteredColumns f;
-  applyFilters(pContig, pReport, f);
-  const int L = pContig->length();
-  for (int i = 1; i <= L; ++i)
-    if (!f.aArrayOfOneTreeAtEachConsPos[(size_t)i].isNull())
-      counts.countNucleotidesAtInternalNodes(f.aArrayOfOneTreeAtEachConsPos[(size_t)i]);
+void printAllMutationsBlock(Contig* pContig, const mutationCounts& counts) {
   FILE* pOut = pReportOut();
-  const bool bPobrin = pModelParameters()->bAutoReportPrintPositionsForOskel_;
-  for (int i = 1; i <= L; ++i) {
-    const RWCString& soTree = f.aArrayOfOneTreeAtEachConsPos[(size_t)i];
-    if (soTree.isNull()) continue;
-    if (bPobrin && !((f.aSpeciesInAcceptableColumns[(size_t)i] & 2) && (f.aSpeciesInAcceptableColumns[(size_t)i] & 16) &&
-                     f.aAncestralCpGAtEachConsPos[(size_t)i] == 'n'))
-      continue;
-    fprintf(pOut, "using site %d %s\n", pContig->nUnpaddedIndex(i), f.aArrayOfBasesAtEachConsPos[(size_t)i].data());
-    countMutationsAtConsPos(pContig, pReport, counts, soTree, f.aArrayOfBasesAtEachConsPos[(size_t)i], i,
-                            f.aDeaminationMutationsAtEachConsPos[(size_t)i]);
-  }
-  fprintf(pOut, "estimate: %d mutations out of %d positions\n", nEstimatedTotalMutations, nConsPosConsidered);
   fprintf(pOut, "allMutations {\n");
   static const char acBases[] = "acgt";
   for (int b = 0; b < 9; ++b) {
@@ -127,6 +106,32 @@ void countAllMutations(Contig* pContig, autoReport* pReport) {
                   acBases[x], counts.aInternalNodes[nUpperNode][x]);
   }
   fprintf(pOut, "} allMutations\n");
+}
+
+void countAllMutations(Contig* pContig, autoReport* pReport) {
+  setTransitionsTransversionsTableIfNecessary();
+  // every count is this contig's own
+  mutationCounts counts;
+  filteredColumns f;
+  applyFilters(pContig, pReport, f);
+  const int L = pContig->length();
+  for (int i = 1; i <= L; ++i)
+    if (!f.aArrayOfOneTreeAtEachConsPos[(size_t)i].isNull())
+      counts.countNucleotidesAtInternalNodes(f.aArrayOfOneTreeAtEachConsPos[(size_t)i]);
+  FILE* pOut = pReportOut();
+  const bool bPobrin = pModelParameters()->bAutoReportPrintPositionsForOskel_;
+  for (int i = 1; i <= L; ++i) {
+    const RWCString& soTree = f.aArrayOfOneTreeAtEachConsPos[(size_t)i];
+    if (soTree.isNull()) continue;
+    if (bPobrin && !((f.aSpeciesInAcceptableColumns[(size_t)i] & 2) && (f.aSpeciesInAcceptableColumns[(size_t)i] & 16) &&
+                     f.aAncestralCpGAtEachConsPos[(size_t)i] == 'n'))
+      continue;
+    fprintf(pOut, "using site %d %s\n", pContig->nUnpaddedIndex(i), f.aArrayOfBasesAtEachConsPos[(size_t)i].data());
+    countMutationsAtConsPos(pContig, pReport, counts, soTree, f.aArrayOfBasesAtEachConsPos[(size_t)i], i,
+                            f.aDeaminationMutationsAtEachConsPos[(size_t)i]);
+  }
+  fprintf(pOut, "estimate: %d mutations out of %d positions\n", nEstimatedTotalMutations, nConsPosConsidered);
+  printAllMutationsBlock(pContig, counts);
 }
 
 const char* szCrudeChimpHumanLabel(char h, char t, char m) {

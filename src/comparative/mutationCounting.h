@@ -16,6 +16,9 @@ void countMutationsAtConsPos(Contig* pContig, autoReport* pReport, mutationCount
 // human (h), PTro (t) and MMul (m) bases: "HSap_ex", "PTro_ex" or "o".
 const char* szCrudeChimpHumanLabel(char h, char t, char m);
 
+// The per-branch summary block "allMutations" of a contig's counts.
+void printAllMutationsBlock(Contig* pContig, const mutationCounts& counts);
+
 // A new run of the sections starts the running totals of the estimates anew.
 void resetMutationEstimates();
 

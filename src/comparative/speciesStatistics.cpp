@@ -14,6 +14,7 @@
 #include "contigAnalyses.h"
 #include "modelParameters.h"
 #include "sorvelParameters.h"
+#include "speciesColumns.h"
 #include "speciesMasks.h"
 #include "speciesTree.h"
 #include "vekValVector.h"
@@ -29,15 +30,6 @@ RWCString soFixedGoodReads() {
   return RWCString(sz ? sz : ".") + "/lib/goodReads.txt";
 }
 
-VEKValOrderedOffsetVector<char>* pSingleSignalArray(LocatedFragment* pRead) {
-  VEKValOrderedOffsetVector<char>* pArray = nullptr;
-  if (!pRead->bGetSingleSignalBasesConsensusLength(pArray)) {
-    delete pArray;
-    throw contigSkipped("could not get the single-signal information of read " + pRead->soName_);
-  }
-  return pArray;
-}
-
 std::unique_ptr<vekValVector<float>> relativeAreasOf(LocatedFragment* pRead) {
   vekValVector<float>* p = nullptr;
   if (!pRead->bGetSingleSignalRelativeAreas(p)) {
@@ -45,57 +37,6 @@ std::unique_ptr<vekValVector<float>> relativeAreasOf(LocatedFragment* pRead) {
     throw contigSkipped("could not get the relative areas of the uncalled bases of read " + pRead->soName_);
   }
   return std::unique_ptr<vekValVector<float>>(p);
-}
-
-// The human, forward and reverse reads of a species for the group count:
-// the human read whatever else its name holds, then no "b." names, then
-// reads of the species on the good-hit list.
-void chooseGroupReads(Contig* pContig, const RWCString& soSpecies, const goodReadList& good, LocatedFragment*& pHuman,
-                      LocatedFragment*& pF, LocatedFragment*& pR) {
-  pHuman = pF = pR = nullptr;
-  for (int r = 0; r < pContig->apLocatedFragment_.length(); ++r) {
-    LocatedFragment* p = pContig->apLocatedFragment_[r];
-    if (bNameContains(p, "HSap")) {
-      pHuman = p;
-      continue;
-    }
-    if (bNameContains(p, "b.")) continue;
-    if (!bNameContains(p, soSpecies) || !good.bContains(p->soName_)) continue;
-    if (bNameEndsWith(p, ".f"))
-      pF = p;
-    else
-      pR = p;
-  }
-}
-
-struct readArrays {
-  std::vector<LocatedFragment*> aReads;
-  std::vector<std::unique_ptr<VEKValOrderedOffsetVector<char>>> aArrays;
-  VEKValOrderedOffsetVector<char>* pOf(LocatedFragment* p) {
-    for (size_t n = 0; n < aReads.size(); ++n)
-      if (aReads[n] == p) return aArrays[n].get();
-    return nullptr;
-  }
-  void add(LocatedFragment* p) {
-    aReads.push_back(p);
-    aArrays.emplace_back(pSingleSignalArray(p));
-  }
-  // removes the columns not kept, in one pass per array
-  void keepOnly(const std::vector<char>& aKeep, int L) {
-    for (auto& pArray : aArrays) {
-      VEKValOrderedOffsetVector<char> aKept((size_t)pArray->length(), "pSingleSignalConsensusLength");
-      for (int p = 1; p <= pArray->length(); ++p)
-        if (p > L || aKeep[p]) aKept.append((*pArray)[p]);
-      *pArray = aKept;
-    }
-  }
-};
-
-void deleteColumnsNotKept(Contig* pContig, const std::vector<char>& aKeep, readArrays& arrays) {
-  const int L = pContig->length();
-  arrays.keepOnly(aKeep, L);
-  for (int p = L; p >= 1; --p)
-    if (!aKeep[p]) pContig->deleteColumn(p, false);
 }
 
 }  // namespace
@@ -386,85 +327,6 @@ void compareTopAndBottomStrandsNoHuman(Contig* pContig, autoReport*) {
 }
 
 // ---- acceptable columns with none on the left ----
-
-namespace {
-
-// What the flanked-column sections share: the pad-only columns removed,
-// each species' accepted combined bases, and per column the species for
-// which it lies between two flanks (two to four columns apart) where the
-// needed species agree with the consensus. False for a contig without a
-// human read (left as it was).
-struct flankedColumnSets {
-  int N = 0;
-  std::vector<std::vector<char>> aBases;  // per species, per column 0..N
-  std::vector<unsigned char> aAcceptable;  // per column 0..N + 1
-};
-
-bool bGetFlankedColumnSets(Contig* pContig, autoReport* pReport, flankedColumnSets& sets) {
-  const vekValOrderedVectorOfRWCString& aSpecies = pReport->aArrayOfSpecies_;
-  const goodReadList& good = getGoodReadList(pParameters()->filAutoReportGoodHitReads_);
-  const int nSpecies = aSpecies.length();
-  int L = pContig->length();
-  std::vector<char> aKeep(L + 1, 0);
-  readArrays arrays;
-  for (int k = 0; k < nSpecies; ++k) {
-    LocatedFragment *pHuman, *pF, *pR;
-    chooseGroupReads(pContig, aSpecies[k], good, pHuman, pF, pR);
-    if (!pHuman) return false;
-    if (k == 0) requireHumanReadAlignedEverywhere(pContig, pHuman);
-    for (LocatedFragment* p : {pF, pR})
-      if (p) arrays.add(p);
-    for (int c = 1; c <= L; ++c) {
-      if (cReadBase(pHuman, c) != '*') aKeep[c] = 1;
-      char cBase = 0;
-      int nQuality = -666;
-      if (bGetCombinedReadAtBase(pF, pF ? arrays.pOf(pF) : nullptr, pR, pR ? arrays.pOf(pR) : nullptr, c, cBase,
-                                 nQuality) &&
-          cBase != '*')
-        aKeep[c] = 1;
-    }
-  }
-  if (nSpecies == 0) return false;
-  deleteColumnsNotKept(pContig, aKeep, arrays);
-  const int N = pContig->length();
-  sets.N = N;
-  sets.aBases.assign((size_t)nSpecies, std::vector<char>((size_t)N + 1, 'n'));
-  sets.aAcceptable.assign((size_t)N + 2, 0);
-  std::vector<unsigned char>& aAcceptable = sets.aAcceptable;
-  std::vector<unsigned char> aMeeting(N + 2, 0), aAgreeing(N + 2, 0);
-  for (int k = 0; k < nSpecies; ++k) {
-    LocatedFragment *pHuman, *pF, *pR;
-    chooseGroupReads(pContig, aSpecies[k], good, pHuman, pF, pR);
-    const unsigned char m = ucGetMaskForSpecies(aSpecies[k]);
-    for (int c = 1; c <= N; ++c) {
-      char cBase = 0;
-      int nQuality = -666;
-      if (!bGetCombinedReadAtBase(pF, pF ? arrays.pOf(pF) : nullptr, pR, pR ? arrays.pOf(pR) : nullptr, c, cBase,
-                                  nQuality))
-        continue;
-      sets.aBases[(size_t)k][(size_t)c] = cBase;
-      aMeeting[(size_t)c] |= m;
-      const char cCons = pContig->ntGetCons(c).cBase_;
-      if (cCons == cBase && cCons != '*') aAgreeing[(size_t)c] |= m;
-    }
-  }
-  for (int j = 1; j <= N; ++j) {
-    if (!bAllNeededSpecies(aAgreeing[(size_t)j])) continue;
-    for (int i = j + 2; i <= std::min(j + 4, N); ++i) {
-      const unsigned char both = aAgreeing[(size_t)j] & aAgreeing[(size_t)i];
-      if (!bAllNeededSpecies(both)) continue;
-      for (int k = j + 1; k <= i - 1; ++k) {
-        const unsigned char x = both & aMeeting[(size_t)k];
-        if (!bAllNeededSpecies(x)) continue;
-        if (aAcceptable[(size_t)k] == 0 || (aAcceptable[(size_t)k] & x) == aAcceptable[(size_t)k])
-          aAcceptable[(size_t)k] = x;
-      }
-    }
-  }
-  return true;
-}
-
-}  // namespace
 
 void countAcceptableColumnsWithNoneOnLeft(Contig* pContig, autoReport* pReport) {
   flankedColumnSets sets;

@@ -97,7 +97,7 @@ void navigationCommand(void (*pfn)(ContigWin*), GuiContigWin* p) {
 
 const windowItem aFileMenu[] = {
     {"Export consensus sequence", [](GuiContigWin* p) { cbExportConsensus(p->pContigWin_); }},
-    {"Export consensus sequence (with options)...", nullptr},
+    {"Export consensus sequence (with options)...", [](GuiContigWin* p) { p->exportConsensusWithOptions(); }},
     {"Save assembly",
      [](GuiContigWin* p) {
        bool bNotSaved = false;  // the window has no use for it
@@ -826,6 +826,13 @@ void cbExportConsensus(void* pVoidContigWin) {
       !GuiApp::popupDecisionMessage("File %s exists.  Save anyway?", soPath.data()))
     return;
   pContigWin->pContig_->writeUnpaddedSeqToFastaFile(soPath.data(), pContigWin->pContig_->soGetName().data());
+}
+
+void GuiContigWin::exportConsensusWithOptions() {
+  if (gSorvelWindowHooks.pfnExportConsensusWithOptions)
+    gSorvelWindowHooks.pfnExportConsensusWithOptions(pContigWin_);
+  else
+    popupFeatureNotAvailable("Exporting the consensus with options");
 }
 
 // ---- installation ----

@@ -95,6 +95,9 @@ class GuiContigWin : public ContigWinDisplay {
   void fixShowProteinTranslationLabels();
   void setLabelOfShowSomeTagsButton();
   void userPushedShowSomeTagsButton();
+  // File > "Export consensus sequence (with options)...": the dialog of
+  // the conversions library, when this program has it.
+  void exportConsensusWithOptions();
   // 0 none, 1 the top strand, -1 the bottom strand, for every window.
   void showProteinTranslation(int nWhich);
   void guiResizeCallback();

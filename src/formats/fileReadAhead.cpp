@@ -181,10 +181,14 @@ struct fileReadAhead::buffer {
 
 const char* fileReadAhead::chunk::pAt(long lOffset) const { return pBytes->pAt(lOffset); }
 
-void fileReadAhead::setChunkBytes(size_t n) { nChunkBytesAsked = n; }
+void fileReadAhead::setChunkBytes(size_t n) {
+  nChunkBytesAsked = n;
+  // chunks asked for are used whatever the file's size
+  setLeastBytesForThreads(n ? 0 : nDefaultLeastBytesForThreads);
+}
 
 size_t fileReadAhead::nChunkBytesFor(long lSize, unsigned nThreads) {
-  if (nThreads < 2 || lSize <= 0) return 0;
+  if (nThreads < 2 || lSize <= 0 || size_t(lSize) < nLeastBytesForThreads()) return 0;
   size_t nChunkBytes = nChunkBytesAsked;
   if (!nChunkBytes)
     nChunkBytes = std::min<size_t>(1 << 19, std::max<size_t>(1 << 16, size_t(lSize) / (4 * nThreads)));
@@ -257,6 +261,8 @@ bool fileReadAhead::bMoveStreamTo(FILE* pFile, long lTo) {
 void fileReadAhead::readChunk(size_t nChunk, unsigned nWorker) {
   beforeReadingChunk(nChunk, nWorker);
   workingAheadInThisThread quiet;
+  // the reading thread itself may read a chunk ahead while it waits
+  phdReaderStateSetAside aside;
   chunk& c = *aChunks_[nChunk];
   std::unique_ptr<buffer> pBytes = pTakeBuffer();
   buffer& b = *pBytes;

@@ -47,8 +47,10 @@ class fileReadAhead {
   // The chunk size for a file of lSize bytes on nThreads threads, or 0 when
   // reading ahead is not worth it.
   static size_t nChunkBytesFor(long lSize, unsigned nThreads);
-  // The chunk size in bytes; 0 (the default) chooses it by the file's size.
-  // Tests make chunks small so that entries cross them.
+  // The chunk size in bytes; 0 (the default) chooses it by the file's size,
+  // and leaves small files to one thread. Tests make chunks small so that
+  // entries cross them (and small files are read ahead, and saved on
+  // threads, too).
   static void setChunkBytes(size_t n);
 
   // The stream to read the file from, at its start.

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -43,6 +44,11 @@ class phdLineBuffer {
   // the line is exactly szKey followed by a newline
   bool bIsExactly(const char* szKey) const;
   void set(const char* sz);
+  void swap(phdLineBuffer& other) {
+    std::swap(sz_, other.sz_);
+    std::swap(nCapacity_, other.nCapacity_);
+    std::swap(nLength_, other.nLength_);
+  }
 
  private:
   // Most lines lie whole in the stream's buffer: this takes such a line from
@@ -130,6 +136,25 @@ struct phdReaderState {
   }
 };
 phdReaderState& getPhdReaderState();
+
+// Keeps the thread's reader state aside while it lives: work done for
+// another reader on this thread (a chunk read ahead by the reading thread
+// itself) leaves the reading thread's line and line counter as they were.
+class phdReaderStateSetAside {
+ public:
+  phdReaderStateSetAside() { swapWithThreads(); }
+  ~phdReaderStateSetAside() { swapWithThreads(); }
+  phdReaderStateSetAside(const phdReaderStateSetAside&) = delete;
+  phdReaderStateSetAside& operator=(const phdReaderStateSetAside&) = delete;
+
+ private:
+  void swapWithThreads() {
+    phdReaderState& st = getPhdReaderState();
+    st.line_.swap(kept_.line_);
+    std::swap(st.nLine_, kept_.nLine_);
+  }
+  phdReaderState kept_;
+};
 
 // Calls into the open assembly and the application. Uninstalled calls do
 // nothing (or, for the BAM lists, report that the assembly has none).

@@ -125,8 +125,7 @@ generalPreferenceValues currentGeneralPreferences(const sorvelParameters* pCP) {
 }
 
 bool bApplyGeneralPreferences(const generalPreferenceValues& values, sorvelParameters* pCP, std::string& sError,
-                              generalPreferenceEffects& effects) {
-  effects = generalPreferenceEffects();
+                              const generalPreferenceRedraw& redraw) {
   // the rows in row order (the dialog shows row 22 after row 11)
   std::vector<size_t> aOrder;
   for (int nRow = 1; nRow <= 22; ++nRow)
@@ -143,8 +142,7 @@ bool bApplyGeneralPreferences(const generalPreferenceValues& values, sorvelParam
       const bool b = sValue == "1";
       const bool bChanged = pCP->*f.rule.pb != b;
       pCP->*f.rule.pb = b;
-      if (bChanged && f.rule.bNewReadOrder) effects.bNewReadOrder = true;
-      if (bChanged && f.rule.nRedrawWhenChanged) ++effects.nRedraws;
+      if (bChanged && f.rule.nRedrawWhenChanged) redraw(f.rule.bNewReadOrder);
       continue;
     }
     int n = 0;
@@ -164,7 +162,7 @@ bool bApplyGeneralPreferences(const generalPreferenceValues& values, sorvelParam
     }
     const bool bChanged = pCP->*f.rule.pn != n;
     pCP->*f.rule.pn = n;
-    if (bChanged && f.rule.nRedrawWhenChanged) ++effects.nRedraws;
+    if (bChanged && f.rule.nRedrawWhenChanged) redraw(f.rule.bNewReadOrder);
   }
   return true;
 }

@@ -7,6 +7,7 @@
 // message. What an applied row makes the windows do (redraw, new read
 // order) is returned for the dialog to carry out.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,14 +30,15 @@ typedef std::vector<std::string> generalPreferenceValues;
 
 generalPreferenceValues currentGeneralPreferences(const sorvelParameters* pCP);
 
-struct generalPreferenceEffects {
-  int nRedraws = 0;           // how many times all windows are to be redrawn
-  bool bNewReadOrder = false;  // every aligned reads window rebuilds its view first
-};
+// Run at each applied row that changes what the windows show, right after
+// its value is stored: with true, every aligned reads window is first to
+// rebuild its read order; then all windows are to be redrawn. What it
+// throws ends the apply there.
+typedef std::function<void(bool bNewReadOrder)> generalPreferenceRedraw;
 
 // Applies the rows in row order; false with the message of the first
-// refusal (the rows before it stay applied).
+// refusal (the rows before it stay applied, their redraws done).
 bool bApplyGeneralPreferences(const generalPreferenceValues& values, sorvelParameters* pCP, std::string& sError,
-                              generalPreferenceEffects& effects);
+                              const generalPreferenceRedraw& redraw);
 
 #endif

@@ -51,6 +51,9 @@ void cbFindFirstButton(Widget, XtPointer p, XtPointer) {
 void cbFindNextButton(Widget, XtPointer p, XtPointer) {
   guiRunInCallbackWrapper([p] { pDialog(p)->userPushedFindButton(false); });
 }
+void cbResize(Widget, XtPointer p, XtPointer) {
+  guiRunInCallbackWrapper([p] { pDialog(p)->userResizedWindow(); });
+}
 void cbCancelButton(Widget, XtPointer p, XtPointer) {
   if (!p) return;
   guiRunInCallbackWrapper([p] { delete pDialog(p); });
@@ -94,6 +97,8 @@ void cbFileSelectionCancel(Widget w, XtPointer, XtPointer) {
 void (*guiEditResources::pfnMadeForTests_)(guiEditResources* pDialog) = nullptr;
 
 guiEditResources::~guiEditResources() {
+  // no resize notice may reach the dialog once it is going
+  if (widClipWindow_) XtRemoveCallback(widClipWindow_, XmNresizeCallback, cbResize, this);
   if (widShell_) {
     if (!bStandalone_) {
       XtPopdown(widShell_);
@@ -204,6 +209,8 @@ void guiEditResources::createWindow() {
   Widget widRowColumn = XtVaCreateManagedWidget("rowcol", xmRowColumnWidgetClass, widScrolledWindow_, XmNorientation,
                                                 XmVERTICAL, XmNnumColumns, 1, XmNpacking, XmPACK_COLUMN, nullptr);
   XmScrolledWindowSetAreas(widScrolledWindow_, nullptr, nullptr, widRowColumn);
+  XtVaGetValues(widScrolledWindow_, XmNclipWindow, &widClipWindow_, nullptr);
+  if (widClipWindow_) XtAddCallback(widClipWindow_, XmNresizeCallback, cbResize, this);
 
   // the rows
   const std::vector<parameterRow>& aRows = aParameterRows();
@@ -212,52 +219,76 @@ void guiEditResources::createWindow() {
   for (size_t n = 0; n < aRows.size(); ++n) {
     const parameterRow& row = aRows[n];
     auto* pData = new rowCallbackData{this, (int)n};  // kept with the row's widgets
-    // rows as wide as the longest name and a value need; the scrolled
-    // window scrolls across them when the window is narrower
     Widget widRow = XtVaCreateManagedWidget(row.eKind == eSettingDouble ? "form1" : "form", xmFormWidgetClass,
-                                            widRowColumn, XmNwidth, 1400, nullptr);
+                                            widRowColumn, XmNshadowThickness, 0, nullptr);
     XtAddCallback(widRow, XmNdestroyCallback, [](Widget, XtPointer p, XtPointer) { delete static_cast<rowCallbackData*>(p); },
                   pData);
-    XtVaCreateManagedWidget(row.sFullName.c_str(), xmLabelWidgetClass, widRow, XmNleftAttachment, XmATTACH_FORM,
-                            XmNrightAttachment, XmATTACH_POSITION, XmNrightPosition, 35, XmNalignment,
-                            XmALIGNMENT_BEGINNING, XmNtopAttachment, XmATTACH_FORM, XmNbottomAttachment, XmATTACH_FORM,
-                            nullptr);
+    // two lines: the name across the row; under it the value from the left
+    // edge, "?" from 46 per cent and the default from the middle
+    Widget widLabel = XtVaCreateManagedWidget(row.sFullName.c_str(), xmLabelWidgetClass, widRow, XmNleftAttachment,
+                                              XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM, XmNtopAttachment,
+                                              XmATTACH_FORM, XmNtopOffset, 1, XmNalignment, XmALIGNMENT_BEGINNING,
+                                              nullptr);
+    const bool bText = row.eKind == eSettingText || row.eKind == eSettingFileName;
     if (row.eKind == eSettingBool) {
       Widget widBox = XmCreateRadioBox(widRow, const_cast<char*>("radio"), nullptr, 0);
-      XtVaSetValues(widBox, XmNorientation, XmHORIZONTAL, XmNleftAttachment, XmATTACH_POSITION, XmNleftPosition, 35,
-                    XmNrightAttachment, XmATTACH_POSITION, XmNrightPosition, 60, nullptr);
+      aValueWidgets_[n] = widBox;
+      XtVaSetValues(widBox, XmNtraversalOn, True, XmNleftAttachment, XmATTACH_FORM, XmNtopAttachment, XmATTACH_WIDGET,
+                    XmNtopWidget, widLabel, XmNbottomAttachment, XmATTACH_FORM, XmNorientation, XmHORIZONTAL, nullptr);
       const bool bValue = bBoolValue(editedResources_, row);
       Widget widTrue = XtVaCreateManagedWidget("True", xmToggleButtonWidgetClass, widBox, XmNset, bValue, nullptr);
+      aTrueToggles_[n] = widTrue;
+      XtAddCallback(widTrue, XmNvalueChangedCallback, cbRowCheck, pData);
       XtVaCreateManagedWidget("False", xmToggleButtonWidgetClass, widBox, XmNset, !bValue, nullptr);
       XtManageChild(widBox);
-      XtAddCallback(widTrue, XmNvalueChangedCallback, cbRowCheck, pData);
-      aValueWidgets_[n] = widBox;
-      aTrueToggles_[n] = widTrue;
     } else {
       Widget widInput = XtVaCreateManagedWidget((row.sFullName + "Input").c_str(), xmTextFieldWidgetClass, widRow,
-                                                XmNleftAttachment, XmATTACH_POSITION, XmNleftPosition, 35,
-                                                XmNrightAttachment, XmATTACH_POSITION, XmNrightPosition, 60, nullptr);
+                                                XmNleftAttachment, XmATTACH_FORM, XmNtopAttachment, XmATTACH_WIDGET,
+                                                XmNtopWidget, widLabel, XmNbottomAttachment, XmATTACH_FORM, nullptr);
+      if (bText) XtVaSetValues(widInput, XmNrightAttachment, XmATTACH_POSITION, XmNrightPosition, 45, nullptr);
       XmTextFieldSetString(widInput, const_cast<char*>(sShownValue(editedResources_, row).c_str()));
-      XtAddCallback(widInput, XmNlosingFocusCallback, cbRowCheck, pData);
       aValueWidgets_[n] = widInput;
+      XtAddCallback(widInput, XmNlosingFocusCallback, cbRowCheck, pData);
     }
+    const std::string sDefaultName = row.eKind == eSettingBool ? row.sFullName : row.sFullName + "Default";
     Widget widDefault = XtVaCreateManagedWidget(
-        "default", xmTextFieldWidgetClass, widRow, XmNeditable, False, XmNcursorPositionVisible, False,
-        XmNtraversalOn, False, XmNleftAttachment, XmATTACH_POSITION, XmNleftPosition, 61, XmNrightAttachment,
-        XmATTACH_POSITION, XmNrightPosition, 94, nullptr);
-    XmTextFieldSetString(widDefault, const_cast<char*>(sShownValue(*sorvelResources::pDefaultResources_, row).c_str()));
+        sDefaultName.c_str(), xmTextFieldWidgetClass, widRow, XmNleftAttachment, XmATTACH_POSITION, XmNleftPosition,
+        50, XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, widLabel, XmNbottomAttachment, XmATTACH_FORM, XmNeditable,
+        False, XmNcursorPositionVisible, False, XmNtraversalOn, False, nullptr);
+    if (bText) XtVaSetValues(widDefault, XmNrightAttachment, XmATTACH_FORM, XmNrightOffset, 10, nullptr);
+    const std::string sDefault = row.eKind == eSettingBool
+                                     ? (bBoolValue(*sorvelResources::pDefaultResources_, row) ? "True" : "False")
+                                     : sShownValue(*sorvelResources::pDefaultResources_, row);
+    XmTextFieldSetString(widDefault, const_cast<char*>(sDefault.c_str()));
     Widget widHelp = XtVaCreateManagedWidget("?", xmPushButtonWidgetClass, widRow, XmNleftAttachment, XmATTACH_POSITION,
-                                             XmNleftPosition, 95, XmNrightAttachment, XmATTACH_FORM, nullptr);
+                                             XmNleftPosition, 46, XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget,
+                                             widLabel, XmNbottomAttachment, XmATTACH_FORM, XmNtraversalOn, False,
+                                             nullptr);
     XtAddCallback(widHelp, XmNactivateCallback, cbUserPushedHelp, pData);
     colourRow((int)n);
   }
+  // row 11, a text row: any row would do, as the row column gives all one width
+  widRowToResize_ = aValueWidgets_.size() > 10 ? XtParent(aValueWidgets_[10]) : nullptr;
   if (!bStandalone_) XtPopup(widShell_, XtGrabNone);
   pWait.reset();
   waitUntilDialogIsVisible(widShell_);
-  Widget widVertical = nullptr;
-  XtVaGetValues(widScrolledWindow_, XmNverticalScrollBar, &widVertical, nullptr);
-  if (widVertical) XtVaSetValues(widVertical, XmNincrement, 20, nullptr);
+  windowCameUp();
   bWindowCameUp_ = true;
+  // the first showing has sized the clip window: the rows take its width
+  userResizedWindow();
+}
+
+void guiEditResources::windowCameUp() {
+  XtVaGetValues(widScrolledWindow_, XmNverticalScrollBar, &widVerticalScrollBar_, nullptr);
+  if (widVerticalScrollBar_) XtVaSetValues(widVerticalScrollBar_, XmNincrement, 20, nullptr);
+}
+
+void guiEditResources::userResizedWindow() {
+  if (!bWindowCameUp_) return;
+  Dimension nWidth = 0;
+  XtVaGetValues(widClipWindow_, XmNwidth, &nWidth, nullptr);
+  if (widRowToResize_ && nWidth > 0) XtVaSetValues(widRowToResize_, XmNwidth, nWidth, nullptr);
+  if (widVerticalScrollBar_) XtVaSetValues(widVerticalScrollBar_, XmNincrement, 20, nullptr);
 }
 
 void guiEditResources::userPushedSave() {

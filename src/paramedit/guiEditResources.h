@@ -27,6 +27,12 @@ class guiEditResources {
   Widget widJustProjectToggle_ = nullptr;
   Widget widAllUsersAllProjectsToggle_ = nullptr;
   Widget widScrolledWindow_ = nullptr;
+  Widget widClipWindow_ = nullptr;
+  // read once the window came up: the rows' vertical scroll bar, and the
+  // row given the visible width on every resize (the row column packs every
+  // row as wide as its widest, so the others follow it)
+  Widget widVerticalScrollBar_ = nullptr;
+  Widget widRowToResize_ = nullptr;
   Widget widFindText_ = nullptr;
   unsigned long ulCornsilkPixel_ = 0;
   unsigned long ulRedPixel_ = 0;
@@ -49,6 +55,9 @@ class guiEditResources {
   guiEditResources& operator=(const guiEditResources&) = delete;
 
   void createWindow();
+  void windowCameUp();
+  // The rows take the width of the visible part of the rows area.
+  void userResizedWindow();
   // The row's check: takes its value into the copy and colours it; throws
   // InputDataError when the text is refused (nothing changes then).
   void checkRow(int nRow);

@@ -145,13 +145,14 @@ bool guiSetGeneralPreferences::bApplyNewPreferences() {
     }
   }
   std::string sError;
-  generalPreferenceEffects effects;
-  const bool bApplied = bApplyGeneralPreferences(v, sorvelParameters::pGlobalSorvelParameters_, sError, effects);
-  // what the applied rows changed shows at once
-  if (SorVel* pSorVel = SorVel::pGlobalSorVel_) {
-    if (effects.bNewReadOrder) pSorVel->getNewContigViewsForAllContigWins();
-    if (effects.nRedraws > 0) pSorVel->refreshAllContigWinsAndAllTeditors();
-  }
+  // a changed row shows in the windows at once, before the next row is read
+  const bool bApplied =
+      bApplyGeneralPreferences(v, sorvelParameters::pGlobalSorvelParameters_, sError, [](bool bNewReadOrder) {
+        SorVel* pSorVel = SorVel::pGlobalSorVel_;
+        if (!pSorVel) return;
+        if (bNewReadOrder) pSorVel->getNewContigViewsForAllContigWins();
+        pSorVel->refreshAllContigWinsAndAllTeditors();
+      });
   if (!bApplied) popupErrorMessage("%s", sError.c_str());
   return bApplied;
 }

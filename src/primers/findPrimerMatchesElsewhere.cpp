@@ -74,11 +74,15 @@ void lookForPerfect4MerFalsePrimerMatchesOfOnePrimerInOneContig(primerType* p, C
   if (!bWholeContig) getWindow(pTable, bComplementedStrand, nMin, nMax, nLo, nHi);
   const int L = p->nPrimerLength_;
   const int nOwn = nOwnSite(p, pContig, pTable, bComplementedStrand);
-  for (const blockOfLocationsOfA4Mer* pBlock = &pTable->aFirstBlocks_[p->n3Prime4MerCode_ & 255]; pBlock;
-       pBlock = pBlock->pNext_) {
-    for (int k = 0; k < pBlock->nCount_; ++k) {
+  const int nCode = p->n3Prime4MerCode_ & 255;
+  // the occurrences whose match start r = location - L + 3 lies in the window
+  int nFirst = 0;
+  const blockOfLocationsOfA4Mer* pStart = &pTable->aFirstBlocks_[nCode];
+  if (!bWholeContig) pStart = pFirstBlockAtOrAfter(pTable, nCode, nLo + L - 3, nFirst);
+  for (const blockOfLocationsOfA4Mer* pBlock = pStart; pBlock; pBlock = pBlock->pNext_, nFirst = 0) {
+    for (int k = nFirst; k < pBlock->nCount_; ++k) {
       const int r = pBlock->nLocations_[k] - L + 3;
-      if (!bWholeContig && (r < nLo || r > nHi)) continue;
+      if (!bWholeContig && r > nHi) return;
       if (r < 0 || r == nOwn) continue;
       int nBestPos = 0;
       const int nScore = nFindScoreOfMatch(L, pTable->pBases_ + r, nBestPos);
@@ -100,13 +104,22 @@ void lookForImperfect3Prime4MerFalsePrimerMatchesOfOnePrimerInOneContig(primerTy
   const int nOwn = nOwnSite(p, pContig, pTable, bComplementedStrand);
   for (int k = L - 7; k >= 0; --k) {
     const int nCode = n4MerCode(p->pBases_ + k + 2);
-    for (const blockOfLocationsOfA4Mer* pBlock = &pTable->aFirstBlocks_[nCode]; pBlock; pBlock = pBlock->pNext_) {
-      for (int m = 0; m < pBlock->nCount_; ++m) {
+    // the occurrences whose match start r = location - 3 - k lies in the
+    // window
+    int nFirst = 0;
+    const blockOfLocationsOfA4Mer* pStart = &pTable->aFirstBlocks_[nCode];
+    if (!bWholeContig) pStart = pFirstBlockAtOrAfter(pTable, nCode, nLo + 3 + k, nFirst);
+    bool bPastWindow = false;
+    for (const blockOfLocationsOfA4Mer* pBlock = pStart; pBlock && !bPastWindow; pBlock = pBlock->pNext_, nFirst = 0) {
+      for (int m = nFirst; m < pBlock->nCount_; ++m) {
         const int nLoc = pBlock->nLocations_[m];
+        const int r = nLoc - 3 - k;
+        if (!bWholeContig && r > nHi) {
+          bPastWindow = true;
+          break;
+        }
         if (nLoc <= 2) continue;
         if (p->pBases_[k] != pTable->pBases_[nLoc - 3] || p->pBases_[k + 1] != pTable->pBases_[nLoc - 2]) continue;
-        const int r = nLoc - 3 - k;
-        if (!bWholeContig && (r < nLo || r > nHi)) continue;
         if (r < 0 || r + L - 1 > pTable->nLength_ - 1 || r == nOwn) continue;
         int nBestPos = 0;
         const int nScore = nFindScoreOfMatch(L, pTable->pBases_ + r, nBestPos);

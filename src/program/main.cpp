@@ -13,6 +13,7 @@
 #include "guiBamView.h"
 #include "guiContigWin.h"
 #include "guiDisplayDigest.h"
+#include "guiExportConsensusWithOptions.h"
 #include "guiEditorMain.h"
 #include "guiNavigation.h"
 #include "compareContigsList.h"
@@ -23,6 +24,7 @@
 #include "guiRemoveReadsWindows.h"
 #include "installEditing.h"
 #include "rewriteReference.h"
+#include "orderedWork.h"
 #include "osCheck.h"
 #include "removeReadsOperation.h"
 #include "runModeDispatch.h"
@@ -79,6 +81,7 @@ void installRunModes() {
   installRemoveReadsWindows();
   setRemoveReadsForTagSNPs(removeReadsThroughTheOperation);
   installRewriteReferenceHook();
+  installConversionWindows();
 }
 
 [[noreturn]] void endWithFatalError(const char* szMessage) {
@@ -96,6 +99,7 @@ int mainBody(int argc, char** argv) {
 
   installStartupToolkitHooks(argc > 0 ? argv[0] : "", soOperatingSystem);
   std::set_new_handler(myNewHandler);
+  growHeapsInLargeSteps();
 
   setComplementBaseTable();
   setNumberFromBaseTable();

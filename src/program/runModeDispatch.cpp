@@ -9,6 +9,7 @@
 #include "conversionsRunModes.h"
 #include "bvFindProblems.h"
 #include "compareContigsList.h"
+#include "compareTarvex.h"
 #include "complementContigs.h"
 #include "defaultResources.h"
 #include "diffChromosomes.h"
@@ -131,7 +132,7 @@ const dispatchRow aDispatchOrder[] = {
     {eOptBam2Ace, nRunModeBam2Ace, runBam2Ace},
     {eOptLumrak, nRunModeLumrak, runBamView},  // the BAM viewer, with its own windows
     {eOptFixConsensus, nRunModeFixConsensus, runFixConsensus},
-    {eOptCompareTarvex, nRunModeCompareTarvex, nullptr},
+    {eOptCompareTarvex, nRunModeCompareTarvex, runCompareTarvex},
     {eOptAddNewReadsFromPhdBall, nRunModeAddNewReadsFromPhdBall, runAddNewReadsFromPhdBall},
     {eOptSam2Trindle, nRunModeSam2Trindle, runSam2Trindle},
     {eOptRewriteReference, nRunModeRewriteReference, runRewriteReference},

@@ -1,6 +1,10 @@
 #include "orderedWork.h"
 
+#include <malloc.h>
 #include <pthread.h>
+#include <sched.h>
+
+#include <atomic>
 
 #include <cstdlib>
 #include <system_error>
@@ -11,9 +15,30 @@ unsigned nLoadSaveThreads() {
     const long n = std::strtol(sz, &pEnd, 10);
     if (pEnd != sz && *pEnd == 0 && n > 0) return n > 1024 ? 1024u : unsigned(n);
   }
+  // the cores this process may run on, which a container or taskset may
+  // make fewer than the machine's
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+    const int n = CPU_COUNT(&set);
+    if (n > 0) return unsigned(n);
+  }
   const unsigned n = std::thread::hardware_concurrency();
   return n ? n : 1u;
 }
+
+void growHeapsInLargeSteps() {
+#ifdef M_TOP_PAD
+  mallopt(M_TOP_PAD, 32 << 20);
+#endif
+}
+
+namespace {
+std::atomic<size_t> nLeastBytes{nDefaultLeastBytesForThreads};
+}
+
+size_t nLeastBytesForThreads() { return nLeastBytes; }
+void setLeastBytesForThreads(size_t n) { nLeastBytes = n; }
 
 orderedWork::orderedWork(size_t nTasks, unsigned nThreads, size_t nAhead,
                          std::function<void(size_t, unsigned)> fnWork)
@@ -75,14 +100,25 @@ void orderedWork::work(unsigned nWorker) {
 }
 
 void orderedWork::waitFor(size_t nTask) {
-  // without threads the tasks run here, in order; no other thread touches
-  // the task counter then
-  if (aThreads_.empty())
-    while (nNextTask_ <= nTask && nNextTask_ < nTasks_) runTask(nNextTask_++, 0);
+  const unsigned nCaller = unsigned(aThreads_.size());
   std::unique_lock<std::mutex> lock(mutex_);
-  nWaitingFor_ = nTask;
-  taskDone_.wait(lock, [&] { return aDone_[nTask] != 0; });
-  nWaitingFor_ = size_t(-1);
+  for (;;) {
+    if (aDone_[nTask]) break;
+    // a task not started yet runs here: the one waited for (or one before
+    // it) always, a later one while the threads are busy and the window
+    // allows it
+    const bool bNeeded = nNextTask_ <= nTask;
+    if (nNextTask_ < nTasks_ && (bNeeded || (nCaller > 0 && nIdle_ == 0 && nNextTask_ < nReleased_ + nAhead_))) {
+      const size_t nRun = nNextTask_++;
+      lock.unlock();
+      runTask(nRun, nCaller);
+      lock.lock();
+      continue;
+    }
+    nWaitingFor_ = nTask;
+    taskDone_.wait(lock, [&] { return aDone_[nTask] != 0; });
+    nWaitingFor_ = size_t(-1);
+  }
   if (aError_[nTask]) {
     std::exception_ptr p = aError_[nTask];
     aError_[nTask] = nullptr;

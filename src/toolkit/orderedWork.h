@@ -14,15 +14,30 @@
 #include <thread>
 #include <vector>
 
-// The number of threads loading and saving use: the environment variable
+// The number of threads loading, saving and the BAM scans use: the variable
 // SORVEL_THREADS when it holds a positive number, else the machine's
-// hardware threads. One chooses the single-thread ways.
+// cores this process may run on. One chooses the single-thread ways.
 unsigned nLoadSaveThreads();
 
+// Loading and saving take the one-thread way for less work than this many
+// bytes (of the file read, or of bases written): threads cost more than
+// they give there. Tests set 0 so that small files take the threaded way.
+size_t nLeastBytesForThreads();
+void setLeastBytesForThreads(size_t n);
+const size_t nDefaultLeastBytesForThreads = size_t(1) << 20;
+
+// Makes the memory allocator grow its heaps in large steps: a load of a big
+// project makes millions of small allocations on several threads, and
+// growing each heap a little at a time costs a system call and page-table
+// work for every step. The program calls it once, as it starts.
+void growHeapsInLargeSteps();
+
 // Runs fnWork(nTask, nWorker) for every task in [0, nTasks) on up to
-// nThreads threads of its own (nWorker in [0, nThreads) tells them apart,
-// for scratch space), never starting a task nAhead or more beyond the first
-// one the caller has not released. Tasks start in order of their numbers.
+// nThreads threads of its own and on the caller's thread while it waits
+// (nWorker in [0, nThreads] tells them apart, for scratch space: the
+// caller's is the number of threads started), never starting a task nAhead
+// or more beyond the first one the caller has not released. Tasks start in
+// order of their numbers.
 class orderedWork {
  public:
   orderedWork(size_t nTasks, unsigned nThreads, size_t nAhead,
@@ -33,8 +48,9 @@ class orderedWork {
   orderedWork& operator=(const orderedWork&) = delete;
 
   // Blocks until task n has run; an exception that escaped its work is
-  // thrown here. Without threads (none could be started) the task runs
-  // here, on the calling thread.
+  // thrown here. Meanwhile the calling thread runs tasks no thread has
+  // started yet (all of them when no thread could be started), so that a
+  // caller with one or two threads beside it does not sit idle.
   void waitFor(size_t nTask);
   // the caller is done with the tasks before nTask
   void release(size_t nTask);

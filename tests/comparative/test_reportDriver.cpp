@@ -62,18 +62,21 @@ TEST(ReportDriver, AContigAnAnalysisRefusesIsReportedAndTheNextGoesOn) {
             "Wrong strand: Contig2.PTro.f is on bottom strand\n");
 }
 
-TEST(ReportDriver, PendingSectionsRefuseToRun) {
+TEST(ReportDriver, MutationSectionsRunInTheTablesOrder) {
   reportFixture f;
+  f.set(pModelParameters()->bAutoReportPrintMutationsWithContext_, true);
   f.set(pModelParameters()->bAutoReportCountAllMutationsML_, true);
+  f.set(pModelParameters()->bAutoReportPrintFlankedColumns4_, true);
   Contig* p = f.pAddContig("Contig1", "acgtacgt");
+  f.pAddRead(p, "Contig1.HSap", "acgtacgt", 1);
   f.pAddRead(p, "Contig1.PTro.f", "acgtacgt", 1);
-  try {
-    f.sRun();
-    FAIL() << "no error";
-  } catch (const InputDataError& e) {
-    EXPECT_NE(std::string(e.szGetMessage()).find("sorvel.autoReportCountAllMutationsML is not available"),
-              std::string::npos);
-  }
+  f.set(pModelParameters()->filAutoReportGoodHitReads_, f.sWriteFile("good.txt", "Contig1.PTro.f\n").c_str());
+  const std::string s = f.sRun();
+  const size_t nTrees = s.find("printTrees {"), nML = s.find("tree frequencies:"),
+               nContext = s.find("printMutationsWithContext {");
+  EXPECT_LT(nTrees, nML) << s;
+  EXPECT_LT(nML, nContext) << s;
+  EXPECT_NE(nContext, std::string::npos) << s;
 }
 
 TEST(ReportDriver, SpeciesListIsTheFivePrimatesAndMaybeTheHuman) {

@@ -221,11 +221,35 @@ TEST_F(parallelLoadSave, generatedProjects) {
     const long nAheadBefore = phdBallAhead::nEntriesGivenAhead();
     const long nContigsBefore = nContigsTakenAhead();
     soExpectSameAsOneThread(szSampleAce());
-    // the parallel loads read ahead (the smallest project's ace file is a
-    // single chunk for default chunk sizes)
-    EXPECT_GE(phdBallAhead::nEntriesGivenAhead() - nAheadBefore, 3 * 300);
+    // the parallel loads read ahead (the smallest project's files are left
+    // to one thread for default chunk sizes)
+    EXPECT_GE(phdBallAhead::nEntriesGivenAhead() - nAheadBefore, 2 * 300);
     EXPECT_GE(nContigsTakenAhead() - nContigsBefore, 2 * 4);
   }
+}
+
+// Threads are used where the work can repay them: not for one thread, nor
+// for a file below the least size (unless chunks are asked for), nor for a
+// file of a single chunk.
+TEST(parallelLoadSaveThreads, onlyForWorkThatRepaysThem) {
+  const long lLeast = long(nDefaultLeastBytesForThreads);
+  const struct {
+    long lSize;
+    unsigned nThreads;
+    size_t nAskedChunk;
+    bool bAhead;
+  } aCases[] = {
+      {100 * lLeast, 1, 0, false},  {100 * lLeast, 2, 0, true}, {lLeast - 1, 8, 0, false},
+      {lLeast, 8, 0, true},         {5000, 8, 0, false},        {5000, 8, 700, true},
+      {600, 8, 700, false},  // one chunk
+  };
+  for (const auto& c : aCases) {
+    SCOPED_TRACE("size " + std::to_string(c.lSize) + " threads " + std::to_string(c.nThreads));
+    fileReadAhead::setChunkBytes(c.nAskedChunk);
+    EXPECT_EQ(fileReadAhead::nChunkBytesFor(c.lSize, c.nThreads) != 0, c.bAhead);
+    fileReadAhead::setChunkBytes(0);
+  }
+  EXPECT_EQ(nLeastBytesForThreads(), nDefaultLeastBytesForThreads);
 }
 
 // A phd ball cut into its entries (lines from one that starts with

@@ -46,25 +46,76 @@ unsigned long ulBackgroundOf(Widget w) {
   return ul;
 }
 
-// Puts text into a row's field (after a real click into it) and has the
-// field lose the focus.
-void typeIntoRow(int nRow, const std::string& sText, int nOtherRow) {
+// Types text into a field as a user does: a click into it, its old text
+// rubbed out, the new text typed.
+void typeInto(Widget w, const std::string& sText) {
+  clickOn(w);
+  handlePending();
+  const std::string soOld = soTextOf(w);
+  runXdotool({"key", "--delay", "5", "End"});
+  if (!soOld.empty()) runXdotool({"key", "--delay", "5", "--repeat", std::to_string(soOld.size()), "BackSpace"});
+  runXdotool({"type", "--delay", "5", sText});
+  handlePending();
+  EXPECT_EQ(sText, soTextOf(w)) << "typing did not reach the field";
+}
+
+// Types into a row's field and leaves it with Tab, which runs the row's
+// check.
+void typeIntoRow(int nRow, const std::string& sText) {
   Widget w = pEditor->aValueWidgets_[(size_t)nRow];
   XmScrollVisible(pEditor->widScrolledWindow_, XtParent(w), 0, 20);
   handlePending();
-  clickOn(w);
-  XmTextFieldSetString(w, const_cast<char*>(sText.c_str()));
+  typeInto(w, sText);
+  runXdotool({"key", "Tab"});
   handlePending();
-  Widget widOther = pEditor->aValueWidgets_[(size_t)nOtherRow];
-  XmScrollVisible(pEditor->widScrolledWindow_, XtParent(widOther), 0, 20);
+}
+
+TEST(ParameterEditor, RowsFollowTheWindowsWidth) {
+  pEditor = nullptr;
+  editSorvelResources();
+  ASSERT_TRUE(pEditor);
+  guiEditResources* pDialog = pEditor;
   handlePending();
-  // the field's losing-focus callback, as a focus change to the other
-  // field runs it
-  XmTextVerifyCallbackStruct call{};
-  call.reason = XmCR_LOSING_FOCUS;
-  XtCallCallbacks(w, XmNlosingFocusCallback, &call);
-  clickOn(widOther);
-  handlePending();
+  auto nWidthOf = [](Widget w) { return (int)w->core.width; };
+  auto bRowsAsWideAsTheClipWindow = [&] {
+    const int nClip = nWidthOf(pDialog->widClipWindow_);
+    for (Widget w : pDialog->aValueWidgets_)
+      if (nWidthOf(XtParent(w)) != nClip) return false;
+    return true;
+  };
+  EXPECT_TRUE(bRowsAsWideAsTheClipWindow());
+  const std::string soWindow = std::to_string(XtWindow(pDialog->widShell_));
+  int nLastClip = nWidthOf(pDialog->widClipWindow_);
+  for (int nWidth : {1250, 900, 1100}) {
+    runXdotool({"windowsize", soWindow, std::to_string(nWidth), "700"});
+    EXPECT_TRUE(bWaitFor([&] {
+      return nWidthOf(pDialog->widClipWindow_) != nLastClip && bRowsAsWideAsTheClipWindow();
+    })) << nWidth << ": clip " << nWidthOf(pDialog->widClipWindow_) << ", row "
+        << nWidthOf(XtParent(pDialog->aValueWidgets_[0]));
+    nLastClip = nWidthOf(pDialog->widClipWindow_);
+    // the text row's fields stretch with it: the default ends 10 pixels
+    // short of the row's right edge
+    const int nDefaultRow = nRowOf("sorvel.defaultTagType");
+    Widget widDefault = nullptr;  // (a "." in a name keeps XtNameToWidget from finding it)
+    WidgetList aChildren = nullptr;
+    Cardinal nChildren = 0;
+    XtVaGetValues(XtParent(pDialog->aValueWidgets_[(size_t)nDefaultRow]), XmNchildren, &aChildren, XmNnumChildren,
+                  &nChildren, nullptr);
+    for (Cardinal n = 0; n < nChildren; ++n)
+      if (strcmp(XtName(aChildren[n]), "sorvel.defaultTagTypeDefault") == 0) widDefault = aChildren[n];
+    ASSERT_TRUE(widDefault);
+    EXPECT_EQ(nLastClip - 10, widDefault->core.x + widDefault->core.width + 2 * widDefault->core.border_width) << nWidth;
+    int nIncrement = 0;
+    XtVaGetValues(pDialog->widVerticalScrollBar_, XmNincrement, &nIncrement, nullptr);
+    EXPECT_EQ(20, nIncrement);
+    if (nWidth == 1250) screenshot("parameter_editor_widened");
+  }
+  screenshot("parameter_editor_resized");
+  static bool bShellGone = false;
+  XtAddCallback(pDialog->widShell_, XmNdestroyCallback, [](Widget, XtPointer, XtPointer) { bShellGone = true; },
+                nullptr);
+  clickOn(pDialog->widDismissButton_);
+  EXPECT_TRUE(bWaitFor([&] { return bShellGone; }));
 }
 
 TEST(ParameterEditor, RowsChecksColoursFindHelpAndSave) {
@@ -79,35 +130,37 @@ TEST(ParameterEditor, RowsChecksColoursFindHelpAndSave) {
   // the value from the user's settings file differs from the default: red
   const int nRedundancy = nRowOf("sorvel.pelorunRedundancy");
   const int nInsert = nRowOf("sorvel.pelorunAverageInsertSize");
-  const int nTagType = nRowOf("sorvel.defaultTagType");
   EXPECT_EQ(pEditor->ulRedPixel_, ulBackgroundOf(pEditor->aValueWidgets_[(size_t)nRedundancy]));
   EXPECT_EQ(pEditor->ulNormalBackground_, ulBackgroundOf(pEditor->aValueWidgets_[(size_t)nInsert]));
   screenshot("parameter_editor");
 
   // 12x: refused with its message; the copy and the colours stay
-  const std::string soMessages = soMessagesOf([&] { typeIntoRow(nInsert, "12x", nTagType); });
+  const std::string soMessages = soMessagesOf([&] { typeIntoRow(nInsert, "12x"); });
   EXPECT_NE(soMessages.find("Sorvel error: sorvel.PelorunAverageInsertSize must be numeric"), std::string::npos)
       << soMessages;
   EXPECT_EQ(1500, pEditor->editedResources_.*aSorvelResourceFields[aParameterRows()[(size_t)nInsert].nSetting].pn);
   EXPECT_EQ(pEditor->ulNormalBackground_, ulBackgroundOf(pEditor->aValueWidgets_[(size_t)nInsert]));
   // 2000 is taken and the row turns red; 1500 gives the colours back
-  typeIntoRow(nInsert, "2000", nTagType);
+  typeIntoRow(nInsert, "2000");
   EXPECT_EQ(pEditor->ulRedPixel_, ulBackgroundOf(pEditor->aValueWidgets_[(size_t)nInsert]));
   screenshot("parameter_editor_changed_row");
-  typeIntoRow(nInsert, "1500", nTagType);
+  typeIntoRow(nInsert, "1500");
   EXPECT_EQ(pEditor->ulNormalBackground_, ulBackgroundOf(pEditor->aValueWidgets_[(size_t)nInsert]));
-  typeIntoRow(nInsert, "2500", nTagType);
+  typeIntoRow(nInsert, "2500");
 
   // Find, by a part of the name in lower case, with Return in the field
-  XmTextFieldSetString(pEditor->widFindText_, const_cast<char*>("pelorunaverageinsert"));
-  XtCallCallbacks(pEditor->widFindText_, XmNactivateCallback, nullptr);
+  clickOn(pEditor->widFindText_);
+  runXdotool({"type", "--delay", "5", "pelorunaverageinsert"});
+  runXdotool({"key", "Return"});
   handlePending();
   EXPECT_EQ(nInsert, pEditor->nLastFoundIndex_);
 
   // Help of the first row
   Widget widHelpButton = XtNameToWidget(XtParent(pEditor->aValueWidgets_[0]), "?");
   ASSERT_TRUE(widHelpButton);
-  XtCallCallbacks(widHelpButton, XmNactivateCallback, nullptr);
+  XmScrollVisible(pEditor->widScrolledWindow_, XtParent(widHelpButton), 0, 20);
+  handlePending();
+  clickOn(widHelpButton);
   Widget widHelp = nullptr;
   ASSERT_TRUE(bWaitFor([&] { return (widHelp = widFindShell("sorvel.printPS")) != nullptr; }));
   handlePending();
@@ -153,8 +206,8 @@ TEST(PrimerPickingPreferences, AMinimumAboveItsMaximumIsRefusedAndNeitherWritten
   Widget shell = nullptr;
   ASSERT_TRUE(bWaitFor([&] { return (shell = widFindShell("Primer Picking Preferences")) != nullptr; }));
   handlePending();
-  XmTextFieldSetString(pDialog->awidNumbers_[2], const_cast<char*>("30"));  // the text fields bear the labels' names
-  XmTextFieldSetString(pDialog->awidNumbers_[3], const_cast<char*>("20"));
+  typeInto(pDialog->awidNumbers_[2], "30");  // the text fields bear the labels' names
+  typeInto(pDialog->awidNumbers_[3], "20");
   screenshot("primer_picking_preferences");
   const std::string soMessages = soMessagesOf([&] { clickOn(pDialog->widOKButton_); });
   EXPECT_NE(soMessages.find("PrimersMinimumLengthOfAPrimer must be <= PrimersMaximumLengthOfAPrimer"),
@@ -164,7 +217,7 @@ TEST(PrimerPickingPreferences, AMinimumAboveItsMaximumIsRefusedAndNeitherWritten
   EXPECT_EQ(nMax, pCP->nPrimersMaximumLengthOfAPrimer_);
   ASSERT_TRUE(widFindShell("Primer Picking Preferences"));
   // corrected: applied at once, and the dialog goes
-  XmTextFieldSetString(pDialog->awidNumbers_[3], const_cast<char*>("32"));
+  typeInto(pDialog->awidNumbers_[3], "32");
   clickOn(pDialog->widOKButton_);
   EXPECT_TRUE(bWaitFor([&] { return widFindShell("Primer Picking Preferences") == nullptr; }));
   EXPECT_EQ(30, pCP->nPrimersMinimumLengthOfAPrimer_);

@@ -112,3 +112,50 @@ TEST(PrimerMatches, LongChainsAndEmptyConsensus) {
   EXPECT_EQ(0, pads.pContig->pContigMatchTablesTopStrand_->nLength_);
   EXPECT_EQ(0, pads.pContig->pContigMatchTablesBottomStrand_->aFirstBlocks_[0].nCount_);
 }
+
+// Jumping into a chain by position finds what walking the chain finds, for
+// every 4-mer and every starting position: long chains of several 4-mers
+// (their further blocks laid out side by side), chains of one block, empty
+// chains, positions before the first and after the last occurrence, and a
+// table whose further blocks were freed.
+TEST(PrimerMatches, FirstOccurrenceAtOrAfterAPosition) {
+  setComplementBaseTable();
+  setNumberFromBaseTable();
+  std::string sBases = std::string(45, 'a') + std::string(33, 'c');
+  unsigned nSeed = 7;
+  for (int n = 0; n < 400; ++n) {
+    nSeed = nSeed * 1103515245u + 12345u;
+    sBases += "acgt"[(nSeed >> 16) % 4];
+  }
+  sBases += std::string(25, 'a');
+  contigMatchTablesStruct table = {};
+  table.nLength_ = (int)sBases.size();
+  table.pBases_ = &sBases[0];
+  setMatchLookupTable(&table);
+  auto check = [&](const char* szWhen) {
+    for (int nCode = 0; nCode < 256; ++nCode) {
+      std::vector<int> aWalked;
+      for (const blockOfLocationsOfA4Mer* p = &table.aFirstBlocks_[nCode]; p; p = p->pNext_)
+        for (int k = 0; k < p->nCount_; ++k) aWalked.push_back(p->nLocations_[k]);
+      for (int nFrom = -1; nFrom <= table.nLength_ + 2; ++nFrom) {
+        int nExpected = 0;
+        for (int nLocation : aWalked)
+          if (nLocation >= nFrom) {
+            nExpected = nLocation;
+            break;
+          }
+        int nIndex = -1;
+        const blockOfLocationsOfA4Mer* pBlock = pFirstBlockAtOrAfter(&table, nCode, nFrom, nIndex);
+        const int nFound = pBlock ? pBlock->nLocations_[nIndex] : 0;
+        ASSERT_EQ(nExpected, nFound) << szWhen << " code " << nCode << " from " << nFrom;
+        // and the chain goes on from there in order
+        if (pBlock && nIndex + 1 < pBlock->nCount_) ASSERT_LT(nFound, pBlock->nLocations_[nIndex + 1]);
+      }
+    }
+  };
+  ASSERT_GT(table.nChainLength_[0], 30);   // aaaa
+  ASSERT_GT(table.nChainLength_[85], 30);  // cccc
+  check("built");
+  freeMatchLookupTable(&table);
+  check("freed");
+}

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <vector>
+
 #include "generalPreferences.h"
 #include "modelParameters.h"
 #include "sorvelParameters.h"
@@ -50,20 +53,73 @@ TEST(GeneralPreferences, RefusalsAndEffects) {
     generalPreferenceValues v = currentGeneralPreferences(&p);
     v[nIndexOfRow(r.nRow)] = r.szValue;
     std::string sError;
-    generalPreferenceEffects effects;
-    EXPECT_EQ(*r.szError == 0, bApplyGeneralPreferences(v, &p, sError, effects)) << r.nRow;
+    EXPECT_EQ(*r.szError == 0, bApplyGeneralPreferences(v, &p, sError, [](bool) {})) << r.nRow;
     if (*r.szError) EXPECT_EQ(r.szError, sError);
   }
-  // the read order: a new order and a redraw; the ace format: nothing to redraw
+  // each changed row that the windows show is redrawn at that row, before
+  // the next row is read: a view seen at a redraw holds the rows up to it
+  struct redrawSeen {
+    bool bNewReadOrder;
+    int nMagnification;  // row 4
+    bool bScale;         // row 5
+    bool bCountPads;     // row 10
+    int nReadNameChars;  // row 22
+  };
+  std::vector<redrawSeen> aSeen;
   sorvelParameters& p = freshParameters();
+  auto record = [&](bool bNewReadOrder) {
+    aSeen.push_back({bNewReadOrder, p.nVerticalTraceMagnification_, p.bAutomaticallyScaleTraces_, p.bCountPads_,
+                     p.nAlignedReadsWindowMaxCharsForReadNames_});
+  };
+  const int nMag = p.nVerticalTraceMagnification_, nChars = p.nAlignedReadsWindowMaxCharsForReadNames_;
+  const bool bScale = p.bAutomaticallyScaleTraces_, bPads = p.bCountPads_;
   generalPreferenceValues v = currentGeneralPreferences(&p);
-  v[nIndexOfRow(11)] = v[nIndexOfRow(11)] == "1" ? "0" : "1";
-  v[nIndexOfRow(9)] = "1";
-  v[nIndexOfRow(22)] = "0";  // refused after the rows before it were applied
   std::string sError;
-  generalPreferenceEffects effects;
-  EXPECT_FALSE(bApplyGeneralPreferences(v, &p, sError, effects));
-  EXPECT_TRUE(effects.bNewReadOrder);
-  EXPECT_EQ(1, effects.nRedraws);
+  // nothing changed: the values stored again, no redraw
+  EXPECT_TRUE(bApplyGeneralPreferences(v, &p, sError, record));
+  EXPECT_TRUE(aSeen.empty());
+  v[nIndexOfRow(4)] = std::to_string(nMag + 3);
+  v[nIndexOfRow(5)] = bScale ? "0" : "1";
+  v[nIndexOfRow(9)] = "1";  // the ace format: nothing to redraw
+  v[nIndexOfRow(10)] = bPads ? "0" : "1";
+  v[nIndexOfRow(11)] = v[nIndexOfRow(11)] == "1" ? "0" : "1";
+  v[nIndexOfRow(22)] = std::to_string(nChars + 5);
+  EXPECT_TRUE(bApplyGeneralPreferences(v, &p, sError, record));
+  const std::vector<redrawSeen> aExpected = {
+      {false, nMag + 3, bScale, bPads, nChars},
+      {false, nMag + 3, !bScale, bPads, nChars},
+      {false, nMag + 3, !bScale, !bPads, nChars},
+      {true, nMag + 3, !bScale, !bPads, nChars},
+      {false, nMag + 3, !bScale, !bPads, nChars + 5},
+  };
+  ASSERT_EQ(aExpected.size(), aSeen.size());
+  for (size_t n = 0; n < aExpected.size(); ++n) {
+    EXPECT_EQ(aExpected[n].bNewReadOrder, aSeen[n].bNewReadOrder) << n;
+    EXPECT_EQ(aExpected[n].nMagnification, aSeen[n].nMagnification) << n;
+    EXPECT_EQ(aExpected[n].bScale, aSeen[n].bScale) << n;
+    EXPECT_EQ(aExpected[n].bCountPads, aSeen[n].bCountPads) << n;
+    EXPECT_EQ(aExpected[n].nReadNameChars, aSeen[n].nReadNameChars) << n;
+  }
   EXPECT_EQ(1, p.nWriteThisAceFormat_);
+
+  // a refusal after a changed row: that row is applied and already redrawn
+  aSeen.clear();
+  v = currentGeneralPreferences(&p);
+  v[nIndexOfRow(4)] = std::to_string(nMag);
+  v[nIndexOfRow(6)] = "0";
+  EXPECT_FALSE(bApplyGeneralPreferences(v, &p, sError, record));
+  EXPECT_EQ("maximum number of traces shown must be greater than 0", sError);
+  ASSERT_EQ(1u, aSeen.size());
+  EXPECT_EQ(nMag, aSeen[0].nMagnification);
+  EXPECT_EQ(nMag, p.nVerticalTraceMagnification_);
+
+  // a failing redraw ends the apply at its row
+  v = currentGeneralPreferences(&p);
+  v[nIndexOfRow(4)] = std::to_string(nMag + 1);
+  v[nIndexOfRow(6)] = "7";
+  const int nTraces = p.nMaximumNumberOfTracesShown_;
+  EXPECT_THROW(bApplyGeneralPreferences(v, &p, sError, [](bool) { throw std::runtime_error("redraw"); }),
+               std::runtime_error);
+  EXPECT_EQ(nMag + 1, p.nVerticalTraceMagnification_);
+  EXPECT_EQ(nTraces, p.nMaximumNumberOfTracesShown_);
 }

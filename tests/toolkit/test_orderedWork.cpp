@@ -5,14 +5,34 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "orderedWork.h"
 
 namespace {
+
+// With one thread beside it, the caller does not wait idle: it runs tasks
+// no thread has started, so two threads do more than one.
+TEST(orderedWork, theWaitingCallerRunsTasksItself) {
+  const size_t nTasks = 40;
+  std::atomic<size_t> nByCaller{0};
+  std::vector<int> aDone(nTasks, 0);
+  runInOrder(
+      nTasks, 1, 4,
+      [&](size_t n, unsigned nWorker) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (nWorker == 1) ++nByCaller;
+        aDone[n] = 1;
+      },
+      [&](size_t n) { EXPECT_EQ(aDone[n], 1); });
+  EXPECT_GT(nByCaller, 0u);
+  EXPECT_LT(nByCaller, nTasks);
+}
 
 TEST(orderedWork, tasksAreUsedInOrderWithinTheWindowAndFailuresArriveInPlace) {
   // nThreads 0: no thread of its own, the caller runs each task
@@ -28,7 +48,7 @@ TEST(orderedWork, tasksAreUsedInOrderWithinTheWindowAndFailuresArriveInPlace) {
           nTasks, nThreads, nAhead,
           [&](size_t n, unsigned nWorker) {
             if (nThreads) {
-              EXPECT_LT(nWorker, nThreads);
+              EXPECT_LE(nWorker, nThreads);  // the caller is the last
             }
             if (n >= nUsed + nAhead) bBeyondWindow = true;
             if (n == nFailing) throw std::runtime_error("task 150");

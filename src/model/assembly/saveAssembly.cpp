@@ -604,7 +604,18 @@ void Assembly::saveToFile(const char* szOutFilePath, bool bOldFormat) {
     setNumberOfReadsInAssemblyAccurate();
     os << "AS " << dapContigs_.length() << " " << nNumberOfReads_ << "\n";
   }
-  const unsigned nThreads = nLoadSaveThreads();
+  unsigned nThreads = nLoadSaveThreads();
+  if (nThreads > 1) {
+    // a small assembly is written sooner than threads start
+    size_t nBases = 0;
+    for (int n = 0; n < dapContigs_.length() && nBases < nLeastBytesForThreads(); ++n) {
+      Contig* pContig = dapContigs_[n];
+      nBases += size_t(pContig->length());
+      for (int nRead = 0; nRead < pContig->nGetNumberOfFragsInContig(); ++nRead)
+        nBases += size_t(pContig->apLocatedFragment_[nRead]->length());
+    }
+    if (nBases < nLeastBytesForThreads()) nThreads = 1;
+  }
   if (nThreads > 1 && dapContigs_.length() > 0) {
     Ntide::setGetBaseUpperOrLowerLookupTableIfNecessary();
     writeContigsAhead(dapContigs_, os, buf, bOldFormat, nThreads);

@@ -31,18 +31,25 @@ void setMatchLookupTable(contigMatchTablesStruct* pTable) {
     pTable->pBlockSlab_ = static_cast<blockOfLocationsOfA4Mer*>(malloc(nExtraBlocks * sizeof(blockOfLocationsOfA4Mer)));
     if (!pTable->pBlockSlab_) throwFailedAssertion("contig.cpp", __LINE__, "pNewBlock");
   }
-  size_t nNextFree = 0;
+  // each chain's further blocks next to each other, so that a chain can be
+  // searched by position
+  size_t aNextFree[256];
+  size_t nSlabStart = 0;
   for (int nCode = 0; nCode < 256; ++nCode) {
     pTable->aFirstBlocks_[nCode].nCount_ = 0;
     pTable->aFirstBlocks_[nCode].pNext_ = nullptr;
     pTable->pCurrentBlock_[nCode] = &pTable->aFirstBlocks_[nCode];
+    pTable->nChainLength_[nCode] = aCounts[nCode];
+    pTable->nFirstSlabBlock_[nCode] = (int)nSlabStart;
+    aNextFree[nCode] = nSlabStart;
+    if (aCounts[nCode] > 10) nSlabStart += (size_t)((aCounts[nCode] - 1) / 10);
   }
   for (int j = 0; j + 4 <= pTable->nLength_; ++j) {
     const int nCode = n4MerCode(pTable->pBases_ + j);
     blockOfLocationsOfA4Mer* pBlock = pTable->pCurrentBlock_[nCode];
     if (pBlock->nCount_ == 10) {
-      VEK_ASSERT(nNextFree < nExtraBlocks);
-      blockOfLocationsOfA4Mer* pNew = &pTable->pBlockSlab_[nNextFree++];
+      VEK_ASSERT(aNextFree[nCode] < nExtraBlocks);
+      blockOfLocationsOfA4Mer* pNew = &pTable->pBlockSlab_[aNextFree[nCode]++];
       pNew->nCount_ = 0;
       pNew->pNext_ = nullptr;
       pBlock->pNext_ = pNew;
@@ -53,10 +60,39 @@ void setMatchLookupTable(contigMatchTablesStruct* pTable) {
   }
 }
 
+const blockOfLocationsOfA4Mer* pFirstBlockAtOrAfter(const contigMatchTablesStruct* pTable, int nCode,
+                                                    int nLocation, int& nIndexInBlock) {
+  const int nLength = pTable->nChainLength_[nCode];
+  const blockOfLocationsOfA4Mer* pFirst = &pTable->aFirstBlocks_[nCode];
+  // the k-th occurrence: the first block holds 0..9, the chain's b-th slab
+  // block 10 (b + 1) .. 10 (b + 1) + 9
+  auto pSlabBlock = [&](int k) { return &pTable->pBlockSlab_[pTable->nFirstSlabBlock_[nCode] + (k - 10) / 10]; };
+  auto nAt = [&](int k) { return k < 10 ? pFirst->nLocations_[k] : pSlabBlock(k)->nLocations_[(k - 10) % 10]; };
+  int nLow = 0;
+  int nHigh = nLength;
+  while (nLow < nHigh) {
+    const int nMiddle = nLow + (nHigh - nLow) / 2;
+    if (nAt(nMiddle) < nLocation)
+      nLow = nMiddle + 1;
+    else
+      nHigh = nMiddle;
+  }
+  if (nLow >= nLength) return nullptr;
+  if (nLow < 10) {
+    nIndexInBlock = nLow;
+    return pFirst;
+  }
+  nIndexInBlock = (nLow - 10) % 10;
+  return pSlabBlock(nLow);
+}
+
 void freeMatchLookupTable(contigMatchTablesStruct* pTable) {
   free(pTable->pBlockSlab_);
   pTable->pBlockSlab_ = nullptr;
-  for (int nCode = 0; nCode < 256; ++nCode) pTable->aFirstBlocks_[nCode].pNext_ = nullptr;
+  for (int nCode = 0; nCode < 256; ++nCode) {
+    pTable->aFirstBlocks_[nCode].pNext_ = nullptr;
+    pTable->nChainLength_[nCode] = pTable->aFirstBlocks_[nCode].nCount_;
+  }
 }
 
 void setPrimerFalseMatchScoreArray(primerType* pPrimer) {

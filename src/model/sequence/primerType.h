@@ -26,12 +26,24 @@ struct contigMatchTablesStruct {
   // new tables happen to lie where the old ones did. 0 for screening tables.
   unsigned long nGeneration_;
   // every block after the first of each chain, in one allocation made by
-  // setMatchLookupTable (null when none); freeing it frees the chains
+  // setMatchLookupTable (null when none); freeing it frees the chains.
+  // A chain's further blocks lie next to each other in it, from
+  // nFirstSlabBlock_ on, all full but the last.
   blockOfLocationsOfA4Mer* pBlockSlab_;
+  int nChainLength_[256];    // the occurrences of each 4-mer
+  int nFirstSlabBlock_[256];
 };
 
 // Frees the chain blocks of a table (not the table, bases or qualities).
 void freeMatchLookupTable(contigMatchTablesStruct* pTable);
+
+// The block of the chain of nCode that holds its first location at or
+// after nLocation, with that location's index in the block; null when the
+// chain has none. The chains are in increasing position, so a search of a
+// window starts here and stops past the window's end: its cost follows the
+// occurrences in the window, not the length of the sequence.
+const blockOfLocationsOfA4Mer* pFirstBlockAtOrAfter(const contigMatchTablesStruct* pTable, int nCode,
+                                                    int nLocation, int& nIndexInBlock);
 
 // Primer rejection reasons that the contig's problems array gives.
 const unsigned int nPrimerInSingleSubcloneRegion = 9;

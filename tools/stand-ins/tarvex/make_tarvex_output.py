@@ -2,7 +2,7 @@
 """make_tarvex_output.py (stand-in): the output file of the read mapper
 tarvex, written from real alignments.
 
-    make_tarvex_output.py <reference fasta> <sam file> <output file>
+    make_tarvex_output.py [--pairs] <reference fasta> <sam file> <output file>
 
 The reads of the SAM file (bwa mem of simulated pairs, for example) become
 tarvex's alignment lines: the chromosomes of the reference are laid end to
@@ -19,6 +19,15 @@ position 0) is written as it was sequenced, against N. Soft-clipped bases
 are written as insertion columns before or after the aligned ones, so that
 no base is lost. Secondary and supplementary records, and pairs with a
 base other than A, C, G or T, are left out.
+
+With --pairs the output is the form the mapper writes for paired runs:
+the alignment strings use the code table of type 1 (one letter a column:
+A, C, G, T a match; M m K k R r Y y S s W w a mismatch, E e F f I i J j
+a base against a gap, upper case with the reference's base first); the
+second mate's read positions follow the first's (77 to 152 for 76-base
+mates); the mapping score is bwa's mapping quality; a pair with no mate
+placed gets no line; and a line
+"Sequence file: <name> <pairs> entries, <reads> reads" announces the block.
 
 Output: the header lines tarvex writes (the "max used read length" line,
 ".cref file:", "# Run date:time " with the chromosome list ">name
@@ -45,7 +54,19 @@ def read_fasta(path):
     return order, {k: "".join(v) for k, v in seqs.items()}
 
 
+# type 1: (genome, read) of each letter that is not a match
+TYPE1 = {("A", "C"): "M", ("C", "A"): "m", ("G", "T"): "K", ("T", "G"): "k",
+         ("A", "G"): "R", ("G", "A"): "r", ("C", "T"): "Y", ("T", "C"): "y",
+         ("C", "G"): "S", ("G", "C"): "s", ("A", "T"): "W", ("T", "A"): "w",
+         ("A", "-"): "E", ("-", "A"): "e", ("C", "-"): "F", ("-", "C"): "f",
+         ("G", "-"): "I", ("-", "G"): "i", ("T", "-"): "J", ("-", "T"): "j"}
+CODE_TYPE = [2]
+
+
 def encode(columns):
+    if CODE_TYPE[0] == 1:
+        # a column the table cannot show (a reference N) stands for itself
+        return "".join(g if g == r else TYPE1.get((g, r), r) for g, r in columns)
     return "".join(chr(33 + 5 * GENOMIC.index(g) + READ.index(r)) for g, r in columns)
 
 
@@ -58,7 +79,8 @@ def read_fields(rec, ref, starts):
         if flag & 16:  # as sequenced
             seq = seq[::-1].translate(str.maketrans("ACGT", "TGCA"))
             qual = qual[::-1]
-        return 1, len(seq), 0, encode(("N", b) for b in seq), qual
+        unplaced = ((b, b) for b in seq) if CODE_TYPE[0] == 1 else (("N", b) for b in seq)
+        return 1, len(seq), 0, encode(unplaced), qual
     columns, quals = [], []
     i, p = 0, pos - 1
     reference = ref[chrom]
@@ -86,7 +108,12 @@ def read_fields(rec, ref, starts):
 
 
 def main():
-    reference_path, sam_path, out_path = sys.argv[1:4]
+    args = sys.argv[1:]
+    pairs_form = args[:1] == ["--pairs"]
+    if pairs_form:
+        args = args[1:]
+        CODE_TYPE[0] = 1
+    reference_path, sam_path, out_path = args[:3]
     order, ref = read_fasta(reference_path)
     starts, ends, at = {}, {}, 1
     for name in order:
@@ -113,10 +140,18 @@ def main():
         reads = pairs[name]
         if any(set(r[9].upper()) - set("ACGT") for r in reads.values()):
             continue
+        if pairs_form and all(int(r[1]) & 4 for r in reads.values()):
+            continue  # the mapper writes no line for a pair it could not place
         fields = []
+        offset = 0
         for which in sorted(reads):
             c1, c2, genomic, encoded, quals = read_fields(reads[which], ref, starts)
-            fields.append("0 %d %d %d %s %s" % (c1, c2, genomic, encoded, quals))
+            score = 0
+            if pairs_form:
+                score = int(reads[which][4]) if genomic else 0
+                if which == 2:
+                    offset = len(reads[1][9]) if 1 in reads else len(reads[2][9])
+            fields.append("%d %d %d %d %s %s" % (score, c1 + offset, c2 + offset, genomic, encoded, quals))
         lines.append(name + " " + " ".join(fields))
     with open(out_path, "w") as out:
         out.write("Settings of the run: max used read length %d, seed length 14\n" % max_length)
@@ -124,6 +159,8 @@ def main():
         out.write("# Run date:time 261213:000000\n")
         for name in order:
             out.write(">%s  COORDS:%d-%d\n" % (name, starts[name], ends[name]))
+        if pairs_form:
+            out.write("Sequence file: %s %d entries, %d reads\n" % (sam_path, len(names), 2 * len(names)))
         out.write("START_ALIGNMENTS %d\n" % len(lines))
         for line in lines:
             out.write(line + "\n")

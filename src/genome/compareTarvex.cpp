@@ -1,0 +1,958 @@
+#include "compareTarvex.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "cigarStrings.h"
+#include "genomeFiles.h"
+#include "mapperLines.h"
+#include "mapperReference.h"
+#include "pairCategories.h"
+#include "printTime.h"
+#include "safeOutputFile.h"
+#include "soAddCommas.h"
+#include "soGetDateTime.h"
+#include "sorvel.h"
+#include "sorvelParameters.h"
+#include "vek_exception.h"
+
+namespace {
+
+const char szSource[] = "compareTarvex";
+const char szInconsistentTarvex[] = "inconsistent_high_tarvex.txt";
+const char szInconsistentBwa[] = "inconsistent_high_bwa.txt";
+const char szJustBwa[] = "just_bwa.samout";
+const int64_t nMaxBwaReadsIgnored = 100000;
+
+const char szSentinel[] =
+    "~~~~~ 76 zzz 999 137 76M * 0 0 GNNGAACACTTCCGAGGTCAGGAATTTAAAGATCATGCCAGGCCGCTGAAAGGCAACAATGACATTTTAAGTATAA"
+    "    0!!0000///@@@@@@@=@@>A>>>@@@@@@@@@@@@@@@@@@@@@@@@==@=@@@@@=@5;272===@=>991>=";
+
+// One read pair placed by one mapper, kept for the all-tiles pass.
+struct genomicAndLine {
+  int64_t lGenomic_ = 0;  // the mate with the smaller coordinate
+  int64_t nLength_ = 0;
+  int64_t lGenomic2_ = 0;
+  int64_t nLength2_ = 0;
+  bool bHighMappingScore_ = false;
+  bool bConsistent_ = false;
+  bool bDuplicate_ = false;
+};
+
+// A 151 x 151 (or 4 x 4) table of counts whose range errors name it.
+class countTable {
+ public:
+  countTable(const char* szName, int nRows, int nColumns)
+      : szName_(szName), nRows_(nRows), nColumns_(nColumns), a_((size_t)nRows * (size_t)nColumns, 0) {}
+  void add(int64_t r, int64_t c) {
+    if (r < 0 || r >= nRows_ || c < 0 || c >= nColumns_)
+      throw RWInternalError(RWCString("RWT2DValVector ") + szName_ + " out of bounds row = " +
+                            RWCString((long)r) + " column = " + RWCString((long)c) + " but dimensions are " +
+                            RWCString((long)nRows_) + " x " + RWCString((long)nColumns_));
+    ++a_[(size_t)r * (size_t)nColumns_ + (size_t)c];
+  }
+  int64_t operator()(int r, int c) const { return a_[(size_t)r * (size_t)nColumns_ + (size_t)c]; }
+
+ private:
+  const char* szName_;
+  int nRows_, nColumns_;
+  std::vector<int64_t> a_;
+};
+
+typedef int64_t detailTable[5][5][4][4][4];
+
+class compareRun {
+ public:
+  void run();
+
+ private:
+  void readTarvexFile(const std::string& soPath);
+  void readSamFile(const std::string& soPath);
+  void tarvexPairPass();
+  void bwaPairing();
+  void bwaMatePass();
+  void tarvexMatePass();
+  void compareBothPlacements(const bwaLine& bwa, const std::string& soSamLine, const tarvexPairLine& pair,
+                             const tarvexMate& mate, const std::string& soPairLine);
+  void confirmPass(std::vector<genomicAndLine>& a, int64_t& nDuplicates, bool bTarvex);
+  void report();
+  bool bHigh(int n1, int n2) const { return n1 >= nMinimumScore_ && n2 >= nMinimumScore_; }
+  void writeTo(safeOutputFile& file, const std::string& so) { file.write(so.c_str(), so.size()); }
+
+  // settings
+  int nMinimumScore_ = 20;
+  bool bEliminateLibraryDuplicates_ = true;
+  bool bJustTile40_ = false;
+  bool bRelaxChecking_ = false;
+  bool bPrintAlignments_ = true;
+
+  std::unique_ptr<safeOutputFile> pInconsistentTarvex_, pInconsistentBwa_, pJustBwa_;
+
+  std::vector<std::string> aTarvexOutputLines_, aBwaOutputLines_;
+  std::vector<genomicAndLine> aTarvexOutputLinesAllTilesJustPairs_, aBwaOutputPairsOfLinesAllTiles_;
+
+  // tallies of the pairs
+  int64_t nTotalReads_ = 0;
+  int64_t nTarvexPairsOneReadNotMapped_ = 0, nTarvexConsistentlyMappedPairs_ = 0,
+          nTarvexConsistentlyMappedPairsHighMappingScore_ = 0,
+          nTarvexConsistentlyMappedPairsNotHighMappingScore_ = 0, nTarvexInconsistentlyMappedPairsHighMapping_ = 0,
+          nTarvexInconsistentlyMappedPairsNotHighMapping_ = 0;
+  int64_t nBwaMappedReads_ = 0, nBwaPairsOneReadNotMapped_ = 0, nBwaConsistentlyMappedPairs_ = 0,
+          nBwaConsistentlyMappedPairsHighMappingScore_ = 0, nBwaConsistentlyMappedPairsNotHighMappingScore_ = 0,
+          nBwaInconsistentlyMappedPairsHighMapping_ = 0, nBwaInconsistentlyMappedPairsNotHighMapping_ = 0;
+  int64_t nBwaReadsIgnored_ = 0, nTarvexLibraryDuplicates_ = 0, nBwaLibraryDuplicates_ = 0;
+
+  // tallies of the mates
+  int64_t nNumberOfHighQualityReadsMappedOrNotMapped_ = 0, nMappedByBwa_ = 0,
+          nNumberOfHighQualityReadsMappedByBwa_ = 0, nJustBwaHits_ = 0, nNumberOfHighQualityJustMappedByBwa_ = 0,
+          nBothHits_ = 0, nNumberOfHighQualityReadsMappedByBothBwaAndTarvex_ = 0, nBothMappedToSameLocation_ = 0,
+          nBothMappedButToDifferentLocations_ = 0, nSameLocationSameCigar_ = 0, nSameLocationDiffCigar_ = 0,
+          nDiffLocationSameCigar_ = 0, nDiffLocationDiffCigar_ = 0, nNoHighQuality_ = 0, nMappedByTarvex_ = 0,
+          nBothHitsAnotherWay_ = 0, nJustTarvexHits_ = 0;
+
+  countTable nBwaHasIndelNotTarvex_{"nBwaHasIndelNotTarvex", 151, 151};
+  countTable nBwaNoIndelTarvexIndel_{"nBwaNoIndelTarvexIndel", 151, 151};
+  countTable nBwaTarvexDiffCigarsSameLocation_{"nBwaTarvexDiffCigarsSameLocation", 151, 151};
+  countTable nBwaTarvexDiffLocation_{"nBwaTarvexDiffLocation", 151, 151};
+  countTable nBwaAndTarvexCigarCategoriesSameLocation_{"nBwaAndTarvexCigarCategoriesSameLocation", 4, 4};
+  countTable nBwaAndTarvexCigarCategoriesSameLocationNotSameCigar_{
+      "nBwaAndTarvexCigarCategoriesSameLocationNotSameCigar", 4, 4};
+  countTable nBwaAndTarvexCigarCategoriesSameLocationNotSameCigar2_{
+      "nBwaAndTarvexCigarCategoriesSameLocationNotSameCigar2", 4, 4};
+  countTable nBwaAndTarvexCigarCategoriesSameLocationSameCigar2_{
+      "nBwaAndTarvexCigarCategoriesSameLocationSameCigar2", 4, 4};
+  countTable nBwaAndTarvexCigarCategoriesDiffLocation_{"nBwaAndTarvexCigarCategoriesDiffLocation", 4, 4};
+  int64_t anSameLocationSameCigar_[4] = {};
+  int64_t nDifferentLocationsSameCigar_[4] = {};
+  int64_t anSameLocationEditDistanceClass_[5][5][4] = {};
+  int64_t anDiffLocationEditDistanceClass_[5][5][4] = {};
+  int64_t anSameLocationDiffCigarByPairCategory_[5][5][4] = {};
+  int64_t anSameLocationSameCigarByPairCategory_[5][5][4] = {};
+  detailTable anSameLocationDiffCigarDetail_ = {};
+  detailTable anSameLocationSameCigarDetail_ = {};
+  detailTable anDiffLocationDiffCigarDetail_ = {};
+  detailTable anDiffLocationSameCigarDetail_ = {};
+  int64_t anLocationAgreement_[2][2][2] = {};
+  int64_t anCigarsSameBeforeAndAfterConversion_[2][2] = {};
+};
+
+// Lines of a file, each whole and with its line end when it had one.
+bool bReadStoredLine(FILE* pFile, std::string& soLine) {
+  bool bLineFeed = false;
+  if (!bReadWholeLine(pFile, soLine, &bLineFeed)) return false;
+  if (bLineFeed) soLine += '\n';
+  return true;
+}
+
+bool bStartsWith(const std::string& so, const char* sz) { return so.compare(0, std::strlen(sz), sz) == 0; }
+
+// The lane number of "lane<n>" at the first "lane" of the path.
+int nLaneOfDirectory(const std::string& soPath) {
+  const size_t nLane = soPath.find("lane");
+  if (nLane == std::string::npos)
+    throwGenomeDataError(
+        "You have not specified both -samFile and -tvoutFile on the command line.  Please do this.  Otherwise "
+        "(for multiple tiles in a lane), you must be in a subdirectory of the form lane4 (where the 4 can be "
+        "some other number)",
+        szSource, 520);
+  int nLaneNumber = 0;
+  if (std::sscanf(soPath.c_str() + nLane, "lane%d", &nLaneNumber) != 1)
+    throwGenomeDataError(soPath + " but couldn't find lane%d", szSource, 525);
+  return nLaneNumber;
+}
+
+std::string soTileFile(const char* szPattern, int nLane, int nTile) {
+  char sz[200];
+  std::snprintf(sz, sizeof sz, szPattern, nLane, nTile);
+  return sz;
+}
+
+std::string soTabsToBlanks(const std::string& so) {
+  std::string soOut;
+  for (char c : so) {
+    if (c == '\t') c = ' ';
+    if (c == ' ' && !soOut.empty() && soOut.back() == ' ') continue;
+    soOut += c;
+  }
+  return soOut;
+}
+
+void compareRun::run() {
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  std::string soMapperFile, soSamFile, soFof, soExomic;
+  if (pCP) {
+    nMinimumScore_ = pCP->nMinimumTarvexMappingScore_;
+    bEliminateLibraryDuplicates_ = pCP->bEliminateLibraryDuplicates_;
+    bJustTile40_ = pCP->bJustTile40_;
+    bRelaxChecking_ = pCP->bTarvexVsBwaRelaxChecking_;
+    bPrintAlignments_ = pCP->bTarvexVsBwaPrintAlignments_;
+    soMapperFile = pCP->filMapperOutputFile_.data();
+    soSamFile = pCP->filSamFile_.data();
+    soFof = pCP->filHumanGenomeFOF_.data();
+    soExomic = pCP->filExomicRegions_.data();
+    std::printf("%s\n", pCP->soCommandLine_.data());
+  } else {
+    std::printf("\n");
+  }
+  std::printf("run time: %s\n", soGetDateTime(1).data());
+  std::printf("sorvel version %s\n", SorVel::szGetSorvelVersion());
+  if (soExomic.empty())
+    throwGenomeDataError("You must specify -exomicRegionsFile (file) on the command line", szSource, 560);
+  resetMapperReference();
+  resetNumberOfPairs();
+  loadHumanGenome(soFof);
+
+  const bool bLaneLayout = soMapperFile.empty();
+  int nFirstTile = 1, nLastTile = 1, nLane = 0;
+  if (bLaneLayout) {
+    nFirstTile = bJustTile40_ ? 40 : 1;
+    nLastTile = bJustTile40_ ? 40 : 120;
+  }
+  std::fprintf(stderr, "nMaxTile = %d\n", nLastTile);
+  if (bLaneLayout) {
+    const std::string soDirectory = std::filesystem::current_path().string();
+    std::printf("directory: %s\n", soDirectory.c_str());
+    nLane = nLaneOfDirectory(soDirectory);
+  }
+  // the chromosome table of the lane's own mapper output
+  setUpConversionTable(bLaneLayout ? soTileFile("s_%d_12_export.txt_tile%d.tvout", nLane, 40) : soMapperFile);
+  loadExomicRegions(soExomic);
+
+  // written beside their targets, which they replace once the report is complete
+  pInconsistentTarvex_ = pOpenOutputOrThrow(szInconsistentTarvex, szSource, 390);
+  pInconsistentBwa_ = pOpenOutputOrThrow(szInconsistentBwa, szSource, 391);
+  pJustBwa_ = pOpenOutputOrThrow(szJustBwa, szSource, 392);
+
+  for (int nTile = nFirstTile; nTile <= nLastTile; ++nTile) {
+    std::fprintf(stderr, "processing tile %d\n", nTile);
+    aTarvexOutputLines_.clear();
+    aBwaOutputLines_.clear();
+    readTarvexFile(bLaneLayout ? soTileFile("s_%d_12_export.txt_tile%d.tvout", nLane, nTile) : soMapperFile);
+    readSamFile(bLaneLayout ? soTileFile("s_%d__export.txt_tile%d.sam", nLane, nTile) : soSamFile);
+    tarvexPairPass();
+    std::fprintf(stderr, "done looking for pairs of tarvex reads\n");
+    std::fflush(stderr);
+    aBwaOutputLines_.push_back(szSentinel);
+    if (!std::is_sorted(aBwaOutputLines_.begin(), aBwaOutputLines_.end()))
+      throwFailedAssertion(szSource, 610, "aBwaOutputLines.bIsSorted()");
+    bwaPairing();
+    std::fprintf(stderr, "done looking for pairs of bwa reads.  now looking for bwa no tarvex\n");
+    std::fflush(stderr);
+    bwaMatePass();
+    std::fprintf(stderr, "now looking for tarvex no bwa\n");
+    std::fflush(stderr);
+    tarvexMatePass();
+  }
+
+  std::fprintf(stderr, "sorting tarvex and bwa lines...\n");
+  std::fflush(stderr);
+  auto byGenomic = [](const genomicAndLine& a, const genomicAndLine& b) { return a.lGenomic_ < b.lGenomic_; };
+  std::stable_sort(aTarvexOutputLinesAllTilesJustPairs_.begin(), aTarvexOutputLinesAllTilesJustPairs_.end(),
+                   byGenomic);
+  std::fprintf(stderr, "done sorting tarvex\nsorting bwa\n");
+  std::fflush(stderr);
+  std::stable_sort(aBwaOutputPairsOfLinesAllTiles_.begin(), aBwaOutputPairsOfLinesAllTiles_.end(), byGenomic);
+  std::fprintf(stderr, "done sorting \n");
+  std::fflush(stderr);
+  confirmPass(aTarvexOutputLinesAllTilesJustPairs_, nTarvexLibraryDuplicates_, true);
+  std::fprintf(stderr, "done with tarvex...now working on bwa\n");
+  std::fflush(stderr);
+  confirmPass(aBwaOutputPairsOfLinesAllTiles_, nBwaLibraryDuplicates_, false);
+  report();
+}
+
+void compareRun::readTarvexFile(const std::string& soPath) {
+  std::fprintf(stderr, "opening tarvex file %s\n", soPath.c_str());
+  std::fflush(stderr);
+  FILE* pFile = pOpenOrThrow(soPath, "r", szSource, 640);
+  std::string soLine;
+  try {
+    bool bEnd = false;
+    while (!bEnd) {
+      bool bFoundEntries = false, bFoundStartAlignments = false;
+      int nAnnounced = 0, nTokens = 0;
+      while (true) {
+        if (!bReadStoredLine(pFile, soLine)) {
+          bEnd = true;
+          break;
+        }
+        if (soLine.empty() || soLine[0] != 'S') continue;
+        if (bStartsWith(soLine, "START_ALIGNMENTS")) {
+          bFoundStartAlignments = true;
+          nTokens = std::sscanf(soLine.c_str(), "START_ALIGNMENTS %d", &nAnnounced);
+          break;
+        }
+        long lReads = 0;
+        if (std::sscanf(soLine.c_str(), "Sequence file: %*s %*d entries, %ld reads", &lReads) == 1) {
+          nTotalReads_ += lReads;
+          bFoundEntries = true;
+        }
+      }
+      if (bEnd) break;
+      if (!bFoundEntries) throwFailedAssertion(szSource, 665, "bFoundEntries");
+      if (!bFoundStartAlignments) throwFailedAssertion(szSource, 666, "bFoundStartAlignments");
+      if (nTokens != 1) throwFailedAssertion(szSource, 667, "nTokens == 1");
+      // room for what the block announces, within reason
+      if (nAnnounced > 0) aTarvexOutputLines_.reserve(aTarvexOutputLines_.size() + std::min(nAnnounced, 1000000));
+      while (true) {
+        if (!bReadStoredLine(pFile, soLine)) {
+          bEnd = true;
+          break;
+        }
+        if (bStartsWith(soLine, "END_ALIGNMENTS")) break;
+        aTarvexOutputLines_.push_back(soLine);
+      }
+      std::fprintf(stderr, "finished a START_ALIGNMENTS/END_ALIGNMENTS block and aTarvexOutputLines is now %ld\n",
+                   (long)aTarvexOutputLines_.size());
+    }
+  } catch (...) {
+    std::fclose(pFile);
+    throw;
+  }
+  std::fclose(pFile);
+  std::fprintf(stderr, "about to sort tarvex lines\n");
+  std::fflush(stderr);
+  std::sort(aTarvexOutputLines_.begin(), aTarvexOutputLines_.end());
+  std::fprintf(stderr, "done sorting tarvex lines\n");
+  std::fflush(stderr);
+  std::printf("%s tarvex hits\n", soAddCommas((long)aTarvexOutputLines_.size()).data());
+  std::fflush(stdout);
+}
+
+void compareRun::readSamFile(const std::string& soPath) {
+  std::fprintf(stderr, "opening sam file %s\n", soPath.c_str());
+  std::fflush(stderr);
+  FILE* pFile = pOpenOrThrow(soPath, "r", szSource, 700);
+  std::string soLine;
+  try {
+    long lCount = 0;
+    while (bReadStoredLine(pFile, soLine))
+      if (soLine.empty() || soLine[0] != '@') ++lCount;
+    aBwaOutputLines_.reserve(aBwaOutputLines_.size() + (size_t)lCount + 1);
+    std::fprintf(stderr, "there were %ld bwa lines--now rereading\n", lCount);
+    std::fflush(stderr);
+    std::rewind(pFile);
+    while (bReadStoredLine(pFile, soLine)) {
+      if (!soLine.empty() && soLine[0] == '@') continue;
+      if (bBwaLineHasFwdOrRevNotBoth(soLine)) aBwaOutputLines_.push_back(soLine);
+    }
+  } catch (...) {
+    std::fclose(pFile);
+    throw;
+  }
+  std::fclose(pFile);
+  std::fprintf(stderr, "about to sort bwa lines\n");
+  std::fflush(stderr);
+  std::sort(aBwaOutputLines_.begin(), aBwaOutputLines_.end());
+  printTime("done sorting bwa lines");
+  std::printf("%s bwa lines (not all hits)\n", soAddCommas((long)aBwaOutputLines_.size()).data());
+  std::fflush(stdout);
+  printTime("done checking tarvex lines are sorted, now reading through them");
+}
+
+void compareRun::tarvexPairPass() {
+  tarvexPairLine pair;
+  for (const std::string& soLine : aTarvexOutputLines_) {
+    parseTarvexLine(soLine, pair);
+    if (pair.nNumberOfMappedReads != 2) {
+      if (pair.nNumberOfMappedReads != 1) throwFailedAssertion(szSource, 740, "nNumberOfMappedReads == 1");
+      ++nTarvexPairsOneReadNotMapped_;
+      continue;
+    }
+    const tarvexMate& m1 = pair.aMate[0];
+    const tarvexMate& m2 = pair.aMate[1];
+    const bool bConsistent = bIsReadPairConsistentlyMapped2(m1.lGenomic, m2.lGenomic, m1.soChromosome,
+                                                            m2.soChromosome, m1.lChrPos, m2.lChrPos,
+                                                            m1.bComplemented, m2.bComplemented);
+    const bool bHighScore = bHigh(m1.nMappingScore, m2.nMappingScore);
+    genomicAndLine rec;
+    const bool bMate1First = m1.lGenomic < m2.lGenomic;
+    const tarvexMate& first = bMate1First ? m1 : m2;
+    const tarvexMate& second = bMate1First ? m2 : m1;
+    rec.lGenomic_ = first.lGenomic;
+    rec.nLength_ = first.lSpan;
+    rec.lGenomic2_ = second.lGenomic;
+    rec.nLength2_ = second.lSpan;
+    rec.bHighMappingScore_ = bHighScore;
+    rec.bConsistent_ = bConsistent;
+    aTarvexOutputLinesAllTilesJustPairs_.push_back(rec);
+    if (bConsistent) {
+      ++nTarvexConsistentlyMappedPairs_;
+      if (bHighScore) ++nTarvexConsistentlyMappedPairsHighMappingScore_;
+      else ++nTarvexConsistentlyMappedPairsNotHighMappingScore_;
+    } else if (bHighScore) {
+      ++nTarvexInconsistentlyMappedPairsHighMapping_;
+      writeTo(*pInconsistentTarvex_, soLine);
+    } else {
+      ++nTarvexInconsistentlyMappedPairsNotHighMapping_;
+    }
+  }
+}
+
+void compareRun::bwaPairing() {
+  bwaLine a, b;
+  const size_t nLines = aBwaOutputLines_.size();
+  for (size_t i = 0; i + 1 < nLines; ++i) {
+    parseBwaLine(aBwaOutputLines_[i], a, false);
+    if (!a.bMapped) continue;
+    if (bRelaxChecking_ && a.lUnclippedStart < 1) {
+      if (++nBwaReadsIgnored_ > nMaxBwaReadsIgnored)
+        throwFailedAssertion(szSource, 790, "nBwaReadsIgnored <= nMaxBwaReadsIgnored");
+      continue;
+    }
+    ++nBwaMappedReads_;
+    parseBwaLine(aBwaOutputLines_[i + 1], b, false);
+    if (!b.bMapped) {
+      ++nBwaPairsOneReadNotMapped_;
+      continue;
+    }
+    if (bRelaxChecking_ && b.lUnclippedStart < 1) continue;
+    if (a.soReadName != b.soReadName) {
+      ++nBwaPairsOneReadNotMapped_;
+      continue;
+    }
+    if (a.nMate == b.nMate) throwFailedAssertion(szSource, 805, "nFwdRev1 != nFwdRev2");
+    ++nBwaMappedReads_;
+    const std::string& soA = aBwaOutputLines_[i];
+    const std::string& soB = aBwaOutputLines_[i + 1];
+    ++i;
+    genomicAndLine rec;
+    const bool bAFirst = a.lGenomic < b.lGenomic;
+    const bwaLine& first = bAFirst ? a : b;
+    const bwaLine& second = bAFirst ? b : a;
+    rec.lGenomic_ = first.lGenomic;
+    rec.nLength_ = first.nReadLength;
+    rec.lGenomic2_ = second.lGenomic;
+    rec.nLength2_ = second.nReadLength;
+    rec.bHighMappingScore_ = bHigh(a.nMappingQuality, b.nMappingQuality);
+    rec.bConsistent_ = bIsReadPairConsistentlyMapped3(rec.lGenomic_, rec.lGenomic2_, first.bComplemented,
+                                                      second.bComplemented);
+    aBwaOutputPairsOfLinesAllTiles_.push_back(rec);
+    const bool bConsistent =
+        bIsReadPairConsistentlyMapped(a.soChromosome, b.soChromosome, a.lPosition, b.lPosition, a.bComplemented,
+                                      b.bComplemented);
+    if (bConsistent) {
+      ++nBwaConsistentlyMappedPairs_;
+      if (rec.bHighMappingScore_) ++nBwaConsistentlyMappedPairsHighMappingScore_;
+      else ++nBwaConsistentlyMappedPairsNotHighMappingScore_;
+    } else if (rec.bHighMappingScore_) {
+      ++nBwaInconsistentlyMappedPairsHighMapping_;
+      writeTo(*pInconsistentBwa_, soA);
+      writeTo(*pInconsistentBwa_, soB);
+    } else {
+      ++nBwaInconsistentlyMappedPairsNotHighMapping_;
+    }
+  }
+}
+
+// The index of the first line of the sorted store not less than the name
+// whose first word is the name, or -1.
+long nFindLineOfName(const std::vector<std::string>& aLines, const std::string& soName) {
+  if (aLines.empty()) return -1;
+  long n = std::lower_bound(aLines.begin(), aLines.end(), soName) - aLines.begin();
+  if (n >= (long)aLines.size()) n = 0;
+  const std::string& so = aLines[(size_t)n];
+  const size_t nEnd = so.find_first_of(" \t\r\n\v\f");
+  if (so.compare(0, nEnd, soName) != 0) return -1;
+  return n;
+}
+
+void compareRun::bwaMatePass() {
+  bwaLine bwa;
+  tarvexPairLine pair;
+  long nParsedPairLine = -1;  // both mates of a read look up the same pair line
+  for (size_t i = 0; i + 1 < aBwaOutputLines_.size(); ++i) {
+    const std::string& soSamLine = aBwaOutputLines_[i];
+    parseBwaLine(soSamLine, bwa, true);
+    int nLeft, nRight;
+    const bool bHighQuality = bHasBigEnoughHighQualityy(bwa.soQualities, nLeft, nRight);
+    if (bHighQuality) ++nNumberOfHighQualityReadsMappedOrNotMapped_;
+    if (!bwa.bMapped) continue;
+    if (bRelaxChecking_ && bwa.lUnclippedStart < 1) continue;
+    ++nMappedByBwa_;
+    if (bHighQuality) ++nNumberOfHighQualityReadsMappedByBwa_;
+    const long nPairLine = nFindLineOfName(aTarvexOutputLines_, bwa.soReadName);
+    std::string soClipped;
+    bool bBigEnough = false;
+    if (nPairLine < 0) {
+      ++nJustBwaHits_;
+      writeTo(*pJustBwa_, soSamLine);
+      printJustBwaOrJustTarvex(true, soSamLine, "?tarvex line?", bwa.lUnclippedStart, bwa.lGenomic, bwa.soCigar,
+                               bwa.soBases, bwa.soQualities, bwa.cPairCategory, 'u', bwa.bComplemented, soClipped,
+                               bBigEnough, bPrintAlignments_);
+      if (bBigEnough) ++nNumberOfHighQualityJustMappedByBwa_;
+      continue;
+    }
+    const std::string& soPairLine = aTarvexOutputLines_[(size_t)nPairLine];
+    if (nPairLine != nParsedPairLine) {
+      nParsedPairLine = -1;
+      parseTarvexLine(soPairLine, pair);
+      nParsedPairLine = nPairLine;
+    }
+    const tarvexMate& mate = pair.aMate[bwa.nMate == 1 ? 0 : 1];
+    if (!(mate.lGenomic > 0 || mate.lChrPos > 0)) {
+      ++nJustBwaHits_;
+      writeTo(*pJustBwa_, soSamLine);
+      printJustBwaOrJustTarvex(
+          true, soSamLine,
+          soGetTarvexLineWithChromosomePositions(soPairLine, pair.aMate[0].lGenomic, pair.aMate[1].lGenomic),
+          bwa.lUnclippedStart, bwa.lGenomic, bwa.soCigar, bwa.soBases, bwa.soQualities, bwa.cPairCategory,
+          mate.cPairCategory, bwa.bComplemented, soClipped, bBigEnough, bPrintAlignments_);
+      if (bBigEnough != bHighQuality) throwFailedAssertion(szSource, 880, "bHasBigEnoughHighQuality == bHighQuality");
+      if (bBigEnough) ++nNumberOfHighQualityJustMappedByBwa_;
+      continue;
+    }
+    ++nBothHits_;
+    compareBothPlacements(bwa, soSamLine, pair, mate, soPairLine);
+    (void)bHighQuality;
+  }
+}
+
+void compareRun::compareBothPlacements(const bwaLine& bwa, const std::string& soSamLine, const tarvexPairLine& pair,
+                                       const tarvexMate& mate, const std::string& soPairLine) {
+  int nLeft, nRight;
+  const bool bHighQuality = bHasBigEnoughHighQualityy(bwa.soQualities, nLeft, nRight);
+  readAlignments myRA(bwa.soBases, mate.soRead, bwa.soQualities, mate.soQualities, bwa.soCigar, mate.soCigar,
+                      bwa.lGenomic, mate.lGenomic, bwa.lUnclippedStart, mate.lUnclippedStart, soSamLine, soPairLine,
+                      bwa.bComplemented, mate.bComplemented, bRelaxChecking_);
+  if (myRA.bHasBigEnoughHighQuality_) ++nNumberOfHighQualityReadsMappedByBothBwaAndTarvex_;
+  if (bHighQuality != myRA.bHasBigEnoughHighQuality_)
+    throwFailedAssertion(szSource, 900, "bHighQuality == myRA.bHasBigEnoughHighQuality_");
+
+  std::string soBwaRead, soBwaGenome, soTvxRead, soTvxGenome;
+  convertToIndelStrings(bwa.soCigar, bwa.soBases, bwa.lUnclippedStart, bwa.lGenomic, soBwaRead, soBwaGenome);
+  const std::string soBwaRepeats = soGetRepeats(soBwaRead, soBwaGenome);
+  convertToIndelStrings(mate.soCigar, mate.soRead, mate.lUnclippedStart, mate.lGenomic, soTvxRead, soTvxGenome);
+  const std::string soTvxRepeats = soGetRepeats(soTvxRead, soTvxGenome);
+  int b1, b2, b3, b4, t1, t2, t3, t4;
+  getEditDistance(soBwaRead, soBwaGenome, myRA.n1BwaUnclippedLeft_, myRA.n1BwaUnclippedRight_, myRA.bHasHighQuality_,
+                  myRA.n1HighQualityLeftBwa_, myRA.n1HighQualityRightBwa_, b1, b2, b3, b4);
+  getEditDistance(soTvxRead, soTvxGenome, myRA.n1TvxUnclippedLeft_, myRA.n1TvxUnclippedRight_, myRA.bHasHighQuality_,
+                  myRA.n1HighQualityLeftTvx_, myRA.n1HighQualityRightTvx_, t1, t2, t3, t4);
+  const int nAllClass = nGetEditDistanceSubscript(b1 + b2 + b3 + b4, t1 + t2 + t3 + t4);
+  const int nHighClass = nGetEditDistanceSubscript(b1 + b2, t1 + t2);
+
+  int nTarvexMismatches = 0, nBwaMismatches = 0;
+  countTarvexMismatches(mate.lGenomic, mate.soPaddedRead, mate.soPaddedQualities, mate.soCigar, nTarvexMismatches);
+  countBwaMismatches(bwa.soBases, bwa.soChromosome, bwa.lPosition, bwa.soCigar, nBwaMismatches);
+
+  bool bBwaHasIndel = false;
+  if (bOneHasIndelAndOtherDoesNot(bwa.soCigar, mate.soCigar, bBwaHasIndel))
+    (bBwaHasIndel ? nBwaHasIndelNotTarvex_ : nBwaNoIndelTarvexIndel_).add(nBwaMismatches, nTarvexMismatches);
+
+  const bool bSameLocation = bIsAnyBaseMappedToSameGenomic(bwa.soCigar, bwa.lUnclippedStart, mate.soCigar,
+                                                           mate.lUnclippedStart, bwa.soBases);
+  const int64_t lBases = (int64_t)bwa.soBases.size();
+  const bool bOverlap = mate.lUnclippedStart + lBases >= bwa.lUnclippedStart &&
+                        bwa.lUnclippedStart + lBases >= mate.lUnclippedStart;
+  const bool bSameStart = bwa.lUnclippedStart == mate.lUnclippedStart;
+  ++anLocationAgreement_[bSameLocation][bOverlap][bSameStart];
+
+  const int nBwaCat = nGetCigarCategory(bwa.soCigar), nTvxCat = nGetCigarCategory(mate.soCigar);
+  const bool bSameCigar = bwa.soCigar == mate.soCigar;
+  const int nBwaPair = nGetInsertCategorySubscript(bwa.cPairCategory);
+  const int nTvxPair = nGetInsertCategorySubscript(mate.cPairCategory);
+  auto clippedCategories = [&](int& nB, int& nT) {
+    nB = nGetCigarCategory(myRA.soNewBwaCigar_);
+    nT = nGetCigarCategory(myRA.soNewTvxCigar_);
+  };
+  auto printDisagreement = [&](const char* szMarker) {
+    const int nHqBwa = b1 + b2, nHqTvx = t1 + t2;
+    std::printf("%s_%s_%c_%c_%c%s%c_%c%c bwa: %s=>%s %d+%d+%d+%d %s s:%d tvx: %s=>%s %d+%d+%d+%d %s s:%d\n",
+                pGetCigarCategory(nGetCigarCategory(myRA.soNewBwaCigar_)),
+                pGetCigarCategory(nGetCigarCategory(myRA.soNewTvxCigar_)), bwa.cPairCategory, mate.cPairCategory,
+                cGetEditDistanceChar(nHqBwa, nHqTvx), szMarker, cGetMinHighQualityEditDistance(nHqBwa, nHqTvx),
+                cHitHasExomic(bwa.lUnclippedStart, bwa.lUnclippedStart + 75),
+                cHitHasExomic(mate.lUnclippedStart, mate.lUnclippedStart + 75), bwa.soCigar.c_str(),
+                myRA.soNewBwaCigar_.c_str(), b2, b1, b4, b3, soBwaRepeats.c_str(), bwa.bComplemented ? 1 : 0,
+                mate.soCigar.c_str(), myRA.soNewTvxCigar_.c_str(), t2, t1, t4, t3, soTvxRepeats.c_str(),
+                mate.bComplemented ? 1 : 0);
+    printAlignedStringsWithClippingAndQuality(soBwaRead, soBwaGenome, myRA.n1BwaUnclippedLeft_,
+                                              myRA.n1BwaUnclippedRight_, myRA.n1HighQualityLeftBwa_,
+                                              myRA.n1HighQualityRightBwa_);
+    printAlignedStringsWithClippingAndQuality(soTvxRead, soTvxGenome, myRA.n1TvxUnclippedLeft_,
+                                              myRA.n1TvxUnclippedRight_, myRA.n1HighQualityLeftTvx_,
+                                              myRA.n1HighQualityRightTvx_);
+    std::printf("%s\n", soTabsToBlanks(soSamLine).c_str());
+    std::printf("%s\n", soGetTarvexLineWithChromosomePositions(soPairLine, pair.aMate[0].lGenomic,
+                                                               pair.aMate[1].lGenomic)
+                            .c_str());
+  };
+
+  if (bSameLocation) {
+    ++nBothMappedToSameLocation_;
+    ++anCigarsSameBeforeAndAfterConversion_[bSameCigar]
+                                           [soConvertClipping(bwa.soCigar) == soConvertClipping(mate.soCigar)];
+    nBwaAndTarvexCigarCategoriesSameLocation_.add(nBwaCat, nTvxCat);
+    auto countSameClipped = [&]() {
+      int nB, nT;
+      clippedCategories(nB, nT);
+      nBwaAndTarvexCigarCategoriesSameLocationSameCigar2_.add(nB, nT);
+      ++anSameLocationSameCigarByPairCategory_[nB][nT][nBwaPair];
+      ++anSameLocationSameCigarDetail_[nB][nT][nBwaPair][nTvxPair][nHighClass];
+    };
+    if (bSameCigar) {
+      ++nSameLocationSameCigar_;
+      ++anSameLocationSameCigar_[nBwaCat];
+      if (nBwaMismatches != nTarvexMismatches) {
+        std::fprintf(stderr,
+                     "different # of mismatches, even though same cigar in same location\nbwa bases: %s\n"
+                     "tvx bases: %s\nbwa qual:  %s\ntvx qual:  %s\n",
+                     bwa.soBases.c_str(), mate.soRead.c_str(), bwa.soQualities.c_str(), mate.soQualities.c_str());
+        std::fflush(stderr);
+        throwFailedAssertion(szSource, 990, "nBwaMismatches == nTarvexMismatches");
+      }
+      if (myRA.bHasBigEnoughHighQuality_) {
+        if (myRA.soNewBwaCigar_ != myRA.soNewTvxCigar_)
+          throwFailedAssertion(szSource, 995, "myRA.soNewBwaCigar_ == myRA.soNewTvxCigar_");
+        countSameClipped();
+      }
+    } else {
+      if (myRA.bHasBigEnoughHighQuality_) {
+        nBwaAndTarvexCigarCategoriesSameLocationNotSameCigar_.add(nBwaCat, nTvxCat);
+        if (bCigarsSameModuloClipping(myRA.soNewBwaCigar_, myRA.soNewTvxCigar_)) {
+          countSameClipped();
+        } else {
+          int nB, nT;
+          clippedCategories(nB, nT);
+          ++anSameLocationEditDistanceClass_[nB][nT][nAllClass];
+          nBwaAndTarvexCigarCategoriesSameLocationNotSameCigar2_.add(nB, nT);
+          ++anSameLocationDiffCigarByPairCategory_[nB][nT][nBwaPair];
+          ++anSameLocationDiffCigarDetail_[nB][nT][nBwaPair][nTvxPair][nHighClass];
+          if (bPrintAlignments_) printDisagreement("_S_");
+        }
+      } else {
+        ++nNoHighQuality_;
+      }
+      nBwaTarvexDiffCigarsSameLocation_.add(nBwaMismatches, nTarvexMismatches);
+      ++nSameLocationDiffCigar_;
+    }
+  } else {
+    ++nBothMappedButToDifferentLocations_;
+    nBwaAndTarvexCigarCategoriesDiffLocation_.add(nBwaCat, nTvxCat);
+    if (bSameCigar) {
+      ++nDifferentLocationsSameCigar_[nBwaCat];
+      ++nDiffLocationSameCigar_;
+    } else {
+      ++nDiffLocationDiffCigar_;
+    }
+    nBwaTarvexDiffLocation_.add(nBwaMismatches, nTarvexMismatches);
+    if (myRA.bHasBigEnoughHighQuality_) {
+      int nB, nT;
+      clippedCategories(nB, nT);
+      if (myRA.soNewBwaCigar_ == myRA.soNewTvxCigar_) {
+        ++anDiffLocationSameCigarDetail_[nB][nT][nBwaPair][nTvxPair][nHighClass];
+      } else {
+        ++anDiffLocationEditDistanceClass_[nB][nT][nAllClass];
+        ++anDiffLocationDiffCigarDetail_[nB][nT][nBwaPair][nTvxPair][nHighClass];
+      }
+      if (bPrintAlignments_) printDisagreement("_D_");
+    }
+  }
+}
+
+void compareRun::tarvexMatePass() {
+  tarvexPairLine pair;
+  bwaLine bwa;
+  for (const std::string& soPairLine : aTarvexOutputLines_) {
+    parseTarvexLine(soPairLine, pair);
+    for (int nMate = 1; nMate <= 2; ++nMate) {
+      const tarvexMate& mate = pair.aMate[nMate - 1];
+      if (!(mate.lChrPos > 0 || mate.lGenomic > 0)) continue;
+      ++nMappedByTarvex_;
+      long n = std::lower_bound(aBwaOutputLines_.begin(), aBwaOutputLines_.end(), pair.soName) -
+               aBwaOutputLines_.begin();
+      if (n >= (long)aBwaOutputLines_.size()) n = 0;
+      bool bOtherPlaced = false, bThisPlaced = false, bThisIgnored = false;
+      std::string soSamLine = "?bwa-line?";
+      for (long k = n; k < n + 2 && k < (long)aBwaOutputLines_.size(); ++k) {
+        parseBwaLine(aBwaOutputLines_[(size_t)k], bwa, false);
+        if (bwa.soReadName != pair.soName) continue;
+        if (bwa.nMate != nMate) {
+          if (bwa.bMapped) bOtherPlaced = true;
+        } else {
+          soSamLine = aBwaOutputLines_[(size_t)k];
+          if (bwa.bMapped) bThisPlaced = true;
+          // the BWA-mate pass ignores such a mate: so does this one, so that both count alike
+          if (bwa.bMapped && bRelaxChecking_ && bwa.lUnclippedStart < 1) bThisIgnored = true;
+        }
+      }
+      if (bThisIgnored) continue;
+      if (bThisPlaced) {
+        ++nBothHitsAnotherWay_;
+        continue;
+      }
+      ++nJustTarvexHits_;
+      std::string soClipped;
+      bool bBigEnough = false;
+      printJustBwaOrJustTarvex(
+          false, soSamLine,
+          soGetTarvexLineWithChromosomePositions(soPairLine, pair.aMate[0].lGenomic, pair.aMate[1].lGenomic),
+          mate.lUnclippedStart, mate.lGenomic, mate.soCigar, mate.soRead, mate.soQualities,
+          bOtherPlaced ? 'i' : 'u', mate.cPairCategory, mate.bComplemented, soClipped, bBigEnough,
+          bPrintAlignments_);
+    }
+  }
+}
+
+void compareRun::confirmPass(std::vector<genomicAndLine>& a, int64_t& nDuplicates, bool bTarvex) {
+  const long nRecords = (long)a.size();
+  for (long k = 0; k < nRecords; ++k) {
+    if (k % 2000000 == 0) std::fprintf(stderr, "%s nLineA = %ld\n", bTarvex ? "tarvex" : "bwa", k);
+    genomicAndLine& r = a[(size_t)k];
+    if (r.bDuplicate_) continue;
+    auto absolute = [](int64_t l) { return l < 0 ? -l : l; };
+    bool bConfirmed = false;
+    for (long j = k - 1; j >= 0; --j) {
+      const genomicAndLine& p = a[(size_t)j];
+      if (p.bDuplicate_) continue;
+      if (p.lGenomic_ + 2 * p.nLength_ < r.lGenomic_) break;
+      if (absolute(r.lGenomic_ - p.lGenomic_) < p.nLength_ && absolute(r.lGenomic2_ - p.lGenomic2_) < p.nLength2_) {
+        bConfirmed = true;
+        break;
+      }
+    }
+    for (long j = k + 1; !bConfirmed && j < nRecords; ++j) {
+      genomicAndLine& p = a[(size_t)j];
+      if (p.bDuplicate_) continue;
+      if (r.lGenomic_ + 2 * r.nLength_ < p.lGenomic_) break;
+      if (bEliminateLibraryDuplicates_ && p.lGenomic_ == r.lGenomic_ && p.lGenomic2_ == r.lGenomic2_) {
+        p.bDuplicate_ = true;
+        ++nDuplicates;
+        continue;
+      }
+      if (absolute(r.lGenomic_ - p.lGenomic_) < r.nLength_ && absolute(r.lGenomic2_ - p.lGenomic2_) < r.nLength2_)
+        bConfirmed = true;
+    }
+    addToNumberOfPairs(nConvertToIndex(bTarvex, r.bHighMappingScore_, bConfirmed, r.bConsistent_));
+  }
+}
+
+void printDetailBlocks(const detailTable& aDiff, const detailTable& aSame) {
+  std::printf("       bwa        tvx bwa-insert tvx-insert   edit_distance diff-cigar same-cigar\n");
+  for (int b = 1; b <= 4; ++b) {
+    for (int t = 1; t <= 4; ++t) {
+      for (int p = 0; p <= 3; ++p)
+        for (int q = 0; q <= 3; ++q)
+          for (int e = 1; e <= 3; ++e) {
+            if (aDiff[b][t][p][q][e] == 0 && aSame[b][t][p][q][e] == 0) continue;
+            std::printf("%10s %10s %10s %10s %15s %10ld %10ld\n", pGetCigarCategory(b), pGetCigarCategory(t),
+                        szGetInsertCategory(p), szGetInsertCategory(q), pGetWhichIsGreater(e),
+                        (long)aDiff[b][t][p][q][e], (long)aSame[b][t][p][q][e]);
+          }
+      std::printf("\n");
+    }
+  }
+}
+
+const char* szCommas(int64_t n) {
+  static std::string aso[4];
+  static int nNext = 0;
+  std::string& so = aso[nNext++ % 4];
+  so = soAddCommas((long)n).data();
+  return so.c_str();
+}
+
+void compareRun::report() {
+  const struct {
+    const countTable* p;
+    const char* szFormat;
+  } aMismatchTables[4] = {{&nBwaHasIndelNotTarvex_, "bwa has indel tarvex not %2d %2d : %3ld\n"},
+                          {&nBwaNoIndelTarvexIndel_, "bwa no indel tarvex has %2d %2d : %3ld\n"},
+                          {&nBwaTarvexDiffCigarsSameLocation_, "same location diff cigar bwa tarvex %2d %2d : %3ld\n"},
+                          {&nBwaTarvexDiffLocation_, "diff location bwa tarvex %2d %2d : %3ld\n"}};
+  for (const auto& m : aMismatchTables)
+    for (int r = 0; r <= 150; ++r)
+      for (int c = 0; c <= 150; ++c)
+        if ((*m.p)(r, c) != 0) std::printf(m.szFormat, r, c, (long)(*m.p)(r, c));
+
+  std::printf("\nBwa and Tarvex Cigar Categories\n");
+  std::printf("bwa         tarvex       same loc   diff loc\n");
+  for (int b = 1; b <= 3; ++b)
+    for (int t = 1; t <= 3; ++t)
+      std::printf("%10s %10s : %10ld %10ld\n", pGetCigarCategory(b), pGetCigarCategory(t),
+                  (long)nBwaAndTarvexCigarCategoriesSameLocation_(b, t),
+                  (long)nBwaAndTarvexCigarCategoriesDiffLocation_(b, t));
+  std::printf("\nBwa and Tarvex Cigar Categories, same location and has high quality\n");
+  std::printf("(diff column corresponds to alignment print outs)\n");
+  for (int b = 1; b <= 3; ++b)
+    for (int t = 1; t <= 3; ++t)
+      std::printf("%10s %10s : %10ld diff: %10ld same: %10ld\n", pGetCigarCategory(b), pGetCigarCategory(t),
+                  (long)nBwaAndTarvexCigarCategoriesSameLocationNotSameCigar_(b, t),
+                  (long)nBwaAndTarvexCigarCategoriesSameLocationNotSameCigar2_(b, t),
+                  (long)nBwaAndTarvexCigarCategoriesSameLocationSameCigar2_(b, t));
+  std::printf("Same Location, Has High Quality, Cigar Categories/Insert Categories\n");
+  for (int b = 1; b <= 4; ++b)
+    for (int t = 1; t <= 4; ++t)
+      for (int p = 0; p <= 3; ++p)
+        std::printf("%10s %10s %10s  %10ld   %10ld\n", pGetCigarCategory(b), pGetCigarCategory(t),
+                    szGetInsertCategory(p), (long)anSameLocationDiffCigarByPairCategory_[b][t][p],
+                    (long)anSameLocationSameCigarByPairCategory_[b][t][p]);
+  std::printf("Same Location, Has High Quality, Cigar/Insert/EditDistance Categories\n");
+  printDetailBlocks(anSameLocationDiffCigarDetail_, anSameLocationSameCigarDetail_);
+  std::printf("Diff Location, Has High Quality, Cigar/Insert/EditDistance Categories\n");
+  printDetailBlocks(anDiffLocationDiffCigarDetail_, anDiffLocationSameCigarDetail_);
+  std::fflush(stdout);
+
+  std::printf("same cigar cases:\n");
+  std::printf("category           same loc   diff loc\n");
+  for (int c = 1; c <= 3; ++c)
+    std::printf("%10s    :  %10ld %10ld\n", pGetCigarCategory(c), (long)anSameLocationSameCigar_[c],
+                (long)nDifferentLocationsSameCigar_[c]);
+  std::printf("diff cigar cases:\n");
+  std::printf("category            same loc  (same+diff)\n");
+  for (int c = 1; c <= 3; ++c)
+    std::printf("%10s    :  %10ld %10ld\n", pGetCigarCategory(c),
+                (long)(nBwaAndTarvexCigarCategoriesSameLocation_(c, c) - anSameLocationSameCigar_[c]),
+                (long)nBwaAndTarvexCigarCategoriesSameLocation_(c, c));
+
+  const int64_t T = nBothHits_ + nJustTarvexHits_ + nJustBwaHits_;
+  auto percent = [&](int64_t n) { return T == 0 ? 0.0 : (double)n * 100.0 / (double)T; };
+  std::printf("nTarvexOrBwaOrBoth = %10s   (%5.1f %%)\n", szCommas(T), T == 0 ? 0.0 : 100.0);
+  std::printf("nMappedByTarvex =    %10s   (%5.1f %%)\n", szCommas(nMappedByTarvex_), percent(nMappedByTarvex_));
+  std::printf("nMappedByBwa =        %10s   (%5.1f %%)\n", szCommas(nMappedByBwa_), percent(nMappedByBwa_));
+  std::printf("nBothHits =           %10s   (%5.1f %%)\n", szCommas(nBothHits_), percent(nBothHits_));
+  std::printf("nJustTarvexHits =    %10s   (%5.1f %%)\n", szCommas(nJustTarvexHits_), percent(nJustTarvexHits_));
+  std::printf("nJustBwaHits =        %10s   (%5.1f %%)\n", szCommas(nJustBwaHits_), percent(nJustBwaHits_));
+  std::fflush(stdout);
+  if (nBothHits_ != nBothHitsAnotherWay_) throwFailedAssertion(szSource, 1200, "nBothHits == nBothHitsAnotherWay");
+
+  const int64_t P = nTotalReads_ / 2;
+  std::printf("nTarvexPairs0MappedReads = %s\n",
+              szCommas(P - nTarvexPairsOneReadNotMapped_ - nTarvexConsistentlyMappedPairs_ -
+                       nTarvexInconsistentlyMappedPairsHighMapping_ - nTarvexInconsistentlyMappedPairsNotHighMapping_));
+  std::printf("nTarvexPairsOneReadNotMapped = %s\n", szCommas(nTarvexPairsOneReadNotMapped_));
+  std::printf("nTarvexInconsistentlyMappedPairsNotHighMapping = %s\n",
+              szCommas(nTarvexInconsistentlyMappedPairsNotHighMapping_));
+  std::printf("nTarvexInconsistentlyMappedPairsHighMapping = %s\n",
+              szCommas(nTarvexInconsistentlyMappedPairsHighMapping_));
+  std::printf("nTarvexConsistentlyMappedPairs = %s\n", szCommas(nTarvexConsistentlyMappedPairs_));
+  std::printf("nTarvexConsistentlyMappedPairsNotHighMappingScore = %s\n",
+              szCommas(nTarvexConsistentlyMappedPairsNotHighMappingScore_));
+  std::printf("nTarvexConsistentlyMappedPairsHighMappingScore = %s\n",
+              szCommas(nTarvexConsistentlyMappedPairsHighMappingScore_));
+  std::printf("nBwaPairs0MappedReads = %s\n",
+              szCommas(P - nBwaPairsOneReadNotMapped_ - nBwaConsistentlyMappedPairs_ -
+                       nBwaInconsistentlyMappedPairsHighMapping_ - nBwaInconsistentlyMappedPairsNotHighMapping_));
+  std::printf("nBwaMappedReads = %s\n", szCommas(nBwaMappedReads_));
+  std::printf("nBwaPairsOneReadNotMapped = %s\n", szCommas(nBwaPairsOneReadNotMapped_));
+  std::printf("nBwaInconsistentlyMappedPairsNotHighMapping = %s\n",
+              szCommas(nBwaInconsistentlyMappedPairsNotHighMapping_));
+  std::printf("nBwaInconsistentlyMappedPairsHighMapping = %s\n", szCommas(nBwaInconsistentlyMappedPairsHighMapping_));
+  std::printf("nBwaConsistentlyMappedPairs = %s\n", szCommas(nBwaConsistentlyMappedPairs_));
+  std::printf("nBwaConsistentlyMappedPairsNotHighMappingScore = %s\n",
+              szCommas(nBwaConsistentlyMappedPairsNotHighMappingScore_));
+  std::printf("nBwaConsistentlyMappedPairsHighMappingScore = %s\n",
+              szCommas(nBwaConsistentlyMappedPairsHighMappingScore_));
+  std::printf("nTarvexLibraryDuplicates = %s\n", szCommas(nTarvexLibraryDuplicates_));
+  std::printf("nBwaLibraryDuplicates     = %s\n", szCommas(nBwaLibraryDuplicates_));
+
+  const struct {
+    const char* aszFilters[3];
+    int64_t nTally;
+    int nLine;
+    const char* szCheck;
+  } aChecks[8] = {
+      {{"tarvex true", "high-quality true", "consistent true"},
+       nTarvexConsistentlyMappedPairsHighMappingScore_, 1250,
+       "nTarvexConsistentlyMappedPairsHighMappingScore >= nGetNumberOfPairs()"},
+      {{"consistent false", nullptr, nullptr}, nTarvexInconsistentlyMappedPairsHighMapping_, 1253,
+       "nTarvexInconsistentlyMappedPairsHighMapping >= nGetNumberOfPairs()"},
+      {{"tarvex false", "high-quality true", "consistent true"}, nBwaConsistentlyMappedPairsHighMappingScore_, 1256,
+       "nBwaConsistentlyMappedPairsHighMappingScore >= nGetNumberOfPairs()"},
+      {{"consistent false", nullptr, nullptr}, nBwaInconsistentlyMappedPairsHighMapping_, 1259,
+       "nBwaInconsistentlyMappedPairsHighMapping >= nGetNumberOfPairs()"},
+      {{"tarvex true", "high-quality false", "consistent true"}, nTarvexConsistentlyMappedPairsNotHighMappingScore_,
+       1262, "nTarvexConsistentlyMappedPairsNotHighMappingScore >= nGetNumberOfPairs()"},
+      {{"consistent false", nullptr, nullptr}, nTarvexInconsistentlyMappedPairsNotHighMapping_, 1265,
+       "nTarvexInconsistentlyMappedPairsNotHighMapping >= nGetNumberOfPairs()"},
+      {{"tarvex false", "high-quality false", "consistent true"}, nBwaConsistentlyMappedPairsNotHighMappingScore_,
+       1268, "nBwaConsistentlyMappedPairsNotHighMappingScore >= nGetNumberOfPairs()"},
+      {{"consistent false", nullptr, nullptr}, nBwaInconsistentlyMappedPairsNotHighMapping_, 1271,
+       "nBwaInconsistentlyMappedPairsNotHighMapping >= nGetNumberOfPairs()"},
+  };
+  setNumberOfPairs("confirmed any");
+  for (const auto& c : aChecks) {
+    for (const char* sz : c.aszFilters)
+      if (sz) setNumberOfPairs(sz);
+    if (c.nTally < nGetNumberOfPairs()) throwFailedAssertion(szSource, c.nLine, c.szCheck);
+  }
+
+  const char* const aszBlocks[3] = {"\n\nhigh mapping score     ---tarvex---             ---bwa---\n",
+                                    "\n\nnot high mapping score ---tarvex---             ---bwa---\n",
+                                    "\nall mapping scores       ---tarvex---             ---bwa---\n"};
+  const char* const aszHigh[3] = {"high-quality true", "high-quality false", "high-quality any"};
+  for (int n = 0; n < 3; ++n) {
+    std::printf("\n--------------------------------\n");
+    std::printf("%s\n", aszBlocks[n]);
+    setNumberOfPairs(aszHigh[n]);
+    printConsistentAndInconsistentTarvexAndBwa();
+  }
+  std::printf("\n--------------------------------\n");
+  std::printf("total pairs (including junk): %s (%s reads)\n", szCommas(P), szCommas(nTotalReads_));
+  std::printf("nNumberOfHighQualityReadsMappedOrNotMapped = %ld\n", (long)nNumberOfHighQualityReadsMappedOrNotMapped_);
+  std::printf("nNumberOfHighQualityReadsMappedByBwa = %ld\n", (long)nNumberOfHighQualityReadsMappedByBwa_);
+  std::printf("nNumberOfHighQualityReadsMappedByBothBwaAndTarvex = %ld\n",
+              (long)nNumberOfHighQualityReadsMappedByBothBwaAndTarvex_);
+  std::printf("nNumberOfHighQualityJustMappedByBwa = %ld\n", (long)nNumberOfHighQualityJustMappedByBwa_);
+  std::fflush(stdout);
+
+  pInconsistentTarvex_->commit();
+  pInconsistentBwa_->commit();
+  pJustBwa_->commit();
+  std::fprintf(stderr, "\n\nsee %s\nsee %s\n", szInconsistentTarvex, szInconsistentBwa);
+
+  std::printf("nBothMappedButToDifferentLocations = %ld\n", (long)nBothMappedButToDifferentLocations_);
+  std::printf("nBothMappedToSameLocation = %ld\n", (long)nBothMappedToSameLocation_);
+  std::printf("nSameLocationDiffCigar = %ld\n", (long)nSameLocationDiffCigar_);
+  std::printf("nSameLocationSameCigar = %ld\n", (long)nSameLocationSameCigar_);
+  std::printf("nDiffLocationSameCigar = %ld\n", (long)nDiffLocationSameCigar_);
+  std::printf("nDiffLocationDiffCigar = %ld\n", (long)nDiffLocationDiffCigar_);
+  for (const char* sz : {"nTarvexSameEditDistance", "nTarvexHigherEditDistance", "nTarvexLowerEditDistance",
+                         "nAgreesWithNM", "nDisagreesWithNM", "nAgreesWithNM2", "nDisagreesWithNM2",
+                         "nCorrectlyConvertedToTarvexBases", "nIncorrectlyConvertedToTarvexBases", "nIncorrectAndNoNs"})
+    std::printf("%s = 0\n", sz);
+  std::printf("in table below, edit distance includes high and low quality bases\n");
+  std::printf("       bwa    tarvex                    same loc  diff loc\n");
+  int64_t nSame = 0, nDiff = 0;
+  for (int b = 1; b <= 3; ++b)
+    for (int t = 1; t <= 3; ++t)
+      for (int e = 1; e <= 3; ++e) {
+        std::printf("%10s %10s %17s : %10ld  %10ld\n", pGetCigarCategory(b), pGetCigarCategory(t),
+                    pGetWhichIsGreater(e), (long)anSameLocationEditDistanceClass_[b][t][e],
+                    (long)anDiffLocationEditDistanceClass_[b][t][e]);
+        nSame += anSameLocationEditDistanceClass_[b][t][e];
+        nDiff += anDiffLocationEditDistanceClass_[b][t][e];
+      }
+  std::printf("total same location in table: %ld\n", (long)nSame);
+  std::printf("total diff location in table: %ld\n", (long)nDiff);
+  std::printf("no high quality: %ld\n", (long)nNoHighQuality_);
+  std::printf("clipping doesn't match: %d\n", 0);
+  std::printf("nAnyBasesMappedToSameLocation, nDoReadsOverlap, nBeginningOfReadInSameLocation, # of reads\n");
+  const char* const aszBool[2] = {"false", "true"};
+  for (int a = 0; a <= 1; ++a)
+    for (int o = 0; o <= 1; ++o)
+      for (int s = 0; s <= 1; ++s)
+        std::printf("%5s %5s %5s : %4ld\n", aszBool[a], aszBool[o], aszBool[s], (long)anLocationAgreement_[a][o][s]);
+  std::printf("hits to same location:\n");
+  std::printf("cigars same before and after conversion of S to M\n");
+  const char* const aszSame[2] = {"diff", "same"};
+  for (int c = 0; c <= 1; ++c)
+    for (int v = 0; v <= 1; ++v)
+      std::printf("%10s %10s : %ld\n", aszSame[c], aszSame[v], (long)anCigarsSameBeforeAndAfterConversion_[c][v]);
+  std::printf("bwa reads ignored: %ld\n", (long)nBwaReadsIgnored_);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+void compareTarvex() {
+  std::unique_ptr<compareRun> pRun(new compareRun());
+  pRun->run();
+}
+
+void runCompareTarvex(const commandLineOptions&) { compareTarvex(); }

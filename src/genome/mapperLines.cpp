@@ -1,0 +1,396 @@
+#include "mapperLines.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "cigarStrings.h"
+#include "genomeFiles.h"
+#include "mapperReference.h"
+#include "soDecodeTarvexBases.h"
+#include "vek_exception.h"
+
+namespace {
+
+const char szSource[] = "compareTarvex";
+
+// A decimal number, as much of it as there is (an empty or non-numeric text
+// is 0), held within 64 bits.
+int64_t lNumber(const std::string& so) {
+  errno = 0;
+  const long long ll = std::strtoll(so.c_str(), nullptr, 10);
+  return ll;
+}
+
+int nClampedInt(int64_t l) {
+  return (int)std::max<int64_t>(-2000000000LL, std::min<int64_t>(2000000000LL, l));
+}
+
+// The whole text is a decimal number.
+bool bWholeNumber(const std::string& so, int64_t& l) {
+  if (so.empty()) return false;
+  size_t n = so[0] == '-' || so[0] == '+' ? 1 : 0;
+  if (n >= so.size()) return false;
+  for (size_t k = n; k < so.size(); ++k)
+    if (!std::isdigit((unsigned char)so[k])) return false;
+  errno = 0;
+  l = std::strtoll(so.c_str(), nullptr, 10);
+  return errno == 0;
+}
+
+bool bIsNumeric(const std::string& so) {
+  size_t n = !so.empty() && so[0] == '-' ? 1 : 0;
+  if (n == 1 && so.size() == 1) return false;
+  for (; n < so.size(); ++n)
+    if (!std::isdigit((unsigned char)so[n])) return false;
+  return true;
+}
+
+int64_t lRecordNumber(const std::string& soField, const std::string& soLine) {
+  int64_t l = 0;
+  if (!bWholeNumber(soField, l))
+    throwGenomeDataError("the field " + soField + " of the pair line " + soLine + " is not a number", szSource, 50);
+  return l;
+}
+
+// The CIGAR of the alignment columns: a first or last run of read-only
+// columns is a soft clip.
+std::string soCigarOfColumns(const std::string& soRead, const std::string& soGenome, int& nLeadingClip) {
+  struct run {
+    char c;
+    int n;
+  };
+  std::vector<run> aRuns;
+  for (size_t n = 0; n < soRead.size(); ++n) {
+    const bool bRead = soRead[n] != '-', bGenome = soGenome[n] != '-';
+    char c;
+    if (bRead && bGenome) c = 'M';
+    else if (bRead) c = 'I';
+    else if (bGenome) c = 'D';
+    else throwFailedAssertion(szSource, 70, "false");
+    if (aRuns.empty() || aRuns.back().c != c) aRuns.push_back({c, 0});
+    ++aRuns.back().n;
+  }
+  if (aRuns.empty()) aRuns.push_back({'M', 0});
+  nLeadingClip = 0;
+  if (aRuns.front().c == 'I') {
+    aRuns.front().c = 'S';
+    nLeadingClip = aRuns.front().n;
+  }
+  if (aRuns.back().c == 'I') aRuns.back().c = 'S';
+  std::string soCigar;
+  for (const run& r : aRuns) soCigar += std::to_string(r.n) + r.c;
+  return soCigar;
+}
+
+char cTarvexPairCategory(const tarvexMate& m1, const tarvexMate& m2) {
+  const int64_t S1 = m1.lUnclippedStart, S2 = m2.lUnclippedStart;
+  const int64_t E1 = S1 + nGetNumberOfNonPads(m1.soPaddedGenome) - 1;
+  const int64_t E2 = S2 + nGetNumberOfNonPads(m2.soPaddedGenome) - 1;
+  bool bConsistent;
+  if (S1 <= E2 && S2 <= E1) {
+    bConsistent = m1.bComplemented != m2.bComplemented;
+  } else {
+    const bool bMate1Smaller = m1.lGenomic < m2.lGenomic;
+    const tarvexMate& smaller = bMate1Smaller ? m1 : m2;
+    const tarvexMate& other = bMate1Smaller ? m2 : m1;
+    bConsistent = !smaller.bComplemented && other.bComplemented;
+  }
+  if (!bConsistent) return 'i';
+  const int64_t lInsert = m1.bComplemented ? E1 - S2 + 1 : E2 - S1 + 1;
+  if (lInsert > 1000 || lInsert <= 0) return 'i';
+  return lInsert >= std::max(m1.lSpan, m2.lSpan) ? 'r' : 's';
+}
+
+}  // namespace
+
+void parseTarvexLine(const std::string& soLine, tarvexPairLine& pair) {
+  pair = tarvexPairLine();
+  const std::vector<std::string> aTokens = aSplitWords(soLine);
+  if (aTokens.empty()) return;
+  pair.soName = aTokens[0];
+  static const std::string soEmpty;
+  auto token = [&](size_t n) -> const std::string& { return n < aTokens.size() ? aTokens[n] : soEmpty; };
+  for (size_t i = 1; i < aTokens.size(); i += 6) {
+    if (i + 3 >= aTokens.size()) throwFailedAssertion(szSource, 120, "!soRefPos.bIsNull()");
+    const int64_t lScore = lRecordNumber(token(i), soLine);
+    const int64_t lStart = lRecordNumber(token(i + 1), soLine);
+    const int64_t lEnd = lRecordNumber(token(i + 2), soLine);
+    const std::string& soRefPos = token(i + 3);
+    tarvexMate& m = pair.aMate[std::min(lStart, lEnd) == 1 ? 0 : 1];
+    if (m.bHasRecord) continue;
+    m.bHasRecord = true;
+    m.bComplemented = lStart > lEnd;
+    m.lSpan = (lStart > lEnd ? lStart - lEnd : lEnd - lStart) + 1;
+    m.nMappingScore = nClampedInt(lScore);
+    if (soRefPos == "0") {
+      m.soChromosome.clear();
+      m.lChrPos = 0;
+      m.lGenomic = 0;
+    } else {
+      ++pair.nNumberOfMappedReads;
+      const size_t nColon = soRefPos.find(':');
+      if (nColon != std::string::npos) {
+        m.soChromosome = soRefPos.substr(0, nColon);
+        m.lChrPos = lNumber(soRefPos.substr(nColon + 1));
+        m.lGenomic = -1;
+      } else {
+        if (!bIsNumeric(soRefPos)) throwFailedAssertion(szSource, 140, "bIsNumeric(soRefPos )");
+        m.lGenomic = lNumber(soRefPos);
+        m.lChrPos = -1;
+        m.soChromosome.clear();
+      }
+    }
+    const RWCString soEncoded(token(i + 4).c_str());
+    m.soPaddedRead = soDecodeTarvexBasesToRead(soEncoded, 1).data();
+    m.soPaddedGenome = soDecodeTarvexBasesToGenomic(soEncoded, 1).data();
+    if (m.soPaddedRead.size() != m.soPaddedGenome.size())
+      throwFailedAssertion(szSource, 150, "soReadBases.length() == soGenomicBases.length()");
+    int nLeadingClip = 0;
+    m.soCigar = soCigarOfColumns(m.soPaddedRead, m.soPaddedGenome, nLeadingClip);
+    m.soPaddedQualities = token(i + 5);
+    m.lUnclippedStart = m.lGenomic - nLeadingClip;
+  }
+  tarvexMate& m1 = pair.aMate[0];
+  tarvexMate& m2 = pair.aMate[1];
+  const bool bUnmapped1 = m1.lGenomic == 0 && m1.lChrPos == 0;
+  const bool bUnmapped2 = m2.lGenomic == 0 && m2.lChrPos == 0;
+  if (!bUnmapped1 && !bUnmapped2) {
+    if (m1.lGenomic == 0 && m2.lChrPos == 0) throwFailedAssertion(szSource, 165, "nChrPos2 != 0");
+    if (m1.lGenomic != 0 && m2.lGenomic == 0) throwFailedAssertion(szSource, 167, "lGenomic2 != 0");
+  }
+  if (!m1.soChromosome.empty()) throwFailedAssertion(szSource, 170, "soChromosome1.bIsNull()");
+  if (!m2.soChromosome.empty()) throwFailedAssertion(szSource, 171, "soChromosome2.bIsNull()");
+  const int64_t G1 = m1.lGenomic, G2 = m2.lGenomic;
+  if (G1 <= 0 && G2 <= 0) {
+    m1.cPairCategory = m2.cPairCategory = 'u';
+  } else if (G1 <= 0) {
+    m1.cPairCategory = 'i';
+    m2.cPairCategory = 'u';
+  } else if (G2 <= 0) {
+    m1.cPairCategory = 'u';
+    m2.cPairCategory = 'i';
+  } else {
+    m1.cPairCategory = m2.cPairCategory = cTarvexPairCategory(m1, m2);
+  }
+  const int nMapped2 = (G1 != 0 ? 1 : 0) + (G2 != 0 ? 1 : 0);
+  if (pair.nNumberOfMappedReads != nMapped2)
+    throwFailedAssertion(szSource, 190, "nNumberOfMappedReads == nNumberOfMappedReads2");
+  for (tarvexMate& m : pair.aMate) {
+    m.soRead.clear();
+    m.soQualities.clear();
+    m.soRead.reserve(m.soPaddedRead.size());
+    m.soQualities.reserve(m.soPaddedRead.size());
+    for (size_t n = 0; n < m.soPaddedRead.size(); ++n) {
+      if (m.soPaddedRead[n] == '-') continue;
+      const bool bHasQuality = n < m.soPaddedQualities.size();
+      m.soRead += bHasQuality && m.soPaddedQualities[n] == '!' ? 'N' : m.soPaddedRead[n];
+      if (bHasQuality) m.soQualities += m.soPaddedQualities[n];
+    }
+    // qualities beyond the alignment columns stay, so that the lengths disagree
+    if (m.soPaddedQualities.size() > m.soPaddedRead.size())
+      m.soQualities += m.soPaddedQualities.substr(m.soPaddedRead.size());
+  }
+}
+
+std::string soGetTarvexLineWithChromosomePositions(const std::string& soLine, int64_t lGenomic1,
+                                                   int64_t lGenomic2) {
+  std::string so = soLine;
+  if (!so.empty() && so.back() == '\n') so.pop_back();
+  for (int64_t lGenomic : {lGenomic1, lGenomic2}) {
+    std::string soChromosome = "unmap";
+    int64_t lPosition = 0;
+    if (lGenomic > 0) genomicToChrAndChrPos(lGenomic, soChromosome, lPosition);
+    so += " " + soChromosome + " " + std::to_string(lPosition);
+  }
+  return so;
+}
+
+bool bBwaLineHasFwdOrRevNotBoth(const std::string& soLine) {
+  const std::vector<std::string> aTokens = aSplitWords(soLine.substr(0, std::min<size_t>(soLine.size(), 4096)));
+  int64_t lFlag = 0;
+  if (aTokens.size() < 2 || !bWholeNumber(aTokens[1], lFlag))
+    throwFailedAssertion(szSource, 220, "sscanf( soLine.data(), \"%*s %d\", &nFlag ) == 1");
+  return ((lFlag & 0x40) != 0) != ((lFlag & 0x80) != 0);
+}
+
+void parseBwaLine(const std::string& soLine, bwaLine& line, bool bParseUnmapped) {
+  line = bwaLine();
+  const std::vector<std::string> aTokens = aSplitWords(soLine);
+  static const std::string soEmpty;
+  auto token = [&](size_t n) -> const std::string& { return n < aTokens.size() ? aTokens[n] : soEmpty; };
+  line.soReadName = token(0);
+  const int64_t lFlag = lNumber(token(1));
+  line.bComplemented = (lFlag & 0x10) != 0;
+  line.nMate = (lFlag & 0x40) ? 1 : (lFlag & 0x80) ? 2 : 3;
+  if (line.nMate == 3) std::printf("not 1st or 2nd read in a pair %s", soLine.c_str());
+  line.bMapped = (lFlag & 0x4) == 0;
+  if (!line.bMapped) {
+    line.soChromosome.clear();
+    line.lPosition = 0;
+    line.nMappingQuality = 0;
+    if (!bParseUnmapped) return;
+  }
+  line.soChromosome = token(2);
+  line.lPosition = lNumber(token(3));
+  line.nMappingQuality = nClampedInt(lNumber(token(4)));
+  line.soCigar = token(5);
+  convertTerminalIToS(line.soCigar);
+  const int64_t T = lNumber(token(8));
+  line.nReadLength = nGetReadLengthFromCigar(line.soCigar);
+  const int64_t L = line.nReadLength;
+  const bool bOwn = (lFlag & 0x10) != 0, bMate = (lFlag & 0x20) != 0;
+  const int64_t lAbsT = T < 0 ? -T : T;
+  if (lFlag & 0x8) {
+    line.cPairCategory = 'u';
+  } else {
+    bool bConsistent;
+    if (lAbsT <= L) bConsistent = bOwn != bMate;
+    else if (T > 0) bConsistent = !bOwn && bMate;
+    else bConsistent = bOwn && !bMate;
+    if (!bConsistent || lAbsT > 1000 || T == 0) line.cPairCategory = 'i';
+    else line.cPairCategory = lAbsT >= L ? 'r' : 's';
+  }
+  line.soBases = token(9);
+  for (char& c : line.soBases) c = (char)std::toupper((unsigned char)c);
+  line.soQualities = token(10);
+  for (size_t n = 11; n < aTokens.size(); ++n) {
+    const std::string& so = aTokens[n];
+    if (so.compare(0, 5, "XM:i:") == 0) line.nXM = nClampedInt(lNumber(so.substr(5)));
+    else if (so.compare(0, 5, "MD:Z:") == 0) line.soMD = so.substr(5);
+    else if (so.compare(0, 5, "NM:i:") == 0) line.nNM = nClampedInt(lNumber(so.substr(5)));
+  }
+  if (line.bMapped) {
+    line.lGenomic = lGetGenomic(line.soChromosome, line.lPosition);
+    line.lUnclippedStart = line.lGenomic;
+    size_t nPos = 0;
+    char c;
+    int n;
+    if (bMoreTokens(line.soCigar, nPos, c, n) && c == 'S') line.lUnclippedStart -= n;
+  } else {
+    line.lGenomic = line.lUnclippedStart = -1;
+  }
+}
+
+readAlignments::readAlignments(const std::string& soBwaReadBases, const std::string& soTvxReadBases,
+                               const std::string& soBwaReadQualities, const std::string& soTvxReadQualities,
+                               const std::string& soBwaCigar, const std::string& soTvxCigar, int64_t lBwaGenomic,
+                               int64_t lTvxGenomic, int64_t lBwaGenomicUnclipped, int64_t lTvxGenomicUnclipped,
+                               const std::string& soBwaLine, const std::string& soTvxLine, bool bBwaComplemented,
+                               bool bTvxComplemented, bool bRelaxChecking)
+    : soBwaReadBases_(soBwaReadBases),
+      soTvxReadBases_(soTvxReadBases),
+      soBwaReadQualities_(soBwaReadQualities),
+      soTvxReadQualities_(soTvxReadQualities),
+      soBwaCigar_(soBwaCigar),
+      soTvxCigar_(soTvxCigar),
+      lBwaGenomic_(lBwaGenomic),
+      lTvxGenomic_(lTvxGenomic),
+      lBwaGenomicUnclipped_(lBwaGenomicUnclipped),
+      lTvxGenomicUnclipped_(lTvxGenomicUnclipped),
+      soBwaLine_(soBwaLine),
+      soTvxLine_(soTvxLine),
+      bBwaComplemented_(bBwaComplemented),
+      bTvxComplemented_(bTvxComplemented) {
+  if (soTvxReadBases_.size() != soTvxReadQualities_.size())
+    throwFailedAssertion(szSource, 300, "soTvxReadBases_.length() == soTvxReadQualities_.length()");
+  if (soBwaReadBases_.size() != soBwaReadQualities_.size())
+    throwFailedAssertion(szSource, 302, "soBwaReadBases_.length() == soBwaReadQualities_.length()");
+  if (soTvxReadBases_.find('-') != std::string::npos)
+    throwFailedAssertion(szSource, 304, "!soTvxReadBases_.bContainsChar( '-' )");
+  if (bBwaComplemented_ == bTvxComplemented_ && !soBwaReadBases_.empty() && !soTvxReadBases_.empty()) {
+    if (soBwaReadBases_ != soTvxReadBases_) {
+      bool bOk = soBwaReadBases_.size() == soTvxReadBases_.size();
+      for (size_t n = 0; bOk && n < soBwaReadBases_.size(); ++n) {
+        const char b = soBwaReadBases_[n], t = soTvxReadBases_[n];
+        if (b == t || b == 'X' || t == 'X') continue;
+        if (bRelaxChecking && (soTvxReadQualities_[n] == '!' || t == 'N')) continue;
+        bOk = false;
+      }
+      if (!bOk) {
+        std::fprintf(stderr, "difference between bwa and tarvex read bases\n%s\n%s\nbwa line: %s\ntvx line: %s\n",
+                     soBwaReadBases_.c_str(), soTvxReadBases_.c_str(), soBwaLine_.c_str(), soTvxLine_.c_str());
+        std::fflush(stderr);
+        throwFailedAssertion(szSource, 320, "false");
+      }
+    }
+    if (soBwaReadQualities_ != soTvxReadQualities_) {
+      if (soTvxReadQualities_.size() != soBwaReadQualities_.size())
+        throwFailedAssertion(szSource, 325, "soTvxReadQualities_.length() == soBwaReadQualities_.length()");
+      for (size_t n = 0; n < soBwaReadQualities_.size(); ++n) {
+        const char b = soBwaReadQualities_[n], t = soTvxReadQualities_[n];
+        if (b == t) continue;
+        if (soBwaReadBases_[n] == 'N' || soBwaReadBases_[n] == 'X') continue;
+        if (bRelaxChecking && t == '!') continue;
+        std::fprintf(stderr,
+                     "bad disagreement point A at n = %d bwa: %c %d tvx: %c %d\n"
+                     "difference between bwa and tarvex read qualities\nbwa: %s\ntvx: %s\n"
+                     "bwa line: %s\ntvx line: %s\n",
+                     (int)n, b, (int)(unsigned char)b, t, (int)(unsigned char)t, soBwaReadQualities_.c_str(),
+                     soTvxReadQualities_.c_str(), soBwaLine_.c_str(), soTvxLine_.c_str());
+        std::fflush(stderr);
+        throwFailedAssertion(szSource, 340, "false");
+      }
+    }
+  }
+  getQualityUnclipped(soBwaReadQualities_, n1HighQualityLeftBwa_, n1HighQualityRightBwa_);
+  bHasHighQuality_ = n1HighQualityLeftBwa_ != -1;
+  bHasBigEnoughHighQuality_ = bHasHighQuality_ && n1HighQualityRightBwa_ - n1HighQualityLeftBwa_ + 1 > 40;
+  getQualityUnclipped(soTvxReadQualities_, n1HighQualityLeftTvx_, n1HighQualityRightTvx_);
+  const bool bBwaHasX = soBwaReadBases_.find('X') != std::string::npos;
+  auto takeTvxSegment = [&]() {
+    if (bBwaComplemented_ == bTvxComplemented_) {
+      n1HighQualityLeftBwa_ = n1HighQualityLeftTvx_;
+      n1HighQualityRightBwa_ = n1HighQualityRightTvx_;
+    } else {
+      const int L = (int)soTvxReadBases_.size();
+      n1HighQualityLeftBwa_ = L - n1HighQualityRightTvx_ + 1;
+      n1HighQualityRightBwa_ = L - n1HighQualityLeftTvx_ + 1;
+    }
+    if (!(1 <= n1HighQualityLeftBwa_)) throwFailedAssertion(szSource, 360, "1 <= n1HighQualityLeftBwa_");
+    if (!(n1HighQualityLeftBwa_ <= n1HighQualityRightBwa_))
+      throwFailedAssertion(szSource, 362, "n1HighQualityLeftBwa_ <= n1HighQualityRightBwa_");
+    if (!(n1HighQualityRightBwa_ <= (int)soBwaReadBases_.size()))
+      throwFailedAssertion(szSource, 364, "n1HighQualityRightBwa_ <= soBwaReadBases_.length()");
+  };
+  const bool bTvxHas = n1HighQualityLeftTvx_ != -1;
+  if (!bHasHighQuality_ && bTvxHas && bBwaHasX) {
+    takeTvxSegment();
+    bHasHighQuality_ = true;
+  } else if (bHasHighQuality_ != bTvxHas) {
+    std::fprintf(stderr,
+                 "bwa/tarvex, only one has high quality segment. \n"
+                 "n1HighQualityLeftBwa_ = %d n1HighQualityRightBwa_ = %d\n"
+                 "n1HighQualityLeftTvx_ = %d n1HighQualityRightTvx_ = %d\nbwa line: %s\ntvx line: %s\n",
+                 n1HighQualityLeftBwa_, n1HighQualityRightBwa_, n1HighQualityLeftTvx_, n1HighQualityRightTvx_,
+                 soBwaLine_.c_str(), soTvxLine_.c_str());
+    std::fflush(stderr);
+    throwFailedAssertion(szSource, 375, "bHasHighQuality_ == ( n1HighQualityLeftTvx_ != -1 )");
+  }
+  if (bHasHighQuality_) {
+    if (n1HighQualityRightBwa_ - n1HighQualityLeftBwa_ != n1HighQualityRightTvx_ - n1HighQualityLeftTvx_) {
+      if (!bBwaHasX) {
+        std::fprintf(stderr,
+                     "high quality segments of bwa: %d to %d\n                         tvx: %d to %d\n"
+                     "bwa: %stvx: %s",
+                     n1HighQualityLeftBwa_, n1HighQualityRightBwa_, n1HighQualityLeftTvx_, n1HighQualityRightTvx_,
+                     soBwaLine_.c_str(), soTvxLine_.c_str());
+        std::fflush(stderr);
+        throwFailedAssertion(szSource, 385, "false");
+      }
+      takeTvxSegment();
+    }
+    soNewBwaCigar_ = soGetQualityClippedNewCigar(n1HighQualityLeftBwa_, n1HighQualityRightBwa_, soBwaCigar_);
+    soNewTvxCigar_ = soGetQualityClippedNewCigar(n1HighQualityLeftTvx_, n1HighQualityRightTvx_, soTvxCigar_);
+  }
+  int nLeft = 0, nRight = 0;
+  getClipping(soBwaCigar_, nLeft, nRight);
+  n1BwaUnclippedLeft_ = nLeft + 1;
+  n1BwaUnclippedRight_ = (int)soBwaReadBases_.size() - nRight;
+  getClipping(soTvxCigar_, nLeft, nRight);
+  n1TvxUnclippedLeft_ = nLeft + 1;
+  n1TvxUnclippedRight_ = (int)soTvxReadBases_.size() - nRight;
+}

@@ -1,0 +1,383 @@
+// -compareTarvex through the built program on both mappers' outputs of the
+// same simulated pairs: bwa's SAM lines, and the read mapper's lines made by
+// its stand-in from that same mapping and from a copy with planted changes
+// (tests/genome/make_mapper_pair.py says which). Small hand-made inputs show
+// the refusals.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cigarStrings.h"
+#include "genomeTestSupport.h"
+#include "mapperLines.h"
+#include "mapperReference.h"
+#include "pairCategories.h"
+
+namespace {
+
+std::vector<std::string> aLinesOf(const std::string& so) {
+  std::vector<std::string> a;
+  std::istringstream in(so);
+  std::string soLine;
+  while (std::getline(in, soLine)) a.push_back(soLine);
+  return a;
+}
+
+bool bHasLine(const std::string& soText, const std::string& soLine) {
+  for (const std::string& so : aLinesOf(soText))
+    if (so == soLine) return true;
+  return false;
+}
+
+// "name = value" lines of the report, commas removed from the value.
+std::map<std::string, long> aTallies(const std::string& soOut) {
+  std::map<std::string, long> a;
+  static const std::regex re("^(n[A-Za-z0-9]+) *= *([-0-9,]+)( .*)?$");
+  std::smatch m;
+  for (const std::string& so : aLinesOf(soOut)) {
+    if (!std::regex_match(so, m, re)) continue;
+    std::string soValue = m[2];
+    soValue.erase(std::remove(soValue.begin(), soValue.end(), ','), soValue.end());
+    a[m[1]] = std::stol(soValue);
+  }
+  return a;
+}
+
+std::string soPercentLine(const char* szFormat, long n, long nTotal) {
+  char sz[200];
+  std::snprintf(sz, sizeof sz, szFormat, std::to_string(n).c_str(), nTotal ? n * 100.0 / nTotal : 0.0);
+  return sz;
+}
+
+// The generated pair of mappings, made once for all tests here.
+class GeneratedMappings : public ::testing::Test {
+ protected:
+  static genomeTree* pTree_;
+  static std::map<std::string, std::vector<std::string>> aPlanted_;
+  static long nMappedSamLines_;
+
+  static void SetUpTestSuite() {
+    pTree_ = new genomeTree();
+    const std::string soScript = std::string(GENOME_TEST_SCRIPTS) + "/make_mapper_pair.py";
+    const std::string soStandIn =
+        std::string(GENOME_TEST_SCRIPTS) + "/../../tools/stand-ins/tarvex/make_tarvex_output.py";
+    const std::string soCommand = "/usr/bin/python3 '" + soScript + "' '" + soStandIn + "' '" +
+                                  pTree_->path("data") + "' 2000 7";
+    ASSERT_EQ(std::system(soCommand.c_str()), 0);
+    for (const std::string& so : aLinesOf(pTree_->read("data/planted.txt"))) {
+      std::istringstream in(so);
+      std::string soLabel, soName;
+      in >> soLabel;
+      while (in >> soName) aPlanted_[soLabel].push_back(soName);
+    }
+    for (const std::string& so : aLinesOf(pTree_->read("data/bwa.sam")))
+      if (!so.empty() && so[0] != '@' && !(std::stoi(aSplit(so)[1]) & 4)) ++nMappedSamLines_;
+  }
+  static void TearDownTestSuite() {
+    delete pTree_;
+    pTree_ = nullptr;
+  }
+  static std::vector<std::string> aSplit(const std::string& so) {
+    std::vector<std::string> a;
+    std::istringstream in(so);
+    std::string s;
+    while (in >> s) a.push_back(s);
+    return a;
+  }
+  genomeRun compare(const std::string& soDirectory, const std::string& soTvout) {
+    return pTree_->run(soDirectory, {"-compareTarvex", "-referenceFOF", pTree_->path("data/ref.fof"),
+                                     "-exomicRegionsFile", pTree_->path("data/exons.txt"), "-tarvoutFile",
+                                     pTree_->path("data/" + soTvout), "-samFile", pTree_->path("data/bwa.sam")});
+  }
+};
+genomeTree* GeneratedMappings::pTree_ = nullptr;
+std::map<std::string, std::vector<std::string>> GeneratedMappings::aPlanted_;
+long GeneratedMappings::nMappedSamLines_ = 0;
+
+TEST_F(GeneratedMappings, SameMappingAgreesEverywhere) {
+  pTree_->write("same/.keep", "");
+  const genomeRun r = compare("same", "same.tvout");
+  ASSERT_EQ(r.nStatus, 0) << r.soErr;
+  std::map<std::string, long> a = aTallies(r.soOut);
+  const long M = nMappedSamLines_;
+  ASSERT_GT(M, 3900);
+  EXPECT_TRUE(bHasLine(r.soOut, soPercentLine("nBothHits =           %10s   (%5.1f %%)", M, M)));
+  EXPECT_TRUE(bHasLine(r.soOut, soPercentLine("nJustTarvexHits =    %10s   (%5.1f %%)", 0, M)));
+  EXPECT_TRUE(bHasLine(r.soOut, soPercentLine("nJustBwaHits =        %10s   (%5.1f %%)", 0, M)));
+  EXPECT_TRUE(bHasLine(r.soOut, "nBothMappedToSameLocation = " + std::to_string(M)));
+  EXPECT_TRUE(bHasLine(r.soOut, "nBothMappedButToDifferentLocations = 0"));
+  EXPECT_TRUE(bHasLine(r.soOut, "nSameLocationSameCigar = " + std::to_string(M)));
+  // both mappers' pair tallies agree
+  for (const char* sz : {"PairsOneReadNotMapped", "ConsistentlyMappedPairs", "ConsistentlyMappedPairsHighMappingScore",
+                         "InconsistentlyMappedPairsHighMapping", "InconsistentlyMappedPairsNotHighMapping",
+                         "Pairs0MappedReads", "LibraryDuplicates"})
+    EXPECT_EQ(a[std::string("nTarvex") + sz], a[std::string("nBwa") + sz]) << sz;
+  EXPECT_TRUE(bHasLine(r.soOut, "total pairs (including junk): 2000 (4000 reads)"));
+  EXPECT_EQ(pTree_->read("same/just_bwa.samout"), "");
+  EXPECT_EQ(r.soOut.find("_D_"), std::string::npos);
+  EXPECT_EQ(r.soOut.find("_S_"), std::string::npos);
+}
+
+TEST_F(GeneratedMappings, PlantedChangesGiveTheirTallies) {
+  pTree_->write("same2/.keep", "");
+  const std::map<std::string, long> aSame = aTallies(compare("same2", "same.tvout").soOut);
+  pTree_->write("perturbed/.keep", "");
+  const genomeRun r = compare("perturbed", "perturbed.tvout");
+  ASSERT_EQ(r.nStatus, 0) << r.soErr;
+  std::map<std::string, long> a = aTallies(r.soOut);
+  const long nMoved = (long)aPlanted_["moved"].size(), nUnmapped = (long)aPlanted_["unmapped"].size(),
+             nDropped = (long)aPlanted_["dropped"].size();
+  ASSERT_EQ(nMoved, 10);
+  ASSERT_EQ(nUnmapped, 7);
+  ASSERT_EQ(nDropped, 5);
+  const long M = nMappedSamLines_, nJustBwa = nUnmapped + 2 * nDropped;
+  EXPECT_TRUE(bHasLine(r.soOut, soPercentLine("nJustBwaHits =        %10s   (%5.1f %%)", nJustBwa, M)));
+  EXPECT_TRUE(bHasLine(r.soOut, soPercentLine("nBothHits =           %10s   (%5.1f %%)", M - nJustBwa, M)));
+  EXPECT_TRUE(bHasLine(r.soOut, soPercentLine("nJustTarvexHits =    %10s   (%5.1f %%)", 0, M)));
+  EXPECT_TRUE(bHasLine(r.soOut, "nBothMappedButToDifferentLocations = " + std::to_string(nMoved)));
+  EXPECT_TRUE(bHasLine(r.soOut, "nBothMappedToSameLocation = " + std::to_string(M - nJustBwa - nMoved)));
+  EXPECT_EQ(a["nTarvexPairsOneReadNotMapped"], aSame.at("nTarvexPairsOneReadNotMapped") + nUnmapped);
+  EXPECT_EQ(a["nTarvexPairs0MappedReads"], aSame.at("nTarvexPairs0MappedReads") + nDropped);
+  EXPECT_EQ(a["nTarvexInconsistentlyMappedPairsHighMapping"],
+            aSame.at("nTarvexInconsistentlyMappedPairsHighMapping") + nMoved);
+  EXPECT_EQ(a["nTarvexConsistentlyMappedPairs"],
+            aSame.at("nTarvexConsistentlyMappedPairs") - nMoved - nUnmapped - nDropped);
+  // BWA's side is unchanged
+  for (const char* sz : {"nBwaMappedReads", "nBwaConsistentlyMappedPairs", "nBwaPairs0MappedReads"})
+    EXPECT_EQ(a[sz], aSame.at(sz)) << sz;
+
+  // the moved pairs are the inconsistent ones, printed once each as a
+  // disagreement at different locations
+  std::set<std::string> aInconsistent, aMoved(aPlanted_["moved"].begin(), aPlanted_["moved"].end());
+  for (const std::string& so : aLinesOf(pTree_->read("perturbed/inconsistent_high_tarvex.txt")))
+    aInconsistent.insert(aSplit(so)[0]);
+  for (const std::string& so : aLinesOf(pTree_->read("same2/inconsistent_high_tarvex.txt")))
+    aMoved.insert(aSplit(so)[0]);
+  EXPECT_EQ(aInconsistent, aMoved);
+  size_t nD = 0;
+  for (size_t n = r.soOut.find("_D_"); n != std::string::npos; n = r.soOut.find("_D_", n + 1)) ++nD;
+  EXPECT_EQ((long)nD, nMoved);
+  long nDiffTable = 0;
+  static const std::regex re("^diff location bwa tarvex +[0-9]+ +[0-9]+ : +([0-9]+)$");
+  std::smatch m;
+  for (const std::string& so : aLinesOf(r.soOut))
+    if (std::regex_match(so, m, re)) nDiffTable += std::stol(m[1]);
+  EXPECT_EQ(nDiffTable, nMoved);
+
+  // just_bwa.samout: the SAM lines of the mates the read mapper did not place
+  std::multiset<std::string> aJust, aExpected;
+  for (const std::string& so : aLinesOf(pTree_->read("perturbed/just_bwa.samout"))) {
+    const std::vector<std::string> f = aSplit(so);
+    aJust.insert(f[0] + ((std::stoi(f[1]) & 0x80) ? "/2" : "/1"));
+  }
+  for (const std::string& so : aPlanted_["unmapped"]) aExpected.insert(so + "/2");
+  for (const std::string& so : aPlanted_["dropped"]) {
+    aExpected.insert(so + "/1");
+    aExpected.insert(so + "/2");
+  }
+  EXPECT_EQ(aJust, aExpected);
+}
+
+// Every mapped SAM line: read length, clips and mismatches as the line's
+// own SEQ, CIGAR and MD tag give them.
+TEST_F(GeneratedMappings, SamFieldsAgreeWithTheMdTags) {
+  resetMapperReference();
+  loadHumanGenome(pTree_->path("data/ref.fof"));
+  setUpConversionTable(pTree_->path("data/same.tvout"));
+  long nChecked = 0, nWithMismatches = 0, nClipped = 0;
+  static const std::regex reToken("([0-9]+)([MIDSH])");
+  for (const std::string& so : aLinesOf(pTree_->read("data/bwa.sam"))) {
+    if (so.empty() || so[0] == '@') continue;
+    bwaLine b;
+    parseBwaLine(so + "\n", b, false);
+    if (!b.bMapped) continue;
+    const std::vector<std::string> f = aSplit(so);
+    std::string soMD;
+    for (const std::string& s : f)
+      if (s.compare(0, 5, "MD:Z:") == 0) soMD = s.substr(5);
+    int nFromMD = 0;
+    for (size_t n = 0; n < soMD.size(); ++n) {
+      if (soMD[n] == '^') {
+        while (n + 1 < soMD.size() && std::isalpha((unsigned char)soMD[n + 1])) ++n;
+      } else if (std::isalpha((unsigned char)soMD[n])) {
+        ++nFromMD;
+      }
+    }
+    std::vector<std::pair<int, char>> aTokens;
+    for (std::sregex_iterator it(f[5].begin(), f[5].end(), reToken), end; it != end; ++it)
+      aTokens.push_back({std::stoi((*it)[1]), std::string((*it)[2])[0]});
+    const bool bLeft = aTokens.front().second == 'S' || aTokens.front().second == 'I';
+    const bool bRight = aTokens.back().second == 'S' || aTokens.back().second == 'I';
+    int nLeft = -1, nRight = -1;
+    getClipping(b.soCigar, nLeft, nRight);
+    SCOPED_TRACE(so);
+    EXPECT_EQ(b.nReadLength, (int)f[9].size());
+    EXPECT_EQ(nLeft, bLeft ? aTokens.front().first : 0);
+    EXPECT_EQ(nRight, bRight ? aTokens.back().first : 0);
+    int nMismatches = -1;
+    countBwaMismatches(b.soBases, b.soChromosome, b.lPosition, b.soCigar, nMismatches);
+    EXPECT_EQ(nMismatches, nFromMD);
+    ++nChecked;
+    if (nFromMD) ++nWithMismatches;
+    if (nLeft || nRight) ++nClipped;
+  }
+  EXPECT_EQ(nChecked, nMappedSamLines_);
+  EXPECT_GT(nWithMismatches, 500);  // the check is not of perfect matches only
+  EXPECT_GT(nClipped, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A small reference (chrA 200 bases, chrB 100) and its chromosome table.
+const std::string soA = [] {
+  std::string so;
+  for (int n = 0; n < 200; ++n) so += "ACGTTGCAAC"[n % 10];
+  return so;
+}();
+const char szTable[] = ">chrA  COORDS:1-200\n>chrB  COORDS:201-300\n";
+const std::string soQ(76, 'I');
+
+std::string soPairLine(const std::string& soName, const std::string& soRef1, const std::string& soRef2) {
+  return soName + " 60 1 76 " + soRef1 + " " + soA.substr(0, 76) + " " + soQ + " 60 152 77 " + soRef2 + " " +
+         soA.substr(100, 76) + " " + soQ + "\n";
+}
+
+std::string soSamPair(const std::string& soName, const char* szChromosome = "chrA") {
+  return soName + "\t99\t" + szChromosome + "\t1\t60\t76M\t=\t101\t176\t" + soA.substr(0, 76) + "\t" + soQ + "\n" +
+         soName + "\t147\t" + szChromosome + "\t101\t60\t76M\t=\t1\t-176\t" + soA.substr(100, 76) + "\t" + soQ +
+         "\n";
+}
+
+std::string soBlock(const std::string& soLines, int nPairs) {
+  return "Sequence file: reads.fq " + std::to_string(nPairs) + " entries, " + std::to_string(2 * nPairs) +
+         " reads\nSTART_ALIGNMENTS " + std::to_string(nPairs) + "\n" + soLines + "END_ALIGNMENTS\n";
+}
+
+struct smallRun {
+  genomeTree tree;
+  smallRun() {
+    tree.write("ref/chrA.fa", soFasta("chrA", soA));
+    tree.write("ref/chrB.fa", soFasta("chrB", std::string(100, 'G')));
+    tree.write("ref/ref.fof", tree.path("ref/chrA.fa") + "\n" + tree.path("ref/chrB.fa") + "\n");
+    tree.write("ref/exons.txt", "chrA:10-20\n");
+  }
+  genomeRun run(const std::string& soDirectory, const std::string& soTvout, const std::string& soSam,
+                bool bSingleTile = true) {
+    std::vector<std::string> aArgs = {"-compareTarvex", "-referenceFOF", tree.path("ref/ref.fof"),
+                                      "-exomicRegionsFile", tree.path("ref/exons.txt")};
+    if (bSingleTile) {
+      tree.write(soDirectory + "/in.tvout", soTvout);
+      tree.write(soDirectory + "/in.sam", soSam);
+      for (const char* sz : {"-tarvoutFile", "in.tvout", "-samFile", "in.sam"}) aArgs.push_back(sz);
+    }
+    return tree.run(soDirectory, aArgs);
+  }
+};
+
+TEST(CompareTarvexInput, RefusalsAndTheirMessages) {
+  const struct {
+    std::string soTvout, soSam, soMessage;
+  } aCases[] = {
+      {std::string(szTable) + "START_ALIGNMENTS 1\n" + soPairLine("p1", "1", "101") + "END_ALIGNMENTS\n",
+       soSamPair("p1"), "Failed assertion 'bFoundEntries'"},
+      {std::string(szTable) + soBlock(soPairLine("p1", "0", "0"), 1), soSamPair("p1"),
+       "Failed assertion 'nNumberOfMappedReads == 1'"},
+      {std::string(szTable) + soBlock(soPairLine("p1", "1", "101"), 1),
+       "p1\t99\tchrA\t1\t60\t76M\t=\t1\t76\t" + soA.substr(0, 76) + "\t" + soQ + "\np1\t65\tchrA\t5\t60\t76M\t=\t1\t76\t" +
+           soA.substr(4, 76) + "\t" + soQ + "\n",
+       "Failed assertion 'nFwdRev1 != nFwdRev2'"},
+      {std::string(szTable) + soBlock(soPairLine("p1", "1", "101"), 1), soSamPair("p1", "chrZ"),
+       "couldn't find chromosome chrZ"},
+      {std::string(">chrA  COORDS:1-x\n") + soBlock(soPairLine("p1", "1", "101"), 1), soSamPair("p1"),
+       "is not of the form >name  COORDS:first-last"},
+  };
+  for (const auto& c : aCases) {
+    smallRun r;
+    r.tree.write("d/just_bwa.samout", "an old file\n");
+    const genomeRun g = r.run("d", c.soTvout, c.soSam);
+    EXPECT_EQ(g.nStatus, 1) << c.soMessage;
+    EXPECT_NE(g.soErr.find(c.soMessage), std::string::npos) << g.soErr;
+    // a failed run writes none of its files and leaves older ones alone
+    EXPECT_EQ(r.tree.read("d/just_bwa.samout"), "an old file\n");
+    size_t nFiles = 0;
+    for (const auto& e : std::filesystem::directory_iterator(r.tree.path("d"))) {
+      (void)e;
+      ++nFiles;
+    }
+    EXPECT_EQ(nFiles, 3u) << "only in.tvout, in.sam and the old file";
+  }
+}
+
+TEST(CompareTarvexInput, TilesWithoutPairLinesAndEmptyTotals) {
+  smallRun r;
+  // the mapper placed nothing: every BWA mate is "just bwa", no range error
+  genomeRun g = r.run("a", std::string(szTable) + soBlock("", 1), soSamPair("p1"));
+  ASSERT_EQ(g.nStatus, 0) << g.soErr;
+  EXPECT_TRUE(bHasLine(g.soOut, "nJustBwaHits =                 2   (100.0 %)"));
+  const std::vector<std::string> aPair = aLinesOf(soSamPair("p1"));
+  EXPECT_EQ(r.tree.read("a/just_bwa.samout"), aPair[1] + "\n" + aPair[0] + "\n");  // in sorted order
+  // nothing at all: the percentages of an empty total are 0
+  g = r.run("b", szTable, "");
+  ASSERT_EQ(g.nStatus, 0) << g.soErr;
+  EXPECT_TRUE(bHasLine(g.soOut, "nTarvexOrBwaOrBoth =          0   (  0.0 %)"));
+  EXPECT_TRUE(bHasLine(g.soOut, "nMappedByTarvex =             0   (  0.0 %)"));
+  EXPECT_TRUE(bHasLine(g.soOut, "         conf:               0  (  0.00 %)             0   (  0.00 %)"));
+  EXPECT_EQ(r.tree.read("b/inconsistent_high_tarvex.txt"), "");
+  // a block that ends with the file is taken as far as it goes
+  g = r.run("c", std::string(szTable) + "Sequence file: r 1 entries, 2 reads\nSTART_ALIGNMENTS 1\n" +
+                     soPairLine("p1", "1", "101"),
+            soSamPair("p1"));
+  ASSERT_EQ(g.nStatus, 0) << g.soErr;
+  EXPECT_TRUE(bHasLine(g.soOut, "nBothHits =                    2   (100.0 %)"));
+  EXPECT_TRUE(bHasLine(g.soOut, "total pairs (including junk): 1 (2 reads)"));
+}
+
+TEST(CompareTarvexInput, LaneDirectories) {
+  smallRun r;
+  for (int nTile = 1; nTile <= 120; ++nTile) {
+    const std::string soTile = std::to_string(nTile);
+    r.tree.write("run7/lane3/work/s_3_12_export.txt_tile" + soTile + ".tvout",
+                 nTile == 40 ? std::string(szTable) + soBlock(soPairLine("p1", "1", "101"), 1) : "");
+    r.tree.write("run7/lane3/work/s_3__export.txt_tile" + soTile + ".sam", nTile == 40 ? soSamPair("p1") : "");
+  }
+  genomeRun g = r.run("run7/lane3/work", "", "", false);
+  ASSERT_EQ(g.nStatus, 0) << g.soErr;
+  EXPECT_TRUE(bHasLine(g.soOut, "directory: " + r.tree.path("run7/lane3/work")));
+  EXPECT_NE(g.soErr.find("processing tile 120\n"), std::string::npos);
+  EXPECT_TRUE(bHasLine(g.soOut, "nBothHits =                    2   (100.0 %)"));
+  r.tree.write("planet/lane3/.keep", "");
+  g = r.run("planet/lane3", "", "", false);
+  EXPECT_EQ(g.nStatus, 1);
+  EXPECT_NE(g.soErr.find(r.tree.path("planet/lane3") + " but couldn't find lane%d"), std::string::npos) << g.soErr;
+}
+
+}  // namespace
+
+namespace {
+
+// With relaxed checking a BWA mate clipped before the chromosome's start is
+// ignored by both passes alike, so the run ends normally.
+TEST(CompareTarvexInput, RelaxedCheckingIgnoresAMateBothWays) {
+  smallRun r;
+  r.tree.write("d/sorvelrc", "sorvel.tarvexVsBwaRelaxChecking: true\n");
+  const std::string soMate1 = "AAAAA" + soA.substr(0, 71);
+  const std::string soSam = "p1\t99\tchrA\t1\t60\t5S71M\t=\t101\t176\t" + soMate1 + "\t" + soQ + "\n" +
+                            "p1\t147\tchrA\t101\t60\t76M\t=\t1\t-176\t" + soA.substr(100, 76) + "\t" + soQ + "\n";
+  const std::string soLine = "p1 60 1 76 1 eeeee" + soA.substr(0, 71) + " " + soQ + " 60 152 77 101 " +
+                             soA.substr(100, 76) + " " + soQ + "\n";
+  const genomeRun g = r.run("d", std::string(szTable) + soBlock(soLine, 1), soSam);
+  ASSERT_EQ(g.nStatus, 0) << g.soErr;
+  EXPECT_TRUE(bHasLine(g.soOut, "nBothHits =                    1   (100.0 %)"));
+  EXPECT_TRUE(bHasLine(g.soOut, "nMappedByTarvex =             2   (200.0 %)"));
+  EXPECT_TRUE(bHasLine(g.soOut, "bwa reads ignored: 1"));
+}
+
+}  // namespace
