@@ -280,7 +280,7 @@ void autoEdit::mergeAssembly() {
   Assembly* pPrimary = SorVel::pGlobalSorVel_->pAssembly_;
   const RWCString soName = pCP->soAutoEditMakeFakeReadName_;
   const RWCString soSecondary = pCP->filAutoEditSecondaryAceFile_;
-  Assembly* pSecondary = new Assembly(FileName(soSecondary), false, false);
+  Assembly* pSecondary = new Assembly(soSecondary.data(), false, false);
   Assembly::setCurrentAssembly(pPrimary);
   LocatedFragment* pFwdRev = pSecondary->pGetLocatedFragmentByName(soName);
   if (!pFwdRev) throw InputDataError("read " + soName + " cannot be found in assembly " + soSecondary);

@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "assembly.h"
 #include "assemblyLoader.h"
+#include "deleteFileIfItExists.h"
 #include "exitSorvel.h"
 #include "safeOutputFile.h"
 #include "popupMessages.h"
@@ -31,7 +33,18 @@ void saveAssembly(const FileName& filAceFile, FileName& filNewAceFile) {
   FILE* pMessages = pCP && pCP->pOutput_ ? pCP->pOutput_ : stderr;
   fprintf(pMessages, "writing new ace file %s\n", filNewAceFile.data());
 
-  saveAssemblyToAceFile(SorVel::pGlobalSorVel_->pAssembly_, filNewAceFile.data(), false);
+  Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
+  // The journal this run wrote beside the file it loaded holds only edits
+  // that the new file now has: once that file is safely written the journal
+  // goes, so that no later start of the editor offers to replay it as if
+  // the run had crashed. A journal this run did not write is left alone.
+  const bool bJournalOfThisRun = pAssembly->pEditHistoryFile_ && !pAssembly->bAppendToEditHistoryFile_;
+  const FileName filJournal = pAssembly->soAceFileName_ + ".wrk";
+  saveAssemblyToAceFile(pAssembly, filNewAceFile.data(), false);
+  if (bJournalOfThisRun) {
+    pAssembly->closeEditHistoryFile();
+    deleteFileIfItExists(filJournal);
+  }
 }
 
 void writeNewAceFileNameToFile(const FileName& filNewAceFile) {

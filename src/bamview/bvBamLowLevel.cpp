@@ -29,13 +29,23 @@ struct baseTypeTable {
 };
 const baseTypeTable typeTable;
 
+// The base type of each 4-bit code of a stored base, as typeTable gives it
+// for the code's letter.
+struct codeTypeTable {
+  unsigned char a[16];
+  codeTypeTable() {
+    for (int n = 0; n < 16; ++n) a[n] = typeTable.a[static_cast<unsigned char>(seq_nt16_str[n])];
+  }
+};
+const codeTypeTable codeTypes;
+
 inline int nTypeOfReadBase(const bam1_t* pRecord, int n) {
   return typeTable.a[static_cast<unsigned char>(cGetReadBase(pRecord, n))];
 }
 
-// The process-wide table; grows, never shrinks.
+// The thread's table (scans run on several threads); grows, never shrinks.
 std::vector<int>& tabulationTable() {
-  static std::vector<int> a;
+  static thread_local std::vector<int> a;
   return a;
 }
 
@@ -74,7 +84,7 @@ void bvBamLowLevel::openScanOfBamFile(int nBamFile, const RWCString& soReference
   RWCString soName(soReferenceName);
   if (pBamView->cReferenceNameConvention_ == 'w' && soName.bStartsWith("chr"))
     soName = soName.soGetRestOfString(3);
-  pSamFile_ = pBamView->aSamFileHandles_[static_cast<size_t>(nBamFile)];
+  pSamFile_ = pOwnFile_ ? pOwnFile_ : pBamView->aSamFileHandles_[static_cast<size_t>(nBamFile)];
   nReferenceId_ = pSamFile_->nGetReferenceId(soName.data());
   settings_ = bvScanSettings::fromParameters();
 }
@@ -108,10 +118,14 @@ void bvBamLowLevel::addToDiscrepanciesOneReadCigarJustM(int n1Left, int n1Right,
   const long lFirst = std::max<long>(n1Left, lStart + 1);
   const long lLast = std::min<long>(n1Right, lEnd + 1);
   const int nQ = settings_.nHighQualityMinimum;
-  for (long p = lFirst; p <= lLast; ++p) {
+  // the record's qualities and bases found once: the table's counters are
+  // ints, which the compiler cannot tell from the record's fields
+  const uint8_t* pQuality = bam_get_qual(pRecord);
+  const uint8_t* pBases = bam_get_seq(pRecord);
+  int* pRow = pTable + (lFirst - n1Left) * nTypesPerRow;
+  for (long p = lFirst; p <= lLast; ++p, pRow += nTypesPerRow) {
     const int r = static_cast<int>(p - lStart - 1);
-    if (nGetReadQuality(pRecord, r) >= nQ)
-      ++pTable[(p - n1Left) * nTypesPerRow + nTypeOfReadBase(pRecord, r)];
+    if (pQuality[r] >= nQ) ++pRow[codeTypes.a[bam_seqi(pBases, r)]];
   }
 }
 
@@ -290,11 +304,10 @@ void bvBamLowLevel::addToDiscrepanciesOneBamFileOneSubregion2(
       bFoundReads = true;
       for (vekValVector<int>* pArray :
            {&aDiscrepancies, &aQualityFilteredDepth, &aReadDepth, &aInconsistentReadPairDepth}) {
-        pArray->reshape(static_cast<size_t>(pArray->nCurrentLength_), 0);
+        pArray->fill(0);
         pArray->nOffset_ = n1Left;
       }
-      aMostCommonDiscrepantType.reshape(static_cast<size_t>(aMostCommonDiscrepantType.nCurrentLength_),
-                                        'B');
+      aMostCommonDiscrepantType.fill('B');
       aMostCommonDiscrepantType.nOffset_ = n1Left;
       pTable = pGetZeroedTabulationTable(nPositions);
     }

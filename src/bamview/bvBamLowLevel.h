@@ -40,6 +40,9 @@ struct bvScanSettings {
 class bvBamLowLevel {
  public:
   bamInputFile* pSamFile_ = nullptr;
+  // A handle of the scanned BAM file that this scan reads instead of the BAM
+  // view's, so that scans on several threads each read their own.
+  bamInputFile* pOwnFile_ = nullptr;
   int nReferenceId_ = -1;
   bvScanSettings settings_ = bvScanSettings::fromParameters();
 

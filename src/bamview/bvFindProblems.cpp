@@ -8,8 +8,10 @@
 
 #include "bamView.h"
 #include "bvAlignedReads.h"
+#include "bamAccess.h"
 #include "bvBamLowLevel.h"
 #include "commandLine.h"
+#include "orderedWork.h"
 #include "safeOutputFile.h"
 #include "soGetErrno.h"
 #include "sorvelParameters.h"
@@ -57,8 +59,10 @@ bvFindProblemsSettings bvFindProblemsSettings::fromParameters() {
   return s;
 }
 
-bvFindProblems::bvFindProblems()
-    : settings_(bvFindProblemsSettings::fromParameters()),
+bvFindProblems::bvFindProblems() : bvFindProblems(bvFindProblemsSettings::fromParameters()) {}
+
+bvFindProblems::bvFindProblems(const bvFindProblemsSettings& settings)
+    : settings_(settings),
       aNumberOfDiscrepanciesAtRefPos_(0, 0, 1, "aNumberOfDiscrepanciesAtRefPos_"),
       aTypeOfDiscrepancyAtRefPos_(0, 0, 1, "aTypeOfDiscrepancyAtRefPos"),
       aQualityFilteredReadDepthAtRefPos_(0, 0, 1, "aQualityFilteredReadDepthAtRefPos_"),
@@ -118,53 +122,90 @@ bool bvFindProblems::bIsAProblem(int nPos, int nLast, char& cKind) const {
 }
 
 void bvFindProblems::checkForProblems(int nStart, int nEnd, int nLast, bool& bFound, int& nPos,
-                                      RWCString& soDescription) const {
+                                      RWCString& soDescription, firstFinds* pFinds) const {
   bFound = false;
   const int nNone = nEnd + 1;
-  int nHigh = nNone, nLow = nNone, nInconsistent = nNone, nDiscrepancy = nNone;
-  int nDiscrepancySites = 0;
-  float rInconsistent = 0;
-  if (settings_.bTooHigh)
-    for (int p = nStart; p <= nEnd && nHigh == nNone; ++p)
-      if (aReadDepthAtRefPos_[p] > settings_.nDepthAbove) nHigh = p;
-  if (settings_.bTooLow)
-    for (int p = nStart; p <= nEnd && nLow == nNone; ++p)
-      if (aReadDepthAtRefPos_[p] < settings_.nDepthBelow) nLow = p;
-  if (settings_.bInconsistent)
-    for (int p = nStart; p <= nEnd && nInconsistent == nNone; ++p) {
-      const int nCount = aInconsistentReadDepthAtRefPos_[p];
-      if (nCount <= settings_.nInconsistentAbove) continue;
-      const float r = static_cast<float>(
-          nCount * 100.0 / static_cast<double>(static_cast<float>(aReadDepthAtRefPos_[p])));
-      if (r > settings_.dPerCentInconsistentAbove) {
-        nInconsistent = p;
-        rInconsistent = r;
-      }
-    }
-  if (settings_.bDiscrepancy) {
-    // Window starts run to the end of the range; a window counts the
-    // positions up to nLast, which may lie past the range.
-    int p = nStart;
-    while (p <= nEnd && nDiscrepancy == nNone) {
-      if (!bDiscrepancyQualifies(p)) {
-        ++p;
-        continue;
-      }
-      int nCount = 1;
-      int nFirstFurther = -1;
-      for (int q = p + 1; nCount < nSitesNeeded() && q <= std::min(p + nWindow() - 1, nLast); ++q)
-        if (bDiscrepancyQualifies(q)) {
-          ++nCount;
-          if (nFirstFurther == -1) nFirstFurther = q;
-        }
-      if (nCount >= nSitesNeeded()) {
-        nDiscrepancy = p;
-        nDiscrepancySites = nCount;
-      } else {
-        p = nFirstFurther != -1 ? nFirstFurther : p + nWindow();
-      }
-    }
+  // Each kind's search gives the first position at or after its start where
+  // that kind is a problem; a search from a later start not past it gives
+  // the same.
+  firstFinds noFinds;
+  firstFinds& f = pFinds ? *pFinds : noFinds;
+  if (f.nEnd != nEnd || f.nLast != nLast) {
+    f = firstFinds();
+    f.nEnd = nEnd;
+    f.nLast = nLast;
+    for (int k = 0; k < 4; ++k) f.aFrom[k] = nNone + 1;  // nothing searched
   }
+  auto bKnown = [&](int k) { return f.aFrom[k] <= nStart && nStart <= f.aAt[k]; };
+  auto found = [&](int k, int nAt) {
+    f.aFrom[k] = nStart;
+    f.aAt[k] = nAt;
+  };
+  int nHigh = nNone, nLow = nNone, nInconsistent = nNone, nDiscrepancy = nNone;
+  if (settings_.bTooHigh) {
+    if (!bKnown(0)) {
+      int p = nStart;
+      while (p <= nEnd && aReadDepthAtRefPos_[p] <= settings_.nDepthAbove) ++p;
+      found(0, p <= nEnd ? p : nNone);
+    }
+    nHigh = f.aAt[0];
+  }
+  if (settings_.bTooLow) {
+    if (!bKnown(1)) {
+      int p = nStart;
+      while (p <= nEnd && aReadDepthAtRefPos_[p] >= settings_.nDepthBelow) ++p;
+      found(1, p <= nEnd ? p : nNone);
+    }
+    nLow = f.aAt[1];
+  }
+  if (settings_.bInconsistent) {
+    if (!bKnown(2)) {
+      int nAt = nNone;
+      for (int p = nStart; p <= nEnd && nAt == nNone; ++p) {
+        const int nCount = aInconsistentReadDepthAtRefPos_[p];
+        if (nCount <= settings_.nInconsistentAbove) continue;
+        const float r = static_cast<float>(
+            nCount * 100.0 / static_cast<double>(static_cast<float>(aReadDepthAtRefPos_[p])));
+        if (r > settings_.dPerCentInconsistentAbove) {
+          nAt = p;
+          f.rInconsistent = r;
+        }
+      }
+      found(2, nAt);
+    }
+    nInconsistent = f.aAt[2];
+  }
+  if (settings_.bDiscrepancy) {
+    if (!bKnown(3)) {
+      // Window starts run to the end of the range; a window counts the
+      // positions up to nLast, which may lie past the range.
+      int nAt = nNone;
+      int p = nStart;
+      while (p <= nEnd && nAt == nNone) {
+        if (!bDiscrepancyQualifies(p)) {
+          ++p;
+          continue;
+        }
+        int nCount = 1;
+        int nFirstFurther = -1;
+        for (int q = p + 1; nCount < nSitesNeeded() && q <= std::min(p + nWindow() - 1, nLast); ++q)
+          if (bDiscrepancyQualifies(q)) {
+            ++nCount;
+            if (nFirstFurther == -1) nFirstFurther = q;
+          }
+        if (nCount >= nSitesNeeded()) {
+          nAt = p;
+          f.nDiscrepancySites = nCount;
+        } else {
+          p = nFirstFurther != -1 ? nFirstFurther : p + nWindow();
+        }
+      }
+      found(3, nAt);
+    }
+    nDiscrepancy = f.aAt[3];
+  }
+  const float rInconsistent = f.rInconsistent;
+  const int nDiscrepancySites = f.nDiscrepancySites;
   nPos = std::min({nHigh, nLow, nInconsistent, nDiscrepancy});
   if (nPos == nNone) return;
   bFound = true;
@@ -216,10 +257,11 @@ void bvFindProblems::lookForFirstNonProblem(int nFrom, int nTo, int nLast, bool&
 void bvFindProblems::lookForBeginningOfProblemRegion(int nStart, int nEnd, int nLast,
                                                      bool& bFoundStart, bool& bFoundEnd,
                                                      int& nRegionStart, int& nRegionEnd,
-                                                     RWCString& soDescription) const {
+                                                     RWCString& soDescription,
+                                                     firstFinds* pFinds) const {
   bFoundStart = bFoundEnd = false;
   int nPos = 0;
-  checkForProblems(nStart, nEnd, nLast, bFoundStart, nPos, soDescription);
+  checkForProblems(nStart, nEnd, nLast, bFoundStart, nPos, soDescription, pFinds);
   if (!bFoundStart) return;
   nRegionStart = nPos;
   int nNonProblem = 0;
@@ -227,7 +269,8 @@ void bvFindProblems::lookForBeginningOfProblemRegion(int nStart, int nEnd, int n
   if (bFoundEnd) nRegionEnd = nNonProblem - 1;
 }
 
-bool bvFindProblems::bScanSubregion(bvAlignedReads* pModel, int nFirst, int nLast) {
+bool bvFindProblems::bScanSubregion(bvAlignedReads* pModel, int nFirst, int nLast,
+                                    bamInputFile* pOwnFile) {
   // a BAM file whose header names no reference sequence gives none here
   if (pModel->aBamFilesForThisReference_.length() == 0)
     throw InputDataError("no BAM file names the reference sequence " + pModel->soReferenceName_ +
@@ -235,6 +278,7 @@ bool bvFindProblems::bScanSubregion(bvAlignedReads* pModel, int nFirst, int nLas
   VEK_ASSERT(pModel->aBamFilesForThisReference_.length() == 1);
   bool bFoundReads = false;
   bvBamLowLevel scan;
+  scan.pOwnFile_ = pOwnFile;
   scan.addToDiscrepanciesOneBamFileOneSubregion2(
       pModel->aBamFilesForThisReference_[0], pModel->soReferenceName_, nFirst, nLast,
       aNumberOfDiscrepanciesAtRefPos_, aTypeOfDiscrepancyAtRefPos_,
@@ -320,6 +364,49 @@ void bvFindProblems::batchFindAllProblemsInOneReferenceSequence(int nReferenceIn
   pModel->readReferenceSequence();
   const int L = pModel->nGetLastPosition();
   const int S = settings_.nSubregionSize;
+  const size_t nSubregions = L >= 1 ? static_cast<size_t>((long(L) - 1) / S + 1) : 0;
+  auto subregion = [&](size_t k, int& s, int& e, int& nLast) {
+    s = static_cast<int>(1 + long(k) * S);
+    e = static_cast<int>(std::min<long>(long(s) + S - 1, L));
+    nLast = std::min(e + nWindow() - 1, L);
+  };
+
+  // The subregions are scanned on several threads, each into arrays of its
+  // own and through a handle of the BAM file of its own; their problems are
+  // found and written here, in order, as with one thread.
+  std::vector<std::unique_ptr<bamInputFile>> apFiles;  // one for each thread and this one
+  std::vector<std::unique_ptr<bvFindProblems>> apSlots;  // arrays of the subregions under way
+  std::vector<char> aFoundReads(nSubregions, 0);
+  unsigned nWorkers = 0;
+  const unsigned nThreads = nLoadSaveThreads();
+  if (nThreads > 1 && nSubregions > 1 && pModel->aBamFilesForThisReference_.length() == 1) {
+    nWorkers = static_cast<unsigned>(std::min<size_t>(nThreads - 1, nSubregions - 1));
+    // no more arrays than about 512 MB hold
+    const size_t nSlotBytes = (static_cast<size_t>(S) + nWindow()) * (4 * sizeof(int) + 1);
+    const size_t nMostSlots = std::max<size_t>(2, (size_t(512) << 20) / nSlotBytes);
+    const size_t nSlots = std::min<size_t>(2 * size_t(nWorkers) + 2, nMostSlots);
+    nWorkers = std::min<unsigned>(nWorkers, static_cast<unsigned>(nSlots - 1));
+    const bamInputFile* pShared =
+        pBamView->aSamFileHandles_[static_cast<size_t>(pModel->aBamFilesForThisReference_[0])];
+    for (unsigned n = 0; n <= nWorkers; ++n) {
+      std::unique_ptr<bamInputFile> p(bamInputFile::pOpen(pShared->soGetPath().data()));
+      if (!p || !p->bLoadIndex()) {
+        apFiles.clear();  // this thread alone then
+        break;
+      }
+      apFiles.push_back(std::move(p));
+    }
+    if (!apFiles.empty())
+      for (size_t n = 0; n < nSlots; ++n) apSlots.emplace_back(new bvFindProblems(settings_));
+  }
+  std::unique_ptr<orderedWork> pWork;
+  if (!apSlots.empty())
+    pWork.reset(new orderedWork(nSubregions, nWorkers, apSlots.size(), [&](size_t k, unsigned nWorker) {
+      int s = 0, e = 0, nLast = 0;
+      subregion(k, s, e, nLast);
+      aFoundReads[k] = apSlots[k % apSlots.size()]->bScanSubregion(pModel, s, nLast, apFiles[nWorker].get());
+    }));
+
   bool bInside = false;
   int nRegionStart = 0, nRunningEnd = 0;
   RWCString soRegionDescription;
@@ -327,13 +414,23 @@ void bvFindProblems::batchFindAllProblemsInOneReferenceSequence(int nReferenceIn
     writeProblemToFile(out, nReferenceIndex, nRegionStart, nEnd, soRegionDescription);
     bInside = false;
   };
-  for (long s = 1; s <= L; s += S) {
-    const int e = static_cast<int>(std::min<long>(s + S - 1, L));
-    const int nLast = std::min(e + nWindow() - 1, L);
-    if (!bScanSubregion(pModel, static_cast<int>(s), nLast)) {
+  for (size_t k = 0; k < nSubregions; ++k) {
+    int s = 0, e = 0, nLast = 0;
+    subregion(k, s, e, nLast);
+    const bvFindProblems* pFinder = this;
+    bool bFoundReads = false;
+    if (pWork) {
+      pWork->release(k);
+      pWork->waitFor(k);
+      pFinder = apSlots[k % apSlots.size()].get();
+      bFoundReads = aFoundReads[k] != 0;
+    } else {
+      bFoundReads = bScanSubregion(pModel, s, nLast);
+    }
+    if (!bFoundReads) {
       if (settings_.bTooLow && settings_.nDepthBelow > 0) {
         if (!bInside) {
-          nRegionStart = static_cast<int>(s);
+          nRegionStart = s;
           soRegionDescription = "read depth 0 too low";
           bInside = true;
         }
@@ -343,12 +440,13 @@ void bvFindProblems::batchFindAllProblemsInOneReferenceSequence(int nReferenceIn
       }
       continue;
     }
-    int p = static_cast<int>(s);
+    firstFinds finds;
+    int p = s;
     for (;;) {
       if (bInside) {
         bool bFound = false;
         int q = 0;
-        lookForFirstNonProblem(p, e, nLast, bFound, q);
+        pFinder->lookForFirstNonProblem(p, e, nLast, bFound, q);
         if (!bFound) {
           nRunningEnd = e;
           break;
@@ -360,7 +458,8 @@ void bvFindProblems::batchFindAllProblemsInOneReferenceSequence(int nReferenceIn
       bool bFoundStart = false, bFoundEnd = false;
       int a = 0, b = 0;
       RWCString soDescription;
-      lookForBeginningOfProblemRegion(p, e, nLast, bFoundStart, bFoundEnd, a, b, soDescription);
+      pFinder->lookForBeginningOfProblemRegion(p, e, nLast, bFoundStart, bFoundEnd, a, b,
+                                               soDescription, &finds);
       if (!bFoundStart) break;
       if (bFoundEnd) {
         writeProblemToFile(out, nReferenceIndex, a, b, soDescription);

@@ -16,6 +16,7 @@
 #include "vekValVector.h"
 
 class bvAlignedReads;
+class bamInputFile;
 class safeOutputFile;
 
 // The finder's settings, copied from the parameters.
@@ -55,19 +56,33 @@ class bvFindProblems {
   vekValVector<int> aReadDepthAtRefPos_;
   vekValVector<int> aInconsistentReadDepthAtRefPos_;
 
-  // Takes the settings in force now and makes the arrays.
+  // Takes the settings in force now (or those given) and makes the arrays.
   bvFindProblems();
+  explicit bvFindProblems(const bvFindProblemsSettings& settings);
 
   // True when position nPos is a problem; nLast is the last position that a
   // discrepancy window may count.
   bool bIsAProblem(int nPos, int nLast, char& cKind) const;
+  // Where each kind of problem was first found at or after a start, for
+  // searches of one range of the same arrays whose starts only grow: a
+  // later search from a start not past what was found needs no new scan.
+  struct firstFinds {
+    int nEnd = -1, nLast = -1;  // the range the finds are for
+    int aFrom[4] = {0, 0, 0, 0};  // searched from
+    int aAt[4] = {0, 0, 0, 0};    // found at (nEnd + 1: none)
+    float rInconsistent = 0;
+    int nDiscrepancySites = 0;
+  };
+
   // The first problem position in [nStart, nEnd] and its description.
+  // pFinds, when given, keeps and reuses what earlier searches found.
   void checkForProblems(int nStart, int nEnd, int nLast, bool& bFound, int& nPos,
-                        RWCString& soDescription) const;
+                        RWCString& soDescription, firstFinds* pFinds = nullptr) const;
   void lookForFirstNonProblem(int nFrom, int nTo, int nLast, bool& bFound, int& nPos) const;
   void lookForBeginningOfProblemRegion(int nStart, int nEnd, int nLast, bool& bFoundStart,
                                        bool& bFoundEnd, int& nRegionStart, int& nRegionEnd,
-                                       RWCString& soDescription) const;
+                                       RWCString& soDescription,
+                                       firstFinds* pFinds = nullptr) const;
 
   // The first problem region of the model's reference that begins at or
   // after nStartPosition.
@@ -83,7 +98,9 @@ class bvFindProblems {
   float fDiscrepancyRate(int nPos) const;
   // Fills the arrays for [nFirst, nLast] (nLast may run past the subregion
   // so that windows near its end see their positions).
-  bool bScanSubregion(bvAlignedReads* pModel, int nFirst, int nLast);
+  bool bScanSubregion(bvAlignedReads* pModel, int nFirst, int nLast,
+                      bamInputFile* pOwnFile = nullptr);
+  void sizeArrays();
   int nSitesNeeded() const { return settings_.nSitesInAWindow < 1 ? 1 : settings_.nSitesInAWindow; }
   int nWindow() const { return settings_.nWindowSize < 1 ? 1 : settings_.nWindowSize; }
 };

@@ -1,5 +1,7 @@
 #include "ancestralTrees.h"
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -63,8 +65,9 @@ struct reconstruction {
 
 }  // namespace
 
-void findAncestralTrees(const RWCString& soColumn, RWTValOrderedVector<RWCString>& aTrees) {
-  while (aTrees.length() > 0) aTrees.removeLast();
+namespace {
+
+void reconstruct(const RWCString& soColumn, RWTValOrderedVector<RWCString>& aTrees) {
   reconstruction r;
   r.pTrees = &aTrees;
   // column order HSap PPan PTro GGor PPyg MMul into leaf order
@@ -111,4 +114,25 @@ void findAncestralTrees(const RWCString& soColumn, RWTValOrderedVector<RWCString
     if (nCost == nLeast) aRootStates.push_back(k);
   }
   for (int k : aRootStates) r.traceback(RWCString(cIntegerToBase[k]), "", 3, k);
+}
+
+}  // namespace
+
+void findAncestralTrees(const RWCString& soColumn, RWTValOrderedVector<RWCString>& aTrees) {
+  while (aTrees.length() > 0) aTrees.removeLast();
+  // The columns of a contig repeat a few patterns over and over: each
+  // pattern's trees are worked out once. The patterns of real columns are
+  // few; the cache starts again should odd characters make it large.
+  static std::unordered_map<std::string, std::vector<RWCString>> mapTreesOfColumn;
+  const std::string sKey(soColumn.data(), soColumn.length() < 6 ? (size_t)soColumn.length() : 6);
+  auto it = mapTreesOfColumn.find(sKey);
+  if (it == mapTreesOfColumn.end()) {
+    if (mapTreesOfColumn.size() > 100000) mapTreesOfColumn.clear();
+    RWTValOrderedVector<RWCString> aNew(0, "aTrees");
+    reconstruct(soColumn, aNew);
+    std::vector<RWCString> v;
+    for (int n = 0; n < aNew.length(); ++n) v.push_back(aNew[n]);
+    it = mapTreesOfColumn.emplace(sKey, std::move(v)).first;
+  }
+  for (const RWCString& so : it->second) aTrees.append(so);
 }

@@ -2,7 +2,8 @@
 #define RWTVALVECTOR_H
 
 // Fixed-length, bounds-checked array of values. The length is set by a
-// constructor and changed only by reshape, which refills every slot.
+// constructor and changed only by reshape, which refills every slot (fill
+// refills them and keeps the length).
 
 #include <climits>
 #include <cstddef>
@@ -61,6 +62,13 @@ class RWTValVector {
   T operator[](size_t nIndex) const {
     if (nIndex >= nValidCount()) vekFaults::valVectorIndexConst(nIndex, nCurrentLength_, szName_);
     return pArray_[nIndex];
+  }
+
+  // Sets every element to value, keeping the storage (a scan that refills
+  // its arrays many times does not allocate each time).
+  void fill(const T& value) {
+    const T valueCopy(value);
+    for (int i = 0; i < nCurrentLength_; ++i) pArray_[i] = valueCopy;
   }
 
   // Replaces the contents by n copies of value (value may be one of this

@@ -14,6 +14,7 @@
 #include "guiAskUserToSelectReadListOptions.h"
 #include "guiContigWin.h"
 #include "guiShowErrorInfoForARegion.h"
+#include "guiUtilities.h"
 #include "guiGetTagType.h"
 #include "guiPopupTagInfo.h"
 #include "guiQuestions.h"
@@ -159,7 +160,16 @@ void GuiContigWin::popupMenu() {
   event.y_root += 20;
   XmMenuPosition(widPopupMenu_, &event);
   XtManageChild(widPopupMenu_);
-  if (getenv("SORVEL_TEST_EVENTS")) recordTestEvent("popup menu: " + soMenuLabels(widPopupMenu_));
+  if (getenv("SORVEL_TEST_EVENTS")) {
+    recordTestEvent("popup menu: " + soMenuLabels(widPopupMenu_));
+    // where each item stands, so that a test can let go of the button on it
+    WidgetList aChildren = nullptr;
+    Cardinal nChildren = 0;
+    XtVaGetValues(widPopupMenu_, XmNchildren, &aChildren, XmNnumChildren, &nChildren, nullptr);
+    for (Cardinal n = 0; n < nChildren; ++n)
+      if (XtIsManaged(aChildren[n]) && !aChildren[n]->core.being_destroyed)
+        recordWidgetPlace("popup menu item", XtName(aChildren[n]), aChildren[n]);
+  }
 }
 
 void activatePopupMenuItem(const popupMenuItem& item) {

@@ -376,3 +376,78 @@ void printAlignedStringsWithClippingAndQuality(const std::string& soRead, const 
   printClipped(soRead, soGenome, n1UnclippedLeft, n1UnclippedRight, true, n1HighQualityLeft, n1HighQualityRight,
                pOut);
 }
+
+void getUnclipped(const std::string& soRead, const std::string& soGenome, int& n1Left, int& n1Right) {
+  if (soRead.size() != soGenome.size()) failSameLength(420);
+  int nCount = 0;
+  for (size_t n = 0; n < soRead.size(); ++n) {
+    if (soRead[n] != '-') ++nCount;
+    if (soGenome[n] != '-') {
+      n1Left = nCount;
+      break;
+    }
+  }
+  const int nReadCharacters = nGetNumberOfNonPads(soRead);
+  nCount = 0;
+  for (size_t n = soRead.size(); n-- > 0;) {
+    if (soRead[n] != '-') ++nCount;
+    if (soGenome[n] != '-') break;
+  }
+  n1Right = nReadCharacters - nCount + 1;
+}
+
+void getUnclipped(const std::string& soCigar, int& n1Left, int& n1Right) {
+  size_t nPos = 0;
+  char c = 0;
+  int n = 0, nTotal = 0;
+  bool bFirst = true;
+  while (bMoreTokens(soCigar, nPos, c, n)) {
+    if (bFirst) {
+      if (c == 'M') n1Left = 1;
+      else if (c == 'S') n1Left = n + 1;
+      bFirst = false;
+    }
+    if (c != 'D') nTotal += n;
+  }
+  n1Right = c == 'S' ? nTotal - n : nTotal;
+  if (nTotal != 76) throwFailedAssertion(szSource, 450, "nBasesInRead == 76");
+}
+
+void modifyClipping(std::string& soRead, std::string& soGenome, int nLeft, int nRight) {
+  if (soRead.size() != soGenome.size()) failSameLength(455);
+  const long nLength = (long)soRead.size();
+  long nFirst = 0, nLast = nLength - 1;
+  if (nLeft > 0) {
+    nFirst = -1;
+    int nCount = 0;
+    for (long n = 0; n < nLength; ++n)
+      if (soRead[(size_t)n] != '-' && ++nCount == nLeft + 1) {
+        nFirst = n;
+        break;
+      }
+  }
+  if (nRight > 0) {
+    nLast = -1;
+    int nCount = 0;
+    for (long n = nLength; n-- > 0;)
+      if (soRead[(size_t)n] != '-' && ++nCount == nRight + 1) {
+        nLast = n;
+        break;
+      }
+  }
+  if (!(0 <= nFirst && nFirst <= nLast && nLast < nLength)) {
+    std::printf("soReadBasesWithIndels, soGenoBasesWithIndels\n%s\n%s\nnNewClippedLeft = %d\nnNewClippedRight = %d\n"
+                "n0UnclippedLeft = %ld\nn0UnclippedRight= %ld\n",
+                soRead.c_str(), soGenome.c_str(), nLeft, nRight, nFirst, nLast);
+    std::fflush(stdout);
+    throwFailedAssertion(szSource, 480, "false");
+  }
+  for (long n = 0; n < nLength; ++n)
+    if (n < nFirst || n > nLast) soGenome[(size_t)n] = '-';
+  for (long n = nLength; n-- > 0;) {
+    if (soRead[(size_t)n] == '-' && soGenome[(size_t)n] == '-') {
+      soRead.erase((size_t)n, 1);
+      soGenome.erase((size_t)n, 1);
+    }
+  }
+}

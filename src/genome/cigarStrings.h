@@ -28,6 +28,16 @@ void getClipping(const std::string& soCigar, int& nLeft, int& nRight);
 // 1-based first and last high-quality positions; -1, -1 when none.
 void getQualityUnclipped(const std::string& soQualities, int& n1Left, int& n1Right);
 
+// Read positions of the first and last read characters in aligned columns
+// (n1Left is not written when no column has a genome character).
+void getUnclipped(const std::string& soRead, const std::string& soGenome, int& n1Left, int& n1Right);
+// Read positions of the first and last bases not soft-clipped, of a
+// 76-base read.
+void getUnclipped(const std::string& soCigar, int& n1Left, int& n1Right);
+// Clips nLeft read bases at the left and nRight at the right: their genome
+// characters become pads, so that they become insertions.
+void modifyClipping(std::string& soRead, std::string& soGenome, int nLeft, int nRight);
+
 // Placeholders: 'b' a base, 's' a soft-clipped base, '-' a pad. Fewer than
 // 76 read columns prints "funny cigar? " and fails.
 void convertToFakeIndelStrings(const std::string& soCigar, std::string& soRead, std::string& soGenome);

@@ -32,11 +32,6 @@ const char szSentinel[] =
     "~~~~~ 76 zzz 999 137 76M * 0 0 GNNGAACACTTCCGAGGTCAGGAATTTAAAGATCATGCCAGGCCGCTGAAAGGCAACAATGACATTTTAAGTATAA"
     "    0!!0000///@@@@@@@=@@>A>>>@@@@@@@@@@@@@@@@@@@@@@@@==@=@@@@@=@5;272===@=>991>=";
 
-[[noreturn]] void reportOutputFailure(const char* szPath, bool, int nErrno) {
-  errno = nErrno;
-  throwCouldNotOpen(szPath, szSource, 390);
-}
-
 // One read pair placed by one mapper, kept for the all-tiles pass.
 struct genomicAndLine {
   int64_t lGenomic_ = 0;  // the mate with the smaller coordinate
@@ -227,12 +222,10 @@ void compareRun::run() {
   setUpConversionTable(bLaneLayout ? soTileFile("s_%d_12_export.txt_tile%d.tvout", nLane, 40) : soMapperFile);
   loadExomicRegions(soExomic);
 
-  pInconsistentTarvex_.reset(new safeOutputFile(szInconsistentTarvex, "could not write", reportOutputFailure));
-  pInconsistentBwa_.reset(new safeOutputFile(szInconsistentBwa, "could not write", reportOutputFailure));
-  pJustBwa_.reset(new safeOutputFile(szJustBwa, "could not write", reportOutputFailure));
-  pInconsistentTarvex_->setErrorText((std::string("could not write ") + szInconsistentTarvex).c_str());
-  pInconsistentBwa_->setErrorText((std::string("could not write ") + szInconsistentBwa).c_str());
-  pJustBwa_->setErrorText((std::string("could not write ") + szJustBwa).c_str());
+  // written beside their targets, which they replace once the report is complete
+  pInconsistentTarvex_ = pOpenOutputOrThrow(szInconsistentTarvex, szSource, 390);
+  pInconsistentBwa_ = pOpenOutputOrThrow(szInconsistentBwa, szSource, 391);
+  pJustBwa_ = pOpenOutputOrThrow(szJustBwa, szSource, 392);
 
   for (int nTile = nFirstTile; nTile <= nLastTile; ++nTile) {
     std::fprintf(stderr, "processing tile %d\n", nTile);
@@ -471,6 +464,7 @@ long nFindLineOfName(const std::vector<std::string>& aLines, const std::string& 
 void compareRun::bwaMatePass() {
   bwaLine bwa;
   tarvexPairLine pair;
+  long nParsedPairLine = -1;  // both mates of a read look up the same pair line
   for (size_t i = 0; i + 1 < aBwaOutputLines_.size(); ++i) {
     const std::string& soSamLine = aBwaOutputLines_[i];
     parseBwaLine(soSamLine, bwa, true);
@@ -494,7 +488,11 @@ void compareRun::bwaMatePass() {
       continue;
     }
     const std::string& soPairLine = aTarvexOutputLines_[(size_t)nPairLine];
-    parseTarvexLine(soPairLine, pair);
+    if (nPairLine != nParsedPairLine) {
+      nParsedPairLine = -1;
+      parseTarvexLine(soPairLine, pair);
+      nParsedPairLine = nPairLine;
+    }
     const tarvexMate& mate = pair.aMate[bwa.nMate == 1 ? 0 : 1];
     if (!(mate.lGenomic > 0 || mate.lChrPos > 0)) {
       ++nJustBwaHits_;

@@ -61,7 +61,6 @@ geneClassifications::geneClassifications(const std::string& filGenomicLocations,
       filPhyloFOF_(filPhyloFOF) {}
 
 geneClassifications::~geneClassifications() {
-  if (pClassFile_) std::fclose(pClassFile_);
 }
 
 const char* geneClassifications::szClassWord(char cClass) {
@@ -429,7 +428,8 @@ void geneClassifications::processCurrentLine(const std::string& soChromosome, in
 
 void geneClassifications::doIt() {
   soClassFile_ = FileName(filGenomicLocations_.c_str()).filReplaceExtension("class").data();
-  pClassFile_ = pOpenOrThrow(soClassFile_, "w", szSource, 100);
+  pClassFileOut_ = pOpenOutputOrThrow(soClassFile_, szSource, 100);
+  pClassFile_ = pClassFileOut_->pFile();
   readKnownGene();
   readFileOfFiles(filChromosomesFOF_, aChromosomeFiles_);
   if (!filPhyloFOF_.empty()) readFileOfFiles(filPhyloFOF_, aPhyloFiles_);
@@ -467,9 +467,9 @@ void geneClassifications::doIt() {
     }
     processCurrentLine(soChromosome, n1Pos, soAllele);
   }
-  FILE* pFile = pClassFile_;
   pClassFile_ = nullptr;
-  closeWrittenFile(pFile, soClassFile_);
+  pClassFileOut_->commit();
+  pClassFileOut_.reset();
   std::fprintf(stderr, "see %s\n", soClassFile_.c_str());
   std::fflush(stdout);
   std::fflush(stderr);

@@ -8,8 +8,11 @@
 // position's phyloP conservation score. Writes <locations>.class.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "safeOutputFile.h"
 
 class commandLineOptions;
 
@@ -77,6 +80,7 @@ class geneClassifications {
   int n1ChrPosCodingRegionEnd_ = 0;
   std::vector<float> aConservationScores_;
   std::string soClassFile_;
+  std::unique_ptr<safeOutputFile> pClassFileOut_;  // replaces the class file when all is written
   FILE* pClassFile_ = nullptr;
   long nLocationsLine_ = 0;
 };

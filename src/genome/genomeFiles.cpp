@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include "fopenForReading.h"
+#include "safeOutputFile.h"
 #include "rwcstring.h"
 #include "soGetErrno.h"
 #include "vek_exception.h"
@@ -52,16 +53,39 @@ void stripTrailingWhitespace(std::string& so) {
   so.resize(n);
 }
 
+namespace {
+// isspace of the C locale, without its call
+inline bool bWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+}  // namespace
+
 std::vector<std::string> aSplitWords(const std::string& soLine) {
   std::vector<std::string> aWords;
   size_t n = 0;
   while (n < soLine.size()) {
-    while (n < soLine.size() && std::isspace((unsigned char)soLine[n])) ++n;
+    while (n < soLine.size() && bWhite(soLine[n])) ++n;
     const size_t nStart = n;
-    while (n < soLine.size() && !std::isspace((unsigned char)soLine[n])) ++n;
+    while (n < soLine.size() && !bWhite(soLine[n])) ++n;
     if (n > nStart) aWords.push_back(soLine.substr(nStart, n - nStart));
   }
   return aWords;
+}
+
+namespace {
+// where the file being opened was asked for, for the report of a failure
+const char* szOpeningSource = "";
+int nOpeningLine = 0;
+
+void reportOutputFailure(const char* szPath, bool bOpening, int nErrno) {
+  errno = nErrno;
+  if (bOpening) throwCouldNotOpen(szPath, szOpeningSource, nOpeningLine);
+  throw SysRequestFailed(RWCString("could not write ") + szPath, true);
+}
+}  // namespace
+
+std::unique_ptr<safeOutputFile> pOpenOutputOrThrow(const std::string& soPath, const char* szSource, int nLine) {
+  szOpeningSource = szSource;
+  nOpeningLine = nLine;
+  return std::unique_ptr<safeOutputFile>(new safeOutputFile(soPath.c_str(), "could not write", reportOutputFailure));
 }
 
 void closeWrittenFile(FILE* pFile, const std::string& soPath) {

@@ -5,8 +5,11 @@
 // message, whole lines of any length, and their data errors.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
+
+class safeOutputFile;
 
 // "could not open file <path> due to error <the system's text>" and the
 // line "Error from file <szSource> line <nLine>", as an InputDataError.
@@ -29,6 +32,12 @@ void stripTrailingWhitespace(std::string& so);
 
 // The whitespace-separated fields of a line.
 std::vector<std::string> aSplitWords(const std::string& soLine);
+
+// A file written beside its target that replaces it only on commit(): a
+// failed run leaves no half-written file and the old one as it was. Not
+// being able to create it is reported like pOpenOrThrow's failure; a failed
+// write or commit throws SysRequestFailed naming the file.
+std::unique_ptr<safeOutputFile> pOpenOutputOrThrow(const std::string& soPath, const char* szSource, int nLine);
 
 // Closes a file that was written; a failed write or close throws
 // SysRequestFailed naming the file.

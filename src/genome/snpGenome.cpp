@@ -7,6 +7,7 @@
 #include "commandLine.h"
 #include "genomeFiles.h"
 #include "rwcstring.h"
+#include "safeOutputFile.h"
 #include "sequenceUtilities.h"
 #include "snpCodes.h"
 #include "soAddCommas.h"
@@ -82,8 +83,6 @@ snpGenome::snpGenome(const std::string& soSnpTable, const std::string& soGenomeT
     : soSnpTable_(soSnpTable), soGenomeTable_(soGenomeTable), soValid_(soValid) {}
 
 snpGenome::~snpGenome() {
-  if (pSnpChromosome_) std::fclose(pSnpChromosome_);
-  if (pFilteredSnps_) std::fclose(pFilteredSnps_);
 }
 
 void snpGenome::getPathsFromChromosome(const std::string& soChromosome, std::string& filFastaPath,
@@ -143,7 +142,8 @@ void snpGenome::openChromosome(const std::string& soChromosome, const std::strin
                                const std::string& soSnpPath) {
   std::fprintf(stderr, "starting to process %s\n", soChromosome.c_str());
   FILE* pFasta = pOpenOrThrow(soFasta, "r", szSource, 200);
-  pSnpChromosome_ = pOpenOrThrow(soSnpPath, "w", szSource, 205);
+  pSnpChromosomeOut_ = pOpenOutputOrThrow(soSnpPath, szSource, 205);
+  pSnpChromosome_ = pSnpChromosomeOut_->pFile();
   int c;
   while ((c = std::getc(pFasta)) != EOF) {
     std::fputc(c, pSnpChromosome_);
@@ -171,9 +171,9 @@ void snpGenome::openChromosome(const std::string& soChromosome, const std::strin
 void snpGenome::closeChromosome() {
   std::fprintf(stderr, "printing %s of length %d\n", soCurrentChromosome_.c_str(), (int)soAnnotated_.size());
   writeLinesOf50(pSnpChromosome_, soAnnotated_, 1);
-  FILE* pFile = pSnpChromosome_;
   pSnpChromosome_ = nullptr;
-  closeWrittenFile(pFile, soCurrentSnpPath_);
+  pSnpChromosomeOut_->commit();
+  pSnpChromosomeOut_.reset();
   for (size_t n = 1; n < soAnnotated_.size(); ++n) {
     const char cLetter = soAnnotated_[n];
     if (!bIsModified(cLetter)) continue;
@@ -365,7 +365,8 @@ void snpGenome::copyChromosomesWithoutSnps() {
     const std::string soTable = soTablePath(soSnpPath);
     std::fprintf(stderr, "starting to process %s\n", soChromosome.c_str());
     FILE* pFasta = pOpenOrThrow(soFasta, "r", szSource, 800);
-    FILE* pOut = pOpenOrThrow(soSnpPath, "w", szSource, 805);
+    std::unique_ptr<safeOutputFile> pOutFile = pOpenOutputOrThrow(soSnpPath, szSource, 805);
+    FILE* pOut = pOutFile->pFile();
     int c;
     while ((c = std::getc(pFasta)) != EOF) {
       std::fputc(c, pOut);
@@ -381,30 +382,26 @@ void snpGenome::copyChromosomesWithoutSnps() {
     }
     if (nBases % 50 != 0 || nBases == 0) std::fputc('\n', pOut);
     std::fclose(pFasta);
-    closeWrittenFile(pOut, soSnpPath);
-    FILE* pTable = pOpenOrThrow(soTable, "w", szSource, 830);
-    std::fprintf(pTable, "%ld 0\n", nBases);
-    closeWrittenFile(pTable, soTable);
+    pOutFile->commit();
+    std::unique_ptr<safeOutputFile> pTable = pOpenOutputOrThrow(soTable, szSource, 830);
+    std::fprintf(pTable->pFile(), "%ld 0\n", nBases);
+    pTable->commit();
     std::fprintf(stderr, "finished with %s\n", soChromosome.c_str());
   }
 }
 
 void snpGenome::writeConversionTable(const std::string& filSnpChromosomePath) {
   const std::string soTable = soTablePath(filSnpChromosomePath);
-  FILE* pTable = pOpenOrThrow(soTable, "w", szSource, 600);
+  std::unique_ptr<safeOutputFile> pTableFile = pOpenOutputOrThrow(soTable, szSource, 600);
+  FILE* pTable = pTableFile->pFile();
   FILE* pSnpChrReadOnly = fopen(filSnpChromosomePath.c_str(), "r");
-  if (!pSnpChrReadOnly) {
-    std::fclose(pTable);
-    throwCouldNotOpen(filSnpChromosomePath, szSource, 605);
-  }
+  if (!pSnpChrReadOnly) throwCouldNotOpen(filSnpChromosomePath, szSource, 605);
   std::string soLine;
   if (!bReadWholeLine(pSnpChrReadOnly, soLine)) {
-    std::fclose(pTable);
     std::fclose(pSnpChrReadOnly);
     throwFailedAssertion(szSource, 610, "fgets( soLine.data(), nMaxLineSize, pSnpChrReadOnly )");
   }
   if (soLine.empty() || soLine[0] != '>') {
-    std::fclose(pTable);
     std::fclose(pSnpChrReadOnly);
     throwFailedAssertion(szSource, 612, "soLine[0] == '>'");
   }
@@ -435,7 +432,7 @@ void snpGenome::writeConversionTable(const std::string& filSnpChromosomePath) {
   else
     std::fprintf(pTable, "%ld 0\n", nNonInsertions);
   std::fclose(pSnpChrReadOnly);
-  closeWrittenFile(pTable, soTable);
+  pTableFile->commit();
 }
 
 void snpGenome::doIt() {
@@ -445,7 +442,8 @@ void snpGenome::doIt() {
     FILE* p;
     ~closer() { std::fclose(p); }
   } snpTableCloser{pSnpTable};
-  pFilteredSnps_ = pOpenOrThrow("filteredSnps.txt", "w", szSource, 65);
+  pFilteredSnpsOut_ = pOpenOutputOrThrow("filteredSnps.txt", szSource, 65);
+  pFilteredSnps_ = pFilteredSnpsOut_->pFile();
   readInputLists();
   const sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
   const bool bFilterByWeight = pCP ? pCP->bSnpGenomeFilterByWeight_ : true;
@@ -529,9 +527,9 @@ void snpGenome::doIt() {
   copyChromosomesWithoutSnps();
   std::fprintf(stderr, "for output chromosomes, see:\n");
   for (const std::string& s : aGenomeTableLines_) std::fprintf(stderr, "%s\n", s.c_str());
-  FILE* pFile = pFilteredSnps_;
   pFilteredSnps_ = nullptr;
-  closeWrittenFile(pFile, "filteredSnps.txt");
+  pFilteredSnpsOut_->commit();
+  pFilteredSnpsOut_.reset();
 }
 
 void runSnpGenome(const commandLineOptions& options) {

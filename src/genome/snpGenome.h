@@ -8,8 +8,11 @@
 // line per coded base. One chromosome is held in memory at a time.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "safeOutputFile.h"
 
 class commandLineOptions;
 
@@ -51,12 +54,14 @@ class snpGenome {
   std::string soCurrentChromosome_;
   std::string soCurrentFasta_;
   std::string soCurrentSnpPath_;
-  FILE* pSnpChromosome_ = nullptr;
+  std::unique_ptr<safeOutputFile> pSnpChromosomeOut_;  // replaces its target when the chromosome is done
+  FILE* pSnpChromosome_ = nullptr;                     // its stream
   std::string soChromosomeBases_;  // index 0 a blank, i the base at position i
   std::string soAnnotated_;
   std::vector<std::string> aRSNames_;
   std::vector<int> aRSNameIndexes_;
   std::vector<std::string> aProcessedChromosomes_;
+  std::unique_ptr<safeOutputFile> pFilteredSnpsOut_;
   FILE* pFilteredSnps_ = nullptr;
 
   long nNumberOfSnpRecordsRead_ = 0;

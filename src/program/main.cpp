@@ -24,6 +24,7 @@
 #include "guiRemoveReadsWindows.h"
 #include "installEditing.h"
 #include "rewriteReference.h"
+#include "orderedWork.h"
 #include "osCheck.h"
 #include "removeReadsOperation.h"
 #include "runModeDispatch.h"
@@ -98,6 +99,7 @@ int mainBody(int argc, char** argv) {
 
   installStartupToolkitHooks(argc > 0 ? argv[0] : "", soOperatingSystem);
   std::set_new_handler(myNewHandler);
+  growHeapsInLargeSteps();
 
   setComplementBaseTable();
   setNumberFromBaseTable();

@@ -26,6 +26,12 @@ size_t nLeastBytesForThreads();
 void setLeastBytesForThreads(size_t n);
 const size_t nDefaultLeastBytesForThreads = size_t(1) << 20;
 
+// Makes the memory allocator grow its heaps in large steps: a load of a big
+// project makes millions of small allocations on several threads, and
+// growing each heap a little at a time costs a system call and page-table
+// work for every step. The program calls it once, as it starts.
+void growHeapsInLargeSteps();
+
 // Runs fnWork(nTask, nWorker) for every task in [0, nTasks) on up to
 // nThreads threads of its own and on the caller's thread while it waits
 // (nWorker in [0, nThreads] tells them apart, for scratch space: the

@@ -2,6 +2,7 @@
 // fake read, the runs of the consensus, and where the new ace file goes.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,131 @@ TEST(AutoEdit, CloneEndTagsTurnTheBasesBeyondThemIntoXAndABadOneStopsTheRun) {
   EXPECT_TRUE(bContains(r.soErr, " since soMiscData =  but should be either <- or ->"))
       << r.soErr.substr(r.soErr.size() > 1500 ? r.soErr.size() - 1500 : 0);
   EXPECT_FALSE(bFileExists(p.tree.soWork_ + "/sample.fasta.screen.ace.3"));
+}
+
+}  // namespace
+
+namespace {
+
+// The merge step on hand-made assemblies: one genome g, a primary contig
+// holding readA and the fake read, a secondary contig holding the fake read
+// among readB and readC, each contig with pad columns before chosen bases of
+// g. The merge must bring readB and readC over with every base in its column.
+std::string soGenome() {
+  std::string so;
+  unsigned n = 12345;
+  for (int i = 0; i < 80; ++i) {
+    n = n * 1103515245u + 12345u;
+    so += "acgt"[(n >> 16) & 3];
+  }
+  return so;
+}
+
+struct aceRead {
+  std::string soName;
+  int nFirst, nLast;  // bases of g, from 1
+};
+
+// An ace file of one contig spanning g[nFirst..nLast] with nPads[i] pad
+// columns before base i of g; every read takes the contig's columns.
+std::string soOneContigAce(const std::string& soContig, int nFirst, int nLast, const std::map<int, int>& nPads,
+                           const std::vector<aceRead>& aReads) {
+  const std::string g = soGenome();
+  std::string soCons;
+  std::map<int, int> nColumnOf;  // base of g -> padded column, from 1
+  for (int i = nFirst; i <= nLast; ++i) {
+    if (i > nFirst && nPads.count(i)) soCons += std::string(size_t(nPads.at(i)), '*');
+    soCons += g[size_t(i - 1)];
+    nColumnOf[i] = int(soCons.size());
+  }
+  std::string so = "AS 1 " + std::to_string(aReads.size()) + "\n\nCO " + soContig + " " +
+                   std::to_string(soCons.size()) + " " + std::to_string(aReads.size()) + " " +
+                   std::to_string(aReads.size() > 2 ? 2 : 1) + " U\n" + soCons + "\n\nBQ\n";
+  for (int i = nFirst; i <= nLast; ++i) so += "30 ";
+  so += "\n\n";
+  for (const aceRead& r : aReads) so += "AF " + r.soName + " U " + std::to_string(nColumnOf[r.nFirst]) + "\n";
+  // the first read covers the left part, the last the rest
+  if (aReads.size() > 2) {
+    const int nSplit = nColumnOf[aReads.front().nLast];
+    so += "BS 1 " + std::to_string(nSplit) + " " + aReads.front().soName + "\nBS " + std::to_string(nSplit + 1) + " " +
+          std::to_string(soCons.size()) + " " + aReads.back().soName + "\n";
+  } else {
+    so += "BS 1 " + std::to_string(soCons.size()) + " " + aReads.front().soName + "\n";
+  }
+  for (const aceRead& r : aReads) {
+    const int nStart = nColumnOf[r.nFirst];
+    const std::string soSeq = soCons.substr(size_t(nStart - 1), size_t(nColumnOf[r.nLast] - nStart + 1));
+    const std::string soLen = std::to_string(soSeq.size());
+    so += "\nRD " + r.soName + " " + soLen + " 0 0\n" + soSeq + "\n\nQA 1 " + soLen + " 1 " + soLen +
+          "\nDS CHROMAT_FILE: " + r.soName + " PHD_FILE: " + r.soName + ".phd.1 TIME: Thu Jan  1 00:00:00 2009\n";
+  }
+  return so;
+}
+
+TEST(AutoEdit, TheMergeBringsTheSecondaryReadsOverColumnForColumn) {
+  if (!bHaveBiopython()) GTEST_SKIP() << "Biopython is not installed";
+  const struct {
+    const char* szCase;
+    std::map<int, int> nPrimaryPads, nSecondaryPads;
+    int nSecondaryFakeLast;  // 70 unless the copies differ
+    int nPadColumnsAfter;    // in the primary contig; -1: the run must fail
+    const char* szError;
+  } aCases[] = {
+      {"same pads: only the offset moves the reads", {{30, 1}}, {{30, 1}}, 70, 1, ""},
+      {"2 pads before the fake read's 10th base in the secondary copy", {}, {{20, 2}}, 70, 2, ""},
+      {"a pad in the primary copy only", {{30, 1}}, {}, 70, 1, ""},
+      {"pads on both sides in different places", {{25, 1}, {50, 2}}, {{20, 1}, {50, 1}, {60, 3}}, 70, 7, ""},
+      {"copies of different lengths", {}, {}, 69, -1,
+       "nUnpaddedLength == pFakeReadAmongFwdRevPair->nGetUnpaddedSeqLength()"},
+  };
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(c.szCase);
+    sorvelTestTree tree;
+    tree.soWork_ = tree.soRoot_ + "/edit_dir";
+    soRunCommand("mkdir -p '" + tree.soWork_ + "' '" + tree.soRoot_ + "/phd_dir'");
+    tree.writeFile("edit_dir/.sorvelrc", "sorvel.autoEditMergeAssembly: true\n");
+    tree.writeFile("edit_dir/merge.fasta.screen.ace.1",
+                   soOneContigAce("Contig1", 1, 80, c.nPrimaryPads, {{"readA", 1, 80}, {"mama", 11, 70}}));
+    tree.writeFile("edit_dir/mama.ace",
+                   soOneContigAce("Contig7", 5, 80, c.nSecondaryPads,
+                                  {{"readB", 5, 45}, {"mama", 11, c.nSecondaryFakeLast}, {"readC", 40, 80}}));
+    const sorvelRun r = tree.run({"-autoEdit", "-ace", "merge.fasta.screen.ace.1"});
+    const std::string soNew = tree.soWork_ + "/merge.fasta.screen.ace.2";
+    if (c.nPadColumnsAfter < 0) {
+      EXPECT_NE(r.nStatus, 0);
+      EXPECT_TRUE(bContains(r.soErr, c.szError)) << r.soErr;
+      EXPECT_FALSE(bFileExists(soNew));
+      continue;
+    }
+    ASSERT_EQ(r.nStatus, 0) << r.soErr.substr(r.soErr.size() > 2000 ? r.soErr.size() - 2000 : 0);
+    const std::vector<std::string> a = aSplitLines(soRunCommand(
+        "/usr/bin/python3 " SORVEL_ADDREADS_TESTS "/ace_columns.py '" + soNew + "' readA readB readC mama2"));
+    ASSERT_EQ(a.size(), 5u);
+    EXPECT_EQ(a[0], "readA Contig1 0");
+    EXPECT_EQ(a[1], "readB Contig1 0");
+    EXPECT_EQ(a[2], "readC Contig1 0");
+    EXPECT_EQ(a[3], "missing mama2");
+    EXPECT_EQ(a[4], "consensus " + soGenome() + " " + std::to_string(c.nPadColumnsAfter));
+    // the fake read is out of the contig
+    const std::vector<std::string> aFake = aSplitLines(
+        soRunCommand("/usr/bin/python3 " SORVEL_ADDREADS_TESTS "/ace_columns.py '" + soNew + "' mama"));
+    ASSERT_FALSE(aFake.empty());
+    EXPECT_FALSE(bContains(aFake[0], " Contig1 ")) << aFake[0];
+  }
+}
+
+TEST(AutoEdit, AMergeWithoutTheFakeReadInTheSecondaryAssemblyStops) {
+  sorvelTestTree tree;
+  tree.soWork_ = tree.soRoot_ + "/edit_dir";
+  soRunCommand("mkdir -p '" + tree.soWork_ + "' '" + tree.soRoot_ + "/phd_dir'");
+  tree.writeFile("edit_dir/.sorvelrc", "sorvel.autoEditMergeAssembly: true\n");
+  tree.writeFile("edit_dir/merge.fasta.screen.ace.1",
+                 soOneContigAce("Contig1", 1, 80, {}, {{"readA", 1, 80}, {"mama", 11, 70}}));
+  tree.writeFile("edit_dir/mama.ace", soOneContigAce("Contig7", 1, 80, {}, {{"readB", 1, 80}}));
+  const sorvelRun r = tree.run({"-autoEdit", "-ace", "merge.fasta.screen.ace.1"});
+  EXPECT_EQ(r.nStatus, 1);
+  EXPECT_TRUE(bContains(r.soErr, "read mama cannot be found in assembly mama.ace")) << r.soErr;
+  EXPECT_FALSE(bFileExists(tree.soWork_ + "/merge.fasta.screen.ace.2"));
 }
 
 }  // namespace

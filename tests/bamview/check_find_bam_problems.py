@@ -11,8 +11,10 @@ import subprocess
 import sys
 
 
-def run_sorvel(sorvel, work, bam, nav):
+def run_sorvel(sorvel, work, bam, nav, threads=None):
     env = dict(os.environ, HOME=work, SORVEL_HOME=work)
+    if threads is not None:
+        env["SORVEL_THREADS"] = str(threads)
     return subprocess.run([sorvel, "-findBamProblems", "-bamFile", bam, "-referenceFOF", "refs.fof",
                            "-nav", nav], cwd=work, env=env, stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, universal_newlines=True)
@@ -100,16 +102,53 @@ def main():
         failures.append("changed setting line %r" % changed)
     os.remove(os.path.join(work, ".sorvelrc"))
 
-    # A truncated BAM file is an error, not the end of the reads.
+    # Subregions scanned on several threads give the problems file of one
+    # thread, byte for byte: many small subregions, regions that run across
+    # them, every kind of problem.
+    settings_table = [
+        "sorvel.BVSubregionSizeForDiscrepancies: 700\n",
+        "sorvel.BVSubregionSizeForDiscrepancies: 1000\n"
+        "sorvel.BVFindProblemsTooLowDepthOfCoverage: true\n"
+        "sorvel.BVFindProblemsDepthOfCoverageBelowThisNumber: 25\n"
+        "sorvel.BVFindProblemsDepthOfCoverageAboveThisNumber: 40\n",
+        "sorvel.BVSubregionSizeForDiscrepancies: 333\n"
+        "sorvel.BVFindProblemsWindowSizeForDiscrepancies: 5\n"
+        "sorvel.BVFindProblemsDiscrepancyRateIsAboveThisNumber: 8\n"
+        "sorvel.BVFindProblemsDiscrepancyNumberOfReadsIsAboveThisNumber: 2\n"
+        "sorvel.BVFindProblemsNumberOfInconsistentReadsAboveThisNumber: 1\n"
+        "sorvel.BVFindProblemsPerCentInconsistentReadsAboveThisNumber: 2\n",
+    ]
+    for settings in settings_table:
+        with open(os.path.join(work, ".sorvelrc"), "w") as f:
+            f.write(settings)
+        texts = {}
+        for threads in (1, 2, 5):
+            nav = "p%d.txt" % threads
+            r = run_sorvel(sorvel, work, "a.bam", nav, threads)
+            with open(os.path.join(work, nav)) as f:
+                texts[threads] = (r.returncode, f.read())
+        data_lines = [line for line in texts[1][1].split("\n") if line and line[0] != "@"]
+        if texts[1][0] != 0 or len(data_lines) < 20:
+            failures.append("one thread with %r: status %d, %d regions" %
+                            (settings, texts[1][0], len(data_lines)))
+        for threads in (2, 5):
+            if texts[threads] != texts[1]:
+                failures.append("%d threads differ from one with %r" % (threads, settings))
+    os.remove(os.path.join(work, ".sorvelrc"))
+
+    # A truncated BAM file is an error, not the end of the reads, however
+    # many threads scan it.
     shutil.copy(os.path.join(work, "a.bam"), os.path.join(work, "t.bam"))
     shutil.copy(os.path.join(work, "a.bam.bai"), os.path.join(work, "t.bam.bai"))
     os.truncate(os.path.join(work, "t.bam"), os.path.getsize(os.path.join(work, "a.bam")) * 6 // 10)
-    r = run_sorvel(sorvel, work, "t.bam", "t.txt")
-    if r.returncode != 1 or "Fatal sorvel error: could not read bam file t.bam: it is damaged " \
-                            "or truncated" not in r.stderr:
-        failures.append("truncated BAM file: status %d, %s" % (r.returncode, r.stderr[-400:]))
-    if os.path.exists(os.path.join(work, "t.txt")):
-        failures.append("a problems file was left behind for the truncated BAM file")
+    for threads in (1, 4):
+        r = run_sorvel(sorvel, work, "t.bam", "t.txt", threads)
+        if r.returncode != 1 or "Fatal sorvel error: could not read bam file t.bam: it is damaged " \
+                                "or truncated" not in r.stderr:
+            failures.append("truncated BAM file, %d threads: status %d, %s" %
+                            (threads, r.returncode, r.stderr[-400:]))
+        if os.path.exists(os.path.join(work, "t.txt")):
+            failures.append("a problems file was left behind for the truncated BAM file")
 
     for f in failures:
         print(f)

@@ -21,8 +21,22 @@ outside against the truth the generator wrote:
    changes, with the planted CpG deaminations marked as such; over the other
    counted columns the branches that differ from the truth stay within the
    number of changes those columns hold.
+6. Maximum-likelihood counting: every contig's per-branch block, tree-count
+   line and the run's estimate equal an independent count from the truth
+   (every most parsimonious tree by trying every assignment, equal weights,
+   CpG losses shared by the neighbouring column's trees); at the columns with
+   all five species where the column and its counted neighbours have one
+   tree, that tree carries exactly the planted changes and CpG losses; over
+   the other columns the weighted number of branches that differ from the
+   truth stays within twice their planted changes.
 
-usage: check_comparative_project.py SORVEL GENERATOR WORKDIR
+7. The good-hit read statistics and the forward and reverse comparisons, on
+   projects whose reads have chromatograms with second peaks planted under
+   known bases (the base caller's stand-in finds them): every table, listed
+   base and count equals an independent count from the truth, the phd files
+   and the chromatograms; the runs leave the projects' files byte-identical.
+
+usage: check_comparative_project.py SORVEL GENERATOR WORKDIR OMBRY
 """
 
 import glob
@@ -34,7 +48,7 @@ import shutil
 import subprocess
 import sys
 
-SORVEL, GENERATOR, WORK = sys.argv[1:4]
+SORVEL, GENERATOR, WORK, OMBRY = sys.argv[1:5]
 os.makedirs(WORK, exist_ok=True)
 SPECIES = ["PPan", "PTro", "GGor", "PPyg", "MMul"]
 MASK = {"PPan": 1, "PTro": 2, "GGor": 4, "PPyg": 8, "MMul": 16}
@@ -62,6 +76,7 @@ def run_report(edit_dir, settings):
     with open(os.path.join(edit_dir, "sorvelrc"), "w") as f:
         f.write("sorvel.autoReportFilterSingleSignal: false\n")
         f.write("sorvel.autoReportGoodHitReads: goodHitReads.txt\n")
+        f.write("sorvel.fullPathnameOfOmbry: %s\n" % OMBRY)
         for line in settings:
             f.write(line + "\n")
     env = dict(os.environ, HOME=edit_dir, SORVEL_HOME=edit_dir)
@@ -75,7 +90,8 @@ def run_report(edit_dir, settings):
 
 def normalised(text):
     lines = text.split("\n")
-    return [l for l in lines if not l.startswith(("size: ", "DATE OF PELORUN RUN: ", "sorvel.autoReport"))
+    return [l for l in lines if not l.startswith(("size: ", "DATE OF PELORUN RUN: ", "sorvel.autoReport",
+                                                  "sorvel.fullPathnameOfOmbry"))
             or l.startswith(("sorvel.autoReportFilterSingleSignal", "sorvel.autoReportGoodHitReads"))]
 
 
@@ -477,6 +493,414 @@ check(exact_columns > 1000, "only %d columns could be checked exactly" % exact_c
 check(ambiguous_differences <= 2 * ambiguous_changes, "the other columns differ beyond their changes")
 check(deaminations_planted > 0 and deaminations_marked >= 0.9 * deaminations_planted,
       "only %d of %d planted deaminations were marked" % (deaminations_marked, deaminations_planted))
+
+# ---- 6. maximum-likelihood counting against an independent count ----
+
+BRANCH_NAMES = [b[0] for b in BRANCHES]
+BRANCH_INDEX = {name: i for i, name in enumerate(BRANCH_NAMES)}
+# (branch index, upper node position, lower position) in the stripped tree
+STRIPPED_BRANCHES = [(0, 0, 1), (1, 0, 8), (2, 1, 2), (3, 1, 7), (4, 2, 3), (5, 2, 6), (6, 3, 4), (7, 3, 5),
+                     (8, 0, 9)]
+# the branch below a node's child position, as the deamination rule names it
+CHILD_BRANCH = {(0, 8): "PPyg_ex", (0, 9): "MMul_ex", (0, 1): "PPyg_in", (1, 7): "GGor_ex", (1, 2): "GGor_in",
+                (2, 6): "HSap_ex", (2, 3): "HSap_in", (3, 5): "PTro_ex", (3, 4): "PPan_ex"}
+tree_cache = {}
+
+
+def trees_of(column):
+    if column not in tree_cache:
+        tree_cache[column] = parsimony_trees(column)
+    return tree_cache[column]
+
+
+def kind(parent, child):
+    if parent == child:
+        return "same"
+    if child == "*":
+        return "del"
+    if parent == "*":
+        return "ins"
+    return "subst"
+
+
+def records(left_trees, right_trees):
+    """The deamination shares of two neighbouring columns: (branch, tree) ->
+    the summed weight of the other column's trees that show the CpG loss."""
+    left, right = {}, {}
+    for i, a in enumerate(left_trees):
+        for k, b in enumerate(right_trees):
+            for j in range(4):
+                if a[j] + b[j] != "cg":
+                    continue
+                for pos in ([8, 9, 1] if j == 0 else [8 - j, j + 1]):
+                    d = a[pos] + b[pos]
+                    if d == "ca":
+                        right[(CHILD_BRANCH[(j, pos)], k)] = right.get((CHILD_BRANCH[(j, pos)], k), 0) + \
+                            1.0 / len(left_trees)
+                    elif d == "tg":
+                        left[(CHILD_BRANCH[(j, pos)], i)] = left.get((CHILD_BRANCH[(j, pos)], i), 0) + \
+                            1.0 / len(right_trees)
+    return left, right
+
+
+def ml_contig(r):
+    """The maximum-likelihood count of one contig from the truth: the columns
+    it selects, and for each its trees, per-branch fractional counts and the
+    counts the planted changes give."""
+    human = r["HSap"]
+    L = len(human)
+    agreeing = [0] * (L + 2)
+    for s in SPECIES:
+        for p in range(1, L + 1):
+            if r[s][p - 1] == human[p - 1] and human[p - 1] != "*":
+                agreeing[p] |= MASK[s]
+    # every species' combined base passes at every column (see above)
+    acceptable = [0] * (L + 2)
+    for lft in range(1, L + 1):
+        if not all_needed(agreeing[lft]):
+            continue
+        for rgt in range(lft + 2, min(lft + 4, L) + 1):
+            m = agreeing[lft] & agreeing[rgt]
+            if not all_needed(m):
+                continue
+            for c in range(lft + 1, rgt):
+                if acceptable[c] == 0 or (acceptable[c] & m) == acceptable[c]:
+                    acceptable[c] = m
+    columns = {}
+    for c in range(1, L + 1):
+        if acceptable[c]:
+            columns[c] = human[c - 1] + "".join(r[s][c - 1] if acceptable[c] & MASK[s] else "n" for s in SPECIES)
+    trees = {c: trees_of(col) for c, col in columns.items()}
+    recs = {c: {} for c in columns}
+    for c in columns:
+        if c - 1 in columns:
+            left, right = records(trees[c - 1], trees[c])
+            for key, v in left.items():
+                recs[c - 1][key] = recs[c - 1].get(key, 0) + v
+            for key, v in right.items():
+                recs[c][key] = recs[c].get(key, 0) + v
+    return columns, trees, recs
+
+
+def count_tree(counts, tree, weight, rec, tree_index):
+    for b, up, low in STRIPPED_BRANCHES:
+        if tree[up] == "*" and tree[low] == "*":
+            continue
+        d = rec.get((BRANCH_NAMES[b], tree_index), 0.0)
+        counts[b][kind(tree[up], tree[low])] += (1 - d) * weight
+        counts[b]["deam"] += d * weight
+
+
+def new_counts():
+    return [{"same": 0.0, "subst": 0.0, "deam": 0.0, "ins": 0.0, "del": 0.0} for _ in range(9)]
+
+
+def check_ml(edit_dir, rows, name, against_truth):
+    """The maximum-likelihood run on a project against the independent
+    count; returns (columns checked against the truth exactly, other
+    columns, their weighted branch differences, their planted changes)."""
+    status, err, text, _ = run_report(edit_dir, ["sorvel.autoReportCountAllMutationsML: true"])
+    check(status == 0, "%s: maximum-likelihood run status %d: %s" % (name, status, err[-300:]))
+    contigs = sorted(rows, key=lambda n: int(n[6:]))
+    report_blocks = re.findall(r"^allMutations \{\n(.*?)^\} allMutations$", text, re.M | re.S)
+    report_estimates = re.findall(r"^estimate: (\d+) mutations out of (\d+) positions$", text, re.M)
+    report_frequencies = re.findall(r"^tree frequencies:(.*)$", text, re.M)
+    check(len(report_blocks) == len(contigs), "%d blocks for %d contigs" % (len(report_blocks), len(contigs)))
+    total_mutations = total_positions = 0
+    exact_columns = ambiguous_columns = 0
+    ambiguous_planted = 0
+    ambiguous_distance = 0.0
+    worst = 0.0
+    for contig, block in zip(contigs, report_blocks):
+        r = rows[contig]
+        columns, trees, recs = ml_contig(r)
+        script, truth_part = new_counts(), new_counts()
+        histogram = {}
+        for c, col in columns.items():
+            ts = trees[c]
+            distinct = len(set(col) - {"n"})
+            total_mutations += distinct - 1
+            total_positions += 1
+            if distinct > 1:
+                histogram[min(len(ts), 50)] = histogram.get(min(len(ts), 50), 0) + 1
+            for i, t in enumerate(ts):
+                count_tree(script, t, 1.0 / len(ts), recs[c], i)
+            # the planted changes of the column; a CpG loss is a deamination
+            # when the true trees of the column and its selected neighbour show it
+            true = true_tree_at(r, c)
+            true_rec = {}
+            for nb, side in ((c - 1, "right"), (c + 1, "left")):
+                if nb in columns:
+                    a, b = (true_tree_at(r, nb), true) if side == "right" else (true, true_tree_at(r, nb))
+                    left, right = records([a], [b])
+                    for key, v in (right if side == "right" else left).items():
+                        true_rec[key] = true_rec.get(key, 0) + v
+            count_tree(truth_part, true, 1.0, true_rec, 0)
+            single = "n" not in col and len(ts) == 1
+            neighbours_single = all(len(trees[nb]) == 1 and "n" not in columns[nb] for nb in (c - 1, c + 1)
+                                    if nb in columns)
+            if not against_truth:
+                continue
+            if single and neighbours_single:
+                exact_columns += 1
+                check(changes(ts[0]) == changes(true),
+                      "%s column %d (%s): the one tree %s, planted %s" % (contig, c, col, ts[0], true))
+            else:
+                ambiguous_columns += 1
+                ambiguous_planted += len(changes(true))
+                for i, t in enumerate(ts):
+                    ambiguous_distance += sum(1 for _, up, low in STRIPPED_BRANCHES
+                                              if (t[up], t[low]) != (true[up], true[low])) / len(ts)
+        # the report's block equals the independent count to its printed precision
+        for line in block.splitlines():
+            m = re.match(r"^(\w+): same: (\S+) subst: (\S+) deam: (\S+) ins: (\S+) del: (\S+) ", line)
+            if not m:
+                continue
+            b = BRANCH_INDEX[m.group(1)]
+            for n, key in enumerate(["same", "subst", "deam", "ins", "del"]):
+                diff = abs(float(m.group(n + 2)) - script[b][key])
+                worst = max(worst, diff)
+                check(diff < 0.011, "%s %s %s: report %s, independent count %.4f" % (contig, m.group(1), key,
+                                                                                     m.group(n + 2), script[b][key]))
+        freq = report_frequencies[contigs.index(contig)].split()
+        got = {int(freq[i]): int(freq[i + 2]) for i in range(0, len(freq), 3)}
+        check(got == histogram, "%s tree frequencies: report %s, independent %s" % (contig, got, histogram))
+    check(report_estimates[-1] == (str(total_mutations), str(total_positions)),
+          "estimate: report %s, independent %d %d" % (report_estimates[-1], total_mutations, total_positions))
+    print("%s: maximum-likelihood blocks equal the independent count (largest difference %.4f)" % (name, worst))
+    if not against_truth:
+        return
+    print("maximum likelihood: blocks equal the independent count (largest difference %.4f); %d columns with one tree"
+          " (and neighbours with one) carry exactly the planted changes; %d other columns: their trees differ from the"
+          " truth on %.1f branches on average-weighted sum, bound %d (twice their planted changes)" %
+          (worst, exact_columns, ambiguous_columns, ambiguous_distance, 2 * ambiguous_planted))
+    check(exact_columns > 1000, "only %d columns could be checked exactly" % exact_columns)
+    check(ambiguous_distance <= 2 * ambiguous_planted, "the ambiguous columns differ beyond their planted changes")
+
+
+check_ml(edit_dir, rows, "mutations", True)
+# parallel changes and CpG hot spots make many columns of several trees
+check_ml(os.path.join(WORK, "cpg", "edit_dir"), read_truth(os.path.join(WORK, "cpg", "edit_dir"))[0], "cpg", False)
+
+
+# ---- 7. good-hit read statistics and forward and reverse comparisons ----
+
+
+def read_phd(path):
+    """The called bases and qualities of a phd file, in its own order."""
+    bases, quals, inside = [], [], False
+    for line in open(path):
+        if line.startswith("BEGIN_DNA"):
+            inside = True
+        elif line.startswith("END_DNA"):
+            inside = False
+        elif inside and line.strip():
+            w = line.split()
+            bases.append(w[0])
+            quals.append(int(w[1]))
+    return bases, quals
+
+
+def reads_of_project(edit_dir):
+    """Per contig, its reads in name order: (name, bases by column, qualities
+    by column, single-signal by column, first and last high-quality column),
+    from the ace file's read list, the phd files, the planted second peaks
+    and the high-quality segments the generator wrote."""
+    project = os.path.dirname(edit_dir)
+    sig, hqs = {}, {}
+    for line in open(os.path.join(edit_dir, "truth.tsv")):
+        w = line.split()
+        if w[0] == "sig":
+            sig.setdefault(w[2], set()).add(int(w[3]))
+        elif w[0] == "hqs":
+            hqs[w[2]] = (int(w[3]), int(w[4]))
+    contigs, current = {}, None
+    for line in open(os.path.join(edit_dir, "comparative.ace.1")):
+        w = line.split()
+        if not w:
+            continue
+        if w[0] == "CO":
+            current = w[1]
+            contigs[current] = {"length": int(w[2]), "reads": []}
+        elif w[0] == "AF":
+            contigs[current]["reads"].append((w[1], w[2] == "C"))
+    out = {}
+    for contig, c in contigs.items():
+        L = c["length"]
+        reads = []
+        for name, complemented in sorted(c["reads"]):
+            bases, quals = read_phd(os.path.join(project, "phd_dir", name + ".phd.1"))
+            check(len(bases) == L, "%s: pads in a read of the statistics project" % name)
+            own = [i + 1 for i in range(L)]  # the read's own base number at each column
+            if complemented:
+                own = [L - i for i in range(L)]
+                bases = [COMPLEMENT[b] for b in bases]
+            column_bases = [bases[k - 1] for k in own]
+            column_quals = [quals[k - 1] for k in own]
+            single = [k not in sig.get(name, set()) for k in own]
+            reads.append((name, column_bases, column_quals, single, hqs.get(name, (1, L))))
+        out[contig] = reads
+    return out
+
+
+COMPLEMENT = {"a": "t", "c": "g", "g": "c", "t": "a"}
+
+
+def search(names, name):
+    """The good-hit list's match-or-predecessor binary search."""
+    if not names or name < names[0]:
+        return -1
+    if names[-1] <= name:
+        return len(names) - 1
+    low, high = 0, len(names) - 1
+    while high - low > 1:
+        mid = (low + high) // 2
+        if name < names[mid]:
+            high = mid
+        else:
+            low = mid
+    return low
+
+
+def statistics_check(edit_dir, two_read):
+    settings = ["sorvel.autoReportCompareHQSWithLQS: true", "sorvel.autoReportLowQualityBasesInHQS: true",
+                "sorvel.autoReportHighQualitySegmentData: true", "sorvel.autoReportGoodReadsBug: true",
+                "sorvel.autoReportSingleSignalOrQuality: true",
+                "sorvel.autoReportCompareTopAndBottomStrandsNoHuman: true"]
+    settings.append("sorvel.autoReportFilterSingleSignal: true")
+    if not two_read:
+        settings.append("sorvel.autoReportCountColumnsForGroupsOfSpecies: true")
+    os.makedirs(os.path.join(edit_dir, "lib"), exist_ok=True)
+    shutil.copy(os.path.join(edit_dir, "goodHitReads.txt"), os.path.join(edit_dir, "lib", "goodReads.txt"))
+    project = os.path.dirname(edit_dir)
+    before = checksums(project)
+    status, err, text, _ = run_report(edit_dir, settings)
+    check(status == 0, "statistics run status %d: %s" % (status, err[-300:]))
+    check(checksums(project) == before, "the statistics run changed files of the project")
+    good = [l.rstrip() for l in open(os.path.join(edit_dir, "goodHitReads.txt"))]
+    consensus = {}
+    name = None
+    for line in open(os.path.join(edit_dir, "comparative.ace.1")):
+        if line.startswith("CO "):
+            name = line.split()[1]
+            consensus[name] = ""
+        elif line.startswith(("BQ", "AF ", "RD ")):
+            name = None
+        elif name and line.strip():
+            consensus[name] += line.strip()
+    projects = reads_of_project(edit_dir)
+    expected = []
+    for contig in sorted(projects, key=lambda n: int(n[6:])):
+        reads = projects[contig]
+        cons = consensus[contig]
+        L = len(cons)
+        by_name = {r[0]: r for r in reads}
+        if not two_read:
+            # the combined base of each species: its usable reads (good-hit,
+            # in the high-quality segment, single-signal), two agreeing ones
+            # summed up to 90, the higher of two disagreeing ones (none on a
+            # tie), accepted from quality 40
+            masks = [0] * (L + 1)
+            for k, S in enumerate(SPECIES):
+                pair = [by_name.get("%s.%s.%s" % (contig, S, e)) for e in ("f", "r")]
+                pair = [r for r in pair if r and r[0] in good]
+                for c in range(1, L + 1):
+                    usable = [(r[1][c - 1], r[2][c - 1]) for r in pair
+                              if r[4][0] <= c <= r[4][1] and r[3][c - 1]]
+                    if len(usable) == 2 and usable[0][0] == usable[1][0]:
+                        q = min(90, usable[0][1] + usable[1][1])
+                    elif len(usable) == 2:
+                        q = -1 if usable[0][1] == usable[1][1] else max(usable[0][1], usable[1][1])
+                    else:
+                        q = usable[0][1] if usable else -1
+                    if q >= 40:
+                        masks[c] |= 1 << k
+            lines = []
+            for g in range(1, 32):
+                label = " ".join(SPECIES[k] for k in range(5) if g & (1 << k))
+                lines.append("%s %d\n" % (label, sum(1 for c in range(1, L + 1) if masks[c] & g == g)))
+            expected.append("columnOfSpecies {\n" + "".join(lines) + "} columnOfSpecies\n")
+        table = [[0, 0, 0, 0] for _ in range(100)]
+        low_lines = []
+        aligned = aligned_hqs = 0
+        for rname, bases, quals, single, (qs, qe) in reads:
+            if "HSap" in rname or rname not in good:
+                continue
+            for c in range(1, L + 1):
+                inside = qs <= c <= qe
+                if single[c - 1]:
+                    table[quals[c - 1]][2 * inside + (bases[c - 1] == cons[c - 1])] += 1
+                    if inside and quals[c - 1] <= 6 and bases[c - 1] != cons[c - 1]:
+                        low_lines.append("HQS low quality ss discrepant: %s %s %d %d" % (contig, rname, c,
+                                                                                      quals[c - 1]))
+                aligned += 1
+                aligned_hqs += inside
+        expected.append("quality low quality    high quality\n        dis  agree     dis  agree\n"
+                        "compareHQSAndLQS {\n" + "".join("%d %d %d %d %d\n" % tuple([q] + table[q])
+                                                         for q in range(100)) + "} compareHQSAndLQS\n")
+        expected += [l + "\n" for l in low_lines]
+        expected.append("aligned bases: %d aligned hqs bases: %d\n" % (aligned, aligned_hqs))
+        names = [r[0] for r in reads if "HSap" not in r[0] and "b." not in r[0]]
+        first = sum(1 for n in names if (lambda i: i >= 0 and good[i] == n)(search(good, n)))
+        ordered = sorted(good)
+        second = sum(1 for n in names if (lambda i: i >= 0 and ordered[i] == n)(search(ordered, n)))
+        expected.append("good reads with bug: %d without bug: %d\n" % (first, second))
+        for S in ([] if two_read else SPECIES):
+            f, r = by_name.get("%s.%s.f" % (contig, S)), by_name.get("%s.%s.r" % (contig, S))
+            if not f or not r:
+                continue
+            for c in range(max(f[4][0], r[4][0]), min(f[4][1], r[4][1]) + 1):
+                bf, br, qf, qr = f[1][c - 1], r[1][c - 1], f[2][c - 1], r[2][c - 1]
+                if bf == br or qf < 40 or qr < 40:
+                    continue
+                agrees = "f" if bf == cons[c - 1] else ("r" if br == cons[c - 1] else "")
+                sf, sr = f[3][c - 1], r[3][c - 1]
+                if qf > qr and not sf and sr:
+                    diff, high, low = qf - qr, "f", "r"
+                elif qr > qf and not sr and sf:
+                    diff, high, low = qr - qf, "r", "f"
+                else:
+                    continue
+                expected.append("ss/quality diff: %d high agrees: %s low agrees: %s unpadded: %d %s %s\n" % (
+                    diff, "true" if agrees == high else "false", "true" if agrees == low else "false", c, S,
+                    contig))
+        if len(reads) != 2:
+            expected.append("something wrong:  not 2 reads in contig\n")
+        else:
+            f, r = (reads[0], reads[1]) if reads[0][0].endswith(".f") else (reads[1], reads[0])
+            lines = ["%s %d %d %d %s\n" % ("agree" if f[1][c - 1] == r[1][c - 1] else "disagree", f[2][c - 1],
+                                           r[2][c - 1], c, contig)
+                     for c in range(max(f[4][0], r[4][0]), min(f[4][1], r[4][1]) + 1) if f[3][c - 1] and r[3][c - 1]]
+            expected.append("compareTopAndBottomStrandsNoHuman {\n" + "".join(lines) +
+                            "} compareTopAndBottomStrandsNoHuman\n")
+    # the report's sections run one after another over all contigs: compare
+    # each section's lines in order
+    got = text
+    for prefix in ("columnOfSpecies {", "quality low quality", "HQS low quality ss discrepant", "aligned bases:", "good reads with bug",
+                   "ss/quality diff", "something wrong", "compareTopAndBottomStrandsNoHuman {"):
+        want = [e for e in expected if e.startswith(prefix)]
+        if prefix == "columnOfSpecies {":
+            have = re.findall(r"^columnOfSpecies \{\n.*?^\} columnOfSpecies\n", got, re.M | re.S)
+        elif prefix == "quality low quality":
+            have = re.findall(r"^quality low quality.*?^\} compareHQSAndLQS\n", got, re.M | re.S)
+        elif prefix == "compareTopAndBottomStrandsNoHuman {":
+            have = re.findall(r"^compareTopAndBottomStrandsNoHuman \{\n.*?^\} compareTopAndBottomStrandsNoHuman\n",
+                              got, re.M | re.S)
+        else:
+            have = [l + "\n" for l in got.split("\n") if l.startswith(prefix)]
+        check(have == want, "%s: %d report lines differ from the %d of the independent count%s" % (
+            prefix, len(have), len(want), "" if have == want else ": first difference %s" % next(
+                ((a, b) for a, b in zip(have + [""] * len(want), want + [""] * len(have)) if a != b), None)))
+        print("%s: %d lines or blocks equal the independent count" % (prefix, len(want)))
+    return expected
+
+
+stats = make_project("statistics", 6, 600, 21, ["--chromatograms", "--indel-rate", "0"])
+expected = statistics_check(stats, False)
+check(any(e.startswith("ss/quality diff") for e in expected), "no forward and reverse disagreement to compare")
+check(any(e.startswith("HQS low quality") for e in expected), "no low-quality single-signal base")
+pairs = make_project("strandPairs", 4, 600, 22, ["--chromatograms", "--indel-rate", "0", "--two-read-contigs"])
+statistics_check(pairs, True)
 
 if failures:
     print("%d check(s) failed" % len(failures))

@@ -500,3 +500,35 @@ TEST(Bam2Ace, BamNamesWithoutChr) {
 }
 
 }  // namespace
+
+namespace {
+
+// The mode object's files as the command line gives them: the ace file's
+// other option name, and lists of BAM files that name none or a missing one.
+TEST(Bam2Ace, FilesOfTheCommandLine) {
+  conversion c;
+  c.writeBam("a.bam", {{"r1", 0, 11, "20M", soReferenceBases.substr(10, 20), ""}});
+  c.writeRegions("chr1 11 90\n");
+  const sorvelRun r = c.run({"-newAceFile", "run8.ace", "-dir", "p"});
+  ASSERT_EQ(r.nStatus, 0) << r.soErr;
+  EXPECT_EQ(aFilesIn(c.soWork + "/p/edit_dir"), (std::vector<std::string>{"run8.ace", "run8.mates"}));
+
+  // a list that names no BAM file is refused before anything is made
+  writeTextFile(c.soWork + "/none.fof", "\n  \n");
+  const sorvelRun rNone =
+      c.tree.run({"-bam2Ace", "-bamFilesFOF", "none.fof", "-regionsFile", "r.regions", "-dir", "q"});
+  EXPECT_EQ(rNone.nStatus, 1);
+  EXPECT_NE(rNone.soErr.find("the file none.fof given with -bamFilesFOF lists no BAM files"), std::string::npos)
+      << rNone.soErr;
+  EXPECT_FALSE(bExists(c.soWork + "/q"));
+  // a listed file that is not there ends the run; only empty directories stay
+  writeTextFile(c.soWork + "/missing.fof", "a.bam\nnot-there.bam\n");
+  const sorvelRun rMissing =
+      c.tree.run({"-bam2Ace", "-bamFilesFOF", "missing.fof", "-regionsFile", "r.regions", "-dir", "m"});
+  EXPECT_EQ(rMissing.nStatus, 1);
+  EXPECT_NE(rMissing.soErr.find("could not open file not-there.bam which is a bam file"), std::string::npos)
+      << rMissing.soErr;
+  EXPECT_TRUE(aFilesIn(c.soWork + "/m/edit_dir").empty());
+}
+
+}  // namespace

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """make_mapper_pair.py: both mappers' outputs of the same simulated pairs.
 
-    make_mapper_pair.py <stand-in> <directory> <pairs> <seed>
+    make_mapper_pair.py <stand-in> <directory> <pairs> <seed> [<genome length>]
 
 Writes into the directory: a random reference of two chromosomes (ref.fa,
+of 60% and 40% of the genome length, 100,000 by default;
 and chr1.fa, chr2.fa in lower case, with their file of files ref.fof), 76-base pairs simulated from it (wgsim),
 bwa's mapping of them (bwa.sam, secondary and supplementary records left
 out), the read mapper's output of that same mapping (same.tvout, from the
@@ -27,14 +28,15 @@ def run(args, **kw):
 
 def main():
     stand_in, directory, pairs, seed = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+    genome_length = int(sys.argv[5]) if len(sys.argv) > 5 else 100000
     os.makedirs(directory, exist_ok=True)
     rnd = random.Random(seed)
     path = lambda name: os.path.join(directory, name)
-    chromosomes = [("chr1", 60000), ("chr2", 40000)]
+    chromosomes = [("chr1", genome_length * 3 // 5), ("chr2", genome_length - genome_length * 3 // 5)]
     # one file a chromosome for sorvel, all in one for bwa
     with open(path("ref.fa"), "w") as out, open(path("ref.fof"), "w") as fof:
         for name, length in chromosomes:
-            bases = "".join(rnd.choice("ACGT") for _ in range(length))
+            bases = "".join(rnd.choices("ACGT", k=length))
             text = ">%s\n" % name + "".join(bases[i:i + 60] + "\n" for i in range(0, length, 60))
             out.write(text)
             with open(path(name + ".fa"), "w") as one:
@@ -47,7 +49,7 @@ def main():
         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     run(["bwa", "index", path("ref.fa")], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     with open(path("raw.sam"), "w") as out:
-        run(["bwa", "mem", "-t", "2", "-v", "1", path("ref.fa"), path("r1.fq"), path("r2.fq")], stdout=out,
+        run(["bwa", "mem", "-t", "4", "-v", "1", path("ref.fa"), path("r1.fq"), path("r2.fq")], stdout=out,
             stderr=subprocess.DEVNULL)
     with open(path("bwa.sam"), "w") as out:
         run(["samtools", "view", "-h", "-F", "0x900", path("raw.sam")], stdout=out)

@@ -360,3 +360,24 @@ TEST(CompareTarvexInput, LaneDirectories) {
 }
 
 }  // namespace
+
+namespace {
+
+// With relaxed checking a BWA mate clipped before the chromosome's start is
+// ignored by both passes alike, so the run ends normally.
+TEST(CompareTarvexInput, RelaxedCheckingIgnoresAMateBothWays) {
+  smallRun r;
+  r.tree.write("d/sorvelrc", "sorvel.tarvexVsBwaRelaxChecking: true\n");
+  const std::string soMate1 = "AAAAA" + soA.substr(0, 71);
+  const std::string soSam = "p1\t99\tchrA\t1\t60\t5S71M\t=\t101\t176\t" + soMate1 + "\t" + soQ + "\n" +
+                            "p1\t147\tchrA\t101\t60\t76M\t=\t1\t-176\t" + soA.substr(100, 76) + "\t" + soQ + "\n";
+  const std::string soLine = "p1 60 1 76 1 eeeee" + soA.substr(0, 71) + " " + soQ + " 60 152 77 101 " +
+                             soA.substr(100, 76) + " " + soQ + "\n";
+  const genomeRun g = r.run("d", std::string(szTable) + soBlock(soLine, 1), soSam);
+  ASSERT_EQ(g.nStatus, 0) << g.soErr;
+  EXPECT_TRUE(bHasLine(g.soOut, "nBothHits =                    1   (100.0 %)"));
+  EXPECT_TRUE(bHasLine(g.soOut, "nMappedByTarvex =             2   (200.0 %)"));
+  EXPECT_TRUE(bHasLine(g.soOut, "bwa reads ignored: 1"));
+}
+
+}  // namespace

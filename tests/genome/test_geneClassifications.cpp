@@ -199,10 +199,15 @@ TEST(GeneClassifications, BadInputIsRefusedWithItsLine) {
     genomeTree tree;
     writeProject(tree);
     tree.write("variants.txt", c.szLocations);
+    tree.write("variants.class", "the previous run's classes\n");
     const genomeRun r = tree.run("", {"-geneClassifications", "variants.txt", "-chromosomesFOF",
                                       "chromosomes.fof", "-knownGene", "knownGene.txt"});
     EXPECT_EQ(r.nStatus, 1) << c.szName;
     EXPECT_NE(r.soErr.find(c.szMessage), std::string::npos) << c.szName << "\n" << r.soErr;
+    // the lines classified before the fault are not left as a class file
+    EXPECT_EQ(tree.read("variants.class"), "the previous run's classes\n") << c.szName;
+    for (const auto& e : std::filesystem::directory_iterator(tree.path("")))
+      EXPECT_EQ(e.path().filename().string().find(".sorvelTmp"), std::string::npos) << e.path();
   }
 }
 

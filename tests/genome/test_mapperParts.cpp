@@ -213,6 +213,46 @@ TEST(CigarStrings, WalksAndRewrites) {
   EXPECT_EQ(soRead, std::string(76, 'b'));
 }
 
+TEST(CigarStrings, UnclippedRangesAndNewClipping) {
+  const struct {
+    const char *szRead, *szGenome;
+    int nLeft, nRight;
+  } aStrings[] = {{"ACGTAC", "--GTAC", 3, 6}, {"ACGTAC", "ACGT--", 1, 4}, {"AC-TAC", "ACGTA-", 1, 4},
+                  {"ACGT", "ACGT", 1, 4}};
+  for (const auto& c : aStrings) {
+    int l = -9, r = -9;
+    getUnclipped(c.szRead, c.szGenome, l, r);
+    EXPECT_EQ(l, c.nLeft) << c.szRead << " " << c.szGenome;
+    EXPECT_EQ(r, c.nRight) << c.szRead << " " << c.szGenome;
+  }
+  const struct {
+    const char* szCigar;
+    int nLeft, nRight;
+  } aCigars[] = {{"76M", 1, 76}, {"5S71M", 6, 76}, {"5S66M5S", 6, 71}, {"10M2D66M", 1, 76}, {"70M2I4S", 1, 72}};
+  for (const auto& c : aCigars) {
+    int l = -9, r = -9;
+    getUnclipped(c.szCigar, l, r);
+    EXPECT_EQ(l, c.nLeft) << c.szCigar;
+    EXPECT_EQ(r, c.nRight) << c.szCigar;
+  }
+  int l = -9, r = -9;
+  EXPECT_NE(soFailure<ProgramLogicError>([&] { getUnclipped("36M", l, r); }).find("nBasesInRead == 76"),
+            std::string::npos);
+  // two bases clipped at the left, one at the right: their genome bases go
+  std::string soRead = "ACGTAC", soGenome = "ACGTAC";
+  modifyClipping(soRead, soGenome, 2, 1);
+  EXPECT_EQ(soRead, "ACGTAC");
+  EXPECT_EQ(soGenome, "--GTA-");
+  soRead = "AC-TAC";
+  soGenome = "ACGTAC";
+  modifyClipping(soRead, soGenome, 2, 0);  // the deletion column before the kept part goes
+  EXPECT_EQ(soRead, "ACTAC");
+  EXPECT_EQ(soGenome, "--TAC");
+  soRead = soGenome = "ACG";
+  EXPECT_NE(soFailure<ProgramLogicError>([&] { modifyClipping(soRead, soGenome, 2, 2); }).find("false"),
+            std::string::npos);
+}
+
 TEST(CigarStrings, IndelStringsOfRealBasesStayOnTheChromosome) {
   // chr1 = ACGT repeated; a read soft-clipped over the chromosome's start
   std::string soChr1;

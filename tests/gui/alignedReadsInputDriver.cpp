@@ -2,8 +2,9 @@
 // presses, clicks and drags on a private X server, on a generated project:
 // typing over a consensus base and undoing it, the bases of a drag in the
 // X primary selection, a middle drag tagging the consensus, the popup menu
-// of a read name, the cursor keys, and a tag with user-defined fields shown
-// in its window and deleted. Results are read from the journal, the saved
+// of a read name, the cursor keys, a tag with user-defined fields shown in
+// its window and deleted, and a primer picked and accepted that comes back
+// after the editor is killed and its journal replayed. Results are read from the journal, the saved
 // ace file, the X selection and the window's state lines. Pixel positions
 // come from the layout the window records (font and size pinned here).
 #include <filesystem>
@@ -404,6 +405,112 @@ TEST_F(AlignedReadsInput, TheTagWindowShowsUserDefinedFieldsAndDeletesTheTagUndo
     return soReadFile(soSaved).find("CT{\nContig1 geneModel sorvel 90 95 130828:140509\nremark 1{\nfirst exon\nS}\n"
                                     "exons 3\n}") != std::string::npos;
   })) << soReadFile(soSaved).substr(0, 0) << soReadFile(r.soErr);
+}
+
+// The place of a widget recorded by the window (prefix, name, then x y
+// width height on the screen), the last one recorded.
+bool bWidgetPlace(const std::string& soEvents, const std::string& soPrefix, const std::string& soName, int& x,
+                  int& y, int& nWidth, int& nHeight) {
+  const std::string soStart = soPrefix + " " + soName + " ";
+  std::istringstream in(soEvents);
+  std::string soLine;
+  bool bFound = false;
+  while (std::getline(in, soLine)) {
+    if (soLine.rfind(soStart, 0) != 0) continue;
+    std::istringstream words(soLine.substr(soStart.size()));
+    bFound = static_cast<bool>(words >> x >> y >> nWidth >> nHeight);
+  }
+  return bFound;
+}
+
+// Picking a whole-clone primer from the popup menu of the consensus and
+// accepting it from the "Primers" list with a comment; the editor is then
+// killed, started again on the same ace file, the replay accepted and the
+// assembly saved: the saved file holds the oligo tag with every item of the
+// journal's record (place, date, name, bases, melting temperature, strand,
+// templates, comment), and its bases are the consensus there.
+TEST_F(AlignedReadsInput, AnAcceptedPrimerSurvivesAKillAndAReplay) {
+  const std::string soScreening = "sorvel.primersCloneFullPathnameOfFileOfSequencesForScreening: " SORVEL_SOURCE_DIR
+                                  "/lib/screenLibs/primerCloneScreen.seq\n"
+                                  "sorvel.primersSubcloneFullPathnameOfFileOfSequencesForScreening: " SORVEL_SOURCE_DIR
+                                  "/lib/screenLibs/primerSubcloneScreen.seq\n";
+  const std::string soItem = "Pick --> (Top Strand) Primer from Clone (BAC, cosmid) template";
+  std::string soRecord;
+  {
+    editorRun r(soEditDir(), {"-ace", szAce, "-mainContigPos", "900"}, soSettings(soScreening));
+    layout l = openAt(r);
+    // the button held until the item is up, let go over it
+    mouse(l, l.x(30), l.yConsensus(), "mousedown 3");
+    int x = 0, y = 0, w = 0, h = 0;
+    ASSERT_TRUE(bWaitFor([&] { return bWidgetPlace(r.soEventsText(), "popup menu item", soItem, x, y, w, h); }))
+        << r.soEventsText();
+    nRun("xdotool mousemove " + std::to_string(x + w / 2) + " " + std::to_string(y + h / 2) + " mouseup 3");
+    static const std::regex reShown(R"(navigator shown: Primers \([1-9]\d* entries\))");
+    ASSERT_TRUE(bWaitFor([&] { return std::regex_search(r.soEventsText(), reShown); }, 60000))
+        << r.soEventsText() << soReadFile(r.soErr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    screenshot("primer_list_before_kill");
+    // the first primer of the list, then Accept Primer
+    ASSERT_TRUE(bWidgetPlace(r.soEventsText(), "navigator widget", "list", x, y, w, h));
+    nRun("xdotool mousemove " + std::to_string(x + w / 3) + " " + std::to_string(y + 10) + " click 1");
+    ASSERT_TRUE(bWidgetPlace(r.soEventsText(), "navigator widget", "user", x, y, w, h));
+    nRun("xdotool mousemove " + std::to_string(x + w / 2) + " " + std::to_string(y + h / 2) + " click 1");
+    ASSERT_EQ(nRun("timeout 30 xdotool search --sync --onlyvisible --name 'Enter Comment' windowfocus --sync %1 "
+                   ">/dev/null"),
+              0)
+        << soReadFile(r.soErr);
+    nRun("xdotool type --delay 60 'primer for the gap'");
+    clickBottomButton("Enter Comment", 35, 45);  // OK
+    ASSERT_TRUE(bWaitFor([&] {
+      const std::string so = soReadFile(soJournal());
+      const size_t n = so.find("addConsensusTag oligo ");
+      return n != std::string::npos && so.find("\n}", n) != std::string::npos;
+    })) << soReadFile(soJournal()) << soReadFile(r.soErr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    screenshotWindow("aligned_reads_accepted_primer", "Aligned Reads");
+    soRecord = soReadFile(soJournal());
+    kill(r.pid, SIGKILL);
+    EXPECT_EQ(r.nExitStatus(), 128 + SIGKILL);
+  }
+  static const std::regex reRecord(
+      R"(addConsensusTag oligo (\S+) (Contig1) (\d+) (\d+) (\S+)( NoTrans)?\nBEGIN_COMMENT\n([^\n]*)\nEND_COMMENT\n)"
+      R"(\{ (\S+) (\S+) (-?\d+) ([UC])\n([^\n]*)\n\})");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(soRecord, m, reRecord)) << soRecord;
+  EXPECT_EQ(m[7].str(), "primer for the gap");
+  EXPECT_EQ(m[11].str(), "U");
+  EXPECT_EQ(m[12].str(), "clone");
+
+  // started again: the replay accepted, then saved
+  std::ofstream(soProject + "/save") << "save sample.fasta.screen.ace.2\nquit\n";
+  {
+    editorRun r(soEditDir(), {"-ace", szAce}, soSettings(soScreening), {"SORVEL_TEST_EDIT_COMMANDS=" + soProject + "/save"});
+    ASSERT_TRUE(r.bWaitForEvent("edit history offered", 60000)) << soReadFile(r.soErr);
+    ASSERT_EQ(nRun("timeout 30 xdotool search --sync --name dialog_popup >/dev/null"), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    nRun("xdotool search --sync --limit 1 --name dialog_popup windowfocus --sync");
+    nRun("xdotool key Return");
+    ASSERT_EQ(r.nExitStatus(), 0) << soReadFile(r.soErr);
+    EXPECT_TRUE(r.bWaitForEvent("edit history applied")) << r.soEventsText();
+    EXPECT_TRUE(r.bWaitForEvent("saved sample.fasta.screen.ace.2")) << r.soEventsText();
+  }
+  const std::string soSaved = soReadFile(soEditDir() + "/sample.fasta.screen.ace.2");
+  const std::string soHeader = "CT{\nContig1 oligo " + m[1].str() + " " + m[3].str() + " " + m[4].str() + " " +
+                               m[5].str() + m[6].str() + "\n";
+  const size_t nTag = soSaved.find(soHeader);
+  ASSERT_NE(nTag, std::string::npos) << soHeader << soRecord;
+  EXPECT_EQ(soSaved.find("CT{\nContig1 oligo ", nTag + 1), std::string::npos) << "one oligo tag, not two";
+  const std::string soBlock = soSaved.substr(nTag, soSaved.find("\n}\n", nTag) + 3 - nTag);
+  EXPECT_NE(soBlock.find("\n" + m[8].str() + " " + m[9].str() + " " + m[10].str() + " U\nclone\n"), std::string::npos)
+      << soBlock;
+  EXPECT_NE(soBlock.find("COMMENT{\nprimer for the gap\nC}\n"), std::string::npos) << soBlock;
+  // a top-strand primer: its bases are the consensus under the tag
+  const aceFacts facts = factsOf(soEditDir() + "/sample.fasta.screen.ace.2", "Contig1");
+  const int nStart = std::stoi(m[3]), nEnd = std::stoi(m[4]);
+  std::string soUnder;
+  for (int n = nStart; n <= nEnd; ++n)
+    if (facts.soConsensus.at(static_cast<size_t>(n - 1)) != '*') soUnder += facts.soConsensus[static_cast<size_t>(n - 1)];
+  EXPECT_EQ(soLower(soUnder), soLower(m[9].str()));
 }
 
 }  // namespace

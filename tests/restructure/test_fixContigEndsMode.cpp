@@ -1,14 +1,16 @@
 // The batch mode -fixContigEnds run as a program on a generated project
 // whose reads stick out past the contig ends, with the repair script's
 // stand-in that assembles them with MIRA: the repaired end's contig keeps
-// its name, its consensus runs further and carries a "join" tag, and no read
-// is lost or doubled (read back with Biopython); a mini assembly that
+// its name, its consensus runs further, is the generator's genome by EMBOSS
+// needle and carries a "join" tag, and no read is lost or doubled (read back
+// with Biopython); a mini assembly that
 // changed a read's bases is refused and the contig stays as it was.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
+#include <iostream>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -80,11 +82,64 @@ void lowerQualitiesAtRightEnd(const std::string& soAce, const std::string& soCon
   writeTextFile(soAce, soOut);
 }
 
+// EMBOSS needle of a contig of a saved ace file against the stretch of the
+// contig's true sequence (the generator's truth.fa) it should be: the
+// identity line's matching columns and length, and needle's report; -1 when
+// Biopython or needle is missing.
+struct needleResult {
+  int nIdentical = -1, nColumns = -1;
+  std::string soReport;
+};
+
+needleResult needleAgainstGenome(const std::string& soEditDir, const std::string& soAce, const std::string& soContig) {
+  int nStatus = 0;
+  needleResult r;
+  r.soReport = soRunCommand(
+      "cd " + soQuote(soEditDir) +
+          " && /usr/bin/python3 -c \"import sys, subprocess\nfrom Bio.Sequencing import Ace\nfrom Bio import "
+          "SeqIO\ng=[str(x.seq).upper() for x in SeqIO.parse('truth.fa','fasta') if x.id==sys.argv[2]][0]\nc=[x for x in "
+          "Ace.parse(open(sys.argv[1])) if x.name==sys.argv[2]][0]\ns=c.sequence.replace('*',"
+          "'').upper()\nrc=s[::-1].translate(str.maketrans('ACGT','TGCA'))\nt=s if "
+          "g.find(s[:200])>=0 else rc\ni=max(g.find(t[:200]),0)\nopen('a.fa','w').write('>a\\n'+t+'\\n')\nopen("
+          "'b.fa','w').write('>b\\n'+g[i:i+len(t)]+'\\n')\nprint(subprocess.run(['needle','-asequence','a.fa','"
+          "-bsequence','b.fa','-gapopen','10','-gapextend','0.5','-outfile','stdout','-auto'],capture_output="
+          "True,text=True).stdout)\" " +
+          soQuote(soAce) + " " + soQuote(soContig) + " 2>&1",
+      nStatus);
+  std::smatch m;
+  if (std::regex_search(r.soReport, m, std::regex(R"(# Identity:\s+(\d+)/(\d+))"))) {
+    r.nIdentical = std::stoi(m[1]);
+    r.nColumns = std::stoi(m[2]);
+  }
+  return r;
+}
+
+// The sequence of one record of a FASTA file, upper case.
+std::string soFastaRecord(const std::string& soPath, const std::string& soName) {
+  std::istringstream is(soReadTextFile(soPath));
+  std::string soLine, soSequence;
+  bool bIn = false;
+  while (std::getline(is, soLine)) {
+    if (!soLine.empty() && soLine[0] == '>') {
+      std::istringstream ls(soLine.substr(1));
+      std::string soId;
+      ls >> soId;
+      bIn = soId == soName;
+    } else if (bIn) {
+      for (char c : soLine) soSequence += static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    }
+  }
+  return soSequence;
+}
+
 class fixContigEndsMode : public ::testing::Test {
  protected:
   void SetUp() override {
     if (system("command -v mira >/dev/null 2>&1") != 0) GTEST_SKIP() << "MIRA (mira-assembler) is not installed";
-    soEditDir_ = soMakeSampleProject(dir_.soPath_ + "/p", "--reads 600 --contigs 2 --read-length 600 --depth 12");
+    // the generator writes each contig's true sequence, as far as the
+    // reads go (truth.fa)
+    soEditDir_ =
+        soMakeSampleProject(dir_.soPath_ + "/p", "--reads 600 --contigs 2 --read-length 600 --depth 12 --truth");
     ASSERT_FALSE(soEditDir_.empty());
     lowerQualitiesAtRightEnd(soEditDir_ + "/" + szAce, "Contig1", 400);
     soHome_ = dir_.soPath_ + "/home";
@@ -146,6 +201,25 @@ TEST_F(fixContigEndsMode, repairedEndRunsFurtherUnderItsOwnNameWithEveryRead) {
   std::sort(aReadsBefore.begin(), aReadsBefore.end());
   std::sort(aReadsAfter.begin(), aReadsAfter.end());
   EXPECT_EQ(aReadsAfter, aReadsBefore);
+  // the extended consensus is the contig's true sequence (EMBOSS needle):
+  // without a gap, base for base up to the old end, and past it with at
+  // most one error in ten bases: those bases come from the poor ends of the
+  // reads alone (about one error in 25 bases each), the outermost from a
+  // single read
+  EXPECT_GE(soNew.size(), soOld.size() + 20);
+  const std::string soTruth = soFastaRecord(soEditDir_ + "/truth.fa", "Contig1");
+  const size_t nAt = soTruth.find(soNew.substr(0, 200));
+  ASSERT_NE(nAt, std::string::npos);
+  EXPECT_TRUE(soNew.compare(0, soOld.size(), soTruth, nAt, soOld.size()) == 0);
+  if (system("command -v needle >/dev/null 2>&1") != 0) {
+    ADD_FAILURE() << "EMBOSS needle is not installed (scripts/setup installs emboss)";
+  } else {
+    const needleResult n = needleAgainstGenome(soEditDir_, "sample.fasta.screen.ace.2", "Contig1");
+    EXPECT_EQ(n.nColumns, static_cast<int>(soNew.size())) << n.soReport;
+    EXPECT_LE(n.nColumns - n.nIdentical, static_cast<int>((soNew.size() - soOld.size()) / 10)) << n.soReport;
+    std::cerr << "needle: " << n.nIdentical << "/" << n.nColumns << " identical; the consensus grew by "
+              << soNew.size() - soOld.size() << " bases\n";
+  }
   const std::string soNewAce = soReadTextFile(soEditDir_ + "/sample.fasta.screen.ace.2");
   EXPECT_NE(soNewAce.find("CT{\nContig1 join sorvel"), std::string::npos);
   EXPECT_NE(soNewAce.find("RT{\n" + soTaggedRead + " comment makeSampleProject "), std::string::npos)
@@ -153,45 +227,6 @@ TEST_F(fixContigEndsMode, repairedEndRunsFurtherUnderItsOwnNameWithEveryRead) {
   // the temporary files are gone
   int nStatus = 0;
   EXPECT_EQ(soRunCommand("ls " + soQuote(soEditDir_) + " | grep -c '^right_Contig1_' || true", nStatus), "0\n");
-}
-
-// On a project with mate pairs the generator writes the true genome
-// (scaffolds.fa): the repaired contig is that genome base for base, by
-// EMBOSS needle against the stretch of the genome it should be.
-TEST(fixContigEndsTruth, repairedContigMatchesTheGeneratorsGenome) {
-  if (system("command -v mira >/dev/null 2>&1 && command -v needle >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "MIRA or EMBOSS needle is not installed";
-  scratchDirectory dir;
-  const std::string soEditDir = soMakeSampleProject(
-      dir.soPath_ + "/p", "--reads 600 --contigs 2 --read-length 600 --depth 12 --library L1:3000:300");
-  ASSERT_FALSE(soEditDir.empty());
-  lowerQualitiesAtRightEnd(soEditDir + "/" + szAce, "Contig1", 400);
-  const std::string soHome = dir.soPath_ + "/home";
-  int nStatus = 0;
-  soRunCommand("mkdir -p " + soQuote(soHome + "/bin") + " && cp " + soQuote(DROLVANE_SCRIPT) + " " +
-                   soQuote(soHome + "/bin/"),
-               nStatus);
-  writeTextFile(soEditDir + "/ends.txt", "Contig1 right\n");
-  const programRun r =
-      runSorvel(soEditDir, soHome, "-fixContigEnds -ace " + std::string(szAce) + " -contigEndsFOF ends.txt");
-  ASSERT_EQ(r.nStatus, 0) << r.soOutput;
-  ASSERT_NE(soReadTextFile(soEditDir + "/sample.fasta.screen.ace.2").find("join sorvel"), std::string::npos)
-      << r.soOutput;
-  const std::string soOut = soRunCommand(
-      "cd " + soQuote(soEditDir) +
-          " && /usr/bin/python3 -c \"import sys, subprocess\nfrom Bio.Sequencing import Ace\nfrom Bio import "
-          "SeqIO\ng=str(next(SeqIO.parse('scaffolds.fa','fasta')).seq).upper()\nc=[x for x in "
-          "Ace.parse(open('sample.fasta.screen.ace.2')) if x.name=='Contig1'][0]\ns=c.sequence.replace('*',"
-          "'').upper()\nrc=s[::-1].translate(str.maketrans('ACGT','TGCA'))\nt=s if "
-          "g.find(s[:200])>=0 else rc\ni=max(g.find(t[:200]),0)\nopen('a.fa','w').write('>a\\n'+t+'\\n')\nopen("
-          "'b.fa','w').write('>b\\n'+g[i:i+len(t)]+'\\n')\nprint(subprocess.run(['needle','-asequence','a.fa','"
-          "-bsequence','b.fa','-gapopen','10','-gapextend','0.5','-outfile','stdout','-auto'],capture_output="
-          "True,text=True).stdout)\" 2>&1",
-      nStatus);
-  if (soOut.find("No module named 'Bio'") != std::string::npos) GTEST_SKIP() << "Biopython is not installed";
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(soOut, m, std::regex(R"(# Identity:\s+(\d+)/(\d+))"))) << soOut;
-  EXPECT_EQ(m[1], m[2]) << soOut;
 }
 
 TEST_F(fixContigEndsMode, miniAssemblyThatChangedAReadIsRefusedAndTheContigKept) {

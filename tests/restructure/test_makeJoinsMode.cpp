@@ -119,6 +119,9 @@ TEST_F(makeJoinsMode, trindleMatchJoinedAndCheckedWithBiopythonAndNeedle) {
 }
 
 TEST_F(makeJoinsMode, doMatchJoinsTwoContigsKeepingEveryRead) {
+  // a journal an editor left behind (it crashed) before the run
+  const std::string soJournal = soEditDir_ + "/" + szAce + ".wrk";
+  writeTextFile(soJournal, "overstrikeConsensus Contig2 padded: 5 a 250102:030405\n");
   const programRun r = run({soGoodMatch(), "ALIGNMENT maybe 10 90 Contig2 right 100 120 Contig3 left 5 25 U"});
   ASSERT_EQ(r.nStatus, 0) << r.soOutput;
   EXPECT_NE(r.soOutput.find("writing new ace file"), std::string::npos) << r.soOutput;
@@ -133,6 +136,15 @@ TEST_F(makeJoinsMode, doMatchJoinsTwoContigsKeepingEveryRead) {
   EXPECT_NE(soNewAce.find("join sorvel"), std::string::npos);
   EXPECT_NE(soNewAce.find("old contigs:\nContig1 pinned pos: "), std::string::npos);
   EXPECT_EQ(soNewAce.find("seqMatch"), std::string::npos);
+  // the run's own journal went with the save: no editor start on the old
+  // version offers to replay it; the editor's journal was kept aside
+  EXPECT_FALSE(bFileExists(soJournal));
+  EXPECT_FALSE(bFileExists(soEditDir_ + "/sample.fasta.screen.ace.2.wrk"));
+  int nStatus = 0;
+  const std::string soKept =
+      soRunCommand("grep -l 'overstrikeConsensus Contig2 padded: 5 a' " + soQuote(soEditDir_) + "/*", nStatus);
+  EXPECT_EQ(nStatus, 0) << "the editor's journal is gone";
+  EXPECT_NE(soKept.find(szAce + std::string(".wrk")), std::string::npos) << soKept;
 }
 
 TEST_F(makeJoinsMode, noDoMatchStillSavesUnderTheNextVersion) {

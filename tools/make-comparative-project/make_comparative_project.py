@@ -14,6 +14,21 @@ writes edit_dir/truth.tsv with every planted change:
     mut <contig> <branch> <sub|cpg|ins|del> <padded column or -1> <parent> <child>
     err <contig> <read> <padded column> <true base> <called base> <quality>
 
+With --chromatograms it also writes chromat_dir/<read> for every read, an
+SCF chromatogram with one clean peak per called base, and a second, uncalled
+peak under the bases listed in truth.tsv as
+
+    sig <contig> <read> <base number in the read's own direction, from 1>
+
+(a few bases at random, and half of the sequencing errors, which then show
+the true base underneath); there a tenth of the sequencing errors have a
+high quality, and the species reads' high-quality segments (padded columns)
+are shortened at their ends:
+
+    hqs <contig> <read> <first column> <last column>
+ --two-read-contigs writes contigs of only a forward and a
+reverse read of PTro, the consensus being PTro's sequence.
+
 Only the Python standard library is used, so the project checks the
 report from outside.
 """
@@ -21,6 +36,7 @@ report from outside.
 import argparse
 import os
 import random
+import struct
 
 SPECIES = ["HSap", "PPan", "PTro", "GGor", "PPyg", "MMul"]
 # branch name, parent node, child node (internal nodes are "n0".."n3")
@@ -151,6 +167,55 @@ def phd_text(name, bases, qualities, time_text):
     return "\n".join(lines)
 
 
+CHANNEL = {"a": 0, "c": 1, "g": 2, "t": 3}
+PEAK_SPACING = 10
+
+
+def scf_bytes(name, bases, qualities, uncalled):
+    """An SCF 3.00 chromatogram: a bell-shaped peak of the called base's
+    channel at every call, and under the calls numbered in `uncalled` (from 0)
+    a second peak of another channel, a third to a half as high."""
+    n = len(bases)
+    samples = PEAK_SPACING * (n + 2)
+    channels = [[0.0] * samples for _ in range(4)]
+    sigma = 2.0
+    for k, b in enumerate(bases):
+        top = PEAK_SPACING * (k + 1)
+        height = 1000.0
+        ch = CHANNEL[b]
+        shapes = [(ch, height)]
+        if k in uncalled:
+            shapes.append(((ch + 1 + k % 3) % 4, height * (0.34 + 0.16 * ((k * 7) % 3) / 2)))
+        for c, h in shapes:
+            for d in range(-7, 8):
+                if 0 <= top + d < samples:
+                    channels[c][top + d] += h * pow(2.718281828459045, -(d * d) / (2 * sigma * sigma))
+    comments = "NAME=%s\nMACH=synthetic\nCONV=make_comparative_project\n" % name
+    samples_offset = 128
+    bases_offset = samples_offset + samples * 8
+    comments_offset = bases_offset + 12 * n
+    out = bytearray(b".scf")
+    out += struct.pack(">IIIIIIII", samples, samples_offset, n, 0, 0, bases_offset, len(comments), comments_offset)
+    out += b"3.00"
+    out += struct.pack(">IIII", 2, 0, 0, comments_offset + len(comments))
+    out += bytes(18 * 4)
+    for channel in channels:
+        previous = previous_delta = 0
+        for value in channel:
+            v = min(65535, int(value))
+            delta = (v - previous) & 0xFFFF
+            out += struct.pack(">H", (delta - previous_delta) & 0xFFFF)
+            previous, previous_delta = v, delta
+    for k in range(n):
+        out += struct.pack(">I", PEAK_SPACING * (k + 1))
+    for c in range(4):
+        out += bytes(min(255, q) if CHANNEL[b] == c else 0 for b, q in zip(bases, qualities))
+    out += "".join(bases).upper().encode()
+    out += bytes(3 * n)
+    out += comments.encode()
+    return bytes(out)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--out", required=True)
@@ -164,6 +229,10 @@ def main():
                     help="insertions and deletions per site and branch, each")
     ap.add_argument("--singlets", type=int, default=0,
                     help="phd files of this many reads that are in no contig (and a second version of one that is)")
+    ap.add_argument("--chromatograms", action="store_true",
+                    help="SCF chromatograms of every read, with second peaks under some bases (see above)")
+    ap.add_argument("--two-read-contigs", action="store_true",
+                    help="contigs of a forward and a reverse read of PTro only")
     ap.add_argument("--single-change", action="store_true",
                     help="a column changes on one branch at most (so parsimony recovers every change)")
     args = ap.parse_args()
@@ -176,6 +245,9 @@ def main():
     phd_dir = os.path.join(args.out, "phd_dir")
     os.makedirs(edit_dir, exist_ok=True)
     os.makedirs(phd_dir, exist_ok=True)
+    chromat_dir = os.path.join(args.out, "chromat_dir")
+    if args.chromatograms:
+        os.makedirs(chromat_dir, exist_ok=True)
     time_text = "Thu Jan  1 12:00:00 2009"
     ace_contigs = []
     truth_lines = []
@@ -188,17 +260,20 @@ def main():
             truth_lines.append("row %s %s %s" % (contig, s, rows[s]))
         for (b, kind, col, p, ch) in mutations:
             truth_lines.append("mut %s %s %s %d %s %s" % (contig, b, kind, col, p, ch))
-        consensus = rows["HSap"]
+        consensus = rows["PTro"] if args.two_read_contigs else rows["HSap"]
         L = len(consensus)
         reads = []  # (name, complemented, padded bases in contig orientation, qualities)
-        reads.append(("%s.HSap" % contig, False, consensus, [60] * L))
-        for s in SPECIES[1:]:
+        if not args.two_read_contigs:
+            reads.append(("%s.HSap" % contig, False, consensus, [60] * L))
+        second_peaks = {}  # read name -> padded columns (from 0) with a second peak
+        for s in (["PTro"] if args.two_read_contigs else SPECIES[1:]):
             row = rows[s]
             errors_at = set()
             for suffix, complemented in ((".f", False), (".r", True)):
                 name = "%s.%s%s" % (contig, s, suffix)
                 bases = list(row)
                 quals = []
+                peaks = second_peaks.setdefault(name, set())
                 for i, b in enumerate(bases):
                     if b == "*":
                         quals.append(0)
@@ -206,21 +281,35 @@ def main():
                     if i not in errors_at and rng.random() < args.error_rate:
                         errors_at.add(i)
                         called = rng.choice([x for x in "acgt" if x != b])
-                        q = rng.randint(8, 15)
+                        if args.chromatograms:
+                            q = rng.randint(41, 60) if rng.random() < 0.1 else rng.randint(3, 15)
+                            if rng.random() < 0.5:
+                                peaks.add(i)
+                        else:
+                            q = rng.randint(8, 15)
                         truth_lines.append("err %s %s %d %s %s %d" % (contig, name, i + 1, b, called, q))
                         bases[i] = called
                         quals.append(q)
                     else:
                         quals.append(rng.randint(40, 60))
+                        if args.chromatograms and rng.random() < 0.03:
+                            peaks.add(i)
                 reads.append((name, complemented, "".join(bases), quals))
                 good_reads.append(name)
-        # the reads' phd files hold their bases in the direction of sequencing
+        # the reads' phd files (and chromatograms) hold their bases in the
+        # direction of sequencing
         for (name, complemented, padded, quals) in reads:
-            own = [(b, q) for b, q in zip(padded, quals) if b != "*"]
+            own = [(b, q, i) for i, (b, q) in enumerate(zip(padded, quals)) if b != "*"]
             if complemented:
-                own = [(COMPLEMENT[b], q) for b, q in reversed(own)]
+                own = [(COMPLEMENT[b], q, i) for b, q, i in reversed(own)]
             with open(os.path.join(phd_dir, name + ".phd.1"), "w") as f:
-                f.write(phd_text(name, [b for b, _ in own], [q for _, q in own], time_text))
+                f.write(phd_text(name, [b for b, _, _ in own], [q for _, q, _ in own], time_text))
+            if args.chromatograms:
+                uncalled = {k for k, (_, _, i) in enumerate(own) if i in second_peaks.get(name, ())}
+                for k in sorted(uncalled):
+                    truth_lines.append("sig %s %s %d" % (contig, name, k + 1))
+                with open(os.path.join(chromat_dir, name), "wb") as f:
+                    f.write(scf_bytes(name, [b for b, _, _ in own], [q for _, q, _ in own], uncalled))
         read_count += len(reads)
         ace_contigs.append((contig, consensus, reads))
 
@@ -243,7 +332,13 @@ def main():
                 f.write("RD %s %d 0 0\n" % (name, L))
                 for i in range(0, L, 50):
                     f.write(padded[i:i + 50] + "\n")
-                f.write("\nQA 1 %d 1 %d\n" % (L, L))
+                # with chromatograms the species reads' high-quality
+                # segments leave out up to 20 columns at each end
+                qs, qe = 1, L
+                if args.chromatograms and ".HSap" not in name:
+                    qs, qe = 1 + rng.randint(0, 20), L - rng.randint(0, 20)
+                    truth_lines.append("hqs %s %s %d %d" % (contig, name, qs, qe))
+                f.write("\nQA %d %d 1 %d\n" % (qs, qe, L))
                 f.write("DS CHROMAT_FILE: %s PHD_FILE: %s.phd.1 CHEM: term DYE: big TIME: %s\n\n"
                         % (name, name, time_text))
     for n in range(1, args.singlets + 1):

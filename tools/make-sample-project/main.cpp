@@ -23,7 +23,7 @@ void usage(std::ostream& out)
            "                           [--phd-files] [--no-phd-ball] [--chromats | --no-chromats]\n"
            "                           [--library NAME:MEAN:SD ...] [--scaffolds S] [--gap G]\n"
            "                           [--inconsistent-pairs N] [--planted-repeat N] [--planted-overlaps N]\n"
-           "                           [--orphans]\n"
+           "                           [--orphans] [--truth]\n"
            "Writes DIR/edit_dir/NAME.fasta.screen.ace.1, DIR/phdball_dir/phd.ball.1,\n"
            "DIR/phd_dir/<read>.phd.1 (with --phd-files) and DIR/chromat_dir/<read> (SCF).\n"
            "Defaults: 200 reads, 2 contigs, read length 700, depth 6, seed 1, name sample;\n"
@@ -33,7 +33,8 @@ void usage(std::ostream& out)
            "--orphans (with --library) keeps the read of a pair whose mate would lie in a gap;\n"
            "--planted-repeat N (with --library) makes the first N bases of the last contig\n"
            "a copy of the last N bases of contig 1, as if the two overlapped;\n"
-           "--planted-overlaps N (with --library) does so for every contig and the one before it.\n"
+           "--planted-overlaps N (with --library) does so for every contig and the one before it;\n"
+           "--truth writes edit_dir/truth.fa, every contig's true sequence as far as its reads go.\n"
            "chromatograms are written by default for up to "
         << kChromatsByDefaultUpTo << " reads.\n";
 }
@@ -110,6 +111,8 @@ int main(int argc, char** argv)
                 options.gapSize = static_cast<int>(number(0, 1000000));
             else if (arg == "--orphans")
                 options.keepOrphans = true;
+            else if (arg == "--truth")
+                options.truth = true;
             else if (arg == "--inconsistent-pairs")
                 options.inconsistentPairs = static_cast<int>(number(0, 1000));
             else if (arg == "--planted-repeat")

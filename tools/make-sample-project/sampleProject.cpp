@@ -199,6 +199,7 @@ private:
     const SampleOptions& options_;
     OutputFile ace_;
     OutputFile ball_;
+    OutputFile truth_;
     OutputFile single_{1 << 16};
     ScfWriter scf_;
     std::string phdDir_, chromatDir_, ballPath_;
@@ -288,6 +289,8 @@ SampleSummary ProjectWriter::run()
         for (const auto& reads : plannedReads_)
             totalReads += static_cast<long long>(reads.size());
     }
+    if (options_.truth)
+        truth_.open(dir + "/edit_dir/truth.fa");
     ace_.open(summary_.aceFile);
     ace_.write("AS ");
     ace_.putUnsigned(static_cast<unsigned long long>(options_.contigs));
@@ -320,6 +323,8 @@ SampleSummary ProjectWriter::run()
     ace_.close();
     if (options_.phdBall)
         ball_.close();
+    if (options_.truth)
+        truth_.close();
     summary_.contigs = options_.contigs;
     summary_.reads = totalReads;
     summary_.consensusTags = static_cast<long long>(consensusTagBlocks_.size());
@@ -721,6 +726,11 @@ void ProjectWriter::writeContigBody(long long contigNumber, std::vector<ReadLayo
     } else {
         for (char& b : genome_)
             b = kBases[rng.below(4)];
+    }
+    if (options_.truth) {
+        truth_.write(">Contig" + std::to_string(contigNumber + 1) + " first " + std::to_string(genomeStart_) + "\n");
+        for (std::size_t at = 0; at < genome_.size(); at += 60)
+            truth_.write(std::string(genome_.data() + at, std::min<std::size_t>(60, genome_.size() - at)) + "\n");
     }
 
     // Pad columns, one after every 80 to 400 consensus bases.

@@ -51,6 +51,11 @@ struct SampleOptions {
     // first are a copy of the last ones of the contig before it, as if each
     // contig overlapped the next
     int plantedOverlaps = 0;
+    // edit_dir/truth.fa: the true sequence of every contig, from the first
+    // base of its reads to their last (past the consensus where the poor
+    // ends of reads stick out), headed ">ContigN first F" with F the contig
+    // position of its first base
+    bool truth = false;
 };
 
 struct SampleSummary {
