@@ -80,6 +80,8 @@ class phdBallsOfOpenAssembly : public phdBallAssembly {
 
 }  // namespace
 
+addNewReads2::~addNewReads2() { delete pAddNewReads_; }
+
 addNewReads2::addNewReads2(const FileName& filAce, const FileName& filNewAce, const FileName& filReadsList,
                            const FileName& filPhdBall, const FileName& filPhdBallFOF)
     : filPhdBall_(filPhdBall),

@@ -33,6 +33,7 @@ class addNewReads2 {
   addNewReads* pAddNewReads_ = nullptr;
   std::vector<FileName> aPhdBalls_;
 
+  ~addNewReads2();
   addNewReads2(const FileName& filAce, const FileName& filNewAce, const FileName& filReadsList,
                const FileName& filPhdBall, const FileName& filPhdBallFOF);
   // The whole run; a failure is reported in the log and ends the process

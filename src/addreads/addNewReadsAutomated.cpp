@@ -26,6 +26,8 @@ const char szSource[] = "addNewReadsAutomated.cpp";
 
 }  // namespace
 
+addNewReadsAutomated::~addNewReadsAutomated() { delete pAddNewReads_; }
+
 addNewReadsAutomated::addNewReadsAutomated(const FileName& filAceFile, const FileName& filFileOfPhdFiles,
                                            const FileName& filNewAceFile)
     : filAceFile_(filAceFile), filFileOfPhdFiles_(filFileOfPhdFiles), filNewAceFile_(filNewAceFile) {}

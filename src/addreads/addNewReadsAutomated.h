@@ -16,6 +16,7 @@ class addNewReadsAutomated {
   FileName filTrindleOutput_;
   addNewReads* pAddNewReads_ = nullptr;
 
+  ~addNewReadsAutomated();
   addNewReadsAutomated(const FileName& filAceFile, const FileName& filFileOfPhdFiles, const FileName& filNewAceFile);
   // The whole run; a failure is reported in the log and ends the process
   // with status 1.

@@ -2,6 +2,9 @@
 // rows, turned into the records the comparison program's lines give.
 
 #include "addNewReads.h"
+
+#include <memory>
+
 #include "contig.h"
 #include "locatedFragment.h"
 #include "vek_exception.h"
@@ -21,15 +24,19 @@ void addNewReads::addTarvexRead(const RWCString& soReadName, bool bComplemented,
   soCurrentReadName_ = soReadName;
   pCurrentContig_ = pContig;
 
-  LocatedFragment* pRead = new LocatedFragment(soReadName, bComplemented, pContig, nPaddedConsStart);
-  pCurrentLocFrag_ = pRead;
+  // what is refused is refused before anything is made
+  if (aQualitiesWithoutGaps.length() != L)
+    throwFailedAssertion(szSource, __LINE__, "aQualitiesWithoutGaps.length() == soBasesWithoutGaps.length()");
+  if (soRead.length() != soGenomic.length())
+    throwFailedAssertion(szSource, __LINE__, "soReadBasesWithGaps.length() == soGenomicBasesWithGaps.length()");
+  std::unique_ptr<LocatedFragment> upRead(new LocatedFragment(soReadName, bComplemented, pContig, nPaddedConsStart));
+  LocatedFragment* pRead = upRead.get();
   pRead->soChemistry_ = "solexa";
   pRead->nVersion_ = 1;
   pRead->soPHDTimeStamp_ = soTime;
 
-  if (aQualitiesWithoutGaps.length() != L)
-    throwFailedAssertion(szSource, __LINE__, "aQualitiesWithoutGaps.length() == soBasesWithoutGaps.length()");
-  Sequence* pCalls = new Sequence();
+  std::unique_ptr<Sequence> upCalls(new Sequence());
+  Sequence* pCalls = upCalls.get();
   pCalls->resize(size_t(L));
   for (int n = 0; n < L; ++n) {
     const int nQuality = aQualitiesWithoutGaps[size_t(n)];
@@ -39,7 +46,7 @@ void addNewReads::addTarvexRead(const RWCString& soReadName, bool bComplemented,
     pCalls->appendNtide(Ntide((char)tolower((unsigned char)soBasesWithoutGaps[n]), (unsigned char)nQuality));
   }
   if (bComplemented) pCalls->complementSequence();
-  pRead->pSeqOmbryCalledBases_ = pCalls;
+  pRead->pSeqOmbryCalledBases_ = upCalls.release();
   pRead->bPHDRead_ = true;
 
   // the aligned part of the read and of the rows
@@ -58,12 +65,12 @@ void addNewReads::addTarvexRead(const RWCString& soReadName, bool bComplemented,
   if (p0 > p1) throwFailedAssertion(szSource, __LINE__, "p0 <= p1");
 
   trindleInfoForRead* pRecord = new trindleInfoForRead(pRead, nReadStart, nReadEnd, nConsStart, nConsEnd, bComplemented);
+  upRead.release();  // the read goes into its contig through the record
+  pCurrentLocFrag_ = pRead;
   aTrindleInfoForReads_.append(pRecord);
   aRecordByReadName_[std::string(soReadName.data())] = pRecord;
   ++aReadsBeingAdded_[pContig];
 
-  if (soRead.length() != soGenomic.length())
-    throwFailedAssertion(szSource, __LINE__, "soReadBasesWithGaps.length() == soGenomicBasesWithGaps.length()");
   int nReadGaps = 0, nGenomicGaps = p0;
   const int nColumns = soRead.length();
   for (int j = p0; j <= p1;) {

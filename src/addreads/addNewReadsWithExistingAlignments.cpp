@@ -56,6 +56,8 @@ RWCString addNewReads::soChemistryOfExistingAlignments() const {
                                              : RWCString("unknown");
 }
 
+addNewReadsWithExistingAlignments::~addNewReadsWithExistingAlignments() { delete pAddNewReads_; }
+
 addNewReadsWithExistingAlignments::addNewReadsWithExistingAlignments(const FileName& filAceFile,
                                                                      const FileName& filNewAceFile,
                                                                      const FileName& filFileOfAlignmentFiles,

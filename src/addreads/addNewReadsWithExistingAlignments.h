@@ -18,6 +18,7 @@ class addNewReadsWithExistingAlignments {
   addNewReads* pAddNewReads_ = nullptr;
 
   // An unknown chemistry word throws InputDataError.
+  ~addNewReadsWithExistingAlignments();
   addNewReadsWithExistingAlignments(const FileName& filAceFile, const FileName& filNewAceFile,
                                     const FileName& filFileOfAlignmentFiles, const RWCString& soChemistry);
   void doIt();

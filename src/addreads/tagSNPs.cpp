@@ -62,6 +62,8 @@ void removeReadsWithoutDialog(const RWTPtrOrderedVector<LocatedFragment>& aReads
     takeReadsOut(aReads);
 }
 
+tagSNPs::~tagSNPs() { delete pAddNewReads_; }
+
 tagSNPs::tagSNPs(const FileName& filAceFile, const FileName& filNewAceFile, const FileName& filFofOfSNPReads)
     : filAceFile_(filAceFile), filNewAceFile_(filNewAceFile), filFofOfSNPReads_(filFofOfSNPReads) {}
 

@@ -22,6 +22,7 @@ class tagSNPs {
   FileName filAlignments_;
   LocatedFragment* pLocFragToTag_ = nullptr;
 
+  ~tagSNPs();
   tagSNPs(const FileName& filAceFile, const FileName& filNewAceFile, const FileName& filFofOfSNPReads);
   void doIt();
   void runAddReads2Sorvel();

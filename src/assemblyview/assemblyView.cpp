@@ -220,6 +220,9 @@ void assemblyView::createWindow(Assembly* pAssembly) {
   d->windowComplete();
   d->setMenuItemLabel(eHideOrShowTagsItem, p->bAssemblyViewShowTags_ ? "Hide All Tags" : "Show Selected Tags");
   d->setMenuItemLabel(eDigestFragmentsItem, bShowRestrictionDigestCutSites_ ? "Hide Digest Fragments" : "Digest Fragments");
+  if (bReadDepthFromAceClipping())
+    displayMessageAtBottom(
+        "Loaded -nophd: read qualities unknown, so the read depth counts each read over its ace file's QA clipping");
 }
 
 void assemblyView::setContigScaffolds() {

@@ -214,7 +214,9 @@ void assemblyView::displayReadDepth(RWCString& soMessage, Contig* pContig, int n
   pContig->calculateReadDepthIfNecessary();
   const int nLength = static_cast<int>(pContig->pReadDepthArray_->length());
   if (1 <= nUnpaddedPos && nUnpaddedPos <= nLength - 1)
-    soMessage += soFormat("read depth: %d ", (*pContig->pReadDepthArray_)[nUnpaddedPos]);
+    soMessage += soFormat(pContig->bReadDepthFromAceClipping_ ? "read depth: %d (qualities unknown: QA clipping) "
+                                                               : "read depth: %d ",
+                          (*pContig->pReadDepthArray_)[nUnpaddedPos]);
 }
 
 void assemblyView::displayFwdRevPairDepth(RWCString& soMessage, Contig* pContig, int nUnpaddedPos) {

@@ -6,11 +6,14 @@
 #include <Xm/PushB.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "guiApp.h"
 #include "guiUtilities.h"
 #include "sorvel.h"
+#include "tagType.h"
 #include "tagTypes.h"
 #include "vek_exception.h"
 
@@ -56,37 +59,20 @@ guiHideSomeTagTypes::guiHideSomeTagTypes(Widget widParent) : aTagTypeIndexOfList
   XtAddCallback(widOKButton_, XmNactivateCallback, cbUserPushedOK, this);
   XtAddCallback(widCancelButton_, XmNactivateCallback, cbUserPushedCancel, this);
 
-  const tagTypes* pTypes = tagTypes::pGlobalTagTypes_;
-  const int nNumberOfTagTypes = pTypes->dapTagTypes_.length();
-  aTagTypeIndexOfListPosition_.reshape(static_cast<size_t>(nNumberOfTagTypes + 1), 0);
-  std::vector<XmString> aItems, aSelected;
-  for (int n = 0; n < nNumberOfTagTypes; ++n) {
-    const RWCString& soName = pTypes->dapTagTypes_[static_cast<size_t>(n)]->soName_;
-    if (soName == "tagsOverlap") continue;
-    aItems.push_back(XmStringCreateLocalized(const_cast<char*>(soName.data())));
-    aTagTypeIndexOfListPosition_[aItems.size()] = n;
-    if (pTypes->bAreTagsOfThisTypeHidden(soName)) aSelected.push_back(aItems.back());
-  }
-  const int nNumberOfTagTypesDisplayed = static_cast<int>(aItems.size());
-  if (nNumberOfTagTypesDisplayed != nNumberOfTagTypes - 1) {
-    for (XmString xms : aItems) XmStringFree(xms);
-    throwFailedAssertion("hideSomeTagTypes", __LINE__, "nNumberOfTagTypesDisplayed == ( nNumberOfTagTypes - 1 )");
-  }
-  Arg args[8];
+  Arg args[4];
   int n = 0;
   XtSetArg(args[n], XmNvisibleItemCount, 35), ++n;
   XtSetArg(args[n], XmNtraversalOn, True), ++n;
   XtSetArg(args[n], XmNselectionPolicy, XmMULTIPLE_SELECT), ++n;
-  XtSetArg(args[n], XmNitems, aItems.empty() ? nullptr : aItems.data()), ++n;
-  XtSetArg(args[n], XmNitemCount, nNumberOfTagTypesDisplayed), ++n;
-  XtSetArg(args[n], XmNselectedItems, aSelected.empty() ? nullptr : aSelected.data()), ++n;
-  XtSetArg(args[n], XmNselectedItemCount, static_cast<int>(aSelected.size())), ++n;
   widTagTypesList_ = XmCreateScrolledList(widForm, const_cast<char*>("tagTypes"), args, n);
   XtVaSetValues(XtParent(widTagTypesList_), XmNtopAttachment, XmATTACH_FORM, XmNbottomAttachment, XmATTACH_WIDGET,
                 XmNbottomWidget, widOKButton_, XmNbottomOffset, 10, XmNleftAttachment, XmATTACH_FORM,
                 XmNrightAttachment, XmATTACH_FORM, nullptr);
+  fillList();
   XtManageChild(widTagTypesList_);
-  for (XmString xms : aItems) XmStringFree(xms);
+  getTagHooks().pfnTagTypesChanged = [] {
+    if (pGlobalHideSomeTagTypes_) pGlobalHideSomeTagTypes_->fillList();
+  };
   XtPopup(widPopupShell_, XtGrabNone);
   XmProcessTraversal(widTagTypesList_, XmTRAVERSE_CURRENT);
 }
@@ -113,6 +99,47 @@ void guiHideSomeTagTypes::userPushedOK() {
   pTypes->setTagTypesToHide(soTypes.data());
   if (!pTypes->bShowAllTags_) SorVel::pGlobalSorVel_->refreshAllContigWinsAndAllTeditors();
   delete this;
+}
+
+void guiHideSomeTagTypes::fillList() {
+  const tagTypes* pTypes = tagTypes::pGlobalTagTypes_;
+  // the names the list shows now, and which of them are selected
+  std::set<std::string> aShown, aChosen;
+  {
+    XmString* aOld = nullptr;
+    int nOld = 0;
+    XtVaGetValues(widTagTypesList_, XmNitems, &aOld, XmNitemCount, &nOld, nullptr);
+    // by the items' texts: the table's indexes moved when a type was added
+    for (int n = 1; n <= nOld; ++n) {
+      char* sz = nullptr;
+      if (!XmStringGetLtoR(aOld[n - 1], const_cast<char*>(XmFONTLIST_DEFAULT_TAG), &sz) || !sz) continue;
+      const std::string soName(sz);
+      XtFree(sz);
+      aShown.insert(soName);
+      if (XmListPosSelected(widTagTypesList_, n)) aChosen.insert(soName);
+    }
+  }
+  const int nNumberOfTagTypes = pTypes->dapTagTypes_.length();
+  aTagTypeIndexOfListPosition_.reshape(static_cast<size_t>(nNumberOfTagTypes + 1), 0);
+  std::vector<XmString> aItems, aSelected;
+  for (int n = 0; n < nNumberOfTagTypes; ++n) {
+    const RWCString& soName = pTypes->dapTagTypes_[static_cast<size_t>(n)]->soName_;
+    if (soName == "tagsOverlap") continue;
+    aItems.push_back(XmStringCreateLocalized(const_cast<char*>(soName.data())));
+    aTagTypeIndexOfListPosition_[aItems.size()] = n;
+    const std::string so(soName.data());
+    if (aShown.count(so) ? aChosen.count(so) > 0 : pTypes->bAreTagsOfThisTypeHidden(soName))
+      aSelected.push_back(aItems.back());
+  }
+  const int nNumberOfTagTypesDisplayed = static_cast<int>(aItems.size());
+  if (nNumberOfTagTypesDisplayed != nNumberOfTagTypes - 1) {
+    for (XmString xms : aItems) XmStringFree(xms);
+    throwFailedAssertion("hideSomeTagTypes", __LINE__, "nNumberOfTagTypesDisplayed == ( nNumberOfTagTypes - 1 )");
+  }
+  XtVaSetValues(widTagTypesList_, XmNitems, aItems.empty() ? nullptr : aItems.data(), XmNitemCount,
+                nNumberOfTagTypesDisplayed, XmNselectedItems, aSelected.empty() ? nullptr : aSelected.data(),
+                XmNselectedItemCount, static_cast<int>(aSelected.size()), nullptr);
+  for (XmString xms : aItems) XmStringFree(xms);
 }
 
 void guiHideSomeTagTypes::raiseWindow() {

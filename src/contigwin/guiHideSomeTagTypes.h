@@ -4,7 +4,8 @@
 // "Select Tag Types to Hide": a list of all tag types with the hidden ones
 // selected; OK makes the selected types the hidden ones (for this process)
 // and, while hiding is in force, redraws the windows. At most one is open;
-// a second request raises it. It deletes itself when it closes.
+// a second request raises it. It deletes itself when it closes. A type
+// added while it is open (by a load) joins its list.
 
 #include <X11/Intrinsic.h>
 
@@ -29,6 +30,9 @@ class guiHideSomeTagTypes {
 
   void userPushedOK();
   void raiseWindow();
+  // Fills the list from the table: the types selected in it stay selected,
+  // a type new to it is selected when hidden.
+  void fillList();
 };
 
 #endif

@@ -77,6 +77,10 @@ void exportScaffolds::doItMore() {
   const std::string sFastqGapQualities(static_cast<size_t>(nGap), static_cast<char>(nOffset));
 
   RWTPtrOrderedVector<clScaffold> aScaffolds(0, "aScaffolds");
+  struct freeScaffolds {
+    RWTPtrOrderedVector<clScaffold>& a;
+    ~freeScaffolds() { a.clearAndDestroy(); }
+  } freeAtEnd{aScaffolds};
   Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
   pAssembly->getScaffolds(aScaffolds);
   RWCString soBases;

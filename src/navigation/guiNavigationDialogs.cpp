@@ -26,6 +26,7 @@
 #include "guiMultiContigNavigator.h"
 #include "guiQuestions.h"
 #include "guiUtilities.h"
+#include "modelWindows.h"
 #include "navigationDialogTexts.h"
 #include "popupMessages.h"
 #include "problemGotoLists.h"
@@ -382,6 +383,8 @@ void guiNavigateByReadDepth::userClickedSearch() {
       nullptr, nullptr, pList, nullptr, "", false);
   pNavigator->bOwnsListAndEntries_ = true;
   SorVel::pGlobalSorVel_->addGuiMultiContigNavigator(pNavigator);
+  // read qualities are all 0 without phd files: no base reaches a threshold
+  if (nQuality > 0 && !pCP->bUsePhdFiles_) modelPopupInfoMessageOver(pNavigator, szReadQualitiesUnknownNote);
   delete this;
 }
 

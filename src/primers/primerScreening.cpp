@@ -20,6 +20,7 @@ struct screeningSet {
   std::vector<primerScreenSequence> aComplemented_;
   std::vector<contigMatchTablesStruct*> aUncomplementedTables_;
   std::vector<contigMatchTablesStruct*> aComplementedTables_;
+  ~screeningSet();
 };
 
 screeningSet subcloneSet;
@@ -31,6 +32,12 @@ void freeTables(std::vector<contigMatchTablesStruct*>& aTables) {
     delete pTable;
   }
   aTables.clear();
+}
+
+// the sets live until the process ends; their tables go with them
+screeningSet::~screeningSet() {
+  freeTables(aUncomplementedTables_);
+  freeTables(aComplementedTables_);
 }
 
 void forget(screeningSet& set) {

@@ -57,7 +57,10 @@ tagTypes::tagTypes() : dapTagTypes_(100, "") {
   getTagHooks().pfnAddTagTypeFoundInFile = pGlobalAddFoundInFile;
 }
 
-void tagTypes::insertTagType(tagType* pType) { dapTagTypes_.insert(pType); }
+void tagTypes::insertTagType(tagType* pType) {
+  dapTagTypes_.insert(pType);
+  if (getTagHooks().pfnTagTypesChanged) getTagHooks().pfnTagTypesChanged();
+}
 
 void tagTypes::assignValidTagType(const RWCString& soName, const RWCString& soColor,
                                   tagType::readOrConsensusType eReadOrConsensus, bool bUserCanAdd) {

@@ -193,7 +193,8 @@ TEST(AddReadsEngine, TheReadMappersRowsGiveTheRecordsTheComparisonProgramWould) 
   aQualities.append(30);
   EXPECT_THROW(f.engine.addTarvexRead("rows", false, "AC", "ACG", "AC", aQualities, f.pContig.get(), 1, 2, 1, "t"),
                ProgramLogicError);
-  EXPECT_EQ(f.engine.aTrindleInfoForReads_.length(), 1);
+  // and leave no half-made record behind
+  EXPECT_EQ(f.engine.aTrindleInfoForReads_.length(), 0);
 }
 
 TEST(AddReadsEngine, AnIgnoredAlignmentAddsNoColumnsAndIsNotPlaced) {

@@ -109,6 +109,36 @@ TEST_F(viewOfProject, OpensWithRowsBarsLabelsScalesPairsDepthArcsAndTags) {
   EXPECT_GT(nCount(a, "fill black/"), 6);
 }
 
+// The map of contigs in scaffolds lists one scaffold a line, each with the
+// contigs of one of the view's scaffolds.
+TEST_F(viewOfProject, TheScaffoldReportListsOneScaffoldALine) {
+  static std::string soTitle, soText;
+  modelWindowHooks& hooks = getModelWindowHooks();
+  const auto pfnBefore = hooks.pfnShowReportWindow;
+  hooks.pfnShowReportWindow = [](const RWCString& so1, int, const RWCString& so2) {
+    soTitle = so1.data();
+    soText = so2.data();
+  };
+  pProject_->pAssembly_->showScaffoldsOfContigs();
+  hooks.pfnShowReportWindow = pfnBefore;
+  EXPECT_EQ(soTitle, "Scaffolds of Contigs");
+  std::vector<std::string> aLines;
+  std::istringstream in(soText);
+  for (std::string so; std::getline(in, so);) aLines.push_back(so);
+  ASSERT_EQ(aLines.size(), 2u) << soText;
+  // the generator's chains, each possibly flipped, one a line
+  std::set<std::string> aChains;
+  for (int s = 0; s < 2; ++s) {
+    const std::string soStart = "scaffold " + std::to_string(s + 1) + ": ";
+    ASSERT_EQ(aLines[size_t(s)].rfind(soStart, 0), 0u) << aLines[size_t(s)];
+    std::string so = aLines[size_t(s)].substr(soStart.size());
+    if (so == "3c-2-1c") so = "1-2c-3";
+    if (so == "6c-5-4c") so = "4-5c-6";
+    aChains.insert(so);
+  }
+  EXPECT_EQ(aChains, (std::set<std::string>{"1-2c-3", "4-5c-6"})) << soText;
+}
+
 TEST_F(viewOfProject, TheMessageLineDescribesThePlaceTheReadDepthThePairsAndTheMatchUnderThePointer) {
   assemblyView& view = *pView_;
   Contig* p = pContig("Contig2");

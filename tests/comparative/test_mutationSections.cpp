@@ -177,6 +177,22 @@ TEST(MaximumLikelihoodCount, SectionOverTwoContigs) {
   }
 }
 
+TEST(MaximumLikelihoodCount, AContigOfPadsOnlyLosesAllItsColumns) {
+  reportFixture f;
+  f.set(pModelParameters()->bAutoReportCountAllMutationsML_, true);
+  Contig* p = f.pAddContig("C1", "***");
+  f.pAddRead(p, "C1.HSap", "***", 1);
+  f.pAddRead(p, "C1.PPan.f", "***", 1);
+  f.set(pModelParameters()->filAutoReportGoodHitReads_, f.sWriteFile("good.txt", "C1.PPan.f\n").c_str());
+  const std::string s = f.sRun();
+  EXPECT_EQ(p->length(), 0);
+  EXPECT_EQ(s.find("tree frequencies:\nestimate: 0 mutations out of 0 positions\nallMutations {\n"
+                   "PPyg_in: same: 0.00 subst: 0.00 deam: 0.00 ins: 0.00 del: 0.00 deam rate 0.00 nondeam subst rate: "
+                   "0.00 C1 0.1\n"),
+            0u)
+      << s;
+}
+
 TEST(MutationsWithContext, NeighboursBasesCodesAndDeaminations) {
   reportFixture f;
   f.set(pModelParameters()->bAutoReportPrintMutationsWithContext_, true);

@@ -5,6 +5,7 @@ every tag block, the tags Biopython reads and every DS item of the input
 
     check_foreign_ace.py SORVEL WORK_DIR arab REALDATA_DIR
         the MIRA project of tests/data/realdata/mira_arab, with its phd ball
+        (given a tag of a type no table knows)
     check_foreign_ace.py SORVEL WORK_DIR mira REF_FASTA
         an ace file made here by Debian's MIRA from Sanger reads simulated on
         REF_FASTA (6x, 600-base reads of 3 kb templates), loaded with -nophd
@@ -69,6 +70,12 @@ def main():
             for name in dirs + files:
                 os.chmod(os.path.join(root, name), 0o755 if name in dirs else 0o644)
         ace, options = "arab.ace", []
+        # a tag of a type no table knows in the phd ball's first entry
+        ball = os.path.join(project, "phdball_dir", "phd.ball.1")
+        text = open(ball).read()
+        at = text.index("END_SEQUENCE")
+        open(ball, "w").write(text[:at] + "BEGIN_TAG\nTYPE: PHDONLY\nSOURCE: MIRA\nUNPADDED_READ_POS: 2 5\n"
+                              "DATE: 02/10/07 12:37:23\nEND_TAG\n\n" + text[at:])
     else:
         if shutil.which("mira") is None:
             sys.exit("mira (Debian mira-assembler) is not installed: scripts/setup installs it")
@@ -86,6 +93,9 @@ def main():
         failed += 1
     if "This assembly has tags of types that sorvel did not know." not in text:
         print("FAILED: the run does not say which tag types it added\n" + text[-3000:])
+        failed += 1
+    if kind == "arab" and "PHDONLY: 1 read tags, 0 consensus tags" not in text:
+        print("FAILED: the phd ball's tag of an unknown type is not reported as kept\n" + text[-3000:])
         failed += 1
     saved = os.path.join(edit_dir, ace + ".1")
     if not os.path.exists(saved):

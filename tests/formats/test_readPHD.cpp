@@ -275,8 +275,7 @@ TEST(readPHD, badTagBlocksGiveTheirMessagesInTheFilesForms) {
     std::string soStartsWith;
     std::string soMessage;
   } aCases[] = {
-      {"BEGIN_TAG\nTYPE: noSuchType\n", "Error detected from source file readPHD at ",
-       "\nunrecognized tag type after TYPE:\nTYPE: noSuchType\n"},
+      {"BEGIN_TAG\nTYPE:\n", "Error detected from source file readPHD at ", "\nno type after TYPE:\nTYPE:\n"},
       {"BEGIN_TAG\nTYPE: comment\nsource: x\n", "Problem reading phd file " + soPath + " at line ",
        " detected from source file readPHD at line "},
       {"BEGIN_TAG\nTYPE: comment\nsource: x\n", "Problem reading phd file ",

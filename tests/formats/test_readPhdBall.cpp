@@ -265,6 +265,8 @@ std::string soFieldTexts(tag* pTag) {
   return os.str();
 }
 
+// Tags of every kind, one of a type the table lacks, written by the
+// system's writers and read back by both readers.
 TEST(readPhdBall, tagsFromTheSystemsWriterReadBackEqualThroughBothReaders) {
   pFormatsTestParameters();
   userTagTypeInstalled types;
@@ -295,6 +297,8 @@ TEST(readPhdBall, tagsFromTheSystemsWriterReadBackEqualThroughBothReaders) {
   ASSERT_TRUE(pCheck->pUserDefinedTagType_->aUserDefinedTagFieldType_[1]->bIsOK(
       RWCString("two lines\n") + soLong, pCheck, soError));
   p->aTags_.append(pCheck);
+  // a type no table knows (another assembler's) is kept as it is
+  p->aTags_.append(new tag(p, nullptr, "HAF3", 105, 107, true, "", "MIRA", "02/10/07 12:37:23", false));
 
   const std::string soDir = soMakeTempDir();
   setTestPhdDirectory(soDir);
@@ -311,8 +315,8 @@ TEST(readPhdBall, tagsFromTheSystemsWriterReadBackEqualThroughBothReaders) {
   ASSERT_NE(soReadTextFile(soFile).find(soAsWritten), std::string::npos);
 
   auto expectSameTags = [&](LocatedFragment* q) {
-    ASSERT_EQ(q->aTags_.length(), 2);
-    for (int n = 0; n < 2; ++n) {
+    ASSERT_EQ(q->aTags_.length(), 3);
+    for (int n = 0; n < 3; ++n) {
       tag* pFrom = p->aTags_[n];
       tag* pTo = q->aTags_[n];
       SCOPED_TRACE(pFrom->soType_.data());

@@ -286,6 +286,65 @@ TEST_F(AssemblyView, FrozenContigOrderTagsSurviveAKillASaveAndAReload) {
 
 namespace {
 
+// The real assembler's project loaded without phd files (its read
+// qualities unknown): the view says so when it opens, and the read depth
+// under the pointer counts the reads lying there over their QA clipping, as
+// Biopython's ace reader finds them, instead of 0.
+TEST(AssemblyViewNoPhd, TheReadDepthCountsTheReadsOverTheirQAClippingAndSaysWhy) {
+  char szDir[] = "/tmp/sorvelAssemblyViewNoPhdXXXXXX";
+  const std::string soTop = mkdtemp(szDir);
+  removedAtExit::add(soTop);
+  ASSERT_EQ(nRun("cp -r '" SORVEL_REALDATA "/mira_arab' '" + soTop + "/' && chmod -R u+w '" + soTop + "'"), 0);
+  const std::string soEditDir = soTop + "/mira_arab/edit_dir";
+  editorRun r(soEditDir, {"-nophd", "-ace", "arab.ace"},
+              "sorvel.assemblyViewAutomaticallyStartWithSorvel: true\n"
+              "sorvel.assemblyViewWindowInitialPixelWidth: 1000\n"
+              "sorvel.assemblyViewWindowInitialPixelHeight: 560\n"
+              "sorvel.assemblyViewMaxReadDepth: 20\n");
+  ASSERT_TRUE(r.bWaitForEvent("assemblyView drawing area at ", 60000)) << r.soEventsText() << soReadFile(r.soErr);
+  EXPECT_TRUE(r.bWaitForEvent("assemblyView message Loaded -nophd: read qualities unknown, so the read depth counts "
+                              "each read over its ace file's QA clipping"))
+      << r.soEventsText();
+  std::smatch m;
+  const std::string soEvents = r.soEventsText();
+  ASSERT_TRUE(std::regex_search(soEvents, m, std::regex(R"(drawing area at (-?\d+) (-?\d+))")));
+  const int nAreaX = std::stoi(m[1]), nAreaY = std::stoi(m[2]);
+  // the load's report of the tag types it added and the note that no
+  // sequence matches were found hold the pointer until they are dismissed
+  nRun("sleep 2");
+  for (int n = 0; n < 5; ++n) {
+    if (nRun("timeout 10 xdotool search --onlyvisible --limit 1 --name '^(error|info)$' windowfocus --sync "
+             "2>/dev/null") != 0)
+      break;
+    nRun("xdotool key Return");
+    nRun("sleep 1");
+  }
+  nRun("sleep 1");
+  screenshotWindow("assemblyViewNoPhd", "Assembly View");
+
+  // points along the first row's bar (100 pixels below the row's top)
+  for (const int nX : {60, 240, 420}) {
+    SCOPED_TRACE(nX);
+    const size_t nBefore = aMessages(r.soEventsText()).size();
+    nRun("xdotool mousemove " + std::to_string(nAreaX + nX) + " " + std::to_string(nAreaY + 110));
+    std::smatch place;
+    std::string soPlace;
+    ASSERT_TRUE(bWaitFor([&] {
+      const std::vector<std::string> a = aMessages(r.soEventsText());
+      for (size_t n = nBefore; n < a.size(); ++n)
+        if (a[n].find("click MB3") != std::string::npos) soPlace = a[n];
+      return !soPlace.empty();
+    })) << r.soEventsText();
+    ASSERT_TRUE(std::regex_match(
+        soPlace, place, std::regex(R"((\S+?)c?: (\d+) click MB3 read depth: (\d+) \(qualities unknown: QA clipping\) .*)")))
+        << soPlace;
+    const std::string soExpected = soOutputOf("/usr/bin/python3 " ACE_READ_DEPTH " '" + soEditDir + "/arab.ace' " +
+                                              std::string(place[1]) + " " + std::string(place[2]));
+    EXPECT_GT(std::stoi(place[3]), 0) << soPlace;
+    EXPECT_EQ(std::string(place[3]) + "\n", soExpected) << soPlace;
+  }
+}
+
 // A start-up view that cannot be built (a setting with a word the view does
 // not know) is reported in an error box; the editor goes on without a view.
 TEST_F(AssemblyView, AStartUpViewWithABadSettingIsReportedAndTheEditorGoesOn) {

@@ -31,6 +31,7 @@
 #include "contigWin.h"
 #include "guiContigWin.h"
 #include "guiModelWindows.h"
+#include "guiMultiContigNavigator.h"
 #include "guiQuit.h"
 #include "guiTopWindow.h"
 #include "guiUndoEdit.h"
@@ -45,6 +46,7 @@
 #include "guiHideSomeTagTypes.h"
 #include "guiPopupTagInfo.h"
 #include "tag.h"
+#include "tagRecords.h"
 #include "tagType.h"
 #include "vek_exception.h"
 #include "sorvel.h"
@@ -248,11 +250,41 @@ TEST(ReportWindows, InfoMenuShowsTextWindows) {
     ASSERT_TRUE(bWaitFor([&] { return widFindShell(c.szShell) != nullptr; })) << c.szShell;
     Widget widText = XtNameToWidget(widFindShell(c.szShell), "*textBox");
     ASSERT_NE(widText, nullptr);
-    EXPECT_NE(soTextOf(widText).find(c.szText), std::string::npos) << soTextOf(widText);
+    EXPECT_NE(soTextOf(widText).find(c.szText), std::string::npos) << "[" << soTextOf(widText) << "]";
     if (std::string(c.szShell) == "Library Info") screenshot("editor_library_info");
     if (std::string(c.szShell) == "Pelorun Errors Fixed Formula") screenshot("editor_pelorun_errors_fixed");
     destroyShells(c.szShell);
   }
+}
+
+// A navigator opens just below its window; below a window near the bottom
+// of the screen it is moved up so that all of it is on the screen.
+TEST(ReportWindows, ANavigatorBelowAWindowNearTheScreensBottomIsWhollyOnTheScreen) {
+  Widget widTop = pApp()->widGetTopLevel();
+  const int nScreenWidth = WidthOfScreen(XtScreen(widTop)), nScreenHeight = HeightOfScreen(XtScreen(widTop));
+  Widget widLow = XtVaCreatePopupShell("lowWindow", topLevelShellWidgetClass, widTop, XmNx, nScreenWidth - 500,
+                                       XmNy, nScreenHeight - 180, XmNwidth, 480, XmNheight, 150, nullptr);
+  XtVaCreateManagedWidget("filler", xmPushButtonWidgetClass, widLow, nullptr);
+  XtPopup(widLow, XtGrabNone);
+  ASSERT_TRUE(bWaitFor([&] { return bIsViewable(widLow); }));
+  guiMultiContigNavigator* pNavigator =
+      new guiMultiContigNavigator("Navigator Near The Bottom", "heading one", "heading two", 80, "", nullptr, nullptr,
+                                  widLow, nullptr, nullptr, "", false);
+  ASSERT_TRUE(bWaitFor([&] { return bIsViewable(pNavigator->widPopupShell_); }));
+  handlePending();
+  Position x = 0, y = 0;
+  Dimension nWidth = 0, nHeight = 0;
+  XtTranslateCoords(pNavigator->widPopupShell_, 0, 0, &x, &y);
+  XtVaGetValues(pNavigator->widPopupShell_, XmNwidth, &nWidth, XmNheight, &nHeight, nullptr);
+  EXPECT_GE(x, 0);
+  EXPECT_GE(y, 0);
+  EXPECT_LE(x + nWidth, nScreenWidth);
+  EXPECT_LE(y + nHeight, nScreenHeight);
+  EXPECT_GT(nHeight, 200);
+  screenshot("editor_navigator_near_the_bottom", 300);
+  delete pNavigator;
+  XtDestroyWidget(widLow);
+  handlePending();
 }
 
 std::string soLabelOf(Widget w) {
@@ -613,6 +645,45 @@ TEST(TagDialogs, HidingTagTypesStartsFromTheHiddenOnesAndIsOneDialog) {
   activate(pDialog->widOKButton_);  // deletes the dialog
   EXPECT_EQ(guiHideSomeTagTypes::pGlobalHideSomeTagTypes_, nullptr);
   EXPECT_FALSE(pTypes->bAreTagsOfThisTypeHidden("matchElsewhereHighQual"));
+  pTypes->soTagTypesToHide_ = soHiddenBefore;
+  handlePending();
+}
+
+// A load that adds a tag type while the dialog is open: the type joins the
+// list, the user's choices stay, and OK hides exactly the chosen types
+// although the new type moved the others in the table.
+TEST(TagDialogs, ATypeAddedByALoadJoinsTheOpenHidingDialog) {
+  tagTypes* pTypes = tagTypes::pGlobalTagTypes_;
+  const RWCString soHiddenBefore = pTypes->soTagTypesToHide_;
+  ASSERT_EQ(pTypes->pGetTagType("aaFromAnotherAssembler"), nullptr);
+  guiHideSomeTagTypes* pDialog = new guiHideSomeTagTypes(pApp()->widGetTopLevel());
+  std::vector<std::string> aItems = aListItems(pDialog->widTagTypesList_);
+  const int nComment = int(std::find(aItems.begin(), aItems.end(), "comment") - aItems.begin()) + 1;
+  ASSERT_LE(nComment, int(aItems.size()));
+  XmListSelectPos(pDialog->widTagTypesList_, nComment, False);
+
+  Contig* pContig = SorVel::pGlobalSorVel_->pAssembly_->pGetContig(0);
+  tag* pTag = new tag(nullptr, pContig, "aaFromAnotherAssembler", 1, 2, false, "", "MIRA", "", false);
+  pContig->aConsensusTags_.append(pTag);
+  const std::string soMessages =
+      soMessagesOf([] { soRegisterTagTypesFoundInFile(SorVel::pGlobalSorVel_->pAssembly_); });
+  EXPECT_NE(soMessages.find("aaFromAnotherAssembler: 0 read tags, 1 consensus tags"), std::string::npos)
+      << soMessages;
+  aItems = aListItems(pDialog->widTagTypesList_);
+  const int nNew = int(std::find(aItems.begin(), aItems.end(), "aaFromAnotherAssembler") - aItems.begin()) + 1;
+  ASSERT_LE(nNew, int(aItems.size()));
+  EXPECT_EQ(aSelectedItems(pDialog->widTagTypesList_),
+            (std::vector<std::string>{"comment", "matchElsewhereHighQual", "matchElsewhereLowQual"}));
+  XmListSelectPos(pDialog->widTagTypesList_, nNew, False);
+  activate(pDialog->widOKButton_);  // deletes the dialog
+  for (const char* sz : {"aaFromAnotherAssembler", "comment", "matchElsewhereHighQual", "matchElsewhereLowQual"})
+    EXPECT_TRUE(pTypes->bAreTagsOfThisTypeHidden(sz)) << sz;
+  for (const std::string& so : aItems)
+    if (so != "aaFromAnotherAssembler" && so != "comment" && so.rfind("matchElsewhere", 0) != 0)
+      EXPECT_FALSE(pTypes->bAreTagsOfThisTypeHidden(so.c_str())) << so;
+
+  pContig->aConsensusTags_.removeLast();
+  delete pTag;
   pTypes->soTagTypesToHide_ = soHiddenBefore;
   handlePending();
 }

@@ -40,6 +40,9 @@ inline std::string sReverseComplement(const std::string& s) {
 struct primerTestAssembly {
   Assembly* pAssembly;
   primerTestAssembly() : pAssembly(new Assembly(FileName("primerTest.ace"))) { setPrimerBaseTables(); }
+  ~primerTestAssembly() { delete pAssembly; }
+  primerTestAssembly(const primerTestAssembly&) = delete;
+  primerTestAssembly& operator=(const primerTestAssembly&) = delete;
   // every base of quality nQuality; '*' makes a pad column
   Contig* pAddContig(const std::string& sBases, const char* szName, int nQuality = 40) {
     auto* pContig = new Contig((char*)szName, 0, 0, false, nullptr);

@@ -383,7 +383,7 @@ TEST(TagRecords, BadPhdBlocksAreRefusedWithTheirMessages) {
     std::string sBody;
     std::string sMessage;
   } aCases[] = {
-      {"TYPE: noSuchType\n", "unrecognized tag type after TYPE:\nTYPE: noSuchType\n"},
+      {"TYPE:\n", "no type after TYPE:\nTYPE:\n"},
       {sStart + "UNPADDED_READ_POS: 0 4\n",
        "tag must have 1 <= start position <= end position <= 15 since the tag must be within the bounds of the read"},
       {sStart + "UNPADDED_READ_POS: 2 x\n", "non-numeric start or end position for tag\nUNPADDED_READ_POS: 2 x\n"},

@@ -432,6 +432,12 @@ void Assembly::insertContigEndPairIfItIsNotAlreadyThere(contigEndPair*& pPair) {
     contigEndPair* p = (*pContigEndPairArray_)[n];
     if (p->pContig_[0] == pPair->pContig_[0] && p->pContig_[1] == pPair->pContig_[1] &&
         p->nWhichEnd_[0] == pPair->nWhichEnd_[0] && p->nWhichEnd_[1] == pPair->nWhichEnd_[1]) {
+      // the caller's pair is the assembly's to keep or drop: a duplicate is
+      // dropped here and the caller goes on with the pair already known
+      if (p != pPair) {
+        delete pPair->pTemplates_;
+        delete pPair;
+      }
       pPair = p;
       return;
     }

@@ -196,7 +196,8 @@ void Assembly::showScaffoldsOfContigs() {
   int nLines = 0;
   size_t nStart = 0;
   const size_t nLength = static_cast<size_t>(soContigMap_.length());
-  for (size_t n = 0; n <= nLength; ++n) {
+  // an empty map (no contig in a scaffold) lists nothing
+  for (size_t n = 0; nLength > 0 && n <= nLength; ++n) {
     if (n < nLength && soContigMap_[n] != ',') continue;
     ++nLines;
     soReport += soFormat("scaffold %d: ", nLines);

@@ -137,6 +137,7 @@ class Contig : public Sequence {
   RWTPtrOrderedVector<wholeReadItem> aContigWholeReadItems_;
   bool bReadDepthCalculated_;
   int nReadDepthParameterUsed_;
+  bool bReadDepthFromAceClipping_ = false;
   RWTValVector<int>* pReadDepthArray_;
   bool bDiscrepanciesAreCached_;
   vekValVectorOfBool* paDiscrepanciesNotIndels_;
@@ -493,5 +494,9 @@ int nCompareIntegers(const int* pn1, const int* pn2);
 int nCompareReadsByPosition(const LocatedFragment** ppLocFrag1, const LocatedFragment** ppLocFrag2);
 int nCompareReadsLeftEnd(const LocatedFragment** ppLocFrag1, const LocatedFragment** ppLocFrag2);
 int nCompareReadsRightEnd(const LocatedFragment** ppLocFrag1, const LocatedFragment** ppLocFrag2);
+
+// True when read qualities are unknown (loaded without phd files): the read
+// depth then counts each read over its ace file's quality clipping.
+bool bReadDepthFromAceClipping();
 
 #endif

@@ -12,6 +12,14 @@
 #include "subcloneTTemplate.h"
 #include "vek_exception.h"
 
+// Without phd files every read quality is 0 and no read base would count:
+// the depth then counts each read over the high-quality part its ace file's
+// QA line gives.
+bool bReadDepthFromAceClipping() {
+  const sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  return pCP && !pCP->bUsePhdFiles_;
+}
+
 void Contig::calculateReadDepth() {
   delete pReadDepthArray_;
   pReadDepthArray_ = nullptr;
@@ -21,10 +29,18 @@ void Contig::calculateReadDepth() {
   pReadDepthArray_ = new RWTValVector<int>((size_t)U + 1, 0, "Contig::pReadDepthArray_");
   // one +1 and one -1 per read, summed once
   std::vector<int> aDifferences((size_t)U + 2, 0);
+  const bool bFromAceClipping = bReadDepthFromAceClipping();
   for (int n = 0; n < apLocatedFragment_.length(); ++n) {
+    LocatedFragment* pRead = apLocatedFragment_[n];
     int nStart = 0;
     int nEnd = 0;
-    if (!apLocatedFragment_[n]->bGetUserDefinedHighQualitySegment(E, nStart, nEnd)) continue;
+    if (bFromAceClipping) {
+      if (pRead->bNoHighQualitySegment_) continue;
+      nStart = nUnpaddedIndex(pRead->nQualityClipStart_);
+      nEnd = nUnpaddedIndex(pRead->nQualityClipEnd_);
+    } else if (!pRead->bGetUserDefinedHighQualitySegment(E, nStart, nEnd)) {
+      continue;
+    }
     nStart = std::max(nStart, 1);
     nEnd = std::min(nEnd, U);
     if (nStart > nEnd) continue;
@@ -38,10 +54,12 @@ void Contig::calculateReadDepth() {
   }
   bReadDepthCalculated_ = true;
   nReadDepthParameterUsed_ = Q;
+  bReadDepthFromAceClipping_ = bFromAceClipping;
 }
 
 void Contig::calculateReadDepthIfNecessary() {
   if (bReadDepthCalculated_ && nReadDepthParameterUsed_ == pModelParameters()->nAssemblyViewReadDepthQuality_ &&
+      bReadDepthFromAceClipping_ == bReadDepthFromAceClipping() &&
       pReadDepthArray_ && pReadDepthArray_->length() == nGetUnpaddedEndIndex() + 1)
     return;
   calculateReadDepth();

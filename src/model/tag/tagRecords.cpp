@@ -475,8 +475,9 @@ tag* pReadPhdTag(tagLineSource& source, LocatedFragment* pRead, int nLimit, cons
     if (RWCString(tokNext()) != "TYPE:")
       source.parsePanicWithLine("no type after TYPE:", soLine, __LINE__, szPhdSource);
     soType = tokNext();
-    if (!bLookUpValidTagType(soType))
-      source.parsePanicWithLine("unrecognized tag type after TYPE:", soLine, __LINE__, szPhdSource);
+    // A type the table lacks is kept as it is, as in ace files: the load
+    // adds it to the table afterwards and says so.
+    if (soType.isNull()) source.parsePanicWithLine("no type after TYPE:", soLine, __LINE__, szPhdSource);
   }
   // SOURCE:
   nextPhdLineOrPanic(source, "premature end of file while looking for SOURCE:", __LINE__, szPhdSource, soLine);

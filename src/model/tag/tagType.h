@@ -100,6 +100,9 @@ struct tagHooks {
   // Adds a type that a file's tags use but the table lacks, in the colour
   // the table gives such types; where its tags may stand as given.
   tagType* (*pfnAddTagTypeFoundInFile)(const RWCString& soName, bool bOnReads, bool bOnConsensus) = nullptr;
+  // Told after a type was added to the table, so that a window listing the
+  // types shows it.
+  void (*pfnTagTypesChanged)() = nullptr;
 };
 
 tagHooks& getTagHooks();
