@@ -29,7 +29,14 @@ unsigned nLoadSaveThreads() {
 
 void growHeapsInLargeSteps() {
 #ifdef M_TOP_PAD
+  // Setting any of these ends the allocator's own tuning of the other two,
+  // so they are set to where that tuning goes for a program that allocates
+  // and frees large blocks: blocks under 32 MB come from the heaps (not a
+  // fresh mapping, faulted in page by page, each time), and a heap keeps
+  // up to twice that free at its top.
   mallopt(M_TOP_PAD, 32 << 20);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
 #endif
 }
 
