@@ -26,6 +26,13 @@ FILE* pOut() {
   return p ? p : stderr;
 }
 
+struct lookBackOfZero {
+  int& nLookBack;
+  const int nSaved;
+  explicit lookBackOfZero(int& n) : nLookBack(n), nSaved(n) { nLookBack = 0; }
+  ~lookBackOfZero() { nLookBack = nSaved; }
+};
+
 const char* szEndText(int nEnd) { return nEnd == nLeftGap ? "left end" : (nEnd == nRightGap ? "right end" : "unknown end"); }
 
 }  // namespace
@@ -34,7 +41,9 @@ void pickPCRPrimersForOneEndOfContig(std::vector<primerType>& aCandidates, Conti
                                      int& nAcceptable) {
   sorvelParameters* pCP = pModelParameters();
   pCP->setParametersForSequencingPrimersNotPCRPrimers(false);
-  pCP->nPrimersNumberOfBasesToBackUpToStartLooking_ = 0;
+  // the window starts at the end itself; the user's look-back is given
+  // back on every way out
+  lookBackOfZero lookBack(pCP->nPrimersNumberOfBasesToBackUpToStartLooking_);
   const int nPadded = pContig->nGetPaddedConsPosForMakingPCRPrimers(nWhichEnd);
   const bool bTop = nWhichEnd == nRightGap;
   createPrimerCandidates(pContig, nPadded, bTop, aCandidates);
@@ -42,7 +51,8 @@ void pickPCRPrimersForOneEndOfContig(std::vector<primerType>& aCandidates, Conti
   const int n = int(aCandidates.size());
   nAcceptable = 0;
   if (n > 0) {
-    findPrimerMatchesElsewhere(p, n, bTop, true);
+    // only the chosen (acceptable) primers are ever shown
+    findWhichPrimersHaveNoMatchesElsewhereInTheClone(p, n, bTop);
     if (pCP->bPrimersScreenForVector_) findPrimerMatchesAgainstSequencesInFile(p, n, true);
     copyPrimerMatchesFromShorterToLongerPrimers(p, n, bTop);
     calculatePrimerMeltingTemperatures(p, n);

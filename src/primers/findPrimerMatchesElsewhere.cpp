@@ -84,8 +84,8 @@ void lookForPerfect4MerFalsePrimerMatchesOfOnePrimerInOneContig(primerType* p, C
       const int r = pBlock->nLocations_[k] - L + 3;
       if (!bWholeContig && r > nHi) return;
       if (r < 0 || r == nOwn) continue;
-      int nBestPos = 0;
-      const int nScore = nFindScoreOfMatch(L, pTable->pBases_ + r, nBestPos);
+      // only a match stickier than the stickiest so far can change anything
+      const int nScore = nFindScoreOfMatchAbove(L, pTable->pBases_ + r, p->nScoreOfStickiestFalseMatch_);
       if (nScore <= 3) throwFailedAssertion("findPrimerMatchesElsewhere.cpp", __LINE__, "nScore > 3");
       if (bStoreFalseMatch(p, nScore, pContig, r, bComplementedStrand)) return;
     }
@@ -121,8 +121,7 @@ void lookForImperfect3Prime4MerFalsePrimerMatchesOfOnePrimerInOneContig(primerTy
         if (nLoc <= 2) continue;
         if (p->pBases_[k] != pTable->pBases_[nLoc - 3] || p->pBases_[k + 1] != pTable->pBases_[nLoc - 2]) continue;
         if (r < 0 || r + L - 1 > pTable->nLength_ - 1 || r == nOwn) continue;
-        int nBestPos = 0;
-        const int nScore = nFindScoreOfMatch(L, pTable->pBases_ + r, nBestPos);
+        const int nScore = nFindScoreOfMatchAbove(L, pTable->pBases_ + r, p->nScoreOfStickiestFalseMatch_);
         if (bStoreFalseMatch(p, nScore, pContig, r, bComplementedStrand)) return;
       }
     }
@@ -144,7 +143,9 @@ void lookForFalsePrimerMatchesOfOnePrimerInOneContig(primerType* p, Contig* pCon
                                                                        nMax, bTopStrandPrimer);
 }
 
-void findPrimerMatchesElsewhere(primerType* p, int n, bool bTopStrand, bool bWholeCloneTemplate) {
+namespace {
+
+void searchCandidates(primerType* p, int n, bool bTopStrand, bool bWholeCloneTemplate, bool bUntilRejected) {
   const sorvelParameters* pCP = pModelParameters();
   for (int i = 0; i < n; ++i) {
     primerType* q = &p[i];
@@ -155,6 +156,7 @@ void findPrimerMatchesElsewhere(primerType* p, int n, bool bTopStrand, bool bWho
     Assembly* pAssembly = pAssemblyOf(q->pContig_);
     if (bWholeCloneTemplate && pAssembly && pAssembly->nNumContigs() > 0) {
       for (int c = 0; c < pAssembly->nNumContigs(); ++c) {
+        if (bUntilRejected && !q->bAcceptable_) break;
         setPrimerFalseMatchScoreArray(q);
         lookForFalsePrimerMatchesOfOnePrimerInOneContig(q, pAssembly->pGetContig(c), true, 0, 0, bTopStrand);
       }
@@ -170,6 +172,16 @@ void findPrimerMatchesElsewhere(primerType* p, int n, bool bTopStrand, bool bWho
       lookForFalsePrimerMatchesOfOnePrimerInOneContig(q, q->pContig_, false, nMin, nMax, bTopStrand);
     }
   }
+}
+
+}  // namespace
+
+void findPrimerMatchesElsewhere(primerType* p, int n, bool bTopStrand, bool bWholeCloneTemplate) {
+  searchCandidates(p, n, bTopStrand, bWholeCloneTemplate, false);
+}
+
+void findWhichPrimersHaveNoMatchesElsewhereInTheClone(primerType* p, int n, bool bTopStrand) {
+  searchCandidates(p, n, bTopStrand, true, true);
 }
 
 void sortPrimersByEndPosition(primerType* p, int n) {

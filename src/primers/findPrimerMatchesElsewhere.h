@@ -26,6 +26,12 @@ void lookForFalsePrimerMatchesOfOnePrimerInOneContig(primerType* p, Contig* pCon
 // Whole-clone primers are searched in every contig of the assembly, others
 // in their own contig within the largest subclone insert of their start.
 void findPrimerMatchesElsewhere(primerType* p, int n, bool bTopStrand, bool bWholeCloneTemplate);
+// The whole-clone search for callers that use only which candidates are
+// acceptable: a candidate's search ends with its rejection, so its stored
+// false match is then the first found beyond the limit, not the stickiest
+// in the clone. On a large assembly nearly every candidate is rejected
+// early, and the rest of the clone is not searched for it.
+void findWhichPrimersHaveNoMatchesElsewhereInTheClone(primerType* p, int n, bool bTopStrand);
 void copyPrimerMatchesFromShorterToLongerPrimers(primerType* p, int n, bool bTopStrand);
 void sortPrimersByEndPosition(primerType* p, int n);
 void sortPrimersByStartPosition(primerType* p, int n);

@@ -8,6 +8,11 @@ to the end of its contig's high-quality segment (the gap is not known), so
 the product is that estimate plus the true gap plus the few low-quality
 bases at the two contig ends.
 
+A clone screening file that cannot be read stops the multiplex primers of
+the ends without a known neighbour (they are screened; the gaps' pairs are
+not): the unoriented block says so, the run ends normally and its summary
+files hold the same chosen reads.
+
 usage: checkPelorunPCR.py SORVEL MAKE_SAMPLE_PROJECT WORKDIR
 """
 import os
@@ -25,22 +30,33 @@ def check(condition, message):
         failures.append(message)
 
 
-for gap in (300, 800):
-    shutil.rmtree(work, ignore_errors=True)
-    subprocess.run([maker, "--out", work, "--reads", "3000", "--contigs", "6", "--library", "libA:3000:300",
-                    "--library", "libB:5000:500", "--scaffolds", "2", "--gap", str(gap), "--depth", "20",
-                    "--no-chromats"], check=True, stdout=subprocess.DEVNULL)
-    edit = os.path.join(work, "edit_dir")
+def run(edit, settings=""):
+    """the run's output files, its report first"""
     # every gap gets its PCR, however many templates span it
     open(os.path.join(edit, "sorvelrc"), "w").write(
-        "sorvel.pelorunDoNotDoPCRIfThisManyAvailableGapSpanningTemplates: 1000\n")
+        "sorvel.pelorunDoNotDoPCRIfThisManyAvailableGapSpanningTemplates: 1000\n" + settings)
     env = dict(os.environ, HOME=work,
                SORVEL_HOME=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
     env.pop("SORVEL_PARAMETERS", None)
     r = subprocess.run([sorvel, "-pelorun", "-ace", "sample.fasta.screen.ace.1"], cwd=edit, env=env,
                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     check(r.returncode == 0, "status %d: %s" % (r.returncode, r.stderr[-500:]))
-    out = open(os.path.join(edit, open(os.path.join(edit, "pelorun.fof")).readline().strip())).read()
+    return [os.path.join(edit, line.strip()) for line in open(os.path.join(edit, "pelorun.fof")) if line.strip()]
+
+
+def chosen_reads(path):
+    """a summary file without the lines naming the run's files"""
+    return [line for line in open(path) if not line.startswith(("ace file:", "pelorun "))]
+
+
+for gap in (300, 800):
+    shutil.rmtree(work, ignore_errors=True)
+    subprocess.run([maker, "--out", work, "--reads", "3000", "--contigs", "6", "--library", "libA:3000:300",
+                    "--library", "libB:5000:500", "--scaffolds", "2", "--gap", str(gap), "--depth", "20",
+                    "--no-chromats"], check=True, stdout=subprocess.DEVNULL)
+    edit = os.path.join(work, "edit_dir")
+    outputs = run(edit)
+    out = open(outputs[0]).read()
     facing = set()
     for line in open(os.path.join(edit, "layout.txt")):
         words = line.split()
@@ -87,6 +103,20 @@ for gap in (300, 800):
             extra = lengths[0] - estimate - gap
             check(0 <= extra <= 100, "gap %d: pair%d product %d, estimate %d" % (gap, i, lengths[0], estimate))
     print("gap %d: %d pairs, products %s" % (gap, len(pairs), sorted(found.items())))
+    if gap != 300:
+        continue
+    failed = run(edit, "sorvel.primersCloneFullPathnameOfFileOfSequencesForScreening: %s\n"
+                 % os.path.join(work, "no-such-screen.seq"))
+    text = open(failed[0]).read()
+    check(len(re.findall(r"\nPCR FOR ORIENTED CONTIGS\{\n", text)) == len(blocks),
+          "unreadable screening file: the oriented blocks")
+    unoriented = re.search(r"\nPCR FOR UNORIENTED CONTIGS\{\n(.*?)\}PCR FOR UNORIENTED CONTIGS\n", text, re.S)
+    check(unoriented is not None and "could not do pcr for the unoriented contig ends: Could not open primer screen "
+          "file " in unoriented.group(1), "unreadable screening file: %s" % text[-800:])
+    check(len(failed) == len(outputs) and len(outputs) >= 5, "unreadable screening file: files %s" % failed)
+    for before, after in zip(outputs[1:], failed[1:]):
+        check(os.path.exists(after) and chosen_reads(before) == chosen_reads(after),
+              "unreadable screening file: %s differs from %s" % (after, before))
 
 if failures:
     print("\n".join(failures))

@@ -491,6 +491,46 @@ TEST(PrimerFalseMatches, ThreePrimeRunOnlyAndCopyingToLongerCandidates) {
   EXPECT_THROW(copyPrimerMatchesFromShorterToLongerPrimers(aLonely.data(), 1, true), ProgramLogicError);
 }
 
+// The search that ends with a candidate's rejection decides acceptability
+// exactly as the full search, and an acceptable candidate gets the same
+// stickiest match: on contigs sharing pieces of one sequence, with PCR
+// limits, both strands.
+TEST(PrimerFalseMatches, SearchUntilRejectedAgreesOnAcceptability) {
+  std::mt19937 rng(11);
+  primerTestAssembly a;
+  primerLimitsFor limits(false);
+  const std::string sShared = sRandomBases(rng, 400);
+  std::vector<Contig*> aContigs;
+  for (int c = 0; c < 4; ++c) {
+    std::string s = sRandomBases(rng, 6000);
+    s.replace(2500 + 40 * c, 200, sShared.substr(20 * c, 200));
+    aContigs.push_back(a.pAddContig(s, ("Contig" + std::to_string(c + 1)).c_str()));
+  }
+  int nAcceptable = 0, nRejected = 0;
+  for (bool bTop : {true, false}) {
+    std::vector<primerType> aFull;
+    createPrimerCandidates(aContigs[1], aContigs[1]->nPaddedIndex(2700), bTop, aFull);
+    std::vector<primerType> aUntilRejected = aFull;
+    findPrimerMatchesElsewhere(aFull.data(), (int)aFull.size(), bTop, true);
+    findWhichPrimersHaveNoMatchesElsewhereInTheClone(aUntilRejected.data(), (int)aUntilRejected.size(), bTop);
+    for (size_t i = 0; i < aFull.size(); ++i) {
+      const primerType& full = aFull[i];
+      const primerType& early = aUntilRejected[i];
+      ASSERT_EQ(full.bAcceptable_, early.bAcceptable_) << i;
+      ASSERT_EQ(full.nWhyNotAcceptable_, early.nWhyNotAcceptable_) << i;
+      if (full.nPrimerLength_ != pModelParameters()->nPrimersMinimumLengthOfAPrimerToUse_) continue;
+      (full.bAcceptable_ ? nAcceptable : nRejected)++;
+      if (!full.bAcceptable_) continue;
+      EXPECT_EQ(full.nScoreOfStickiestFalseMatch_, early.nScoreOfStickiestFalseMatch_) << i;
+      EXPECT_EQ(full.pContigOfStickiestFalseMatch_, early.pContigOfStickiestFalseMatch_) << i;
+      EXPECT_EQ(full.nUnpaddedStartOfStickiestFalseMatch_, early.nUnpaddedStartOfStickiestFalseMatch_) << i;
+    }
+  }
+  // both kinds were there to compare
+  EXPECT_GT(nAcceptable, 100);
+  EXPECT_GT(nRejected, 100);
+}
+
 TEST(PrimerScreening, ShippedVectorFiles) {
   primerTestAssembly a;
   primerLimitsFor limits(true);

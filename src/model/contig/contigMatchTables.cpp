@@ -12,6 +12,8 @@
 #include "vek_exception.h"
 
 int nPrimerFalseMatchScoreArray[nMaxPrimerLengthForScoring][4];
+// the most the primer's bases 0 .. j - 1 can add to a running sum
+static int nPrimerFalseMatchScoreStillPossible[nMaxPrimerLengthForScoring + 1];
 
 int n4MerCode(const char* pBases) {
   return nNumberFromBase[(unsigned char)pBases[0]] + 4 * nNumberFromBase[(unsigned char)pBases[1]] +
@@ -103,6 +105,25 @@ void setPrimerFalseMatchScoreArray(primerType* pPrimer) {
     for (int b = 0; b < 4; ++b)
       nPrimerFalseMatchScoreArray[j][b] = b == nBase ? (bIsGOrC[nBase] ? 3 : 2) : -6;
   }
+  nPrimerFalseMatchScoreStillPossible[0] = 0;
+  for (int j = 0; j < pPrimer->nPrimerLength_; ++j) {
+    int nMost = 0;
+    for (int b = 0; b < 4; ++b) nMost = nPrimerFalseMatchScoreArray[j][b] > nMost ? nPrimerFalseMatchScoreArray[j][b] : nMost;
+    nPrimerFalseMatchScoreStillPossible[j + 1] = nPrimerFalseMatchScoreStillPossible[j] + nMost;
+  }
+}
+
+int nFindScoreOfMatchAbove(int nLength, const char* szSubject, int nFloor) {
+  int nSum = 0;
+  int nBest = 0;
+  for (int p = nLength - 1; p >= 0; --p) {
+    nSum += nPrimerFalseMatchScoreArray[p][nNumberFromBase[(unsigned char)szSubject[p]]];
+    if (nSum > nBest) nBest = nSum;
+    // nothing from here on can pass nFloor (the 3'-terminal four bases are
+    // always scored: the seed of a search lies there)
+    if (p <= nLength - 4 && nBest <= nFloor && nSum + nPrimerFalseMatchScoreStillPossible[p] <= nFloor) return nBest;
+  }
+  return nBest;
 }
 
 int nFindScoreOfMatch(int nLength, char* szSubject, int& nBestPos) {

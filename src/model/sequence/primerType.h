@@ -100,5 +100,10 @@ void setPrimerFalseMatchScoreArray(primerType* pPrimer);
 // facing the primer's 5' base first), summed from the primer's 3' end; the
 // position where it was reached goes to nBestPos.
 int nFindScoreOfMatch(int nLength, char* szSubject, int& nBestPos);
+// The same score when it exceeds nFloor; otherwise some value no greater
+// than nFloor (never less than the score of the 3'-terminal four bases). It
+// stops as soon as the bases left cannot lift the running sum above nFloor,
+// which is all a search for the stickiest match needs.
+int nFindScoreOfMatchAbove(int nLength, const char* szSubject, int nFloor);
 
 #endif
