@@ -22,6 +22,7 @@
 #include "chooseContig.h"
 #include "contig.h"
 #include "guiAddNewReads.h"
+#include "guiMiniassembly.h"
 #include "guiRemoveReadsWindows.h"
 #include "guiApp.h"
 #include "guiQuestions.h"
@@ -859,7 +860,7 @@ void guiTopWindow::showPelorunErrorsFixedFormula() {
 
 void guiTopWindow::editSorvelResources() { ::editSorvelResources(); }
 
-void guiTopWindow::createMiniassemblyWindow() { popupFeatureNotAvailable("Miniassembly"); }
+void guiTopWindow::createMiniassemblyWindow() { (new guiMiniassembly())->createWindow(); }
 
 void guiTopWindow::testExceptionHandling() {
   throw InputDataError(

@@ -454,6 +454,40 @@ TEST_F(Editor, AReplayGoesOnPastChromatogramsThatCannotBeRead) {
   }
 }
 
+// Reopening an older version whose edits a save put into a newer one: the
+// offer says where the edits went instead of suggesting a crash, and No
+// leaves the older version as it was.
+TEST_F(Editor, TheOfferOfAJournalSavedIntoANewerVersionSaysSo) {
+  const std::vector<aceContig> aContigs = aReadAce(soEditDir() + "/" + szAce);
+  ASSERT_FALSE(aContigs.empty());
+  const aceContig& c1 = aContigs[0];
+  const std::vector<const aceRead*> aCovering = c1.aCovering(c1.nLength / 2, 3);
+  ASSERT_FALSE(aCovering.empty());
+  const std::string soProjectCopy = soCopyOfProject("savedInto");
+  const std::string soDir = soProjectCopy + "/edit_dir/";
+  ASSERT_EQ(nRun("cp '" + soDir + szAce + "' '" + soDir + "sample.fasta.screen.ace.2'"), 0);
+  std::ofstream(soDir + szAce + ".wrk")
+      << "addReadTag comment sorvel " << c1.soName << " " << aCovering[0]->soName << " " << c1.nLength / 2 << " "
+      << c1.nLength / 2 + 2 << " 25/01/02 03:04:05\nBEGIN_COMMENT\nsaved already\nEND_COMMENT\n"
+      << "savedAs sample.fasta.screen.ace.2 251213:040506\n";
+  editorRun r(soDir, {"-ace", szAce});
+  ASSERT_TRUE(r.bWaitForEvent("edit history offered")) << soReadFile(r.soErr);
+  EXPECT_TRUE(r.bWaitForEvent("edit history offered: saved into sample.fasta.screen.ace.2 on 251213:040506"))
+      << r.soEventsText();
+  ASSERT_EQ(nRun("timeout 20 xdotool search --sync --name dialog_popup >/dev/null"), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  screenshot("editorOfferSavedIntoNewer");
+  nRun("timeout 10 xdotool search --limit 1 --name dialog_popup windowfocus --sync");
+  nRun("xdotool key Escape");
+  ASSERT_TRUE(r.bWaitForEvent("contig row ", 60000)) << r.soEventsText();
+  EXPECT_EQ(r.soEventsText().find("edit history applied"), std::string::npos) << r.soEventsText();
+  EXPECT_EQ(r.soEventsText().find("edit history partly applied"), std::string::npos) << r.soEventsText();
+  if (!HasFailure()) {
+    std::error_code ec;
+    std::filesystem::remove_all(soProjectCopy.substr(0, soProjectCopy.rfind('/')), ec);
+  }
+}
+
 // A real assembler's project (MIRA's, with tag types and DS items of its own)
 // opened in the editor and saved: the saved ace file holds every tag block,
 // tag and DS item of the input (compare_ace_tags.py, with Biopython), and the

@@ -108,6 +108,23 @@ TEST(MainWindow, ListsContigsAndReadsOfTheAssembly) {
   screenshot("editor_windows_main");
 }
 
+// A finder driven by read qualities that finds nothing in an assembly
+// loaded without phd files says why, over its empty navigator.
+TEST(MainWindow, AQualityFinderThatFindsNothingWithoutPhdFilesSaysWhy) {
+  SorVel* pSorVel = SorVel::pGlobalSorVel_;
+  Widget widTop = pApp()->widGetTopLevel();
+  const Cardinal nBefore = widTop->core.num_popups;
+  const std::string soMessages =
+      soMessagesOf([pSorVel] { pSorVel->pAssembly_->navigateByHighQualityDiscrepanciesInAllReads(false); });
+  EXPECT_NE(soMessages.find("This assembly was loaded without phd files (-nophd), so the read qualities are unknown"),
+            std::string::npos)
+      << soMessages;
+  // the empty list's window and the note go again
+  std::vector<Widget> aNew(widTop->core.popup_list + nBefore, widTop->core.popup_list + widTop->core.num_popups);
+  for (Widget w : aNew) XtDestroyWidget(w);
+  handlePending();
+}
+
 TEST(MainWindow, FindersChooseReadsAndContigs) {
   const struct {
     const char* szTyped;

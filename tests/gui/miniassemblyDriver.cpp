@@ -1,0 +1,208 @@
+// Reassemble Some Contigs in one editor process on a private X server, on
+// the MIRA project: the main window's button opens the window, two contigs
+// are moved to the right list and reassembled by the pipeline script's
+// stand-in (MIRA underneath); after Yes the new contigs replace them and
+// every read is there once. A second run is cancelled from its cancel
+// window: no process of the script's group is left.
+#include <gtest/gtest.h>  // before the X headers, which define None
+
+#include <X11/IntrinsicP.h>
+#include <Xm/List.h>
+#include <Xm/Xm.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "assembly.h"
+#include "baseTables.h"
+#include "contig.h"
+#include "guiApp.h"
+#include "guiAssemblySaveHooks.h"
+#include "guiContigWin.h"
+#include "guiModelWindows.h"
+#include "guiTopWindow.h"
+#include "inProcessGuiSupport.h"
+#include "locatedFragment.h"
+#include "sorvel.h"
+#include "sorvelParameters.h"
+#include "sorvelResources.h"
+#include "tagTypes.h"
+
+using namespace inProcessGui;
+
+namespace {
+
+// whenShown with a longer wait: the assembler takes its time
+void whenShownWithin(const std::string& soName, int nSeconds, std::function<void(Widget)> action) {
+  XtAppAddTimeOut(pApp()->appGetContext(), 10, pollShell,
+                  new pendingShell{soName, nullptr, std::move(action),
+                                   clockType::now() + std::chrono::seconds(nSeconds)});
+}
+
+std::map<std::string, int> readCounts() {
+  std::map<std::string, int> m;
+  Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
+  for (int c = 0; c < pAssembly->nNumContigs(); ++c) {
+    Contig* p = pAssembly->pGetContig(c);
+    for (int n = 0; n < p->nGetNumberOfFragsInContig(); ++n) ++m[p->pLocatedFragmentGet(n)->soName_.data()];
+  }
+  return m;
+}
+
+// A viewable popup of the main shell with that title.
+Widget widShellTitled(const char* szTitle) {
+  Widget top = pApp()->widGetTopLevel();
+  for (Cardinal n = 0; n < top->core.num_popups; ++n) {
+    Widget w = top->core.popup_list[n];
+    char* sz = nullptr;
+    XtVaGetValues(w, XmNtitle, &sz, nullptr);
+    if (sz && strcmp(sz, szTitle) == 0 && bIsViewable(w) && !w->core.being_destroyed) return w;
+  }
+  return nullptr;
+}
+
+Widget widOpenWindowWithContigs(const std::vector<int>& aPositions) {
+  // (the windows of an earlier run may cover the main window's button)
+  activate(XtNameToWidget(pApp()->widGetTopLevel(), "*Miniassembly"));
+  EXPECT_TRUE(bWaitFor([] { return widFindShell("miniassembly") != nullptr; }));
+  Widget shell = widFindShell("miniassembly");
+  if (!shell) return nullptr;
+  Widget left = XtNameToWidget(shell, "*all_contigs");
+  // several items at once, as a user's control-clicks choose them
+  XtVaSetValues(left, XmNselectionPolicy, XmMULTIPLE_SELECT, nullptr);
+  for (int p : aPositions) XmListSelectPos(left, p, False);
+  XtVaSetValues(left, XmNselectionPolicy, XmEXTENDED_SELECT, nullptr);
+  clickOn(XtNameToWidget(shell, "*Move Highlighted To Right"));
+  return shell;
+}
+
+TEST(Miniassembly, TwoContigsAreReassembledAndReplacedAfterYes) {
+  Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
+  const std::map<std::string, int> before = readCounts();
+  const int nContigs = pAssembly->nNumContigs();
+  // arab_c5 and arab_c7 are the 5th and 7th contigs
+  Widget shell = widOpenWindowWithContigs({5, 7});
+  ASSERT_NE(shell, nullptr);
+  int nRight = 0;
+  XtVaGetValues(XtNameToWidget(shell, "*contigs_to_reassemble"), XmNitemCount, &nRight, nullptr);
+  ASSERT_EQ(nRight, 2);
+  screenshot("miniassemblyWindow", 200);
+  bool bCancelWindowSeen = false;
+  whenShownWithin("miniassemblyCancel", 20, [&](Widget) { bCancelWindowSeen = true; });
+  whenShownWithin("dialog_popup", 180, [](Widget question) {
+    screenshot("miniassemblyQuestion", 200);
+    clickOn(XtNameToWidget(question, "*OK"), false);
+  });
+  clickOn(XtNameToWidget(shell, "*Reassemble"), false);
+  ASSERT_TRUE(bWaitFor([] { return widShellTitled("New Contigs") != nullptr; }, 200000));
+  EXPECT_TRUE(bCancelWindowSeen);
+  EXPECT_EQ(pAssembly->pGetContigByName("arab_c5"), nullptr);
+  EXPECT_EQ(pAssembly->pGetContigByName("arab_c7"), nullptr);
+  EXPECT_NE(pAssembly->pGetContigByName("arab_c6"), nullptr);
+  EXPECT_GE(pAssembly->nNumContigs(), nContigs - 1);
+  EXPECT_EQ(readCounts(), before);  // every read, each once
+  EXPECT_TRUE(pAssembly->bChanged_);
+  EXPECT_EQ(SorVel::pGlobalSorVel_->apEditAction_.length(), 0);
+  EXPECT_EQ(widFindShell("miniassembly"), nullptr);
+  screenshot("miniassemblyNewContigs", 300);
+}
+
+TEST(Miniassembly, CancelEndsTheScriptAndEveryProcessItStarted) {
+  Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
+  pAssembly->bChanged_ = false;
+  // a script that starts a child and a grandchild and never ends
+  {
+    std::ofstream so("slowScript");
+    so << "#!/bin/sh\necho $$ > slowScript.pid\n(sleep 600; true) &\nsleep 600\n";
+  }
+  chmod("slowScript", 0755);
+  sorvelParameters::pGlobalSorvelParameters_->filFullPathnameOfMiniassemblyScript_ =
+      FileName((std::string(getcwd(nullptr, 0)) + "/slowScript").c_str());
+  const int nContigs = pAssembly->nNumContigs();
+  Widget shell = widOpenWindowWithContigs({2});
+  ASSERT_NE(shell, nullptr);
+  std::string soGroup;
+  whenShownWithin("miniassemblyCancel", 20, [&](Widget cancel) {
+    ASSERT_TRUE(bWaitFor([] { return !soReadFile("slowScript.pid").empty(); }));
+    soGroup = soReadFile("slowScript.pid");
+    soGroup = soGroup.substr(0, soGroup.find('\n'));
+    // the script and its children are running in its group
+    ASSERT_TRUE(bWaitFor([&] {
+      FILE* p = popen(("ps -e -o pgid=,pid= | awk '$1 == " + soGroup + "' | wc -l").c_str(), "r");
+      int n = 0;
+      if (p) {
+        if (fscanf(p, "%d", &n) != 1) n = 0;
+        pclose(p);
+      }
+      return n >= 3;
+    }));
+    screenshot("miniassemblyCancelWindow", 200);
+    clickOn(XtNameToWidget(cancel, "*    Cancel Miniassembly    "), false);
+  });
+  const std::string so = soMessagesOf([&] { activate(XtNameToWidget(shell, "*Reassemble")); });
+  EXPECT_NE(so.find("However, this file cannot be opened."), std::string::npos) << so;
+  ASSERT_FALSE(soGroup.empty());
+  // (an ended process whose parent has not reaped it yet is a zombie: gone;
+  // the signal reaches the group's processes within moments)
+  std::string soLeft;
+  bWaitFor(
+      [&] {
+        FILE* p = popen(
+            ("ps -e -o pgid=,pid=,stat=,comm= | awk '$1 == " + soGroup + " && $3 !~ /^Z/'").c_str(), "r");
+        char sz[200];
+        soLeft.clear();
+        while (p && fgets(sz, sizeof sz, p)) soLeft += sz;
+        if (p) pclose(p);
+        return soLeft.empty();
+      },
+      3000);
+  EXPECT_EQ(soLeft, "");
+  EXPECT_EQ(pAssembly->nNumContigs(), nContigs);
+  EXPECT_FALSE(pAssembly->bChanged_);
+  // the window stays for another run
+  EXPECT_NE(widFindShell("miniassembly"), nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  const std::string soHome = inProcessGui::soStartDriver("Miniassembly", 400);
+  if (soHome.empty()) return 2;
+  const std::string soCopy = "cp -r " SORVEL_TEST_DATA "/mira_arab/edit_dir " SORVEL_TEST_DATA "/mira_arab/phdball_dir '" +
+                             soHome + "'";
+  if (system(soCopy.c_str()) != 0 || chdir((soHome + "/edit_dir").c_str()) != 0) return 2;
+  {
+    std::ofstream rc(".sorvelrc");
+    rc << "sorvel.fullPathnameOfMiniassemblyScript: " SORVEL_BUILD_DIR "/bin/ombryQuelp\n";
+  }
+  // the base tables, as the program's start-up makes them (complemented
+  // reads need them)
+  setComplementBaseTable();
+  setNumberFromBaseTable();
+  setNotACGTTable();
+  sorvelResources::getSorvelResources();
+  new sorvelParameters(sorvelResources::pCurrentResources_);
+  sorvelParameters::pfnIsAValidTagType_ = bIsARegisteredTagType;
+  installContigWins();
+  saveTagTypes(sorvelResources::pCurrentResources_);
+  installMainWindowMaker();
+  installAssemblySaveHooks();
+  static char szProgram[] = "sorvel";
+  char* aszArgs[] = {szProgram, nullptr};
+  GuiApp* pGuiApp = new GuiApp("sorvel", 1, aszArgs, true);
+  installModelWindows();
+  SorVel* pSorVel = new SorVel();
+  pGuiApp->makeVisible();
+  pSorVel->openAssemblyFile("arab.ace");
+  pGuiApp->pGuiTopWindow_->setAssemblyName("arab.ace");
+  pSorVel->updateContigListOnMainSorvelWindow();
+  if (!bWaitFor([pGuiApp] { return bIsViewable(pGuiApp->widGetTopLevel()); })) return 2;
+  return inProcessGui::nRunAllTests();
+}
