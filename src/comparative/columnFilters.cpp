@@ -26,27 +26,30 @@ void getGoodHitReads(Contig* pContig, RWTPtrOrderedVector<LocatedFragment>& aGoo
     }
 }
 
+void combineQualitiesOfAgreeingPair(LocatedFragment* pF, LocatedFragment* pR) {
+  const int nLeft = pF->nAlignClipStart_ > pR->nAlignClipStart_ ? pF->nAlignClipStart_ : pR->nAlignClipStart_;
+  const int nRight = pF->nAlignClipEnd_ < pR->nAlignClipEnd_ ? pF->nAlignClipEnd_ : pR->nAlignClipEnd_;
+  if (nLeft > nRight) return;
+  pF->makeCopyOfOmbryCallsIfNecessary();
+  pR->makeCopyOfOmbryCallsIfNecessary();
+  for (int p = nLeft; p <= nRight; ++p) {
+    Ntide& ntF = pF->ntGetFragFromConsPos(p);
+    Ntide& ntR = pR->ntGetFragFromConsPos(p);
+    if (ntF.cBase_ != ntR.cBase_) continue;
+    int q = ntF.ucQuality_ + ntR.ucQuality_;
+    if (q > 90) q = 90;
+    ntF.ucQuality_ = ntR.ucQuality_ = (unsigned char)q;
+  }
+  pF->calculateHighQualitySegmentOfRead();
+  pR->calculateHighQualitySegmentOfRead();
+}
+
 void adjustReadQualitiesAndRecalculateHighQualitySegments(autoReport* pReport,
                                                           const RWTPtrOrderedVector<LocatedFragment>& aReads) {
   for (int k = 0; k < pReport->aArrayOfSpecies_.length(); ++k) {
     LocatedFragment *pF, *pR;
     findForwardAndReverseReads(pReport->aArrayOfSpecies_[k], aReads, pF, pR);
-    if (!pF || !pR) continue;
-    const int nLeft = pF->nAlignClipStart_ > pR->nAlignClipStart_ ? pF->nAlignClipStart_ : pR->nAlignClipStart_;
-    const int nRight = pF->nAlignClipEnd_ < pR->nAlignClipEnd_ ? pF->nAlignClipEnd_ : pR->nAlignClipEnd_;
-    if (nLeft > nRight) continue;
-    pF->makeCopyOfOmbryCallsIfNecessary();
-    pR->makeCopyOfOmbryCallsIfNecessary();
-    for (int p = nLeft; p <= nRight; ++p) {
-      Ntide& ntF = pF->ntGetFragFromConsPos(p);
-      Ntide& ntR = pR->ntGetFragFromConsPos(p);
-      if (ntF.cBase_ != ntR.cBase_) continue;
-      int q = ntF.ucQuality_ + ntR.ucQuality_;
-      if (q > 90) q = 90;
-      ntF.ucQuality_ = ntR.ucQuality_ = (unsigned char)q;
-    }
-    pF->calculateHighQualitySegmentOfRead();
-    pR->calculateHighQualitySegmentOfRead();
+    if (pF && pR) combineQualitiesOfAgreeingPair(pF, pR);
   }
 }
 

@@ -38,6 +38,11 @@ struct filteredColumns {
 // be had is refused (contigSkipped).
 void applyFilters(Contig* pContig, autoReport* pReport, filteredColumns& f);
 
+// Raises the qualities of the bases on which a forward and a reverse read
+// of one species agree, within both reads' aligned parts, to their sum, up
+// to 90, and recalculates both reads' high-quality segments.
+void combineQualitiesOfAgreeingPair(LocatedFragment* pF, LocatedFragment* pR);
+
 // Raises the qualities of agreeing forward and reverse bases of each species
 // to their sum, up to 90, and recalculates their high-quality segments.
 void adjustReadQualitiesAndRecalculateHighQualitySegments(autoReport* pReport,

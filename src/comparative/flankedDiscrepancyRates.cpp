@@ -137,22 +137,7 @@ void discrepancyRateInFlankedRegions4(Contig* pContig, autoReport* pReport) {
   // qualities of agreeing forward and reverse reads are added, up to 90
   for (int k = 0; k < nSpecies; ++k) {
     LocatedFragment *pF = aForward[k], *pR = aReverse[k];
-    if (!pF || !pR) continue;
-    const int nLeft = pF->nAlignClipStart_ > pR->nAlignClipStart_ ? pF->nAlignClipStart_ : pR->nAlignClipStart_;
-    const int nRight = pF->nAlignClipEnd_ < pR->nAlignClipEnd_ ? pF->nAlignClipEnd_ : pR->nAlignClipEnd_;
-    if (nLeft > nRight) continue;
-    pF->makeCopyOfOmbryCallsIfNecessary();
-    pR->makeCopyOfOmbryCallsIfNecessary();
-    for (int p = nLeft; p <= nRight; ++p) {
-      Ntide& ntF = pF->ntGetFragFromConsPos(p);
-      Ntide& ntR = pR->ntGetFragFromConsPos(p);
-      if (ntF.cBase_ != ntR.cBase_) continue;
-      int q = ntF.ucQuality_ + ntR.ucQuality_;
-      if (q > 90) q = 90;
-      ntF.ucQuality_ = ntR.ucQuality_ = (unsigned char)q;
-    }
-    pF->calculateHighQualitySegmentOfRead();
-    pR->calculateHighQualitySegmentOfRead();
+    if (pF && pR) combineQualitiesOfAgreeingPair(pF, pR);
   }
 
   RWTPtrOrderedVector<LocatedFragment> aCombinedReads(0, "aCombinedReads");
