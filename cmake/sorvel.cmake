@@ -1,4 +1,4 @@
-# One static library per source folder. Every *.cpp in the folder belongs to
+# One library per source folder (static unless BUILD_SHARED_LIBS is on). Every *.cpp in the folder belongs to
 # it, except Motif code (gui*/Gui* files), which goes into <name>_gui. With
 # SUBFOLDERS, the named subfolders belong to the same library and each is an
 # include directory of it.
@@ -22,7 +22,7 @@ function(sorvel_library name)
     endif()
   endforeach()
   if(_plain)
-    add_library(${name} STATIC ${_plain})
+    add_library(${name} ${_plain})
     target_include_directories(${name} PUBLIC ${_dirs})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   else()
@@ -31,7 +31,7 @@ function(sorvel_library name)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
   if(_gui)
-    add_library(${name}_gui STATIC ${_gui})
+    add_library(${name}_gui ${_gui})
     target_include_directories(${name}_gui PUBLIC ${_dirs})
     target_link_libraries(${name}_gui PUBLIC ${name} ${ARG_GUI_DEPS})
   endif()

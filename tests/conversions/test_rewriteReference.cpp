@@ -1,5 +1,6 @@
 // -rewriteReference run by the built program: edited regions of small ace
 // files written into new reference FASTA files.
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -73,9 +74,15 @@ TEST(RewriteReference, EditedRegionsReplaceTheirBases) {
   EXPECT_EQ(soSequence(soNew, "chrZ"), tree.soZ);
   EXPECT_NE(soNew.find(">chr_Un_gl1 some description\naaaa\nt\n"), std::string::npos) << soNew;
   // both spellings of ref.fa are one file: its three sequences name the new
-  // file once each; the unedited file keeps its name
+  // file once each; the unedited file keeps its name.  The files come in the
+  // order of their inode numbers.
+  struct stat statRef {}, statOther {};
+  ASSERT_EQ(stat((tree.soWork_ + "/ref.fa").c_str(), &statRef), 0);
+  ASSERT_EQ(stat((tree.soWork_ + "/other.fa").c_str(), &statOther), 0);
+  const std::string soRefLines = "chrX ref.fa.new\nchr_Un_gl1 ref.fa.new\nchrZ ref.fa.new\n";
+  const std::string soOtherLine = "chrO other.fa\n";
   EXPECT_EQ(soReadWholeFile(tree.soWork_ + "/new.fof"),
-            "chrX ref.fa.new\nchr_Un_gl1 ref.fa.new\nchrZ ref.fa.new\nchrO other.fa\n");
+            statRef.st_ino < statOther.st_ino ? soRefLines + soOtherLine : soOtherLine + soRefLines);
   EXPECT_FALSE(bPathExists(tree.soWork_ + "/other.fa.new"));
   EXPECT_NE(r.soErr.find("chrX changed\nchr_Un_gl1 changed\nchrZ unchanged\nclosing new fasta, ref.fa.new\ndone"),
             std::string::npos)
