@@ -39,9 +39,10 @@ struct piecesProject {
     return soRunCommand(SORVEL_ADDREADS_TESTS "/../../tools/stand-ins/skeffin/skeffin '" + tree.soRoot_ +
                         "/human.fa' '" + tree.soRoot_ + "/chimp.fa'");
   }
-  sorvelRun run(const std::string& soPieces, const std::string& soPhd = "ref_chrA_1001.phd.1") {
+  sorvelRun run(const std::string& soPieces, const std::string& soPhd = "ref_chrA_1001.phd.1",
+                const std::string& soAce = "regions.ace.1") {
     tree.writeFile("edit_dir/pieces", soPieces);
-    return tree.run({"-addAlignedSequence", "pieces", "-phdWithWRItem", soPhd, "-ace", "regions.ace.1"});
+    return tree.run({"-addAlignedSequence", "pieces", "-phdWithWRItem", soPhd, "-ace", soAce});
   }
   std::string soReads(const std::string& soAce, const std::string& soNames) const {
     return soRunCommand("/usr/bin/python3 " SORVEL_ADDREADS_TESTS "/ace_read.py '" + tree.soWork_ + "/" + soAce + "' " +
@@ -69,6 +70,17 @@ TEST(AddAlignedSequence, APieceBecomesAReadWithThePiecesBasesBesideTheUnchangedR
   EXPECT_TRUE(bContains(soPhd, "part-of-chromosome sorvel ")) << soPhd;
   EXPECT_TRUE(bContains(soPhd, "\nchimp chrA 1-based-chromosome-positions: start=23459 end=23759 strand=-\n")) << soPhd;
   EXPECT_TRUE(bContains(soReadFile(p.tree.soWork_ + "/regions.ace.2"), " PHD_FILE: chimp_chrA_23459.phd.2 "));
+  // the same piece again: the read of that name is in the assembly now, so
+  // the new one gets the next free name and both keep their bases
+  const sorvelRun r2 = p.run(soPieces, "ref_chrA_1001.phd.1", "regions.ace.2");
+  ASSERT_EQ(r2.nStatus, 0) << r2.soErr.substr(r2.soErr.size() > 2000 ? r2.soErr.size() - 2000 : 0);
+  const std::vector<std::string> a2 =
+      aSplitLines(p.soReads("regions.ace.3", "chimp_chrA_23459 chimp_chrA_23459_2 ref_chrA_1001"));
+  ASSERT_EQ(a2.size(), 3u);
+  for (const std::string& so : {a2[0], a2[1]}) EXPECT_EQ(so.substr(so.rfind(' ') + 1), p.soChimp()) << so;
+  EXPECT_TRUE(bContains(a2[1], "chimp_chrA_23459_2 U ")) << a2[1];
+  EXPECT_EQ(a2[2].substr(a2[2].rfind(' ') + 1), p.soHuman);
+  EXPECT_TRUE(bFileExists(p.tree.soRoot_ + "/phd_dir/chimp_chrA_23459_2.phd.1"));
 }
 
 struct badPieces {
