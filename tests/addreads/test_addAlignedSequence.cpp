@@ -1,7 +1,8 @@
 // The batch mode -addAlignedSequence, with the pieces written by the
-// skeffin stand-in from EMBOSS needle's alignments: a chimp piece with
-// changed, deleted and inserted bases becomes a read whose unpadded bases are
-// the piece's, beside the reference read, which keeps its bases.
+// skeffin stand-in from EMBOSS needle's (and stretcher's) alignments: a
+// chimp piece with changed, deleted and inserted bases becomes a read whose
+// unpadded bases are the piece's, beside the reference read, which keeps its
+// bases.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,10 +35,10 @@ struct piecesProject {
     so.insert(150, "ggg");
     return so;
   }
-  std::string soPieces(const std::string& soChimpFasta) {
+  std::string soPieces(const std::string& soChimpFasta, const std::string& soProgram = "needle") {
     tree.writeFile("chimp.fa", soChimpFasta);
     return soRunCommand(SORVEL_ADDREADS_TESTS "/../../tools/stand-ins/skeffin/skeffin '" + tree.soRoot_ +
-                        "/human.fa' '" + tree.soRoot_ + "/chimp.fa'");
+                        "/human.fa' '" + tree.soRoot_ + "/chimp.fa' --program " + soProgram);
   }
   sorvelRun run(const std::string& soPieces, const std::string& soPhd = "ref_chrA_1001.phd.1",
                 const std::string& soAce = "regions.ace.1") {
@@ -81,6 +82,15 @@ TEST(AddAlignedSequence, APieceBecomesAReadWithThePiecesBasesBesideTheUnchangedR
   EXPECT_TRUE(bContains(a2[1], "chimp_chrA_23459_2 U ")) << a2[1];
   EXPECT_EQ(a2[2].substr(a2[2].rfind(' ') + 1), p.soHuman);
   EXPECT_TRUE(bFileExists(p.tree.soRoot_ + "/phd_dir/chimp_chrA_23459_2.phd.1"));
+  // the pieces of stretcher's alignment make the same read
+  const std::string soStretched = p.soPieces(">chrA start=23459 strand=-\n" + p.soChimp() + "\n", "stretcher");
+  ASSERT_TRUE(bContains(soStretched, "seq_length=")) << soStretched;
+  const sorvelRun r3 = p.run(soStretched, "ref_chrA_1001.phd.1", "regions.ace.3");
+  ASSERT_EQ(r3.nStatus, 0) << r3.soErr.substr(r3.soErr.size() > 2000 ? r3.soErr.size() - 2000 : 0);
+  const std::vector<std::string> a3 = aSplitLines(p.soReads("regions.ace.4", "chimp_chrA_23459_3 ref_chrA_1001"));
+  ASSERT_EQ(a3.size(), 2u);
+  EXPECT_EQ(a3[0].substr(a3[0].rfind(' ') + 1), p.soChimp()) << a3[0];
+  EXPECT_EQ(a3[1].substr(a3[1].rfind(' ') + 1), p.soHuman);
 }
 
 struct badPieces {
