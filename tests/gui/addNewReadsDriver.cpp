@@ -143,6 +143,30 @@ TEST(AddNewReads, UnsavedChangesAndCancelChangeNothing) {
   EXPECT_FALSE(pAssembly->bChanged_);
 }
 
+// OK with a directory and no file name asks for a file name and keeps the
+// dialog for another choice.
+TEST(AddNewReads, OKWithoutAFileNameAsksForOne) {
+  Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
+  const int nReads = pAssembly->nNumberOfReads_;
+  bool bAskedAgain = false;
+  whenShown("Add New Reads", [&bAskedAgain](Widget shell) {
+    Widget box = XtNameToWidget(shell, "*FileSelectionBox");
+    const std::string soDirectory = std::string(getcwd(nullptr, 0)) + "/";
+    XmTextFieldSetString(XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT), const_cast<char*>(soDirectory.c_str()));
+    whenShown("error", [shell, box, &bAskedAgain](Widget error) {
+      XtDestroyWidget(error);
+      bAskedAgain = bWaitFor([shell] { return bIsViewable(shell); });
+      clickOn(XmFileSelectionBoxGetChild(box, XmDIALOG_CANCEL_BUTTON), false);
+    });
+    clickOn(XmFileSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON), false);
+  });
+  const std::string so = soMessagesOf([] { activate(pTop()->widAddNewReadsButton_); });
+  EXPECT_NE(so.find("You must specify a filename"), std::string::npos) << so;
+  EXPECT_TRUE(bAskedAgain);
+  EXPECT_EQ(widFindShell("Add New Reads"), nullptr);
+  EXPECT_EQ(pAssembly->nNumberOfReads_, nReads);
+}
+
 TEST(AddNewReads, TheButtonAddsTheListedReadsAtTheirPlacesAndShowsTheReportAndTheNavigator) {
   const std::vector<truthLine> aExpected = aTruth();
   ASSERT_FALSE(aExpected.empty());
