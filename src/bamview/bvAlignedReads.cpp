@@ -274,7 +274,6 @@ void bvAlignedReads::calculateReadDepth() {
   // several threads, each through a handle of the file of its own, into
   // arrays of their own; the columns are worked out here in order. The
   // read depths of groups of bases are sums, each thread's added at the end.
-  std::vector<std::unique_ptr<bamInputFile>> apFiles;  // one for each thread
   std::vector<std::unique_ptr<subregionArrays>> apSlots;
   std::vector<std::unique_ptr<RWTValVector<int>>> aGroupDepths, aGroupInconsistents;
   unsigned nWorkers = 0;
@@ -288,15 +287,16 @@ void bvAlignedReads::calculateReadDepth() {
     nWorkers = std::min<unsigned>(nWorkers, static_cast<unsigned>(nSlots - 1));
     const bamInputFile* pShared =
         pBamView_->aSamFileHandles_[static_cast<size_t>(aBamFilesForThisReference_[0])];
-    for (unsigned n = 0; n <= nWorkers; ++n) {
+    if (!apScanFiles_.empty() && apScanFiles_[0]->soGetPath() != pShared->soGetPath()) apScanFiles_.clear();
+    while (apScanFiles_.size() <= nWorkers) {
       std::unique_ptr<bamInputFile> pFile(bamInputFile::pOpen(pShared->soGetPath().data()));
       if (!pFile || !pFile->bLoadIndex()) {
-        apFiles.clear();  // this thread alone then
+        apScanFiles_.clear();  // this thread alone then
         break;
       }
-      apFiles.push_back(std::move(pFile));
+      apScanFiles_.push_back(std::move(pFile));
     }
-    if (!apFiles.empty()) {
+    if (!apScanFiles_.empty()) {
       for (size_t n = 0; n < nSlots; ++n) apSlots.emplace_back(new subregionArrays(nSubregion));
       for (unsigned n = 0; n <= nWorkers; ++n) {
         aGroupDepths.emplace_back(new RWTValVector<int>(nGroupEntries, 0, "aReadDepthAtGroupOfBases"));
@@ -308,7 +308,7 @@ void bvAlignedReads::calculateReadDepth() {
   std::unique_ptr<orderedWork> pWork;
   if (!apSlots.empty())
     pWork.reset(new orderedWork(nSubregions, nWorkers, apSlots.size(), [&](size_t k, unsigned nWorker) {
-      scanSubregion(k, *apSlots[k % apSlots.size()], apFiles[nWorker].get(), *aGroupDepths[nWorker],
+      scanSubregion(k, *apSlots[k % apSlots.size()], apScanFiles_[nWorker].get(), *aGroupDepths[nWorker],
                     *aGroupInconsistents[nWorker]);
     }));
   subregionArrays ownArrays(apSlots.empty() ? nSubregion : 0);

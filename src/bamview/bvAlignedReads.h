@@ -9,12 +9,16 @@
 // (bvAlignedReadsView) to draw it; the -findBamProblems mode uses it
 // without a window, for its BAM files and bases only.
 
+#include <memory>
+#include <vector>
+
 #include "filename.h"
 #include "popupMessages.h"
 #include "rwcstring.h"
 #include "rwtvalorderedvector.h"
 #include "rwtvalvector.h"
 
+class bamInputFile;
 class bamView;
 class bvGotoItem;
 class bvGotoList;
@@ -142,6 +146,9 @@ class bvAlignedReads {
  private:
   void showMessage(const RWCString& soText);
   void recordView();
+  // Handles of the reference's BAM file for the threads of the overview's
+  // scan, opened (with the file's index) once and kept for later redraws.
+  std::vector<std::unique_ptr<bamInputFile>> apScanFiles_;
 };
 
 #endif
