@@ -123,7 +123,8 @@ inline double dSecondsSince(std::chrono::steady_clock::time_point t) {
 // The benchmarks' main: takes "--reads N" off the arguments, makes the
 // project when missing and runs the benchmarks the other arguments choose.
 inline int nRunBenchmarks(int argc, char** argv, std::string& soProgramDir, long& nReads) {
-  growHeapsInLargeSteps();  // as the program does when it starts
+  startAgainWithHugePageHeapsIfUseful(argv);  // as the program does when it starts
+  growHeapsInLargeSteps();
   const std::string soSelf = argv[0];
   const size_t nSlash = soSelf.rfind('/');
   soProgramDir = nSlash == std::string::npos ? "." : soSelf.substr(0, nSlash);

@@ -6,6 +6,11 @@
 // as SORVEL_THREADS says; the OneThread measurements use one.
 //
 //   load_save_bench [--reads N] [google benchmark options]
+//   load_save_bench [--reads N] --paired ROUNDS
+//
+// With --paired the measurements run one after another in each round, so
+// that the machine's load falls on all of them alike, and the medians of
+// their times, peaks and per-round ratios are printed.
 //
 // The project is made once with the sample project generator (found beside
 // this program in the build tree) under /tmp and kept for later runs.
@@ -71,17 +76,18 @@ void BM_LoadAceAndPhdBall(benchmark::State& state) {
 }
 
 // The ace file alone (as under -nophd), the same work as Biopython's parse.
+double dLoadAceOnly() {
+  if (chdir(soEditDir().c_str()) != 0) throw 1;
+  makeParameters();
+  sorvelParameters::pGlobalSorvelParameters_->bUsePhdFiles_ = false;
+  const auto t = std::chrono::steady_clock::now();
+  Assembly* p = new Assembly(szAce, true, false);
+  benchmark::DoNotOptimize(p);
+  return dSecondsSince(t);
+}
+
 void BM_LoadAceOnly(benchmark::State& state) {
-  for (auto _ : state)
-    report(state, runInChild([] {
-             if (chdir(soEditDir().c_str()) != 0) throw 1;
-             makeParameters();
-             sorvelParameters::pGlobalSorvelParameters_->bUsePhdFiles_ = false;
-             const auto t = std::chrono::steady_clock::now();
-             Assembly* p = new Assembly(szAce, true, false);
-             benchmark::DoNotOptimize(p);
-             return dSecondsSince(t);
-           }));
+  for (auto _ : state) report(state, runInChild(dLoadAceOnly));
 }
 
 // The time is that of the save alone; the peak is that of load and save.
@@ -126,9 +132,7 @@ void BM_LoadAndSaveOneThread(benchmark::State& state) {
 // The I/O floor: the ace file and the phd ball read with read() into a
 // buffer of 1 MB, then a file of the ace file's bytes written and synced
 // once (fsync) and removed, all on one thread.
-void BM_IoFloor(benchmark::State& state) {
-  for (auto _ : state)
-    report(state, runInChild([] {
+double dIoFloor() {
              const std::string aFiles[] = {soEditDir() + "/" + szAce, soProjectDir() + "/phdball_dir/phd.ball.1"};
              const auto t = std::chrono::steady_clock::now();
              std::vector<char> aBuffer(1 << 20);
@@ -152,12 +156,13 @@ void BM_IoFloor(benchmark::State& state) {
              const double d = dSecondsSince(t);
              unlink(soOut.c_str());
              return d;
-           }));
+           }
+
+void BM_IoFloor(benchmark::State& state) {
+  for (auto _ : state) report(state, runInChild(dIoFloor));
 }
 
-void BM_BiopythonAceParse(benchmark::State& state) {
-  for (auto _ : state)
-    report(state, runInChild([] {
+double dBiopythonAceParse() {
              const std::string soAce = soEditDir() + "/" + szAce;
              execl("/usr/bin/python3", "python3", "-c",
                    "import sys\nfrom Bio.Sequencing import Ace\n"
@@ -166,7 +171,65 @@ void BM_BiopythonAceParse(benchmark::State& state) {
                    soAce.c_str(), (char*)nullptr);
              _exit(4);
              return -1.0;
-           }));
+           }
+
+void BM_BiopythonAceParse(benchmark::State& state) {
+  for (auto _ : state) report(state, runInChild(dBiopythonAceParse));
+}
+
+double dMedian(std::vector<double> a) {
+  std::sort(a.begin(), a.end());
+  const size_t n = a.size();
+  return n % 2 ? a[n / 2] : (a[n / 2 - 1] + a[n / 2]) / 2;
+}
+
+// Each measurement once a round, in turn, nRounds times; then the medians
+// of the times and peaks, and of the ratios of each round's times.
+int nRunPaired(int nRounds) {
+  auto onThreads = [](const char* szThreads) {
+    return [szThreads] {
+      if (szThreads)
+        setenv("SORVEL_THREADS", szThreads, 1);
+      else
+        unsetenv("SORVEL_THREADS");
+      return dLoadAndSave();
+    };
+  };
+  struct measure {
+    const char* szName;
+    std::function<double()> fnWork;
+    std::vector<double> aSeconds, aPeakMB;
+  };
+  std::vector<measure> aMeasures = {{"io_floor", dIoFloor, {}, {}},
+                                    {"load_save", onThreads(nullptr), {}, {}},
+                                    {"load_save_1_thread", onThreads("1"), {}, {}},
+                                    {"load_save_2_threads", onThreads("2"), {}, {}},
+                                    {"load_ace_only", dLoadAceOnly, {}, {}},
+                                    {"biopython_ace_parse", dBiopythonAceParse, {}, {}}};
+  for (int nRound = 0; nRound < nRounds; ++nRound)
+    for (measure& m : aMeasures) {
+      const childResult r = runInChild(m.fnWork);
+      if (!r.bOk) {
+        std::fprintf(stderr, "%s failed\n", m.szName);
+        return 1;
+      }
+      m.aSeconds.push_back(r.dWallSeconds);
+      m.aPeakMB.push_back(r.dPeakMB);
+    }
+  std::printf("%ld reads, %d rounds, nproc %ld\n", nReads, nRounds, sysconf(_SC_NPROCESSORS_ONLN));
+  for (const measure& m : aMeasures)
+    std::printf("%-22s median %8.3f s  peak %8.1f MB\n", m.szName, dMedian(m.aSeconds), dMedian(m.aPeakMB));
+  auto ratio = [&](const char* szLabel, size_t nA, size_t nB) {
+    std::vector<double> a;
+    for (int n = 0; n < nRounds; ++n) a.push_back(aMeasures[nA].aSeconds[n] / aMeasures[nB].aSeconds[n]);
+    std::printf("%-40s %6.2fx\n", szLabel, dMedian(a));
+  };
+  ratio("load+save / I/O floor", 1, 0);
+  ratio("load+save / Biopython parse", 1, 5);
+  ratio("load ace only / Biopython parse", 4, 5);
+  ratio("load+save 2 threads / 1 thread", 3, 2);
+  ratio("load+save all threads / 1 thread", 1, 2);
+  return 0;
 }
 
 BENCHMARK(BM_LoadAceAndPhdBall)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -179,4 +242,18 @@ BENCHMARK(BM_BiopythonAceParse)->Iterations(1)->Repetitions(3)->UseManualTime()-
 
 }  // namespace
 
-int main(int argc, char** argv) { return nRunBenchmarks(argc, argv, soProgramDir, nReads); }
+int main(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--paired") == 0) {
+      startAgainWithHugePageHeapsIfUseful(argv);  // as the program does when it starts
+      growHeapsInLargeSteps();
+      const std::string soSelf = argv[0];
+      soProgramDir = soSelf.find('/') == std::string::npos ? "." : soSelf.substr(0, soSelf.rfind('/'));
+      for (int k = 1; k + 1 < argc; ++k)
+        if (std::strcmp(argv[k], "--reads") == 0) nReads = std::atol(argv[k + 1]);
+      const int nRounds = std::atoi(argv[i + 1]);
+      if (nRounds < 1 || !bMakeBenchProjectIfNecessary(soProgramDir, nReads)) return 1;
+      return nRunPaired(nRounds);
+    }
+  return nRunBenchmarks(argc, argv, soProgramDir, nReads);
+}

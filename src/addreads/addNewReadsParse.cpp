@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "addNewReads.h"
+#include "addReadsRun.h"
 #include "assembly.h"
 #include "contig.h"
 #include "locatedFragment.h"
@@ -228,8 +229,8 @@ void addNewReads::checkThatTrindleRunWithCorrectParameters(const RWCString& soFi
   if (soFirstLine.bContains("-alignment") && !soFirstLine.bContains("-discrep_lists")) {
     const RWCString so =
         "addReads2Sorvel.perl is not the latest.  In subroutine runTrindleBetweenNewReadsAndContigs, trindle "
-        "should be run with -discrep_lists instead of -alignments  Please download a fresh copy from "
-        "http://www.sorvel.org/";
+        "should be run with -discrep_lists instead of -alignments  Please download a fresh copy from " +
+        RWCString(szSorvelDistributionSite);
     std::cerr << so.data() << std::endl;
     throw InputDataError(so);
   }

@@ -7,6 +7,8 @@
 #include "sorvelParameters.h"
 #include "vek_exception.h"
 
+const char* const szSorvelDistributionSite = "http://www.sorvel.org/";
+
 FILE* pAddReadsOutput() {
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
   if (pCP && pCP->pLog_) return pCP->pLog_;

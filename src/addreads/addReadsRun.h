@@ -29,6 +29,10 @@ void reportFailureToRunOutput(const ExceptionBase& e);
 class LocatedFragment;
 void readCallsOfNewReadFromItsPhdFile(LocatedFragment* pLocFrag);
 
+// Where users get this program's scripts, named in the messages that ask
+// for a newer script.
+extern const char* const szSorvelDistributionSite;
+
 // Rings the terminal bell the way the batch add-reads modes end: 100 times
 // six BEL characters on standard error.
 void ringBellsOnStandardError();

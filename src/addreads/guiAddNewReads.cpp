@@ -183,7 +183,7 @@ void addNewReadsInTheEditor() {
     pEngine->getHighQualityRangeOfNewRead(pRead, nStart, nEnd);
     Contig* pContig = pRead->pContig_;
     pList->apGotoItem_.append(new gotoItem(pContig, pRead, nStart, nEnd, pContig->nUnpaddedIndex(nStart),
-                                           pContig->nUnpaddedIndex(nEnd), "", false, nullptr));
+                                           pContig->nUnpaddedIndex(nEnd), "", true, nullptr));
   }
   pList->sortByPosition();
   guiMultiContigNavigator* pNavigator = new guiMultiContigNavigator(

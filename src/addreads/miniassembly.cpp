@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "addReadsRun.h"
 #include "assembly.h"
 #include "bIsNumeric.h"
 #include "contig.h"
@@ -145,8 +146,8 @@ bool miniassembly::bOmbryQuelpVersionIsOK() {
   }
   popupErrorMessageNoFormat(RWCString("To run miniassemblies, you must have ombryQuelp version ") + szOldestVersion +
                             " or better.  Instead you have version " + soVersion +
-                            " The ombryQuelp script is part of the Sorvel distribution which you can get from "
-                            "the Sorvel distribution site");
+                            " The ombryQuelp script is part of the Sorvel distribution which you can get from " +
+                            szSorvelDistributionSite);
   return false;
 }
 

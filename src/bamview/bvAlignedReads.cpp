@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <vector>
 
 #include "bIsNumeric.h"
@@ -12,6 +13,7 @@
 #include "bamView.h"
 #include "bvBamLowLevel.h"
 #include "bvGotoItem.h"
+#include "orderedWork.h"
 #include "rwcregexp.h"
 #include "soAddCommas.h"
 #include "soGetErrno.h"
@@ -235,25 +237,96 @@ void bvAlignedReads::calculateReadDepth() {
   aReadDepthAtGroupOfBases_.reshape(nGroupEntries, 0);
   aInconsistentReadPairDepthAtGroupOfBases_.reshape(nGroupEntries, 0);
   aMaxPerCentReadsDiscrepantAtPixel_.reshape(static_cast<size_t>(nPixelWidth), 0);
-  vekValVector<int> aNumberOfDiscrepanciesAtRefPos(static_cast<size_t>(nSubregion), 0, 1,
-                                                   "aNumberOfDiscrepanciesAtRefPos");
-  vekValVector<int> aQualityFilteredReadDepthAtRefPos(static_cast<size_t>(nSubregion) + 1, 0, 1,
-                                                      "aQualityFilteredReadDepthAtRefPos");
-  for (long x = nLeft; x <= nRight; x += nSubregion) {
-    const int a = static_cast<int>(std::max<long>(1, x));
-    const int b = static_cast<int>(std::min<long>({x + nSubregion - 1, nRight, nLast}));
-    if (a > b) continue;
-    aNumberOfDiscrepanciesAtRefPos.reshape(static_cast<size_t>(nSubregion), 0);
-    aQualityFilteredReadDepthAtRefPos.reshape(static_cast<size_t>(nSubregion) + 1, 0);
-    aNumberOfDiscrepanciesAtRefPos.nOffset_ = a;
-    aQualityFilteredReadDepthAtRefPos.nOffset_ = a;
+  // A subregion's discrepancies and quality-filtered depth, by position.
+  struct subregionArrays {
+    vekValVector<int> aDiscrepancies;
+    vekValVector<int> aDepth;
+    subregionArrays(int nSubregion)
+        : aDiscrepancies(static_cast<size_t>(nSubregion), 0, 1, "aNumberOfDiscrepanciesAtRefPos"),
+          aDepth(static_cast<size_t>(nSubregion) + 1, 0, 1, "aQualityFilteredReadDepthAtRefPos") {}
+  };
+  auto subregionAt = [&](size_t k, int& a, int& b) {
+    const long x = nLeft + static_cast<long>(k) * nSubregion;
+    a = static_cast<int>(std::max<long>(1, x));
+    b = static_cast<int>(std::min<long>({x + nSubregion - 1, nRight, nLast}));
+  };
+  const size_t nSubregions =
+      nRight >= nLeft ? static_cast<size_t>((static_cast<long>(nRight) - nLeft) / nSubregion + 1) : 0;
+  auto scanSubregion = [&](size_t k, subregionArrays& arrays, bamInputFile* pOwnFile,
+                           RWTValVector<int>& aGroupDepth, RWTValVector<int>& aGroupInconsistent) {
+    int a = 0, b = 0;
+    subregionAt(k, a, b);
+    if (a > b) return;
+    arrays.aDiscrepancies.reshape(static_cast<size_t>(nSubregion), 0);
+    arrays.aDepth.reshape(static_cast<size_t>(nSubregion) + 1, 0);
+    arrays.aDiscrepancies.nOffset_ = a;
+    arrays.aDepth.nOffset_ = a;
     for (int n = 0; n < aBamFilesForThisReference_.length(); ++n) {
       bvBamLowLevel scan;
+      scan.pOwnFile_ = pOwnFile;
       scan.addToDiscrepanciesOneBamFileOneSubregion(
-          aBamFilesForThisReference_[static_cast<size_t>(n)], soReferenceName_, a, b,
-          aNumberOfDiscrepanciesAtRefPos, aQualityFilteredReadDepthAtRefPos, soReferenceBases_,
-          nLeft, nRight, aReadDepthAtGroupOfBases_, aInconsistentReadPairDepthAtGroupOfBases_);
+          aBamFilesForThisReference_[static_cast<size_t>(n)], soReferenceName_, a, b, arrays.aDiscrepancies,
+          arrays.aDepth, soReferenceBases_, nLeft, nRight, aGroupDepth, aGroupInconsistent);
     }
+  };
+
+  // With one BAM file for the reference, the subregions are scanned on
+  // several threads, each through a handle of the file of its own, into
+  // arrays of their own; the columns are worked out here in order. The
+  // read depths of groups of bases are sums, each thread's added at the end.
+  std::vector<std::unique_ptr<bamInputFile>> apFiles;  // one for each thread
+  std::vector<std::unique_ptr<subregionArrays>> apSlots;
+  std::vector<std::unique_ptr<RWTValVector<int>>> aGroupDepths, aGroupInconsistents;
+  unsigned nWorkers = 0;
+  const unsigned nThreads = nLoadSaveThreads();
+  if (nThreads > 1 && nSubregions > 1 && aBamFilesForThisReference_.length() == 1) {
+    nWorkers = static_cast<unsigned>(std::min<size_t>(nThreads - 1, nSubregions - 1));
+    // no more arrays than about 256 MB hold
+    const size_t nSlotBytes = (2 * static_cast<size_t>(nSubregion) + 1) * sizeof(int);
+    const size_t nSlots =
+        std::min<size_t>(2 * size_t(nWorkers) + 2, std::max<size_t>(2, (size_t(256) << 20) / nSlotBytes));
+    nWorkers = std::min<unsigned>(nWorkers, static_cast<unsigned>(nSlots - 1));
+    const bamInputFile* pShared =
+        pBamView_->aSamFileHandles_[static_cast<size_t>(aBamFilesForThisReference_[0])];
+    for (unsigned n = 0; n <= nWorkers; ++n) {
+      std::unique_ptr<bamInputFile> pFile(bamInputFile::pOpen(pShared->soGetPath().data()));
+      if (!pFile || !pFile->bLoadIndex()) {
+        apFiles.clear();  // this thread alone then
+        break;
+      }
+      apFiles.push_back(std::move(pFile));
+    }
+    if (!apFiles.empty()) {
+      for (size_t n = 0; n < nSlots; ++n) apSlots.emplace_back(new subregionArrays(nSubregion));
+      for (unsigned n = 0; n <= nWorkers; ++n) {
+        aGroupDepths.emplace_back(new RWTValVector<int>(nGroupEntries, 0, "aReadDepthAtGroupOfBases"));
+        aGroupInconsistents.emplace_back(
+            new RWTValVector<int>(nGroupEntries, 0, "aInconsistentReadPairDepthAtGroupOfBases"));
+      }
+    }
+  }
+  std::unique_ptr<orderedWork> pWork;
+  if (!apSlots.empty())
+    pWork.reset(new orderedWork(nSubregions, nWorkers, apSlots.size(), [&](size_t k, unsigned nWorker) {
+      scanSubregion(k, *apSlots[k % apSlots.size()], apFiles[nWorker].get(), *aGroupDepths[nWorker],
+                    *aGroupInconsistents[nWorker]);
+    }));
+  subregionArrays ownArrays(apSlots.empty() ? nSubregion : 0);
+
+  for (size_t k = 0; k < nSubregions; ++k) {
+    int a = 0, b = 0;
+    subregionAt(k, a, b);
+    if (a > b) continue;
+    subregionArrays* pArrays = &ownArrays;
+    if (pWork) {
+      pWork->release(k);
+      pWork->waitFor(k);
+      pArrays = apSlots[k % apSlots.size()].get();
+    } else {
+      scanSubregion(k, ownArrays, nullptr, aReadDepthAtGroupOfBases_, aInconsistentReadPairDepthAtGroupOfBases_);
+    }
+    const vekValVector<int>& aNumberOfDiscrepanciesAtRefPos = pArrays->aDiscrepancies;
+    const vekValVector<int>& aQualityFilteredReadDepthAtRefPos = pArrays->aDepth;
     int nPixelLeft = static_cast<int>((a - nLeft) / dBpp);
     int nPixelRight = static_cast<int>((b - nLeft) / dBpp);
     if (nPixelRight > nPixelWidth)
@@ -283,6 +356,12 @@ void bvAlignedReads::calculateReadDepth() {
       aMaxPerCentReadsDiscrepantAtPixel_[static_cast<size_t>(p)] = ucMax;
     }
   }
+  pWork.reset();
+  for (size_t n = 0; n < aGroupDepths.size(); ++n)
+    for (size_t i = 0; i < nGroupEntries; ++i) {
+      aReadDepthAtGroupOfBases_[i] += (*aGroupDepths[n])[i];
+      aInconsistentReadPairDepthAtGroupOfBases_[i] += (*aGroupInconsistents[n])[i];
+    }
   for (size_t i = 1; i < nGroupEntries; ++i) {
     aReadDepthAtGroupOfBases_[i] += aReadDepthAtGroupOfBases_[i - 1];
     aInconsistentReadPairDepthAtGroupOfBases_[i] += aInconsistentReadPairDepthAtGroupOfBases_[i - 1];

@@ -141,6 +141,7 @@ int mainBody(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  startAgainWithHugePageHeapsIfUseful(argv);
   // Nothing may escape into std::terminate: every failure is reported and
   // ends the process with a non-zero status.
   try {

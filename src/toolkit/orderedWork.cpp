@@ -4,9 +4,13 @@
 #include <pthread.h>
 #include <sched.h>
 
-#include <atomic>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
 #include <system_error>
 
 unsigned nLoadSaveThreads() {
@@ -37,6 +41,62 @@ void growHeapsInLargeSteps() {
   mallopt(M_TOP_PAD, 32 << 20);
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
+}
+
+namespace {
+// Set in the environment of the program started again: '-' when it had no
+// GLIBC_TUNABLES, else '=' and the value it had.
+const char szTunablesKept[] = "SORVEL_TUNABLES_KEPT";
+const char szHugePageTunable[] = "glibc.malloc.hugetlb=1";
+
+bool bCheckingAllocator() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(__SANITIZE_MEMORY__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+  return true;
+#endif
+#endif
+  const char* szPreload = std::getenv("LD_PRELOAD");
+  return szPreload && std::strstr(szPreload, "vgpreload");
+}
+
+// the system gives huge pages to memory that asks (and not to all anyway)
+bool bHugePagesOnRequest() {
+  std::ifstream file("/sys/kernel/mm/transparent_hugepage/enabled");
+  std::string s;
+  std::getline(file, s);
+  return s.find("[madvise]") != std::string::npos;
+}
+}  // namespace
+
+void startAgainWithHugePageHeapsIfUseful(char** argv) {
+#ifdef __GLIBC__
+  if (const char* szKept = std::getenv(szTunablesKept)) {
+    // started again: the tuning took effect; hand on the environment as it was
+    if (szKept[0] == '=')
+      setenv("GLIBC_TUNABLES", szKept + 1, 1);
+    else
+      unsetenv("GLIBC_TUNABLES");
+    unsetenv(szTunablesKept);
+    return;
+  }
+  if (!argv || !argv[0] || bCheckingAllocator() || !bHugePagesOnRequest()) return;
+  const char* szOld = std::getenv("GLIBC_TUNABLES");
+  if (szOld && std::strstr(szOld, "glibc.malloc.hugetlb")) return;  // the user's choice
+  const std::string sKept = szOld ? std::string("=") + szOld : std::string("-");
+  const std::string sNew = szOld && *szOld ? std::string(szOld) + ":" + szHugePageTunable : szHugePageTunable;
+  if (setenv(szTunablesKept, sKept.c_str(), 1) != 0 || setenv("GLIBC_TUNABLES", sNew.c_str(), 1) != 0) return;
+  execv("/proc/self/exe", argv);
+  // not started again: on as before
+  if (szOld)
+    setenv("GLIBC_TUNABLES", sKept.c_str() + 1, 1);
+  else
+    unsetenv("GLIBC_TUNABLES");
+  unsetenv(szTunablesKept);
+#else
+  (void)argv;
 #endif
 }
 

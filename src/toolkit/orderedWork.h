@@ -32,6 +32,17 @@ const size_t nDefaultLeastBytesForThreads = size_t(1) << 20;
 // work for every step. The program calls it once, as it starts.
 void growHeapsInLargeSteps();
 
+// A big load faults in hundreds of megabytes of fresh heap, 4 kB at a
+// time, most of it on the loading threads (the first write to each page of
+// a heap's new top). Where the system gives huge pages to memory that asks
+// for them, the program asks the C library, as it starts, to ask for them
+// for its heaps: that tuning is read only when a program starts, so the
+// program starts itself once more with it (same process, same arguments),
+// and the environment it hands on is as it was. Not under an allocator of
+// a checking tool (sanitizer, valgrind), whose own allocator is used.
+// Returns only when the program goes on in this process.
+void startAgainWithHugePageHeapsIfUseful(char** argv);
+
 // Runs fnWork(nTask, nWorker) for every task in [0, nTasks) on up to
 // nThreads threads of its own and on the caller's thread while it waits
 // (nWorker in [0, nThreads] tells them apart, for scratch space: the

@@ -1,7 +1,8 @@
 // The batch mode -addAlignedSequence, with the pieces written by the
-// skeffin stand-in from EMBOSS needle's alignments: a chimp piece with
-// changed, deleted and inserted bases becomes a read whose unpadded bases are
-// the piece's, beside the reference read, which keeps its bases.
+// skeffin stand-in from EMBOSS needle's (and stretcher's) alignments: a
+// chimp piece with changed, deleted and inserted bases becomes a read whose
+// unpadded bases are the piece's, beside the reference read, which keeps its
+// bases.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,14 +35,15 @@ struct piecesProject {
     so.insert(150, "ggg");
     return so;
   }
-  std::string soPieces(const std::string& soChimpFasta) {
+  std::string soPieces(const std::string& soChimpFasta, const std::string& soProgram = "needle") {
     tree.writeFile("chimp.fa", soChimpFasta);
     return soRunCommand(SORVEL_ADDREADS_TESTS "/../../tools/stand-ins/skeffin/skeffin '" + tree.soRoot_ +
-                        "/human.fa' '" + tree.soRoot_ + "/chimp.fa'");
+                        "/human.fa' '" + tree.soRoot_ + "/chimp.fa' --program " + soProgram);
   }
-  sorvelRun run(const std::string& soPieces, const std::string& soPhd = "ref_chrA_1001.phd.1") {
+  sorvelRun run(const std::string& soPieces, const std::string& soPhd = "ref_chrA_1001.phd.1",
+                const std::string& soAce = "regions.ace.1") {
     tree.writeFile("edit_dir/pieces", soPieces);
-    return tree.run({"-addAlignedSequence", "pieces", "-phdWithWRItem", soPhd, "-ace", "regions.ace.1"});
+    return tree.run({"-addAlignedSequence", "pieces", "-phdWithWRItem", soPhd, "-ace", soAce});
   }
   std::string soReads(const std::string& soAce, const std::string& soNames) const {
     return soRunCommand("/usr/bin/python3 " SORVEL_ADDREADS_TESTS "/ace_read.py '" + tree.soWork_ + "/" + soAce + "' " +
@@ -69,6 +71,26 @@ TEST(AddAlignedSequence, APieceBecomesAReadWithThePiecesBasesBesideTheUnchangedR
   EXPECT_TRUE(bContains(soPhd, "part-of-chromosome sorvel ")) << soPhd;
   EXPECT_TRUE(bContains(soPhd, "\nchimp chrA 1-based-chromosome-positions: start=23459 end=23759 strand=-\n")) << soPhd;
   EXPECT_TRUE(bContains(soReadFile(p.tree.soWork_ + "/regions.ace.2"), " PHD_FILE: chimp_chrA_23459.phd.2 "));
+  // the same piece again: the read of that name is in the assembly now, so
+  // the new one gets the next free name and both keep their bases
+  const sorvelRun r2 = p.run(soPieces, "ref_chrA_1001.phd.1", "regions.ace.2");
+  ASSERT_EQ(r2.nStatus, 0) << r2.soErr.substr(r2.soErr.size() > 2000 ? r2.soErr.size() - 2000 : 0);
+  const std::vector<std::string> a2 =
+      aSplitLines(p.soReads("regions.ace.3", "chimp_chrA_23459 chimp_chrA_23459_2 ref_chrA_1001"));
+  ASSERT_EQ(a2.size(), 3u);
+  for (const std::string& so : {a2[0], a2[1]}) EXPECT_EQ(so.substr(so.rfind(' ') + 1), p.soChimp()) << so;
+  EXPECT_TRUE(bContains(a2[1], "chimp_chrA_23459_2 U ")) << a2[1];
+  EXPECT_EQ(a2[2].substr(a2[2].rfind(' ') + 1), p.soHuman);
+  EXPECT_TRUE(bFileExists(p.tree.soRoot_ + "/phd_dir/chimp_chrA_23459_2.phd.1"));
+  // the pieces of stretcher's alignment make the same read
+  const std::string soStretched = p.soPieces(">chrA start=23459 strand=-\n" + p.soChimp() + "\n", "stretcher");
+  ASSERT_TRUE(bContains(soStretched, "seq_length=")) << soStretched;
+  const sorvelRun r3 = p.run(soStretched, "ref_chrA_1001.phd.1", "regions.ace.3");
+  ASSERT_EQ(r3.nStatus, 0) << r3.soErr.substr(r3.soErr.size() > 2000 ? r3.soErr.size() - 2000 : 0);
+  const std::vector<std::string> a3 = aSplitLines(p.soReads("regions.ace.4", "chimp_chrA_23459_3 ref_chrA_1001"));
+  ASSERT_EQ(a3.size(), 2u);
+  EXPECT_EQ(a3[0].substr(a3[0].rfind(' ') + 1), p.soChimp()) << a3[0];
+  EXPECT_EQ(a3[1].substr(a3[1].rfind(' ') + 1), p.soHuman);
 }
 
 struct badPieces {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "addReadsTestSupport.h"
+#include "autoEdit.h"
 
 namespace {
 
@@ -82,6 +83,49 @@ TEST(AutoEdit, AFakeReadFromTwoReadsAndTheRunsOfTheConsensus) {
   EXPECT_EQ(soReadFile(p.tree.soWork_ + "/" + soNavName.substr(0, soNavName.size() - 1)).substr(0, 18),
             "TITLE: runs fixed\n");
   EXPECT_TRUE(bContains(r.soOut, "see " + soNavName));
+}
+
+// The version written: one above the highest numbered file of exactly that
+// base name in the named directory, which is kept; other names, even ones
+// a pattern would take for it, do not count.
+TEST(AutoEdit, TheNewAceFileIsTheNextFreeVersionOfExactlyItsNameInItsDirectory) {
+  sorvelTestTree tree;
+  soRunCommand("mkdir -p '" + tree.soRoot_ + "/out'");
+  for (const char* sz : {"out/x.y.ace.2", "out/xzy.ace.7", "out/x.y.ace.12b", "out/x.y.ace.old", "out/x.y.acex.9",
+                         "out/a*.ace.4", "out/ab.ace.8"})
+    tree.writeFile(sz, "");
+  const struct {
+    std::string soGiven, soExpected;
+  } aCases[] = {
+      {tree.soRoot_ + "/out/x.y.ace", tree.soRoot_ + "/out/x.y.ace.3"},
+      {tree.soRoot_ + "/out/x.y.ace.1", tree.soRoot_ + "/out/x.y.ace.3"},
+      {tree.soRoot_ + "/out/xzy.ace", tree.soRoot_ + "/out/xzy.ace.8"},
+      {tree.soRoot_ + "/out/a*.ace", tree.soRoot_ + "/out/a*.ace.5"},
+      {tree.soRoot_ + "/out/new.ace", tree.soRoot_ + "/out/new.ace.1"},
+  };
+  for (const auto& c : aCases)
+    EXPECT_EQ(std::string(filNextFreeVersionInItsDirectory(FileName(c.soGiven.c_str())).data()), c.soExpected)
+        << c.soGiven;
+}
+
+// A read of the fake read's name is in the assembly already: the fake read
+// gets the next free name, and the run says so.
+TEST(AutoEdit, TheFakeReadNeverTakesTheNameOfAReadOfTheAssembly) {
+  if (!bHaveBiopython()) GTEST_SKIP() << "Biopython is not installed";
+  autoEditProject p(
+      "sorvel.autoEditMakeFakeRead: true\nsorvel.autoEditMakeFakeReadFromRead1: template000001.b1\n"
+      "sorvel.autoEditMakeFakeReadFromRead2: template000002.g1\nsorvel.autoEditMakeFakeReadName: template000003.b1\n");
+  const sorvelRun r = p.run();
+  ASSERT_EQ(r.nStatus, 0) << r.soErr.substr(r.soErr.size() > 2000 ? r.soErr.size() - 2000 : 0);
+  EXPECT_TRUE(bContains(p.soOutputFile(), "a read template000003.b1 is in the assembly already, so the fake read is "
+                                          "template000003.b1_2\n"))
+      << p.soOutputFile();
+  const std::vector<std::string> a = aSplitLines(soRunCommand("/usr/bin/python3 " SORVEL_ADDREADS_TESTS
+                                                              "/ace_read.py '" + p.tree.soWork_ + "/" + p.soAce.substr(0, p.soAce.rfind('.')) +
+                                                              ".2' template000003.b1_2"));
+  ASSERT_EQ(a.size(), 1u);
+  EXPECT_TRUE(bContains(a[0], "template000003.b1_2 U ")) << a[0];
+  EXPECT_TRUE(bFileExists(p.tree.soRoot_ + "/phd_dir/template000003.b1_2.phd.1"));
 }
 
 TEST(AutoEdit, ReadsThatCannotMakeAFakeReadAreReportedAndTheRunGoesOn) {

@@ -3,7 +3,9 @@
 // every read is there once, the other contigs are untouched, and a run
 // that cannot be used changes nothing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "childRun.h"
 #include "contig.h"
 #include "miniassembly.h"
+#include "popupMessages.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
@@ -91,6 +94,80 @@ TEST(MiniassemblyDeathTest, TwoContigsOfAMiraProjectAreReassembledAndNoReadIsLos
   EXPECT_EQ(a[1], "missing -");
   EXPECT_EQ(a[2], "untouched 22 of 22");
   EXPECT_EQ(a[3], "moved 21 of 21");
+}
+
+// The refusals of a run, each with its message word for word and nothing
+// changed. The script's stand-in here is a small script named ombryQuelp
+// (so that its version is asked) that says the version of the row and,
+// asked to assemble, leaves the file of the new ace file's name empty.
+struct refusal {
+  const char* szWhat;
+  const char* szVersion;   // what the script's -V says
+  const char* szMinscore;  // the -minscore field
+  bool bChooseContig;
+  const char* szScript;    // "" for the ombryQuelp stand-in of the row
+  const char* szExpected;  // the message; "%s" stands for the name file
+};
+
+TEST(MiniassemblyDeathTest, EveryRefusalSaysWhyInItsOwnWordsAndChangesNothing) {
+  const refusal aRows[] = {
+      {"empty list", "130828", "", false, "",
+       "You have not specified any contigs to be reassembled.  Do so by adding contigs to the right list."},
+      {"bad -minscore", "130828", " 12x ", true, "",
+       "The -minscore box must either be left empty or else must have a whole number but instead it has 12x\n"},
+      {"version too old", "120311", "", true, "",
+       "To run miniassemblies, you must have ombryQuelp version 120312 or better.  Instead you have version 120311 "
+       "The ombryQuelp script is part of the Sorvel distribution which you can get from http://www.sorvel.org/"},
+      {"version compared as text", "9", "", true, "",
+       "To run miniassemblies, you must have ombryQuelp version 120312 or better.  Instead you have version 9 "
+       "The ombryQuelp script is part of the Sorvel distribution which you can get from http://www.sorvel.org/"},
+      {"no name file", "", "", true, "/bin/true",
+       "ombryQuelp was supposed to put the name of the new ace file in a file called %s.  However, this file "
+       "cannot be opened.  Thus we cannot merge this new assembly.  See the xterm for what went wrong."},
+      {"empty name file", "800000", "", true, "",
+       "The file %s was supposed to contain the name of the new ace file but instead it is empty. (If you "
+       "terminated the assembly, that would be the cause, so don't worry.)"},
+  };
+  sorvelTestTree tree;
+  soRunCommand("cp -r " SORVEL_TEST_DATA "/mira_arab/edit_dir " SORVEL_TEST_DATA "/mira_arab/phdball_dir '" +
+               tree.soRoot_ + "'");
+  tree.soWork_ = tree.soRoot_ + "/edit_dir";
+  soRunCommand("mkdir -p '" + tree.soRoot_ + "/bin'");
+  tree.writeFile("bin/ombryQuelp",
+                 "#!/bin/sh\nif [ \"$1\" = -V ]; then cat \"$(dirname \"$0\")/version\"; exit 0; fi\n"
+                 "while [ $# -gt 0 ]; do\n  if [ \"$1\" = -file_with_new_ace_file_name ]; then : > \"$2\"; fi\n"
+                 "  shift\ndone\n");
+  chmod((tree.soRoot_ + "/bin/ombryQuelp").c_str(), 0755);
+  EXPECT_EXIT(
+      {
+        Assembly* pAssembly = pLoadArab(tree);
+        sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+        static std::string soShown;
+        pfnShowMessageBox_ = [](Widget, bool, const RWCString& so) { soShown += so.data(); };
+        const int nContigs = pAssembly->nNumContigs();
+        int nRow = 0;
+        for (const refusal& row : aRows) {
+          std::ofstream(tree.soRoot_ + "/bin/version") << row.szVersion << "\n";
+          pCP->filFullPathnameOfMiniassemblyScript_ =
+              *row.szScript ? FileName(row.szScript) : FileName((tree.soRoot_ + "/bin/ombryQuelp").c_str());
+          soShown.clear();
+          miniassembly m;
+          if (row.bChooseContig) m.aContigsToReassemble_.append(pAssembly->pGetContigByName("arab_c5"));
+          if (m.bUserEnteredFieldsAreOK(row.szMinscore, "", "", "", true)) CHILD_CHECK(!m.pRunAndLoadNewAssembly());
+          std::ofstream(tree.soRoot_ + "/shown." + std::to_string(nRow)) << soShown;
+          std::ofstream(tree.soRoot_ + "/nameFile." + std::to_string(nRow++)) << m.filNewAceFileNameFile_.data();
+          CHILD_CHECK(pAssembly->nNumContigs() == nContigs && !pAssembly->bChanged_);
+        }
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  for (size_t n = 0; n < sizeof aRows / sizeof aRows[0]; ++n) {
+    std::string soExpected = aRows[n].szExpected;
+    const size_t nAt = soExpected.find("%s");
+    if (nAt != std::string::npos)
+      soExpected.replace(nAt, 2, soReadFile(tree.soRoot_ + "/nameFile." + std::to_string(n)));
+    EXPECT_EQ(soReadFile(tree.soRoot_ + "/shown." + std::to_string(n)), soExpected) << aRows[n].szWhat;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // swiped regions.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 
 #include "bamView.h"
@@ -183,23 +184,41 @@ TEST(ReferenceWindow, PerCentOfDiscrepantReadsPerColumn) {
   }
   const bamProject p({{"chr1", soRef}}, aSam);
   pFeaturesTestParameters()->nBVSubregionSizeForDiscrepancies_ = 100;
-  openWindow w(p, 400);  // one position a column
-  const std::vector<int>& a = w.pView_->aPerCent_;
-  ASSERT_EQ(a.size(), 400u);
-  EXPECT_EQ(a[4], 0);
-  EXPECT_EQ(a[11], 50);
-  EXPECT_EQ(a[99], 100);
-  EXPECT_EQ(a[101], 66);
-  EXPECT_EQ(w.pView_->aDepth_[0], 4);
-  EXPECT_EQ(w.pView_->aDepth_[95], 3);
-  // Four columns a pixel: the column takes the largest per cent of its
-  // positions, across the subregion boundary too.
-  w.pView_->nWidth_ = 100;
-  w.pView_->soPositionBox_ = "1-400";
-  w.pModel_->gotoPositionInBox();
-  EXPECT_EQ(w.pView_->aPerCent_[24], 100);
-  EXPECT_EQ(w.pView_->aPerCent_[25], 66);
-  EXPECT_EQ(w.pView_->aPerCent_[2], 50);
+  // On one thread and with the subregions scanned on several: the same
+  // columns and depths.
+  const char* szThreadsBefore = std::getenv("SORVEL_THREADS");
+  const std::string sThreadsBefore = szThreadsBefore ? szThreadsBefore : "";
+  std::vector<std::vector<int>> aSeen;
+  for (const char* szThreads : {"1", "4"}) {
+    SCOPED_TRACE(std::string("threads ") + szThreads);
+    setenv("SORVEL_THREADS", szThreads, 1);
+    openWindow w(p, 400);  // one position a column
+    const std::vector<int>& a = w.pView_->aPerCent_;
+    ASSERT_EQ(a.size(), 400u);
+    EXPECT_EQ(a[4], 0);
+    EXPECT_EQ(a[11], 50);
+    EXPECT_EQ(a[99], 100);
+    EXPECT_EQ(a[101], 66);
+    EXPECT_EQ(w.pView_->aDepth_[0], 4);
+    EXPECT_EQ(w.pView_->aDepth_[95], 3);
+    aSeen.push_back(a);
+    aSeen.push_back(w.pView_->aDepth_);
+    // Four columns a pixel: the column takes the largest per cent of its
+    // positions, across the subregion boundary too.
+    w.pView_->nWidth_ = 100;
+    w.pView_->soPositionBox_ = "1-400";
+    w.pModel_->gotoPositionInBox();
+    EXPECT_EQ(w.pView_->aPerCent_[24], 100);
+    EXPECT_EQ(w.pView_->aPerCent_[25], 66);
+    EXPECT_EQ(w.pView_->aPerCent_[2], 50);
+    aSeen.push_back(w.pView_->aPerCent_);
+    aSeen.push_back(w.pView_->aDepth_);
+  }
+  if (szThreadsBefore)
+    setenv("SORVEL_THREADS", sThreadsBefore.c_str(), 1);
+  else
+    unsetenv("SORVEL_THREADS");
+  for (size_t n = 0; n < 4; ++n) EXPECT_EQ(aSeen[n], aSeen[n + 4]) << "view " << n;
 }
 
 TEST(ReferenceWindow, MateClustersAndSwipedRegions) {

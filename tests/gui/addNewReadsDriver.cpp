@@ -2,7 +2,7 @@
 // main window's button opens the dialog, the file of reads is chosen, the
 // add-reads script's stand-in aligns the reads (simulated at known places)
 // and the engine places them; the report window and the navigator over the
-// new reads show, and the undo stack is empty.
+// new reads show, and nothing of the run can be undone or replayed.
 #include <gtest/gtest.h>  // before the X headers, which define None
 
 #include <X11/IntrinsicP.h>
@@ -15,7 +15,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,6 +56,60 @@ std::vector<truthLine> aTruth() {
   return a;
 }
 
+// The bases of a read's phd file, in lower case.
+std::string soPhdBases(const std::string& soRead) {
+  std::ifstream in("../phd_dir/" + soRead + ".phd.1");
+  std::string so, soLine;
+  bool bInDna = false;
+  while (std::getline(in, soLine)) {
+    if (soLine == "BEGIN_DNA") {
+      bInDna = true;
+    } else if (soLine == "END_DNA") {
+      break;
+    } else if (bInDna && !soLine.empty()) {
+      so += char(tolower(static_cast<unsigned char>(soLine[0])));
+    }
+  }
+  return so;
+}
+
+std::string soReverseComplement(const std::string& so) {
+  std::string soResult(so.rbegin(), so.rend());
+  for (char& c : soResult) {
+    const char* szFrom = "acgtn";
+    const char* szTo = "tgcan";
+    const char* p = strchr(szFrom, c);
+    c = p ? szTo[p - szFrom] : '?';
+  }
+  return soResult;
+}
+
+// A read's unpadded bases as the contig holds them, in lower case.
+std::string soUnpaddedBases(LocatedFragment* pRead) {
+  std::string so;
+  for (int n = 1; n <= pRead->length(); ++n) {
+    const char c = (*pRead)[n].cGetBase();
+    if (c != '*') so += char(tolower(static_cast<unsigned char>(c)));
+  }
+  return so;
+}
+
+Widget widNavigatorShell() {
+  Widget top = pApp()->widGetTopLevel();
+  for (Cardinal n = 0; n < top->core.num_popups; ++n) {
+    Widget w = top->core.popup_list[n];
+    char* szTitle = nullptr;
+    XtVaGetValues(w, XmNtitle, &szTitle, nullptr);
+    if (szTitle && std::string(szTitle) == "New Reads In Assembly" && bIsViewable(w)) return w;
+  }
+  return nullptr;
+}
+
+void raise(Widget shell) {
+  XRaiseWindow(XtDisplay(shell), XtWindow(shell));
+  XSync(XtDisplay(shell), False);
+}
+
 // Chooses the file in the dialog and presses its OK button, from inside the
 // dialog's own wait.
 void chooseFileAndPressOK(Widget shell, const char* szFile) {
@@ -87,6 +143,30 @@ TEST(AddNewReads, UnsavedChangesAndCancelChangeNothing) {
   EXPECT_FALSE(pAssembly->bChanged_);
 }
 
+// OK with a directory and no file name asks for a file name and keeps the
+// dialog for another choice.
+TEST(AddNewReads, OKWithoutAFileNameAsksForOne) {
+  Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
+  const int nReads = pAssembly->nNumberOfReads_;
+  bool bAskedAgain = false;
+  whenShown("Add New Reads", [&bAskedAgain](Widget shell) {
+    Widget box = XtNameToWidget(shell, "*FileSelectionBox");
+    const std::string soDirectory = std::string(getcwd(nullptr, 0)) + "/";
+    XmTextFieldSetString(XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT), const_cast<char*>(soDirectory.c_str()));
+    whenShown("error", [shell, box, &bAskedAgain](Widget error) {
+      XtDestroyWidget(error);
+      bAskedAgain = bWaitFor([shell] { return bIsViewable(shell); });
+      clickOn(XmFileSelectionBoxGetChild(box, XmDIALOG_CANCEL_BUTTON), false);
+    });
+    clickOn(XmFileSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON), false);
+  });
+  const std::string so = soMessagesOf([] { activate(pTop()->widAddNewReadsButton_); });
+  EXPECT_NE(so.find("You must specify a filename"), std::string::npos) << so;
+  EXPECT_TRUE(bAskedAgain);
+  EXPECT_EQ(widFindShell("Add New Reads"), nullptr);
+  EXPECT_EQ(pAssembly->nNumberOfReads_, nReads);
+}
+
 TEST(AddNewReads, TheButtonAddsTheListedReadsAtTheirPlacesAndShowsTheReportAndTheNavigator) {
   const std::vector<truthLine> aExpected = aTruth();
   ASSERT_FALSE(aExpected.empty());
@@ -101,6 +181,10 @@ TEST(AddNewReads, TheButtonAddsTheListedReadsAtTheirPlacesAndShowsTheReportAndTh
     EXPECT_EQ(pRead->bComplemented_, t.soStrand == "C") << t.soRead;
     EXPECT_EQ(pRead->pContig_->nUnpaddedIndex(pRead->nAlignClipStart_), t.nStart) << t.soRead;
     EXPECT_EQ(pRead->pContig_->nUnpaddedIndex(pRead->nAlignClipEnd_), t.nEnd) << t.soRead;
+    // the bases of its phd file, complemented where the read is
+    const std::string soPhd = soPhdBases(t.soRead);
+    ASSERT_FALSE(soPhd.empty()) << t.soRead;
+    EXPECT_EQ(soUnpaddedBases(pRead), pRead->bComplemented_ ? soReverseComplement(soPhd) : soPhd) << t.soRead;
   }
   Widget report = widFindShell("Reads Added");
   Widget text = XtNameToWidget(report, "*text");
@@ -115,17 +199,27 @@ TEST(AddNewReads, TheButtonAddsTheListedReadsAtTheirPlacesAndShowsTheReportAndTh
   }
   // adding reads cannot be undone
   EXPECT_EQ(SorVel::pGlobalSorVel_->apEditAction_.length(), 0);
-  // the navigator over the new reads and the navigation file
-  ASSERT_TRUE(bWaitFor([] {
-    Widget top = pApp()->widGetTopLevel();
-    for (Cardinal n = 0; n < top->core.num_popups; ++n) {
-      Widget w = top->core.popup_list[n];
-      char* szTitle = nullptr;
-      XtVaGetValues(w, XmNtitle, &szTitle, nullptr);
-      if (szTitle && std::string(szTitle) == "New Reads In Assembly" && bIsViewable(w)) return true;
-    }
-    return false;
-  }));
+  // the navigator over the new reads, one line per read, and the navigation file
+  ASSERT_TRUE(bWaitFor([] { return widNavigatorShell() != nullptr; }));
+  Widget navigator = widNavigatorShell();
+  Widget list = XtNameToWidget(navigator, "*ItemsList");
+  ASSERT_NE(list, nullptr);
+  int nItems = 0;
+  XmStringTable aItems = nullptr;
+  XtVaGetValues(list, XmNitemCount, &nItems, XmNitems, &aItems, nullptr);
+  ASSERT_EQ(nItems, int(aExpected.size()));
+  // each line names its contig and read
+  std::string soLines;
+  for (int n = 0; n < nItems; ++n) {
+    char* sz = nullptr;
+    if (XmStringGetLtoR(aItems[n], (char*)XmFONTLIST_DEFAULT_TAG, &sz) && sz) soLines += std::string(sz) + "\n";
+    XtFree(sz);
+  }
+  for (const truthLine& t : aExpected)
+    EXPECT_TRUE(std::regex_search(soLines, std::regex(t.soContig + " +" + t.soRead + " +[0-9]+-[0-9]+ *\n")))
+        << t.soRead << "\n" << soLines;
+  raise(navigator);
+  screenshot("addNewReadsNavigator", 300);
   std::ifstream fof("navFileForAddedReads.fof");
   std::string soNav;
   std::getline(fof, soNav);
@@ -133,7 +227,30 @@ TEST(AddNewReads, TheButtonAddsTheListedReadsAtTheirPlacesAndShowsTheReportAndTh
   std::stringstream ss;
   ss << nav.rdbuf();
   EXPECT_EQ(ss.str().substr(0, 22), "TITLE: " + std::to_string(aExpected.size()) + " reads added\n");
+  raise(report);
   screenshot("addNewReadsReport", 300);
+}
+
+// The run cannot be undone: Undo Edit finds nothing to undo and the reads
+// stay; the journal holds nothing a replay would act on (comment lines
+// only, if any).
+TEST(AddNewReads, TheAddedReadsCannotBeUndoneOrReplayed) {
+  Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
+  ASSERT_NE(pAssembly->pGetLocatedFragmentByName(aTruth().front().soRead.c_str()), nullptr);
+  const int nReads = pAssembly->nNumberOfReads_;
+  activate(pTop()->widUndoEditButton_);
+  ASSERT_TRUE(bWaitFor([] { return widFindShell("Undo Edits") != nullptr; }));
+  Widget undo = widFindShell("Undo Edits");
+  EXPECT_EQ(soTextOf(XtNameToWidget(undo, "*text of next edit to undo")), "(no edits so far)");
+  const std::string so = soMessagesOf([undo] { activate(XtNameToWidget(undo, "*Undo")); });
+  EXPECT_NE(so.find("There is no edit to undo."), std::string::npos) << so;
+  destroyShells("error");
+  activate(XtNameToWidget(undo, "*Dismiss"));
+  EXPECT_EQ(pAssembly->nNumberOfReads_, nReads);
+  EXPECT_NE(pAssembly->pGetLocatedFragmentByName(aTruth().front().soRead.c_str()), nullptr);
+  std::ifstream journal(std::string(pAssembly->soAceFileName_.data()) + ".wrk");
+  std::string soLine;
+  while (std::getline(journal, soLine)) EXPECT_EQ(soLine.substr(0, 1), "!") << soLine;
 }
 
 }  // namespace

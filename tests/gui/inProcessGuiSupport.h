@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "baseTables.h"
 #include "guiApp.h"
 
 namespace inProcessGui {
@@ -240,6 +241,12 @@ inline void refuseEarlyExit() {
 inline std::string soStartDriver(const std::string& soName, unsigned nAlarmSeconds) {
   atexit(refuseEarlyExit);
   alarm(nAlarmSeconds);
+  // the base tables, as the program's start-up makes them (complemented
+  // reads are loaded through them)
+  setComplementBaseTable();
+  setNumberFromBaseTable();
+  setNotACGTTable();
+  setErrorRateFromQuality();
   const std::string soHome = soMakeTestHome(soName);
   if (soHome.empty()) return soHome;
   setenv("SORVEL_HOME", soHome.c_str(), 1);

@@ -3,15 +3,21 @@
 // are moved to the right list and reassembled by the pipeline script's
 // stand-in (MIRA underneath); after Yes the new contigs replace them and
 // every read is there once. A second run is cancelled from its cancel
-// window: no process of the script's group is left.
+// window: no process of the script's group is left. The editor runs
+// without a terminal, as when it is started from a desktop menu: the driver
+// starts itself again in a session of its own, its input from /dev/null and
+// its output to a file, which it copies to its own output at the end.
 #include <gtest/gtest.h>  // before the X headers, which define None
 
 #include <X11/IntrinsicP.h>
 #include <Xm/List.h>
 #include <Xm/Xm.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -114,6 +120,9 @@ TEST(Miniassembly, TwoContigsAreReassembledAndReplacedAfterYes) {
 }
 
 TEST(Miniassembly, CancelEndsTheScriptAndEveryProcessItStarted) {
+  // the editor has no terminal
+  EXPECT_LT(open("/dev/tty", O_RDWR | O_NOCTTY), 0);
+  for (int nFd = 0; nFd < 3; ++nFd) EXPECT_FALSE(isatty(nFd)) << nFd;
   Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
   pAssembly->bChanged_ = false;
   // a script that starts a child and a grandchild and never ends
@@ -174,7 +183,42 @@ TEST(Miniassembly, CancelEndsTheScriptAndEveryProcessItStarted) {
 
 }  // namespace
 
+// Runs this program again in a new session without a controlling terminal,
+// its input from /dev/null and its output to a file; returns its status,
+// or -1 in the program so started.
+int nRunAgainWithoutTerminal(char** argv) {
+  if (getenv("SORVEL_TEST_WITHOUT_TERMINAL")) return -1;
+  char szLog[] = "/tmp/miniassemblyDriverXXXXXX";
+  const int nLog = mkstemp(szLog);
+  if (nLog < 0) return 2;
+  const pid_t pid = fork();
+  if (pid < 0) return 2;
+  if (pid == 0) {
+    setsid();
+    const int nNull = open("/dev/null", O_RDONLY);
+    if (nNull < 0) _exit(2);
+    dup2(nNull, 0);
+    dup2(nLog, 1);
+    dup2(nLog, 2);
+    setenv("SORVEL_TEST_WITHOUT_TERMINAL", "1", 1);
+    execv("/proc/self/exe", argv);
+    _exit(2);
+  }
+  int nStatus = 0;
+  while (waitpid(pid, &nStatus, 0) < 0 && errno == EINTR) {
+  }
+  lseek(nLog, 0, SEEK_SET);
+  char sz[4096];
+  ssize_t n;
+  while ((n = read(nLog, sz, sizeof sz)) > 0) fwrite(sz, 1, size_t(n), stdout);
+  close(nLog);
+  unlink(szLog);
+  return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : 2;
+}
+
 int main(int argc, char** argv) {
+  const int nStatus = nRunAgainWithoutTerminal(argv);
+  if (nStatus >= 0) return nStatus;
   ::testing::InitGoogleTest(&argc, argv);
   const std::string soHome = inProcessGui::soStartDriver("Miniassembly", 400);
   if (soHome.empty()) return 2;

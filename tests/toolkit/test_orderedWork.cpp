@@ -3,10 +3,14 @@
 // tasks ahead of it, and a task's exception reaches the caller in its place.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -82,6 +86,59 @@ TEST(orderedWork, threadCountComesFromTheEnvironment) {
   }
   unsetenv("SORVEL_THREADS");
   EXPECT_GE(nHardware, 1u);
+}
+
+// The program started again for its heap tuning: run by the test below in
+// the restarted process (and skipped otherwise). It writes what it finds
+// in its environment once the start-up call has put it back.
+TEST(hugePageHeaps, startedAgain) {
+  const char* szReport = std::getenv("SORVEL_TEST_RESTART_REPORT");
+  if (!szReport) GTEST_SKIP() << "run by hugePageHeaps.theEnvironmentHandedOnIsAsItWas";
+  const bool bStartedAgain = std::getenv("SORVEL_TUNABLES_KEPT") != nullptr;
+  char* aArgv[] = {nullptr};
+  startAgainWithHugePageHeapsIfUseful(aArgv);  // puts the environment back
+  const char* szTunables = std::getenv("GLIBC_TUNABLES");
+  std::ofstream(szReport) << (bStartedAgain ? "again" : "once") << "\n"
+                          << (szTunables ? szTunables : "(none)") << "\n"
+                          << (std::getenv("SORVEL_TUNABLES_KEPT") ? "marker left" : "no marker") << "\n";
+}
+
+// The restart happens once (no loop), and what the program hands on to the
+// programs it runs is the environment it was given, with or without
+// tunings of the user's own.
+TEST(hugePageHeaps, theEnvironmentHandedOnIsAsItWas) {
+  char szReport[] = "/tmp/sorvel-restart-XXXXXX";
+  const int nFd = mkstemp(szReport);
+  ASSERT_GE(nFd, 0);
+  close(nFd);
+  for (const char* szTunables : {(const char*)nullptr, "glibc.malloc.check=0"}) {
+    SCOPED_TRACE(szTunables ? szTunables : "(none)");
+    unlink(szReport);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (szTunables)
+        setenv("GLIBC_TUNABLES", szTunables, 1);
+      else
+        unsetenv("GLIBC_TUNABLES");
+      setenv("SORVEL_TEST_RESTART_REPORT", szReport, 1);
+      char szFilter[] = "--gtest_filter=hugePageHeaps.startedAgain";
+      std::string sSelf = "/proc/self/exe";
+      char* aArgv[] = {&sSelf[0], szFilter, nullptr};
+      if (!freopen("/dev/null", "w", stdout)) _exit(3);
+      startAgainWithHugePageHeapsIfUseful(aArgv);
+      _exit(2);  // the system gives no huge pages on request here, or a checking tool runs
+    }
+    int nStatus = 0;
+    ASSERT_EQ(waitpid(pid, &nStatus, 0), pid);
+    ASSERT_TRUE(WIFEXITED(nStatus));
+    if (WEXITSTATUS(nStatus) == 2) GTEST_SKIP() << "the program is not started again here";
+    ASSERT_EQ(WEXITSTATUS(nStatus), 0);
+    std::stringstream ss;
+    ss << std::ifstream(szReport).rdbuf();
+    EXPECT_EQ(ss.str(), std::string("again\n") + (szTunables ? szTunables : "(none)") + "\nno marker\n");
+  }
+  unlink(szReport);
 }
 
 }  // namespace
