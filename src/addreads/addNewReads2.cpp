@@ -80,7 +80,17 @@ class phdBallsOfOpenAssembly : public phdBallAssembly {
 
 }  // namespace
 
-addNewReads2::~addNewReads2() { delete pAddNewReads_; }
+addNewReads2::~addNewReads2() {
+  delete pAddNewReads_;
+  // a listed read that joined no contig (it aligned nowhere and was not put
+  // into a contig of its own) belongs to no one else
+  Assembly* pAssembly = SorVel::pGlobalSorVel_ ? SorVel::pGlobalSorVel_->pAssembly_ : nullptr;
+  for (targetedRead* p : aTargetedReads_) {
+    if (p->pLocFrag_ && pAssembly && pAssembly->pGetLocatedFragmentByName(p->soReadName_) != p->pLocFrag_)
+      delete p->pLocFrag_;
+    delete p;
+  }
+}
 
 addNewReads2::addNewReads2(const FileName& filAce, const FileName& filNewAce, const FileName& filReadsList,
                            const FileName& filPhdBall, const FileName& filPhdBallFOF)
@@ -159,11 +169,13 @@ void addNewReads2::readListOfTargetedReads() {
   for (const RWCString& soLine : aLinesOf(filReadsList_, __LINE__)) {
     // a blank line names no read
     if (soLine.bIsWhitespace()) continue;
-    targetedRead* p = new targetedRead(soLine);
+    std::unique_ptr<targetedRead> pOwned(new targetedRead(soLine));
+    targetedRead* p = pOwned.get();
     if (!aNames.insert(p->soReadName_.data()).second)
       throw InputDataError("read " + p->soReadName_ + " is listed twice in " + filReadsList_ +
                            ": a read can be added only once" + soLocation(__LINE__));
     aTargetedReads_.push_back(p);
+    pOwned.release();
     LocatedFragment* pRead = new LocatedFragment(p->soReadName_, false, nullptr, 1);
     pRead->nVersion_ = 1;
     p->pLocFrag_ = pRead;

@@ -38,6 +38,11 @@ FILE* pRunOutput() {
 
 int nCountedQuality(unsigned char uc) { return nQualityForArithmetic(uc); }
 
+// The secondary assembly of a merge. The reads moved from it into the
+// primary assembly may keep pointers into its records (templates, the read
+// index), so it lives as long as the primary one: to the end of the process.
+Assembly* pMergedSecondaryAssembly = nullptr;
+
 }  // namespace
 
 FileName filNextFreeVersionInItsDirectory(const FileName& fil) {
@@ -147,21 +152,23 @@ void autoEdit::doItMore() {
   }
   if (pCP->bAutoEditTellQuelpNotToOverlapMultiplyDiscrepantReads_) {
     pAssembly->setContigTemplateArrays();
-    gotoList* pList = new gotoList();
-    for (int c = 0; c < pAssembly->nNumContigs(); ++c) pAssembly->pGetContig(c)->findMultipleHighQualityDiscrepancies(pList);
-    for (int n = 0; n < pList->nGetNumGotoItems(); ++n) {
-      gotoItem* p = pList->apGotoItem_[n];
+    gotoList list;
+    for (int c = 0; c < pAssembly->nNumContigs(); ++c) pAssembly->pGetContig(c)->findMultipleHighQualityDiscrepancies(&list);
+    for (int n = 0; n < list.nGetNumGotoItems(); ++n) {
+      gotoItem* p = list.apGotoItem_[n];
       p->pContig_->tellQuelpNotToOverlapReadsDiscrepantAtThisLocation(p->nPaddedStart_);
     }
+    list.apGotoItem_.clearAndDestroy();
   }
   if (pCP->bAutoEditTagEditableLowConsensusQualityRegions_) {
-    gotoList* pList = new gotoList();
-    for (int c = 0; c < pAssembly->nNumContigs(); ++c) pAssembly->pGetContig(c)->addEditableSites(pList);
-    for (int n = 0; n < pList->nGetNumGotoItems(); ++n) {
-      gotoItem* p = pList->apGotoItem_[n];
+    gotoList list;
+    for (int c = 0; c < pAssembly->nNumContigs(); ++c) pAssembly->pGetContig(c)->addEditableSites(&list);
+    for (int n = 0; n < list.nGetNumGotoItems(); ++n) {
+      gotoItem* p = list.apGotoItem_[n];
       p->pContig_->addConsensusTag(
           new tag(nullptr, p->pContig_, "editable", p->nPaddedStart_, p->nPaddedEnd_, false, "", "autoEdit", "", false));
     }
+    list.apGotoItem_.clearAndDestroy();
   }
   if (pCP->bAutoEditMakeFakeRead_) makeFakeRead();
   if (pCP->bAutoEditMergeAssembly_) mergeAssembly();
@@ -280,7 +287,8 @@ void autoEdit::mergeAssembly() {
   Assembly* pPrimary = SorVel::pGlobalSorVel_->pAssembly_;
   const RWCString soName = pCP->soAutoEditMakeFakeReadName_;
   const RWCString soSecondary = pCP->filAutoEditSecondaryAceFile_;
-  Assembly* pSecondary = new Assembly(soSecondary.data(), false, false);
+  pMergedSecondaryAssembly = new Assembly(soSecondary.data(), false, false);
+  Assembly* pSecondary = pMergedSecondaryAssembly;
   Assembly::setCurrentAssembly(pPrimary);
   LocatedFragment* pFwdRev = pSecondary->pGetLocatedFragmentByName(soName);
   if (!pFwdRev) throw InputDataError("read " + soName + " cannot be found in assembly " + soSecondary);

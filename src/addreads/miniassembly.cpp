@@ -20,7 +20,9 @@
 #include "soGetErrno.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
+#include "tag.h"
 #include "vek_exception.h"
+#include "wholeReadItem.h"
 
 namespace {
 
@@ -52,6 +54,8 @@ bool bNameLess(const LocatedFragment* p1, const LocatedFragment* p2) {
 void detachAndDeleteRead(LocatedFragment* p) {
   if (p->pMate_ && p->pMate_->pMate_ == p) p->pMate_->pMate_ = nullptr;
   p->pMate_ = nullptr;
+  // the read's whole-read items are its own (its tags go with it)
+  p->aWholeReadItems_.clearAndDestroy();
   delete p;
 }
 
@@ -353,6 +357,8 @@ std::vector<Contig*> miniassembly::aMergeNewAssembly(Assembly* pNewAssembly) {
     Contig* pOld = aContigsToReassemble_[c];
     std::vector<LocatedFragment*> aReads;
     for (int n = 0; n < pOld->nGetNumberOfFragsInContig(); ++n) aReads.push_back(pOld->pLocatedFragmentGet(n));
+    // the consensus tags go with their contig (its reads' tags with the reads)
+    pOld->aConsensusTags_.clearAndDestroy();
     delete pOld;
     for (LocatedFragment* p : aReads) detachAndDeleteRead(p);
   }

@@ -66,7 +66,8 @@ class assemblyViewDisplay {
   assemblyViewDisplay& operator=(const assemblyViewDisplay&) = delete;
 
   // ---- the window ----
-  // A colour record of two colour names.
+  // A colour record of two colour names, owned by the display (it lives as
+  // long as the display does).
   virtual GuiColorText* pMakeColor(const RWCString& soForeground, const RWCString& soBackground) = 0;
   virtual int nGetDrawingAreaWidth() const = 0;
   virtual int nGetDrawingAreaHeight() const = 0;

@@ -286,7 +286,8 @@ GuiAssemblyView::~GuiAssemblyView() {
 }
 
 GuiColorText* GuiAssemblyView::pMakeColor(const RWCString& soForeground, const RWCString& soBackground) {
-  return pMakeGuiColorText(soForeground, soBackground);
+  apColors_.emplace_back(pMakeGuiColorText(soForeground, soBackground));
+  return apColors_.back().get();
 }
 
 int GuiAssemblyView::nGetDrawingAreaWidth() const {

@@ -10,6 +10,9 @@
 #include <X11/Intrinsic.h>
 #include <Xm/Xm.h>
 
+#include <memory>
+#include <vector>
+
 #include "assemblyViewDisplay.h"
 
 class PleaseWait;
@@ -48,6 +51,8 @@ class GuiAssemblyView : public assemblyViewDisplay {
   bool bHandlersInstalled_ = false;
   // the last button press in the drawing area, where the click popup opens
   XButtonEvent lastButtonPress_{};
+  // the colour records made for the view, freed with the window
+  std::vector<std::unique_ptr<GuiColorText>> apColors_;
 
   explicit GuiAssemblyView(assemblyView* pView);
   ~GuiAssemblyView() override;

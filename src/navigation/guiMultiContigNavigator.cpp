@@ -59,6 +59,7 @@ guiMultiContigNavigator::guiMultiContigNavigator(const RWCString& soTitle, const
   pContigWin_ = pContigWin;
   bUserButtonWorksWithEmptyList_ = bUserButtonWorksWithEmptyList;
   if (pContigWin_) pContigWin_->pGuiMultiContigNavigator_ = this;
+  bMadeItsOwnList_ = pGotoList == nullptr;
   pGotoList_ = pGotoList ? pGotoList : new gotoList;
   nCurrentPosition_ = -1;
   aAllNavigators().push_back(this);
@@ -183,6 +184,9 @@ guiMultiContigNavigator::~guiMultiContigNavigator() {
   recordTestEvent("navigator dismissed: " + soTitle_);
   if (bOwnsListAndEntries_) {
     pGotoList_->apGotoItem_.clearAndDestroy();
+    delete pGotoList_;
+  } else if (bMadeItsOwnList_) {
+    // the list it made itself, without the entries that others keep
     delete pGotoList_;
   }
 }

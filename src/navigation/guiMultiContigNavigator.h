@@ -42,6 +42,9 @@ class guiMultiContigNavigator : public navigatorState {
   // Set by creators that hand the navigator a list nobody else keeps: the
   // list and its entries are then freed with the navigator.
   bool bOwnsListAndEntries_ = false;
+  // The list was made by the navigator (none was given): it goes with the
+  // navigator even when the entries stay.
+  bool bMadeItsOwnList_ = false;
 
   // Builds and shows the window. nColumns: the width of the headings and
   // the list in characters. soUserButtonLabel counts only with a callback.
@@ -54,7 +57,8 @@ class guiMultiContigNavigator : public navigatorState {
                           void* pUserClientData, Widget widParent, gotoList* pGotoList, ContigWin* pContigWin,
                           const RWCString& soHeading3, bool bUserButtonWorksWithEmptyList);
   // Unregisters (from its aligned reads window, the assembly view or the
-  // application) and destroys the window; the list and entries stay.
+  // application) and destroys the window; a list it was given and the
+  // entries stay unless bOwnsListAndEntries_.
   ~guiMultiContigNavigator();
   guiMultiContigNavigator(const guiMultiContigNavigator&) = delete;
   guiMultiContigNavigator& operator=(const guiMultiContigNavigator&) = delete;

@@ -103,6 +103,31 @@ TEST(AddNewReadsFromPhdBall, TargetedRegionsAndAReadThatAlignsNowhere) {
   EXPECT_TRUE(bContains(soNew, "\nAF random1 U 1\n"));
 }
 
+// With the default setting a read that aligns nowhere is reported and left
+// out; the others are added and the run ends well.
+TEST(AddNewReadsFromPhdBall, ByDefaultAReadThatAlignsNowhereIsLeftOut) {
+  phdBallProject p(40, 2);
+  simulateReads(p.tree, p.soAce, "sim", "--reads 2 --seed 24");
+  std::string soBall = soReadFile(p.tree.soRoot_ + "/sim/reads.ball");
+  soBall += "BEGIN_SEQUENCE random1 1\nBEGIN_COMMENT\nCHROMAT_FILE: random1\nTIME: Wed Mar 19 18:38:28 2008\n"
+            "END_COMMENT\nBEGIN_DNA\n";
+  unsigned u = 54321;
+  for (int i = 0; i < 120; ++i) {
+    u = u * 1103515245u + 12345u;
+    soBall += std::string(1, "acgt"[(u >> 16) & 3]) + " 30\n";
+  }
+  soBall += "END_DNA\n";
+  p.tree.writeFile("ball", soBall);
+  p.tree.writeFile("list", "new00001\nnew00002\nrandom1\n");
+  const sorvelRun r = p.run(p.tree.soRoot_ + "/list", p.tree.soRoot_ + "/ball");
+  ASSERT_EQ(r.nStatus, 0) << r.soErr.substr(r.soErr.size() > 3000 ? r.soErr.size() - 3000 : 0);
+  EXPECT_TRUE(bContains(p.soLog(), "The following 1 reads could not be entered:\nrandom1\n")) << p.soLog();
+  const std::string soNew = soReadFile(p.tree.soWork_ + "/sample.fasta.screen.ace.2");
+  EXPECT_TRUE(bContains(soNew, "\nAF new00001 "));
+  EXPECT_TRUE(bContains(soNew, "\nAF new00002 "));
+  EXPECT_FALSE(bContains(soNew, "random1"));
+}
+
 struct refusedList {
   std::string soWhat, soList, soExpected;
 };

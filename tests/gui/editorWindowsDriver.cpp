@@ -119,9 +119,15 @@ TEST(MainWindow, AQualityFinderThatFindsNothingWithoutPhdFilesSaysWhy) {
   EXPECT_NE(soMessages.find("This assembly was loaded without phd files (-nophd), so the read qualities are unknown"),
             std::string::npos)
       << soMessages;
-  // the empty list's window and the note go again
+  // the empty list's window and the note go again (a text window by its own
+  // button, which frees it)
   std::vector<Widget> aNew(widTop->core.popup_list + nBefore, widTop->core.popup_list + widTop->core.num_popups);
-  for (Widget w : aNew) XtDestroyWidget(w);
+  for (Widget w : aNew) {
+    if (Widget widDismiss = XtNameToWidget(w, "*Dismiss"))
+      activate(widDismiss);
+    else
+      XtDestroyWidget(w);
+  }
   handlePending();
 }
 

@@ -28,7 +28,9 @@
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
 #include "sorvelWindowHooks.h"
+#include "tag.h"
 #include "tagTypes.h"
+#include "wholeReadItem.h"
 
 namespace {
 

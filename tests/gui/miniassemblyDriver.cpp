@@ -131,8 +131,11 @@ TEST(Miniassembly, CancelEndsTheScriptAndEveryProcessItStarted) {
     so << "#!/bin/sh\necho $$ > slowScript.pid\n(sleep 600; true) &\nsleep 600\n";
   }
   chmod("slowScript", 0755);
+  char* szCwd = getcwd(nullptr, 0);
+  ASSERT_NE(szCwd, nullptr);
   sorvelParameters::pGlobalSorvelParameters_->filFullPathnameOfMiniassemblyScript_ =
-      FileName((std::string(getcwd(nullptr, 0)) + "/slowScript").c_str());
+      FileName((std::string(szCwd) + "/slowScript").c_str());
+  free(szCwd);
   const int nContigs = pAssembly->nNumContigs();
   Widget shell = widOpenWindowWithContigs({2});
   ASSERT_NE(shell, nullptr);
