@@ -151,7 +151,9 @@ TEST(AddNewReads, OKWithoutAFileNameAsksForOne) {
   bool bAskedAgain = false;
   whenShown("Add New Reads", [&bAskedAgain](Widget shell) {
     Widget box = XtNameToWidget(shell, "*FileSelectionBox");
-    const std::string soDirectory = std::string(getcwd(nullptr, 0)) + "/";
+    char* szCwd = getcwd(nullptr, 0);
+    const std::string soDirectory = std::string(szCwd ? szCwd : ".") + "/";
+    free(szCwd);
     XmTextFieldSetString(XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT), const_cast<char*>(soDirectory.c_str()));
     whenShown("error", [shell, box, &bAskedAgain](Widget error) {
       XtDestroyWidget(error);
