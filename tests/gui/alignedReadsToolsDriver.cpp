@@ -434,11 +434,6 @@ int main(int argc, char** argv) {
                  .c_str()) != 0)
     return 2;
   if (chdir((soProjectDir + "/edit_dir").c_str()) != 0) return 2;
-  // the base tables the program sets up at its start
-  setComplementBaseTable();
-  setNumberFromBaseTable();
-  setNotACGTTable();
-  setErrorRateFromQuality();
   sorvelResources::getSorvelResources();
   new sorvelParameters(sorvelResources::pCurrentResources_);
   sorvelParameters::pfnIsAValidTagType_ = bIsARegisteredTagType;

@@ -229,11 +229,6 @@ int main(int argc, char** argv) {
     std::ofstream rc(".sorvelrc");
     rc << "sorvel.fullPathnameOfMiniassemblyScript: " SORVEL_BUILD_DIR "/bin/ombryQuelp\n";
   }
-  // the base tables, as the program's start-up makes them (complemented
-  // reads need them)
-  setComplementBaseTable();
-  setNumberFromBaseTable();
-  setNotACGTTable();
   sorvelResources::getSorvelResources();
   new sorvelParameters(sorvelResources::pCurrentResources_);
   sorvelParameters::pfnIsAValidTagType_ = bIsARegisteredTagType;

@@ -460,9 +460,6 @@ int main(int argc, char** argv) {
                  .c_str()) != 0)
     return 2;
   if (chdir((soProject + "/edit_dir").c_str()) != 0) return 2;
-  setComplementBaseTable();
-  setNumberFromBaseTable();
-  setNotACGTTable();
   sorvelResources::getSorvelResources();
   new sorvelParameters(sorvelResources::pCurrentResources_);
   sorvelParameters::pfnIsAValidTagType_ = bIsARegisteredTagType;

@@ -339,10 +339,6 @@ int main(int argc, char** argv) {
                  .c_str()) != 0)
     return 2;
   if (chdir((soProjectDir + "/edit_dir").c_str()) != 0) return 2;
-  setComplementBaseTable();
-  setNumberFromBaseTable();
-  setNotACGTTable();
-  setErrorRateFromQuality();
   sorvelResources::getSorvelResources();
   new sorvelParameters(sorvelResources::pCurrentResources_);
   sorvelParameters::pfnIsAValidTagType_ = bIsARegisteredTagType;

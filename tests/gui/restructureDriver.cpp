@@ -297,10 +297,6 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(soHome + "/project/phd_dir");
   std::filesystem::copy_file(SORVEL_TEST_DATA "/restructure.ace", soEdit + "/restructure.ace");
   if (chdir(soEdit.c_str()) != 0) return 2;
-  setComplementBaseTable();
-  setNumberFromBaseTable();
-  setNotACGTTable();
-  setErrorRateFromQuality();
   sorvelResources::getSorvelResources();
   new sorvelParameters(sorvelResources::pCurrentResources_);
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
