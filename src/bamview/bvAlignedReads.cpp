@@ -13,6 +13,7 @@
 #include "bamView.h"
 #include "bvBamLowLevel.h"
 #include "bvGotoItem.h"
+#include "bvSubregionScan.h"
 #include "orderedWork.h"
 #include "rwcregexp.h"
 #include "soAddCommas.h"
@@ -65,6 +66,11 @@ bvAlignedReads::~bvAlignedReads() {
 }
 
 void bvAlignedReads::deleteIfOK() { delete this; }
+
+bvScanHandles& bvAlignedReads::scanHandles() {
+  if (!pScanHandles_) pScanHandles_.reset(new bvScanHandles);
+  return *pScanHandles_;
+}
 
 void bvAlignedReads::doIt() {
   checkBamFilesForThisReferenceSequence();
@@ -593,17 +599,36 @@ void bvAlignedReads::clusterInconsistentMates(int n1Left, int n1Right, bvGotoLis
   printf("interval size: %d\n", n1Right - n1Left);
   fflush(stdout);
   nMateClusterWidth_ = std::max(1, n1Right - n1Left);
-  RWTValOrderedVector<referenceAndPosition> aInconsistentMates(10000, "aInconsistentMates");
-  aInconsistentMates.fGrowthFactor_ = 2.0f;
-  for (int n = 0; n < aBamFilesForThisReference_.length(); ++n) {
-    bvBamLowLevel scan;
-    scan.addInconsistentMatesOneBamFile(aBamFilesForThisReference_[static_cast<size_t>(n)],
-                                        soReferenceName_, n1Left, n1Right, aInconsistentMates);
-  }
+  // The stretch is scanned in subregions on several threads when it is
+  // long enough; the mates of each subregion are appended in order.
   std::vector<referenceAndPosition> aMates;
-  aMates.reserve(static_cast<size_t>(aInconsistentMates.length()));
-  for (int n = 0; n < aInconsistentMates.length(); ++n)
-    aMates.push_back(aInconsistentMates[static_cast<size_t>(n)]);
+  const long lBases = std::max(0, n1Right - n1Left + 1);
+  const long lSubregion = std::max<long>(
+      {1L, bvSubregionScan::nLeastBasesForThreads() / 4L,
+       (lBases + 4L * nLoadSaveThreads() - 1) / (4L * nLoadSaveThreads())});
+  const size_t nSubregions = static_cast<size_t>((lBases + lSubregion - 1) / lSubregion);
+  for (int n = 0; n < aBamFilesForThisReference_.length(); ++n) {
+    const int nBamFile = aBamFilesForThisReference_[static_cast<size_t>(n)];
+    bvSubregionScan scan(nSubregions, lBases, nBamFile, scanHandles());
+    std::vector<RWTValOrderedVector<referenceAndPosition>> aSlots(scan.nSlots());
+    scan.bRun(
+        [&](size_t k, size_t nSlot, unsigned nWorker) {
+          const long a = n1Left + static_cast<long>(k) * lSubregion;
+          const long b = std::min<long>(a + lSubregion - 1, n1Right);
+          RWTValOrderedVector<referenceAndPosition>& aFound = aSlots[nSlot];
+          aFound = RWTValOrderedVector<referenceAndPosition>(1000, "aInconsistentMates");
+          aFound.fGrowthFactor_ = 2.0f;
+          bvBamLowLevel low;
+          low.pOwnFile_ = scan.pFile(nWorker);
+          low.addInconsistentMatesOneBamFile(nBamFile, soReferenceName_, static_cast<int>(a),
+                                             static_cast<int>(b), aFound, k == 0);
+        },
+        [&](size_t, size_t nSlot) {
+          const RWTValOrderedVector<referenceAndPosition>& aFound = aSlots[nSlot];
+          for (int j = 0; j < aFound.length(); ++j) aMates.push_back(aFound[static_cast<size_t>(j)]);
+          return true;
+        });
+  }
   std::stable_sort(aMates.begin(), aMates.end());
 
   std::vector<referenceInterval> aClusters;

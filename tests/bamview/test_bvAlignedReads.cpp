@@ -10,6 +10,7 @@
 #include "bamView.h"
 #include "bvAlignedReads.h"
 #include "bvGotoItem.h"
+#include "bvSubregionScan.h"
 #include "featuresTestSupport.h"
 #include "vek_exception.h"
 
@@ -268,6 +269,90 @@ TEST(ReferenceWindow, MateClustersAndSwipedRegions) {
   ASSERT_EQ(w.bv_.aBVAlignedReads_.length(), 2);
   EXPECT_EQ(w.bv_.aBVAlignedReads_[1]->nLeftEdgeReferencePosition_, 1200);
   EXPECT_EQ(w.bv_.aBVAlignedReads_[1]->nGetRightEdgeReferencePosition(), 2199);
+}
+
+// Sets SORVEL_THREADS and the least bases scanned on threads while it
+// lives.
+class threadSetting {
+ public:
+  threadSetting(const char* szThreads, int nLeastBases) {
+    const char* sz = std::getenv("SORVEL_THREADS");
+    bHad_ = sz != nullptr;
+    if (sz) soBefore_ = sz;
+    nLeastBefore_ = bvSubregionScan::nLeastBasesForThreads();
+    setenv("SORVEL_THREADS", szThreads, 1);
+    bvSubregionScan::setLeastBasesForThreads(nLeastBases);
+  }
+  ~threadSetting() {
+    if (bHad_)
+      setenv("SORVEL_THREADS", soBefore_.c_str(), 1);
+    else
+      unsetenv("SORVEL_THREADS");
+    bvSubregionScan::setLeastBasesForThreads(nLeastBefore_);
+  }
+
+ private:
+  bool bHad_ = false;
+  std::string soBefore_;
+  int nLeastBefore_ = 0;
+};
+
+// The swiped region's mates scan on one thread and in subregions on
+// several: reads start every 7 bases and are 50 long, so each border
+// between subregions has reads reaching across it, and each read's mate
+// must be counted once.
+TEST(ReferenceWindow, MatesOfASwipedRegionOnEveryThreadCount) {
+  parameterRestorer restore;
+  messageCatcher messages;
+  const std::string soRef = soRandomBases(3000, 5);
+  std::vector<std::string> aSam;
+  struct planted {
+    int nPos;
+    bool bCounted;
+  };
+  std::vector<planted> aPlanted;
+  for (int i = 0, nPos = 1; nPos + 49 <= 3000; ++i, nPos += 7) {
+    // proper pair, mate unmapped, unpaired: no mate to show
+    const int aFlags[] = {1 + 2 + 64, 1 + 8 + 64, 0, 1 + 64, 1 + 128};
+    const int nFlag = aFlags[i % 5];
+    const bool bCounted = i % 5 >= 3;
+    aSam.push_back(soSam("r" + std::to_string(i), nFlag, "chr1", nPos, "50M",
+                         soRef.substr(static_cast<size_t>(nPos - 1), 50), soQualities(50),
+                         i % 2 ? "chr2" : "chr3", (i * 37) % 2900 + 1));
+    aPlanted.push_back({nPos, bCounted});
+  }
+  const bamProject p({{"chr1", soRef}, {"chr2", soRef}, {"chr3", soRef}}, aSam);
+  openWindow w(p);
+  struct region {
+    int nLeft, nRight;
+  };
+  for (const region& r : {region{1, 3000}, region{137, 2861}, region{990, 1010}}) {
+    int nExpected = 0;
+    for (const planted& m : aPlanted)
+      if (m.bCounted && m.nPos <= r.nRight && m.nPos + 49 >= r.nLeft) ++nExpected;
+    std::string soOneThread;
+    for (const char* szThreads : {"1", "3", "8"}) {
+      SCOPED_TRACE(std::to_string(r.nLeft) + "-" + std::to_string(r.nRight) + " on " + szThreads +
+                   " threads");
+      threadSetting threads(szThreads, 40);
+      bvGotoList list;
+      w.pModel_->clusterInconsistentMates(r.nLeft, r.nRight, &list);
+      std::string soList;
+      int nMates = 0;
+      for (int n = 0; n < list.length(); ++n) {
+        const std::string so = list[static_cast<size_t>(n)]->soFullDescription_.data();
+        soList += so + "\n";
+        nMates += atoi(so.c_str() + so.find_last_of(' '));
+      }
+      list.clearAndDestroy();
+      EXPECT_EQ(nMates, nExpected);
+      if (soOneThread.empty())
+        soOneThread = soList;
+      else
+        EXPECT_EQ(soList, soOneThread);
+    }
+  }
+  EXPECT_TRUE(messageCatcher::aMessages().empty());
 }
 
 }  // namespace
