@@ -143,16 +143,15 @@ class bvAlignedReads {
   int nGetRightEdgeReferencePosition() const;
   // The last position of the reference.
   int nGetLastPosition() const { return soReferenceBases_.length() - 1; }
+  // Handles of the BAM files for the threads of the scans, kept for later
+  // scans.
+  bvScanHandles& scanHandles();
 
  private:
   void showMessage(const RWCString& soText);
   void recordView();
   // Handles of the reference's BAM file for the threads of the overview's
   // scan, opened (with the file's index) once and kept for later redraws.
-  std::vector<std::unique_ptr<bamInputFile>> apScanFiles_;
-  // Handles of the BAM files for the threads of the scans, kept for later
-  // scans.
-  bvScanHandles& scanHandles();
   std::unique_ptr<bvScanHandles> pScanHandles_;
 };
 

@@ -17,6 +17,7 @@
 
 class bvAlignedReads;
 class bamInputFile;
+class bvScanHandles;
 class safeOutputFile;
 
 // The finder's settings, copied from the parameters.
@@ -88,8 +89,11 @@ class bvFindProblems {
   // after nStartPosition.
   bvProblemRegion findNextProblemRegion(bvAlignedReads* pModel, int nStartPosition);
 
-  // Searches one reference of the BAM view and writes all its regions.
-  void batchFindAllProblemsInOneReferenceSequence(int nReferenceIndex, safeOutputFile& out);
+  // Searches one reference of the BAM view and writes all its regions;
+  // the scan's threads read through handles kept in pHandles (those of the
+  // reference's model when null).
+  void batchFindAllProblemsInOneReferenceSequence(int nReferenceIndex, safeOutputFile& out,
+                                                  bvScanHandles* pHandles = nullptr);
   static void writeProblemToFile(safeOutputFile& out, int nReferenceIndex, int nStart, int nEnd,
                                  const RWCString& soDescription);
 

@@ -39,11 +39,11 @@ const std::vector<std::unique_ptr<bamInputFile>>* bvScanHandles::pHandles(const 
 int bvSubregionScan::nLeastBasesForThreads() { return nLeastBases; }
 void bvSubregionScan::setLeastBasesForThreads(int n) { nLeastBases = n; }
 
-bvSubregionScan::bvSubregionScan(size_t nSubregions, long lBases, int nBamFile,
-                                 bvScanHandles& handles, size_t nSlotBytes, size_t nMostBytes)
+bvSubregionScan::bvSubregionScan(size_t nSubregions, int nBamFile, bvScanHandles& handles,
+                                 size_t nSlotBytes, size_t nMostBytes)
     : nSubregions_(nSubregions) {
   const unsigned nThreads = nLoadSaveThreads();
-  if (nThreads < 2 || nSubregions < 2 || lBases < nLeastBasesForThreads()) return;
+  if (nThreads < 2 || nSubregions < 2 || nBamFile < 0) return;
   unsigned nWorkers = static_cast<unsigned>(std::min<size_t>(nThreads - 1, nSubregions - 1));
   // a slot for each subregion under way and for each one waiting to be used
   size_t nSlots = 2 * size_t(nWorkers) + 2;

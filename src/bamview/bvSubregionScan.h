@@ -43,20 +43,21 @@ class bvScanHandles {
 
 class bvSubregionScan {
  public:
-  // The least number of bases that is split into subregions for a scan
-  // (below it one thread scans alone: threads would cost more than they
-  // give). Tests set a small one.
+  // The least number of bases that a scan of a swiped region splits into
+  // subregions (below it one thread scans alone: threads would cost more
+  // than they give). Tests set a small one.
   static int nLeastBasesForThreads();
   static void setLeastBasesForThreads(int n);
   static const int nDefaultLeastBasesForThreads = 200000;
 
-  // Plans a scan of lBases bases in nSubregions subregions of the BAM
-  // view's file nBamFile: on threads when there are the cores, more than
-  // one subregion and enough bases, with handles of the file kept in
-  // handles. A slot of results takes nSlotBytes, and no more slots are made
-  // than nMostBytes hold (0: no limit).
-  bvSubregionScan(size_t nSubregions, long lBases, int nBamFile, bvScanHandles& handles,
-                  size_t nSlotBytes = 0, size_t nMostBytes = 0);
+  // Plans a scan of nSubregions subregions of the BAM view's file
+  // nBamFile: on threads when there are the cores and more than one
+  // subregion, with handles of the file kept in handles (nBamFile -1: of
+  // several files, on the calling thread alone). A slot of results
+  // takes nSlotBytes, and no more slots are made than nMostBytes hold (0:
+  // no limit).
+  bvSubregionScan(size_t nSubregions, int nBamFile, bvScanHandles& handles, size_t nSlotBytes = 0,
+                  size_t nMostBytes = 0);
 
   // The threads started beside the calling thread (0: it scans alone).
   unsigned nWorkers() const { return nWorkers_; }

@@ -355,4 +355,41 @@ TEST(ReferenceWindow, MatesOfASwipedRegionOnEveryThreadCount) {
   EXPECT_TRUE(messageCatcher::aMessages().empty());
 }
 
+// The overview on one thread and in subregions on several: reads every 5
+// bases, 30 long, some disagreeing and some improperly paired, so that
+// every thread's subregions add to the depths.
+TEST(ReferenceWindow, OverviewOnEveryThreadCount) {
+  parameterRestorer restore;
+  const std::string soRef = soRandomBases(4000, 6);
+  std::vector<std::string> aSam;
+  for (int i = 0, nPos = 1; nPos + 29 <= 4000; ++i, nPos += 5) {
+    std::string so = soRef.substr(static_cast<size_t>(nPos - 1), 30);
+    if (i % 3 == 0) so[7] = so[7] == 'A' ? 'C' : 'A';
+    aSam.push_back(soSam("r" + std::to_string(i), i % 4 == 0 ? 1 + 64 : 1 + 2 + 64, "chr1", nPos,
+                         "30M", so, soQualities(30), "=", nPos + 200));
+  }
+  const bamProject p({{"chr1", soRef}}, aSam);
+  for (int nSubregion : {37, 100, 1000}) {
+    pFeaturesTestParameters()->nBVSubregionSizeForDiscrepancies_ = nSubregion;
+    std::vector<std::vector<int>> aOneThread;
+    for (const char* szThreads : {"1", "3", "8"}) {
+      SCOPED_TRACE("subregions of " + std::to_string(nSubregion) + " on " + szThreads + " threads");
+      threadSetting threads(szThreads, 0);
+      openWindow w(p, 4000);  // one position a column
+      const std::vector<int>& aInconsistent = std::vector<int>(
+          &w.pModel_->aInconsistentReadPairDepthAtPixel_[0],
+          &w.pModel_->aInconsistentReadPairDepthAtPixel_[0] + 4000);
+      const std::vector<std::vector<int>> aSeen = {w.pView_->aPerCent_, w.pView_->aDepth_,
+                                                   aInconsistent};
+      // a group of ten positions is touched by up to 7 reads
+      EXPECT_EQ(*std::max_element(aSeen[1].begin(), aSeen[1].end()), 7);
+      EXPECT_EQ(*std::max_element(aSeen[2].begin(), aSeen[2].end()), 2);
+      if (aOneThread.empty())
+        aOneThread = aSeen;
+      else
+        for (size_t n = 0; n < aSeen.size(); ++n) EXPECT_EQ(aSeen[n], aOneThread[n]) << "graph " << n;
+    }
+  }
+}
+
 }  // namespace
