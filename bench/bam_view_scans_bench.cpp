@@ -1,8 +1,8 @@
 // The BAM view's scans of a whole reference on one thread and on every
 // core, in paired rounds (the order of the two swapped each round, so that
 // the machine's load falls on both alike): the swiped region's scan for
-// mates of improperly paired reads and the window's discrepancy and depth
-// overview. Medians of the times and their ratio, with nproc and the load
+// mates of improperly paired reads, the window's discrepancy and depth
+// overview and the search for the next problem (run to the end). Medians of the times and their ratio, with nproc and the load
 // average. The project is the one bench/find_bam_problems_bench.sh makes
 // (a.bam with its index and refs.fof in the work directory).
 // Usage: bam_view_scans_bench <work dir> [rounds]
@@ -21,6 +21,7 @@
 #include "bamView.h"
 #include "benchParameters.h"
 #include "bvAlignedReads.h"
+#include "bvFindProblems.h"
 #include "bvGotoItem.h"
 #include "orderedWork.h"
 
@@ -92,6 +93,12 @@ int main(int argc, char** argv) {
          list.clearAndDestroy();
        }, {}, {}},
       {"discrepancy overview", [&] { pModel->calculateReadDepth(); }, {}, {}},
+      {"problem search, to end", [&] {
+         bvFindProblems finder;  // every test off: the search runs to the end
+         finder.settings_.bTooHigh = finder.settings_.bTooLow = false;
+         finder.settings_.bInconsistent = finder.settings_.bDiscrepancy = false;
+         if (finder.findNextProblemRegion(pModel, 1).bFound) std::abort();
+       }, {}, {}},
   };
   const std::string soLoadBefore = soLoadAverage();
   // once each first: the threads' handles of the file are opened then and

@@ -287,55 +287,96 @@ bool bvFindProblems::bScanSubregion(bvAlignedReads* pModel, int nFirst, int nLas
   return bFoundReads;
 }
 
+bvSubregionScan bvFindProblems::planScan(bvAlignedReads* pModel, size_t nSubregions,
+                                         bvScanHandles& handles,
+                                         std::vector<std::unique_ptr<bvFindProblems>>& apSlots,
+                                         std::vector<bvFindProblems*>& apFinders) {
+  // no more arrays than about 512 MB hold
+  bvSubregionScan plan(
+      nSubregions,
+      pModel->aBamFilesForThisReference_.length() == 1 ? pModel->aBamFilesForThisReference_[0] : -1,
+      handles, (static_cast<size_t>(settings_.nSubregionSize) + nWindow()) * (4 * sizeof(int) + 1),
+      size_t(512) << 20);
+  apFinders.assign(plan.nSlots(), this);
+  if (plan.nWorkers() > 0)
+    for (size_t n = 0; n < plan.nSlots(); ++n) {
+      apSlots.emplace_back(new bvFindProblems(settings_));
+      apFinders[n] = apSlots.back().get();
+    }
+  return plan;
+}
+
 bvProblemRegion bvFindProblems::findNextProblemRegion(bvAlignedReads* pModel,
                                                       int nStartPosition) {
   bvProblemRegion region;
   const int L = pModel->nGetLastPosition();
   const int S = settings_.nSubregionSize;
+  const size_t nSubregions =
+      nStartPosition <= L ? static_cast<size_t>((long(L) - nStartPosition) / S + 1) : 0;
+  auto subregion = [&](size_t k, int& s, int& e, int& nLast) {
+    s = static_cast<int>(nStartPosition + long(k) * S);
+    e = static_cast<int>(std::min<long>(long(s) + S - 1, L));
+    nLast = std::min(e + nWindow() - 1, L);
+  };
+  // The subregions are scanned ahead on several threads, as in the search
+  // of a whole reference, and looked at here in order until the region
+  // ends.
+  std::vector<std::unique_ptr<bvFindProblems>> apSlots;
+  std::vector<bvFindProblems*> apFinders;
+  bvSubregionScan plan = planScan(pModel, nSubregions, pModel->scanHandles(), apSlots, apFinders);
+  std::vector<char> aFoundReads(plan.nSlots(), 0);
   bool bInside = false;
   int nRunningEnd = 0;
-  for (long s = nStartPosition; s <= L; s += S) {
-    const int e = static_cast<int>(std::min<long>(s + S - 1, L));
-    const int nLast = std::min(e + nWindow() - 1, L);
-    if (!bScanSubregion(pModel, static_cast<int>(s), nLast)) {
+  auto useSubregion = [&](size_t k, size_t nSlot) {
+    int s = 0, e = 0, nLast = 0;
+    subregion(k, s, e, nLast);
+    const bvFindProblems* pFinder = apFinders[nSlot];
+    if (!aFoundReads[nSlot]) {
       if (settings_.bTooLow && settings_.nDepthBelow > 0) {
         if (!bInside) {
           bInside = true;
-          region.nStart = static_cast<int>(s);
+          region.nStart = s;
           region.soDescription = "read depth 0 too low";
         }
         nRunningEnd = e;
-        continue;
+        return true;
       }
-      if (bInside) break;
-      continue;
+      return !bInside;
     }
     if (bInside) {
       bool bFound = false;
       int nPos = 0;
-      lookForFirstNonProblem(static_cast<int>(s), e, nLast, bFound, nPos);
+      pFinder->lookForFirstNonProblem(s, e, nLast, bFound, nPos);
       if (bFound) {
         nRunningEnd = nPos - 1;
-        break;
+        return false;
       }
       nRunningEnd = e;
-      continue;
+      return true;
     }
     bool bFoundStart = false, bFoundEnd = false;
     int nRegionStart = 0, nRegionEnd = 0;
     RWCString soDescription;
-    lookForBeginningOfProblemRegion(static_cast<int>(s), e, nLast, bFoundStart, bFoundEnd,
-                                    nRegionStart, nRegionEnd, soDescription);
-    if (!bFoundStart) continue;
+    pFinder->lookForBeginningOfProblemRegion(s, e, nLast, bFoundStart, bFoundEnd, nRegionStart,
+                                             nRegionEnd, soDescription);
+    if (!bFoundStart) return true;
     region.nStart = nRegionStart;
     region.soDescription = soDescription;
     bInside = true;
     if (bFoundEnd) {
       nRunningEnd = nRegionEnd;
-      break;
+      return false;
     }
     nRunningEnd = e;
-  }
+    return true;
+  };
+  plan.bRun(
+      [&](size_t k, size_t nSlot, unsigned nWorker) {
+        int s = 0, e = 0, nLast = 0;
+        subregion(k, s, e, nLast);
+        aFoundReads[nSlot] = apFinders[nSlot]->bScanSubregion(pModel, s, nLast, plan.pFile(nWorker));
+      },
+      useSubregion);
   if (bInside) {
     region.bFound = true;
     region.nEnd = nRunningEnd;
@@ -375,19 +416,10 @@ void bvFindProblems::batchFindAllProblemsInOneReferenceSequence(int nReferenceIn
   // The subregions are scanned on several threads, each into arrays of its
   // own and through a handle of the BAM file of its own; their problems are
   // found and written here, in order, as with one thread.
-  // no more arrays than about 512 MB hold
-  bvSubregionScan plan(
-      nSubregions,
-      pModel->aBamFilesForThisReference_.length() == 1 ? pModel->aBamFilesForThisReference_[0] : -1,
-      pHandles ? *pHandles : pModel->scanHandles(),
-      (static_cast<size_t>(S) + nWindow()) * (4 * sizeof(int) + 1), size_t(512) << 20);
   std::vector<std::unique_ptr<bvFindProblems>> apSlots;  // arrays of the subregions under way
-  std::vector<bvFindProblems*> apFinders(plan.nSlots(), this);
-  if (plan.nWorkers() > 0)
-    for (size_t n = 0; n < plan.nSlots(); ++n) {
-      apSlots.emplace_back(new bvFindProblems(settings_));
-      apFinders[n] = apSlots.back().get();
-    }
+  std::vector<bvFindProblems*> apFinders;
+  bvSubregionScan plan = planScan(pModel, nSubregions, pHandles ? *pHandles : pModel->scanHandles(),
+                                  apSlots, apFinders);
   std::vector<char> aFoundReads(plan.nSlots(), 0);
 
   bool bInside = false;

@@ -10,8 +10,8 @@
 #include "bamView.h"
 #include "bvAlignedReads.h"
 #include "bvGotoItem.h"
-#include "bvSubregionScan.h"
 #include "featuresTestSupport.h"
+#include "threadSetting.h"
 #include "vek_exception.h"
 
 namespace {
@@ -270,32 +270,6 @@ TEST(ReferenceWindow, MateClustersAndSwipedRegions) {
   EXPECT_EQ(w.bv_.aBVAlignedReads_[1]->nLeftEdgeReferencePosition_, 1200);
   EXPECT_EQ(w.bv_.aBVAlignedReads_[1]->nGetRightEdgeReferencePosition(), 2199);
 }
-
-// Sets SORVEL_THREADS and the least bases scanned on threads while it
-// lives.
-class threadSetting {
- public:
-  threadSetting(const char* szThreads, int nLeastBases) {
-    const char* sz = std::getenv("SORVEL_THREADS");
-    bHad_ = sz != nullptr;
-    if (sz) soBefore_ = sz;
-    nLeastBefore_ = bvSubregionScan::nLeastBasesForThreads();
-    setenv("SORVEL_THREADS", szThreads, 1);
-    bvSubregionScan::setLeastBasesForThreads(nLeastBases);
-  }
-  ~threadSetting() {
-    if (bHad_)
-      setenv("SORVEL_THREADS", soBefore_.c_str(), 1);
-    else
-      unsetenv("SORVEL_THREADS");
-    bvSubregionScan::setLeastBasesForThreads(nLeastBefore_);
-  }
-
- private:
-  bool bHad_ = false;
-  std::string soBefore_;
-  int nLeastBefore_ = 0;
-};
 
 // The swiped region's mates scan on one thread and in subregions on
 // several: reads start every 7 bases and are 50 long, so each border
