@@ -13,6 +13,7 @@
 #include "bamView.h"
 #include "bvBamLowLevel.h"
 #include "bvGotoItem.h"
+#include "bvSubregionScan.h"
 #include "orderedWork.h"
 #include "rwcregexp.h"
 #include "soAddCommas.h"
@@ -65,6 +66,11 @@ bvAlignedReads::~bvAlignedReads() {
 }
 
 void bvAlignedReads::deleteIfOK() { delete this; }
+
+bvScanHandles& bvAlignedReads::scanHandles() {
+  if (!pScanHandles_) pScanHandles_.reset(new bvScanHandles);
+  return *pScanHandles_;
+}
 
 void bvAlignedReads::doIt() {
   checkBamFilesForThisReferenceSequence();
@@ -274,57 +280,33 @@ void bvAlignedReads::calculateReadDepth() {
   // several threads, each through a handle of the file of its own, into
   // arrays of their own; the columns are worked out here in order. The
   // read depths of groups of bases are sums, each thread's added at the end.
+  // no more arrays than about 256 MB hold
+  bvSubregionScan plan(
+      nSubregions, aBamFilesForThisReference_.length() == 1 ? aBamFilesForThisReference_[0] : -1,
+      scanHandles(), (2 * static_cast<size_t>(nSubregion) + 1) * sizeof(int), size_t(256) << 20);
   std::vector<std::unique_ptr<subregionArrays>> apSlots;
+  for (size_t n = 0; n < plan.nSlots(); ++n) apSlots.emplace_back(new subregionArrays(nSubregion));
   std::vector<std::unique_ptr<RWTValVector<int>>> aGroupDepths, aGroupInconsistents;
-  unsigned nWorkers = 0;
-  const unsigned nThreads = nLoadSaveThreads();
-  if (nThreads > 1 && nSubregions > 1 && aBamFilesForThisReference_.length() == 1) {
-    nWorkers = static_cast<unsigned>(std::min<size_t>(nThreads - 1, nSubregions - 1));
-    // no more arrays than about 256 MB hold
-    const size_t nSlotBytes = (2 * static_cast<size_t>(nSubregion) + 1) * sizeof(int);
-    const size_t nSlots =
-        std::min<size_t>(2 * size_t(nWorkers) + 2, std::max<size_t>(2, (size_t(256) << 20) / nSlotBytes));
-    nWorkers = std::min<unsigned>(nWorkers, static_cast<unsigned>(nSlots - 1));
-    const bamInputFile* pShared =
-        pBamView_->aSamFileHandles_[static_cast<size_t>(aBamFilesForThisReference_[0])];
-    if (!apScanFiles_.empty() && apScanFiles_[0]->soGetPath() != pShared->soGetPath()) apScanFiles_.clear();
-    while (apScanFiles_.size() <= nWorkers) {
-      std::unique_ptr<bamInputFile> pFile(bamInputFile::pOpen(pShared->soGetPath().data()));
-      if (!pFile || !pFile->bLoadIndex()) {
-        apScanFiles_.clear();  // this thread alone then
-        break;
-      }
-      apScanFiles_.push_back(std::move(pFile));
-    }
-    if (!apScanFiles_.empty()) {
-      for (size_t n = 0; n < nSlots; ++n) apSlots.emplace_back(new subregionArrays(nSubregion));
-      for (unsigned n = 0; n <= nWorkers; ++n) {
-        aGroupDepths.emplace_back(new RWTValVector<int>(nGroupEntries, 0, "aReadDepthAtGroupOfBases"));
-        aGroupInconsistents.emplace_back(
-            new RWTValVector<int>(nGroupEntries, 0, "aInconsistentReadPairDepthAtGroupOfBases"));
-      }
-    }
+  for (unsigned n = 0; n < plan.nWorkers(); ++n) {
+    aGroupDepths.emplace_back(new RWTValVector<int>(nGroupEntries, 0, "aReadDepthAtGroupOfBases"));
+    aGroupInconsistents.emplace_back(
+        new RWTValVector<int>(nGroupEntries, 0, "aInconsistentReadPairDepthAtGroupOfBases"));
   }
-  std::unique_ptr<orderedWork> pWork;
-  if (!apSlots.empty())
-    pWork.reset(new orderedWork(nSubregions, nWorkers, apSlots.size(), [&](size_t k, unsigned nWorker) {
-      scanSubregion(k, *apSlots[k % apSlots.size()], apScanFiles_[nWorker].get(), *aGroupDepths[nWorker],
-                    *aGroupInconsistents[nWorker]);
-    }));
-  subregionArrays ownArrays(apSlots.empty() ? nSubregion : 0);
+  // the calling thread's into the window's own
+  auto groupDepth = [&](unsigned nWorker) -> RWTValVector<int>& {
+    return nWorker < aGroupDepths.size() ? *aGroupDepths[nWorker] : aReadDepthAtGroupOfBases_;
+  };
+  auto groupInconsistent = [&](unsigned nWorker) -> RWTValVector<int>& {
+    return nWorker < aGroupInconsistents.size() ? *aGroupInconsistents[nWorker]
+                                                : aInconsistentReadPairDepthAtGroupOfBases_;
+  };
 
-  for (size_t k = 0; k < nSubregions; ++k) {
+  // the columns of a subregion, in order
+  auto useSubregion = [&](size_t k, size_t nSlot) {
     int a = 0, b = 0;
     subregionAt(k, a, b);
-    if (a > b) continue;
-    subregionArrays* pArrays = &ownArrays;
-    if (pWork) {
-      pWork->release(k);
-      pWork->waitFor(k);
-      pArrays = apSlots[k % apSlots.size()].get();
-    } else {
-      scanSubregion(k, ownArrays, nullptr, aReadDepthAtGroupOfBases_, aInconsistentReadPairDepthAtGroupOfBases_);
-    }
+    if (a > b) return true;
+    const subregionArrays* pArrays = apSlots[nSlot].get();
     const vekValVector<int>& aNumberOfDiscrepanciesAtRefPos = pArrays->aDiscrepancies;
     const vekValVector<int>& aQualityFilteredReadDepthAtRefPos = pArrays->aDepth;
     int nPixelLeft = static_cast<int>((a - nLeft) / dBpp);
@@ -355,8 +337,14 @@ void bvAlignedReads::calculateReadDepth() {
       }
       aMaxPerCentReadsDiscrepantAtPixel_[static_cast<size_t>(p)] = ucMax;
     }
-  }
-  pWork.reset();
+    return true;
+  };
+  plan.bRun(
+      [&](size_t k, size_t nSlot, unsigned nWorker) {
+        scanSubregion(k, *apSlots[nSlot], plan.pFile(nWorker), groupDepth(nWorker),
+                      groupInconsistent(nWorker));
+      },
+      useSubregion);
   for (size_t n = 0; n < aGroupDepths.size(); ++n)
     for (size_t i = 0; i < nGroupEntries; ++i) {
       aReadDepthAtGroupOfBases_[i] += (*aGroupDepths[n])[i];
@@ -593,17 +581,39 @@ void bvAlignedReads::clusterInconsistentMates(int n1Left, int n1Right, bvGotoLis
   printf("interval size: %d\n", n1Right - n1Left);
   fflush(stdout);
   nMateClusterWidth_ = std::max(1, n1Right - n1Left);
-  RWTValOrderedVector<referenceAndPosition> aInconsistentMates(10000, "aInconsistentMates");
-  aInconsistentMates.fGrowthFactor_ = 2.0f;
-  for (int n = 0; n < aBamFilesForThisReference_.length(); ++n) {
-    bvBamLowLevel scan;
-    scan.addInconsistentMatesOneBamFile(aBamFilesForThisReference_[static_cast<size_t>(n)],
-                                        soReferenceName_, n1Left, n1Right, aInconsistentMates);
-  }
+  // A stretch long enough is scanned in subregions (a few for each thread,
+  // none much under a quarter of the least bases for threads) on several
+  // threads; the mates of each subregion are appended in order.
   std::vector<referenceAndPosition> aMates;
-  aMates.reserve(static_cast<size_t>(aInconsistentMates.length()));
-  for (int n = 0; n < aInconsistentMates.length(); ++n)
-    aMates.push_back(aInconsistentMates[static_cast<size_t>(n)]);
+  const long lBases = std::max(0, n1Right - n1Left + 1);
+  const long lSubregion =
+      lBases < bvSubregionScan::nLeastBasesForThreads()
+          ? std::max(1L, lBases)
+          : std::max<long>({1L, bvSubregionScan::nLeastBasesForThreads() / 4L,
+                            (lBases + 4L * nLoadSaveThreads() - 1) / (4L * nLoadSaveThreads())});
+  const size_t nSubregions = static_cast<size_t>((lBases + lSubregion - 1) / lSubregion);
+  for (int n = 0; n < aBamFilesForThisReference_.length(); ++n) {
+    const int nBamFile = aBamFilesForThisReference_[static_cast<size_t>(n)];
+    bvSubregionScan scan(nSubregions, nBamFile, scanHandles());
+    std::vector<RWTValOrderedVector<referenceAndPosition>> aSlots(scan.nSlots());
+    scan.bRun(
+        [&](size_t k, size_t nSlot, unsigned nWorker) {
+          const long a = n1Left + static_cast<long>(k) * lSubregion;
+          const long b = std::min<long>(a + lSubregion - 1, n1Right);
+          RWTValOrderedVector<referenceAndPosition>& aFound = aSlots[nSlot];
+          aFound = RWTValOrderedVector<referenceAndPosition>(1000, "aInconsistentMates");
+          aFound.fGrowthFactor_ = 2.0f;
+          bvBamLowLevel low;
+          low.pOwnFile_ = scan.pFile(nWorker);
+          low.addInconsistentMatesOneBamFile(nBamFile, soReferenceName_, static_cast<int>(a),
+                                             static_cast<int>(b), aFound, k == 0);
+        },
+        [&](size_t, size_t nSlot) {
+          const RWTValOrderedVector<referenceAndPosition>& aFound = aSlots[nSlot];
+          for (int j = 0; j < aFound.length(); ++j) aMates.push_back(aFound[static_cast<size_t>(j)]);
+          return true;
+        });
+  }
   std::stable_sort(aMates.begin(), aMates.end());
 
   std::vector<referenceInterval> aClusters;

@@ -22,6 +22,7 @@ class bamInputFile;
 class bamView;
 class bvGotoItem;
 class bvGotoList;
+class bvScanHandles;
 
 // What the model asks of its window. The Motif window implements it; tests
 // record the calls.
@@ -142,13 +143,16 @@ class bvAlignedReads {
   int nGetRightEdgeReferencePosition() const;
   // The last position of the reference.
   int nGetLastPosition() const { return soReferenceBases_.length() - 1; }
+  // Handles of the BAM files for the threads of the scans, kept for later
+  // scans.
+  bvScanHandles& scanHandles();
 
  private:
   void showMessage(const RWCString& soText);
   void recordView();
   // Handles of the reference's BAM file for the threads of the overview's
   // scan, opened (with the file's index) once and kept for later redraws.
-  std::vector<std::unique_ptr<bamInputFile>> apScanFiles_;
+  std::unique_ptr<bvScanHandles> pScanHandles_;
 };
 
 #endif

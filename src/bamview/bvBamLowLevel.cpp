@@ -345,9 +345,10 @@ void bvBamLowLevel::addToDiscrepanciesOneBamFileOneSubregion2(
 
 void bvBamLowLevel::addInconsistentMatesOneBamFile(
     int nBamFile, const RWCString& soReferenceName, int n1Left, int n1Right,
-    RWTValOrderedVector<referenceAndPosition>& aInconsistentMates) {
+    RWTValOrderedVector<referenceAndPosition>& aInconsistentMates, bool bStartingBeforeToo) {
   openScanOfBamFile(nBamFile, soReferenceName);
   walkRecords(n1Left, n1Right, false, [&](const bam1_t* p, long, long) {
+    if (!bStartingBeforeToo && p->core.pos + 1 < n1Left) return;
     const uint16_t nFlag = p->core.flag;
     if (!(nFlag & BAM_FPAIRED) || (nFlag & BAM_FPROPER_PAIR) || (nFlag & BAM_FMUNMAP)) return;
     referenceAndPosition mate;

@@ -69,10 +69,13 @@ class bvBamLowLevel {
       bool& bFoundReads);
 
   // Appends the mates of the improperly paired reads that overlap
-  // [n1Left, n1Right] and whose mates are mapped.
+  // [n1Left, n1Right] and whose mates are mapped; without
+  // bStartingBeforeToo, only of those that start in it (a subregion after
+  // the first of a scan).
   void addInconsistentMatesOneBamFile(int nBamFile, const RWCString& soReferenceName, int n1Left,
                                       int n1Right,
-                                      RWTValOrderedVector<referenceAndPosition>& aInconsistentMates);
+                                      RWTValOrderedVector<referenceAndPosition>& aInconsistentMates,
+                                      bool bStartingBeforeToo = true);
 
   // One record's bases into the table of [n1Left, n1Right] (rows of six
   // counters from n1Left).

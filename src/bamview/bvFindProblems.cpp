@@ -11,7 +11,7 @@
 #include "bamAccess.h"
 #include "bvBamLowLevel.h"
 #include "commandLine.h"
-#include "orderedWork.h"
+#include "bvSubregionScan.h"
 #include "safeOutputFile.h"
 #include "soGetErrno.h"
 #include "sorvelParameters.h"
@@ -287,55 +287,96 @@ bool bvFindProblems::bScanSubregion(bvAlignedReads* pModel, int nFirst, int nLas
   return bFoundReads;
 }
 
+bvSubregionScan bvFindProblems::planScan(bvAlignedReads* pModel, size_t nSubregions,
+                                         bvScanHandles& handles,
+                                         std::vector<std::unique_ptr<bvFindProblems>>& apSlots,
+                                         std::vector<bvFindProblems*>& apFinders) {
+  // no more arrays than about 512 MB hold
+  bvSubregionScan plan(
+      nSubregions,
+      pModel->aBamFilesForThisReference_.length() == 1 ? pModel->aBamFilesForThisReference_[0] : -1,
+      handles, (static_cast<size_t>(settings_.nSubregionSize) + nWindow()) * (4 * sizeof(int) + 1),
+      size_t(512) << 20);
+  apFinders.assign(plan.nSlots(), this);
+  if (plan.nWorkers() > 0)
+    for (size_t n = 0; n < plan.nSlots(); ++n) {
+      apSlots.emplace_back(new bvFindProblems(settings_));
+      apFinders[n] = apSlots.back().get();
+    }
+  return plan;
+}
+
 bvProblemRegion bvFindProblems::findNextProblemRegion(bvAlignedReads* pModel,
                                                       int nStartPosition) {
   bvProblemRegion region;
   const int L = pModel->nGetLastPosition();
   const int S = settings_.nSubregionSize;
+  const size_t nSubregions =
+      nStartPosition <= L ? static_cast<size_t>((long(L) - nStartPosition) / S + 1) : 0;
+  auto subregion = [&](size_t k, int& s, int& e, int& nLast) {
+    s = static_cast<int>(nStartPosition + long(k) * S);
+    e = static_cast<int>(std::min<long>(long(s) + S - 1, L));
+    nLast = std::min(e + nWindow() - 1, L);
+  };
+  // The subregions are scanned ahead on several threads, as in the search
+  // of a whole reference, and looked at here in order until the region
+  // ends.
+  std::vector<std::unique_ptr<bvFindProblems>> apSlots;
+  std::vector<bvFindProblems*> apFinders;
+  bvSubregionScan plan = planScan(pModel, nSubregions, pModel->scanHandles(), apSlots, apFinders);
+  std::vector<char> aFoundReads(plan.nSlots(), 0);
   bool bInside = false;
   int nRunningEnd = 0;
-  for (long s = nStartPosition; s <= L; s += S) {
-    const int e = static_cast<int>(std::min<long>(s + S - 1, L));
-    const int nLast = std::min(e + nWindow() - 1, L);
-    if (!bScanSubregion(pModel, static_cast<int>(s), nLast)) {
+  auto useSubregion = [&](size_t k, size_t nSlot) {
+    int s = 0, e = 0, nLast = 0;
+    subregion(k, s, e, nLast);
+    const bvFindProblems* pFinder = apFinders[nSlot];
+    if (!aFoundReads[nSlot]) {
       if (settings_.bTooLow && settings_.nDepthBelow > 0) {
         if (!bInside) {
           bInside = true;
-          region.nStart = static_cast<int>(s);
+          region.nStart = s;
           region.soDescription = "read depth 0 too low";
         }
         nRunningEnd = e;
-        continue;
+        return true;
       }
-      if (bInside) break;
-      continue;
+      return !bInside;
     }
     if (bInside) {
       bool bFound = false;
       int nPos = 0;
-      lookForFirstNonProblem(static_cast<int>(s), e, nLast, bFound, nPos);
+      pFinder->lookForFirstNonProblem(s, e, nLast, bFound, nPos);
       if (bFound) {
         nRunningEnd = nPos - 1;
-        break;
+        return false;
       }
       nRunningEnd = e;
-      continue;
+      return true;
     }
     bool bFoundStart = false, bFoundEnd = false;
     int nRegionStart = 0, nRegionEnd = 0;
     RWCString soDescription;
-    lookForBeginningOfProblemRegion(static_cast<int>(s), e, nLast, bFoundStart, bFoundEnd,
-                                    nRegionStart, nRegionEnd, soDescription);
-    if (!bFoundStart) continue;
+    pFinder->lookForBeginningOfProblemRegion(s, e, nLast, bFoundStart, bFoundEnd, nRegionStart,
+                                             nRegionEnd, soDescription);
+    if (!bFoundStart) return true;
     region.nStart = nRegionStart;
     region.soDescription = soDescription;
     bInside = true;
     if (bFoundEnd) {
       nRunningEnd = nRegionEnd;
-      break;
+      return false;
     }
     nRunningEnd = e;
-  }
+    return true;
+  };
+  plan.bRun(
+      [&](size_t k, size_t nSlot, unsigned nWorker) {
+        int s = 0, e = 0, nLast = 0;
+        subregion(k, s, e, nLast);
+        aFoundReads[nSlot] = apFinders[nSlot]->bScanSubregion(pModel, s, nLast, plan.pFile(nWorker));
+      },
+      useSubregion);
   if (bInside) {
     region.bFound = true;
     region.nEnd = nRunningEnd;
@@ -353,7 +394,8 @@ void bvFindProblems::writeProblemToFile(safeOutputFile& out, int nReferenceIndex
 }
 
 void bvFindProblems::batchFindAllProblemsInOneReferenceSequence(int nReferenceIndex,
-                                                                safeOutputFile& out) {
+                                                                safeOutputFile& out,
+                                                                bvScanHandles* pHandles) {
   bamView* pBamView = bamView::pGlobalBamView_;
   bvAlignedReads* pModel = new bvAlignedReads(
       nReferenceIndex, pBamView->aReferenceSequenceNames_[static_cast<size_t>(nReferenceIndex)],
@@ -374,38 +416,11 @@ void bvFindProblems::batchFindAllProblemsInOneReferenceSequence(int nReferenceIn
   // The subregions are scanned on several threads, each into arrays of its
   // own and through a handle of the BAM file of its own; their problems are
   // found and written here, in order, as with one thread.
-  std::vector<std::unique_ptr<bamInputFile>> apFiles;  // one for each thread and this one
   std::vector<std::unique_ptr<bvFindProblems>> apSlots;  // arrays of the subregions under way
-  std::vector<char> aFoundReads(nSubregions, 0);
-  unsigned nWorkers = 0;
-  const unsigned nThreads = nLoadSaveThreads();
-  if (nThreads > 1 && nSubregions > 1 && pModel->aBamFilesForThisReference_.length() == 1) {
-    nWorkers = static_cast<unsigned>(std::min<size_t>(nThreads - 1, nSubregions - 1));
-    // no more arrays than about 512 MB hold
-    const size_t nSlotBytes = (static_cast<size_t>(S) + nWindow()) * (4 * sizeof(int) + 1);
-    const size_t nMostSlots = std::max<size_t>(2, (size_t(512) << 20) / nSlotBytes);
-    const size_t nSlots = std::min<size_t>(2 * size_t(nWorkers) + 2, nMostSlots);
-    nWorkers = std::min<unsigned>(nWorkers, static_cast<unsigned>(nSlots - 1));
-    const bamInputFile* pShared =
-        pBamView->aSamFileHandles_[static_cast<size_t>(pModel->aBamFilesForThisReference_[0])];
-    for (unsigned n = 0; n <= nWorkers; ++n) {
-      std::unique_ptr<bamInputFile> p(bamInputFile::pOpen(pShared->soGetPath().data()));
-      if (!p || !p->bLoadIndex()) {
-        apFiles.clear();  // this thread alone then
-        break;
-      }
-      apFiles.push_back(std::move(p));
-    }
-    if (!apFiles.empty())
-      for (size_t n = 0; n < nSlots; ++n) apSlots.emplace_back(new bvFindProblems(settings_));
-  }
-  std::unique_ptr<orderedWork> pWork;
-  if (!apSlots.empty())
-    pWork.reset(new orderedWork(nSubregions, nWorkers, apSlots.size(), [&](size_t k, unsigned nWorker) {
-      int s = 0, e = 0, nLast = 0;
-      subregion(k, s, e, nLast);
-      aFoundReads[k] = apSlots[k % apSlots.size()]->bScanSubregion(pModel, s, nLast, apFiles[nWorker].get());
-    }));
+  std::vector<bvFindProblems*> apFinders;
+  bvSubregionScan plan = planScan(pModel, nSubregions, pHandles ? *pHandles : pModel->scanHandles(),
+                                  apSlots, apFinders);
+  std::vector<char> aFoundReads(plan.nSlots(), 0);
 
   bool bInside = false;
   int nRegionStart = 0, nRunningEnd = 0;
@@ -414,19 +429,11 @@ void bvFindProblems::batchFindAllProblemsInOneReferenceSequence(int nReferenceIn
     writeProblemToFile(out, nReferenceIndex, nRegionStart, nEnd, soRegionDescription);
     bInside = false;
   };
-  for (size_t k = 0; k < nSubregions; ++k) {
+  auto useSubregion = [&](size_t k, size_t nSlot) {
     int s = 0, e = 0, nLast = 0;
     subregion(k, s, e, nLast);
-    const bvFindProblems* pFinder = this;
-    bool bFoundReads = false;
-    if (pWork) {
-      pWork->release(k);
-      pWork->waitFor(k);
-      pFinder = apSlots[k % apSlots.size()].get();
-      bFoundReads = aFoundReads[k] != 0;
-    } else {
-      bFoundReads = bScanSubregion(pModel, s, nLast);
-    }
+    const bvFindProblems* pFinder = apFinders[nSlot];
+    const bool bFoundReads = aFoundReads[nSlot] != 0;
     if (!bFoundReads) {
       if (settings_.bTooLow && settings_.nDepthBelow > 0) {
         if (!bInside) {
@@ -438,7 +445,7 @@ void bvFindProblems::batchFindAllProblemsInOneReferenceSequence(int nReferenceIn
       } else if (bInside) {
         writeOpenRegion(nRunningEnd);
       }
-      continue;
+      return true;
     }
     firstFinds finds;
     int p = s;
@@ -472,7 +479,15 @@ void bvFindProblems::batchFindAllProblemsInOneReferenceSequence(int nReferenceIn
       bInside = true;
       break;
     }
-  }
+    return true;
+  };
+  plan.bRun(
+      [&](size_t k, size_t nSlot, unsigned nWorker) {
+        int s = 0, e = 0, nLast = 0;
+        subregion(k, s, e, nLast);
+        aFoundReads[nSlot] = apFinders[nSlot]->bScanSubregion(pModel, s, nLast, plan.pFile(nWorker));
+      },
+      useSubregion);
   if (bInside) writeOpenRegion(nRunningEnd);
 }
 
@@ -555,7 +570,9 @@ void findBamProblems::doIt() {
     soHeader += "@SQ\tSN:" + pBamView->aReferenceSequenceNames_[static_cast<size_t>(n)] +
                 "\tLN:" + RWCString(long(aLengths[n])) + "\tAS:" + RWCString(long(n)) + "\n";
   out.write(soHeader.data(), static_cast<size_t>(soHeader.length()));
-  for (int n = 0; n < nReferences; ++n) finder.batchFindAllProblemsInOneReferenceSequence(n, out);
+  bvScanHandles handles;  // the scans' threads' handles, opened once for the run
+  for (int n = 0; n < nReferences; ++n)
+    finder.batchFindAllProblemsInOneReferenceSequence(n, out, &handles);
   out.commit();
   std::cerr << "see " << filProblemLocationsFile_ << std::endl;
 }

@@ -10,7 +10,10 @@
 // a search starts.
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
+#include "bvSubregionScan.h"
 #include "filename.h"
 #include "rwcstring.h"
 #include "vekValVector.h"
@@ -88,8 +91,11 @@ class bvFindProblems {
   // after nStartPosition.
   bvProblemRegion findNextProblemRegion(bvAlignedReads* pModel, int nStartPosition);
 
-  // Searches one reference of the BAM view and writes all its regions.
-  void batchFindAllProblemsInOneReferenceSequence(int nReferenceIndex, safeOutputFile& out);
+  // Searches one reference of the BAM view and writes all its regions;
+  // the scan's threads read through handles kept in pHandles (those of the
+  // reference's model when null).
+  void batchFindAllProblemsInOneReferenceSequence(int nReferenceIndex, safeOutputFile& out,
+                                                  bvScanHandles* pHandles = nullptr);
   static void writeProblemToFile(safeOutputFile& out, int nReferenceIndex, int nStart, int nEnd,
                                  const RWCString& soDescription);
 
@@ -100,6 +106,12 @@ class bvFindProblems {
   // so that windows near its end see their positions).
   bool bScanSubregion(bvAlignedReads* pModel, int nFirst, int nLast,
                       bamInputFile* pOwnFile = nullptr);
+  // The plan of a scan of nSubregions subregions of the model's BAM file
+  // and the finders of its slots: this one when the calling thread scans
+  // alone, else one of their own each (kept in apSlots).
+  bvSubregionScan planScan(bvAlignedReads* pModel, size_t nSubregions, bvScanHandles& handles,
+                           std::vector<std::unique_ptr<bvFindProblems>>& apSlots,
+                           std::vector<bvFindProblems*>& apFinders);
   void sizeArrays();
   int nSitesNeeded() const { return settings_.nSitesInAWindow < 1 ? 1 : settings_.nSitesInAWindow; }
   int nWindow() const { return settings_.nWindowSize < 1 ? 1 : settings_.nWindowSize; }

@@ -11,6 +11,7 @@
 #include "bvAlignedReads.h"
 #include "bvGotoItem.h"
 #include "featuresTestSupport.h"
+#include "threadSetting.h"
 #include "vek_exception.h"
 
 namespace {
@@ -268,6 +269,101 @@ TEST(ReferenceWindow, MateClustersAndSwipedRegions) {
   ASSERT_EQ(w.bv_.aBVAlignedReads_.length(), 2);
   EXPECT_EQ(w.bv_.aBVAlignedReads_[1]->nLeftEdgeReferencePosition_, 1200);
   EXPECT_EQ(w.bv_.aBVAlignedReads_[1]->nGetRightEdgeReferencePosition(), 2199);
+}
+
+// The swiped region's mates scan on one thread and in subregions on
+// several: reads start every 7 bases and are 50 long, so each border
+// between subregions has reads reaching across it, and each read's mate
+// must be counted once.
+TEST(ReferenceWindow, MatesOfASwipedRegionOnEveryThreadCount) {
+  parameterRestorer restore;
+  messageCatcher messages;
+  const std::string soRef = soRandomBases(3000, 5);
+  std::vector<std::string> aSam;
+  struct planted {
+    int nPos;
+    bool bCounted;
+  };
+  std::vector<planted> aPlanted;
+  for (int i = 0, nPos = 1; nPos + 49 <= 3000; ++i, nPos += 7) {
+    // proper pair, mate unmapped, unpaired: no mate to show
+    const int aFlags[] = {1 + 2 + 64, 1 + 8 + 64, 0, 1 + 64, 1 + 128};
+    const int nFlag = aFlags[i % 5];
+    const bool bCounted = i % 5 >= 3;
+    aSam.push_back(soSam("r" + std::to_string(i), nFlag, "chr1", nPos, "50M",
+                         soRef.substr(static_cast<size_t>(nPos - 1), 50), soQualities(50),
+                         i % 2 ? "chr2" : "chr3", (i * 37) % 2900 + 1));
+    aPlanted.push_back({nPos, bCounted});
+  }
+  const bamProject p({{"chr1", soRef}, {"chr2", soRef}, {"chr3", soRef}}, aSam);
+  openWindow w(p);
+  struct region {
+    int nLeft, nRight;
+  };
+  for (const region& r : {region{1, 3000}, region{137, 2861}, region{990, 1010}}) {
+    int nExpected = 0;
+    for (const planted& m : aPlanted)
+      if (m.bCounted && m.nPos <= r.nRight && m.nPos + 49 >= r.nLeft) ++nExpected;
+    std::string soOneThread;
+    for (const char* szThreads : {"1", "3", "8"}) {
+      SCOPED_TRACE(std::to_string(r.nLeft) + "-" + std::to_string(r.nRight) + " on " + szThreads +
+                   " threads");
+      threadSetting threads(szThreads, 40);
+      bvGotoList list;
+      w.pModel_->clusterInconsistentMates(r.nLeft, r.nRight, &list);
+      std::string soList;
+      int nMates = 0;
+      for (int n = 0; n < list.length(); ++n) {
+        const std::string so = list[static_cast<size_t>(n)]->soFullDescription_.data();
+        soList += so + "\n";
+        nMates += atoi(so.c_str() + so.find_last_of(' '));
+      }
+      list.clearAndDestroy();
+      EXPECT_EQ(nMates, nExpected);
+      if (soOneThread.empty())
+        soOneThread = soList;
+      else
+        EXPECT_EQ(soList, soOneThread);
+    }
+  }
+  EXPECT_TRUE(messageCatcher::aMessages().empty());
+}
+
+// The overview on one thread and in subregions on several: reads every 5
+// bases, 30 long, some disagreeing and some improperly paired, so that
+// every thread's subregions add to the depths.
+TEST(ReferenceWindow, OverviewOnEveryThreadCount) {
+  parameterRestorer restore;
+  const std::string soRef = soRandomBases(4000, 6);
+  std::vector<std::string> aSam;
+  for (int i = 0, nPos = 1; nPos + 29 <= 4000; ++i, nPos += 5) {
+    std::string so = soRef.substr(static_cast<size_t>(nPos - 1), 30);
+    if (i % 3 == 0) so[7] = so[7] == 'A' ? 'C' : 'A';
+    aSam.push_back(soSam("r" + std::to_string(i), i % 4 == 0 ? 1 + 64 : 1 + 2 + 64, "chr1", nPos,
+                         "30M", so, soQualities(30), "=", nPos + 200));
+  }
+  const bamProject p({{"chr1", soRef}}, aSam);
+  for (int nSubregion : {37, 100, 1000}) {
+    pFeaturesTestParameters()->nBVSubregionSizeForDiscrepancies_ = nSubregion;
+    std::vector<std::vector<int>> aOneThread;
+    for (const char* szThreads : {"1", "3", "8"}) {
+      SCOPED_TRACE("subregions of " + std::to_string(nSubregion) + " on " + szThreads + " threads");
+      threadSetting threads(szThreads, 0);
+      openWindow w(p, 4000);  // one position a column
+      const std::vector<int>& aInconsistent = std::vector<int>(
+          &w.pModel_->aInconsistentReadPairDepthAtPixel_[0],
+          &w.pModel_->aInconsistentReadPairDepthAtPixel_[0] + 4000);
+      const std::vector<std::vector<int>> aSeen = {w.pView_->aPerCent_, w.pView_->aDepth_,
+                                                   aInconsistent};
+      // a group of ten positions is touched by up to 7 reads
+      EXPECT_EQ(*std::max_element(aSeen[1].begin(), aSeen[1].end()), 7);
+      EXPECT_EQ(*std::max_element(aSeen[2].begin(), aSeen[2].end()), 2);
+      if (aOneThread.empty())
+        aOneThread = aSeen;
+      else
+        for (size_t n = 0; n < aSeen.size(); ++n) EXPECT_EQ(aSeen[n], aOneThread[n]) << "graph " << n;
+    }
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "bvAlignedReads.h"
 #include "bvFindProblems.h"
 #include "featuresTestSupport.h"
+#include "threadSetting.h"
 #include "safeOutputFile.h"
 #include "vek_exception.h"
 
@@ -238,6 +239,56 @@ TEST(Finder, InteractiveSearchFromAPosition) {
   ASSERT_TRUE(r.bFound);
   EXPECT_EQ(std::make_pair(r.nStart, r.nEnd), std::make_pair(180, 300));
   EXPECT_EQ(std::string(r.soDescription.data()), "read depth 0 too low");
+}
+
+// The interactive search scans subregions ahead on several threads and
+// stops at the region's end: the same region as on one thread, from starts
+// before, inside and after a region that spans three subregions.
+TEST(Finder, InteractiveSearchOnEveryThreadCount) {
+  parameterRestorer restore;
+  sorvelParameters* pCP = pFeaturesTestParameters();
+  pCP->nBVSubregionSizeForDiscrepancies_ = 100;
+  pCP->nBVFindProblemsDepthOfCoverageAboveThisNumber_ = 4;
+  pCP->nBVFindProblemsDepthOfCoverageBelowThisNumber_ = 3;
+  const std::string soRef = soBases(1000, 12);
+  std::vector<std::string> aSam;
+  for (int n = 0; n < 5; ++n) aSam.push_back(soRead(soRef, "h" + std::to_string(n), 90, 241));
+  for (int n = 0; n < 4; ++n) aSam.push_back(soRead(soRef, "d" + std::to_string(n), 600, 30, 610));
+  const bamProject p({{"chr1", soRef}}, aSam);
+  bamView bv(p.soBam.c_str(), "", p.soFof.c_str(), "");
+  bv.readBamFiles();
+  bv.readReferenceFOF();
+  bv.referenceIDsAndReferenceNames();
+  bvAlignedReads* pModel = new bvAlignedReads(0, "chr1", bv.aReferenceSequenceFiles_[0], &bv);
+  bv.aBVAlignedReads_.append(pModel);
+  pModel->checkBamFilesForThisReferenceSequence();
+  pModel->readReferenceSequence();
+  struct expected {
+    int nFrom;
+    bool bFound;
+    int nStart, nEnd;
+  };
+  for (bool bTooLow : {false, true}) {
+    pCP->bBVFindProblemsTooLowDepthOfCoverage_ = bTooLow;
+    // with depths below 3 too low, one region runs from 1 over the too high
+    // one to the discrepant reads at 600
+    for (const expected& x :
+         {expected{1, true, bTooLow ? 1 : 90, bTooLow ? 599 : 330},
+          expected{95, true, 95, bTooLow ? 599 : 330},
+          expected{331, true, bTooLow ? 331 : 610, bTooLow ? 599 : 610},
+          expected{611, bTooLow, 630, 1000}, expected{1001, false, 0, 0}})
+      for (const char* szThreads : {"1", "3", "8"}) {
+        SCOPED_TRACE("from " + std::to_string(x.nFrom) + (bTooLow ? " too low too" : "") + " on " +
+                     szThreads + " threads");
+        threadSetting threads(szThreads, 0);
+        bvFindProblems f;
+        const bvProblemRegion r = f.findNextProblemRegion(pModel, x.nFrom);
+        EXPECT_EQ(r.bFound, x.bFound);
+        if (r.bFound && x.bFound) {
+          EXPECT_EQ(std::make_pair(r.nStart, r.nEnd), std::make_pair(x.nStart, x.nEnd));
+        }
+      }
+  }
 }
 
 }  // namespace
