@@ -258,7 +258,18 @@ void bvAlignedReads::calculateReadDepth() {
   };
   const size_t nSubregions =
       nRight >= nLeft ? static_cast<size_t>((static_cast<long>(nRight) - nLeft) / nSubregion + 1) : 0;
-  auto scanSubregion = [&](size_t k, subregionArrays& arrays, bamInputFile* pOwnFile,
+  // The subregions are scanned on several threads, each through handles of
+  // the files of its own, into arrays of their own; the columns are worked
+  // out here in order. The read depths of groups of bases are sums, each
+  // thread's added at the end.
+  std::vector<int> aBamFiles;
+  for (int n = 0; n < aBamFilesForThisReference_.length(); ++n)
+    aBamFiles.push_back(aBamFilesForThisReference_[static_cast<size_t>(n)]);
+  // no more arrays than about 256 MB hold
+  bvSubregionScan plan(nSubregions, aBamFiles, scanHandles(),
+                       (2 * static_cast<size_t>(nSubregion) + 1) * sizeof(int), size_t(256) << 20);
+
+  auto scanSubregion = [&](size_t k, subregionArrays& arrays, unsigned nWorker,
                            RWTValVector<int>& aGroupDepth, RWTValVector<int>& aGroupInconsistent) {
     int a = 0, b = 0;
     subregionAt(k, a, b);
@@ -269,21 +280,13 @@ void bvAlignedReads::calculateReadDepth() {
     arrays.aDepth.nOffset_ = a;
     for (int n = 0; n < aBamFilesForThisReference_.length(); ++n) {
       bvBamLowLevel scan;
-      scan.pOwnFile_ = pOwnFile;
+      scan.pOwnFile_ = plan.pFile(nWorker, static_cast<size_t>(n));
       scan.addToDiscrepanciesOneBamFileOneSubregion(
           aBamFilesForThisReference_[static_cast<size_t>(n)], soReferenceName_, a, b, arrays.aDiscrepancies,
           arrays.aDepth, soReferenceBases_, nLeft, nRight, aGroupDepth, aGroupInconsistent);
     }
   };
 
-  // With one BAM file for the reference, the subregions are scanned on
-  // several threads, each through a handle of the file of its own, into
-  // arrays of their own; the columns are worked out here in order. The
-  // read depths of groups of bases are sums, each thread's added at the end.
-  // no more arrays than about 256 MB hold
-  bvSubregionScan plan(
-      nSubregions, aBamFilesForThisReference_.length() == 1 ? aBamFilesForThisReference_[0] : -1,
-      scanHandles(), (2 * static_cast<size_t>(nSubregion) + 1) * sizeof(int), size_t(256) << 20);
   std::vector<std::unique_ptr<subregionArrays>> apSlots;
   for (size_t n = 0; n < plan.nSlots(); ++n) apSlots.emplace_back(new subregionArrays(nSubregion));
   std::vector<std::unique_ptr<RWTValVector<int>>> aGroupDepths, aGroupInconsistents;
@@ -341,8 +344,7 @@ void bvAlignedReads::calculateReadDepth() {
   };
   plan.bRun(
       [&](size_t k, size_t nSlot, unsigned nWorker) {
-        scanSubregion(k, *apSlots[nSlot], plan.pFile(nWorker), groupDepth(nWorker),
-                      groupInconsistent(nWorker));
+        scanSubregion(k, *apSlots[nSlot], nWorker, groupDepth(nWorker), groupInconsistent(nWorker));
       },
       useSubregion);
   for (size_t n = 0; n < aGroupDepths.size(); ++n)
@@ -594,7 +596,7 @@ void bvAlignedReads::clusterInconsistentMates(int n1Left, int n1Right, bvGotoLis
   const size_t nSubregions = static_cast<size_t>((lBases + lSubregion - 1) / lSubregion);
   for (int n = 0; n < aBamFilesForThisReference_.length(); ++n) {
     const int nBamFile = aBamFilesForThisReference_[static_cast<size_t>(n)];
-    bvSubregionScan scan(nSubregions, nBamFile, scanHandles());
+    bvSubregionScan scan(nSubregions, {nBamFile}, scanHandles());
     std::vector<RWTValOrderedVector<referenceAndPosition>> aSlots(scan.nSlots());
     scan.bRun(
         [&](size_t k, size_t nSlot, unsigned nWorker) {

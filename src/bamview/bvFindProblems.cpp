@@ -292,10 +292,11 @@ bvSubregionScan bvFindProblems::planScan(bvAlignedReads* pModel, size_t nSubregi
                                          std::vector<std::unique_ptr<bvFindProblems>>& apSlots,
                                          std::vector<bvFindProblems*>& apFinders) {
   // no more arrays than about 512 MB hold
+  std::vector<int> aBamFiles;  // the finder reads one file; with others it stops at the scan
+  if (pModel->aBamFilesForThisReference_.length() == 1)
+    aBamFiles.push_back(pModel->aBamFilesForThisReference_[0]);
   bvSubregionScan plan(
-      nSubregions,
-      pModel->aBamFilesForThisReference_.length() == 1 ? pModel->aBamFilesForThisReference_[0] : -1,
-      handles, (static_cast<size_t>(settings_.nSubregionSize) + nWindow()) * (4 * sizeof(int) + 1),
+      nSubregions, aBamFiles, handles, (static_cast<size_t>(settings_.nSubregionSize) + nWindow()) * (4 * sizeof(int) + 1),
       size_t(512) << 20);
   apFinders.assign(plan.nSlots(), this);
   if (plan.nWorkers() > 0)

@@ -39,11 +39,11 @@ const std::vector<std::unique_ptr<bamInputFile>>* bvScanHandles::pHandles(const 
 int bvSubregionScan::nLeastBasesForThreads() { return nLeastBases; }
 void bvSubregionScan::setLeastBasesForThreads(int n) { nLeastBases = n; }
 
-bvSubregionScan::bvSubregionScan(size_t nSubregions, int nBamFile, bvScanHandles& handles,
-                                 size_t nSlotBytes, size_t nMostBytes)
+bvSubregionScan::bvSubregionScan(size_t nSubregions, const std::vector<int>& aBamFiles,
+                                 bvScanHandles& handles, size_t nSlotBytes, size_t nMostBytes)
     : nSubregions_(nSubregions) {
   const unsigned nThreads = nLoadSaveThreads();
-  if (nThreads < 2 || nSubregions < 2 || nBamFile < 0) return;
+  if (nThreads < 2 || nSubregions < 2 || aBamFiles.empty()) return;
   unsigned nWorkers = static_cast<unsigned>(std::min<size_t>(nThreads - 1, nSubregions - 1));
   // a slot for each subregion under way and for each one waiting to be used
   size_t nSlots = 2 * size_t(nWorkers) + 2;
@@ -52,15 +52,21 @@ bvSubregionScan::bvSubregionScan(size_t nSubregions, int nBamFile, bvScanHandles
   nWorkers = std::min<unsigned>(nWorkers, static_cast<unsigned>(nSlots - 1));
   const bamView* pBamView = bamView::pGlobalBamView_;
   VEK_ASSERT(pBamView != nullptr);
-  const bamInputFile* pShared = pBamView->aSamFileHandles_[static_cast<size_t>(nBamFile)];
-  pHandles_ = handles.pHandles(pShared->soGetPath(), size_t(nWorkers) + 1);
-  if (!pHandles_) return;  // this thread alone then
+  for (int nBamFile : aBamFiles) {
+    const bamInputFile* pShared = pBamView->aSamFileHandles_[static_cast<size_t>(nBamFile)];
+    const auto* p = handles.pHandles(pShared->soGetPath(), size_t(nWorkers) + 1);
+    if (!p) {  // this thread alone then
+      apHandles_.clear();
+      return;
+    }
+    apHandles_.push_back(p);
+  }
   nWorkers_ = nWorkers;
   nSlots_ = nSlots;
 }
 
-bamInputFile* bvSubregionScan::pFile(unsigned nWorker) const {
-  return pHandles_ ? (*pHandles_)[nWorker].get() : nullptr;
+bamInputFile* bvSubregionScan::pFile(unsigned nWorker, size_t nFile) const {
+  return apHandles_.empty() ? nullptr : (*apHandles_[nFile])[nWorker].get();
 }
 
 bool bvSubregionScan::bRun(

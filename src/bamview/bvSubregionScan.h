@@ -50,22 +50,22 @@ class bvSubregionScan {
   static void setLeastBasesForThreads(int n);
   static const int nDefaultLeastBasesForThreads = 200000;
 
-  // Plans a scan of nSubregions subregions of the BAM view's file
-  // nBamFile: on threads when there are the cores and more than one
-  // subregion, with handles of the file kept in handles (nBamFile -1: of
-  // several files, on the calling thread alone). A slot of results
-  // takes nSlotBytes, and no more slots are made than nMostBytes hold (0:
-  // no limit).
-  bvSubregionScan(size_t nSubregions, int nBamFile, bvScanHandles& handles, size_t nSlotBytes = 0,
-                  size_t nMostBytes = 0);
+  // Plans a scan of nSubregions subregions of the BAM view's files
+  // aBamFiles (by their numbers): on threads when there are the cores and
+  // more than one subregion, with handles of the files kept in handles. A
+  // slot of results takes nSlotBytes, and no more slots are made than
+  // nMostBytes hold (0: no limit).
+  bvSubregionScan(size_t nSubregions, const std::vector<int>& aBamFiles, bvScanHandles& handles,
+                  size_t nSlotBytes = 0, size_t nMostBytes = 0);
 
   // The threads started beside the calling thread (0: it scans alone).
   unsigned nWorkers() const { return nWorkers_; }
   // The slots of results: 1 when the calling thread scans alone.
   size_t nSlots() const { return nSlots_; }
-  // The handle scanner nWorker (in [0, nWorkers()]) reads through; null,
-  // the BAM view's own handle, when the calling thread scans alone.
-  bamInputFile* pFile(unsigned nWorker) const;
+  // The handle of file nFile (an index in aBamFiles) that scanner nWorker
+  // (in [0, nWorkers()]) reads through; null, the BAM view's own handle,
+  // when the calling thread scans alone.
+  bamInputFile* pFile(unsigned nWorker, size_t nFile = 0) const;
 
   // For each subregion k in order: fnScan(k, nSlot, nWorker) fills slot
   // nSlot with k's results (on one of the threads, or here), then
@@ -79,7 +79,8 @@ class bvSubregionScan {
   size_t nSubregions_;
   unsigned nWorkers_ = 0;
   size_t nSlots_ = 1;
-  const std::vector<std::unique_ptr<bamInputFile>>* pHandles_ = nullptr;
+  // the handles of each file
+  std::vector<const std::vector<std::unique_ptr<bamInputFile>>*> apHandles_;
 };
 
 #endif

@@ -71,8 +71,9 @@ class openWindow {
   bamView bv_;
   bvAlignedReads* pModel_;
   recordingView* pView_;
-  explicit openWindow(const bamProject& p, int nWidth = 100)
-      : bv_(p.soBam.c_str(), "", p.soFof.c_str(), "") {
+  // soBamFof: a file of BAM files read instead of the project's one
+  explicit openWindow(const bamProject& p, int nWidth = 100, const std::string& soBamFof = "")
+      : bv_(soBamFof.empty() ? p.soBam.c_str() : "", soBamFof.c_str(), p.soFof.c_str(), "") {
     bvAlignedReads::pfnMakeWindowLayer_ = [](bvAlignedReads* pModel) -> bvAlignedReadsView* {
       return pMakeRecordingView(pModel);
     };
@@ -329,41 +330,52 @@ TEST(ReferenceWindow, MatesOfASwipedRegionOnEveryThreadCount) {
   EXPECT_TRUE(messageCatcher::aMessages().empty());
 }
 
-// The overview on one thread and in subregions on several: reads every 5
-// bases, 30 long, some disagreeing and some improperly paired, so that
-// every thread's subregions add to the depths.
+// The overview on one thread and in subregions on several, of one BAM file
+// and of two: reads every 5 bases, 30 long, in the first file some
+// disagreeing and some improperly paired, so that every thread's
+// subregions add to the depths; the second file's agree and are paired.
 TEST(ReferenceWindow, OverviewOnEveryThreadCount) {
   parameterRestorer restore;
   const std::string soRef = soRandomBases(4000, 6);
-  std::vector<std::string> aSam;
-  for (int i = 0, nPos = 1; nPos + 29 <= 4000; ++i, nPos += 5) {
-    std::string so = soRef.substr(static_cast<size_t>(nPos - 1), 30);
-    if (i % 3 == 0) so[7] = so[7] == 'A' ? 'C' : 'A';
-    aSam.push_back(soSam("r" + std::to_string(i), i % 4 == 0 ? 1 + 64 : 1 + 2 + 64, "chr1", nPos,
-                         "30M", so, soQualities(30), "=", nPos + 200));
-  }
-  const bamProject p({{"chr1", soRef}}, aSam);
-  for (int nSubregion : {37, 100, 1000}) {
-    pFeaturesTestParameters()->nBVSubregionSizeForDiscrepancies_ = nSubregion;
-    std::vector<std::vector<int>> aOneThread;
-    for (const char* szThreads : {"1", "3", "8"}) {
-      SCOPED_TRACE("subregions of " + std::to_string(nSubregion) + " on " + szThreads + " threads");
-      threadSetting threads(szThreads, 0);
-      openWindow w(p, 4000);  // one position a column
-      const std::vector<int>& aInconsistent = std::vector<int>(
-          &w.pModel_->aInconsistentReadPairDepthAtPixel_[0],
-          &w.pModel_->aInconsistentReadPairDepthAtPixel_[0] + 4000);
-      const std::vector<std::vector<int>> aSeen = {w.pView_->aPerCent_, w.pView_->aDepth_,
-                                                   aInconsistent};
-      // a group of ten positions is touched by up to 7 reads
-      EXPECT_EQ(*std::max_element(aSeen[1].begin(), aSeen[1].end()), 7);
-      EXPECT_EQ(*std::max_element(aSeen[2].begin(), aSeen[2].end()), 2);
-      if (aOneThread.empty())
-        aOneThread = aSeen;
-      else
-        for (size_t n = 0; n < aSeen.size(); ++n) EXPECT_EQ(aSeen[n], aOneThread[n]) << "graph " << n;
+  auto reads = [&](const std::string& soPrefix, bool bMarked) {
+    std::vector<std::string> aSam;
+    for (int i = 0, nPos = 1; nPos + 29 <= 4000; ++i, nPos += 5) {
+      std::string so = soRef.substr(static_cast<size_t>(nPos - 1), 30);
+      if (bMarked && i % 3 == 0) so[7] = so[7] == 'A' ? 'C' : 'A';
+      const int nFlag = bMarked && i % 4 == 0 ? 1 + 64 : 1 + 2 + 64;
+      aSam.push_back(soSam(soPrefix + std::to_string(i), nFlag, "chr1", nPos, "30M", so,
+                           soQualities(30), "=", nPos + 200));
     }
-  }
+    return aSam;
+  };
+  const bamProject p({{"chr1", soRef}}, reads("r", true));
+  bamProject::writeBam(p.soDir + "/b.bam", "@HD\tVN:1.6\tSO:coordinate\n@SQ\tSN:chr1\tLN:4000\n",
+                       reads("s", false));
+  writeTextFile(p.soDir + "/bams.fof", p.soBam + "\n" + p.soDir + "/b.bam\n");
+  for (int nFiles : {1, 2})
+    for (int nSubregion : {37, 100, 1000}) {
+      pFeaturesTestParameters()->nBVSubregionSizeForDiscrepancies_ = nSubregion;
+      std::vector<std::vector<int>> aOneThread;
+      for (const char* szThreads : {"1", "3", "8"}) {
+        SCOPED_TRACE(std::to_string(nFiles) + " files, subregions of " + std::to_string(nSubregion) +
+                     " on " + szThreads + " threads");
+        threadSetting threads(szThreads, 0);
+        openWindow w(p, 4000, nFiles == 2 ? p.soDir + "/bams.fof" : "");  // a position a column
+        ASSERT_EQ(w.pModel_->aBamFilesForThisReference_.length(), nFiles);
+        const std::vector<int> aInconsistent(&w.pModel_->aInconsistentReadPairDepthAtPixel_[0],
+                                             &w.pModel_->aInconsistentReadPairDepthAtPixel_[0] + 4000);
+        const std::vector<std::vector<int>> aSeen = {w.pView_->aPerCent_, w.pView_->aDepth_,
+                                                     aInconsistent};
+        // a group of ten positions is touched by up to 7 reads of a file
+        EXPECT_EQ(*std::max_element(aSeen[1].begin(), aSeen[1].end()), 7 * nFiles);
+        EXPECT_EQ(*std::max_element(aSeen[2].begin(), aSeen[2].end()), 2);
+        if (aOneThread.empty())
+          aOneThread = aSeen;
+        else
+          for (size_t n = 0; n < aSeen.size(); ++n)
+            EXPECT_EQ(aSeen[n], aOneThread[n]) << "graph " << n;
+      }
+    }
 }
 
 }  // namespace
