@@ -11,16 +11,30 @@
 #include "nAToIWithError.h"
 #include "phdReaderState.h"
 #include "readPhdBall.h"
+#include "readWholeReadItem.h"
 #include "sorvelParameters.h"
 #include "vek_exception.h"
 
 namespace {
 
 std::atomic<long> nGivenAhead{0};
+std::atomic<long> nTrailersPassed{0};
+
+aheadText keepText(std::string& sText, const char* p, size_t n) {
+  aheadText t;
+  t.nAt = sText.size();
+  t.nLength = n;
+  sText.append(p, n);
+  sText.push_back(0);
+  return t;
+}
+
+aheadText keepText(std::string& sText, const RWCString& so) { return keepText(sText, so.data(), so.length()); }
 
 }  // namespace
 
 long phdBallAhead::nEntriesGivenAhead() { return nGivenAhead; }
+long phdBallAhead::nTrailersPassedAhead() { return nTrailersPassed; }
 
 std::unique_ptr<phdBallAhead> phdBallAhead::pStart(phdBallAssembly& assembly, FILE* pBall,
                                                    unsigned nThreads) {
@@ -41,6 +55,7 @@ phdBallAhead::phdBallAhead(phdBallAssembly& assembly, int nFd, long lSize, size_
   for (size_t n = 0; n < nChunks(); ++n) aBall_.emplace_back(new ballChunk);
   for (unsigned n = 0; n < nThreads; ++n)
     aScratch_.emplace_back(new LocatedFragment(RWCString(), false, nullptr, 1));
+  aItemLines_.reset(new phdLineBuffer[nThreads]);
   // sized by the reads the assembly declares; the table grows past them
   size_t nSlots = 64;
   while (nSlots < 2 * size_t(std::max(0, assembly.nGetNumberOfReads()))) nSlots *= 2;
@@ -62,7 +77,15 @@ void phdBallAhead::readEntriesAhead(size_t nChunk, unsigned nWorker, FILE* pChun
   ballChunk& b = *aBall_[nChunk];
   b.aEntries.resize(c.aStarts.size());
   b.aQualities.reserve(size_t(c.lEnd - c.lStart) / 8);
+  b.sText.reserve(64 * c.aStarts.size());
   LocatedFragment& scratch = *aScratch_[nWorker];
+  // the item reader's line is the thread's own; the reading thread's (when
+  // it reads a chunk itself) is kept aside meanwhile
+  struct itemLineAside {
+    phdLineBuffer& kept;
+    explicit itemLineAside(phdLineBuffer& line) : kept(line) { kept.swap(getWholeReadItemLine()); }
+    ~itemLineAside() { kept.swap(getWholeReadItemLine()); }
+  } aside(aItemLines_[nWorker]);
   for (size_t n = 0; n < b.aEntries.size(); ++n) {
     aheadEntry& e = b.aEntries[n];
     e.nChunk = nChunk;
@@ -84,6 +107,7 @@ void phdBallAhead::chunkPassed(size_t nChunk) {
   if (!nDeferredHere) {
     std::vector<aheadEntry>().swap(b.aEntries);
     std::vector<unsigned char>().swap(b.aQualities);
+    std::string().swap(b.sText);
     b.nState = ballChunk::nApplied;
     return;
   }
@@ -157,12 +181,13 @@ void phdBallAhead::speculate(const chunk& c, ballChunk& b, aheadEntry& e, FILE* 
     soName.translate("/", ".");
     pLocFrag = assembly_.pGetLocatedFragmentByName(soName);
   }
+  int nVersion = 1;
+  e.bVersionBad =
+      !soVersion.isNull() && (!bIsNumeric(soVersion) || nAToIWithError(soVersion.data(), nVersion) != 1);
+  e.nVersion = nVersion;
   e.bLookedUp = true;
   e.pFound = pLocFrag;
-  if (!pLocFrag) return;
-  int nVersion = 1;
-  if (!soVersion.isNull() && (!bIsNumeric(soVersion) || nAToIWithError(soVersion.data(), nVersion) != 1)) return;
-  if (nVersion != pLocFrag->nVersion_) return;
+  if (!pLocFrag || e.bVersionBad || nVersion != pLocFrag->nVersion_) return;
   // a read of pads only gets a warning from the reading thread
   const int nPadded = pLocFrag->length();
   const Ntide* aRead = pLocFrag->pNtides();
@@ -181,8 +206,8 @@ void phdBallAhead::speculate(const chunk& c, ballChunk& b, aheadEntry& e, FILE* 
   scratch.nTraceArrayMaxIndex_ = 0;
   scratch.bPHDHasTraceArrayIndexes_ = false;
   {
-    Sequence noPeaks;
-    scratch.swapPeakPositions(noPeaks);
+    aheadPeaks none;
+    none.swapWith(scratch);  // and the scratch read's go
   }
   scratch.nCurrentLength_ = 0;
   scratch.increaseCurrentLength(size_t(nPadded), Ntide());
@@ -209,24 +234,80 @@ void phdBallAhead::speculate(const chunk& c, ballChunk& b, aheadEntry& e, FILE* 
   e.pLocFrag = pLocFrag;
   e.lAfterDna = lAfterDna;
   e.nLinesRead = st.nLine_;
-  e.soLastLine = st.line_.sz();
+  e.lastLine = keepText(b.sText, st.line_.sz(), st.line_.length());
   e.nBases = nBases;
   e.nKeys = nKeys;
-  if (nKeys & phdBallKeyABIThumbprint) e.soABIThumbprint = scratch.soABIThumbprint_;
-  if (nKeys & phdBallKeyOmbryVersion) e.soOmbryVersion = scratch.soOmbryVersion_;
-  if (nKeys & phdBallKeyCallMethod) e.soCallMethod = scratch.soCallMethod_;
+  if (nKeys & phdBallKeyABIThumbprint) e.abiThumbprint = keepText(b.sText, scratch.soABIThumbprint_);
+  if (nKeys & phdBallKeyOmbryVersion) e.ombryVersion = keepText(b.sText, scratch.soOmbryVersion_);
+  if (nKeys & phdBallKeyCallMethod) e.callMethod = keepText(b.sText, scratch.soCallMethod_);
   if (nKeys & phdBallKeyQualityLevels) e.nQualityLevels = scratch.nQualityLevels_;
-  if (nKeys & phdBallKeyChemistry) e.soChemistry = scratch.soChemistry_;
-  if (nKeys & phdBallKeyDye) e.soDye = scratch.soDye_;
+  if (nKeys & phdBallKeyChemistry) e.chemistry = keepText(b.sText, scratch.soChemistry_);
+  if (nKeys & phdBallKeyDye) e.dye = keepText(b.sText, scratch.soDye_);
   e.nTraceArrayMinIndex = scratch.nTraceArrayMinIndex_;
   e.nTraceArrayMaxIndex = scratch.nTraceArrayMaxIndex_;
   e.nQualitiesAt = b.aQualities.size();
   b.aQualities.resize(e.nQualitiesAt + size_t(nPadded));
   unsigned char* pQuality = b.aQualities.data() + e.nQualitiesAt;
   for (int n = 0; n < nPadded; ++n) pQuality[n] = aCopy[n].ucQuality_;
-  if (scratch.cWhichPeakPositionsAreUsed_ != 'n') {
-    e.pPeaks.reset(new Sequence());
-    e.pPeaks->swapPeakPositions(scratch);
+  if (scratch.cWhichPeakPositionsAreUsed_ != 'n') e.peaks.swapWith(scratch);
+  speculateTrailer(c, b, e, pChunkStream, scratch);
+}
+
+void phdBallAhead::speculateTrailer(const chunk& c, ballChunk& b, aheadEntry& e, FILE* pChunkStream,
+                                    LocatedFragment& scratch) {
+  // only up to a next entry in this chunk
+  if (e.nEntry + 1 >= c.aStarts.size()) return;
+  const long lNext = c.aStarts[e.nEntry + 1];
+  phdReaderState& st = getPhdReaderState();
+  const long nLinesBefore = st.nLine_;
+  // what the items set is told by what they leave here
+  scratch.nPrimerType_ = -1;
+  scratch.bTemplateNameFromWRItem_ = false;
+  scratch.bTemplateTypeFromWRItem_ = false;
+  scratch.soLibrary_ = "";
+  phdLineBuffer& itemLine = getWholeReadItemLine();
+  itemLine.set("");
+  try {
+    wholeReadItemsIntoFieldsOnly fieldsOnly;
+    // the lines the reading thread would read, as processMiscReadStuff does
+    for (;;) {
+      if (!st.bRead(pChunkStream)) return;
+      if (st.line_.bStartsWith("BEGIN_SEQUENCE")) break;
+      if (st.line_.bIsExactly("BEGIN_TAG")) return;
+      if (st.line_.bStartsWith("WR{")) {
+        wholeReadItem* pItem = nullptr;
+        readWholeReadItem(pChunkStream, FileName(pGetPhdReaderParameters()->filFileOfPhdFilesBeingRead_), &scratch,
+                          pItem);
+        if (pItem) return;  // (none is made for the items allowed)
+      }
+    }
+  } catch (...) {
+    return;  // the reading thread reads them again, with its messages
+  }
+  const long lAfter = ftell(pChunkStream);
+  if (lAfter < 0 || lAfter - long(st.line_.length()) != lNext) return;
+  e.bTrailerTaken = true;
+  e.lNextEntry = lNext;
+  e.nTrailerLines = st.nLine_ - nLinesBefore - 1;
+  if (scratch.nPrimerType_ != -1) {
+    e.nTrailerKeys |= aheadTrailerPrimer;
+    e.nPrimerType = scratch.nPrimerType_;
+  }
+  if (scratch.bTemplateNameFromWRItem_) {
+    e.nTrailerKeys |= aheadTrailerTemplateName;
+    e.templateName = keepText(b.sText, scratch.soTemplateName_);
+  }
+  if (scratch.bTemplateTypeFromWRItem_) {
+    e.nTrailerKeys |= aheadTrailerTemplateType;
+    e.templateType = keepText(b.sText, scratch.soTemplateType_);
+  }
+  if (!scratch.soLibrary_.isNull()) {
+    e.nTrailerKeys |= aheadTrailerLibrary;
+    e.library = keepText(b.sText, scratch.soLibrary_);
+  }
+  if (itemLine.length()) {
+    e.bItemLine = true;
+    e.itemLine = keepText(b.sText, itemLine.sz(), itemLine.length());
   }
 }
 
@@ -238,6 +319,7 @@ void phdBallAhead::applyChunk(size_t nChunk, bool bWait) {
       if (e.bDeferred) applyEntry(e, b);
     std::vector<aheadEntry>().swap(b.aEntries);
     std::vector<unsigned char>().swap(b.aQualities);
+    std::string().swap(b.sText);
     {
       std::lock_guard<std::mutex> lock(appliedMutex_);
       b.nState = ballChunk::nApplied;
@@ -293,7 +375,7 @@ bool phdBallAhead::bApplyCommentAndDna(aheadEntry& e, LocatedFragment* pLocFrag,
   if (fseek(pStream(), e.lAfterDna, SEEK_SET) != 0) return false;
   phdReaderState& st = getPhdReaderState();
   st.nLine_ += e.nLinesRead;
-  st.line_.set(e.soLastLine.data());
+  st.line_.set(b.sText.data() + e.lastLine.nAt);
   nBasesRead = e.nBases;
   // The read gets the rest later, on some thread: nothing the reading
   // thread does before it reads for this read again looks at it.
@@ -304,24 +386,53 @@ bool phdBallAhead::bApplyCommentAndDna(aheadEntry& e, LocatedFragment* pLocFrag,
   aDeferredBits_[nWord] |= nBits;
   return true;
 }
+bool phdBallAhead::bPassTrailer(aheadEntry& e, bool& bLineRead) {
+  if (!e.bTrailerTaken || e.nChunk != nCursor()) return false;
+  const ballChunk& b = *aBall_[e.nChunk];
+  if (fseek(pStream(), e.lNextEntry, SEEK_SET) != 0) return false;
+  phdReaderState& st = getPhdReaderState();
+  st.nLine_ += e.nTrailerLines;
+  if (e.bItemLine) getWholeReadItemLine().set(b.sText.data() + e.itemLine.nAt);
+  e.bTrailerGiven = true;
+  ++nTrailersPassed;
+  bLineRead = st.bRead(pStream());
+  return true;
+}
+
 void phdBallAhead::applyEntry(aheadEntry& e, const ballChunk& b) {
   LocatedFragment* pLocFrag = e.pLocFrag;
   pLocFrag->bPHDRead_ = true;
-  if (e.nKeys & phdBallKeyABIThumbprint) pLocFrag->soABIThumbprint_ = e.soABIThumbprint;
-  if (e.nKeys & phdBallKeyOmbryVersion) pLocFrag->soOmbryVersion_ = e.soOmbryVersion;
-  if (e.nKeys & phdBallKeyCallMethod) pLocFrag->soCallMethod_ = e.soCallMethod;
+  const char* const szText = b.sText.data();
+  if (e.nKeys & phdBallKeyABIThumbprint) pLocFrag->soABIThumbprint_ = szText + e.abiThumbprint.nAt;
+  if (e.nKeys & phdBallKeyOmbryVersion) pLocFrag->soOmbryVersion_ = szText + e.ombryVersion.nAt;
+  if (e.nKeys & phdBallKeyCallMethod) pLocFrag->soCallMethod_ = szText + e.callMethod.nAt;
   if (e.nKeys & phdBallKeyQualityLevels) pLocFrag->nQualityLevels_ = e.nQualityLevels;
-  if (e.nKeys & phdBallKeyChemistry) pLocFrag->soChemistry_ = e.soChemistry;
-  if (e.nKeys & phdBallKeyDye) pLocFrag->soDye_ = e.soDye;
+  if (e.nKeys & phdBallKeyChemistry) pLocFrag->soChemistry_ = szText + e.chemistry.nAt;
+  if (e.nKeys & phdBallKeyDye) pLocFrag->soDye_ = szText + e.dye.nAt;
   pLocFrag->nTraceArrayMinIndex_ = e.nTraceArrayMinIndex;
   pLocFrag->nTraceArrayMaxIndex_ = e.nTraceArrayMaxIndex;
   pLocFrag->bPHDHasTraceArrayIndexes_ = true;
-  if (e.pPeaks) {
-    pLocFrag->swapPeakPositions(*e.pPeaks);
-    e.pPeaks.reset();  // with the read's former peaks
+  if (e.peaks.cKind != 'n') {
+    e.peaks.swapWith(*pLocFrag);
+    aheadPeaks former(std::move(e.peaks));  // the read's former peaks go
   }
   const int nPadded = pLocFrag->length();
   const unsigned char* pQuality = b.aQualities.data() + e.nQualitiesAt;
   Ntide* aNtide = &(*pLocFrag)[1];
   for (int n = 0; n < nPadded; ++n) aNtide[n].ucQuality_ = pQuality[n];
+  if (!e.bTrailerGiven) return;
+  // what the template and primer items set, in the order they set it
+  if (e.nTrailerKeys & aheadTrailerPrimer) {
+    pLocFrag->nReadType_ = e.nPrimerType;
+    pLocFrag->nPrimerType_ = e.nPrimerType;
+  }
+  if (e.nTrailerKeys & aheadTrailerTemplateName) {
+    pLocFrag->soTemplateName_ = szText + e.templateName.nAt;
+    pLocFrag->bTemplateNameFromWRItem_ = true;
+  }
+  if (e.nTrailerKeys & aheadTrailerTemplateType) {
+    pLocFrag->soTemplateType_ = szText + e.templateType.nAt;
+    pLocFrag->bTemplateTypeFromWRItem_ = true;
+  }
+  if (e.nTrailerKeys & aheadTrailerLibrary) pLocFrag->soLibrary_ = szText + e.library.nAt;
 }

@@ -206,13 +206,18 @@ struct phdBlockStart {
 
 // The next entry's first line: the one in the line buffer when bHaveLine,
 // else the next BEGIN_SEQUENCE line. False at the end of the file.
+// Reads on to the next BEGIN_SEQUENCE line; false at the end of the file.
+bool bReadToBlockStart(FILE* pFile) {
+  phdReaderState& st = getPhdReaderState();
+  do
+    if (!st.bRead(pFile)) return false;
+  while (!st.line_.bStartsWith("BEGIN_SEQUENCE"));
+  return true;
+}
+
 bool bNextBlockStart(FILE* pFile, bool bHaveLine, phdBlockStart& block) {
   phdReaderState& st = getPhdReaderState();
-  if (!bHaveLine) {
-    do
-      if (!st.bRead(pFile)) return false;
-    while (!st.line_.bStartsWith("BEGIN_SEQUENCE"));
-  }
+  if (!bHaveLine && !bReadToBlockStart(pFile)) return false;
   block.soLine = st.line_.sz();
   splitBeginSequenceLine(st.line_.sz(), block.soName, block.soVersion);
   return true;
@@ -426,8 +431,7 @@ void readFileOfPhdFiles(phdBallAssembly& assembly, const FileName& filBall) {
   bool bRightAfterBeginLine = false;  // nothing of it was read after its first line
   for (;;) {
     if (!bHaveLine && bRightAfterBeginLine && pEntry) bHaveLine = pAhead->bMoveToNextEntry(*pEntry);
-    phdBlockStart block;
-    if (!bNextBlockStart(pFile, bHaveLine, block)) break;
+    if (!bHaveLine && !bReadToBlockStart(pFile)) break;
     bHaveLine = false;
     pEntry = pAhead ? pAhead->pEntryOfLineJustRead() : nullptr;
     bRightAfterBeginLine = true;
@@ -438,26 +442,30 @@ void readFileOfPhdFiles(phdBallAssembly& assembly, const FileName& filBall) {
                 << " need: " << soAddCommas(assembly.nGetNumberOfReads()).data() << "\n";
       std::cerr.flush();
     }
-    const RWCString& soBeginLine = block.soLine;
-    RWCString& soName = block.soName;
-    const RWCString& soVersion = block.soVersion;
-    // a read looked for ahead was looked for in the same way
-    LocatedFragment* pLocFrag = pEntry && pEntry->bLookedUp ? pEntry->pFound : nullptr;
-    if (!pEntry || !pEntry->bLookedUp) {
+    // a read looked for ahead was looked for in the same way, and its
+    // version word read the same way
+    LocatedFragment* pLocFrag = nullptr;
+    int nVersion = 1;
+    bool bVersionBad = false;
+    if (pEntry && pEntry->bLookedUp) {
+      pLocFrag = pEntry->pFound;
+      nVersion = pEntry->nVersion;
+      bVersionBad = pEntry->bVersionBad;
+    } else {
+      RWCString soName, soVersion;
+      splitBeginSequenceLine(st.line_.sz(), soName, soVersion);
       pLocFrag = assembly.pGetLocatedFragmentByName(soName);
       if (!pLocFrag && pCP->bMaybeConvertSlashesToDotsInPhdBallReadNames_ && soName.bContainsChar('/')) {
         soName.translate("/", ".");
         pLocFrag = assembly.pGetLocatedFragmentByName(soName);
       }
+      bVersionBad = !soVersion.isNull() && (!bIsNumeric(soVersion) || nAToIWithError(soVersion.data(), nVersion) != 1);
     }
     if (!pLocFrag) continue;
     if (pAhead) pAhead->beforeReadingFor(pLocFrag);
-    int nVersion = 1;
-    if (!soVersion.isNull()) {
-      if (!bIsNumeric(soVersion) || nAToIWithError(soVersion.data(), nVersion) != 1)
-        throw InputDataError(filBall + " is corrupted since line " + soBeginLine +
-                             " has bad version");
-    }
+    // (the entry's first line is still in the line buffer)
+    if (bVersionBad)
+      throw InputDataError(filBall + " is corrupted since line " + RWCString(st.line_.sz()) + " has bad version");
     if (nVersion != pLocFrag->nVersion_ && nVersion != 1) continue;
     bRightAfterBeginLine = false;
     ++pCP->nPhdFilesRead_;
@@ -466,7 +474,8 @@ void readFileOfPhdFiles(phdBallAssembly& assembly, const FileName& filBall) {
       continue;
     }
     int nBasesRead = 0;
-    if (!pEntry || !pAhead->bApplyCommentAndDna(*pEntry, pLocFrag, nBasesRead)) {
+    const bool bReadAhead = pEntry && pAhead->bApplyCommentAndDna(*pEntry, pLocFrag, nBasesRead);
+    if (!bReadAhead) {
       try {
         processCommentAndDna(assembly, pLocFrag, pFile, nBasesRead);
       } catch (ExceptionBase&) {
@@ -477,7 +486,10 @@ void readFileOfPhdFiles(phdBallAssembly& assembly, const FileName& filBall) {
     }
     bool bEndOfFile = false;
     bool bFoundBeginSequence = false;
-    processMiscReadStuff(pLocFrag, pFile, nBasesRead, bEndOfFile, bFoundBeginSequence, false);
+    if (bReadAhead && pAhead->bPassTrailer(*pEntry, bFoundBeginSequence))
+      bEndOfFile = !bFoundBeginSequence;
+    else
+      processMiscReadStuff(pLocFrag, pFile, nBasesRead, bEndOfFile, bFoundBeginSequence, false);
     pLocFrag->soPhdBallFilename_ = soRelative;
     if (bEndOfFile) break;
     bHaveLine = true;

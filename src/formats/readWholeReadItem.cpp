@@ -14,16 +14,23 @@
 
 static const char szSource[] = "readWholeReadItem";
 
+// one per thread, as the phd reader's state: threads read balls ahead
 wholeReadItemReaderState& getWholeReadItemReaderState() {
-  static wholeReadItemReaderState state;
+  static thread_local wholeReadItemReaderState state;
   return state;
 }
 
-// the item reader's own line buffer
-static phdLineBuffer& itemLine() {
-  static phdLineBuffer line;
+phdLineBuffer& getWholeReadItemLine() {
+  static thread_local phdLineBuffer line;
   return line;
 }
+
+static phdLineBuffer& itemLine() { return getWholeReadItemLine(); }
+
+static thread_local int nFieldsOnly = 0;
+
+wholeReadItemsIntoFieldsOnly::wholeReadItemsIntoFieldsOnly() { ++nFieldsOnly; }
+wholeReadItemsIntoFieldsOnly::~wholeReadItemsIntoFieldsOnly() { --nFieldsOnly; }
 
 RWCString soWholeReadItemEndOfFileForm(const char* szIntro, const RWCString& soFile, long nLine,
                                        int nSourceLine, const char* szLine,
@@ -275,6 +282,9 @@ void readWholeReadItem(FILE* pFile, const FileName& soFile, LocatedFragment* pLo
   if (!soHeaderError.isNull())
     throw InputDataError(
         soWholeReadItemHeaderForm("error in phd file ", soFile, nLine, __LINE__, soHeaderError));
+
+  if (nFieldsOnly && st.soType_ != "primer" && st.soType_ != "template")
+    throw InputDataError("a whole-read item that is not only fields of the read: " + st.soType_);
 
   RWCString soData;
   int nSaved = 0;

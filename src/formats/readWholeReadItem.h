@@ -19,6 +19,21 @@ class wholeReadItem;
 void readWholeReadItem(FILE* pFile, const FileName& soFile, LocatedFragment* pLocFrag,
                        wholeReadItem*& pItem);
 
+// The item reader's line buffer on this thread (each thread has its own).
+class phdLineBuffer;
+phdLineBuffer& getWholeReadItemLine();
+
+// While one lives on a thread, readWholeReadItem there refuses (throws) any
+// item but the primer and template ones, before it reads the item's data:
+// a reader working ahead on a copy of a read takes only what sets fields.
+class wholeReadItemsIntoFieldsOnly {
+ public:
+  wholeReadItemsIntoFieldsOnly();
+  ~wholeReadItemsIntoFieldsOnly();
+  wholeReadItemsIntoFieldsOnly(const wholeReadItemsIntoFieldsOnly&) = delete;
+  wholeReadItemsIntoFieldsOnly& operator=(const wholeReadItemsIntoFieldsOnly&) = delete;
+};
+
 // The typed parsers, over the first nLines (0..3) data lines of the item
 // just read.
 void parsePrimerWRItem(int nLines, LocatedFragment* pLocFrag, const RWCString& soFile);

@@ -156,7 +156,7 @@ std::string soSave(Assembly& assembly, const std::string& soFile, const threadsA
 }
 
 const threadsAndChunks oneThread{1, 0};
-const threadsAndChunks aParallelWays[] = {{4, 0}, {8, 0}, {3, 5000}, {5, 700}};
+const threadsAndChunks aParallelWays[] = {{4, 0}, {8, 0}, {3, 5000}, {5, 700}, {2, 60000}};
 
 class parallelLoadSave : public ::testing::Test {
  protected:
@@ -219,11 +219,13 @@ TEST_F(parallelLoadSave, generatedProjects) {
     ASSERT_FALSE(soEditDir.empty());
     workIn here(soEditDir);
     const long nAheadBefore = phdBallAhead::nEntriesGivenAhead();
+    const long nTrailersBefore = phdBallAhead::nTrailersPassedAhead();
     const long nContigsBefore = nContigsTakenAhead();
     soExpectSameAsOneThread(szSampleAce());
     // the parallel loads read ahead (the smallest project's files are left
     // to one thread for default chunk sizes)
     EXPECT_GE(phdBallAhead::nEntriesGivenAhead() - nAheadBefore, 2 * 300);
+    EXPECT_GE(phdBallAhead::nTrailersPassedAhead() - nTrailersBefore, 50);
     EXPECT_GE(nContigsTakenAhead() - nContigsBefore, 2 * 4);
   }
 }
@@ -318,6 +320,20 @@ TEST_F(parallelLoadSave, faultyFilesGiveTheSameMessages) {
        [&](pieces& a) { replaceOnce(a[nMiddle], soDnaLine(a[nMiddle], 5), std::string("t 14\0 51\n", 10)); }},
       {"bad tag after the DNA", true, [&](pieces& a) { replaceOnce(a[146], "UNPADDED_READ_POS: ", "UNPADDED_READ_POS: x"); }},
       {"bad whole-read item", true, [&](pieces& a) { replaceOnce(a[nMiddle], "type: univ", "type: sideways"); }},
+      // the lines after the DNA are read ahead only when they hold nothing
+      // but template and primer items
+      {"whole-read item of another kind", false,
+       [&](pieces& a) { a[nMiddle] += "WR{\nnote someProgram 080319:183828\nsome words\n}\n\n"; }},
+      {"whole-read item not closed before the next entry", false,
+       [&](pieces& a) { a[nMiddle].resize(a[nMiddle].rfind("}\n")); }},
+      // (the message quotes the last line the item reader read, here the
+      // entry before's: each entry's last one differs)
+      {"whole-read item begun on the ball's last line", false,
+       [&](pieces& a) {
+         for (size_t n = 1; n < a.size(); ++n) a[n].replace(a[n].rfind("}\n"), 2, "} " + std::to_string(n) + "\n");
+         a.back().resize(a.back().find("END_DNA\n") + 8);
+         a.back() += "\nWR{\n";
+       }},
       {"entry twice, the second different", false,
        [&](pieces& a) {
          std::string soCopy = a[20];
