@@ -282,6 +282,22 @@ void fileReadAhead::readChunk(size_t nChunk, unsigned nWorker) {
   // the next entry mostly starts soon after the next chunk's nominal start
   b.bReadMore(nFd_, lSize_, nChunkBytes_ + std::min<size_t>(nStep, 1 << 14));
   bool bError = false;
+  if (nChunk) {
+    // Where no entry starts before the next chunk's nominal start, this one
+    // is empty: that is told from the bytes at hand, without reading on
+    // through the entry that runs through it (a contig of an ace file may
+    // be many chunks long).
+    const long lWindowEnd = std::min(lSize_, lNextNominal - 1 + long(sKey_.size()));
+    if (b.lEnd() >= lWindowEnd &&
+        (lWindowEnd - (lNominal - 1) < long(sKey_.size()) ||
+         !memmem(b.pAt(lNominal - 1), size_t(lWindowEnd - (lNominal - 1)), sKey_.data(), sKey_.size()))) {
+      giveBackBuffer(std::move(pBytes));
+      c.lStart = c.lEnd = std::min(lSize_, lNextNominal);
+      c.bEmpty = true;
+      c.bKnown = true;
+      return;
+    }
+  }
   const long lStart = nChunk ? b.lEntryStartFrom(sKey_, lNominal, nFd_, lSize_, nStep, bError) : 0;
   const long lEnd = std::max(lStart, b.lEntryStartFrom(sKey_, lNextNominal, nFd_, lSize_, nStep, bError));
   if (bError || b.lEnd() < lEnd) {
@@ -400,6 +416,7 @@ bool fileReadAhead::bNextEntry(size_t nChunk, size_t nEntry, long& lNext, long& 
   for (size_t k = nChunk + 1; k < aChunks_.size(); ++k) {
     advanceTo(k);
     const chunk& d = waitForChunk(k);
+    if (d.bKnown && d.bEmpty) continue;
     if (!d.bKnown || d.lStart != lChunkEnd) return false;
     if (d.lStart < d.lEnd) {
       lNext = d.lStart;
