@@ -20,6 +20,7 @@
 namespace {
 
 std::atomic<size_t> nChunkBytesAsked{0};
+std::atomic<bool> bReadTakenChunksHere{true};
 
 const size_t nChunkStreamBuffer = 1 << 16;
 const size_t nReadingStreamBuffer = 1 << 10;
@@ -187,6 +188,8 @@ struct fileReadAhead::buffer {
 
 const char* fileReadAhead::chunk::pAt(long lOffset) const { return pBytes->pAt(lOffset); }
 
+void fileReadAhead::setReadTakenChunksHere(bool b) { bReadTakenChunksHere = b; }
+
 void fileReadAhead::setChunkBytes(size_t n) {
   nChunkBytesAsked = n;
   // chunks asked for are used whatever the file's size
@@ -215,7 +218,7 @@ fileReadAhead::~fileReadAhead() {
   if (pStream_) fclose(pStream_);
 }
 
-void fileReadAhead::start(unsigned nThreads, size_t nAheadPerThread, bool bKeepBytes) {
+void fileReadAhead::start(unsigned nThreads, size_t nAheadPerThread, bool bKeepBytes, bool bReadTakenHere) {
   // the reading thread is one of them
   unsigned nWorkers = nThreads > 1 ? nThreads - 1 : 1;
   if (nWorkers > aChunks_.size()) nWorkers = unsigned(aChunks_.size());
@@ -224,6 +227,7 @@ void fileReadAhead::start(unsigned nThreads, size_t nAheadPerThread, bool bKeepB
   bKeepBytes_ = bKeepBytes;
   pWork_.reset(new orderedWork(aChunks_.size(), nWorkers, nAhead_,
                                [this](size_t nChunk, unsigned nWorker) { readChunk(nChunk, nWorker); }));
+  if (bReadTakenHere && bReadTakenChunksHere) pWork_->takeInsteadOfRunning();
 }
 
 void fileReadAhead::stop() {
@@ -264,7 +268,7 @@ bool fileReadAhead::bMoveStreamTo(FILE* pFile, long lTo) {
   return fseek(pFile, lTo, SEEK_SET) == 0;
 }
 
-void fileReadAhead::readChunk(size_t nChunk, unsigned nWorker) {
+void fileReadAhead::readChunk(size_t nChunk, unsigned nWorker, bool bReadEntries) {
   beforeReadingChunk(nChunk, nWorker);
   workingAheadInThisThread quiet;
   // the reading thread itself may read a chunk ahead while it waits
@@ -321,7 +325,7 @@ void fileReadAhead::readChunk(size_t nChunk, unsigned nWorker) {
   findKeyLines(b.pAt(lScanFrom), size_t(lEnd - lScanFrom), lScanFrom, sKey_, c.aStarts, bNul);
   c.bClean = !bNul;
   c.pBytes = std::move(pBytes);
-  if (c.bClean) {
+  if (c.bClean && bReadEntries) {
     const buffer* pChunkBytes = c.pBytes.get();
     FILE* pChunkStream = pOpenStream(
         [pChunkBytes, lEnd](long lOffset, char* p, size_t n) -> ssize_t {
@@ -338,7 +342,7 @@ void fileReadAhead::readChunk(size_t nChunk, unsigned nWorker) {
       fclose(pChunkStream);
     }
     if (!bKeepBytes_) giveBackBuffer(std::move(c.pBytes));
-  } else {
+  } else if (!c.bClean) {
     c.aStarts.clear();
   }
   c.bKnown = true;
@@ -348,6 +352,7 @@ fileReadAhead::chunk& fileReadAhead::waitForChunk(size_t nChunk) {
   while (nWaited_ <= nChunk) {
     try {
       pWork_->waitFor(nWaited_);
+      if (pWork_->bTaken(nWaited_)) readChunk(nWaited_, pWork_->nThreads(), false);
     } catch (...) {
       aChunks_[nWaited_]->bKnown = false;  // it is read by the reading thread alone
     }

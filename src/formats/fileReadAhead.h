@@ -55,6 +55,11 @@ class fileReadAhead {
   // entries cross them (and small files are read ahead, and saved on
   // threads, too).
   static void setChunkBytes(size_t n);
+  // Whether the reading thread reads in order the chunks it would read
+  // ahead itself (for readers that ask for it; the default). Tests turn it
+  // off where they count what was read ahead, which then does not depend
+  // on how the threads happen to run.
+  static void setReadTakenChunksHere(bool b);
 
   // The stream to read the file from, at its start.
   FILE* pStream() const { return pStream_; }
@@ -77,7 +82,11 @@ class fileReadAhead {
   // bKeepBytes false a chunk's bytes go once its entries are read ahead, and
   // the stream reads them from the file again (a reader that moves past
   // nearly all of an entry read ahead).
-  void start(unsigned nThreads, size_t nAheadPerThread = 1, bool bKeepBytes = true);
+  // With bReadTakenHere, a chunk the reading thread would read ahead itself
+  // while it waits (the threads being busy) it only cuts into entries, and
+  // reads them in order (for a reader whose reading ahead costs more than
+  // reading in order).
+  void start(unsigned nThreads, size_t nAheadPerThread = 1, bool bKeepBytes = true, bool bReadTakenHere = false);
   // Ends the threads (the tasks under way finish first); made objects call
   // it before they go.
   void stop();
@@ -99,7 +108,7 @@ class fileReadAhead {
   static bool bMoveStreamTo(FILE* pFile, long lTo);
 
  private:
-  void readChunk(size_t nChunk, unsigned nWorker);
+  void readChunk(size_t nChunk, unsigned nWorker, bool bReadEntries = true);
   ssize_t nReadForStream(long lOffset, char* p, size_t n);
   std::unique_ptr<buffer> pTakeBuffer();
   void giveBackBuffer(std::unique_ptr<buffer> p);

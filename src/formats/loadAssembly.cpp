@@ -207,7 +207,7 @@ void Assembly::cleanUpAfterParsingAceFileFormat2() {
   }
   const unsigned nThreads = nLoadSaveThreads();
   if (nThreads > 1 && nContigs > 1 && !bPadsOnly)
-    runInOrder(nContigs, nThreads, nContigs, cleanUp, [](size_t) {});
+    runInOrder(nContigs, nThreads - 1, nContigs, cleanUp, [](size_t) {});  // and on this thread
   else
     for (size_t n = 0; n < nContigs; ++n) cleanUp(n, 0);
 }

@@ -61,7 +61,12 @@ phdBallAhead::phdBallAhead(phdBallAssembly& assembly, int nFd, long lSize, size_
   while (nSlots < 2 * size_t(std::max(0, assembly.nGetNumberOfReads()))) nSlots *= 2;
   aDeferred_.resize(nSlots);
   aDeferredBits_.resize(nSlots / 8);  // a power of 2 words, 16 bits a read
-  start(nThreads);
+  // A few chunks ahead for each thread, so that one held up for a moment
+  // (the machine busy with other work) holds up nobody. Reading an entry
+  // ahead and giving the read the results costs more than reading it in
+  // order: a chunk the reading thread would read ahead itself, it reads
+  // in order instead.
+  start(nThreads, 4, true, true);
 }
 
 phdBallAhead::~phdBallAhead() { finish(); }

@@ -113,7 +113,7 @@ void setLeastBytesForThreads(size_t n) { nLeastBytes = n; }
 orderedWork::orderedWork(size_t nTasks, unsigned nThreads, size_t nAhead,
                          std::function<void(size_t, unsigned)> fnWork)
     : nTasks_(nTasks), nAhead_(nAhead ? nAhead : 1), fnWork_(std::move(fnWork)), aDone_(nTasks, 0),
-      aError_(nTasks) {
+      aTaken_(nTasks, 0), aError_(nTasks) {
   if (nThreads > nTasks) nThreads = unsigned(nTasks);
   for (unsigned n = 0; n < nThreads; ++n) {
     try {
@@ -173,6 +173,26 @@ void orderedWork::waitFor(size_t nTask) {
   const unsigned nCaller = unsigned(aThreads_.size());
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
+    if (bTakeInsteadOfRunning_) {
+      // The caller takes the task it waits for when no thread has started
+      // it, and the task after it where the threads are behind (busy, the
+      // next task to start just ahead), one such at a time: it then does
+      // its share its own way.
+      const bool bBehind = nIdle_ == 0 && nNextTask_ <= nTask + 2 && nTakenTo_ <= nTask + 1 &&
+                           nNextTask_ < nReleased_ + nAhead_;
+      if (nNextTask_ < nTasks_ && (nNextTask_ <= nTask || bBehind)) {
+        const size_t nTake = nNextTask_++;
+        aTaken_[nTake] = 1;
+        aDone_[nTake] = 1;
+        nTakenTo_ = nTake + 1;
+        continue;
+      }
+      if (aDone_[nTask]) break;
+      nWaitingFor_ = nTask;
+      taskDone_.wait(lock, [&] { return aDone_[nTask] != 0; });
+      nWaitingFor_ = size_t(-1);
+      break;
+    }
     if (aDone_[nTask]) break;
     // a task not started yet runs here: the one waited for (or one before
     // it) always, a later one while the threads are busy and the window

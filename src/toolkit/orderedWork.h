@@ -65,6 +65,12 @@ class orderedWork {
   void waitFor(size_t nTask);
   // the caller is done with the tasks before nTask
   void release(size_t nTask);
+  // From now on, where waitFor would run a task on the calling thread it
+  // takes it instead: no thread runs it, waitFor(n) returns for it at
+  // once, and bTaken(n) tells the caller to do it its own way (for work
+  // that the calling thread does more cheaply in order than ahead).
+  void takeInsteadOfRunning() { bTakeInsteadOfRunning_ = true; }
+  bool bTaken(size_t nTask) const { return aTaken_[nTask] != 0; }
   unsigned nThreads() const { return unsigned(aThreads_.size()); }
 
  private:
@@ -83,6 +89,9 @@ class orderedWork {
   unsigned nIdle_ = 0;               // threads waiting for a task to be released
   bool bStopping_ = false;
   std::vector<char> aDone_;
+  std::vector<char> aTaken_;  // by the caller, to do its own way
+  bool bTakeInsteadOfRunning_ = false;
+  size_t nTakenTo_ = 0;  // the tasks before it were taken or started
   std::vector<std::exception_ptr> aError_;
   std::vector<std::thread> aThreads_;
 };

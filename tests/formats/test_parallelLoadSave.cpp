@@ -96,11 +96,14 @@ std::string soOutputOf(const std::function<void()>& fn) {
   return so;
 }
 
-// The way loading and saving run: threads, and the phd-ball chunk size
-// (0: chosen by the ball's size).
+// The way loading and saving run: threads, the phd-ball chunk size (0:
+// chosen by the ball's size), and whether the reading thread reads in
+// order the chunks it would otherwise read ahead itself (how many it does
+// depends on how the threads run).
 struct threadsAndChunks {
   unsigned nThreads;
   size_t nChunkBytes;
+  bool bReadTakenChunksHere;
 };
 
 class useThreads {
@@ -108,10 +111,12 @@ class useThreads {
   explicit useThreads(const threadsAndChunks& way) {
     setenv("SORVEL_THREADS", std::to_string(way.nThreads).c_str(), 1);
     phdBallAhead::setChunkBytes(way.nChunkBytes);
+    phdBallAhead::setReadTakenChunksHere(way.bReadTakenChunksHere);
   }
   ~useThreads() {
     unsetenv("SORVEL_THREADS");
     phdBallAhead::setChunkBytes(0);
+    phdBallAhead::setReadTakenChunksHere(true);
   }
 };
 
@@ -155,8 +160,9 @@ std::string soSave(Assembly& assembly, const std::string& soFile, const threadsA
   return FileName(soFile.c_str()).bFileByThisNameExists() ? soReadTextFile(soFile) : "no file\n" + soMessages;
 }
 
-const threadsAndChunks oneThread{1, 0};
-const threadsAndChunks aParallelWays[] = {{4, 0}, {8, 0}, {3, 5000}, {5, 700}, {2, 60000}};
+const threadsAndChunks oneThread{1, 0, false};
+const threadsAndChunks aParallelWays[] = {{4, 0, true},       {8, 0, true},       {3, 5000, false},
+                                          {5, 700, false},    {2, 60000, false}, {2, 60000, true}};
 
 class parallelLoadSave : public ::testing::Test {
  protected:
@@ -223,7 +229,9 @@ TEST_F(parallelLoadSave, generatedProjects) {
     const long nContigsBefore = nContigsTakenAhead();
     soExpectSameAsOneThread(szSampleAce());
     // the parallel loads read ahead (the smallest project's files are left
-    // to one thread for default chunk sizes)
+    // to one thread for default chunk sizes; the ways that count here are
+    // those whose reading thread reads nothing in order that it would
+    // otherwise read ahead)
     EXPECT_GE(phdBallAhead::nEntriesGivenAhead() - nAheadBefore, 2 * 300);
     EXPECT_GE(phdBallAhead::nTrailersPassedAhead() - nTrailersBefore, 50);
     EXPECT_GE(nContigsTakenAhead() - nContigsBefore, 2 * 4);

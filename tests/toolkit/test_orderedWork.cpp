@@ -38,6 +38,30 @@ TEST(orderedWork, theWaitingCallerRunsTasksItself) {
   EXPECT_LT(nByCaller, nTasks);
 }
 
+// A caller that takes tasks instead of running them: each task is either
+// run by a thread or taken (never both, never neither), and with no thread
+// of its own every task is taken and none runs.
+TEST(orderedWork, aCallerThatTakesTasksDoesThemItsOwnWay) {
+  for (unsigned nThreads : {0u, 1u, 3u}) {
+    SCOPED_TRACE("threads " + std::to_string(nThreads));
+    const size_t nTasks = 40;
+    std::vector<std::atomic<int>> aRuns(nTasks);
+    orderedWork work(nTasks, nThreads, 4, [&](size_t n, unsigned) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ++aRuns[n];
+    });
+    work.takeInsteadOfRunning();
+    size_t nTaken = 0;
+    for (size_t n = 0; n < nTasks; ++n) {
+      work.waitFor(n);
+      EXPECT_EQ(aRuns[n] + (work.bTaken(n) ? 1 : 0), 1) << n;
+      nTaken += work.bTaken(n);
+      work.release(n + 1);
+    }
+    if (nThreads == 0) EXPECT_EQ(nTaken, nTasks);
+  }
+}
+
 TEST(orderedWork, tasksAreUsedInOrderWithinTheWindowAndFailuresArriveInPlace) {
   // nThreads 0: no thread of its own, the caller runs each task
   for (unsigned nThreads : {0u, 1u, 3u, 8u}) {

@@ -503,7 +503,8 @@ void writeContigsAhead(RWTPtrOrderedVector<Contig>& apContigs, std::ostream& os,
                        bool bOldFormat, unsigned nThreads) {
   const size_t nContigs = size_t(apContigs.length());
   std::vector<std::vector<LocatedFragment*>> aOrders(nContigs);
-  runInOrder(nContigs, nThreads, nContigs,
+  // (the saving thread is one of the threads)
+  runInOrder(nContigs, nThreads - 1, nContigs,
              [&](size_t n, unsigned) { aOrders[n] = apContigs[n]->aReadsByPosition(); }, [](size_t) {});
 
   std::vector<savePiece> aPieces;
