@@ -1,7 +1,8 @@
 // The BAM view's scans of a whole reference on one thread and on every
 // core, in paired rounds (the order of the two swapped each round, so that
 // the machine's load falls on both alike): the swiped region's scan for
-// mates of improperly paired reads, the window's discrepancy and depth
+// mates of improperly paired reads (the whole reference and 500 kb), the
+// window's discrepancy and depth
 // overview and the search for the next problem (run to the end). Medians of the times and their ratio, with nproc and the load
 // average. The project is the one bench/find_bam_problems_bench.sh makes
 // (a.bam with its index and refs.fof in the work directory).
@@ -90,6 +91,11 @@ int main(int argc, char** argv) {
            const RWCString& so = list[static_cast<size_t>(n)]->soFullDescription_;
            nMates += std::atoi(so.data() + so.last(' '));
          }
+         list.clearAndDestroy();
+       }, {}, {}},
+      {"swiped 500 kb's mates", [&] {
+         bvGotoList list;
+         pModel->clusterInconsistentMates(1000001, 1500000, &list);
          list.clearAndDestroy();
        }, {}, {}},
       {"discrepancy overview", [&] { pModel->calculateReadDepth(); }, {}, {}},

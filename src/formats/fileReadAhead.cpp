@@ -95,32 +95,38 @@ long nCountNewlines(const char* p, size_t n) {
 // not count. bNul tells whether a NUL byte is among them.
 void findKeyLines(const char* p, size_t n, long lFirst, const std::string& sKey, std::vector<long>& aStarts,
                   bool& bNul) {
+  if (memchr(p, 0, n)) bNul = true;
   const char cFirst = sKey[1];
   const size_t nKey = sKey.size() - 1;
-  unsigned nNuls = 0;
   auto check = [&](size_t nAt) {
     if (nAt + nKey <= n && memcmp(p + nAt, sKey.data() + 1, nKey) == 0) aStarts.push_back(lFirst + long(nAt));
   };
-  size_t i = 0;
+  // Where the key's first letter is rare (the B of a phd ball's entries)
+  // it is looked for directly, and the line start checked; where it turns
+  // out to be common (a base letter), the newlines followed by it are.
+  size_t nFrom = 1;  // candidates before it are done
+  for (size_t nSeen = 0; nSeen <= 64 + nFrom / 64; ++nSeen) {
+    const void* q = nFrom < n ? memchr(p + nFrom, cFirst, n - nFrom) : nullptr;
+    if (!q) return;
+    const size_t nAt = size_t(static_cast<const char*>(q) - p);
+    if (p[nAt - 1] == '\n') check(nAt);
+    nFrom = nAt + 1;
+  }
+  size_t i = nFrom - 1;  // candidates follow newlines at i and after
 #ifdef __SSE2__
   // a newline, and the key's first letter after it, found 16 at a time
   const __m128i vNewline = _mm_set1_epi8('\n');
   const __m128i vFirst = _mm_set1_epi8(cFirst);
-  const __m128i vZero = _mm_setzero_si128();
   for (; i + 17 <= n; i += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
     const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
     unsigned nCandidates = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vNewline))) &
                            unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(w, vFirst)));
-    nNuls |= unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vZero)));
     for (; nCandidates; nCandidates &= nCandidates - 1) check(i + size_t(__builtin_ctz(nCandidates)) + 1);
   }
 #endif
-  for (; i < n; ++i) {
-    nNuls |= p[i] == 0;
+  for (; i < n; ++i)
     if (p[i] == '\n' && i + 1 < n && p[i + 1] == cFirst) check(i + 1);
-  }
-  if (nNuls) bNul = true;
 }
 
 }  // namespace
@@ -273,8 +279,25 @@ void fileReadAhead::readChunk(size_t nChunk, unsigned nWorker) {
   const long lNextNominal = lNominal + long(nChunkBytes_);
   b.lFirst = nChunk ? lNominal - 1 : 0;
   const size_t nStep = nChunkBytes_ / 4 + 4096;
-  b.bReadMore(nFd_, lSize_, nChunkBytes_ + nStep);
+  // the next entry mostly starts soon after the next chunk's nominal start
+  b.bReadMore(nFd_, lSize_, nChunkBytes_ + std::min<size_t>(nStep, 1 << 14));
   bool bError = false;
+  if (nChunk) {
+    // Where no entry starts before the next chunk's nominal start, this one
+    // is empty: that is told from the bytes at hand, without reading on
+    // through the entry that runs through it (a contig of an ace file may
+    // be many chunks long).
+    const long lWindowEnd = std::min(lSize_, lNextNominal - 1 + long(sKey_.size()));
+    if (b.lEnd() >= lWindowEnd &&
+        (lWindowEnd - (lNominal - 1) < long(sKey_.size()) ||
+         !memmem(b.pAt(lNominal - 1), size_t(lWindowEnd - (lNominal - 1)), sKey_.data(), sKey_.size()))) {
+      giveBackBuffer(std::move(pBytes));
+      c.lStart = c.lEnd = std::min(lSize_, lNextNominal);
+      c.bEmpty = true;
+      c.bKnown = true;
+      return;
+    }
+  }
   const long lStart = nChunk ? b.lEntryStartFrom(sKey_, lNominal, nFd_, lSize_, nStep, bError) : 0;
   const long lEnd = std::max(lStart, b.lEntryStartFrom(sKey_, lNextNominal, nFd_, lSize_, nStep, bError));
   if (bError || b.lEnd() < lEnd) {
@@ -393,6 +416,7 @@ bool fileReadAhead::bNextEntry(size_t nChunk, size_t nEntry, long& lNext, long& 
   for (size_t k = nChunk + 1; k < aChunks_.size(); ++k) {
     advanceTo(k);
     const chunk& d = waitForChunk(k);
+    if (d.bKnown && d.bEmpty) continue;
     if (!d.bKnown || d.lStart != lChunkEnd) return false;
     if (d.lStart < d.lEnd) {
       lNext = d.lStart;

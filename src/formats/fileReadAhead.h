@@ -34,6 +34,9 @@ class fileReadAhead {
     long lStart = 0;      // the chunk is the bytes [lStart, lEnd) of the file
     long lEnd = 0;
     bool bClean = false;  // no NUL byte
+    // No entry starts in it (the one before goes on through it); lStart and
+    // lEnd are then both its nominal end, not where the next entry starts.
+    bool bEmpty = false;
     std::vector<long> aStarts;       // its entries' first lines, in order (when clean)
     size_t nNextEntry = 0;           // where the reading thread looks first
     std::unique_ptr<buffer> pBytes;  // while the reading thread has not passed it

@@ -37,10 +37,13 @@ void growHeapsInLargeSteps() {
   // so they are set to where that tuning goes for a program that allocates
   // and frees large blocks: blocks under 32 MB come from the heaps (not a
   // fresh mapping, faulted in page by page, each time), and a heap keeps
-  // up to twice that free at its top.
-  mallopt(M_TOP_PAD, 32 << 20);
+  // up to twice its step free at its top. The step is the largest heap a
+  // thread's arena makes (64 MB): a new one is then writable (and asks for
+  // huge pages) whole from the start, where otherwise it grows a page at a
+  // time, each step a system call and each page a fault of its own.
+  mallopt(M_TOP_PAD, 64 << 20);
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 128 << 20);
 #endif
 }
 

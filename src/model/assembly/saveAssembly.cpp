@@ -1,6 +1,7 @@
 // Saving an assembly: the ace writer for both formats, the batch and
 // interactive saves, and the backup copy kept before an in-place change.
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,7 +43,9 @@ const int nItemsPerLine = 50;
 
 // A stream buffer over the file being written. The first failed write is
 // remembered (with its errno) and every later write refused, so that the
-// caller can check once at the end.
+// caller can check once at the end. Every few megabytes the system is asked
+// to start writing what it has to the disk, so that the sync at the end
+// waits for little more than the last of it.
 class checkedFileBuf : public std::streambuf {
  public:
   explicit checkedFileBuf(FILE* pFile) : pFile_(pFile) { setp(aBuffer_, aBuffer_ + sizeof(aBuffer_)); }
@@ -53,6 +56,8 @@ class checkedFileBuf : public std::streambuf {
     const size_t n = size_t(pptr() - pbase());
     if (n && !bFailed_ && fwrite(pbase(), 1, n, pFile_) != n) noteFailure();
     setp(aBuffer_, aBuffer_ + sizeof(aBuffer_));
+    nNotWrittenBack_ += n;
+    if (nNotWrittenBack_ >= nWriteBackStep && !bFailed_) startWritingBack();
     return !bFailed_;
   }
 
@@ -72,10 +77,27 @@ class checkedFileBuf : public std::streambuf {
     bFailed_ = true;
     nErrno_ = errno ? errno : EIO;
   }
+  void startWritingBack() {
+    nNotWrittenBack_ = 0;
+#ifdef SYNC_FILE_RANGE_WRITE
+    if (fflush(pFile_) != 0) {
+      noteFailure();
+      return;
+    }
+    const off_t lWritten = ftello(pFile_);
+    // only a request: a failure to write shows in the sync at the end
+    if (lWritten > lWrittenBack_ &&
+        sync_file_range(fileno(pFile_), lWrittenBack_, lWritten - lWrittenBack_, SYNC_FILE_RANGE_WRITE) == 0)
+      lWrittenBack_ = lWritten;
+#endif
+  }
+  static const size_t nWriteBackStep = size_t(8) << 20;
   FILE* pFile_;
   char aBuffer_[1 << 16];
   bool bFailed_ = false;
   int nErrno_ = 0;
+  size_t nNotWrittenBack_ = 0;
+  off_t lWrittenBack_ = 0;
 };
 
 // Bases in the case their quality gives them, 50 to a line.
