@@ -13,6 +13,7 @@
 
 #include "addReadsRun.h"
 #include "assembly.h"
+#include "batchSaving.h"
 #include "batchStartup.h"
 #include "bIsNumericAndConvert.h"
 #include "contig.h"
@@ -354,5 +355,5 @@ void addAlignedSequence::saveAssembly() {
   filSaved_ = filAddReadsNewAceFile(filAceFile_, filNewAceFile_);
   Assembly* pAssembly = pOpenAssembly();
   pAssembly->setNumberOfReadsInAssemblyAccurate();
-  pAssembly->saveToFile(filSaved_.data(), false);
+  saveAssemblyOfBatchRun(pAssembly, filSaved_);
 }

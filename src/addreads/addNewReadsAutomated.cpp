@@ -188,5 +188,5 @@ void addNewReadsAutomated::saveAssembly() {
   filSaved_ = filAddReadsNewAceFile(filAceFile_, filNewAceFile_);
   Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
   pAssembly->setNumberOfReadsInAssemblyAccurate();
-  pAssembly->saveToFile(filSaved_.data(), false);
+  saveAssemblyOfBatchRun(pAssembly, filSaved_);
 }

@@ -8,6 +8,7 @@
 #include "addNewReads.h"
 #include "addReadsRun.h"
 #include "assembly.h"
+#include "batchSaving.h"
 #include "batchStartup.h"
 #include "exitSorvel.h"
 #include "printTime.h"
@@ -135,7 +136,7 @@ void addNewReadsWithExistingAlignments::saveAssembly() {
   const FileName filNew = filAddReadsNewAceFile(filAceFile_, filNewAceFile_);
   Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
   pAssembly->setNumberOfReadsInAssemblyAccurate();
-  pAssembly->saveToFile(filNew.data(), false);
+  saveAssemblyOfBatchRun(pAssembly, filNew);
   RWCString soShown = filNew;
   if (soShown.bStartsWith("./") && soShown.index("/", 2) < 0) soShown = soShown.soGetRestOfString(2);
   std::cerr << "See new ace file " << soShown.data() << std::endl;

@@ -353,5 +353,5 @@ void autoEdit::saveAssembly() {
   filNewAceFile_ = filNextFreeVersionInItsDirectory(filNewAceFile_);
   fprintf(pRunOutput(), "writing new ace file %s\n", filNewAceFile_.data());
   fflush(pRunOutput());
-  SorVel::pGlobalSorVel_->pAssembly_->saveToFile(filNewAceFile_.data(), false);
+  saveAssemblyOfBatchRun(SorVel::pGlobalSorVel_->pAssembly_, filNewAceFile_);
 }

@@ -89,7 +89,9 @@ void addNewReads::doItSelectRegions() {
   convertVectorTagsToXsInNewReads();
   Assembly* pAssembly = pGetAssembly();
   pAssembly->setNumberOfReadsInAssemblyAccurate();
+  batchRunJournal journal(pAssembly);
   const FileName filNew = pAssembly->filSaveAssemblyToUserSpecifiedOrNextAvailableVersionOfAceFile();
+  journal.endAfterSave();
   writeNewAceFileNameToFile(filNew);
 }
 

@@ -12,6 +12,7 @@
 #include "addNewReads.h"
 #include "addReadsRun.h"
 #include "assembly.h"
+#include "batchSaving.h"
 #include "batchStartup.h"
 #include "contig.h"
 #include "filGetUniqueFilename.h"
@@ -171,6 +172,6 @@ void tagSNPs::saveAssembly() {
   if (filNewAceFile_.isNull()) filNewAceFile_ = filAddReadsNewAceFile(filAceFile_, FileName());
   Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
   pAssembly->setNumberOfReadsInAssemblyAccurate();
-  pAssembly->saveToFile(filNewAceFile_.data(), false);
+  saveAssemblyOfBatchRun(pAssembly, filNewAceFile_);
   std::cerr << "Wrote new ace file: " << filNewAceFile_.data() << std::endl;
 }

@@ -26,6 +26,26 @@ FileName filChooseNewAceFileName(const FileName& filAceFile, const FileName& fil
   return soDirectory + filWanted.filFindOneHigherThanHighestVersion(filWanted.soGetDirectory(), 1);
 }
 
+batchRunJournal::batchRunJournal(Assembly* pAssembly)
+    : pAssembly_(pAssembly),
+      // the loaded file's name: a save changes the assembly's name to the new file
+      filJournal_(pAssembly ? pAssembly->soAceFileName_ + ".wrk" : RWCString()),
+      bOwnJournal_(pAssembly && pAssembly->pEditHistoryFile_ && !pAssembly->bAppendToEditHistoryFile_) {}
+
+void batchRunJournal::endAfterSave() {
+  // The journal holds only edits that the new file now has.
+  if (!bOwnJournal_) return;
+  bOwnJournal_ = false;
+  pAssembly_->closeEditHistoryFile();
+  deleteFileIfItExists(filJournal_);
+}
+
+void saveAssemblyOfBatchRun(Assembly* pAssembly, const FileName& filNewAceFile) {
+  batchRunJournal journal(pAssembly);
+  saveAssemblyToAceFile(pAssembly, filNewAceFile.data(), false);
+  journal.endAfterSave();
+}
+
 void saveAssembly(const FileName& filAceFile, FileName& filNewAceFile) {
   filNewAceFile = filChooseNewAceFileName(filAceFile, filNewAceFile);
 
@@ -33,18 +53,7 @@ void saveAssembly(const FileName& filAceFile, FileName& filNewAceFile) {
   FILE* pMessages = pCP && pCP->pOutput_ ? pCP->pOutput_ : stderr;
   fprintf(pMessages, "writing new ace file %s\n", filNewAceFile.data());
 
-  Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
-  // The journal this run wrote beside the file it loaded holds only edits
-  // that the new file now has: once that file is safely written the journal
-  // goes, so that no later start of the editor offers to replay it as if
-  // the run had crashed. A journal this run did not write is left alone.
-  const bool bJournalOfThisRun = pAssembly->pEditHistoryFile_ && !pAssembly->bAppendToEditHistoryFile_;
-  const FileName filJournal = pAssembly->soAceFileName_ + ".wrk";
-  saveAssemblyToAceFile(pAssembly, filNewAceFile.data(), false);
-  if (bJournalOfThisRun) {
-    pAssembly->closeEditHistoryFile();
-    deleteFileIfItExists(filJournal);
-  }
+  saveAssemblyOfBatchRun(SorVel::pGlobalSorVel_->pAssembly_, filNewAceFile);
 }
 
 void writeNewAceFileNameToFile(const FileName& filNewAceFile) {

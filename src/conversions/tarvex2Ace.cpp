@@ -4,6 +4,7 @@
 
 #include "addNewReads.h"
 #include "assembly.h"
+#include "batchSaving.h"
 #include "batchStartup.h"
 #include "bReadLongLine.h"
 #include "conversionFiles.h"
@@ -87,5 +88,5 @@ void tarvex2Ace::saveAssembly() {
   std::cerr << "saving to " << filTarget << std::endl;
   Assembly* pAssembly = pGetAssembly();
   pAssembly->setNumberOfReadsInAssemblyAccurate();
-  pAssembly->saveToFile(filTarget.data(), false);
+  saveAssemblyOfBatchRun(pAssembly, filTarget);
 }

@@ -84,7 +84,9 @@ void batchChangeConsensus::doIt() {
 
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
   pCP->filUserWantsToSaveToThisAceFile_ = filNewAceFile_;
+  batchRunJournal journal(pAssembly);
   const FileName filSaved = pAssembly->filSaveAssemblyToUserSpecifiedOrNextAvailableVersionOfAceFile();
+  journal.endAfterSave();
   writeNewAceFileNameToFile(filSaved);
 }
 

@@ -33,5 +33,5 @@ void fixConsensus::saveAssembly() {
   const sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
   FILE* pOutput = pCP && pCP->pLog_ ? pCP->pLog_ : stdout;
   fprintf(pOutput, "writing new ace file %s\n", filNewAceFile_.data());
-  saveAssemblyToAceFile(SorVel::pGlobalSorVel_->pAssembly_, filNewAceFile_.data(), false);
+  saveAssemblyOfBatchRun(SorVel::pGlobalSorVel_->pAssembly_, filNewAceFile_);
 }

@@ -230,6 +230,7 @@ TEST(AutoEdit, TheMergeBringsTheSecondaryReadsOverColumnForColumn) {
     int nSecondaryFakeLast;  // 70 unless the copies differ
     int nPadColumnsAfter;    // in the primary contig; -1: the run must fail
     const char* szError;
+    const char* szNewAce = "";  // -newAceFilename
   } aCases[] = {
       {"same pads: only the offset moves the reads", {{30, 1}}, {{30, 1}}, 70, 1, ""},
       {"2 pads before the fake read's 10th base in the secondary copy", {}, {{20, 2}}, 70, 2, ""},
@@ -237,6 +238,7 @@ TEST(AutoEdit, TheMergeBringsTheSecondaryReadsOverColumnForColumn) {
       {"pads on both sides in different places", {{25, 1}, {50, 2}}, {{20, 1}, {50, 1}, {60, 3}}, 70, 7, ""},
       {"copies of different lengths", {}, {}, 69, -1,
        "nUnpaddedLength == pFakeReadAmongFwdRevPair->nGetUnpaddedSeqLength()"},
+      {"the merged assembly cannot be written", {}, {}, 70, -1, "Unable to open file", "noSuchDir/merged.ace"},
   };
   for (const auto& c : aCases) {
     SCOPED_TRACE(c.szCase);
@@ -249,8 +251,25 @@ TEST(AutoEdit, TheMergeBringsTheSecondaryReadsOverColumnForColumn) {
     tree.writeFile("edit_dir/mama.ace",
                    soOneContigAce("Contig7", 5, 80, c.nSecondaryPads,
                                   {{"readB", 5, 45}, {"mama", 11, c.nSecondaryFakeLast}, {"readC", 40, 80}}));
-    const sorvelRun r = tree.run({"-autoEdit", "-ace", "merge.fasta.screen.ace.1"});
+    // the merge takes the fake read out through the journalled read removal;
+    // the first case also finds the journal of an editor that crashed
+    const std::string soJournal = tree.soWork_ + "/merge.fasta.screen.ace.1.wrk";
+    const bool bEditorJournal = &c == &aCases[0];
+    if (bEditorJournal) tree.writeFile("edit_dir/merge.fasta.screen.ace.1.wrk", "! the editor's own edits\n");
+    std::vector<std::string> aArgs = {"-autoEdit", "-ace", "merge.fasta.screen.ace.1"};
+    if (*c.szNewAce) aArgs.insert(aArgs.end(), {"-newAceFilename", c.szNewAce});
+    const sorvelRun r = tree.run(aArgs);
     const std::string soNew = tree.soWork_ + "/merge.fasta.screen.ace.2";
+    // a failed save keeps the journal of the edits that were not saved
+    if (*c.szNewAce) EXPECT_TRUE(bFileExists(soJournal));
+    if (c.nPadColumnsAfter >= 0) {
+      // the run's own journal went once the new version was written: no
+      // later editor start on the old version tells of a crash
+      EXPECT_FALSE(bFileExists(soJournal));
+      const std::string soKept = soRunCommand("grep -l \"the editor's own edits\" '" + tree.soWork_ + "'/* 2>/dev/null");
+      if (bEditorJournal)
+        EXPECT_TRUE(bContains(soKept, "/merge.fasta.screen.ace.1.wrk.")) << "the editor's journal is gone: " << soKept;
+    }
     if (c.nPadColumnsAfter < 0) {
       EXPECT_NE(r.nStatus, 0);
       EXPECT_TRUE(bContains(r.soErr, c.szError)) << r.soErr;
