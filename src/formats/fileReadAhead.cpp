@@ -22,7 +22,6 @@ namespace {
 std::atomic<size_t> nChunkBytesAsked{0};
 std::atomic<bool> bReadTakenChunksHere{true};
 
-const size_t nChunkStreamBuffer = 1 << 16;
 const size_t nReadingStreamBuffer = 1 << 10;
 
 // A read-only stream over bytes that a function hands out by offset. Offsets
@@ -71,9 +70,37 @@ FILE* pOpenStream(std::function<ssize_t(long, char*, size_t)> fnRead, long lOffs
     delete pCookie;
     return nullptr;
   }
-  setvbuf(pFile, nullptr, _IOFBF, nBuffer);
+  if (nBuffer) setvbuf(pFile, nullptr, _IOFBF, nBuffer);
   __fsetlocking(pFile, FSETLOCKING_BYCALLER);
   return pFile;
+}
+
+// The stream over a chunk that a thread reads entries from: its buffer is
+// the chunk's bytes, [lStart, lEnd) of the file, filled from themselves, and
+// refilled only when the stream is at the chunk's start. A move within the
+// chunk that the buffer cannot make goes back to the start and on from there.
+struct chunkStreamOnThisThread {
+  chunkStreamOnThisThread(FILE* p, long l);
+  ~chunkStreamOnThisThread();
+  chunkStreamOnThisThread(const chunkStreamOnThisThread&) = delete;
+  chunkStreamOnThisThread& operator=(const chunkStreamOnThisThread&) = delete;
+  FILE* pStream;
+  long lStart;
+  chunkStreamOnThisThread* pBefore;
+};
+thread_local chunkStreamOnThisThread* pCurrentChunkStream = nullptr;
+
+chunkStreamOnThisThread::chunkStreamOnThisThread(FILE* p, long l)
+    : pStream(p), lStart(l), pBefore(pCurrentChunkStream) {
+  pCurrentChunkStream = this;
+}
+chunkStreamOnThisThread::~chunkStreamOnThisThread() { pCurrentChunkStream = pBefore; }
+
+// Fills a chunk's stream from the chunk's start (the whole chunk).
+bool bRefillChunkStream(FILE* pFile, long lStart) {
+  if (fseek(pFile, lStart, SEEK_SET) != 0) return false;
+  const int c = getc_unlocked(pFile);
+  return c != EOF && ungetc(c, pFile) == c;
 }
 
 ssize_t nPread(int nFd, char* p, size_t n, long lOffset) {
@@ -261,8 +288,17 @@ bool fileReadAhead::bMoveStreamTo(FILE* pFile, long lTo) {
   const long lNow = ftell(pFile);
   size_t nUnread = 0;
   pUnreadInStreamBuffer(pFile, nUnread);
-  if (lNow >= 0 && lTo >= lNow && lTo - lNow <= long(nUnread)) {
-    skipInStreamBuffer(pFile, size_t(lTo - lNow));
+  if (lNow >= 0 && lTo - lNow <= long(nUnread) && lNow - lTo <= long(nReadInStreamBuffer(pFile))) {
+    moveInStreamBuffer(pFile, lTo - lNow);
+    return true;
+  }
+  const chunkStreamOnThisThread* pChunk = pCurrentChunkStream;
+  if (pChunk && pChunk->pStream == pFile) {
+    // from the chunk's start, which the buffer then holds whole
+    if (lTo < pChunk->lStart || !bRefillChunkStream(pFile, pChunk->lStart)) return false;
+    pUnreadInStreamBuffer(pFile, nUnread);
+    if (lTo - pChunk->lStart > long(nUnread)) return false;
+    moveInStreamBuffer(pFile, lTo - pChunk->lStart);
     return true;
   }
   return fseek(pFile, lTo, SEEK_SET) == 0;
@@ -326,21 +362,22 @@ void fileReadAhead::readChunk(size_t nChunk, unsigned nWorker, bool bReadEntries
   c.bClean = !bNul;
   c.pBytes = std::move(pBytes);
   if (c.bClean && bReadEntries) {
-    const buffer* pChunkBytes = c.pBytes.get();
+    // The stream's buffer is the chunk's bytes themselves: it is filled
+    // once, from where they are, and nothing is copied.
+    char* const pFirst = const_cast<char*>(c.pAt(lStart));
     FILE* pChunkStream = pOpenStream(
-        [pChunkBytes, lEnd](long lOffset, char* p, size_t n) -> ssize_t {
-          // a seek may read from a block boundary before the chunk: those
-          // bytes are passed over, and any before the buffer are not there
-          if (lOffset >= lEnd || lOffset < pChunkBytes->lFirst) return 0;
-          const size_t nCopy = std::min(n, size_t(lEnd - lOffset));
-          memcpy(p, pChunkBytes->pAt(lOffset), nCopy);
-          return ssize_t(nCopy);
+        [pFirst, lStart, lEnd](long lOffset, char* p, size_t n) -> ssize_t {
+          // only the whole chunk, into itself (see chunkStreamOnThisThread)
+          if (lOffset != lStart || p != pFirst) return 0;
+          return ssize_t(std::min(n, size_t(lEnd - lStart)));
         },
-        lStart, nChunkStreamBuffer);
-    if (pChunkStream) {
+        lStart, 0);
+    if (pChunkStream && setvbuf(pChunkStream, pFirst, _IOFBF, size_t(lEnd - lStart)) == 0 &&
+        bRefillChunkStream(pChunkStream, lStart)) {
+      const chunkStreamOnThisThread current(pChunkStream, lStart);
       readEntriesAhead(nChunk, nWorker, pChunkStream);
-      fclose(pChunkStream);
     }
+    if (pChunkStream) fclose(pChunkStream);
     if (!bKeepBytes_) giveBackBuffer(std::move(c.pBytes));
   } else if (!c.bClean) {
     c.aStarts.clear();

@@ -91,7 +91,8 @@ class fileReadAhead {
   // it before they go.
   void stop();
   // On a thread: reads the entries of a chunk ahead; pChunkStream holds the
-  // chunk's bytes (and no more), at no particular place.
+  // chunk's bytes (and no more), at no particular place. It is moved with
+  // bMoveStreamTo (a seek elsewhere than to the chunk's start finds nothing).
   virtual void readEntriesAhead(size_t nChunk, unsigned nWorker, FILE* pChunkStream) = 0;
   // On a thread, as it takes a chunk.
   virtual void beforeReadingChunk(size_t nChunk, unsigned nWorker) {}
@@ -103,8 +104,8 @@ class fileReadAhead {
   size_t nChunks() const { return aChunks_.size(); }
   size_t nAhead() const { return nAhead_; }
   bool bStopped() const { return !pWork_; }
-  // Moves a stream forward within its buffer where it can (a seek empties
-  // the buffer and reads it again), else seeks.
+  // Moves a stream within its buffer where it can (a seek empties the
+  // buffer and reads it again), else seeks.
   static bool bMoveStreamTo(FILE* pFile, long lTo);
 
  private:

@@ -122,6 +122,27 @@ inline void skipInStreamBuffer(FILE* pFile, size_t n) {
   (void)n;
 #endif
 }
+// The bytes of a stream's buffer already read (those a move back within the
+// buffer may go back over), and such a move (n bytes forward, or back for
+// n below 0, within the buffer).
+inline size_t nReadInStreamBuffer(FILE* pFile) {
+#ifdef __GLIBC__
+  return pFile->_IO_read_ptr > pFile->_IO_read_base && pFile->_IO_read_ptr <= pFile->_IO_read_end
+             ? size_t(pFile->_IO_read_ptr - pFile->_IO_read_base)
+             : 0;
+#else
+  (void)pFile;
+  return 0;
+#endif
+}
+inline void moveInStreamBuffer(FILE* pFile, long n) {
+#ifdef __GLIBC__
+  pFile->_IO_read_ptr += n;
+#else
+  (void)pFile;
+  (void)n;
+#endif
+}
 
 // The line buffer and line counter shared by the phd-ball, single phd file
 // and tag readers (one file is read at a time on a thread; each thread has
