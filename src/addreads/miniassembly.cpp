@@ -54,8 +54,7 @@ bool bNameLess(const LocatedFragment* p1, const LocatedFragment* p2) {
 void detachAndDeleteRead(LocatedFragment* p) {
   if (p->pMate_ && p->pMate_->pMate_ == p) p->pMate_->pMate_ = nullptr;
   p->pMate_ = nullptr;
-  // the read's whole-read items are its own (its tags go with it)
-  p->aWholeReadItems_.clearAndDestroy();
+  // its whole-read items and tags go with it; its contig is gone already
   delete p;
 }
 

@@ -47,6 +47,7 @@ void takeReadsOut(const RWTPtrOrderedVector<LocatedFragment>& aReads) {
     for (LocatedFragment* p : entry.second) {
       // no mate or template list keeps pointing to it
       if (pAssembly) pAssembly->takeReadOutOfTemplateLists(p);
+      pContig->takeOutWholeReadItemsOf(p);
       if (p->pMate_ && p->pMate_->pMate_ == p) p->pMate_->pMate_ = nullptr;
       delete p;
     }

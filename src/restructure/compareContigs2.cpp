@@ -565,9 +565,11 @@ void compareContigs::joinContigs2(bool bWithWindow) {
   const int ERight = pRightContig == pLastSegmentContig ? N : nConsPosAlignedRegionEnd_;
   for (int n = 0; n < pLeftContig->nGetNumberOfFragsInContig(); ++n) {
     LocatedFragment* pLocFrag = pLeftContig->pLocatedFragmentGet(n);
+    pLeftContig->takeOutWholeReadItemsOf(pLocFrag);
     pLocFrag->pContig_ = pNewContig_;
     pLocFrag->transferTagsToNewContig(pNewContig_, 0);
     pNewContig_->addLocatedFragment(pLocFrag);
+    pNewContig_->addWholeReadItemsOf(pLocFrag);
     pLocFrag->trimBackAlignedRegion(1, E);
   }
   for (int n = 0; n < pRightContig->nGetNumberOfFragsInContig(); ++n) {

@@ -588,9 +588,11 @@ void fixContigEnd::createNewContig() {
   const int ERight = pRight == pLastSegmentContig ? N : nNewAlignedRegionEnd_;
   for (int n = 0; n < pLeft->nGetNumberOfFragsInContig(); ++n) {
     LocatedFragment* p = pLeft->pLocatedFragmentGet(n);
+    pLeft->takeOutWholeReadItemsOf(p);
     p->pContig_ = pNew.get();
     p->transferTagsToNewContig(pNew.get(), 0);
     pNew->addLocatedFragment(p);
+    pNew->addWholeReadItemsOf(p);
     p->trimBackAlignedRegion(1, E);
   }
   for (int n = 0; n < pRight->nGetNumberOfFragsInContig(); ++n) {

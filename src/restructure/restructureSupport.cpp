@@ -31,6 +31,8 @@ bool bGetTrimmedAlignedRegion(const LocatedFragment* pLocFrag, int& nStart, int&
 
 void deleteReadLeavingAssembly(Assembly* pAssembly, LocatedFragment* pLocFrag) {
   if (pAssembly) pAssembly->takeReadOutOfTemplateLists(pLocFrag);
+  // its whole-read items go with it
+  if (pLocFrag->pContig_) pLocFrag->pContig_->takeOutWholeReadItemsOf(pLocFrag);
   if (pLocFrag->pMate_ && pLocFrag->pMate_->pMate_ == pLocFrag) pLocFrag->pMate_->pMate_ = nullptr;
   pLocFrag->pMate_ = nullptr;
   delete pLocFrag;

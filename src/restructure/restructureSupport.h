@@ -27,9 +27,10 @@ int nMiddleOfWindow(ContigWin* pContigWin, Contig* pContig);
 // aligned region has at most 10 bases (the trimmed region is then empty).
 bool bGetTrimmedAlignedRegion(const LocatedFragment* pLocFrag, int& nStart, int& nEnd);
 
-// Deletes a read that has left every contig of pAssembly; a mate that
-// points to it is told first, and the read leaves the template lists, so
-// that no pointer to it survives.
+// Deletes a read that has left every contig of pAssembly (its last contig
+// still exists); a mate that points to it is told first, and the read leaves
+// the template lists and its contig's list of orientation items, so that no
+// pointer to it or its items survives.
 void deleteReadLeavingAssembly(Assembly* pAssembly, LocatedFragment* pLocFrag);
 
 // Closes the trace windows of every aligned reads window that shows the

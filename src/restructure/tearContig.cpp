@@ -287,9 +287,11 @@ void tearContig::buildLeftContig() {
   pAssembly->addContig(pLeft);
   noteNewContigName(soName);
   for (LocatedFragment* p : aReadsForLeftContig_) {
+    pOld->takeOutWholeReadItemsOf(p);
     p->pContig_ = pLeft;
     p->transferTagsToNewContig(pLeft, 0);
     pLeft->addLocatedFragment(p);
+    pLeft->addWholeReadItemsOf(p);
   }
   std::vector<LocatedFragment*> aBest;
   findBestReadPerColumn(aLeftReadsInTornRegion_, aBest);

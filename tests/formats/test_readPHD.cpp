@@ -139,7 +139,6 @@ struct placedRead {
     pContig->addLocatedFragment(pRead);
   }
   ~placedRead() {
-    for (int n = 0; n < pRead->aWholeReadItems_.length(); ++n) delete pRead->aWholeReadItems_[n];
     delete pRead;
   }
 };

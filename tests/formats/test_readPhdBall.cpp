@@ -26,7 +26,6 @@ class testAssembly : public phdBallAssembly {
   testAssembly() { pContig->makeASequenceOfNs(300); }
   ~testAssembly() {
     for (LocatedFragment* p : aReads) {
-      for (int n = 0; n < p->aWholeReadItems_.length(); ++n) delete p->aWholeReadItems_[n];
       delete p->pSeqOmbryCalledBases_;
       p->pSeqOmbryCalledBases_ = nullptr;
       delete p;

@@ -22,6 +22,7 @@
 #include "subcloneTTemplate.h"
 #include "tag.h"
 #include "vek_exception.h"
+#include "wholeReadItem.h"
 
 namespace {
 
@@ -317,6 +318,74 @@ TEST(RemoveReadsDeathTest, ADeletedReadLeavesTheTemplateListsOfTheReadsThatStay)
         },
         ::testing::ExitedWithCode(0), "")
         << szZeroDepth;
+  }
+}
+
+// A read that keeps its contig's orientation ("contigOrientation" item) is
+// deleted or leaves for a contig of its own: no contig lists an item of a
+// read it does not hold, the reads that stay keep theirs listed where they
+// are, and settling or dropping each contig's orientation follows no freed
+// read (the sanitizer build sees any that does).
+struct orientationCase {
+  const char* szCase;
+  std::vector<const char*> aReadsWithItems;
+  std::vector<std::vector<const char*>> aSteps;  // reads, what to do, zero depth
+};
+
+TEST(RemoveReadsDeathTest, AReadThatLeavesTakesItsOrientationItemWithIt) {
+  const orientationCase aCases[] = {
+      {"deleted, intact", {"r05", "r04"}, {{"r05", "delete", "nobreak"}}},
+      {"deleted with a break: the reads that stay move to new contigs", {"t2", "t1", "t3"}, {{"t2", "delete", "break"}}},
+      {"into a contig of its own, then deleted from it", {"r05", "r04"},
+       {{"r05", "eachIntoOwnContig", "nobreak"}, {"r04", "eachIntoOwnContig", "nobreak"}, {"r05", "delete", "break"}}},
+  };
+  for (const orientationCase& c : aCases) {
+    sorvelTestTree tree;
+    EXPECT_EXIT(
+        {
+          loadRestructureFixture(tree);
+          for (const char* sz : c.aReadsWithItems)
+            (new wholeReadItem(pRead(sz), "contigOrientation", "test", "261213:120000", "same as read"))->appendThyself();
+          for (const std::vector<const char*>& step : c.aSteps) soRemove({step[0]}, step[1], step[2]);
+          std::set<const void*> aItemsOfLiveReads;
+          for (int n = 0; n < pTheAssembly()->nNumContigs(); ++n) {
+            Contig* p = pTheAssembly()->pGetContig(n);
+            for (int r = 0; r < p->nGetNumberOfFragsInContig(); ++r) {
+              const LocatedFragment* pLocFrag = p->pLocatedFragmentGet(r);
+              for (int i = 0; i < pLocFrag->aWholeReadItems_.length(); ++i)
+                aItemsOfLiveReads.insert(pLocFrag->aWholeReadItems_[i]);
+            }
+          }
+          // compared, never followed
+          int nListed = 0;
+          for (int n = 0; n < pTheAssembly()->nNumContigs(); ++n) {
+            Contig* p = pTheAssembly()->pGetContig(n);
+            for (int i = 0; i < p->aContigWholeReadItems_.length(); ++i) {
+              const wholeReadItem* pItem = p->aContigWholeReadItems_[i];
+              childExpectEqual(aItemsOfLiveReads.count(pItem) ? "listed by a live read" : "listed by no live read",
+                               "listed by a live read", c.szCase);
+              ++nListed;
+            }
+          }
+          // every read that stays keeps its item, listed in the contig it is in
+          for (const char* sz : c.aReadsWithItems) {
+            LocatedFragment* p = pRead(sz);
+            if (!p) continue;
+            CHILD_CHECK(p->aWholeReadItems_.length() == 1);
+            CHILD_CHECK(p->pContig_->aContigWholeReadItems_.indexByPointers(p->aWholeReadItems_[0]) >= 0);
+          }
+          childExpectEqual(std::to_string(nListed), std::to_string(aItemsOfLiveReads.size()), c.szCase);
+          for (int n = 0; n < pTheAssembly()->nNumContigs(); ++n) {
+            Contig* p = pTheAssembly()->pGetContig(n);
+            RWCString soError;
+            p->complementContigIfNecessary(soError);
+            childExpectEqual(soError.data(), "", c.szCase);
+            p->unfixOrientation();
+          }
+          exitSorvel(0);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << c.szCase;
   }
 }
 

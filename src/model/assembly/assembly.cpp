@@ -227,10 +227,7 @@ Assembly::~Assembly() {
     // the contig's list of orientation items points into its reads' items,
     // which go with the reads
     while (pContig->aContigWholeReadItems_.length() > 0) pContig->aContigWholeReadItems_.removeLast();
-    for (int n = 0; n < pContig->apLocatedFragment_.length(); ++n) {
-      pContig->apLocatedFragment_[n]->aWholeReadItems_.clearAndDestroy();
-      delete pContig->apLocatedFragment_[n];
-    }
+    for (int n = 0; n < pContig->apLocatedFragment_.length(); ++n) delete pContig->apLocatedFragment_[n];
     pContig->aConsensusTags_.clearAndDestroy();
     delete pContig;
   }

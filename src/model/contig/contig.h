@@ -273,6 +273,13 @@ class Contig : public Sequence {
 
   // ---- orientation ----
   void complementContigIfNecessary(RWCString& soErrorMessage);
+  // A read leaves this contig (for another one, or to be deleted; the read
+  // still exists): its "contigOrientation" items are no longer listed here.
+  // The listed items are compared with the read's own, never followed.
+  void takeOutWholeReadItemsOf(const LocatedFragment* pLocFrag);
+  // A read joins this contig: its "contigOrientation" items are listed here,
+  // as a load lists them.
+  void addWholeReadItemsOf(const LocatedFragment* pLocFrag);
   void fixOrientation(RWCString& soErrorMessage);
   void unfixOrientation();
   int nGetMeanAlignedRegionOfReads();

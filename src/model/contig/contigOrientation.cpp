@@ -46,6 +46,19 @@ void Contig::complementContigIfNecessary(RWCString& soErrorMessage) {
   if (bAnswer) complementContig();
 }
 
+void Contig::takeOutWholeReadItemsOf(const LocatedFragment* pLocFrag) {
+  for (int n = aContigWholeReadItems_.length() - 1; n >= 0; --n)
+    if (pLocFrag->aWholeReadItems_.indexByPointers(aContigWholeReadItems_[n]) >= 0) aContigWholeReadItems_.removeAt(n);
+}
+
+void Contig::addWholeReadItemsOf(const LocatedFragment* pLocFrag) {
+  for (int n = 0; n < pLocFrag->aWholeReadItems_.length(); ++n) {
+    wholeReadItem* pItem = pLocFrag->aWholeReadItems_[n];
+    if (pItem->soType_ == szCONTIG_ORIENTATION && aContigWholeReadItems_.indexByPointers(pItem) < 0)
+      aContigWholeReadItems_.append(pItem);
+  }
+}
+
 void Contig::unfixOrientation() {
   for (int n = aContigWholeReadItems_.length() - 1; n >= 0; --n) {
     wholeReadItem* pItem = aContigWholeReadItems_.removeAt(n);

@@ -4,12 +4,12 @@
 #include <iostream>
 #include <vector>
 
-#include "vek_exception.h"
 #include "modelHooks.h"
 #include "modelSettings.h"
 #include "readTypes.h"
 #include "tag.h"
 #include "vek_exception.h"
+#include "wholeReadItem.h"
 
 Fragment::Fragment(const RWCString& soName, bool bComplemented)
     : Sequence(soName),
@@ -44,6 +44,9 @@ Fragment::~Fragment() {
     getModelHooks().pfnDeleteTraceFile(pTraceFile_);
   pTraceFile_ = nullptr;
   aTags_.clearAndDestroy();
+  // and its whole-read items (whoever deletes a read that a contig still
+  // holds takes them out of that contig's list first)
+  aWholeReadItems_.clearAndDestroy();
   // the read owns its copy of the base caller's calls
   delete pSeqOmbryCalledBases_;
   pSeqOmbryCalledBases_ = nullptr;

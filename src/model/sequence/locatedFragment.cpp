@@ -245,9 +245,12 @@ void LocatedFragment::moveReadAndReadTagsToNewContig(Contig* pNewContig, int nOf
   nQualityClipEnd_ += nOffset;
   nAlignClipStart_ += nOffset;
   nAlignClipEnd_ += nOffset;
+  // the contig it leaves is still there
+  if (pContig_) pContig_->takeOutWholeReadItemsOf(this);
   pContig_ = pNewContig;
   transferTagsToNewContig(pNewContig, nOffset);
   pNewContig->addLocatedFragment(this);
+  pNewContig->addWholeReadItemsOf(this);
 }
 
 // ---- read kinds and texts ----

@@ -32,6 +32,7 @@ Contig* LocatedFragment::pMakeAContigOutOfThisRead() {
 
   const int nOffset = 1 - nAlignStart_;
   nAlignStart_ = 1;
+  pContig_->takeOutWholeReadItemsOf(this);
   pContig_ = pNewContig;
   nQualityClipStart_ += nOffset;
   nQualityClipEnd_ += nOffset;
@@ -39,6 +40,7 @@ Contig* LocatedFragment::pMakeAContigOutOfThisRead() {
   nAlignClipEnd_ = nLength;
   bWholeReadUnaligned_ = false;
   pNewContig->addLocatedFragment(this);
+  pNewContig->addWholeReadItemsOf(this);
   pNewContig->baseSegArray_.insert(new BaseSegment(this, 1, nLength));
   LF_ASSERT(pNewContig->baseSegArray_.bGetDataStructureOk(true), "pNewContig->baseSegArray_.bGetDataStructureOk( true )");
   pNewContig->updateFirstAndLastDisplayableContigPos();
