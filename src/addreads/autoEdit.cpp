@@ -45,6 +45,8 @@ Assembly* pMergedSecondaryAssembly = nullptr;
 
 }  // namespace
 
+Assembly* pMergedSecondaryAssemblyOfRun() { return pMergedSecondaryAssembly; }
+
 FileName filNextFreeVersionInItsDirectory(const FileName& fil) {
   RWCString soPath = fil;
   RWCString soDir = ".", soBase = soPath;
@@ -302,6 +304,9 @@ void autoEdit::mergeAssembly() {
   const int nUnpaddedLength = pOther->nGetUnpaddedSeqLength();
   if (nUnpaddedLength != pFwdRev->nGetUnpaddedSeqLength())
     throwFailedAssertion("autoEdit.cpp", __LINE__, "nUnpaddedLength == pFakeReadAmongFwdRevPair->nGetUnpaddedSeqLength()");
+  // the contig changes owner: the secondary assembly no longer lists it (it
+  // goes with the primary one's list), so that no list outlives it
+  pSecondary->removeContig(pSecondContig);
   pPrimary->addContig(pSecondContig);
   std::cerr << "contigs in primary assembly now: " << pPrimary->nNumContigs() << std::endl;
   for (int i = 0; i < pPrimary->nNumContigs(); ++i)

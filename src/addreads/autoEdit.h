@@ -22,6 +22,12 @@ class autoEdit {
   FileName filOutputFile_;
 };
 
+class Assembly;
+
+// The secondary assembly of the run's merge (null before one); it is kept
+// to the end of the process.
+Assembly* pMergedSecondaryAssemblyOfRun();
+
 // One above the highest numbered version of a name in its own directory
 // (names compared literally; 1 when there is none), the directory kept.
 FileName filNextFreeVersionInItsDirectory(const FileName& fil);

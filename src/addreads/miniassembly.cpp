@@ -353,6 +353,13 @@ std::vector<Contig*> miniassembly::aMergeNewAssembly(Assembly* pNewAssembly) {
     }
     std::cerr << "done" << std::endl;
   }
+  // the old reads leave the template lists while every old contig is still
+  // there, so that no list points to a deleted read
+  for (int c = 0; c < aContigsToReassemble_.length(); ++c) {
+    Contig* pOld = aContigsToReassemble_[c];
+    for (int n = 0; n < pOld->nGetNumberOfFragsInContig(); ++n)
+      pAssembly->takeReadOutOfTemplateLists(pOld->pLocatedFragmentGet(n));
+  }
   for (int c = 0; c < aContigsToReassemble_.length(); ++c) {
     Contig* pOld = aContigsToReassemble_[c];
     std::vector<LocatedFragment*> aReads;

@@ -31,6 +31,7 @@ removeReadsWithoutDialogFunction pfnRemoveReads = nullptr;
 
 // The reads leave their contigs and are deleted; columns and consensus stay.
 void takeReadsOut(const RWTPtrOrderedVector<LocatedFragment>& aReads) {
+  Assembly* pAssembly = Assembly::pGetCurrentAssembly();
   std::map<Contig*, std::vector<LocatedFragment*>> aByContig;
   for (int n = 0; n < aReads.length(); ++n) aByContig[aReads[n]->pContig_].push_back(aReads[n]);
   for (auto& entry : aByContig) {
@@ -43,10 +44,15 @@ void takeReadsOut(const RWTPtrOrderedVector<LocatedFragment>& aReads) {
     while (aList.length() > nKept) aList.removeLast();
     pContig->bReadListsNeedFixing_ = true;
     pContig->setChanged();
-    for (LocatedFragment* p : entry.second) delete p;
+    for (LocatedFragment* p : entry.second) {
+      // no mate or template list keeps pointing to it
+      if (pAssembly) pAssembly->takeReadOutOfTemplateLists(p);
+      if (p->pMate_ && p->pMate_->pMate_ == p) p->pMate_->pMate_ = nullptr;
+      delete p;
+    }
     pContig->updateFirstAndLastDisplayableContigPos();
   }
-  if (Assembly* pAssembly = Assembly::pGetCurrentAssembly()) {
+  if (pAssembly) {
     pAssembly->setReadsSortedByReadNameOutOfDate();
     pAssembly->setNumberOfReadsInAssemblyAccurate();
   }

@@ -276,7 +276,7 @@ void Contig::putReadsIntoTheirOwnContigsBreakContigs(readsSortedByReadName* pRea
     if (!bOwnContig) {
       if (itTags != aConsensusTagsToGoOnRemovedReads.end())
         for (tag* pTag : itTags->second) delete pTag;
-      deleteReadLeavingAssembly(p);
+      deleteReadLeavingAssembly(pAssembly_, p);
       continue;
     }
     const int nOldAlignStart = p->nGetAlignStart();

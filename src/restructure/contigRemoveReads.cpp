@@ -192,7 +192,7 @@ void Contig::putReadsIntoTheirOwnContigsIntactContigsNoRecalculateConsensus(read
   const int nFirstAlignStart = aReadsRemoved[0]->nGetAlignStart();
   Contig* pFirstNewContig = nullptr;
   if (pCP->soRemoveReadsWhatToDoWithReads_ == "delete") {
-    for (LocatedFragment* pLocFrag : aReadsRemoved) deleteReadLeavingAssembly(pLocFrag);
+    for (LocatedFragment* pLocFrag : aReadsRemoved) deleteReadLeavingAssembly(pAssembly_, pLocFrag);
   } else {
     for (LocatedFragment* pLocFrag : aReadsRemoved) {
       Contig* pNew = pLocFrag->pMakeAContigOutOfThisRead();

@@ -29,7 +29,8 @@ bool bGetTrimmedAlignedRegion(const LocatedFragment* pLocFrag, int& nStart, int&
   return pLocFrag->nAlignClipEnd_ - pLocFrag->nAlignClipStart_ + 1 > 10;
 }
 
-void deleteReadLeavingAssembly(LocatedFragment* pLocFrag) {
+void deleteReadLeavingAssembly(Assembly* pAssembly, LocatedFragment* pLocFrag) {
+  if (pAssembly) pAssembly->takeReadOutOfTemplateLists(pLocFrag);
   if (pLocFrag->pMate_ && pLocFrag->pMate_->pMate_ == pLocFrag) pLocFrag->pMate_->pMate_ = nullptr;
   pLocFrag->pMate_ = nullptr;
   delete pLocFrag;

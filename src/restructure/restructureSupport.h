@@ -27,9 +27,10 @@ int nMiddleOfWindow(ContigWin* pContigWin, Contig* pContig);
 // aligned region has at most 10 bases (the trimmed region is then empty).
 bool bGetTrimmedAlignedRegion(const LocatedFragment* pLocFrag, int& nStart, int& nEnd);
 
-// Deletes a read that has left every contig; a mate that points to it is
-// told first, so that no pointer to it survives.
-void deleteReadLeavingAssembly(LocatedFragment* pLocFrag);
+// Deletes a read that has left every contig of pAssembly; a mate that
+// points to it is told first, and the read leaves the template lists, so
+// that no pointer to it survives.
+void deleteReadLeavingAssembly(Assembly* pAssembly, LocatedFragment* pLocFrag);
 
 // Closes the trace windows of every aligned reads window that shows the
 // contig: they show reads that are about to leave it (or the assembly).

@@ -7,7 +7,12 @@
 #include <vector>
 
 #include "addReadsTestSupport.h"
+#include "assembly.h"
 #include "autoEdit.h"
+#include "baseTables.h"
+#include "childRun.h"
+#include "contig.h"
+#include "sorvel.h"
 
 namespace {
 
@@ -291,6 +296,42 @@ TEST(AutoEdit, TheMergeBringsTheSecondaryReadsOverColumnForColumn) {
     ASSERT_FALSE(aFake.empty());
     EXPECT_FALSE(bContains(aFake[0], " Contig1 ")) << aFake[0];
   }
+}
+
+// The merge in this process: the secondary assembly, kept for the rest of
+// the run, no longer lists the contig that left it, so that no list of it
+// points to that contig once it is gone.
+void mergeInThisProcess(const sorvelTestTree& tree) {
+  startRunIn(tree);
+  setComplementBaseTable();
+  setNumberFromBaseTable();
+  setNotACGTTable();
+  new SorVel();
+  SorVel::pGlobalSorVel_->openAssemblyFile("merge.fasta.screen.ace.1");
+  Assembly* pPrimary = SorVel::pGlobalSorVel_->pAssembly_;
+  CHILD_CHECK(pPrimary && pPrimary->nNumContigs() == 1);
+  autoEdit mode(FileName("merge.fasta.screen.ace.1"), FileName());
+  mode.mergeAssembly();
+  Assembly* pSecondary = pMergedSecondaryAssemblyOfRun();
+  CHILD_CHECK(pSecondary && pSecondary != pPrimary);
+  CHILD_CHECK(pSecondary->nNumContigs() == 0);
+  CHILD_CHECK(pPrimary->nNumContigs() == 1 && pPrimary->pGetContig(0)->nGetNumberOfFragsInContig() == 3);
+}
+
+TEST(AutoEditDeathTest, TheMergedContigLeavesTheListOfTheSecondaryAssembly) {
+  sorvelTestTree tree;
+  tree.soWork_ = tree.soRoot_ + "/edit_dir";
+  soRunCommand("mkdir -p '" + tree.soWork_ + "' '" + tree.soRoot_ + "/phd_dir'");
+  tree.writeFile("edit_dir/merge.fasta.screen.ace.1",
+                 soOneContigAce("Contig1", 1, 80, {}, {{"readA", 1, 80}, {"mama", 11, 70}}));
+  tree.writeFile("edit_dir/mama.ace",
+                 soOneContigAce("Contig7", 5, 80, {}, {{"readB", 5, 45}, {"mama", 11, 70}, {"readC", 40, 80}}));
+  EXPECT_EXIT(
+      {
+        mergeInThisProcess(tree);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(AutoEdit, AMergeWithoutTheFakeReadInTheSecondaryAssemblyStops) {

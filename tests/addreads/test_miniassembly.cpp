@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "sorvel.h"
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
+#include "subcloneTTemplate.h"
 #include "tagTypes.h"
 
 namespace {
@@ -69,11 +71,26 @@ TEST(MiniassemblyDeathTest, TwoContigsOfAMiraProjectAreReassembledAndNoReadIsLos
         pAssembly->saveToFile("arab.before.ace", false);
         pCP->filFullPathnameOfMiniassemblyScript_ = SORVEL_BUILD_DIR "/bin/ombryQuelp";
         CHILD_CHECK(m.bOmbryQuelpVersionIsOK());
+        // the template lists are built: the merge deletes the old reads, and
+        // no list may point to one of them afterwards (compared, never followed)
+        pCP->bTemplateArraysNeedResetting_ = true;
+        pAssembly->setContigTemplateArrays();
+        std::set<const void*> aOldReads;
+        for (Contig* p : {pC5, pC7})
+          for (int n = 0; n < p->nGetNumberOfFragsInContig(); ++n) aOldReads.insert(p->pLocatedFragmentGet(n));
         Assembly* pNew = m.pRunAndLoadNewAssembly();
         CHILD_CHECK(pNew != nullptr && pNew->nNumContigs() > 0);
         const std::vector<Contig*> aNew = m.aMergeNewAssembly(pNew);
         CHILD_CHECK(!aNew.empty());
         CHILD_CHECK(pAssembly->bChanged_ && !pAssembly->pGetContigByName("arab_c5"));
+        int nListedOldReads = 0;
+        for (int n = 0; n < pAssembly->apTemplatesSortedByName_.length(); ++n) {
+          const subcloneTTemplate* pTemplate = pAssembly->apTemplatesSortedByName_[n];
+          for (int r = 0; r < pTemplate->aReads_.length(); ++r) nListedOldReads += int(aOldReads.count(pTemplate->aReads_[r]));
+        }
+        CHILD_CHECK(nListedOldReads == 0);
+        // the next use rebuilds them from the reads now in the assembly
+        pAssembly->setContigTemplateArrays();
         pAssembly->saveToFile("arab.ace.2", false);
 
         // a contig that left the assembly since it was chosen is refused

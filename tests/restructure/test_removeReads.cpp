@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "restructureTestSupport.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
+#include "subcloneTTemplate.h"
 #include "tag.h"
 #include "vek_exception.h"
 
@@ -264,6 +266,58 @@ TEST(RemoveReadsDeathTest, AReadNamedTwiceIsRemovedOnce) {
         exitSorvel(0);
       },
       ::testing::ExitedWithCode(0), "removed 1 extra copies of duplicated reads");
+}
+
+// A deleted read leaves the template lists: the read of its template that
+// stays no longer lists it, so that a mate check neither touches the freed
+// read nor counts it, and the next rebuild starts from live reads only.
+void checkADeletedReadLeavesTheTemplateLists(const sorvelTestTree& tree, const char* szZeroDepth) {
+  loadRestructureFixture(tree);
+  // r04 and s1 (two contigs) are one template, r05 and r06 another
+  for (const char* sz : {"r04", "s1"}) pRead(sz)->soTemplateName_ = "tplA";
+  for (const char* sz : {"r05", "r06"}) pRead(sz)->soTemplateName_ = "tplB";
+  sorvelParameters::pGlobalSorvelParameters_->bTemplateArraysNeedResetting_ = true;
+  pTheAssembly()->setContigTemplateArrays();
+  CHILD_CHECK(pRead("r04")->pSubcloneTemplate_->aReads_.length() == 2);
+  const std::set<const void*> aGone = {pRead("s1"), pRead("r05")};
+  soRemove({"s1", "r05"}, "delete", szZeroDepth);
+
+  // the check of the other contig's mate walks the template's reads
+  LocatedFragment* pStays = pRead("r04");
+  subcloneTTemplate* pTemplate = pStays->pSubcloneTemplate_;
+  LocatedFragment* pOther = nullptr;
+  CHILD_CHECK(pTemplate && !pTemplate->bHasAnotherReadInADifferentContig(pStays, pOther));
+  CHILD_CHECK(pTemplate->aReads_.length() == 1 && pTemplate->aReads_[0] == pStays);
+  CHILD_CHECK(pRead("r06")->pSubcloneTemplate_->aReads_.length() == 1);
+  // no record lists a deleted read (compared, never followed)
+  auto checkNoRecordListsADeletedRead = [&] {
+    for (int c = 0; c < pTheAssembly()->nNumContigs(); ++c) {
+      const RWTPtrOrderedVector<subcloneTTemplate>& a = pTheAssembly()->pGetContig(c)->aSubcloneTemplates_;
+      for (int n = 0; n < a.length(); ++n)
+        for (int r = 0; r < a[n]->aReads_.length(); ++r) CHILD_CHECK(!aGone.count(a[n]->aReads_[r]));
+    }
+    const templatesSortedByName& a = pTheAssembly()->apTemplatesSortedByName_;
+    for (int n = 0; n < a.length(); ++n)
+      for (int r = 0; r < a[n]->aReads_.length(); ++r) CHILD_CHECK(!aGone.count(a[n]->aReads_[r]));
+  };
+  checkNoRecordListsADeletedRead();
+  // the lists are rebuilt on their next use
+  pTheAssembly()->setContigTemplateArrays();
+  CHILD_CHECK(pRead("r04")->pSubcloneTemplate_->aReads_.length() == 1);
+  checkNoRecordListsADeletedRead();
+}
+
+TEST(RemoveReadsDeathTest, ADeletedReadLeavesTheTemplateListsOfTheReadsThatStay) {
+  for (const char* szZeroDepth : {"nobreak", "break"}) {
+    sorvelTestTree tree;
+    EXPECT_EXIT(
+        {
+          checkADeletedReadLeavesTheTemplateLists(tree, szZeroDepth);
+          exitSorvel(0);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << szZeroDepth;
+  }
 }
 
 // ---- the consensus ranges of removed reads ----

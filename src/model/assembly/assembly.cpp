@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstring>
 #include <iostream>
+#include <unordered_set>
 #include <vector>
 
 #include "bIsNumericMaybeWithWhitespace.h"
@@ -197,11 +198,13 @@ Assembly::~Assembly() {
   if (pCurrentAssembly == this) pCurrentAssembly = nullptr;
   if (pAssemblyBeingRead_ == this) pAssemblyBeingRead_ = nullptr;
   // The template records: the per-contig copies, then the records of the
-  // last build and of earlier ones.
+  // last build and of earlier ones (told apart without following any read).
+  std::unordered_set<const subcloneTTemplate*> aMainRecords;
+  for (int n = 0; n < apTemplatesSortedByName_.length(); ++n) aMainRecords.insert(apTemplatesSortedByName_[n]);
   for (int c = 0; c < dapContigs_.length(); ++c) {
     RWTPtrOrderedVector<subcloneTTemplate>& a = dapContigs_[c]->aSubcloneTemplates_;
     for (int n = 0; n < a.length(); ++n)
-      if (!(a[n]->aReads_.length() > 0 && a[n]->aReads_[0]->pSubcloneTemplate_ == a[n])) delete a[n];
+      if (!aMainRecords.count(a[n])) delete a[n];
     a.nCurrentLength_ = 0;
   }
   apTemplatesSortedByName_.clearAndDestroy();

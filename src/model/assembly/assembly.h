@@ -180,6 +180,11 @@ class Assembly {
   void setContigTemplateArrays();
   void setReadMates();
   void emptyReadsSortedByTemplateName();
+  // Before a read of this assembly is deleted: the read leaves the template
+  // lists (its template's record, that record's copies in the contigs still
+  // in the assembly, the index of reads by template), which are then rebuilt
+  // on their next use. The other reads of its template stay listed.
+  void takeReadOutOfTemplateLists(LocatedFragment* pRead);
   subcloneTTemplate* pGetSubcloneTemplateByTemplateName(const RWCString& soTemplateName);
   void sortTemplatesByTemplateName();
   bool bTemplatesAreSortedAlphabetically();

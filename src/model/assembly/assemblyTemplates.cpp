@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "assembly.h"
 #include "fopenForReading.h"
@@ -99,17 +100,50 @@ void Assembly::setAllContigHighQualitySegments() {
 }
 
 void Assembly::clearAndResizeContigTemplateArrays() {
+  // a template's own record (the others are its copies for further contigs);
+  // told apart without following the records' reads
+  std::unordered_set<const subcloneTTemplate*> aMainRecords;
+  for (int n = 0; n < apTemplatesSortedByName_.length(); ++n) aMainRecords.insert(apTemplatesSortedByName_[n]);
   for (int c = 0; c < nNumContigs(); ++c) {
     Contig* pContig = pGetContig(c);
     // the per-contig records may still be pointed to (primers, pairs): they
     // are kept with the assembly's earlier records
     for (int n = pContig->aSubcloneTemplates_.length() - 1; n >= 0; --n) {
       subcloneTTemplate* pSub = pContig->aSubcloneTemplates_[n];
-      if (pSub->aReads_.length() > 0 && pSub->aReads_[0]->pSubcloneTemplate_ == pSub) continue;  // a main record
+      if (aMainRecords.count(pSub)) continue;
       apRetiredTemplates_.append(pSub);
     }
     emptyPointerVector(pContig->aSubcloneTemplates_);
     pContig->aSubcloneTemplates_.increaseButNotDecreaseMaxLength(pContig->nGetNumberOfFragsInContig());
+  }
+}
+
+namespace {
+
+void removeReadFromList(RWTPtrOrderedVector<LocatedFragment>& aReads, LocatedFragment* pRead) {
+  for (int n = aReads.length() - 1; n >= 0; --n)
+    if (aReads[n] == pRead) aReads.removeAt(size_t(n));
+}
+
+}  // namespace
+
+void Assembly::takeReadOutOfTemplateLists(LocatedFragment* pRead) {
+  pModelParameters()->bTemplateArraysNeedResetting_ = true;
+  // refilled by its next use
+  if (pReadsSortedByTemplateName_) emptyPointerVector(*pReadsSortedByTemplateName_);
+  subcloneTTemplate* pTemplate = pRead->pSubcloneTemplate_;
+  pRead->pSubcloneTemplate_ = nullptr;
+  if (!pTemplate) return;
+  removeReadFromList(pTemplate->aReads_, pRead);
+  // The copies of a template lying in further contigs hold its reads too. A
+  // contig that left the assembly since the lists were built is not looked
+  // into (it may be gone).
+  for (int c = 1; c < pTemplate->aContigs_.length(); ++c) {
+    Contig* pContig = pTemplate->aContigs_[c];
+    if (dapContigs_.indexByPointers(pContig) < 0) continue;
+    RWTPtrOrderedVector<subcloneTTemplate>& a = pContig->aSubcloneTemplates_;
+    for (int n = 0; n < a.length(); ++n)
+      if (a[n] != pTemplate && a[n]->soTemplateName_ == pTemplate->soTemplateName_) removeReadFromList(a[n]->aReads_, pRead);
   }
 }
 
