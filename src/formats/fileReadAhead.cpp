@@ -118,6 +118,33 @@ long nCountNewlines(const char* p, size_t n) {
   return nLines;
 }
 
+// The first place among the n bytes at p where sKey (a newline, then the
+// key) is; null when it is nowhere. The key's lines are far apart: its first
+// three bytes are looked for 16 places at a time.
+const char* pFindKey(const char* p, size_t n, const std::string& sKey) {
+  const size_t nKey = sKey.size();
+  if (n < nKey) return nullptr;
+  size_t i = 0;
+#ifdef __SSE2__
+  if (nKey >= 3) {
+    const __m128i v0 = _mm_set1_epi8(sKey[0]);
+    const __m128i v1 = _mm_set1_epi8(sKey[1]);
+    const __m128i v2 = _mm_set1_epi8(sKey[2]);
+    for (; i + 16 + nKey <= n; i += 16) {
+      unsigned nCandidates =
+          unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), v0))) &
+          unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1)), v1))) &
+          unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 2)), v2)));
+      for (; nCandidates; nCandidates &= nCandidates - 1) {
+        const size_t nAt = i + size_t(__builtin_ctz(nCandidates));
+        if (memcmp(p + nAt + 3, sKey.data() + 3, nKey - 3) == 0) return p + nAt;
+      }
+    }
+  }
+#endif
+  return static_cast<const char*>(memmem(p + i, n - i, sKey.data(), nKey));
+}
+
 // The offsets of the lines among the n bytes at p (at lFirst in the file)
 // that start with sKey (a newline, then the key); a line at p itself does
 // not count. bNul tells whether a NUL byte is among them.
@@ -201,8 +228,8 @@ struct fileReadAhead::buffer {
     long lSearch = lFrom - 1;
     for (;;) {
       if (lEnd() - lSearch >= long(sKey.size())) {
-        const void* p = memmem(pAt(lSearch), size_t(lEnd() - lSearch), sKey.data(), sKey.size());
-        if (p) return long(static_cast<const char*>(p) - a.get()) + lFirst + 1;
+        const char* p = pFindKey(pAt(lSearch), size_t(lEnd() - lSearch), sKey);
+        if (p) return long(p - a.get()) + lFirst + 1;
         lSearch = lEnd() - long(sKey.size()) + 1;
       }
       if (!bReadMore(nFd, lFileSize, nStep)) {
@@ -310,13 +337,19 @@ void fileReadAhead::readChunk(size_t nChunk, unsigned nWorker, bool bReadEntries
   // the reading thread itself may read a chunk ahead while it waits
   phdReaderStateSetAside aside;
   chunk& c = *aChunks_[nChunk];
-  std::unique_ptr<buffer> pBytes = pTakeBuffer();
-  buffer& b = *pBytes;
   // The chunk runs from the first entry at or after its nominal start (the
   // file's start for the first) to the next chunk's start: both threads
   // find the same place.
   const long lNominal = long(nChunk * nChunkBytes_);
   const long lNextNominal = lNominal + long(nChunkBytes_);
+  if (nChunk && c.bNoEntryStarts.load(std::memory_order_relaxed)) {
+    c.lStart = c.lEnd = std::min(lSize_, lNextNominal);
+    c.bEmpty = true;
+    c.bKnown = true;
+    return;
+  }
+  std::unique_ptr<buffer> pBytes = pTakeBuffer();
+  buffer& b = *pBytes;
   b.lFirst = nChunk ? lNominal - 1 : 0;
   const size_t nStep = nChunkBytes_ / 4 + 4096;
   // the next entry mostly starts soon after the next chunk's nominal start
@@ -330,7 +363,7 @@ void fileReadAhead::readChunk(size_t nChunk, unsigned nWorker, bool bReadEntries
     const long lWindowEnd = std::min(lSize_, lNextNominal - 1 + long(sKey_.size()));
     if (b.lEnd() >= lWindowEnd &&
         (lWindowEnd - (lNominal - 1) < long(sKey_.size()) ||
-         !memmem(b.pAt(lNominal - 1), size_t(lWindowEnd - (lNominal - 1)), sKey_.data(), sKey_.size()))) {
+         !pFindKey(b.pAt(lNominal - 1), size_t(lWindowEnd - (lNominal - 1)), sKey_))) {
       giveBackBuffer(std::move(pBytes));
       c.lStart = c.lEnd = std::min(lSize_, lNextNominal);
       c.bEmpty = true;
@@ -346,6 +379,14 @@ void fileReadAhead::readChunk(size_t nChunk, unsigned nWorker, bool bReadEntries
   }
   c.lStart = lStart;
   c.lEnd = lEnd;
+  // No entry starts from the next chunk's nominal start to lEnd: the chunks
+  // within that stretch are empty, which their threads need not read the
+  // bytes to tell (where they have not started yet).
+  for (size_t k = nChunk + 1; k < aChunks_.size(); ++k) {
+    const long lKNextNominal = long((k + 1) * nChunkBytes_);
+    if (lKNextNominal >= lEnd && lEnd < lSize_) break;
+    aChunks_[k]->bNoEntryStarts.store(true, std::memory_order_relaxed);
+  }
   if (lStart == lEnd) {
     giveBackBuffer(std::move(pBytes));
     c.bKnown = true;

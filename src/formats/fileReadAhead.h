@@ -16,6 +16,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -40,6 +41,8 @@ class fileReadAhead {
     std::vector<long> aStarts;       // its entries' first lines, in order (when clean)
     size_t nNextEntry = 0;           // where the reading thread looks first
     std::unique_ptr<buffer> pBytes;  // while the reading thread has not passed it
+    // found by the thread of a chunk before it: no entry starts in it
+    std::atomic<bool> bNoEntryStarts{false};
     const char* pAt(long lOffset) const;
   };
 

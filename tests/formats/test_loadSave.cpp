@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "loadSaveTestSupport.h"
+#include "orderedWork.h"
 #include "vek_exception.h"
 
 namespace {
@@ -149,6 +150,44 @@ TEST_F(loadSave, failedWriteKeepsEveryFile) {
 }
 
 // Clipping numbers the reader would refuse fail the save: no file at all.
+// The same on two threads, where pieces of the file larger than the
+// output buffer are written as they are: whether the write fails in the
+// head, in the first piece or later, the save reports it and the ace file
+// stays as it was.
+TEST_F(loadSave, failedWriteOnThreadsKeepsTheFile) {
+  const std::string soEditDir = soProject("--reads 600 --contigs 1 --read-length 500");
+  workIn here(soEditDir);
+  std::unique_ptr<Assembly> p = pLoad(szSampleAce());
+  const std::string soAce = soReadTextFile(szSampleAce());
+  const std::vector<std::string> aEditDir = aDirectoryEntries(".");
+  setenv("SORVEL_THREADS", "2", 1);
+  setLeastBytesForThreads(0);
+  struct rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, SIG_IGN);
+  for (const rlim_t nLimit : {rlim_t(4000), rlim_t(100000), rlim_t(250000)}) {
+    struct rlimit small = old;
+    small.rlim_cur = nLimit;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string soError;
+    try {
+      p->saveToFile(szSampleAce(), false);
+    } catch (const SysRequestFailed& e) {
+      soError = e.soMessage_.data();
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_NE(soError.find("Unable to write file"), std::string::npos) << nLimit << ": " << soError;
+    EXPECT_EQ(soReadTextFile(szSampleAce()), soAce) << nLimit;
+    EXPECT_EQ(aDirectoryEntries("."), aEditDir) << nLimit;
+  }
+  // with room, the same file as one thread writes
+  p->saveToFile("threads.ace", false);
+  unsetenv("SORVEL_THREADS");
+  setLeastBytesForThreads(nDefaultLeastBytesForThreads);
+  p->saveToFile("one.ace", false);
+  EXPECT_EQ(soReadTextFile("threads.ace"), soReadTextFile("one.ace"));
+}
+
 TEST_F(loadSave, clippingOutsideTheReadFailsTheSave) {
   const std::string soEditDir = soProject("--reads 6 --contigs 1 --read-length 60");
   workIn here(soEditDir);

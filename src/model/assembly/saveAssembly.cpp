@@ -71,6 +71,18 @@ class checkedFileBuf : public std::streambuf {
     return traits_type::not_eof(c);
   }
   int sync() override { return bFlushBuffer() ? 0 : -1; }
+  // A block as large as the buffer goes to the file from where it is.
+  std::streamsize xsputn(const char* p, std::streamsize n) override {
+    if (n < std::streamsize(sizeof(aBuffer_))) return std::streambuf::xsputn(p, n);
+    if (!bFlushBuffer()) return 0;
+    if (fwrite(p, 1, size_t(n), pFile_) != size_t(n)) {
+      noteFailure();
+      return 0;
+    }
+    nNotWrittenBack_ += size_t(n);
+    if (nNotWrittenBack_ >= nWriteBackStep) startWritingBack();
+    return bFailed_ ? 0 : n;
+  }
 
  private:
   void noteFailure() {
