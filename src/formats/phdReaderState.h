@@ -114,14 +114,6 @@ inline const char* pUnreadInStreamBuffer(FILE* pFile, size_t& nUnread) {
   return nullptr;
 #endif
 }
-inline void skipInStreamBuffer(FILE* pFile, size_t n) {
-#ifdef __GLIBC__
-  pFile->_IO_read_ptr += n;
-#else
-  (void)pFile;
-  (void)n;
-#endif
-}
 // The bytes of a stream's buffer already read (those a move back within the
 // buffer may go back over), and such a move (n bytes forward, or back for
 // n below 0, within the buffer).
@@ -143,6 +135,7 @@ inline void moveInStreamBuffer(FILE* pFile, long n) {
   (void)n;
 #endif
 }
+inline void skipInStreamBuffer(FILE* pFile, size_t n) { moveInStreamBuffer(pFile, long(n)); }
 
 // The line buffer and line counter shared by the phd-ball, single phd file
 // and tag readers (one file is read at a time on a thread; each thread has
