@@ -376,20 +376,24 @@ TEST(ContigEndReassembly, AReassemblyThatCannotServeChangesNothing) {
     std::string soReferenceName, soReferenceBases;
     const char* szStderr;
     const char* szError;
+    bool bReadAlreadyInTheContig;
   };
   const badCase aCases[] = {
       {"no reference read", "other", "gca*tgcaatc",
        "Error:  right end of contig Contig1 did not assemble correctly (reference read was not part of the assembly) "
        "so cannot extend this contig end\n",
-       ""},
+       "", false},
       {"reference read changed", "ref", "gca*tgcattc", "",
        "the reference read coming from quelp's output doesn't match the read sent to quelp that was part of the "
-       "consensus"},
+       "consensus",
+       false},
+      {"a read of the contig again", "ref", "gca*tgcaatc", "", "read r1 of ", true},
   };
   for (const badCase& c : aCases) {
     SCOPED_TRACE(c.szWhat);
     scratch dir;
     engineFixture f((soBefore + "gcatgc*aatc").c_str());
+    if (c.bReadAlreadyInTheContig) f.pAddOldRead("r1", "ttgac", 1);
     const std::string soNew = "gca*tgcaatc" + soBeyond;
     const std::string soR1 = soNew.substr(4);
     f.pAddNewRead("r1", sUnpadded(soR1), sUnpadded(soR1), 25);
