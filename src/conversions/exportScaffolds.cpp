@@ -3,7 +3,9 @@
 #include <cmath>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "assembly.h"
 #include "baseTables.h"
@@ -85,31 +87,42 @@ void exportScaffolds::doItMore() {
   pAssembly->getScaffolds(aScaffolds);
   RWCString soBases;
   RWTValOrderedVector<int> aQualities(0, "aQualities");
-  std::string s, sQual;
+  std::string s, sQual, sSequence;
+  std::vector<int> aSequenceQualities;
+  const size_t nFastaLineLength = 50;
+  std::set<const Contig*> aExported;
   for (int nScaffold = 0; nScaffold < aScaffolds.length(); ++nScaffold) {
     clScaffold* pScaffold = aScaffolds[nScaffold];
     const RWCString soName = pScaffold->aContigs_[0]->soGetName();
     const RWCString soHeader = soName + " " + pScaffold->soGetDescription();
     const int nContigs = pScaffold->aContigs_.length();
+    for (int nContig = 0; nContig < nContigs; ++nContig) aExported.insert(pScaffold->aContigs_[nContig]);
     if (bFasta) {
+      // the whole scaffold, gaps included, in lines of one width, so that
+      // indexing tools (samtools faidx) take the file; the qualities in
+      // lines of as many numbers
       s = std::string(">") + soHeader.data() + "\n";
       sQual = s;
+      sSequence.clear();
+      aSequenceQualities.clear();
       for (int nContig = 0; nContig < nContigs; ++nContig) {
         if (nContig > 0) {
-          s += sGap + "\n";
-          sQual += sFastaGapQualities + "\n";
+          sSequence += sGap;
+          aSequenceQualities.insert(aSequenceQualities.end(), static_cast<size_t>(nGap), 0);
         }
         getPiece(pScaffold->aContigs_[nContig], dAllowance, soBases, aQualities);
-        for (int n = 0; n < soBases.length(); n += 50) {
-          const int nLine = std::min(50, soBases.length() - n);
-          s.append(soBases.data() + n, static_cast<size_t>(nLine));
-          s += '\n';
-          for (int k = n; k < n + nLine; ++k) {
-            appendDecimal(sQual, aQualities[k]);
-            sQual += ' ';
-          }
-          sQual += '\n';
+        sSequence.append(soBases.data(), static_cast<size_t>(soBases.length()));
+        for (int k = 0; k < aQualities.length(); ++k) aSequenceQualities.push_back(aQualities[k]);
+      }
+      for (size_t n = 0; n < sSequence.size(); n += nFastaLineLength) {
+        const size_t nLine = std::min(nFastaLineLength, sSequence.size() - n);
+        s.append(sSequence, n, nLine);
+        s += '\n';
+        for (size_t k = n; k < n + nLine; ++k) {
+          appendDecimal(sQual, aSequenceQualities[k]);
+          sQual += ' ';
         }
+        sQual += '\n';
       }
       pFasta->write(s);
       pQual->write(sQual);
@@ -138,5 +151,33 @@ void exportScaffolds::doItMore() {
   } else {
     pFastq->commit();
   }
+  tellContigsLeftOut(pAssembly, aExported);
   std::cerr << "see " << filScaffoldsFile_ << std::endl;
+}
+
+void exportScaffolds::tellContigsLeftOut(Assembly* pAssembly, const std::set<const Contig*>& aExported) {
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  for (int c = 0; c < pAssembly->nNumContigs(); ++c) {
+    Contig* pContig = pAssembly->pGetContig(c);
+    if (aExported.count(pContig)) continue;
+    char szWhy[400];
+    const int nBases = pContig->nGetUnpaddedSeqLength();
+    const int nReads = pContig->nGetNumberOfFragsInContig();
+    if (nBases <= pCP->nPelorunExcludeContigIfThisManyBasesOrLess_)
+      snprintf(szWhy, sizeof(szWhy), "it has only %d bases (sorvel.pelorunExcludeContigIfThisManyBasesOrLess = %d)",
+               nBases, pCP->nPelorunExcludeContigIfThisManyBasesOrLess_);
+    else if (nReads <= pCP->nPelorunExcludeContigIfOnlyThisManyReadsOrLess_)
+      snprintf(szWhy, sizeof(szWhy), "it has only %d reads (sorvel.pelorunExcludeContigIfOnlyThisManyReadsOrLess = %d)",
+               nReads, pCP->nPelorunExcludeContigIfOnlyThisManyReadsOrLess_);
+    else if (pContig->dGetDepthOfCoverage() > pCP->dPelorunExcludeContigIfDepthOfCoverageGreaterThanThis_)
+      snprintf(szWhy, sizeof(szWhy),
+               "its depth of coverage is %.1f (sorvel.pelorunExcludeContigIfDepthOfCoverageGreaterThanThis = %.1f)",
+               pContig->dGetDepthOfCoverage(), pCP->dPelorunExcludeContigIfDepthOfCoverageGreaterThanThis_);
+    else if (!pCP->soAssemblyViewJustShowTheseContigs_.isNull())
+      snprintf(szWhy, sizeof(szWhy), "its scaffold has none of the contigs sorvel.assemblyViewJustShowTheseContigs names");
+    else
+      snprintf(szWhy, sizeof(szWhy), "it is in no scaffold");
+    std::cerr << "left out of " << filScaffoldsFile_ << ": contig " << pContig->soGetName() << ", because " << szWhy
+              << std::endl;
+  }
 }
