@@ -5,7 +5,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "assembly.h"
 #include "baseTables.h"
@@ -73,8 +72,6 @@ void exportScaffolds::doItMore() {
   }
   const int nGap = pCP->nExportScaffoldsNsBetweenContigs_ > 0 ? pCP->nExportScaffoldsNsBetweenContigs_ : 0;
   const std::string sGap(static_cast<size_t>(nGap), 'n');
-  std::string sFastaGapQualities = "0";
-  for (int n = 1; n < nGap; ++n) sFastaGapQualities += " 0";
   const int nOffset = pCP->nSolexa64FastqOrSanger33FastqForOutput_;
   const std::string sFastqGapQualities(static_cast<size_t>(nGap), static_cast<char>(nOffset));
 
@@ -87,8 +84,7 @@ void exportScaffolds::doItMore() {
   pAssembly->getScaffolds(aScaffolds);
   RWCString soBases;
   RWTValOrderedVector<int> aQualities(0, "aQualities");
-  std::string s, sQual, sSequence;
-  std::vector<int> aSequenceQualities;
+  std::string s, sQual;
   const size_t nFastaLineLength = 50;
   std::set<const Contig*> aExported;
   for (int nScaffold = 0; nScaffold < aScaffolds.length(); ++nScaffold) {
@@ -100,28 +96,33 @@ void exportScaffolds::doItMore() {
     if (bFasta) {
       // the whole scaffold, gaps included, in lines of one width, so that
       // indexing tools (samtools faidx) take the file; the qualities in
-      // lines of as many numbers
+      // lines of as many numbers. Written as it is made.
       s = std::string(">") + soHeader.data() + "\n";
       sQual = s;
-      sSequence.clear();
-      aSequenceQualities.clear();
-      for (int nContig = 0; nContig < nContigs; ++nContig) {
-        if (nContig > 0) {
-          sSequence += sGap;
-          aSequenceQualities.insert(aSequenceQualities.end(), static_cast<size_t>(nGap), 0);
-        }
-        getPiece(pScaffold->aContigs_[nContig], dAllowance, soBases, aQualities);
-        sSequence.append(soBases.data(), static_cast<size_t>(soBases.length()));
-        for (int k = 0; k < aQualities.length(); ++k) aSequenceQualities.push_back(aQualities[k]);
-      }
-      for (size_t n = 0; n < sSequence.size(); n += nFastaLineLength) {
-        const size_t nLine = std::min(nFastaLineLength, sSequence.size() - n);
-        s.append(sSequence, n, nLine);
+      size_t nColumn = 0;
+      auto put = [&](char cBase, int nQuality) {
+        s += cBase;
+        appendDecimal(sQual, nQuality);
+        sQual += ' ';
+        if (++nColumn < nFastaLineLength) return;
         s += '\n';
-        for (size_t k = n; k < n + nLine; ++k) {
-          appendDecimal(sQual, aSequenceQualities[k]);
-          sQual += ' ';
+        sQual += '\n';
+        nColumn = 0;
+        if (s.size() > 1000000) {
+          pFasta->write(s);
+          pQual->write(sQual);
+          s.clear();
+          sQual.clear();
         }
+      };
+      for (int nContig = 0; nContig < nContigs; ++nContig) {
+        if (nContig > 0)
+          for (int n = 0; n < nGap; ++n) put('n', 0);
+        getPiece(pScaffold->aContigs_[nContig], dAllowance, soBases, aQualities);
+        for (int n = 0; n < soBases.length(); ++n) put(soBases.data()[n], aQualities[n]);
+      }
+      if (nColumn > 0) {
+        s += '\n';
         sQual += '\n';
       }
       pFasta->write(s);
