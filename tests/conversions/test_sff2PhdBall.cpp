@@ -451,6 +451,21 @@ TEST(Sff2PhdBall, MatesUnpairedAndListedReads) {
   const std::string soListed = soReadWholeFile(listed.soRoot_ + "/out.ball");
   EXPECT_NE(soListed.find("BEGIN_SEQUENCE plain 1"), std::string::npos);
   EXPECT_EQ(soListed.find("BEGIN_SEQUENCE pair"), std::string::npos);
+
+  // asked to keep the screening's outputs, the run leaves them (and only
+  // them) where it ran
+  sffTree kept;
+  kept.writeFile("reads.sff", soSffFile(aReads));
+  kept.writeFile("work/.sorvelrc", soReadWholeFile(kept.soWork_ + "/.sorvelrc") +
+                                       "sorvel.munkettDeleteTrindleOutput: false\n");
+  ASSERT_EQ(kept.convert().nStatus, 0);
+  std::vector<std::string> aKept = aFilesIn(kept.soWork_);
+  ASSERT_EQ(aKept.size(), 4u) << kept.soWork_;
+  EXPECT_EQ(aKept[0], ".sorvelrc");
+  EXPECT_TRUE(std::regex_match(aKept[1], std::regex("reads\\.sff\\.[0-9]{6}\\.[0-9]{6}\\.fa\\.log"))) << aKept[1];
+  EXPECT_TRUE(std::regex_match(aKept[2], std::regex("reads\\.sff\\.[0-9]{6}\\.[0-9]{6}\\.linker\\.cross"))) << aKept[2];
+  EXPECT_TRUE(std::regex_match(aKept[3], std::regex("reads\\.sff\\.[0-9]{6}\\.[0-9]{6}\\.puc\\.cross"))) << aKept[3];
+  EXPECT_TRUE(aFilesIn(kept.soRoot_ + "/tmp").empty());
 }
 
 }  // namespace
