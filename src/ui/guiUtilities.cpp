@@ -1,4 +1,5 @@
 #include "guiUtilities.h"
+#include "guiShellPolicy.h"
 
 #include <X11/IntrinsicP.h>
 #include <X11/cursorfont.h>
@@ -210,12 +211,12 @@ void keepShellOnScreen(Widget shell) {
   Position nX = 0, nY = 0;
   XtVaGetValues(shell, XmNwidth, &nWidth, XmNheight, &nHeight, XmNx, &nX, XmNy, &nY, nullptr);
   Screen* pScreen = XtScreen(shell);
-  // room for a window manager's title bar and borders
-  const int nFrameWidth = 12, nFrameHeight = 40;
-  const int nMaxX = WidthOfScreen(pScreen) - int(nWidth) - nFrameWidth;
-  const int nMaxY = HeightOfScreen(pScreen) - int(nHeight) - nFrameHeight;
-  const int nNewX = std::max(0, std::min(int(nX), nMaxX));
-  const int nNewY = std::max(0, std::min(int(nY), nMaxY));
-  if (nNewX != nX || nNewY != nY)
-    XtVaSetValues(shell, XmNx, static_cast<Position>(nNewX), XmNy, static_cast<Position>(nNewY), nullptr);
+  const ShellPlace placed = placeOnScreen({nX, nY, nWidth, nHeight}, WidthOfScreen(pScreen),
+                                          HeightOfScreen(pScreen));
+  if (placed.nWidth != nWidth || placed.nHeight != nHeight)
+    XtVaSetValues(shell, XmNwidth, static_cast<Dimension>(placed.nWidth), XmNheight,
+                  static_cast<Dimension>(placed.nHeight), nullptr);
+  if (placed.nX != nX || placed.nY != nY)
+    XtVaSetValues(shell, XmNx, static_cast<Position>(placed.nX), XmNy,
+                  static_cast<Position>(placed.nY), nullptr);
 }

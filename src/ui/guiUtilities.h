@@ -28,9 +28,10 @@ void handleWindowManagerDelete2(Widget shell, XtCallbackProc pfnCallback, XtPoin
 // is not realized, or when the main shell is not viewable (iconified).
 void waitUntilDialogIsVisible(Widget dialogShell);
 
-// Before a shell is popped up: realizes it and moves it, when it would lie
-// partly off the screen, so that all of it (and room for the window
-// manager's frame) is on the screen.
+// Realizes a shell and moves it, when it would lie partly off the screen,
+// so that all of it (and room for the window manager's frame) is on the
+// screen; a shell larger than the screen is cut to it. Every shell gets
+// this when it pops up.
 void keepShellOnScreen(Widget shell);
 
 // Shows "Please wait..." and the busy cursor for its lifetime.
