@@ -76,6 +76,6 @@ void guiShowMessageBox(Widget parent, bool bError, const RWCString& soText) {
   // last acted in.
   placeOverWindow(shell, parent ? widShellOf(parent) : widShellOfLastInput());
   XtPopup(shell, XtGrabNone);
-  waitUntilDialogIsVisible(shell);
+  if (!waitUntilDialogIsVisible(shell)) return;
   if (XtIsRealized(shell)) XRaiseWindow(XtDisplay(shell), XtWindow(shell));
 }

@@ -52,14 +52,27 @@ bool bIsViewable(Display* pDisplay, Window window) {
   return attributes.map_state == IsViewable;
 }
 
-void waitUntilShellIsVisible(Widget shell) {
+void cbShellGoing(Widget, XtPointer pGoing, XtPointer) { *static_cast<bool*>(pGoing) = true; }
+
+// The events handled while waiting may destroy the shell (a timer, the
+// window manager's close request): then the wait ends at once, false.
+bool waitUntilShellIsVisible(Widget shell) {
   Widget top = GuiApp::pGetGuiApp()->widGetTopLevel();
-  if (!XtIsRealized(shell) || !XtIsRealized(top)) return;
+  if (!XtIsRealized(shell) || !XtIsRealized(top)) return true;
   Display* pDisplay = XtDisplay(shell);
   XtAppContext app = XtWidgetToApplicationContext(shell);
+  bool bGoing = false;
+  XtAddCallback(shell, XmNdestroyCallback, cbShellGoing, &bGoing);
   for (;;) {
-    if (bIsViewable(pDisplay, XtWindow(shell))) return;
-    if (!bIsViewable(pDisplay, XtWindow(top))) return;
+    if (bGoing) return false;
+    if (shell->core.being_destroyed) {
+      XtRemoveCallback(shell, XmNdestroyCallback, cbShellGoing, &bGoing);
+      return false;
+    }
+    if (bIsViewable(pDisplay, XtWindow(shell)) || !bIsViewable(pDisplay, XtWindow(top))) {
+      XtRemoveCallback(shell, XmNdestroyCallback, cbShellGoing, &bGoing);
+      return true;
+    }
     XEvent event;
     XtAppNextEvent(app, &event);
     XtDispatchEvent(&event);
@@ -112,7 +125,7 @@ void handleWindowManagerDelete2(Widget shell, XtCallbackProc pfnCallback, XtPoin
   XmAddWMProtocolCallback(shell, atomDelete, pfnCallback, pClientData);
 }
 
-void waitUntilDialogIsVisible(Widget dialogShell) { waitUntilShellIsVisible(dialogShell); }
+bool waitUntilDialogIsVisible(Widget dialogShell) { return waitUntilShellIsVisible(dialogShell); }
 
 PleaseWait::PleaseWait(Widget parent) {
   widPopupShell_ = XtVaCreatePopupShell("Please wait...", topLevelShellWidgetClass, parent,

@@ -26,7 +26,9 @@ void handleWindowManagerDelete2(Widget shell, XtCallbackProc pfnCallback, XtPoin
 
 // Returns when the dialog is viewable, or at once when it or the main shell
 // is not realized, or when the main shell is not viewable (iconified).
-void waitUntilDialogIsVisible(Widget dialogShell);
+// False when the dialog was destroyed meanwhile (the events are handled
+// while waiting): then it must not be touched any more.
+bool waitUntilDialogIsVisible(Widget dialogShell);
 
 // Realizes a shell and moves it, when it would lie partly off the screen,
 // so that all of it (and room for the window manager's frame) is on the
