@@ -28,18 +28,26 @@ void conversionInput::open(const RWCString& soFile, const char* szSourceFile, in
   if (!pFile_) throw InputDataError(soCouldNotOpenFile(soFile, szSourceFile, nSourceLine));
 }
 
+void reportConversionWriteFailure(const char* szPath, int nErrno) {
+  errno = nErrno;
+  throw SysRequestFailed("could not write file " + RWCString(szPath) + " due to error " + soGetErrno());
+}
+
 namespace {
 
 [[noreturn]] void reportOutputFailure(const char* szPath, bool bOpening, int nErrno) {
   errno = nErrno;
   if (bOpening) throw InputDataError(soCouldNotOpenFile(szPath, "conversionFiles.cpp", __LINE__));
-  throw SysRequestFailed("could not write file " + RWCString(szPath) + " due to error " + soGetErrno());
+  reportConversionWriteFailure(szPath, nErrno);
 }
 
 }  // namespace
 
 conversionOutput::conversionOutput(const RWCString& soPath)
     : safeOutputFile(soPath.data(), "", reportOutputFailure), soPath_(soPath) {}
+
+conversionOutput::conversionOutput(const RWCString& soPath, failureReporter pfnReportFailure)
+    : safeOutputFile(soPath.data(), "", pfnReportFailure), soPath_(soPath) {}
 
 phdBallSeries::phdBallSeries(const RWCString& soDirectory, const RWCString& soBaseName,
                              const RWCString& soFOF)

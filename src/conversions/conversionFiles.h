@@ -90,9 +90,15 @@ class conversionInput {
 // behind. A file that cannot be created is "could not open file ... due to
 // error ..." (InputDataError); a failed write, flush or close is
 // SysRequestFailed "could not write file ...".
+// "could not write file ... due to error ..." (SysRequestFailed).
+[[noreturn]] void reportConversionWriteFailure(const char* szPath, int nErrno);
+
 class conversionOutput : public safeOutputFile {
  public:
   explicit conversionOutput(const RWCString& soPath);
+  // The same, with the caller's own reporter of failures (it must throw;
+  // reportConversionWriteFailure serves for failed writes).
+  conversionOutput(const RWCString& soPath, failureReporter pfnReportFailure);
   using safeOutputFile::write;
   void write(const RWCString& so) { safeOutputFile::write(so.data(), static_cast<size_t>(so.length())); }
   void write(const std::string& s) { safeOutputFile::write(s.data(), s.size()); }
