@@ -362,6 +362,7 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
         if (bApply) {
           pUnpaddedErrorProbabilities_[x] -= dFixed;
           pUnpaddedReadsThatCouldImproveQualities_[x] |= ucSame;
+          aHere.reserve(size_t(k));
           for (int t = nFirstTemplate; t < nFirstTemplate + k; ++t) {
             distribution d;
             assignDistributions(d.fQualities_.data(), D);
@@ -376,6 +377,7 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
         bool bSameAllOnes = true, bOtherAllOnes = true;
         abMatched.assign(aHere.size(), false);
         const size_t nExisting = aHere.size();
+        if (bApply) aHere.reserve(nExisting + size_t(k));
         for (int t = nFirstTemplate; t < nFirstTemplate + k; ++t) {
           subcloneTTemplate* pTemplate = aRanges[size_t(t)].pTemplate;
           size_t nFound = nExisting;
