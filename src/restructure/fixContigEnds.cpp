@@ -116,7 +116,8 @@ void fixContigEnds::doItMore() {
     fflush(pLog);
     std::cerr << szUnknown << std::endl;
   }
-  for (int i = 0; i < nContigs; ++i) {
+  RWCString soScriptNotStarted;
+  for (int i = 0; i < nContigs && soScriptNotStarted.isNull(); ++i) {
     Contig* pContig = aContigs[static_cast<size_t>(i)];
     if (pContig->nGetNumberOfFragsInContig() == 1) continue;
     const RWCString soName = pContig->soGetName();
@@ -129,6 +130,7 @@ void fixContigEnds::doItMore() {
       try {
         end.doIt(pContig);
         if (end.bScriptFailed_) ++nEndsThatFailed_;
+        if (end.bScriptNotStarted_) soScriptNotStarted = end.soScriptNotStartedReason_;
       } catch (ExceptionBase& e) {
         fprintf(pLog, "error with contig %s %s so ignoring this contig\n", soName.data(), e.getMessage().data());
         fflush(pLog);
@@ -136,8 +138,15 @@ void fixContigEnds::doItMore() {
         if (end.bChangedWhenFailed_) bAssemblyLeftChanged_ = true;
         break;
       }
+      if (!soScriptNotStarted.isNull()) break;
     }
   }
+  // Without its script no end can be repaired: a new version of the ace
+  // file would only copy the old one under a failed run.
+  if (!soScriptNotStarted.isNull())
+    throw InputDataError("could not run the contig-end repair script " + soScriptNotStarted +
+                         "\nSet sorvel.fullPathnameOfFixContigEndScript to its full path (by default "
+                         "$SORVEL_HOME/bin/drolvane.perl). No new ace file was written.");
 }
 
 void fixContigEnds::saveAssembly() { ::saveAssembly(filAceFile_, filNewAceFile_); }
