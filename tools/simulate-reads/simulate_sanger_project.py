@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+"""Makes a project from Sanger-like reads of a random genome, assembled by
+MIRA (Debian mira-assembler), with the true place of every read.
+
+Reads come from templates of two libraries (both ends read, now and then
+one mate missing); their qualities are low at the start, high in the middle
+and fall off towards the end, and a few reads have long poor ends; errors
+follow the qualities. MIRA assembles them without editing any base, so
+the reads of its ace file are the simulated ones. Writes into --out:
+
+  genome.fa                   the genome
+  edit_dir/project.ace        MIRA's assembly (-OUT:ora=yes)
+  phdball_dir/phd.ball.1      every read's bases and qualities
+  truth.tsv                   read, template, library, strand, true first
+                              and last genome position (1-based)
+
+usage: simulate_sanger_project.py --out DIR [--length 45000] [--coverage 6] [--seed 1]
+"""
+import argparse
+import os
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+
+COMPLEMENT = str.maketrans("ACGT", "TGCA")
+
+
+def revcomp(s):
+    return s.translate(COMPLEMENT)[::-1]
+
+
+def qualities(rng, length, poor_end):
+    """A Sanger-like quality profile."""
+    q = []
+    tail = rng.randint(150, 300) if poor_end else rng.randint(60, 140)
+    for i in range(length):
+        if i < 25:
+            base = 8 + i
+        elif i > length - tail:
+            base = max(4, 40 - (i - (length - tail)) * (36 if poor_end else 30) // tail)
+        else:
+            base = 40
+        q.append(max(2, min(60, base + rng.randint(-5, 5))))
+    return q
+
+
+def sequence_read(rng, truth, q):
+    """The read's bases: errors by quality (mostly substitutions, some
+    indels); the quality list is kept aligned to the bases."""
+    bases, quals = [], []
+    for b, x in zip(truth, q):
+        if rng.random() < 10 ** (-x / 10):
+            kind = rng.random()
+            if kind < 0.8:
+                bases.append(rng.choice([c for c in "ACGT" if c != b]))
+                quals.append(x)
+            elif kind < 0.9:
+                continue  # a base lost
+            else:
+                bases += [b, rng.choice("ACGT")]
+                quals += [x, x]
+        else:
+            bases.append(b)
+            quals.append(x)
+    return "".join(bases), quals
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("--out", required=True)
+    p.add_argument("--length", type=int, default=45000)
+    p.add_argument("--coverage", type=float, default=6.0)
+    p.add_argument("--seed", type=int, default=1)
+    p.add_argument("--threads", type=int, default=2)
+    args = p.parse_args()
+    rng = random.Random(args.seed)
+    genome = "".join(rng.choice("AACGTT") for _ in range(args.length))  # AT-rich like a chloroplast
+    libraries = [("lib3k", 3000, 300), ("lib10k", 10000, 1000)]
+    reads = []  # name, template, lib, strand, start, end, bases, quals
+    total, n = 0, 0
+    while total < args.coverage * args.length:
+        lib, mean, sd = libraries[0] if rng.random() < 0.7 else libraries[1]
+        size = max(1200, int(rng.gauss(mean, sd)))
+        if size >= args.length:
+            continue
+        start = rng.randint(0, args.length - size)
+        template = "T%05d" % n
+        n += 1
+        for suffix, strand in ((".b1", "+"), (".g1", "-")):
+            if rng.random() < 0.08:
+                continue  # a mate that failed
+            length = min(rng.randint(600, 900), size)
+            lo = start if strand == "+" else start + size - length
+            true = genome[lo:lo + length]
+            if strand == "-":
+                true = revcomp(true)
+            q = qualities(rng, len(true), rng.random() < 0.05)
+            bases, quals = sequence_read(rng, true, q)
+            reads.append((template + suffix, template, lib, strand, lo + 1, lo + length, bases, quals))
+            total += length
+    out = os.path.abspath(args.out)
+    shutil.rmtree(out, ignore_errors=True)
+    os.makedirs(os.path.join(out, "edit_dir"))
+    os.makedirs(os.path.join(out, "phdball_dir"))
+    with open(os.path.join(out, "genome.fa"), "w") as f:
+        f.write(">genome\n" + "\n".join(genome[i:i + 60] for i in range(0, len(genome), 60)) + "\n")
+    with open(os.path.join(out, "truth.tsv"), "w") as f:
+        for r in reads:
+            f.write("%s\t%s\t%s\t%s\t%d\t%d\n" % r[:6])
+    with open(os.path.join(out, "phdball_dir", "phd.ball.1"), "w") as f:
+        for name, template, lib, strand, lo, hi, bases, quals in reads:
+            f.write("BEGIN_SEQUENCE %s 1\n\nBEGIN_COMMENT\n\nCHROMAT_FILE: %s\nABI_THUMBPRINT: 0\n"
+                    "OMBRY_VERSION: 0.980904.e\nCALL_METHOD: ombry\nQUALITY_LEVELS: 99\n"
+                    "TIME: Sat Jan  1 11:11:11 2000\nTRACE_ARRAY_MIN_INDEX: 0\nTRACE_ARRAY_MAX_INDEX: %d\n"
+                    "CHEM: term\nDYE: big\n\nEND_COMMENT\n\nBEGIN_DNA\n" % (name, name, 12 * len(bases) + 6))
+            for i, (b, q) in enumerate(zip(bases, quals)):
+                f.write("%s %d %d\n" % (b.lower(), q, 6 + 12 * i))
+            f.write("END_DNA\n\nEND_SEQUENCE\n\n")
+    work = tempfile.mkdtemp(prefix="simulate_sanger_")
+    try:
+        with open(os.path.join(work, "reads.fasta"), "w") as f, open(os.path.join(work, "reads.fasta.qual"), "w") as g:
+            for r in reads:
+                f.write(">%s\n%s\n" % (r[0], r[6]))
+                g.write(">%s\n%s\n" % (r[0], " ".join(map(str, r[7]))))
+        with open(os.path.join(work, "manifest.conf"), "w") as f:
+            f.write("project = project\njob = genome,denovo,accurate\n"
+                    "parameters = -GE:not=%d -OUT:ora=yes:orc=no:orm=no:orw=no -NW:cmrnl=no:cac=warn:cdrn=no:ctp=no "
+                    "-CO:fnic=yes -ED:mace=no:gbre=no:eks=no SANGER_SETTINGS -ED:ehpo=no -CL:pec=no\n"
+                    "readgroup = reads\ntechnology = sanger\ndata = reads.fasta\n" % args.threads)
+        r = subprocess.run(["mira", "manifest.conf"], cwd=work, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                           text=True)
+        if r.returncode != 0:
+            sys.stderr.write(r.stdout[-3000:])
+            return 1
+        ace = os.path.join(work, "project_assembly", "project_d_results", "project_out.ace")
+        shutil.copy(ace, os.path.join(out, "edit_dir", "project.ace"))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print("%d reads of %d templates, %d bases of genome, into %s" % (len(reads), n, args.length, out))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
