@@ -6,6 +6,7 @@
 
 #include "batchSaving.h"
 #include "batchStartup.h"
+#include "checkInputFile.h"
 #include "compareContigs.h"
 #include "contig.h"
 #include "displayMatches.h"
@@ -21,6 +22,7 @@ void makeJoins::doIt() {
   pCP->bUsingGraphicalInterface_ = false;
   pCP->bReadOnly_ = false;
   try {
+    checkInputFileIsNotEmpty(filMatches_.data(), "joins file ");
     automatedSorvelInit(filAceFile_);
     doItMore();
     saveAssembly();
@@ -37,6 +39,12 @@ void makeJoins::doItMore() {
   std::unique_ptr<displayMatches> pMatches(new displayMatches(filMatches_));
   pSorVel->pDisplayMatches_ = pMatches.get();
   pMatches->readFile();
+  // a file that is not a report of potential joins would leave nothing to
+  // join, and the run would save the same assembly as if all went well
+  if (!pMatches->bFoundBlockOfMatches_)
+    throw InputDataError("joins file " + filMatches_ +
+                         " has no line \"printPotentialJoins {\" that starts the potential joins: is it the "
+                         "right file?");
   makeAllJoins(pMatches.get());
 }
 
