@@ -19,8 +19,8 @@
 #include "fopenForReading.h"
 #include "locatedFragment.h"
 #include "readPhdBall.h"
-#include "privateWorkDirectory.h"
 #include "runProgramAndWait.h"
+#include "runTemporaryDirectory.h"
 #include "soGetDateTime.h"
 #include "soGetErrno.h"
 #include "sorvel.h"
@@ -219,7 +219,7 @@ void addNewReads2::readPhdBalls() {
 
 void addNewReads2::processReadsByRegion() {
   if (sorvelParameters::pGlobalSorvelParameters_->bAddNewReadsCleanUpTemporaryFiles_)
-    pWorkDirectory_.reset(new privateWorkDirectory(".", "addNewReads.tmp."));
+    pWorkDirectory_.reset(new runTemporaryDirectory(".", "addNewReads.tmp."));
   std::stable_sort(aTargetedReads_.begin(), aTargetedReads_.end(), [](const targetedRead* p1, const targetedRead* p2) {
     return nCompareTargetedReadsByTarget(p1, p2) < 0;
   });

@@ -15,7 +15,7 @@
 #include "rwcstring.h"
 
 class addNewReads;
-class privateWorkDirectory;
+class runTemporaryDirectory;
 class targetedRead;
 class Contig;
 
@@ -36,7 +36,7 @@ class addNewReads2 {
   std::vector<FileName> aPhdBalls_;
   // where the files of the comparison program go while they are removed
   // afterwards (the setting to clean up is on); none: the current directory
-  std::unique_ptr<privateWorkDirectory> pWorkDirectory_;
+  std::unique_ptr<runTemporaryDirectory> pWorkDirectory_;
 
   ~addNewReads2();
   addNewReads2(const FileName& filAce, const FileName& filNewAce, const FileName& filReadsList,

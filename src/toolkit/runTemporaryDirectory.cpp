@@ -1,4 +1,4 @@
-#include "privateWorkDirectory.h"
+#include "runTemporaryDirectory.h"
 
 #include <dirent.h>
 #include <ftw.h>
@@ -36,7 +36,7 @@ std::set<std::string>& aLiveDirectories() {
 
 void removeLiveDirectoriesAtExit() {
   std::lock_guard<std::mutex> lock(directoriesMutex);
-  for (const std::string& so : aLiveDirectories()) privateWorkDirectory::removeTree(so);
+  for (const std::string& so : aLiveDirectories()) runTemporaryDirectory::removeTree(so);
   aLiveDirectories().clear();
 }
 
@@ -50,11 +50,11 @@ int nRemoveEntry(const char* szPath, const struct stat*, int nType, struct FTW*)
 
 }  // namespace
 
-void privateWorkDirectory::removeTree(const std::string& soPath) {
+void runTemporaryDirectory::removeTree(const std::string& soPath) {
   nftw(soPath.c_str(), nRemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
-int privateWorkDirectory::nRemoveDirectoriesOfEndedRuns(const std::string& soParent, const std::string& soPrefix) {
+int runTemporaryDirectory::nRemoveDirectoriesOfEndedRuns(const std::string& soParent, const std::string& soPrefix) {
   DIR* pDir = opendir(soParent.empty() ? "." : soParent.c_str());
   if (!pDir) return 0;
   const std::string soHost = soThisHost();
@@ -79,7 +79,7 @@ int privateWorkDirectory::nRemoveDirectoriesOfEndedRuns(const std::string& soPar
   return nRemoved;
 }
 
-privateWorkDirectory::privateWorkDirectory(const std::string& soParent, const std::string& soPrefix) {
+runTemporaryDirectory::runTemporaryDirectory(const std::string& soParent, const std::string& soPrefix) {
   const std::string soDirectory = soParent.empty() ? "." : soParent;
   nRemoveDirectoriesOfEndedRuns(soDirectory, soPrefix);
   std::string soTemplate =
@@ -93,7 +93,7 @@ privateWorkDirectory::privateWorkDirectory(const std::string& soParent, const st
   aLiveDirectories().insert(soPath_);
 }
 
-void privateWorkDirectory::remove() {
+void runTemporaryDirectory::remove() {
   if (soPath_.empty()) return;
   removeTree(soPath_);
   std::lock_guard<std::mutex> lock(directoriesMutex);
@@ -101,4 +101,4 @@ void privateWorkDirectory::remove() {
   soPath_.clear();
 }
 
-privateWorkDirectory::~privateWorkDirectory() { remove(); }
+runTemporaryDirectory::~runTemporaryDirectory() { remove(); }

@@ -1,5 +1,5 @@
-#ifndef PRIVATEWORKDIRECTORY_H
-#define PRIVATEWORKDIRECTORY_H
+#ifndef RUNTEMPORARYDIRECTORY_H
+#define RUNTEMPORARYDIRECTORY_H
 
 // A private directory for the temporary files of one run:
 // "<parent>/<prefix><pid>.<host>.XXXXXX", made with mkdtemp. It goes with
@@ -11,13 +11,13 @@
 
 #include <string>
 
-class privateWorkDirectory {
+class runTemporaryDirectory {
  public:
   // Throws SysRequestFailed when the directory cannot be made.
-  privateWorkDirectory(const std::string& soParent, const std::string& soPrefix);
-  ~privateWorkDirectory();
-  privateWorkDirectory(const privateWorkDirectory&) = delete;
-  privateWorkDirectory& operator=(const privateWorkDirectory&) = delete;
+  runTemporaryDirectory(const std::string& soParent, const std::string& soPrefix);
+  ~runTemporaryDirectory();
+  runTemporaryDirectory(const runTemporaryDirectory&) = delete;
+  runTemporaryDirectory& operator=(const runTemporaryDirectory&) = delete;
 
   // the directory, without a slash at the end
   const std::string& soPath() const { return soPath_; }
