@@ -27,7 +27,9 @@ void makeJoins::doIt() {
     doItMore();
     saveAssembly();
   } catch (ExceptionBase& e) {
-    if (!e.bAlreadyShown_) fprintf(pModelRunOutput(), "Fatal: exception thrown: %s\n", e.getMessage().data());
+    // once on the terminal when the run has no log of its own yet
+    if (!e.bAlreadyShown_ && pModelRunOutput() != stderr)
+      fprintf(pModelRunOutput(), "Fatal: exception thrown: %s\n", e.getMessage().data());
     std::cerr << "Fatal: exception thrown: " << e.getMessage() << std::endl;
     exitSorvel(1);
   }
