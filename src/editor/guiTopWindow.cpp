@@ -609,6 +609,7 @@ void guiTopWindow::showListOfContigs(ChooseContig* pChooseContig) {
   if (!pAssembly) return;
   recordWidgetPlace("main window widget", "Digests", widDigestsButton_);
   recordWidgetPlace("main window widget", "AssemblyView", widAssemblyViewButton_);
+  recordWidgetPlace("main window widget", "Quit", widQuitButton_);
   std::vector<RWCString> aRows;
   aRows.reserve(static_cast<size_t>(pAssembly->nNumContigs()));
   for (int n = 0; n < pAssembly->nNumContigs(); ++n) {
