@@ -289,16 +289,28 @@ bool pcrPrimerrPair::bDoesThisFormFalseProductSomewhereElse2(pcrPrimer* pA, pcrP
   return false;
 }
 
+bool pcrPrimerrPair::bSpansTwoContigs() const { return pPCR1_->primer_.pContig_ != pPCR2_->primer_.pContig_; }
+
+long long pcrPrimerrPair::llProductSize() const {
+  const primerType& top = pPCR1_->primer_.bTopStrandNotBottomStrand_ ? pPCR1_->primer_ : pPCR2_->primer_;
+  const primerType& bottom = pPCR1_->primer_.bTopStrandNotBottomStrand_ ? pPCR2_->primer_ : pPCR1_->primer_;
+  if (!bSpansTwoContigs()) return (long long)bottom.nUnpaddedEnd_ - top.nUnpaddedStart_ + 1;
+  return ((long long)top.pContig_->nGetUnpaddedEndIndex() - top.nUnpaddedStart_ + 1) + bottom.nUnpaddedEnd_;
+}
+
+RWCString pcrPrimerrPair::soProductSize() const {
+  return soFormat("%lld", llProductSize()) + (bSpansTwoContigs() ? " plus the gap" : "");
+}
+
 RWCString pcrPrimerrPair::soGetPrimerPairBlock(const RWCString& soID) const {
   const primerType& top = pPCR1_->primer_.bTopStrandNotBottomStrand_ ? pPCR1_->primer_ : pPCR2_->primer_;
   const primerType& bottom = pPCR1_->primer_.bTopStrandNotBottomStrand_ ? pPCR2_->primer_ : pPCR1_->primer_;
-  const int nSize = bottom.nUnpaddedEnd_ - top.nUnpaddedStart_ + 1;
   auto line = [](const primerType& p) {
     return RWCString(p.pBases_, (size_t)p.nPrimerLength_) +
            soFormat(" temp: %d %d-%d in %s", (int)(p.dMeltingTemperature_ + 0.5), p.nUnpaddedStart_,
                           p.nUnpaddedEnd_, p.pContig_->soGetName().data());
   };
-  return "id: " + soID + soFormat(" product_size: %d", nSize) + "\n" + line(top) + "\n" + line(bottom);
+  return "id: " + soID + " product_size: " + soProductSize() + "\n" + line(top) + "\n" + line(bottom);
 }
 
 void pcrPrimerrPair::printThyself(const RWCString& soID) {

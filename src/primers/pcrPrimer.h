@@ -54,6 +54,15 @@ class pcrPrimerrPair {
   bool bDoesThisFormProductWithinWithoutDesiredProductDifferentContigs();
   bool bDoesThisFormFalseProductSomewhereElse();
   bool bDoesThisFormFalseProductSomewhereElse2(pcrPrimer* pA, pcrPrimer* pB);
+  // The size of the product: from the top-strand primer's first base to the
+  // bottom-strand primer's last. When the two lie in different contigs,
+  // the bases of the product inside the two contigs (the top-strand primer
+  // to its contig's end, its contig's start to the bottom-strand primer),
+  // to which the unknown gap between them adds; the text then says "plus
+  // the gap".
+  long long llProductSize() const;
+  bool bSpansTwoContigs() const;
+  RWCString soProductSize() const;
   // The PRIMER_PAIR block, into the run's output file.
   void printThyself(const RWCString& soID);
   RWCString soGetPrimerPairBlock(const RWCString& soID) const;

@@ -274,13 +274,13 @@ void regionToAmplify::findBestAcceptablePCRPrimerPair(pcrPrimerrPair*& pBest) {
     if (bTooMany) continue;
     if (!candidate.bDoesThisPassChecks()) {
       std::cerr << " failed other compatibilities " << std::endl;
-      fprintf(pOut(), "product: %d from %d-%d to %d-%d fails check because %s\n", candidate.nProductSize_,
+      fprintf(pOut(), "product: %s from %d-%d to %d-%d fails check because %s\n", candidate.soProductSize().data(),
               candidate.pPCR1_->primer_.nUnpaddedStart_, candidate.pPCR1_->primer_.nUnpaddedEnd_,
               candidate.pPCR2_->primer_.nUnpaddedStart_, candidate.pPCR2_->primer_.nUnpaddedEnd_,
               soWhyIsPrimerNotAcceptable(candidate.ucWhyNotAcceptable_).data());
       continue;
     }
-    fprintf(pOut(), "product: %d from %d-%d to %d-%d passes checks\n", candidate.nProductSize_,
+    fprintf(pOut(), "product: %s from %d-%d to %d-%d passes checks\n", candidate.soProductSize().data(),
             candidate.pPCR1_->primer_.nUnpaddedStart_, candidate.pPCR1_->primer_.nUnpaddedEnd_,
             candidate.pPCR2_->primer_.nUnpaddedStart_, candidate.pPCR2_->primer_.nUnpaddedEnd_);
     pBest = new pcrPrimerrPair(candidate);

@@ -63,6 +63,10 @@ class fixContigEnd {
   // false (reported) when a read of the mini contig is not a protruding
   // read of the big contig or does not hold that read's bases
   bool bMiniReadsAreTheBigContigsReads();
+  // false (reported) when a base of the mini contig's consensus from the
+  // start of its alignment with the big contig onwards is not held by the
+  // high-quality part of any of its reads, as the main assembly clips them
+  bool bMiniConsensusIsHeldByItsReads();
   void moveMiniAssemblyIntoMainAssembly();
   void cleanUp();
   void alignMiniContigToBigContig(bool& bError);

@@ -105,6 +105,17 @@ void fixContigEnds::doItMore() {
   for (int n = 0; n < pAssembly->nNumContigs(); ++n) aContigs.push_back(pAssembly->pGetContig(n));
   const int nContigs = static_cast<int>(aContigs.size());
   FILE* pLog = pModelRunOutput();
+  if (!pModelParameters()->bUsePhdFiles_) {
+    // Without phd files the reads' qualities are unknown: the repair script
+    // gets no real qualities and the choice between the two consensus
+    // sequences cannot weigh the reads' bases.
+    const char szUnknown[] =
+        "the reads' qualities are unknown since phd files were not read (-nophd), so the repairs cannot weigh "
+        "the reads' bases";
+    fprintf(pLog, "%s\n", szUnknown);
+    fflush(pLog);
+    std::cerr << szUnknown << std::endl;
+  }
   RWCString soScriptNotStarted;
   for (int i = 0; i < nContigs && soScriptNotStarted.isNull(); ++i) {
     Contig* pContig = aContigs[static_cast<size_t>(i)];

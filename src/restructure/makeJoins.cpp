@@ -59,6 +59,10 @@ void makeJoins::makeAllJoins(displayMatches* pMatches) {
         break;
       }
     if (!pFound) return;
+    // the contigs as the matches file names them, for the log
+    const RWCString soFirst = pFound->pContig_[pFound->bSidesExchanged_ ? 1 : 0]->soGetName();
+    const RWCString soSecond = pFound->pContig_[pFound->bSidesExchanged_ ? 0 : 1]->soGetName();
+    Contig* pComplemented = nullptr;
     if (pFound->bComplemented_) {
       Contig* pSmaller = pFound->pContig_[1]->nGetNumberOfFragsInContig() <
                                  pFound->pContig_[0]->nGetNumberOfFragsInContig()
@@ -67,6 +71,7 @@ void makeJoins::makeAllJoins(displayMatches* pMatches) {
       std::cerr << "complementing " << pSmaller->soGetName() << " before making join" << std::endl;
       // turns the matches of the contig too, this one among them
       pSmaller->complementContig();
+      pComplemented = pSmaller;
       if (pFound->bComplemented_) throwFailedAssertion("makeJoins.cpp", __LINE__, "!pFoundSeqMatch->bComplemented_");
     }
     std::unique_ptr<compareContigs> pCompare(new compareContigs());
@@ -81,10 +86,16 @@ void makeJoins::makeAllJoins(displayMatches* pMatches) {
       // A match whose alignment cannot serve is left out; the joins made so
       // far and the matches still to come are kept.
       std::cerr << "skipping the match: " << e.getMessage() << std::endl;
-      fprintf(pModelRunOutput(), "skipping the match of %s and %s: %s\n", pFound->pContig_[0]->soGetName().data(),
-              pFound->pContig_[1]->soGetName().data(), e.getMessage().data());
+      fprintf(pModelRunOutput(), "skipping the match of %s and %s: %s\n", soFirst.data(), soSecond.data(),
+              e.getMessage().data());
       const int nIndex = pMatches->aMatches_.indexByPointers(pFound);
       if (nIndex >= 0) delete pMatches->aMatches_.removeAt(static_cast<size_t>(nIndex));
+    }
+    // A contig turned for a join that was not made is turned back: it is
+    // saved the way it was loaded.
+    if (pComplemented && !pCompare->pNewContig_) {
+      std::cerr << "complementing " << pComplemented->soGetName() << " back since it was not joined" << std::endl;
+      pComplemented->complementContig();
     }
   }
 }

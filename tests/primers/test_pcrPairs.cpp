@@ -163,6 +163,38 @@ TEST(PCRPrimerPairs, ChecksAgainstFalseProductsAndTheBlock) {
   EXPECT_THROW(same.bDoesThisFormProductWithinWithoutDesiredProductSameContig(), ProgramLogicError);
 }
 
+// A product over two contigs is counted as the bases it has inside them,
+// never as a difference of positions in two different contigs.
+TEST(PCRPrimerPairs, ProductOverTwoContigsCountsItsBasesInBoth) {
+  primerTestAssembly a;
+  std::mt19937 rng(11);
+  Contig* c1 = a.pAddContig(sRandomBases(rng, 3000), "Contig1");
+  Contig* c2 = a.pAddContig(sRandomBases(rng, 800), "Contig2");
+  struct productCase {
+    Contig* pTopContig;
+    int nTopStart;
+    Contig* pBottomContig;
+    int nBottomStart;
+    const char* szSize;
+  };
+  const productCase aCases[] = {
+      {c1, 2701, c2, 101, "420 plus the gap"},  // 300 bases of Contig1, 120 of Contig2
+      {c2, 701, c1, 2001, "2120 plus the gap"},  // 100 of Contig2, 2020 of Contig1
+      {c1, 2981, c2, 1, "40 plus the gap"},      // both primers at the very ends
+      {c1, 1001, c1, 2001, "1020"},              // one contig: the plain size
+  };
+  for (const productCase& t : aCases) {
+    std::unique_ptr<pcrPrimer> pTop(pMakePCRPrimer(t.pTopContig, t.nTopStart, 20, true));
+    std::unique_ptr<pcrPrimer> pBottom(pMakePCRPrimer(t.pBottomContig, t.nBottomStart, 20, false));
+    pcrPrimerrPair pair;
+    // the block does not depend on which primer comes first
+    pair.pPCR1_ = pBottom.get();
+    pair.pPCR2_ = pTop.get();
+    const std::string sBlock = pair.soGetPrimerPairBlock("g").data();
+    EXPECT_EQ(0u, sBlock.find(std::string("id: g product_size: ") + t.szSize + "\n")) << sBlock;
+  }
+}
+
 TEST(PCRPrimerPairs, SeriousFalseMatchesOfAPlantedCopy) {
   primerTestAssembly a;
   primerLimitsFor limits(false);

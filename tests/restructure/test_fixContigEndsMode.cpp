@@ -139,7 +139,7 @@ class fixContigEndsMode : public ::testing::Test {
     // the generator writes each contig's true sequence, as far as the
     // reads go (truth.fa)
     soEditDir_ =
-        soMakeSampleProject(dir_.soPath_ + "/p", "--reads 600 --contigs 2 --read-length 600 --depth 12 --truth");
+        soMakeSampleProject(dir_.soPath_ + "/p", "--reads 600 --contigs 2 --read-length 600 --depth 12 --truth --seed 2");
     ASSERT_FALSE(soEditDir_.empty());
     lowerQualitiesAtRightEnd(soEditDir_ + "/" + szAce, "Contig1", 400);
     soHome_ = dir_.soPath_ + "/home";

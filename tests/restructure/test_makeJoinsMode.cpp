@@ -274,6 +274,31 @@ TEST_F(makeJoinsMode, complementedMatchComplementsTheContigWithFewerReadsFirst) 
   EXPECT_EQ(nTotalReads(aAfter), nTotalReads(aBefore_));
 }
 
+TEST_F(makeJoinsMode, complementedMatchNotJoinedLeavesBothContigsAsLoaded) {
+  // four bases of each contig never hold five matching columns: the contig
+  // with fewer reads is complemented for the join, which is not made
+  const std::string soMatch = "ALIGNMENT do 4 100 Contig1 right " + std::to_string(L1_ - 3) + " " +
+                              std::to_string(L1_) + " Contig3 left 1000 1003 C";
+  const programRun r = run({soMatch});
+  ASSERT_EQ(r.nStatus, 0) << r.soOutput;
+  EXPECT_NE(r.soOutput.find("back since it was not joined"), std::string::npos) << r.soOutput;
+  const std::vector<aceContig> aAfter = aReadAce(soEditDir_ + "/sample.fasta.screen.ace.2");
+  ASSERT_EQ(aAfter.size(), aBefore_.size());
+  for (size_t n = 0; n < aBefore_.size(); ++n) {
+    EXPECT_EQ(aAfter[n].soName, aBefore_[n].soName);
+    EXPECT_EQ(aAfter[n].soUnpadded, aBefore_[n].soUnpadded) << aBefore_[n].soName << " was not saved as loaded";
+  }
+}
+
+TEST_F(makeJoinsMode, skippedMatchIsLoggedWithItsContigsAsTheFileNamesThem) {
+  // the match of the test above that starts with a gap, Contig3 named first
+  const std::string soBad = "ALIGNMENT do 300 99 Contig3 left 1 " + std::to_string(nOverlap) + " Contig1 right " +
+                            std::to_string(L1_ - nOverlap) + " " + std::to_string(L1_) + " U";
+  const programRun r = run({soBad});
+  ASSERT_EQ(r.nStatus, 0) << r.soOutput;
+  EXPECT_NE(r.soOutput.find("skipping the match of Contig3 and Contig1: "), std::string::npos) << r.soOutput;
+}
+
 TEST_F(makeJoinsMode, badMatchFilesEndTheRunWithoutSaving) {
   struct badFile {
     std::vector<std::string> aLines;

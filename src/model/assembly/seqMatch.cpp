@@ -84,6 +84,7 @@ seqMatch::seqMatch(Contig* pContig1, Contig* pContig2, int nStart1, int nStart2,
       nUnpaddedEndConsPos_[1] = nStart1;
     }
   }
+  bSidesExchanged_ = bExchange;
   ucContigEnd_[0] = bExchange ? ucEnd2 : ucEnd1;
   ucContigEnd_[1] = bExchange ? ucEnd1 : ucEnd2;
   if (nUnpaddedStartConsPos_[0] > nUnpaddedEndConsPos_[0]) {

@@ -34,6 +34,8 @@ class seqMatch {
   int nScore_;
   RWCString soComment_;
   unsigned char ucContigEnd_[2];  // 1 left end, 2 right end, 0 not known
+  // true when side 0 is the contig given second (the sides go by name)
+  bool bSidesExchanged_ = false;
 
   // nStart1..nEnd1 is the region in pContig1; nStart2 and nEnd2 are the
   // positions of pContig2 paired with nStart1 and nEnd1. A record that
