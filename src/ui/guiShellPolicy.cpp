@@ -174,6 +174,17 @@ void cbWidgetCreated(Widget, XtPointer, XtPointer pCallData) {
   XtAddCallback(w, XtNpopupCallback, cbShellPopup, nullptr);
 }
 
+// A shell that grows after it is up (a list filled later, a longer
+// label) is kept on the screen too.
+void cbGeometryChanged(Widget, XtPointer, XtPointer pCallData) {
+  auto* pData = static_cast<XtGeometryHookDataRec*>(pCallData);
+  Widget w = pData->widget;
+  if (pData->type != XtHpostGeometry || pData->result != XtGeometryYes) return;
+  if (!XtIsShell(w) || XtIsOverrideShell(w) || !XtIsRealized(w) || w->core.being_destroyed) return;
+  if (!(pData->request->request_mode & (CWWidth | CWHeight))) return;
+  keepShellOnScreen(w);
+}
+
 }  // namespace
 
 ShellPlace placeOnScreen(ShellPlace asked, int nScreenWidth, int nScreenHeight) {
@@ -220,6 +231,7 @@ Widget widShellOfLastInput() {
 
 void installShellPolicy(Display* pDisplay) {
   XtAddCallback(XtHooksOfDisplay(pDisplay), XtNcreateHook, cbWidgetCreated, nullptr);
+  XtAddCallback(XtHooksOfDisplay(pDisplay), XtNgeometryHook, cbGeometryChanged, nullptr);
   pfnPreviousKeyDispatcher = XtSetEventDispatcher(pDisplay, KeyPress, dispatchKey);
   pfnPreviousButtonDispatcher = XtSetEventDispatcher(pDisplay, ButtonPress, dispatchButton);
 }
