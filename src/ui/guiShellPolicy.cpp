@@ -2,12 +2,8 @@
 
 #include <X11/IntrinsicP.h>
 #include <X11/Shell.h>
-#include <X11/ShellP.h>
 #include <X11/Xatom.h>
 #include <X11/keysym.h>
-#include <Xm/BulletinB.h>
-#include <Xm/CascadeB.h>
-#include <Xm/CascadeBG.h>
 #include <Xm/MessageB.h>
 #include <Xm/PushB.h>
 #include <Xm/PushBG.h>
@@ -115,24 +111,6 @@ Boolean dispatchButton(XEvent* pEvent) {
   return pfnPreviousButtonDispatcher(pEvent);
 }
 
-// A dialog whose top widget is a bulletin board (forms and message boxes
-// are) and that has an "OK" button but no default gets it as its default.
-void giveDefaultButton(Widget shell) {
-  CompositeWidget c = reinterpret_cast<CompositeWidget>(shell);
-  if (c->composite.num_children == 0) return;
-  Widget dialog = c->composite.children[0];
-  if (!XmIsBulletinBoard(dialog)) return;
-  Widget widDefault = nullptr;
-  XtVaGetValues(dialog, XmNdefaultButton, &widDefault, nullptr);
-  if (widDefault) return;
-  std::vector<Widget> aButtons;
-  collectButtons(dialog, aButtons);
-  static const char* const aszDefaults[] = {"OK", "Ok", nullptr};
-  if (Widget button = widButtonLabelled(aButtons, aszDefaults))
-    if (XtParent(button) == dialog || XmIsBulletinBoard(XtParent(button)))
-      XtVaSetValues(dialog, XmNdefaultButton, button, nullptr);
-}
-
 // Titles the server and window managers can show: a dialog title arrives
 // as COMPOUND_TEXT; one that is plain text goes as STRING.
 void usePlainTitles(Widget shell) {
@@ -163,7 +141,6 @@ void usePlainTitles(Widget shell) {
 
 void cbShellPopup(Widget shell, XtPointer, XtPointer) {
   usePlainTitles(shell);
-  giveDefaultButton(shell);
   keepShellOnScreen(shell);
 }
 
