@@ -78,6 +78,7 @@ void installRunModes() {
   installBamView();
   installRestrictionDigest();
   installPrimerWindows();
+  installTemplateFindingForPrimers();
   installRemoveReadsWindows();
   setRemoveReadsForTagSNPs(removeReadsThroughTheOperation);
   installRewriteReferenceHook();
