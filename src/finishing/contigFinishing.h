@@ -63,6 +63,24 @@ void multiplyDistributionWithMinimum(float* a, const float* b, const float* c);
 void makeDistributionAllOnes(float* a);
 void assignDistributions(float* a, const float* b);
 
+class contigFinishing;
+
+// While one of these lives, the errors-fixed computations of its contig keep
+// what does not change from one candidate to the next (the error model
+// changes only by applying a chosen read, which forgets the bases it
+// touched). Open it around a batch of candidates; another contig's batch
+// cannot be open at the same time.
+class errorsFixedReuse {
+ public:
+  explicit errorsFixedReuse(contigFinishing* pFinishing);
+  ~errorsFixedReuse();
+  errorsFixedReuse(const errorsFixedReuse&) = delete;
+  errorsFixedReuse& operator=(const errorsFixedReuse&) = delete;
+
+ private:
+  contigFinishing* pFinishing_;
+};
+
 class contigFinishing {
  public:
   explicit contigFinishing(Contig* pContig);

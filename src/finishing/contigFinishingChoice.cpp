@@ -122,6 +122,7 @@ void contigFinishing::createUniversalPrimerExperimentCandidatesList() {
 }
 
 void contigFinishing::createExperimentsWithResequencingUniversalPrimers() {
+  errorsFixedReuse reuse(this);
   for (int n = 0; n < pContig_->aSubcloneTemplates_.length(); ++n) {
     subcloneTTemplate* pTemplate = pContig_->aSubcloneTemplates_[n];
     if (!pTemplate->bOKToUse_) continue;
@@ -191,6 +192,7 @@ void contigFinishing::createExperimentWithResequencingUniversalPrimer(LocatedFra
 }
 
 void contigFinishing::createExperimentsWithFirstForwardsOrFirstReverses() {
+  errorsFixedReuse reuse(this);
   sorvelParameters* pCP = pParameters();
   const int M = pelorunModelRead::pGetRunModel()->nLength();
   const int v = pCP->nPelorunNumberOfVectorBasesAtBeginningOfAUniveralPrimerRead_;
@@ -258,6 +260,7 @@ void contigFinishing::chooseExperimentsToCoverLowQualityRegionsAndGaps2(bool bUn
     fprintf(pFile, "No possible experiments found\n");
     return;
   }
+  errorsFixedReuse reuse(this);
   for (;;) {
     experiment* pBest = pGetBestExperimentCandidate();
     if (!pBest) break;

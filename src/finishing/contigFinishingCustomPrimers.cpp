@@ -166,6 +166,7 @@ void contigFinishing::createExperimentsWithCustomPrimers() {
   pCP->setParametersForSequencingPrimersNotPCRPrimers(true);
   const int P = pCP->nPrimersMinimumLengthOfAPrimer_;
   const double dMin = pCP->dPelorunMinNumberOfErrorsFixedByAnExp_;
+  errorsFixedReuse reuse(this);
   for (int nStrand = 0; nStrand < 2; ++nStrand) {
     const bool bTop = nStrand == 0;
     const unsigned char ucCode = bTop ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;

@@ -2,6 +2,8 @@
 // contig's error model.
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -57,6 +59,215 @@ struct templateRange {
   subcloneTTemplate* pTemplate;
 };
 
+// ---- reuse while a batch of candidates is scored ----
+// Between two changes of the error model, what a base contributes to a new
+// read depends on the read only through the model read's quality at the
+// read's position there, how many of its templates reach the base, and
+// whether one of them is already a chosen read's there. The rest (the errors
+// fixed for each quality, the product of the chosen reads' distributions,
+// the other strand's share) is kept in a slot per base and strand and
+// computed once. Results are the very same numbers as computed afresh.
+
+const double dNotYet = -1.0;  // errors fixed are never negative
+
+// The bound on how far a product of n floats in [0, 1] can lie from the
+// exact product of its factors (relative to 1): decisions on its median
+// closer than this to one half are left to the float computation itself.
+double dProductMargin(int n) { return double(n + 4) * 1.2e-7; }
+const int nMostFactorsWithinMargin = 8000;
+const double dLargestProductMargin = dProductMargin(nMostFactorsWithinMargin);
+
+bool bInUnitRange(const float* a) {
+  for (int q = 0; q <= 90; ++q)
+    if (!(a[q] >= 0.0f && a[q] <= 1.0f)) return false;
+  return true;
+}
+
+struct baseSlot {
+  int x = INT_MIN;  // the base; INT_MIN for none
+  double e = 0.0, e0 = 0.0;
+  unsigned char c = 0, c0 = 0;
+  size_t nEntries = 0;
+  // no chosen read at the base: errors fixed by the new read's quality
+  std::array<double, 101> aFixedByQuality;
+  // chosen reads at the base
+  bool bChosenReady = false;
+  bool bFast = false;  // every chosen distribution within [0, 1]
+  int nSameFactors = 0;
+  int nFirstPossibleMedian = 0;
+  double dFixedOther = 0.0;
+  std::array<double, 91> dSameProduct;
+  std::array<double, 92> aFixedSameByMedian;
+  // the template of each same-strand chosen read there, with its index
+  std::vector<std::pair<const subcloneTTemplate*, int>> aSameTemplates;
+};
+
+struct errorsFixedReuseState {
+  const contigFinishing* pOwner = nullptr;
+  const pelorunModelRead* pModel = nullptr;
+  int nDepth = 0;
+  bool bModelInUnitRange = false;
+  // per model read position, the lowest quality at which the new read's
+  // distribution reaches one half (less any margin): no product with it
+  // reaches one half below
+  std::vector<int> anFirstPossibleMedianOfModel;
+  unsigned nMask = 0;
+  std::vector<baseSlot> aSlots;  // two per base: top strand, bottom strand
+
+  baseSlot& slot(int x, bool bTopStrand) {
+    return aSlots[(size_t(unsigned(x) & nMask) << 1) | (bTopStrand ? 0u : 1u)];
+  }
+  void forget(int x) {
+    slot(x, true).x = INT_MIN;
+    slot(x, false).x = INT_MIN;
+  }
+};
+errorsFixedReuseState theReuse;
+
+}  // namespace
+
+errorsFixedReuse::errorsFixedReuse(contigFinishing* pFinishing) : pFinishing_(pFinishing) {
+  if (theReuse.nDepth > 0 && theReuse.pOwner == pFinishing) {
+    ++theReuse.nDepth;
+    return;
+  }
+  if (theReuse.nDepth > 0) {
+    // another contig's batch is open: this one computes afresh
+    pFinishing_ = nullptr;
+    return;
+  }
+  pelorunModelRead* pModel = pelorunModelRead::pGetRunModel();
+  const int M = pModel->nLength();
+  unsigned nSlots = 1024;
+  while (nSlots < unsigned(4 * std::max(M, 1))) nSlots <<= 1;
+  if (theReuse.aSlots.size() != size_t(2 * nSlots)) {
+    theReuse.aSlots.assign(size_t(2 * nSlots), baseSlot());
+  } else {
+    for (baseSlot& s : theReuse.aSlots) s.x = INT_MIN;
+  }
+  theReuse.nMask = nSlots - 1;
+  theReuse.pOwner = pFinishing;
+  theReuse.pModel = pModel;
+  theReuse.bModelInUnitRange = true;
+  theReuse.anFirstPossibleMedianOfModel.assign(size_t(M), 91);
+  for (int p = 0; p < M; ++p) {
+    const auto& d = pModel->paQualityDistributions_[size_t(p)];
+    if (!bInUnitRange(d.data())) theReuse.bModelInUnitRange = false;
+    for (int q = 0; q <= 90; ++q)
+      if (double(d[size_t(q)]) >= 0.5 - dLargestProductMargin) {
+        theReuse.anFirstPossibleMedianOfModel[size_t(p)] = q;
+        break;
+      }
+  }
+  theReuse.nDepth = 1;
+}
+
+errorsFixedReuse::~errorsFixedReuse() {
+  if (pFinishing_ && --theReuse.nDepth == 0) theReuse.pOwner = nullptr;
+}
+
+namespace {
+
+// The slot of a base, emptied when what it was computed from has changed.
+baseSlot& slotOfBase(int x, bool bTopStrand, double e, double e0, unsigned char c, unsigned char c0,
+                     size_t nEntries) {
+  baseSlot& s = theReuse.slot(x, bTopStrand);
+  if (s.x != x || s.e != e || s.e0 != e0 || s.c != c || s.c0 != c0 || s.nEntries != nEntries) {
+    s.x = x;
+    s.e = e;
+    s.e0 = e0;
+    s.c = c;
+    s.c0 = c0;
+    s.nEntries = nEntries;
+    s.aFixedByQuality.fill(dNotYet);
+    s.bChosenReady = false;
+  }
+  return s;
+}
+
+// With chosen reads at the base: the errors a new read fixes there when none
+// of its templates is a chosen read's there and its median is clear of the
+// rounding of the float product; false to leave the base to the float
+// computation.
+bool bFixedFromSlot(baseSlot& s, const std::vector<distribution>& aHere, const float* D, int nModelPosition,
+                    const std::vector<templateRange>& aRanges, int nFirstTemplate, int k, bool bTopStrand, double e,
+                    double& dFixed) {
+  const unsigned char ucSame = bTopStrand ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
+  if (!s.bChosenReady) {
+    const unsigned char ucOther = bTopStrand ? BOTTOM_STRAND_TERMINATOR_READS : TOP_STRAND_TERMINATOR_READS;
+    s.aSameTemplates.clear();
+    s.nSameFactors = 0;
+    s.bFast = theReuse.bModelInUnitRange;
+    s.dSameProduct.fill(1.0);
+    std::array<float, 91> fOther;
+    makeDistributionAllOnes(fOther.data());
+    bool bOtherAllOnes = true;
+    for (size_t i = 0; i < aHere.size(); ++i) {
+      const distribution& d = aHere[i];
+      if (d.bTopStrandNotBottomStrand_ == bTopStrand) {
+        s.aSameTemplates.emplace_back(d.pSubcloneTemplate_, int(i));
+        ++s.nSameFactors;
+        if (!bInUnitRange(d.fQualities_.data())) s.bFast = false;
+        for (int q = 0; q <= 90; ++q) s.dSameProduct[size_t(q)] *= double(d.fQualities_[size_t(q)]);
+      } else {
+        multiplyDistributions(fOther.data(), d.fQualities_.data());
+        bOtherAllOnes = false;
+      }
+    }
+    const int nOther = bOtherAllOnes ? 0 : nMedianQuality(fOther.data());
+    s.dFixedOther = dGetErrorsFixedAtBase(s.e0, dErrorOfQuality(nOther), ucOther, s.c0);
+    s.aFixedSameByMedian.fill(dNotYet);
+    // below this quality the product stays under one half whatever is
+    // multiplied in or lowered (at most five templates, every factor at
+    // most 1)
+    const double m = dProductMargin(s.nSameFactors + 5);
+    s.nFirstPossibleMedian = 91;
+    for (int q = 0; q <= 90; ++q)
+      if (s.dSameProduct[size_t(q)] >= 0.5 - m) {
+        s.nFirstPossibleMedian = q;
+        break;
+      }
+    s.bChosenReady = true;
+  }
+  if (!s.bFast || k > 5 || k + s.nSameFactors > nMostFactorsWithinMargin) return false;
+  // a template that is a chosen read's there lowers that read's
+  // distribution to the new one where the new one is lower, in place of
+  // multiplying the new one in
+  int anMatched[5];
+  int nMatched = 0;
+  for (int t = nFirstTemplate; t < nFirstTemplate + k; ++t)
+    for (const auto& same : s.aSameTemplates)
+      if (same.first == aRanges[size_t(t)].pTemplate) {
+        for (int j = 0; j < nMatched; ++j)
+          if (anMatched[j] == same.second) return false;
+        anMatched[nMatched++] = same.second;
+        break;
+      }
+  const int nUnmatched = k - nMatched;
+  const double m = dProductMargin(k + s.nSameFactors);
+  int nSame = 91;
+  const int nFrom = std::max(s.nFirstPossibleMedian, theReuse.anFirstPossibleMedianOfModel[size_t(nModelPosition)]);
+  for (int q = nFrom; q <= 90; ++q) {
+    double P = s.dSameProduct[size_t(q)];
+    const double d = double(D[q]);
+    for (int i = 0; i < nUnmatched; ++i) P *= d;
+    for (int j = 0; j < nMatched; ++j) {
+      const double a = double(aHere[size_t(anMatched[j])].fQualities_[size_t(q)]);
+      if (!(a >= 1e-6)) return false;
+      P = P / a * std::min(d, a);
+    }
+    if (P >= 0.5 + m) {
+      nSame = q;
+      break;
+    }
+    if (P >= 0.5 - m) return false;
+  }
+  double& dSame = s.aFixedSameByMedian[size_t(nSame)];
+  if (dSame == dNotYet) dSame = dGetErrorsFixedAtBase(s.e0 - s.dFixedOther, dErrorOfQuality(nSame), ucSame, s.c0);
+  dFixed = e - (s.e0 - s.dFixedOther - dSame);
+  return true;
+}
+
 }  // namespace
 
 double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTemplates, int nTemplates,
@@ -104,6 +315,9 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
   const unsigned char ucSame = bTopStrand ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
   const unsigned char ucOther = bTopStrand ? BOTTOM_STRAND_TERMINATOR_READS : TOP_STRAND_TERMINATOR_READS;
   const int nModelReads = int(pModel->pModelReads_.size());
+  const bool bReuseOpen = theReuse.nDepth > 0 && theReuse.pOwner == this;
+  const bool bReuse = bReuseOpen && !bApply && theReuse.pModel == pModel;
+  const bool bForgetApplied = bReuseOpen;
   double dTotal = 0.0;
   const int nCount = int(aRanges.size());
   std::array<float, 91> fProductDistributionSameStrand, fProductDistributionOtherStrand;
@@ -128,13 +342,27 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
       const double e = pUnpaddedErrorProbabilities_[x];
       std::vector<distribution>& aHere = pDistributionsOfChosenReads_[x];
       double dFixed = 0.0;
+      baseSlot* pSlot = bReuse ? &slotOfBase(x, bTopStrand, e, pOriginalUnpaddedErrorProbabilities_[x],
+                                             pUnpaddedReadsThatCouldImproveQualities_[x],
+                                             pOriginalUnpaddedReadsThatCouldImproveQualities_[x], aHere.size())
+                               : nullptr;
       if (aHere.empty()) {
         const int kModel = std::min(std::max(k, 1), std::max(nModelReads, 1));
         const int Qk = nModelReads > 0 ? pModel->pModelReads_[size_t(kModel - 1)][size_t(p - 1)] : 0;
-        dFixed = dGetErrorsFixedAtBase(e, dErrorOfQuality(Qk), ucSame, pUnpaddedReadsThatCouldImproveQualities_[x]);
+        if (pSlot) {
+          const int q = std::min(std::max(Qk, 0), 100);
+          double& d = pSlot->aFixedByQuality[size_t(q)];
+          if (d == dNotYet)
+            d = dGetErrorsFixedAtBase(e, dErrorOfQuality(q), ucSame, pUnpaddedReadsThatCouldImproveQualities_[x]);
+          dFixed = d;
+        } else {
+          dFixed =
+              dGetErrorsFixedAtBase(e, dErrorOfQuality(Qk), ucSame, pUnpaddedReadsThatCouldImproveQualities_[x]);
+        }
         if (bApply) {
           pUnpaddedErrorProbabilities_[x] -= dFixed;
           pUnpaddedReadsThatCouldImproveQualities_[x] |= ucSame;
+          aHere.reserve(size_t(k));
           for (int t = nFirstTemplate; t < nFirstTemplate + k; ++t) {
             distribution d;
             assignDistributions(d.fQualities_.data(), D);
@@ -143,12 +371,13 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
             aHere.push_back(d);
           }
         }
-      } else {
+      } else if (!(pSlot && bFixedFromSlot(*pSlot, aHere, D, p - 1, aRanges, nFirstTemplate, k, bTopStrand, e, dFixed))) {
         makeDistributionAllOnes(fProductDistributionSameStrand.data());
         makeDistributionAllOnes(fProductDistributionOtherStrand.data());
         bool bSameAllOnes = true, bOtherAllOnes = true;
         abMatched.assign(aHere.size(), false);
         const size_t nExisting = aHere.size();
+        if (bApply) aHere.reserve(nExisting + size_t(k));
         for (int t = nFirstTemplate; t < nFirstTemplate + k; ++t) {
           subcloneTTemplate* pTemplate = aRanges[size_t(t)].pTemplate;
           size_t nFound = nExisting;
@@ -199,6 +428,7 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
           pUnpaddedReadsThatCouldImproveQualities_[x] |= ucSame;
         }
       }
+      if (bApply && bForgetApplied) theReuse.forget(x);
       dTotal += dFixed;
       if (bFindWindow) {
         if (x <= theWindow.n10thBaseUnpadded) {
@@ -335,6 +565,7 @@ void contigFinishing::recalculateConsensusUsingAllChosenUniversalPrimerExperimen
 }
 
 void contigFinishing::recalculateErrorsFixedOfExperimentCandidates() {
+  errorsFixedReuse reuse(this);
   for (int n = 0; n < aExperimentCandidates_.length(); ++n) {
     experiment* pExp = aExperimentCandidates_[n];
     if (pExp->nState_ == nChosenExperiment) continue;

@@ -1,4 +1,5 @@
 #include "removeReadsOperation.h"
+#include "contigNamingBatch.h"
 
 #include <algorithm>
 #include <iostream>
@@ -89,7 +90,10 @@ void removeReadsOperation::doItNoGui(RWCString& soReport) {
   }
   const bool bBreak = pCP->soRemoveReadsWhatToDoIfZeroDepthRegions_ == "break";
   for (auto& run : aRuns) checkReadsBeforeRemoving(run.first, run.second.get(), bBreak);
-  for (auto& run : aRuns) removeReadsFromOneContig(run.first, *run.second);
+  {
+    contigNamingBatch naming(pAssembly);
+    for (auto& run : aRuns) removeReadsFromOneContig(run.first, *run.second);
+  }
 
   if (soWhatToDo == "delete")
     soReport +=

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <climits>
 
-int nGetTrailingNumber(RWCString name) {
+int nGetTrailingNumber(const RWCString& name) {
   const char* sz = name.data();
   const size_t nLength = static_cast<size_t>(name.length());
   size_t nStart = nLength;

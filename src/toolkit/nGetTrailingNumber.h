@@ -6,6 +6,6 @@
 // The number formed by the digits at the end of name (Contig12 gives 12);
 // -1 when name does not end in a digit or when that number does not fit
 // in an int.
-int nGetTrailingNumber(RWCString name);
+int nGetTrailingNumber(const RWCString& name);
 
 #endif

@@ -84,6 +84,11 @@ TEST(RemoveReadsDeathTest, EachStrategyLeavesTheReadsWhereItSays) {
       {"a whole contig, each into its own contig, with a break", {"s1", "s2"}, "eachIntoOwnContig", "break",
        "Contig1: r01 r02 r03 r04 r05 r06 | Contig3: t1 t2 t3 | Contig4: s1 | Contig5: s2",
        "each put into its own contig 2 reads:\ns1\ns2\n"},
+      {"the contig of the largest number taken apart, then another's read: the numbers are as if each new contig "
+       "looked at all the names",
+       {"t1", "t2", "t3", "s2"}, "eachIntoOwnContig", "break",
+       "Contig1: r01 r02 r03 r04 r05 r06 | Contig2: s1 | Contig4: s2 | Contig5: t1 | Contig6: t2 | Contig7: t3",
+       "each put into its own contig 4 reads:\ns2\nt1\nt2\nt3\n"},
   };
   for (const strategyCase& c : aCases) {
     sorvelTestTree tree;

@@ -1,4 +1,5 @@
 #include "assembly.h"
+#include "contigNamingBatch.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -247,9 +248,49 @@ void Assembly::setCurrentAssembly(Assembly* pAssembly) { pCurrentAssembly = pAss
 
 // ---- contigs ----
 
+namespace {
+// the open naming batch: its assembly, and the largest contig number there
+// (-1 when it must be looked for)
+struct namingBatchState {
+  Assembly* pAssembly = nullptr;
+  int nDepth = 0;
+  int nLargest = -1;
+};
+namingBatchState theNamingBatch;
+
+bool bNamingBatchOpenFor(const Assembly* pAssembly) {
+  return theNamingBatch.nDepth > 0 && theNamingBatch.pAssembly == pAssembly;
+}
+
+void noteContigRemovedFromBatch(const Assembly* pAssembly, const Contig* pContig) {
+  if (bNamingBatchOpenFor(pAssembly) && theNamingBatch.nLargest >= 0 &&
+      nGetTrailingNumber(pContig->soGetName()) >= theNamingBatch.nLargest)
+    theNamingBatch.nLargest = -1;
+}
+}  // namespace
+
+contigNamingBatch::contigNamingBatch(Assembly* pAssembly) : pAssembly_(pAssembly) {
+  if (!pAssembly) return;
+  if (theNamingBatch.nDepth > 0 && theNamingBatch.pAssembly != pAssembly) {
+    pAssembly_ = nullptr;  // another assembly's batch is open: this one looks each time
+    return;
+  }
+  if (theNamingBatch.nDepth++ == 0) {
+    theNamingBatch.pAssembly = pAssembly;
+    theNamingBatch.nLargest = -1;
+  }
+}
+
+contigNamingBatch::~contigNamingBatch() {
+  if (pAssembly_ && --theNamingBatch.nDepth == 0) theNamingBatch.pAssembly = nullptr;
+}
+
+
 void Assembly::addContig(Contig* pContig) {
   pContig->pAssembly_ = this;
   dapContigs_.append(pContig);
+  if (bNamingBatchOpenFor(this) && theNamingBatch.nLargest >= 0)
+    theNamingBatch.nLargest = std::max(theNamingBatch.nLargest, nGetTrailingNumber(pContig->soGetName()));
 }
 
 Contig* Assembly::pGetContigByName(const RWCString& soName) {
@@ -400,8 +441,13 @@ void Assembly::throwErrorIfThereAreDuplicateReads() {
 
 RWCString Assembly::soGetNewContigName() {
   int nLargest = 0;
-  for (int n = 0; n < dapContigs_.length(); ++n)
-    nLargest = std::max(nLargest, nGetTrailingNumber(dapContigs_[n]->soGetName()));
+  if (bNamingBatchOpenFor(this) && theNamingBatch.nLargest >= 0) {
+    nLargest = theNamingBatch.nLargest;
+  } else {
+    for (int n = 0; n < dapContigs_.length(); ++n)
+      nLargest = std::max(nLargest, nGetTrailingNumber(dapContigs_[n]->soGetName()));
+    if (bNamingBatchOpenFor(this)) theNamingBatch.nLargest = nLargest;
+  }
   char szName[40];
   snprintf(szName, sizeof(szName), "Contig%d", nLargest + 1);
   return RWCString(szName);
@@ -472,6 +518,7 @@ void Assembly::removeContig(Contig* pContig) {
   const int nIndex = dapContigs_.indexByPointers(pContig);
   if (nIndex >= 0) {
     dapContigs_.removeAt(size_t(nIndex));
+    noteContigRemovedFromBatch(this, pContig);
     return;
   }
   const RWCString soError = soRemoveContigFailure(pContig);
@@ -483,6 +530,7 @@ void Assembly::removeContigQuietly(Contig* pContig) noexcept {
   const int nIndex = dapContigs_.indexByPointers(pContig);
   if (nIndex >= 0) {
     dapContigs_.removeAt(size_t(nIndex));
+    noteContigRemovedFromBatch(this, pContig);
     return;
   }
   std::cerr << soRemoveContigFailure(pContig) << std::endl;
