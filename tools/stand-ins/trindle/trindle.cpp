@@ -326,11 +326,14 @@ class comparison {
              const std::vector<sequenceRecord>& aSubjects, bool bSelf)
       : opt_(opt), aQueries_(aQueries), aSubjects_(aSubjects), bSelf_(bSelf) {
     k_ = std::min(opt.nMinMatch, 32);
+    size_t nMost = 0;
+    for (const sequenceRecord& r : aSubjects) nMost += r.soBases.size();
+    aIndex_.reserve(nMost);
     for (int s = 0; s < static_cast<int>(aSubjects.size()); ++s)
       forEachWord(aSubjects[s].soBases, k_, [&](int nPos, uint64_t ullWord) {
         aIndex_.push_back({ullWord, s, nPos});
       });
-    std::sort(aIndex_.begin(), aIndex_.end());
+    sortIndex();
   }
 
   // All alignments of one query, in the order they are reported.
@@ -385,6 +388,31 @@ class comparison {
   bool bSelf_;
   int k_ = 14;
   std::vector<wordEntry> aIndex_;
+
+  // The words come in the order of subject and position, so a stable sort
+  // by the word alone gives the order of wordEntry::operator<; by the word's
+  // 2k bits, 16 at a time (linear, where a comparison sort of millions of
+  // words was most of a run against a whole assembly).
+  void sortIndex() {
+    if (aIndex_.size() < 4096) {
+      std::sort(aIndex_.begin(), aIndex_.end());
+      return;
+    }
+    std::vector<wordEntry> aOther(aIndex_.size());
+    std::vector<size_t> anCount(size_t(1) << 16);
+    for (int nShift = 0; nShift < 2 * k_; nShift += 16) {
+      std::fill(anCount.begin(), anCount.end(), 0);
+      for (const wordEntry& w : aIndex_) ++anCount[(w.ullWord >> nShift) & 0xffff];
+      size_t nSum = 0;
+      for (size_t& n : anCount) {
+        const size_t nHere = n;
+        n = nSum;
+        nSum += nHere;
+      }
+      for (const wordEntry& w : aIndex_) aOther[anCount[(w.ullWord >> nShift) & 0xffff]++] = w;
+      aIndex_.swap(aOther);
+    }
+  }
 
   // Grows the alignment around the word at query position nQueryPos of this
   // strand and subject position nSubjectPos (0-based); false when the word
