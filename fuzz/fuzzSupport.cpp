@@ -18,6 +18,7 @@
 #include "assembly.h"
 #include "baseTables.h"
 #include "modelServices.h"
+#include "phdBall2Fasta.h"
 #include "phdReaderState.h"
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
@@ -223,4 +224,21 @@ std::string soFileOfTestData(const std::string& soName) {
 
 void loadFuzzAssembly(const std::string& soRelative) {
   Assembly assembly(soFuzzPath(soRelative).c_str(), false, true);
+}
+
+void checkPhdBallReadsBack(const std::string& soBall) {
+  std::ifstream in(soBall, std::ios::binary);
+  if (!in) return;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (ss.str().find("BEGIN_SEQUENCE") == std::string::npos) return;
+  try {
+    phdBall2Fasta(FileName(soBall.c_str()), FileName(soFuzzPath("readBack.fasta").c_str()),
+                  FileName(soFuzzPath("readBack.fastq").c_str()))
+        .doIt();
+  } catch (const ExceptionBase& e) {
+    fprintf(stderr, "the phd ball %s that a conversion wrote does not read back: %s\n", soBall.c_str(),
+            e.szGetMessage());
+    abort();
+  }
 }

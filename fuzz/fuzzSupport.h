@@ -52,6 +52,12 @@ void runFuzzReader(F f) {
   }
 }
 
+// A phd ball a conversion wrote must read back with the program's phd-ball
+// reader (as -phdBall2Fasta reads it): a refusal is a finding, reported on
+// standard error before the process aborts. A ball without an entry, or no
+// file at all, is not read.
+void checkPhdBallReadsBack(const std::string& soBall);
+
 // The reads of phd data as far as an ace file needs them to name the data:
 // the name and version of each block, its TIME: value and the first letter
 // of each DNA line. Taken leniently, so that the reader, not this sketch,

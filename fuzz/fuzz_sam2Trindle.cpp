@@ -1,5 +1,5 @@
 // A SAM file as -sam2Trindle reads it, converted into a phd ball and an
-// alignment file.
+// alignment file; the ball must read back.
 #include <unistd.h>
 
 #include "fuzzSupport.h"
@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   runFuzzReader([&] {
     sam2Trindle(soSam.c_str(), "", soBall.c_str(), "", "solexa", soFuzzPath("aligned.txt").c_str()).doIt();
   });
+  checkPhdBallReadsBack(soBall);
   unlink(soBall.c_str());
   return 0;
 }

@@ -2,7 +2,8 @@
 // first line "=====" into a file x_seq.txt and a file x_prb.txt, listed as
 // "x_seq.txt x_prb.txt": recognised as FASTQ, the two are a mate pair;
 // recognised as bustard, the first is the sequence file with its quality
-// file beside it and the second word is the read-name prefix.
+// file beside it and the second word is the read-name prefix. The balls
+// written must read back.
 #include <dirent.h>
 #include <unistd.h>
 
@@ -35,6 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
       if (pEntry->d_name[0] != '.') aBalls.push_back(pEntry->d_name);
     closedir(pDir);
   }
-  for (const std::string& so : aBalls) unlink(soFuzzPath("../phdball_dir/" + so).c_str());
+  // every ball written, of a failed run too, is whole and reads back
+  for (const std::string& so : aBalls) {
+    checkPhdBallReadsBack(soFuzzPath("../phdball_dir/" + so));
+    unlink(soFuzzPath("../phdball_dir/" + so).c_str());
+  }
   return 0;
 }

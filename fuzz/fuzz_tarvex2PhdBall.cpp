@@ -1,6 +1,7 @@
 // The read mapper's output and the locations file as -tarvex2PhdBall reads
 // them: the input is split at its first line "=====" into the locations
-// file and the mapper output file; the entries go to one phd ball.
+// file and the mapper output file; the entries go to one phd ball, which
+// must read back.
 #include <unistd.h>
 
 #include "fuzzSupport.h"
@@ -22,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     tarvex2PhdBall(soFuzzPath("files.fof").c_str(), soFuzzPath("locs.txt").c_str(), soFuzzPath("balls.fof").c_str())
         .doIt();
   });
+  checkPhdBallReadsBack(soFuzzPath("../phdball_dir/phd.ball.1"));
   unlink(soFuzzPath("../phdball_dir/phd.ball.1").c_str());
   return 0;
 }

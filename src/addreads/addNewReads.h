@@ -24,6 +24,7 @@ class Assembly;
 class Contig;
 class LocatedFragment;
 class addNewReadsWithExistingAlignments;
+class contigEndReadList;
 class targetedRead;
 class readsSortedByReadName;
 
@@ -153,6 +154,21 @@ class addNewReads {
   void readAndProcessRegions();
   void parseAndSelectAlignments();
   void parseAndSelectAlignmentsFromOneFile(const RWCString& soAlignmentFile);
+
+  // ---- contig ends extended by reassembly ----
+  // The lists of the ends, sorted by contigEndReadList::operator<; not owned.
+  std::vector<contigEndReadList*> aContigEndReadLists_;
+  // Shifts the alignments into contigs whose left end was extended by the
+  // bases added there.
+  void fixTrindleOutputCoordinates();
+  // Merges the reassembly of one contig end (its ace file) into the contig:
+  // the consensus beyond the end's reference read is added to the contig and
+  // the other reads of the reassembled contig move into it, each keeping the
+  // qualities of its earlier calls; their alignments are then ignored. A
+  // reassembly without the reference read changes nothing (standard error
+  // says why); one whose reference read differs from the consensus it was
+  // cut from is an InputDataError.
+  void openAceFileAndAlignReads(const FileName& filAceFile, contigEndReadList* pCERL);
 
   // Deletes every alignment record with its indels (the reads stay where
   // they are), so that a new set of alignments starts afresh.

@@ -50,6 +50,8 @@ RWCString soFormatLocalTime(const struct tm& tmNow, const char* szFormat) {
 
 void automatedSorvelInit(const FileName& filAceFile) {
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  // the run's report lines go to standard output from here on
+  pCP->pOutput_ = stdout;
   pCP->pLog_ = stdout;
   pCP->bInteractive_ = false;
   new SorVel();

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,6 +61,9 @@ void assemblyView::parseTrindleOutput() {
   Widget widParent = pDisplay_ ? pDisplay_->widTopLevel_ : nullptr;
   const FileName filAview = pAssembly_->filGetAceFileFullPathname() + ".aview";
   if (!filAview.bFileByThisNameExists()) {
+    // Said once for a project, not again on every rebuild of the view.
+    static std::set<std::string> aToldOfMissing;
+    if (!aToldOfMissing.insert(std::string(filAview.data())).second) return;
     popupErrorMessage2(widParent,
                        "Sequence matches will not be shown in Assembly View because there is no file %s.  If you want "
                        "sequence matches to be shown, click on \"What to show: Sequence Matches\" and then \"run trindle\"",

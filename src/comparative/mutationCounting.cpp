@@ -15,8 +15,11 @@
 #include "mutationCounting.h"
 #include "sorvelParameters.h"
 #include "speciesTree.h"
+#include "vek_exception.h"
 
 namespace {
+
+const char szSource[] = "mutationCounting.cpp";
 
 // the running totals of the "estimate" lines, over the contigs of a run
 int nEstimatedTotalMutations = 0;
@@ -33,6 +36,7 @@ void resetMutationEstimates() {
 
 void countMutationsAtConsPos(Contig* pContig, autoReport* pReport, mutationCounts& counts, const RWCString& soOneTree,
                              const RWCString& soBases, int nConsPos, const RWCString& soDeamination) {
+  if (soOneTree.isNull()) throwFailedAssertion(szSource, __LINE__, "!soOneTree.isNull()");
   FILE* pOut = pReportOut();
   const RWCString so = soStripTree(soOneTree);
   const int nUnpadded = pContig->nUnpaddedIndex(nConsPos);
@@ -65,8 +69,15 @@ void countMutationsAtConsPos(Contig* pContig, autoReport* pReport, mutationCount
   };
   for (int K = 0; K <= 3; ++K) {
     const char P = so[(size_t)K];
+    if (soGetBranchNameWithoutTree(K, nOnBackbone) != mutationCounts::aszBranchNames[nGetIndexForBranch(K, nOnBackbone)])
+      throwFailedAssertion(szSource, __LINE__,
+                           "soBackboneBranchName == aArrayOfNamesOfBranches[ nIndexOfBackboneBranch ]");
     countBranch(K, nOnBackbone, P, so[(size_t)K + 1], false);
     const char R = so[(size_t)(8 - K)];
+    if (soGetBranchNameWithoutTree(K, nDownToRight) !=
+        mutationCounts::aszBranchNames[nGetIndexForBranch(K, nDownToRight)])
+      throwFailedAssertion(szSource, __LINE__,
+                           "soBranchNameDownAndToRight == aArrayOfNamesOfBranches[ nIndexForBranchDownAndToRight ]");
     fprintf(pOut, "branch: %s %d %c %c 1\n", soGetBranchNameWithoutTree(K, nDownToRight).data(), nUnpadded, P, R);
     countBranch(K, nDownToRight, P, R, false);
     if (K == 0) countBranch(-1, nOnBackbone, P, so[9], true);
@@ -85,6 +96,10 @@ void printAllMutationsBlock(Contig* pContig, const mutationCounts& counts) {
   static const char acBases[] = "acgt";
   for (int b = 0; b < 9; ++b) {
     const int nUpperNode = b == 8 ? 0 : b / 2;
+    const RWCString soBranchName =
+        b == 8 ? RWCString("MMul_ex") : soGetBranchNameWithoutTree(b / 2, b % 2 == 0 ? nOnBackbone : nDownToRight);
+    if (soBranchName != mutationCounts::aszBranchNames[b])
+      throwFailedAssertion(szSource, __LINE__, "aArrayOfNamesOfBranches[ nIndexOfBranch ] == soBranchName");
     float fSubst = 0;
     for (int x = 0; x < 4; ++x)
       for (int y = 0; y < 4; ++y)

@@ -137,6 +137,9 @@ void printLengthsOfUnalignedHighQualitySegments(Contig* pContig, autoReport* pRe
     if (bNameContains(pRead, "HSap")) continue;
     gotoList list;
     pRead->addUnalignedHighQualityRegionsToList(&list, true);
+    // a read has at most one unaligned stretch on each side
+    if (!(list.nGetNumGotoItems() <= 2))
+      throwFailedAssertion("readAlignmentChecks.cpp", __LINE__, "myGotoList.nGetNumGotoItems() <= 2");
     if (list.nGetNumGotoItems() == 0) {
       fprintf(pOut, "unaligned hqs bases: 0 of read %s\n", pRead->soName_.data());
       continue;

@@ -32,6 +32,7 @@
 #include "customTrack.h"
 #include "filename.h"
 #include "guiApp.h"
+#include "phdReaderState.h"
 #include "guiChangeColor.h"
 #include "guiChoiceOfReadsForAlignedReads.h"
 #include "contigWinInformation.h"
@@ -877,6 +878,12 @@ void installContigWins() {
   GuiApp::pfnLightBackgroundForOpenWindows_ = lightBackgroundForOpenWindows;
   gSorvelWindowHooks.pfnShowChoiceOfReads = [](ChooseContig* pChooser) {
     (new guiChoiceOfReadsForAlignedReads(pChooser))->popup();
+  };
+  // a read prefix's own colour; none named: the default read-prefix colour
+  getPhdReaderHooks().pfnGetReadPrefixColor = [](const RWCString& soColor) -> GuiColorText* {
+    GuiApp* pGuiApp = GuiApp::pGetGuiApp();
+    if (!pGuiApp) return nullptr;
+    return soColor.isNull() ? pGuiApp->pGuiColorTextReadPrefixDefault_ : pGuiApp->pGetGuiColorTextForReadPrefixColor(soColor);
   };
   trackColorMakers& makers = getTrackColorMakers();
   makers.pfnByName = pMakeGuiColorText;

@@ -8,6 +8,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <htslib/bgzf.h>
+#include <htslib/hts.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -247,6 +249,14 @@ void bam2Ace::openBamFileAndIndex(int nBamFile) {
   if (!pBamFile_)
     throw InputDataError("could not open file " + filBam + " which is a bam file due to error " + soGetErrno() +
                          DRIVER_OPEN_NOTE);
+  // a BAM file cut short loses its end-of-file block: its reads would end
+  // early without a word
+  samFile* pSam = pBamFile_->pFile_;
+  if (hts_get_format(pSam)->format == bam && pSam->is_bgzf && bgzf_check_EOF(pSam->fp.bgzf) == 0) {
+    closeBamFileAndIndex();
+    throw InputDataError("the bam file " + filBam +
+                         " is truncated: it ends without the end-of-file block every whole BAM file has");
+  }
   if (!pBamFile_->bLoadIndex()) {
     const RWCString soError = soGetErrno();
     closeBamFileAndIndex();

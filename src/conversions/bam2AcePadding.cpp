@@ -4,6 +4,7 @@
 // no base in a column. After the reads are chosen, columns in which neither
 // the reference nor a chosen read has a base are removed.
 #include <algorithm>
+#include <cctype>
 #include <iostream>
 
 #include "bam2Ace.h"
@@ -24,9 +25,14 @@ inline int nQualityOfBase(const bam1_t* p, int n) {
   return std::min(nQuality, 90);
 }
 
-inline char cBaseOfRead(const bam1_t* p, int n) {
+// A base of the record; "=" is the reference's base at the reference
+// position the base is laid at (an N where it lies at none: in an
+// insertion, or outside the reference).
+inline char cBaseOfRead(const bam1_t* p, int n, const RWCString& soReference, int nReferencePosition) {
   const char c = cGetReadBase(p, n);
-  return c == '=' ? 'N' : c;
+  if (c != '=') return c;
+  if (nReferencePosition < 1 || nReferencePosition >= soReference.length()) return 'N';
+  return static_cast<char>(toupper(static_cast<unsigned char>(soReference.data()[nReferencePosition])));
 }
 
 }  // namespace
@@ -63,11 +69,13 @@ void bam2Ace::getPaddedRead(const bamRead* pRead, paddedRead& read) const {
   bool bOriginKnown = false;
   int nOrigin = CT1;
 
-  auto appendBase = [&]() {
+  const RWCString& soReference = pCurrentChromosome_->soSequence_;
+  // the reference position of the base appended, 0 for one in an insertion
+  auto appendBase = [&](int nReferencePosition) {
     ++i;
     VEK_ASSERT(i < nStoredBases);
     cLastQuality = static_cast<char>(nQualityOfBase(p, i) + 33);
-    soBases.push_back(cBaseOfRead(p, i));
+    soBases.push_back(cBaseOfRead(p, i, soReference, nReferencePosition));
     soQualities.push_back(cLastQuality);
   };
   // pads for the columns after K through nColumn
@@ -90,7 +98,7 @@ void bam2Ace::getPaddedRead(const bamRead* pRead, paddedRead& read) const {
       nOrigin = c - static_cast<int>(soBases.size());
     }
     K = c;
-    appendBase();
+    appendBase(P);
   };
 
   const uint32_t* pCigar = bam_get_cigar(p);
@@ -109,7 +117,7 @@ void bam2Ace::getPaddedRead(const bamRead* pRead, paddedRead& read) const {
         for (int k = 0; k < nLength; ++k) layBase();
       } else {
         // the bases fill the insertion columns beside the aligned part
-        for (int k = 0; k < nLength; ++k) appendBase();
+        for (int k = 0; k < nLength; ++k) appendBase(0);
         K += nLength;
       }
     } else if (nOp == nCigarD || nOp == nCigarN) {
@@ -117,7 +125,7 @@ void bam2Ace::getPaddedRead(const bamRead* pRead, paddedRead& read) const {
       if (n == nLast) padThrough(nGetTableColumnFromChrPos(P));
     } else if (nOp == nCigarI) {
       padThrough(nGetTableColumnFromChrPos(P));
-      for (int k = 0; k < nLength; ++k) appendBase();
+      for (int k = 0; k < nLength; ++k) appendBase(0);
       K = nGetTableColumnFromChrPos(P) + nLength;
     } else if (nOp == nCigarH || nOp == nCigarP) {
       // no bases and no reference positions

@@ -1,6 +1,13 @@
 #include "conversionFiles.h"
 
+#include <dirent.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "soGetErrno.h"
 #include "vek_exception.h"
@@ -21,12 +28,17 @@ void conversionInput::open(const RWCString& soFile, const char* szSourceFile, in
   if (!pFile_) throw InputDataError(soCouldNotOpenFile(soFile, szSourceFile, nSourceLine));
 }
 
+void reportConversionWriteFailure(const char* szPath, int nErrno) {
+  errno = nErrno;
+  throw SysRequestFailed("could not write file " + RWCString(szPath) + " due to error " + soGetErrno());
+}
+
 namespace {
 
 [[noreturn]] void reportOutputFailure(const char* szPath, bool bOpening, int nErrno) {
   errno = nErrno;
   if (bOpening) throw InputDataError(soCouldNotOpenFile(szPath, "conversionFiles.cpp", __LINE__));
-  throw SysRequestFailed("could not write file " + RWCString(szPath) + " due to error " + soGetErrno());
+  reportConversionWriteFailure(szPath, nErrno);
 }
 
 }  // namespace
@@ -34,43 +46,110 @@ namespace {
 conversionOutput::conversionOutput(const RWCString& soPath)
     : safeOutputFile(soPath.data(), "", reportOutputFailure), soPath_(soPath) {}
 
+conversionOutput::conversionOutput(const RWCString& soPath, failureReporter pfnReportFailure)
+    : safeOutputFile(soPath.data(), "", pfnReportFailure), soPath_(soPath) {}
+
 phdBallSeries::phdBallSeries(const RWCString& soDirectory, const RWCString& soBaseName,
                              const RWCString& soFOF)
     : soDirectory_(soDirectory), soBaseName_(soBaseName), soFOF_(soFOF) {}
 
-phdBallSeries::~phdBallSeries() {
-  if (pFOF_) fclose(pFOF_);
-}
+phdBallSeries::~phdBallSeries() = default;
 
-void phdBallSeries::openFOF() {
-  pFOF_ = fopen(soFOF_.data(), "w");
-  if (!pFOF_) throw InputDataError(soCouldNotOpenFile(soFOF_, "conversionFiles.cpp", __LINE__));
-}
+void phdBallSeries::openFOF() { pFOF_.reset(new conversionOutput(soFOF_)); }
 
 void phdBallSeries::closeCurrentPhdBall() {
   if (!pBall_) return;
-  pBall_->commit();
-  pBall_.reset();
+  // A closed ball stays open, without a name, until the series is
+  // finished, so that a killed run leaves nothing; past a bound on open
+  // files it is closed under a temporary name, which a later writer into the
+  // directory removes when this run is gone.
+  const size_t nBallsKeptOpen = 64;
+  if (aClosedBalls_.size() >= nBallsKeptOpen) pBall_->closeUnderTemporaryName();
+  aClosedBalls_.push_back(std::move(pBall_));
   ++nBallsWritten_;
-  if (pFOF_) {
-    if (fputs(filCurrentPhdBall_.data(), pFOF_) == EOF || putc('\n', pFOF_) == EOF || fflush(pFOF_) != 0)
-      throw SysRequestFailed("could not write file " + soFOF_ + " due to error " + soGetErrno());
-  }
+  if (pFOF_) pFOF_->write(filCurrentPhdBall_ + "\n");
 }
 
 void phdBallSeries::openNextPhdBall() {
   closeCurrentPhdBall();
-  const FileName filStem(soDirectory_ + "/" + soBaseName_);
-  filCurrentPhdBall_ = filStem.filFindOneHigherThanHighestVersion3();
+  if (filFirstPhdBall_.isNull()) {
+    // the balls of the series are named only at its end, so the numbers
+    // after the first are counted here
+    const FileName filStem(soDirectory_ + "/" + soBaseName_);
+    filFirstPhdBall_ = filStem.filFindOneHigherThanHighestVersion3();
+    const int nDot = filFirstPhdBall_.last('.');
+    lFirstNumber_ = atol(filFirstPhdBall_.data() + nDot + 1);
+    filCurrentPhdBall_ = filFirstPhdBall_;
+  } else {
+    const int nDot = filFirstPhdBall_.last('.');
+    filCurrentPhdBall_ = FileName(filFirstPhdBall_(0, static_cast<size_t>(nDot + 1)) +
+                                  RWCString(lFirstNumber_ + nBallsWritten_));
+  }
   pBall_.reset(new conversionOutput(filCurrentPhdBall_));
+}
+
+void phdBallSeries::commitClosedBalls() {
+  for (std::unique_ptr<conversionOutput>& p : aClosedBalls_) p->commit();
+  aClosedBalls_.clear();
 }
 
 void phdBallSeries::finish() {
   closeCurrentPhdBall();
-  if (pFOF_) {
-    FILE* p = pFOF_;
-    pFOF_ = nullptr;
-    if (fclose(p) != 0)
-      throw SysRequestFailed("could not write file " + soFOF_ + " due to error " + soGetErrno());
+  commitClosedBalls();
+  if (pFOF_) pFOF_->commit();
+  pFOF_.reset();
+}
+
+void phdBallSeries::finishAfterFailure() {
+  pBall_.reset();
+  if (aClosedBalls_.empty()) return;
+  try {
+    commitClosedBalls();
+    if (pFOF_) pFOF_->commit();
+  } catch (...) {
   }
+  pFOF_.reset();
+}
+
+bool bIsPhdBallBase(char c) {
+  switch (c) {
+    case 'a': case 'c': case 'g': case 't': case 'n':
+    case 'A': case 'C': case 'G': case 'T': case 'N':
+    case 'r': case 'y': case 's': case 'w': case 'k': case 'm': case 'b': case 'd': case 'h': case 'v':
+    case 'R': case 'Y': case 'S': case 'W': case 'K': case 'M': case 'B': case 'D': case 'H': case 'V':
+      return true;
+    default:
+      return false;
+  }
+}
+
+RWCString soShownByte(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  if (u > ' ' && u < 127) return RWCString("\"") + c + "\"";
+  char sz[16];
+  snprintf(sz, sizeof(sz), "byte 0x%02x", u);
+  return RWCString(sz);
+}
+
+privateWorkDirectory::privateWorkDirectory(const char* szPrefix) {
+  const char* szTmp = getenv("TMPDIR");
+  std::string sTemplate = std::string(szTmp && *szTmp ? szTmp : "/tmp") + "/" + szPrefix + ".XXXXXX";
+  std::vector<char> aName(sTemplate.begin(), sTemplate.end());
+  aName.push_back('\0');
+  if (!mkdtemp(aName.data()))
+    throw SysRequestFailed(RWCString("could not make a work directory from ") + sTemplate.c_str() + " due to error " +
+                               soGetErrno());
+  soPath_ = aName.data();
+}
+
+privateWorkDirectory::~privateWorkDirectory() {
+  // only files are made in it
+  std::vector<std::string> aNames;
+  if (DIR* pDir = opendir(soPath_.data())) {
+    while (const dirent* pEntry = readdir(pDir))
+      if (strcmp(pEntry->d_name, ".") != 0 && strcmp(pEntry->d_name, "..") != 0) aNames.push_back(pEntry->d_name);
+    closedir(pDir);
+  }
+  for (const std::string& s : aNames) unlink((std::string(soPath_.data()) + "/" + s).c_str());
+  rmdir(soPath_.data());
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "filename.h"
 #include "rwcstring.h"
@@ -20,6 +21,32 @@ RWCString soCouldNotOpenFile(const RWCString& soFile, const char* szSourceFile, 
 // "\n(File '<source>', line <n>)": the source place that ends other input
 // errors.
 RWCString soSourcePlace(const char* szSourceFile, int nSourceLine);
+
+// The letters a conversion writes as bases of a phd ball: A, C, G, T, N and
+// the ambiguity codes R, Y, S, W, K, M, B, D, H, V, in either case. Anything
+// else in an input (a digit, a control byte, "=", ".", "U") is refused, so
+// that every ball written reads back.
+bool bIsPhdBallBase(char c);
+// The highest quality a phd ball holds.
+const int nHighestPhdBallQuality = 99;
+// How a byte of an input is shown in a message: itself when printable, else
+// its code ("byte 0xd5").
+RWCString soShownByte(char c);
+
+// A private directory for the work files of one run (mkdtemp under $TMPDIR
+// or /tmp), removed with everything in it when the object goes, on every
+// path. Throws SysRequestFailed when it cannot be made.
+class privateWorkDirectory {
+ public:
+  explicit privateWorkDirectory(const char* szPrefix);
+  ~privateWorkDirectory();
+  privateWorkDirectory(const privateWorkDirectory&) = delete;
+  privateWorkDirectory& operator=(const privateWorkDirectory&) = delete;
+  const RWCString& soPath() const { return soPath_; }
+
+ private:
+  RWCString soPath_;
+};
 
 // Appends the decimal text of a number (as "%ld" writes it), without the
 // cost of a formatted print: the converters write one or two numbers for
@@ -63,9 +90,15 @@ class conversionInput {
 // behind. A file that cannot be created is "could not open file ... due to
 // error ..." (InputDataError); a failed write, flush or close is
 // SysRequestFailed "could not write file ...".
+// "could not write file ... due to error ..." (SysRequestFailed).
+[[noreturn]] void reportConversionWriteFailure(const char* szPath, int nErrno);
+
 class conversionOutput : public safeOutputFile {
  public:
   explicit conversionOutput(const RWCString& soPath);
+  // The same, with the caller's own reporter of failures (it must throw;
+  // reportConversionWriteFailure serves for failed writes).
+  conversionOutput(const RWCString& soPath, failureReporter pfnReportFailure);
   using safeOutputFile::write;
   void write(const RWCString& so) { safeOutputFile::write(so.data(), static_cast<size_t>(so.length())); }
   void write(const std::string& s) { safeOutputFile::write(s.data(), s.size()); }
@@ -76,10 +109,14 @@ class conversionOutput : public safeOutputFile {
 };
 
 // Numbered phd balls (directory/base.N, N one higher than the highest of
-// that name there, so a run continues the series of earlier runs) and the
-// file of file names that lists them. The list is truncated when the series
-// starts; a ball is listed when it is closed whole, so that a failed run
-// leaves a list of whole balls only and no part of the ball it was writing.
+// that name there when the series starts, so a run continues the series of
+// earlier runs) and the file of file names that lists them. The balls and
+// the list take their names together when the series is finished: a run
+// that is killed leaves none of them behind (and so does not change the
+// numbers a rerun gives its balls; of a run of very many balls, temporaries
+// that the next writer into the directory removes). A run that fails gives the balls it had
+// closed whole, and the list naming them, their names (finishAfterFailure);
+// never a part of the ball it was writing.
 class phdBallSeries {
  public:
   phdBallSeries(const RWCString& soDirectory, const RWCString& soBaseName, const RWCString& soFOF);
@@ -87,13 +124,18 @@ class phdBallSeries {
   phdBallSeries(const phdBallSeries&) = delete;
   phdBallSeries& operator=(const phdBallSeries&) = delete;
 
-  // Truncates the list. Throws "could not open file ..." when it cannot.
+  // Starts the list (it replaces the old one when the series is finished).
+  // Throws "could not open file ..." when it cannot be made.
   void openFOF();
-  // Closes the current ball, if any (commit and list it), then names and
-  // opens the next one.
+  // Closes the current ball, if any, and lists it; then names and opens the
+  // next one.
   void openNextPhdBall();
-  // Commits and lists the current ball; then closes the list, checked.
+  // Closes the current ball, then gives every ball and the list their names.
   void finish();
+  // After a failure: names the balls closed so far and the list of them
+  // (nothing when none was closed); the ball being written is dropped.
+  // Reports nothing: the first failure is the one to tell.
+  void finishAfterFailure();
 
   conversionOutput& ball() { return *pBall_; }
   const FileName& filCurrentPhdBall() const { return filCurrentPhdBall_; }
@@ -101,12 +143,17 @@ class phdBallSeries {
 
  private:
   void closeCurrentPhdBall();
+  void commitClosedBalls();
   RWCString soDirectory_;
   RWCString soBaseName_;
   RWCString soFOF_;
-  FILE* pFOF_ = nullptr;
+  std::unique_ptr<conversionOutput> pFOF_;
   std::unique_ptr<conversionOutput> pBall_;
+  std::vector<std::unique_ptr<conversionOutput>> aClosedBalls_;
   FileName filCurrentPhdBall_;
+  // the name of the series' first ball and its number
+  FileName filFirstPhdBall_;
+  long lFirstNumber_ = 0;
   int nBallsWritten_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "assembly.h"
@@ -71,8 +72,6 @@ void exportScaffolds::doItMore() {
   }
   const int nGap = pCP->nExportScaffoldsNsBetweenContigs_ > 0 ? pCP->nExportScaffoldsNsBetweenContigs_ : 0;
   const std::string sGap(static_cast<size_t>(nGap), 'n');
-  std::string sFastaGapQualities = "0";
-  for (int n = 1; n < nGap; ++n) sFastaGapQualities += " 0";
   const int nOffset = pCP->nSolexa64FastqOrSanger33FastqForOutput_;
   const std::string sFastqGapQualities(static_cast<size_t>(nGap), static_cast<char>(nOffset));
 
@@ -86,30 +85,45 @@ void exportScaffolds::doItMore() {
   RWCString soBases;
   RWTValOrderedVector<int> aQualities(0, "aQualities");
   std::string s, sQual;
+  const size_t nFastaLineLength = 50;
+  std::set<const Contig*> aExported;
   for (int nScaffold = 0; nScaffold < aScaffolds.length(); ++nScaffold) {
     clScaffold* pScaffold = aScaffolds[nScaffold];
     const RWCString soName = pScaffold->aContigs_[0]->soGetName();
     const RWCString soHeader = soName + " " + pScaffold->soGetDescription();
     const int nContigs = pScaffold->aContigs_.length();
+    for (int nContig = 0; nContig < nContigs; ++nContig) aExported.insert(pScaffold->aContigs_[nContig]);
     if (bFasta) {
+      // the whole scaffold, gaps included, in lines of one width, so that
+      // indexing tools (samtools faidx) take the file; the qualities in
+      // lines of as many numbers. Written as it is made.
       s = std::string(">") + soHeader.data() + "\n";
       sQual = s;
+      size_t nColumn = 0;
+      auto put = [&](char cBase, int nQuality) {
+        s += cBase;
+        appendDecimal(sQual, nQuality);
+        sQual += ' ';
+        if (++nColumn < nFastaLineLength) return;
+        s += '\n';
+        sQual += '\n';
+        nColumn = 0;
+        if (s.size() > 1000000) {
+          pFasta->write(s);
+          pQual->write(sQual);
+          s.clear();
+          sQual.clear();
+        }
+      };
       for (int nContig = 0; nContig < nContigs; ++nContig) {
-        if (nContig > 0) {
-          s += sGap + "\n";
-          sQual += sFastaGapQualities + "\n";
-        }
+        if (nContig > 0)
+          for (int n = 0; n < nGap; ++n) put('n', 0);
         getPiece(pScaffold->aContigs_[nContig], dAllowance, soBases, aQualities);
-        for (int n = 0; n < soBases.length(); n += 50) {
-          const int nLine = std::min(50, soBases.length() - n);
-          s.append(soBases.data() + n, static_cast<size_t>(nLine));
-          s += '\n';
-          for (int k = n; k < n + nLine; ++k) {
-            appendDecimal(sQual, aQualities[k]);
-            sQual += ' ';
-          }
-          sQual += '\n';
-        }
+        for (int n = 0; n < soBases.length(); ++n) put(soBases.data()[n], aQualities[n]);
+      }
+      if (nColumn > 0) {
+        s += '\n';
+        sQual += '\n';
       }
       pFasta->write(s);
       pQual->write(sQual);
@@ -138,5 +152,33 @@ void exportScaffolds::doItMore() {
   } else {
     pFastq->commit();
   }
+  tellContigsLeftOut(pAssembly, aExported);
   std::cerr << "see " << filScaffoldsFile_ << std::endl;
+}
+
+void exportScaffolds::tellContigsLeftOut(Assembly* pAssembly, const std::set<const Contig*>& aExported) {
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  for (int c = 0; c < pAssembly->nNumContigs(); ++c) {
+    Contig* pContig = pAssembly->pGetContig(c);
+    if (aExported.count(pContig)) continue;
+    char szWhy[400];
+    const int nBases = pContig->nGetUnpaddedSeqLength();
+    const int nReads = pContig->nGetNumberOfFragsInContig();
+    if (nBases <= pCP->nPelorunExcludeContigIfThisManyBasesOrLess_)
+      snprintf(szWhy, sizeof(szWhy), "it has only %d bases (sorvel.pelorunExcludeContigIfThisManyBasesOrLess = %d)",
+               nBases, pCP->nPelorunExcludeContigIfThisManyBasesOrLess_);
+    else if (nReads <= pCP->nPelorunExcludeContigIfOnlyThisManyReadsOrLess_)
+      snprintf(szWhy, sizeof(szWhy), "it has only %d reads (sorvel.pelorunExcludeContigIfOnlyThisManyReadsOrLess = %d)",
+               nReads, pCP->nPelorunExcludeContigIfOnlyThisManyReadsOrLess_);
+    else if (pContig->dGetDepthOfCoverage() > pCP->dPelorunExcludeContigIfDepthOfCoverageGreaterThanThis_)
+      snprintf(szWhy, sizeof(szWhy),
+               "its depth of coverage is %.1f (sorvel.pelorunExcludeContigIfDepthOfCoverageGreaterThanThis = %.1f)",
+               pContig->dGetDepthOfCoverage(), pCP->dPelorunExcludeContigIfDepthOfCoverageGreaterThanThis_);
+    else if (!pCP->soAssemblyViewJustShowTheseContigs_.isNull())
+      snprintf(szWhy, sizeof(szWhy), "its scaffold has none of the contigs sorvel.assemblyViewJustShowTheseContigs names");
+    else
+      snprintf(szWhy, sizeof(szWhy), "it is in no scaffold");
+    std::cerr << "left out of " << filScaffoldsFile_ << ": contig " << pContig->soGetName() << ", because " << szWhy
+              << std::endl;
+  }
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "conversionFiles.h"
 #include "toolkitHooks.h"
 
 namespace {
@@ -39,6 +40,14 @@ class sffInput {
       nDone += nRead;
     }
     ulLeft_ -= n;
+  }
+  // The next two bytes as a number, left to be read.
+  uint32_t nPeekUint16() {
+    unsigned char a[2];
+    getBytes(a, 2);
+    if (fseeko(pFile_, -2, SEEK_CUR) != 0) unableToRead();
+    ulLeft_ += 2;
+    return static_cast<uint32_t>(a[0]) << 8 | a[1];
   }
   void skip(uint64_t n) {
     if (n > ulLeft_ || fseeko(pFile_, static_cast<off_t>(n), SEEK_CUR) != 0) unableToRead();
@@ -105,17 +114,30 @@ void readOneSffFile(const char* szSffFile, RWTPtrOrderedVector<basesAndQualities
 
   uint64_t ulPosition = ulHeaderLength;
   long lKept = 0;
+  long lRead = 0;  // of the file, kept or not
   std::vector<unsigned char> aBuffer;
   while (true) {
     if (ulIndexLength > 0 && ulPosition == ulIndexOffset) {
-      // an index that runs past the end of the file ends the reads
+      // the index, wherever it lies; an index that runs past the end of
+      // the file ends the reads
       const uint64_t ulSkip = ulIndexLength < in.ulLeft() ? ulIndexLength : in.ulLeft();
       in.skip(ulSkip);
       ulPosition += ulSkip;
+      // Sections of an SFF file begin at multiples of 8, and the index
+      // length does not count the zeros that pad the index to the next
+      // read. Where no read header can begin (its length, the first two
+      // bytes, would be below 16), they are passed over.
+      const uint64_t ulPadding = (8 - ulPosition % 8) % 8;
+      if (ulPadding > 0 && in.ulLeft() >= 2 && in.nPeekUint16() < 16) {
+        const uint64_t ulPad = ulPadding < in.ulLeft() ? ulPadding : in.ulLeft();
+        in.skip(ulPad);
+        ulPosition += ulPad;
+      }
     }
     if (in.ulLeft() < 16) break;
     unsigned char aReadHeader[16];
     in.getBytes(aReadHeader, sizeof(aReadHeader));
+    ++lRead;
     const uint32_t ulReadHeaderLength = getuint16(aReadHeader);
     const uint32_t ulNameLength = getuint16(aReadHeader + 2);
     const uint64_t ulBases = getuint32(aReadHeader + 4);
@@ -143,10 +165,24 @@ void readOneSffFile(const char* szSffFile, RWTPtrOrderedVector<basesAndQualities
     }
 
     const int nBases = static_cast<int>(ulBases);
-    basesAndQualitiesAndPeaks* pRead = new basesAndQualitiesAndPeaks;
-    pRead->soReadName_ = soName;
     const unsigned char* pBases = aBuffer.data() + 2 * ulFlows + ulBases;
     const unsigned char* pQualities = pBases + ulBases;
+    // a read that a phd ball could not give back is refused
+    for (int n = 0; n < nBases; ++n) {
+      RWCString soWhat;
+      if (!bIsPhdBallBase(static_cast<char>(pBases[n])))
+        soWhat = soShownByte(static_cast<char>(pBases[n])) + ", which is not a base,";
+      else if (pQualities[n] > nHighestPhdBallQuality)
+        soWhat = "the quality " + RWCString(static_cast<long>(pQualities[n])) + ", above 99,";
+      else
+        continue;
+      fprintf(stderr, "Error:  SFF file %s read %s (read %ld of the file) has %s at base %d\n", szSffFile,
+              soName.data(), lRead, soWhat.data(), n + 1);
+      fflush(stderr);
+      endProcessAfterReport(255);
+    }
+    basesAndQualitiesAndPeaks* pRead = new basesAndQualitiesAndPeaks;
+    pRead->soReadName_ = soName;
     pRead->soBases_ = RWCString(reinterpret_cast<const char*>(pBases), static_cast<size_t>(nBases));
     for (int n = 0; n < nBases; ++n)
       pRead->soBases_[n] = static_cast<char>(tolower(static_cast<unsigned char>(pRead->soBases_[n])));

@@ -31,6 +31,12 @@ RWCString soFirstWord(const RWCString& so, int nStart, int nWord = 0) {
 
 RWCString soCommas(long l) { return soAddCommas(l); }
 
+[[noreturn]] void reportNewReferenceFOFFailure(const char* szPath, bool bOpening, int nErrno) {
+  if (!bOpening) reportConversionWriteFailure(szPath, nErrno);
+  errno = nErrno;
+  throw InputDataError(soCouldNotOpenFile("new reference fof: " + RWCString(szPath), szSource, __LINE__));
+}
+
 }  // namespace
 
 rewriteReference::rewriteReference(const FileName& filReferenceFOF, const FileName& filNewReferenceFOF,
@@ -45,7 +51,7 @@ rewriteReference::~rewriteReference() {
 }
 
 void rewriteReference::doIt() {
-  pNewReferenceFOF_.reset(new conversionOutput(filNewReferenceFOF_));
+  pNewReferenceFOF_.reset(new conversionOutput(filNewReferenceFOF_, reportNewReferenceFOFFailure));
   getAceFileNames();
   for (const RWCString& so : aAceFiles_) aceFileToPieceOfChromosomes(so);
   processEachFastaFile();

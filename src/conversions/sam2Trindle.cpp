@@ -325,6 +325,7 @@ void sam2Trindle::doIt() {
   std::string sPhd, sAlignment;
   long lLineNumber = 0, lRecordsWritten = 0, lSecondary = 0, lWithoutSequence = 0, lWithoutAlignedBase = 0;
   bool bInHeader = true;
+  bool bAnyText = false;
   fieldView aFields[11];
   RWCString soName, soBases, soQualities;
   while (true) {
@@ -334,13 +335,14 @@ void sam2Trindle::doIt() {
     ++lLineNumber;
     soLine.stripTrailingWhitespaceFast();
     if (soLine.isNull()) continue;  // an empty line is passed over
+    bAnyText = true;
     if (bInHeader && soLine[0] == '@') continue;
     bInHeader = false;
 
     const int nFields = nSplitFields(soLine, aFields, 11);
     auto badLine = [&](const RWCString& soWhat) {
       throw InputDataError("error in SAM file " + filSamFile_ + " at line " + RWCString(lLineNumber) + ": " + soWhat +
-                           ".  Line: " + soLine + soSourcePlace(szSource, __LINE__));
+                           ".  Line: " + soLine);
     };
     if (nFields < 11) badLine("an alignment line has 11 fields or more, but this one has " + RWCString(static_cast<long>(nFields)));
     int nFlag = 0;
@@ -389,6 +391,18 @@ void sam2Trindle::doIt() {
       ++lWithoutSequence;
       continue;
     }
+    {
+      const char* pBases = soBases.data();
+      for (int n = 0; n < soBases.length(); ++n) {
+        if (pBases[n] == '=')
+          badLine("base " + RWCString(static_cast<long>(n + 1)) + " of read " + soName +
+                  " is \"=\", the reference's base, and this mode has no reference to take it from (write the "
+                  "bases out, for example with samtools calmd without -e)");
+        if (!bIsPhdBallBase(pBases[n]))
+          badLine("base " + RWCString(static_cast<long>(n + 1)) + " of read " + soName + " is " +
+                  soShownByte(pBases[n]) + ", which is not a base (A, C, G, T, N or an ambiguity code)");
+      }
+    }
     soQualities = aFields[10].so();
     if (soQualities == "*") soQualities = "";
     if (soBases.length() != nReadLength)
@@ -416,6 +430,7 @@ void sam2Trindle::doIt() {
     ++lRecordsWritten;
   }
   sam.close();
+  if (!bAnyText) throw InputDataError("the SAM file " + filSamFile_ + " is empty: it has no header and no records");
   phdBall.commit();
   alignments.commit();
   std::cerr << "sam2Trindle: " << lRecordsWritten << " reads written to " << filPhdBall_ << " and "

@@ -47,7 +47,7 @@ int nPositionOfAlignmentLine(const RWCString& soWord, const RWCString& soFile, c
   const long l = strtol(soWord.data(), &pEnd, 10);
   if (soWord.isNull() || *pEnd != '\0' || errno != 0 || l < 1 || l > INT_MAX)
     throw InputDataError("the trindle output file " + soFile + " has a position " + soWord +
-                         " that is not a number from 1 on in the line " + soLine + soSourcePlace(szSource, __LINE__));
+                         " that is not a number from 1 on in the line " + soLine);
   return static_cast<int>(l);
 }
 
@@ -302,7 +302,8 @@ void sff2PhdBall::filterNonPairedReadsAgainstPuc19() {
 }
 
 void sff2PhdBall::openFastaForTrindle() {
-  filFastaForTrindle_ = soFileNameStem_ + ".fa";
+  if (!pWorkDirectory_) pWorkDirectory_.reset(new privateWorkDirectory("sorvelSff2PhdBall"));
+  filFastaForTrindle_ = pWorkDirectory_->soPath() + "/" + soFileNameStem_ + ".fa";
   pFastaForTrindle_ = fopen(filFastaForTrindle_.data(), "w");
   if (!pFastaForTrindle_)
     throw InputDataError("could not open file " + filFastaForTrindle_ + " for screening against puc19 due to error " +
@@ -324,8 +325,8 @@ void sff2PhdBall::writeToFastaForTrindle(basesAndQualitiesAndPeaks* pRead) {
 }
 
 void sff2PhdBall::runTrindle() {
-  filLinkerTrindleOutput_ = soFileNameStem_ + ".linker.cross";
-  filPucTrindleOutput_ = soFileNameStem_ + ".puc.cross";
+  filLinkerTrindleOutput_ = pWorkDirectory_->soPath() + "/" + soFileNameStem_ + ".linker.cross";
+  filPucTrindleOutput_ = pWorkDirectory_->soPath() + "/" + soFileNameStem_ + ".puc.cross";
   std::vector<std::string> aArgv = aWordsOfProgramSetting(params().filFullPathnameOfMunkettScript_.data());
   for (const RWCString* p : {&filFastaForTrindle_, &params().fil454LinkerSequences_, &params().filMunkettAgainstThis_,
                              &filLinkerTrindleOutput_, &filPucTrindleOutput_})
@@ -368,7 +369,7 @@ void sff2PhdBall::readTrindleOutputAndAddToDesiredReads() {
       if (aWords.size() > 9 && aWords[9] == "C") nName = 10;
       if (aWords.size() <= nName)
         throw InputDataError("the trindle output file " + filPucTrindleOutput_ + " has too few words in the line " +
-                             soLine + soSourcePlace(szSource, __LINE__));
+                             soLine);
       aPucNames.append(aWords[nName]);
     }
   }
@@ -401,7 +402,7 @@ void sff2PhdBall::readTrindleOutputAndAddToDesiredReads() {
       getWords(soLine, aWords);
       if (aWords.size() < 8)
         throw InputDataError("the trindle output file " + filLinkerTrindleOutput_ + " has too few words in the line " +
-                             soLine + soSourcePlace(szSource, __LINE__));
+                             soLine);
       const RWCString& soName = aWords[5];
       if (soName == soPrevious) {
         std::cerr << "duplicated read " << soName << " line " << lLine << std::endl;
@@ -443,13 +444,29 @@ void sff2PhdBall::readTrindleOutputAndAddToDesiredReads() {
         aDesiredReads_.append(aRawSffReads_[aNonPairedReads_[nCursor]]);
   }
 
-  if (params().bMunkettDeleteTrindleOutput_) {
+  // the work directory goes with everything in it; the screening's outputs
+  // are kept in the current directory when the user asks for them
+  if (!params().bMunkettDeleteTrindleOutput_) {
     for (const FileName* p : {&filLinkerTrindleOutput_, &filPucTrindleOutput_})
-      if (unlink(p->data()) != 0)
-        std::cerr << "Warning:  could not delete trindle output file " << *p << "\n" << strerror(errno) << std::endl;
-    const FileName filLog = filFastaForTrindle_ + ".log";
-    if (unlink(filLog.data()) != 0)
-      std::cerr << "Warning: could not delete trindle log file " << filLog << "\n" << strerror(errno) << std::endl;
+      keepWorkFile(*p, "Warning:  could not keep trindle output file ");
+    keepWorkFile(filFastaForTrindle_ + ".log", "Warning: could not keep trindle log file ");
+  }
+}
+
+void sff2PhdBall::keepWorkFile(const FileName& filWorkFile, const char* szWarning) {
+  const FileName filKept = filWorkFile.soGetBasename();
+  FILE* pIn = fopen(filWorkFile.data(), "r");
+  if (!pIn) return;  // not made by the script
+  conversionInput in(pIn);
+  try {
+    conversionOutput out(filKept);
+    char aBuffer[65536];
+    size_t n = 0;
+    while ((n = fread(aBuffer, 1, sizeof(aBuffer), pIn)) > 0) out.write(aBuffer, n);
+    if (ferror(pIn)) throw SysRequestFailed("could not read " + filWorkFile + " due to error " + soGetErrno());
+    out.commit();
+  } catch (const ExceptionBase& e) {
+    std::cerr << szWarning << filKept << "\n" << e.szGetMessage() << std::endl;
   }
 }
 

@@ -55,6 +55,8 @@ class sff2PhdBall {
   FileName filFileOfReadNames_;
   vekValOrderedVectorOfRWCString aReadsToExtract_;
   RWCString soFileNameStem_;
+  // the screening's work files live here, and go with it on every path
+  std::unique_ptr<privateWorkDirectory> pWorkDirectory_;
   FileName filFastaForTrindle_;
   FileName filLinkerTrindleOutput_;
   FileName filPucTrindleOutput_;
@@ -90,6 +92,8 @@ class sff2PhdBall {
 
  private:
   basesAndQualitiesAndPeaks* pNewRead();
+  // Copies a work file into the current directory under its own name.
+  void keepWorkFile(const FileName& filWorkFile, const char* szWarning);
   std::vector<std::unique_ptr<basesAndQualitiesAndPeaks>> aOwnedReads_;
 };
 

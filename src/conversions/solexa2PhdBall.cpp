@@ -158,6 +158,15 @@ void solexa2PhdBall::doIt() {
   }
 
   pBalls_.reset(new phdBallSeries(params().filPhdBallDirectory_, params().filFastStartupFile_, soPhdBallFOF_));
+  try {
+    convertFileOfFiles();
+  } catch (...) {
+    pBalls_->finishAfterFailure();
+    throw;
+  }
+}
+
+void solexa2PhdBall::convertFileOfFiles() {
   pBalls_->openFOF();
   openNextPhdBall();
 
@@ -218,6 +227,9 @@ void solexa2PhdBall::doIt() {
     cPreviousType = cType;
   }
   fileOfFiles.close();
+  if (bFirstLine)
+    throw InputDataError("the file of files " + soFileOfFiles_ +
+                         " names no input file: it is empty or has only blank lines");
   pBalls_->finish();
 }
 
@@ -260,7 +272,7 @@ void solexa2PhdBall::convertFastq(const RWCString& soLine, const FileName& filFi
         if (!soLeftOver.isNull())
           throw InputDataError("fastq file " + filMate + " has more reads than its mate file " + filFirst +
                                ", which ended after line " + RWCString(static_cast<long>(nLineCounter_)) +
-                               ": the mates of the rest are missing" + soSourcePlace(szSource, __LINE__));
+                               ": the mates of the rest are missing");
         (void)bMateWritten;
         (void)bMateEnd;
       }
@@ -272,7 +284,7 @@ void solexa2PhdBall::convertFastq(const RWCString& soLine, const FileName& filFi
     if (bMateEnd)
       throw InputDataError("fastq file " + filMate + " has fewer reads than its mate file " + filFirst +
                            ": it ended where the mate of the read at line " + RWCString(static_cast<long>(nLineCounter_)) +
-                           " should be" + soSourcePlace(szSource, __LINE__));
+                           " should be");
     if (soFirstTemplate != soMateTemplate)
       throw InputDataError("templates " + soFirstTemplate + " and " + soMateTemplate +
                            " should have been the same are not.  files " + filFirst + " and " + filMate +
@@ -366,6 +378,21 @@ void solexa2PhdBall::processReadInFastq(FILE* pFile, const FileName& filName, bo
   const char* pBases = soLine2_.data();
   const unsigned char* pQualities = reinterpret_cast<const unsigned char*>(soLine4_.data());
   const int nBases = soLine2_.length();
+  // the record's bases and qualities lines; a mate file is read in step
+  // with the forward file, whose count this is
+  const int nBasesLine = nLineCounter_ - 2;
+  for (int n = 0; n < nBases; ++n) {
+    if (!bIsPhdBallBase(pBases[n]))
+      throw InputDataError(filName + " line " + RWCString(static_cast<long>(nBasesLine)) + ": read " + soName +
+                           " has " + soShownByte(pBases[n]) + " as base " + RWCString(static_cast<long>(n + 1)) +
+                           ", which is not a base (A, C, G, T, N or an ambiguity code)");
+    if (nOmbryFromFastq[pQualities[n]] > nHighestPhdBallQuality)
+      throw InputDataError(filName + " line " + RWCString(static_cast<long>(nLineCounter_)) + ": read " + soName +
+                           " has the quality character " + soShownByte(static_cast<char>(pQualities[n])) +
+                           " at base " + RWCString(static_cast<long>(n + 1)) + ", which gives the quality " +
+                           RWCString(static_cast<long>(nOmbryFromFastq[pQualities[n]])) + ", above " +
+                           RWCString(static_cast<long>(nHighestPhdBallQuality)));
+  }
   sEntry_.reserve(sEntry_.size() + static_cast<size_t>(nBases) * 6 + 200);
   for (int n = 0; n < nBases; ++n) {
     sEntry_ += static_cast<char>(tolower(static_cast<unsigned char>(pBases[n])));
@@ -410,8 +437,7 @@ FileName solexa2PhdBall::filFindSolexaPrbFileFromSeqFile(const FileName& filSeqF
   FileName filSolexaPrbFile(filSeqFile);
   if (!filSolexaPrbFile.bEndsWithAndRemove("_seq.txt"))
     throw InputDataError("bustard sequence file " + filSeqFile +
-                         " does not end in _seq.txt, so its quality file (_prb.txt) cannot be found" +
-                         soSourcePlace(szSource, __LINE__));
+                         " does not end in _seq.txt, so its quality file (_prb.txt) cannot be found");
   return FileName(filSolexaPrbFile + "_prb.txt");
 }
 
@@ -429,6 +455,8 @@ void solexa2PhdBall::checkIfFastqOrBustard(FILE* pFile, const FileName& filName,
   };
   while (true) {
     readLine(soLine);
+    if (soLine.isNull() && nRecords == 0)
+      throw InputDataError(filName + " is empty: it has no reads");
     if (soLine.isNull() && nRecords > 0) {
       bFastq = true;
       break;
@@ -534,8 +562,14 @@ void solexa2PhdBall::convertBustardPair(FILE* pSeqFile, const FileName& filSeqFi
                            " tokens.  Line: " + soWithoutTrailingWhitespace(soSeqLine) +
                            soSourcePlace(szSource, __LINE__));
     RWCString soBases = aWords[4];
-    for (int n = 0; n < soBases.length(); ++n)
+    for (int n = 0; n < soBases.length(); ++n) {
       if (soBases[n] == '.') soBases[n] = 'n';
+      if (!bIsPhdBallBase(soBases[n]))
+        throw InputDataError(filSeqFile + " line " + RWCString(static_cast<long>(nSeqLine)) + ": read " + soPrefix +
+                             "_" + aWords[0] + "_" + aWords[1] + "_" + aWords[2] + "_" + aWords[3] + " has " +
+                             soShownByte(soBases[n]) + " as base " + RWCString(static_cast<long>(n + 1)) +
+                             ", which is not a base (A, C, G, T, N, an ambiguity code or \".\")");
+    }
     const RWCString soReadName =
         soPrefix + "_" + aWords[0] + "_" + aWords[1] + "_" + aWords[2] + "_" + aWords[3];
     writeReadHeaderToPhdBall(soReadName);
@@ -586,13 +620,13 @@ void solexa2PhdBall::convertBustardPair(FILE* pSeqFile, const FileName& filSeqFi
                                RWCString(static_cast<long>(nBase + 1)) + " has no score for its base " +
                                soBases[nBase] + " within " +
                                RWCString(static_cast<long>(nBigNumberCheckingForDesiredSpaceDigits)) +
-                               " characters" + soSourcePlace(szSource, __LINE__));
+                               " characters");
         const double dScore = strtod(pLine + nNumberStart, nullptr);
         if (!(dScore >= -nLargestSolexaScore && dScore <= nLargestSolexaScore))
           throw InputDataError("Error: in prb file " + filPrbFile + " read " + soReadName + " base " +
                                RWCString(static_cast<long>(nBase + 1)) + " has a score outside " +
                                RWCString(static_cast<long>(-nLargestSolexaScore)) + " to " +
-                               RWCString(static_cast<long>(nLargestSolexaScore)) + soSourcePlace(szSource, __LINE__));
+                               RWCString(static_cast<long>(nLargestSolexaScore)));
         nQuality = nOmbryQualityFromSolexaScore(dScore);
       }
       sEntry_ += soBases[nBase];

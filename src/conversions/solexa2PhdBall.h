@@ -74,6 +74,7 @@ class solexa2PhdBall {
  private:
   friend class solexa2PhdBallTest;
   void readReadsAndMaybeRegions();
+  void convertFileOfFiles();
   void openNextPhdBall();
   void writeReadHeaderToPhdBall(const RWCString& soReadName);
   void convertFastq(const RWCString& soLine, const FileName& filFirst, const RWCString& soSecondWord,

@@ -81,9 +81,9 @@ tarvex2PhdBall::~tarvex2PhdBall() {
   if (pNewLocationsFile_) fclose(pNewLocationsFile_);
 }
 
-void tarvex2PhdBall::lineError(const RWCString& soWhat, int nSourceLine) {
+void tarvex2PhdBall::lineError(const RWCString& soWhat, int /*nSourceLine*/) {
   throw InputDataError("tarvex file " + filCurrentTarvexFile_ + " line " + RWCString(lCurrentLine_) + ": " + soWhat +
-                       "\nLine: " + soLine_ + soSourcePlace(szSource, nSourceLine));
+                       "\nLine: " + soLine_);
 }
 
 void tarvex2PhdBall::doIt() {
@@ -606,6 +606,11 @@ void tarvex2PhdBall::saveReadPair(int nLocation) {
     RWTValOrderedVector<int> aBaseQualities(static_cast<size_t>(soDecoded.length()), "aBaseQualities");
     for (int n = 0; n < soDecoded.length(); ++n)
       if (soDecoded.data()[n] != '-') {
+        if (!bIsPhdBallBase(soDecoded.data()[n]))
+          lineError("alignment column " + RWCString(static_cast<long>(n + 1)) + " of read " +
+                        RWCString(static_cast<long>(nRead)) + " decodes to " + soShownByte(soDecoded.data()[n]) +
+                        ", which is not a base",
+                    __LINE__);
         soBases.append(soDecoded.data()[n]);
         aBaseQualities.append(aQualities[n]);
       }

@@ -57,12 +57,10 @@ void runEditor(const commandLineOptions& options) {
   pCP->bUsingGraphicalInterface_ = true;
   pCP->bInteractive_ = true;
 
-  installMainWindowMaker();
-  GuiApp::pfnBlinkAllCursors_ = blinkAllCursors;
+  installEditorStartHooks();
   static char szName[] = "sorvel";
   char* argv[] = {szName, nullptr};
   GuiApp* pGuiApp = new GuiApp("sorvel", 1, argv, true);
-  installModelWindows();
 
   SorVel* pSorVel = new SorVel();
   pGuiApp->startBlinking();
@@ -111,6 +109,12 @@ void runEditor(const commandLineOptions& options) {
   if (pCP->bTerminate_) exitSorvel(0);
   printTime("time for sorvel to start: ");
   runMainLoopForever(*pGuiApp);
+}
+
+void installEditorStartHooks() {
+  installMainWindowMaker();
+  GuiApp::pfnBlinkAllCursors_ = blinkAllCursors;
+  installModelWindows();
 }
 
 void installEditor() {

@@ -11,4 +11,8 @@ void runEditor(const commandLineOptions& options);
 // Installs the editor's hooks into the layers below (saving from windows).
 void installEditor();
 
+// The hooks the editor's start fills before it opens its windows: the main
+// window, the cursors' blinking and the model's dialogs and navigators.
+void installEditorStartHooks();
+
 #endif

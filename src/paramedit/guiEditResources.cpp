@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "guiApp.h"
+#include "guiFileSelector.h"
 #include "guiTextBox.h"
 #include "guiUtilities.h"
 #include "parameterEditorRows.h"
@@ -322,7 +323,12 @@ void guiEditResources::userPushedSave() {
   } else {
     throwFailedAssertion("guiEditResources.cpp", __LINE__, "false");
   }
-  Widget widChooser = XmCreateFileSelectionDialog(widShell_, const_cast<char*>("Parameter Filename"), nullptr, 0);
+  // as wide as the other file choosers: Motif alone makes the Directories
+  // pane a few letters wide and cuts the path
+  Arg args[2];
+  XtSetArg(args[0], XmNwidth, static_cast<Dimension>(nFileSelectorWidth));
+  XtSetArg(args[1], XmNresizePolicy, XmRESIZE_GROW);
+  Widget widChooser = XmCreateFileSelectionDialog(widShell_, const_cast<char*>("Parameter Filename"), args, 2);
   XtAddCallback(widChooser, XmNokCallback, cbFileSelectionOK, this);
   XtAddCallback(widChooser, XmNcancelCallback, cbFileSelectionCancel, this);
   const size_t nSlash = sProposal.rfind('/');

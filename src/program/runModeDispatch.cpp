@@ -63,8 +63,6 @@ void runEditSorvelrc(const commandLineOptions&) {
 }
 
 void runAutoPCRAmplifyMode(const commandLineOptions& options) {
-  // the run header shared with the automatic-finishing run
-  pfnPrintAutoPCRAmplifyRunHeader = printPelorunMiscInfo;
   runAutoPCRAmplify(FileName(options.soValue(eOptAce).c_str()), FileName(options.soValue(eOptAutoPCRAmplify).c_str()));
 }
 
@@ -75,7 +73,6 @@ void runComplementContigs(const commandLineOptions& options) {
 }
 
 void runMakeJoins(const commandLineOptions& options) {
-  installRestructureHooks();
   makeJoins mode(options.soValue(eOptAce).c_str(), options.soValue(eOptMakeJoins).c_str(),
                  options.soValue(eOptNewAceFileName).c_str());
   mode.doIt();
@@ -174,6 +171,12 @@ void storeMapperFiles(const commandLineOptions& options, bool bAlsoComparisonSet
 
 }  // namespace
 
+int nChosenRunMode(const commandLineOptions& options) {
+  for (const dispatchRow& r : aDispatchOrder)
+    if (options.bGiven(r.nOptionRow)) return r.nRunMode;
+  return options.bGiven(eOptDisplayMatches) ? nRunModeDisplayMatches : nRunModeGraphicalSorvel;
+}
+
 bool bRunModeIsAvailable(int nRunMode) {
   if (nRunMode == nRunModeGraphicalSorvel || nRunMode == nRunModeDisplayMatches) return true;
   for (const dispatchRow& r : aDispatchOrder)
@@ -181,7 +184,17 @@ bool bRunModeIsAvailable(int nRunMode) {
   return false;
 }
 
+void installHooksOfRunMode(const commandLineOptions& options) {
+  const int nRunMode = nChosenRunMode(options);
+  if (nRunMode == nRunModeGraphicalSorvel || nRunMode == nRunModeDisplayMatches) installEditorStartHooks();
+  // the run header shared with the automatic-finishing run
+  if (nRunMode == nRunModeAutoPCRAmplify) pfnPrintAutoPCRAmplifyRunHeader = printPelorunMiscInfo;
+  // a contig complemented before a join turns the joins' matches too
+  if (nRunMode == nRunModeMakeJoins) installRestructureHooks();
+}
+
 void dispatchRunMode(const commandLineOptions& options) {
+  installHooksOfRunMode(options);
   for (const dispatchRow& r : aDispatchOrder) {
     if (!options.bGiven(r.nOptionRow)) continue;
     if (r.nRunMode == nRunModeAddAlignedSequence) checkAddAlignedSequence(options);
@@ -194,8 +207,7 @@ void dispatchRunMode(const commandLineOptions& options) {
   runEditor(options);
 }
 
-void miscProgram(const std::string& soOption) {
+void miscProgram(const std::string&) {
+  // a placeholder for a site's own program: it says how to build one
   std::cerr << "recompile using -DMISC_PROGRAM" << std::endl;
-  // The placeholder does no work, so it must not end as a success.
-  refuseUnavailableRunMode(nRunModeMiscProgram);
 }

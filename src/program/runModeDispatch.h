@@ -13,10 +13,17 @@ typedef void (*runModeEntryPoint)(const commandLineOptions& options);
 // ("run mode <word> is not available in this version").
 void dispatchRunMode(const commandLineOptions& options);
 
+// The run mode that dispatchRunMode runs for the command line.
+int nChosenRunMode(const commandLineOptions& options);
+
+// Fills the hooks that only the chosen run mode needs; dispatchRunMode does
+// it first.
+void installHooksOfRunMode(const commandLineOptions& options);
+
 // True when this build has an entry point for the run mode.
 bool bRunModeIsAvailable(int nRunMode);
 
-// A placeholder run mode.
+// A placeholder for a site's own program: says how to build one.
 void miscProgram(const std::string& soOption);
 
 #endif

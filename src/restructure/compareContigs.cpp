@@ -454,6 +454,19 @@ void compareContigs::prevNextDiscrepancy(ePrevOrNextType eWhich) {
   if (!bVisibleOnAlignmentWindow(nFound) && pGuiCompareContigs_)
     pGuiCompareContigs_->programMovesAlignmentWindowScrollBarInCenter(nFound);
   setAlignmentCursorAtAlignmentPos(nFound);
+  scrollBothContigWins();
+}
+
+void compareContigs::scrollBothContigWins() {
+  // What stops both scrolls is said once, not once per contig.
+  if (!bAlignmentCursorSet_) {
+    showMessage("You must first click to set the cursor");
+    return;
+  }
+  if (!pGetContig(eContig1) || !pGetContig(eContig2)) {
+    showMessage("These contigs have been replaced by the new joined one--you cannot scroll them");
+    return;
+  }
   scrollContigWin(eContig1);
   scrollContigWin(eContig2);
 }

@@ -130,6 +130,8 @@ class compareContigs {
   // ---- navigation ----
   void prevNextDiscrepancy(ePrevOrNextType eWhich);
   void scrollContigWin(compareContigsTypes eContig);
+  // Both aligned reads windows; a reason that stops both is shown once.
+  void scrollBothContigWins();
 
   // ---- conversions ----
   bool bIsContigComplemented(compareContigsTypes eContig) const;

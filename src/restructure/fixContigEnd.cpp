@@ -185,6 +185,10 @@ void fixContigEnd::doIt(Contig*& pContig) {
   const programEnd end = runProgramAndWaitForItsEnd(aArgv);
   if (!end.bSucceeded()) {
     bScriptFailed_ = true;
+    if (end.eKind == programEnd::eNotStarted) {
+      bScriptNotStarted_ = true;
+      soScriptNotStartedReason_ = RWCString(aArgv[0].c_str()) + ": " + strerror(end.nErrno);
+    }
     reportMessage(true, "Something went wrong running " + soCommand + "\n  Gave error code " +
                             RWCString(end.soDescription().c_str()));
     cleanUp();

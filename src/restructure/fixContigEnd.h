@@ -44,6 +44,10 @@ class fixContigEnd {
   bool bChangedWhenFailed_ = false;
   // the repair script failed (the end is left as it was)
   bool bScriptFailed_ = false;
+  // the repair script could not be started at all (missing, not
+  // executable): no end of the run can be repaired; the reason, for the user
+  bool bScriptNotStarted_ = false;
+  RWCString soScriptNotStartedReason_;
 
   fixContigEnd(Contig* pContig, int nWhichEnd);
   ~fixContigEnd();

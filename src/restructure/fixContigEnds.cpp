@@ -105,7 +105,8 @@ void fixContigEnds::doItMore() {
   for (int n = 0; n < pAssembly->nNumContigs(); ++n) aContigs.push_back(pAssembly->pGetContig(n));
   const int nContigs = static_cast<int>(aContigs.size());
   FILE* pLog = pModelRunOutput();
-  for (int i = 0; i < nContigs; ++i) {
+  RWCString soScriptNotStarted;
+  for (int i = 0; i < nContigs && soScriptNotStarted.isNull(); ++i) {
     Contig* pContig = aContigs[static_cast<size_t>(i)];
     if (pContig->nGetNumberOfFragsInContig() == 1) continue;
     const RWCString soName = pContig->soGetName();
@@ -118,6 +119,7 @@ void fixContigEnds::doItMore() {
       try {
         end.doIt(pContig);
         if (end.bScriptFailed_) ++nEndsThatFailed_;
+        if (end.bScriptNotStarted_) soScriptNotStarted = end.soScriptNotStartedReason_;
       } catch (ExceptionBase& e) {
         fprintf(pLog, "error with contig %s %s so ignoring this contig\n", soName.data(), e.getMessage().data());
         fflush(pLog);
@@ -125,8 +127,15 @@ void fixContigEnds::doItMore() {
         if (end.bChangedWhenFailed_) bAssemblyLeftChanged_ = true;
         break;
       }
+      if (!soScriptNotStarted.isNull()) break;
     }
   }
+  // Without its script no end can be repaired: a new version of the ace
+  // file would only copy the old one under a failed run.
+  if (!soScriptNotStarted.isNull())
+    throw InputDataError("could not run the contig-end repair script " + soScriptNotStarted +
+                         "\nSet sorvel.fullPathnameOfFixContigEndScript to its full path (by default "
+                         "$SORVEL_HOME/bin/drolvane.perl). No new ace file was written.");
 }
 
 void fixContigEnds::saveAssembly() { ::saveAssembly(filAceFile_, filNewAceFile_); }

@@ -541,10 +541,7 @@ void guiCompareContigs::popupMessage(const RWCString& soMessage, bool bError) {
 
 bool guiCompareContigs::bAskYesNo(const RWCString& soQuestion) { return bGuiGetAnswerYesNo(soQuestion); }
 
-void guiCompareContigs::guiScrollContigWins() {
-  pCompareContigs_->scrollContigWin(eContig1);
-  pCompareContigs_->scrollContigWin(eContig2);
-}
+void guiCompareContigs::guiScrollContigWins() { pCompareContigs_->scrollBothContigWins(); }
 
 void guiCompareContigs::guiHorizontalScrollBarMoved(Widget wid, int nValue) {
   compareContigsWindowTypes e;

@@ -92,8 +92,9 @@ void guiRemoveReads::createWindow() {
                                         GuiApp::pGlobalGuiApp_->widGetTopLevel(), XmNtitle, "Remove Reads",
                                         XmNallowShellResize, True, XmNdeleteResponse, XmDO_NOTHING, nullptr);
   handleWindowManagerDelete2(widPopupShell_, cbCancelButton, this);
+  // the margins keep every text off the window's edge
   Widget form = XtVaCreateManagedWidget("top form", xmFormWidgetClass, widPopupShell_, XmNshadowThickness, 0,
-                                        XmNborderWidth, 0, nullptr);
+                                        XmNborderWidth, 0, XmNmarginWidth, 10, XmNmarginHeight, 5, nullptr);
   Widget widInstructions = XtVaCreateManagedWidget(
       "instructions", xmLabelWidgetClass, form, XmNalignment, XmALIGNMENT_BEGINNING, XmNtopAttachment,
       XmATTACH_FORM, XmNtopOffset, 10, XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM, nullptr);
@@ -153,9 +154,12 @@ void guiRemoveReads::createWindow() {
       XmNbottomOffset, 10, XmNrightAttachment, XmATTACH_FORM, nullptr);
   widRecalculateYes_ = widToggle("Yes", widRecalculate, bRecalculate);
   widToggle("No", widRecalculate, !bRecalculate);
+  // each question ends before its Yes/No row and is centred on its height
   XtVaCreateManagedWidget("Recalculate bases/qualities in old contig where reads were removed?", xmLabelWidgetClass,
                           form, XmNbottomAttachment, XmATTACH_OPPOSITE_WIDGET, XmNbottomWidget, widRecalculate,
-                          XmNleftAttachment, XmATTACH_FORM, nullptr);
+                          XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget, widRecalculate,
+                          XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment, XmATTACH_WIDGET, XmNrightWidget,
+                          widRecalculate, XmNrightOffset, 10, XmNalignment, XmALIGNMENT_BEGINNING, nullptr);
   const bool bBreak = pCP->soRemoveReadsWhatToDoIfZeroDepthRegions_ == "break";
   Widget widAllowNoReads = XtVaCreateManagedWidget(
       "allowNoReads", xmRowColumnWidgetClass, form, XmNradioBehavior, True, XmNradioAlwaysOne, True, XmNorientation,
@@ -165,7 +169,9 @@ void guiRemoveReads::createWindow() {
   widBreakNo_ = widToggle("No", widAllowNoReads, !bBreak);
   XtVaCreateManagedWidget("If no reads in a contig location, break contig?", xmLabelWidgetClass, form,
                           XmNbottomAttachment, XmATTACH_OPPOSITE_WIDGET, XmNbottomWidget, widAllowNoReads,
-                          XmNleftAttachment, XmATTACH_FORM, nullptr);
+                          XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget, widAllowNoReads,
+                          XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment, XmATTACH_WIDGET, XmNrightWidget,
+                          widAllowNoReads, XmNrightOffset, 10, XmNalignment, XmALIGNMENT_BEGINNING, nullptr);
   const RWCString soWhat = pCP->soRemoveReadsWhatToDoWithReads_;
   Widget widWhat = XtVaCreateManagedWidget(
       "deleteOrPutInOwnContigs", xmRowColumnWidgetClass, form, XmNradioBehavior, True, XmNorientation, XmVERTICAL,
@@ -175,12 +181,15 @@ void guiRemoveReads::createWindow() {
   widEachIntoOwnContig_ = widToggle("Just Put Each Read Into Its Own Contig", widWhat, soWhat == "eachIntoOwnContig");
   widRemoveTogether_ = widToggle("Remove Reads as a Group, Preserving Alignments Between Them", widWhat,
                                  soWhat == "removeTogether");
-  for (Widget w : {widDeleteReads_, widEachIntoOwnContig_, widRemoveTogether_})
+  for (Widget w : {widDeleteReads_, widEachIntoOwnContig_, widRemoveTogether_}) {
+    XtVaSetValues(w, XmNmarginRight, 6, nullptr);  // no letter touches the frame
     XtAddCallback(w, XmNvalueChangedCallback, cbDeleteReadsOrPutInOwnContig, this);
+  }
 
   Arg args[20];
   int n = 0;
   XtSetArg(args[n], XmNvisibleItemCount, 15); ++n;
+  XtSetArg(args[n], XmNlistSizePolicy, XmRESIZE_IF_POSSIBLE); ++n;
   XtSetArg(args[n], XmNselectionPolicy, XmEXTENDED_SELECT); ++n;
   XtSetArg(args[n], XmNtopAttachment, XmATTACH_WIDGET); ++n;
   XtSetArg(args[n], XmNtopWidget, widContigsLabel); ++n;
@@ -195,6 +204,7 @@ void guiRemoveReads::createWindow() {
   XtManageChild(widContigsList_);
   n = 0;
   XtSetArg(args[n], XmNvisibleItemCount, 15); ++n;
+  XtSetArg(args[n], XmNlistSizePolicy, XmRESIZE_IF_POSSIBLE); ++n;
   XtSetArg(args[n], XmNtopAttachment, XmATTACH_WIDGET); ++n;
   XtSetArg(args[n], XmNtopWidget, widContigsLabel); ++n;
   XtSetArg(args[n], XmNtopOffset, 10); ++n;

@@ -177,6 +177,10 @@ void sorvelParameters::installToolkitHooks() {
   }
   hooks.pfnRunOutputStream = pRunOutputStream;
   hooks.ptStartTime = &lLastTime_;
+  // printTime measures from the mark and then restarts it
+  hooks.pfnSetStartTime = [](time_t tNow) {
+    if (pGlobalSorvelParameters_) pGlobalSorvelParameters_->lLastTime_ = tNow;
+  };
 }
 
 // ------------------------------------------------------------ primer limits

@@ -208,6 +208,10 @@ struct withdrawnName {
 
 // Compared, in this order, before the current names.
 const withdrawnName aWithdrawnNames[] = {
+    // The mutation counts' positions block has been documented under both
+    // names; the listing gives the first.
+    {"sorvel.autoReportPrintPositionsForPobrin", eStoreUnderOldName,
+     "sorvel.autoReportPrintPositionsForOskel", nullptr},
     {"sorvel.consensusTagColorRepeat", eStoreUnderOldName, "sorvel.tagColorRepeat", nullptr},
     {"sorvel.nMaximumNumberOfTracesShown", eStoreUnderOldName,
      "sorvel.maximumNumberOfTracesShown", nullptr},

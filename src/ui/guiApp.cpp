@@ -13,6 +13,8 @@
 #include "guiDecisionBox.h"
 #include "guiFileSelector.h"
 #include "guiQuestions.h"
+#include "guiShellPolicy.h"
+#include "guiUtilities.h"
 #include "soFormat.h"
 #include "sorvelParameters.h"
 
@@ -173,6 +175,7 @@ GuiApp::GuiApp(const char* szApplicationClass, int nArgc, char** argv, bool bMak
                                  argv ? argv : aszNoArguments,
                                  const_cast<String*>(aszFallbackResources), nullptr, 0);
   XtVaSetValues(widTopLevel_, XmNallowShellResize, True, nullptr);
+  installShellPolicy(XtDisplay(widTopLevel_));
   XtGetApplicationResources(widTopLevel_, &appData, appResources, XtNumber(appResources),
                             nullptr, 0);
 
@@ -277,6 +280,7 @@ void GuiApp::chooseSmallFont() {
 
 void GuiApp::makeVisible() {
   XtRealizeWidget(widTopLevel_);
+  keepShellOnScreen(widTopLevel_);
   if (pGuiTopWindow_ && pfnFocusMainWindow_) pfnFocusMainWindow_(pGuiTopWindow_);
   XtVaSetValues(widTopLevel_, XmNcolormap, colormap_, nullptr);
   XSetWindowColormap(pGetDisplay(), XtWindow(widTopLevel_), colormap_);

@@ -1,4 +1,5 @@
 #include "guiUtilities.h"
+#include "guiShellPolicy.h"
 
 #include <X11/IntrinsicP.h>
 #include <X11/cursorfont.h>
@@ -51,14 +52,27 @@ bool bIsViewable(Display* pDisplay, Window window) {
   return attributes.map_state == IsViewable;
 }
 
-void waitUntilShellIsVisible(Widget shell) {
+void cbShellGoing(Widget, XtPointer pGoing, XtPointer) { *static_cast<bool*>(pGoing) = true; }
+
+// The events handled while waiting may destroy the shell (a timer, the
+// window manager's close request): then the wait ends at once, false.
+bool waitUntilShellIsVisible(Widget shell) {
   Widget top = GuiApp::pGetGuiApp()->widGetTopLevel();
-  if (!XtIsRealized(shell) || !XtIsRealized(top)) return;
+  if (!XtIsRealized(shell) || !XtIsRealized(top)) return true;
   Display* pDisplay = XtDisplay(shell);
   XtAppContext app = XtWidgetToApplicationContext(shell);
+  bool bGoing = false;
+  XtAddCallback(shell, XmNdestroyCallback, cbShellGoing, &bGoing);
   for (;;) {
-    if (bIsViewable(pDisplay, XtWindow(shell))) return;
-    if (!bIsViewable(pDisplay, XtWindow(top))) return;
+    if (bGoing) return false;
+    if (shell->core.being_destroyed) {
+      XtRemoveCallback(shell, XmNdestroyCallback, cbShellGoing, &bGoing);
+      return false;
+    }
+    if (bIsViewable(pDisplay, XtWindow(shell)) || !bIsViewable(pDisplay, XtWindow(top))) {
+      XtRemoveCallback(shell, XmNdestroyCallback, cbShellGoing, &bGoing);
+      return true;
+    }
     XEvent event;
     XtAppNextEvent(app, &event);
     XtDispatchEvent(&event);
@@ -111,7 +125,7 @@ void handleWindowManagerDelete2(Widget shell, XtCallbackProc pfnCallback, XtPoin
   XmAddWMProtocolCallback(shell, atomDelete, pfnCallback, pClientData);
 }
 
-void waitUntilDialogIsVisible(Widget dialogShell) { waitUntilShellIsVisible(dialogShell); }
+bool waitUntilDialogIsVisible(Widget dialogShell) { return waitUntilShellIsVisible(dialogShell); }
 
 PleaseWait::PleaseWait(Widget parent) {
   widPopupShell_ = XtVaCreatePopupShell("Please wait...", topLevelShellWidgetClass, parent,
@@ -210,12 +224,12 @@ void keepShellOnScreen(Widget shell) {
   Position nX = 0, nY = 0;
   XtVaGetValues(shell, XmNwidth, &nWidth, XmNheight, &nHeight, XmNx, &nX, XmNy, &nY, nullptr);
   Screen* pScreen = XtScreen(shell);
-  // room for a window manager's title bar and borders
-  const int nFrameWidth = 12, nFrameHeight = 40;
-  const int nMaxX = WidthOfScreen(pScreen) - int(nWidth) - nFrameWidth;
-  const int nMaxY = HeightOfScreen(pScreen) - int(nHeight) - nFrameHeight;
-  const int nNewX = std::max(0, std::min(int(nX), nMaxX));
-  const int nNewY = std::max(0, std::min(int(nY), nMaxY));
-  if (nNewX != nX || nNewY != nY)
-    XtVaSetValues(shell, XmNx, static_cast<Position>(nNewX), XmNy, static_cast<Position>(nNewY), nullptr);
+  const ShellPlace placed = placeOnScreen({nX, nY, nWidth, nHeight}, WidthOfScreen(pScreen),
+                                          HeightOfScreen(pScreen));
+  if (placed.nWidth != nWidth || placed.nHeight != nHeight)
+    XtVaSetValues(shell, XmNwidth, static_cast<Dimension>(placed.nWidth), XmNheight,
+                  static_cast<Dimension>(placed.nHeight), nullptr);
+  if (placed.nX != nX || placed.nY != nY)
+    XtVaSetValues(shell, XmNx, static_cast<Position>(placed.nX), XmNy,
+                  static_cast<Position>(placed.nY), nullptr);
 }

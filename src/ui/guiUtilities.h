@@ -26,11 +26,14 @@ void handleWindowManagerDelete2(Widget shell, XtCallbackProc pfnCallback, XtPoin
 
 // Returns when the dialog is viewable, or at once when it or the main shell
 // is not realized, or when the main shell is not viewable (iconified).
-void waitUntilDialogIsVisible(Widget dialogShell);
+// False when the dialog was destroyed meanwhile (the events are handled
+// while waiting): then it must not be touched any more.
+bool waitUntilDialogIsVisible(Widget dialogShell);
 
-// Before a shell is popped up: realizes it and moves it, when it would lie
-// partly off the screen, so that all of it (and room for the window
-// manager's frame) is on the screen.
+// Realizes a shell and moves it, when it would lie partly off the screen,
+// so that all of it (and room for the window manager's frame) is on the
+// screen; a shell larger than the screen is cut to it. Every shell gets
+// this when it pops up.
 void keepShellOnScreen(Widget shell);
 
 // Shows "Please wait..." and the busy cursor for its lifetime.

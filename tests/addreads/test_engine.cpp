@@ -3,6 +3,7 @@
 // the contig, and the read mapper's rows turned into alignment records.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +11,11 @@
 #include "addNewReads.h"
 #include "baseTables.h"
 #include "contig.h"
+#include "contigEndPair.h"
+#include "defaultResources.h"
 #include "locatedFragment.h"
+#include "sorvelParameters.h"
+#include "sorvelResources.h"
 #include "tag.h"
 #include "vek_exception.h"
 
@@ -204,6 +209,208 @@ TEST(AddReadsEngine, AnIgnoredAlignmentAddsNoColumnsAndIsNotPlaced) {
   f.place();
   EXPECT_EQ(sBases(f.pContig.get()), "acgtacgtacgt");
   EXPECT_EQ(f.pContig->nGetNumberOfFragsInContig(), 0);
+}
+
+// A reassembled contig end as an ace file: the padded consensus, the reads
+// (name, complemented, first column, padded bases in the contig's
+// direction) and the base segments (first column, last column, read).
+struct aceRead {
+  std::string soName;
+  bool bComplemented;
+  int nStart;
+  std::string soBases;
+};
+struct aceSegment {
+  int nStart, nEnd;
+  std::string soRead;
+};
+std::string soWriteReassembly(const std::string& soDir, const std::string& soConsensus,
+                              const std::vector<aceRead>& aReads, const std::vector<aceSegment>& aSegments) {
+  std::string s = "AS 1 " + std::to_string(aReads.size()) + "\n\nCO Contig77 " + std::to_string(soConsensus.size()) +
+                  " " + std::to_string(aReads.size()) + " " + std::to_string(aSegments.size()) + " U\n" +
+                  soConsensus + "\n\nBQ\n";
+  for (char c : soConsensus)
+    if (c != '*') s += "30 ";
+  s += "\n\n";
+  for (const aceRead& r : aReads)
+    s += "AF " + r.soName + (r.bComplemented ? " C " : " U ") + std::to_string(r.nStart) + "\n";
+  for (const aceSegment& b : aSegments)
+    s += "BS " + std::to_string(b.nStart) + " " + std::to_string(b.nEnd) + " " + b.soRead + "\n";
+  s += "\n";
+  for (const aceRead& r : aReads) {
+    const std::string n = std::to_string(r.soBases.size());
+    s += "RD " + r.soName + " " + n + " 0 0\n" + r.soBases + "\n\nQA 1 " + n + " 1 " + n + "\nDS CHROMAT_FILE: " +
+         r.soName + " PHD_FILE: " + r.soName + ".phd.1 TIME: Thu Jan  1 00:00:00 2009\n\n";
+  }
+  const std::string soPath = soDir + "/reassembly.ace";
+  FILE* pFile = fopen(soPath.c_str(), "w");
+  fputs(s.c_str(), pFile);
+  fclose(pFile);
+  return soPath;
+}
+
+std::string sUnpadded(const std::string& s) {
+  std::string so;
+  for (char c : s)
+    if (c != '*') so += c;
+  return so;
+}
+
+// The loader reads an assembly as the program's parameters say.
+void makeTheParameters() {
+  if (sorvelParameters::pGlobalSorvelParameters_) return;
+  static sorvelResources record;
+  for (int i = 0; aszFallbackSorvelResources[i]; ++i)
+    sorvelResources::parseResourceLine(&record, RWCString(aszFallbackSorvelResources[i]), true, false);
+  new sorvelParameters(&record);
+}
+
+struct scratch {
+  std::string soDir;
+  scratch() {
+    makeTheParameters();
+    char sz[] = "/tmp/contigEndXXXXXX";
+    soDir = mkdtemp(sz);
+  }
+  ~scratch() { std::filesystem::remove_all(soDir); }
+};
+
+const std::string soBefore = "ttgacctgaacagtgttcca";  // the contig before its end
+const std::string soStretch = "gcatgcaatc";           // the end the reference read was cut from
+const std::string soBeyond = "ggatccgtacgattgcaagt";  // what the reassembly adds
+
+// The list of a contig end: its records, sorted by read name, and the
+// reference read's stretch.
+std::unique_ptr<contigEndReadList> pEndList(engineFixture& f, int nEnd, int nStart, int nEnd2) {
+  std::unique_ptr<contigEndReadList> p(new contigEndReadList(f.pContig.get(), nEnd));
+  for (int n = 0; n < f.engine.aTrindleInfoForReads_.length(); ++n) p->aTrindleInfoForReads_.append(f.engine.aTrindleInfoForReads_[n]);
+  p->soReferenceReadName_ = "ref";
+  p->nUnpaddedConsPosStart_ = nStart;
+  p->nUnpaddedConsPosEnd_ = nEnd2;
+  return p;
+}
+
+// The right end of a contig, with a pad column after the stretch's sixth
+// base, reassembled with a pad column after its third: both get both.
+TEST(ContigEndReassembly, TheReassemblyExtendsTheRightEndAndItsReadsMoveWithTheirEarlierCalls) {
+  scratch dir;
+  engineFixture f((soBefore + "gcatgc*aatc").c_str());
+  f.pAddOldRead("old", (soBefore + "gcatgc*aatc").c_str(), 1);
+  const std::string soNew = "gca*tgcaatc" + soBeyond;
+  const std::string soR1 = soNew.substr(4, 17), soR2 = soNew.substr(8);
+  f.pAddNewRead("r1", sUnpadded(soR1), sUnpadded(soR1), 25);
+  f.pAddNewRead("r2", sUnpadded(soR2), sUnpadded(soR2), 29, true);
+  std::unique_ptr<contigEndReadList> pList = pEndList(f, nRightGap, 21, 30);
+  const std::string soAce = soWriteReassembly(
+      dir.soDir, soNew, {{"ref", false, 1, "gca*tgcaatc"}, {"r1", false, 5, soR1}, {"r2", true, 9, soR2}},
+      {{1, 8, "ref"}, {9, 20, "r1"}, {21, 31, "r2"}});
+  testing::internal::CaptureStderr();
+  f.engine.openAceFileAndAlignReads(FileName(soAce.c_str()), pList.get());
+  const std::string soErr = testing::internal::GetCapturedStderr();
+  EXPECT_NE(soErr.find("processing right end of Contig1 using ace file " + soAce + "\n"), std::string::npos) << soErr;
+
+  EXPECT_EQ(sBases(f.pContig.get()), soBefore + "gca*tgc*aatc" + soBeyond);
+  ASSERT_EQ(f.pContig->nGetNumberOfFragsInContig(), 3);
+  LocatedFragment* pR1 = f.pContig->pLocFragGetByName("r1");
+  LocatedFragment* pR2 = f.pContig->pLocFragGetByName("r2");
+  ASSERT_TRUE(pR1 && pR2);
+  EXPECT_NE(pR1, f.engine.aTrindleInfoForReads_[0]->pLocFrag_);
+  EXPECT_EQ(f.sLine(pR1), std::string(24, '.') + "tgc*aatcggatccgtac" + std::string(10, '.'));
+  EXPECT_EQ(f.sLine(pR2), std::string(29, '.') + "atc" + soBeyond);
+  EXPECT_TRUE(pR2->bComplemented_);
+  // the qualities of the calls sent, as sequenced: 20, 21, ...
+  EXPECT_EQ((*pR1)[1].ucGetQuality(), 20);
+  EXPECT_EQ((*pR1)[pR1->length()].ucGetQuality(), 20 + 16);
+  EXPECT_EQ((*pR2)[1].ucGetQuality(), 20 + 22);
+  EXPECT_EQ((*pR2)[pR2->length()].ucGetQuality(), 20);
+  EXPECT_TRUE(f.engine.aTrindleInfoForReads_[0]->bIgnoreThisAlignment_);
+  EXPECT_TRUE(f.engine.aTrindleInfoForReads_[1]->bIgnoreThisAlignment_);
+  EXPECT_EQ(pList->nNumberOfBasesAdded_, 20);
+  EXPECT_EQ(pList->nOffset_, 0);
+  EXPECT_TRUE(f.pContig->baseSegArray_.bGetDataStructureOk(false));
+}
+
+// A left end is extended in front: the reads placed before the merge are
+// shifted by the bases added.
+TEST(ContigEndReassembly, TheReassemblyExtendsTheLeftEndAndShiftsTheOtherAlignments) {
+  scratch dir;
+  engineFixture f((soStretch + soBefore).c_str());
+  f.pAddOldRead("old", (soStretch + soBefore).c_str(), 1);
+  const std::string soR3 = soBeyond + soStretch.substr(0, 5);
+  f.pAddNewRead("r3", soR3, soR3, 1);
+  std::unique_ptr<contigEndReadList> pList = pEndList(f, nLeftGap, 1, 10);
+  // another read of the contig, aligned before the merge, with an insertion
+  f.pAddNewRead("r9", "acgTTacg", "acg--acg", 5);
+  f.engine.aContigEndReadLists_.push_back(pList.get());
+  const std::string soAce = soWriteReassembly(dir.soDir, soBeyond + soStretch,
+                                              {{"r3", false, 1, soR3}, {"ref", false, 21, soStretch}},
+                                              {{1, 22, "r3"}, {23, 30, "ref"}});
+  testing::internal::CaptureStderr();
+  f.engine.openAceFileAndAlignReads(FileName(soAce.c_str()), pList.get());
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(sBases(f.pContig.get()), soBeyond + soStretch + soBefore);
+  LocatedFragment* pR3 = f.pContig->pLocFragGetByName("r3");
+  ASSERT_TRUE(pR3);
+  EXPECT_EQ(f.sLine(pR3), soR3 + std::string(25, '.'));
+  EXPECT_FALSE(pR3->bComplemented_);
+  EXPECT_EQ((*pR3)[1].ucGetQuality(), 20);
+  EXPECT_EQ(pList->nOffset_, 20);
+  EXPECT_FALSE(f.pContig->bComplemented_);
+  EXPECT_TRUE(f.pContig->baseSegArray_.bGetDataStructureOk(false));
+
+  f.engine.fixTrindleOutputCoordinates();
+  const trindleInfoForRead* pR9 = f.engine.aTrindleInfoForReads_[1];
+  EXPECT_EQ(pR9->nUnpaddedContigStart_, 25);
+  EXPECT_EQ(pR9->nUnpaddedContigEnd_, 30);
+  ASSERT_EQ(pR9->nGetNumberOfIndels(), 1);
+  EXPECT_EQ(pR9->pGetIndel(0)->nUnpaddedContigPos_, 27);
+  // the moved read's own alignment is left as it was
+  EXPECT_EQ(f.engine.aTrindleInfoForReads_[0]->nUnpaddedContigStart_, 1);
+}
+
+// A reassembly without the reference read changes nothing; one whose
+// reference read is not the consensus sent stops before any change.
+TEST(ContigEndReassembly, AReassemblyThatCannotServeChangesNothing) {
+  struct badCase {
+    const char* szWhat;
+    std::string soReferenceName, soReferenceBases;
+    const char* szStderr;
+    const char* szError;
+  };
+  const badCase aCases[] = {
+      {"no reference read", "other", "gca*tgcaatc",
+       "Error:  right end of contig Contig1 did not assemble correctly (reference read was not part of the assembly) "
+       "so cannot extend this contig end\n",
+       ""},
+      {"reference read changed", "ref", "gca*tgcattc", "",
+       "the reference read coming from quelp's output doesn't match the read sent to quelp that was part of the "
+       "consensus"},
+  };
+  for (const badCase& c : aCases) {
+    SCOPED_TRACE(c.szWhat);
+    scratch dir;
+    engineFixture f((soBefore + "gcatgc*aatc").c_str());
+    const std::string soNew = "gca*tgcaatc" + soBeyond;
+    const std::string soR1 = soNew.substr(4);
+    f.pAddNewRead("r1", sUnpadded(soR1), sUnpadded(soR1), 25);
+    std::unique_ptr<contigEndReadList> pList = pEndList(f, nRightGap, 21, 30);
+    const std::string soAce = soWriteReassembly(dir.soDir, soNew,
+                                                {{c.soReferenceName, false, 1, c.soReferenceBases}, {"r1", false, 5, soR1}},
+                                                {{1, 8, c.soReferenceName}, {9, 31, "r1"}});
+    std::string soError;
+    testing::internal::CaptureStderr();
+    try {
+      f.engine.openAceFileAndAlignReads(FileName(soAce.c_str()), pList.get());
+    } catch (const InputDataError& e) {
+      soError = e.szGetMessage();
+    }
+    const std::string soErr = testing::internal::GetCapturedStderr();
+    EXPECT_NE(soErr.find(c.szStderr), std::string::npos) << soErr;
+    EXPECT_NE(soError.find(c.szError), std::string::npos) << soError;
+    EXPECT_EQ(c.szError[0] != 0, !soError.empty());
+    EXPECT_EQ(sBases(f.pContig.get()), soBefore + "gcatgc*aatc");
+    EXPECT_FALSE(f.engine.aTrindleInfoForReads_[0]->bIgnoreThisAlignment_);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cladeColumns.h"
+#include "mutationCounting.h"
 #include "mutationCountingML.h"
 #include "mutationsWithContext.h"
 #include "reportFixture.h"
@@ -139,6 +140,22 @@ void makeFlankedContig(reportFixture& f, const char* szName, std::string& sGood)
     f.pAddRead(p, sRead.c_str(), std::string(sz) == "PPan" ? "ccccaacaaccc" : (std::string(sz) == "PTro" ? "ccccaagaaccc" : "ccccaaaaaccc"), 1);
     sGood += sRead + "\n";
   }
+}
+
+// A column without its one tree is a caller's fault, stopped before any line.
+TEST(MutationCount, AColumnWithoutATreeIsRefused) {
+  reportFixture f;
+  setTransitionsTransversionsTableIfNecessary();
+  Contig* pContig = f.pAddContig("C1", "aaaaaaa");
+  f.report.parseSpecies();
+  mutationCounts counts;
+  try {
+    countMutationsAtConsPos(pContig, &f.report, counts, "", "aaaaaa", 3, "");
+    ADD_FAILURE() << "no assertion";
+  } catch (const ProgramLogicError& e) {
+    EXPECT_NE(std::string(e.getMessage().data()).find("!soOneTree.isNull()"), std::string::npos) << e.getMessage();
+  }
+  EXPECT_EQ(f.sWritten(), "");
 }
 
 TEST(MaximumLikelihoodCount, SectionOverTwoContigs) {

@@ -10,7 +10,9 @@ reference (samtools faidx); every read's unpadded bases are its BAM SEQ and
 its aligned part starts at its BAM position; a read is placed once; samtools
 view -c counts at least the reads chosen; the log ends with the "cd " and
 "ace file: " lines. Then the BAM's M operations are rewritten as =/X against
-the reference, and that BAM must convert to the same ace file.
+the reference, and that BAM must convert to the same ace file; so must the
+BAM whose bases samtools calmd -e wrote as "=". A BAM file cut in half is
+refused.
 
 Usage: check_bam2ace.py <sorvel> <simulate_reads.py> <work dir> <aceLoadDump>
 """
@@ -252,6 +254,42 @@ def main():
                 fail(label + ": the ace file differs from the one of the M operations")
             else:
                 print(label + ": the same ace file")
+
+    # bases written as "=" (samtools calmd -e) are the reference's bases
+    sam = run(["samtools", "calmd", "-e", "a.bam", "ref.fa"], work, stderr=subprocess.DEVNULL)
+    with open(os.path.join(work, "c.sam"), "w") as f:
+        f.write(sam)
+    equals = sum(line.split("\t")[9].count("=") for line in sam.splitlines() if not line.startswith("@"))
+    run(["samtools", "view", "-b", "-o", "c.bam", "c.sam"], work)
+    run(["samtools", "index", "c.bam"], work)
+    if equals == 0:
+        fail("samtools calmd -e wrote no = base")
+    elif convert(sorvel, work, "c.bam", "wholeEqual"):
+        a = normalized(os.path.join(work, "whole", "edit_dir", "three.ace"))
+        c = normalized(os.path.join(work, "wholeEqual", "edit_dir", "three.ace"))
+        ball_a = normalized(os.path.join(work, "whole", "phdball_dir", "phd.ball.1"))
+        ball_c = normalized(os.path.join(work, "wholeEqual", "phdball_dir", "phd.ball.1"))
+        if a.replace("a.bam 0", "c.bam 0") != c or ball_a != ball_c:
+            fail("the BAM with %d = bases converts otherwise than the one with the bases" % equals)
+        else:
+            print("%d = bases: the same ace file and phd ball" % equals)
+
+    # a BAM file cut in half (its index whole) is refused, and makes nothing
+    with open(os.path.join(work, "a.bam"), "rb") as f:
+        whole = f.read()
+    with open(os.path.join(work, "d.bam"), "wb") as f:
+        f.write(whole[:len(whole) // 2])
+    shutil.copy(os.path.join(work, "a.bam.bai"), os.path.join(work, "d.bam.bai"))
+    env = dict(os.environ, HOME=work)
+    result = subprocess.run([sorvel, "-bam2Ace", "-bamFile", "d.bam", "-regionsFile", "three.regions",
+                             "-newAceFilename", "three.ace", "-dir", "cut"], cwd=work, env=env,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, universal_newlines=True)
+    if result.returncode == 0 or "the bam file d.bam is truncated" not in result.stderr:
+        fail("a BAM file cut in half ended with %d: %s" % (result.returncode, result.stderr[-2000:]))
+    elif os.path.exists(os.path.join(work, "cut", "edit_dir", "three.ace")):
+        fail("a BAM file cut in half left an ace file")
+    else:
+        print("a BAM file cut in half is refused")
 
     if failures:
         print("%d failures" % len(failures))

@@ -4,9 +4,11 @@
 FASTA: each record is the scaffold its header describes (contig names
 joined by "-", "c" after a contig lying reverse-complemented), made of the
 unpadded consensus Biopython reads from the ace file, reverse-complemented
-where the description says so, joined by 50 n; the ".qual" file holds the
-consensus qualities of the same bases (reversed where complemented) and 50
-zeros for each gap; every contig appears in at most one scaffold. FASTQ:
+where the description says so, joined by 50 n, in lines of 50 that samtools
+faidx indexes; the ".qual" file holds the consensus qualities of the same
+bases (reversed where complemented) and 50 zeros for each gap, line by line
+as the FASTA file; every contig appears in at most one scaffold, and those
+in none are named as left out. FASTQ:
 Biopython parses every record, with the same bases and the consensus
 qualities as valid FASTQ qualities (98 as 0, 99 as 60, at most 93).
 
@@ -48,11 +50,14 @@ def main():
     env = dict(os.environ, HOME=os.path.join(root, "home"), SORVEL_HOME=os.path.join(root, "home"))
     env.pop("SORVEL_PARAMETERS", None)
 
+    stderr_of_run = [""]
+
     def run(output):
         r = subprocess.run([sorvel, "-exportScaffolds", output, "-ace", ace_name], cwd=edit, env=env,
                            capture_output=True, text=True)
         if r.returncode != 0 or "see " + output not in r.stderr:
             fail("sorvel -exportScaffolds ended with %d: %s" % (r.returncode, r.stderr[-2000:]))
+        stderr_of_run[0] = r.stderr
 
     def expected(description):
         parts = [p for p in description.split("-") if p != "E"]
@@ -90,11 +95,32 @@ def main():
             want_quals += ([0] * 50 if k else []) + q
         if qual.letter_annotations["phred_quality"] != want_quals:
             fail("the qualities of scaffold %s differ" % record.id)
-    # the quality file's lines: 50 numbers each followed by a blank; a gap
-    # line of 50 zeros without a trailing blank
-    qual_text = open(os.path.join(edit, "scaffolds.fa.qual")).read()
-    if len(seen) > len(records) and "\n" + " ".join(["0"] * 50) + "\n" not in qual_text:
-        fail("no gap line of 50 zeros")
+    # every record in lines of 50, the last one shorter, gaps included, and
+    # the quality file in lines of as many numbers: samtools faidx indexes
+    # the file and gives back each scaffold
+    fasta_lines = open(os.path.join(edit, "scaffolds.fa")).read().split("\n")
+    qual_lines = open(os.path.join(edit, "scaffolds.fa.qual")).read().split("\n")
+    if len(fasta_lines) != len(qual_lines):
+        fail("%d FASTA lines but %d quality lines" % (len(fasta_lines), len(qual_lines)))
+    for k, line in enumerate(fasta_lines):
+        last = k + 1 == len(fasta_lines) or fasta_lines[k + 1].startswith(">") or fasta_lines[k + 1] == ""
+        if not line.startswith(">") and line and (len(line) > 50 or (len(line) < 50 and not last)):
+            fail("FASTA line %d has %d bases inside its record" % (k + 1, len(line)))
+        if not line.startswith(">") and len(qual_lines[k].split()) != len(line):
+            fail("quality line %d holds %d numbers for %d bases" % (k + 1, len(qual_lines[k].split()), len(line)))
+    r = subprocess.run(["samtools", "faidx", os.path.join(edit, "scaffolds.fa")], capture_output=True, text=True)
+    if r.returncode != 0:
+        fail("samtools faidx refuses the FASTA file: " + r.stderr)
+    for record in records:
+        r = subprocess.run(["samtools", "faidx", os.path.join(edit, "scaffolds.fa"), record.id],
+                           capture_output=True, text=True)
+        if r.returncode != 0 or "".join(r.stdout.split("\n")[1:]) != str(record.seq):
+            fail("samtools faidx gives scaffold %s otherwise: %s" % (record.id, r.stderr))
+    # the contigs of no scaffold are named with the reason
+    left_out = set(contigs) - seen
+    for name in left_out:
+        if not re.search(r"left out of scaffolds\.fa: contig %s, because \S" % re.escape(name), stderr_of_run[0]):
+            fail("contig %s is in no scaffold and not named as left out" % name)
 
     with open(os.path.join(edit, ".sorvelrc"), "w") as f:
         f.write("sorvel.exportScaffoldsFastaOrFastq: fastq\n")
@@ -111,7 +137,8 @@ def main():
             want += ([0] * 50 if k else []) + [0 if v == 98 else 60 if v == 99 else min(v, 93) for v in q]
         if record.letter_annotations["phred_quality"] != want:
             fail("FASTQ qualities of scaffold %s differ" % record.id)
-    print("OK: %d scaffolds of %d contigs, FASTA, QUAL and FASTQ" % (len(records), len(seen)))
+    print("OK: %d scaffolds of %d contigs (%d left out), FASTA, QUAL and FASTQ" %
+          (len(records), len(seen), len(left_out)))
 
 
 main()

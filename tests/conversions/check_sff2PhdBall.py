@@ -14,6 +14,8 @@
    linker of the linker file; a read with two linkers is dropped and
    reported; a read whose linker leaves too little on one side keeps its
    longer side; a read holding pUC is dropped; the others are written whole.
+3. The real file with its index moved between the reads: read as Biopython
+   reads it, and converted as the real file is.
 
 usage: check_sff2PhdBall.py sorvel sffDump data-directory build-directory work-directory
 """
@@ -205,12 +207,63 @@ def check_paired(sorvel, build, work, real):
     print("OK: %d reads of the real file, %d entries of the paired file" % (len(real), len(order)))
 
 
+def check_index_between_reads(sorvel, dump, data, build, work):
+    """The real file with its index moved between its 4th and 5th reads,
+    the index length not counting the zeros that pad it to 8 bytes, as
+    Roche's tools write such files: Biopython and sorvel read the same
+    reads, and the conversion writes what it writes for the real file."""
+    import struct
+    sff = os.path.join(data, "E3MFGYR02_random_10_reads.sff")
+    data_bytes = open(sff, "rb").read()
+    index_offset, index_length, n_reads, header_length = struct.unpack(">QIIH", data_bytes[8:26])
+    flows = struct.unpack(">H", data_bytes[28:30])[0]
+    index = data_bytes[index_offset:index_offset + index_length]
+    # the reads, each a read header and its data section
+    reads, at = [], header_length
+    for _ in range(n_reads):
+        if at == index_offset:
+            at += (index_length + 7) // 8 * 8
+        read_header_length, _, n_bases = struct.unpack(">HHI", data_bytes[at:at + 8])
+        size = read_header_length + (2 * flows + 3 * n_bases + 7) // 8 * 8
+        reads.append(data_bytes[at:at + size])
+        at += size
+    if len(index) % 8 == 0:
+        index = index[:-1]  # a length that needs padding
+    moved = bytearray(data_bytes[:header_length] + b"".join(reads[:4]))
+    new_offset = len(moved)
+    moved += index + b"\0" * ((8 - len(index) % 8) % 8) + b"".join(reads[4:])
+    moved[8:20] = struct.pack(">QI", new_offset, len(index))
+    os.makedirs(work, exist_ok=True)
+    middle = os.path.join(work, "index_in_middle.sff")
+    open(middle, "wb").write(bytes(moved))
+
+    bio = [(r.id, str(r.seq).lower()) for r in SeqIO.parse(middle, "sff")]
+    original = [(r.id, str(r.seq).lower()) for r in SeqIO.parse(sff, "sff")]
+    if bio != original:
+        fail("Biopython reads the moved file otherwise: the test file is not what it should be")
+    lines = subprocess.run([dump, middle], capture_output=True, text=True)
+    if lines.returncode != 0:
+        fail("sffDump refuses the file with its index between the reads: " + lines.stderr)
+    got = [(l.split("\t")[0], l.split("\t")[4]) for l in lines.stdout.splitlines()]
+    if got != bio:
+        fail("sorvel reads %s, Biopython %s" % ([g[0] for g in got], [b[0] for b in bio]))
+    _, text, _ = convert(sorvel, build, os.path.join(work, "middleRun"), middle)
+    _, text_real, _ = convert(sorvel, build, os.path.join(work, "middleRunReal"), sff)
+
+    def without_run(t):
+        return re.sub(r"TIME: [^\n]*|index_in_middle.sff|E3MFGYR02_random_10_reads.sff", "", t)
+    if without_run(text) != without_run(text_real):
+        fail("the file with its index between the reads converts otherwise")
+    print("OK: the index between the reads (length %d, padded) is passed over" % len(index))
+
+
 def main():
     sorvel, dump, data, build, work = sys.argv[1:6]
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     real = check_real(sorvel, dump, data, build, work)
     check_paired(sorvel, build, work, real)
+    check_index_between_reads(sorvel, dump, data, build, work)
 
 
 main()

@@ -156,3 +156,30 @@ TEST(RewriteReference, TheSaveAppendsTheAceFileToTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RewriteReference, ListsThatCannotBeOpenedAreNamed) {
+  struct listCase {
+    const char* szReferenceFOF;
+    const char* szNewReferenceFOF;
+    const char* szMessage;
+  };
+  const listCase aCases[] = {
+      {"refs.fof", "no_such_dir/new.fof", "could not open file new reference fof: no_such_dir/new.fof due to error "},
+      {"missing.fof", "new.fof", "could not open file old reference fof: missing.fof due to error "},
+  };
+  for (const listCase& c : aCases) {
+    SCOPED_TRACE(c.szMessage);
+    referenceTree tree;
+    tree.writeFile("work/e.ace", soAce({{"chrX_1_5", "a"}}));
+    tree.writeFile("work/aces.fof", "EDITED " + tree.soWork_ + "/e.ace\n");
+    const sorvelRun r = tree.run({"-rewriteReference", "-referenceFOF", c.szReferenceFOF, "-newReferenceFOF",
+                                  c.szNewReferenceFOF, "-aceFileFOF", "aces.fof"});
+    EXPECT_EQ(r.nStatus, 1);
+    EXPECT_NE(r.soErr.find(c.szMessage), std::string::npos) << r.soErr;
+    EXPECT_FALSE(bPathExists(tree.soWork_ + "/new.fof"));
+  }
+}
+
+}  // namespace

@@ -131,6 +131,9 @@ TEST(Sam2Trindle, RefusesBadInputAndLeavesNoBallBehind) {
   const std::string soQualities = soSam("a", 0, "5", "4M", "ACGT", "III");
   const std::string soPosition = soSam("a", 0, "0", "4M", "ACGT", "IIII");
   const std::string soFlag = soSam("a", 0, "5", "4M", "ACGT", "IIII").replace(2, 1, "x");
+  const std::string soEqual = soSam("a", 0, "5", "4M", "A==T", "IIII");
+  const std::string soControl = soSam("a", 0, "5", "4M", "AC\002T", "IIII");
+  const std::string soDigit = soSam("a", 0, "5", "4M", "7CGT", "IIII");
   const badCase aCases[] = {
       {"", "could not open file in.sam due to error No such file"},
       {soCigar.c_str(), "the CIGAR 3M1Q has the unknown operation Q"},
@@ -139,6 +142,10 @@ TEST(Sam2Trindle, RefusesBadInputAndLeavesNoBallBehind) {
       {soPosition.c_str(), "the position (field 4) of a mapped record is not a number from 1 on"},
       {soFlag.c_str(), "the flag (field 2) is not a number"},
       {"a\t0\tchr1\n", "an alignment line has 11 fields or more, but this one has 3"},
+      // "=" (samtools calmd -e) needs the reference, which this mode has not
+      {soEqual.c_str(), "at line 2: base 2 of read a is \"=\", the reference's base, and this mode has no reference"},
+      {soControl.c_str(), "at line 2: base 3 of read a is byte 0x02, which is not a base"},
+      {soDigit.c_str(), "at line 2: base 1 of read a is \"7\", which is not a base"},
   };
   for (const badCase& c : aCases) {
     sorvelTestTree tree;
@@ -152,6 +159,24 @@ TEST(Sam2Trindle, RefusesBadInputAndLeavesNoBallBehind) {
     EXPECT_NE(r.soErr.find(c.szMessage), std::string::npos) << r.soErr;
     EXPECT_TRUE(aFilesIn(tree.soRoot_ + "/phdball_dir").empty());
     EXPECT_EQ(soReadWholeFile(tree.soWork_ + "/aligned.txt"), "an earlier alignment file\n");
+  }
+
+  // an empty SAM file, a blank one and a directory are refused too
+  for (const char* szSam : std::vector<const char*>{"", "\n \n", nullptr}) {
+    sorvelTestTree tree;
+    mkdir((tree.soRoot_ + "/phdball_dir").c_str(), 0700);
+    if (szSam)
+      tree.writeFile("work/in.sam", szSam);
+    else
+      mkdir((tree.soWork_ + "/in.sam").c_str(), 0700);
+    const sorvelRun r = tree.run({"-sam2Trindle", "-samFile", "in.sam", "-phdBall", "sam.ball", "-chem", "454",
+                                  "-alignmentFile", "aligned.txt"});
+    EXPECT_EQ(r.nStatus, 1) << (szSam ? szSam : "a directory");
+    EXPECT_NE(r.soErr.find(szSam ? "the SAM file in.sam is empty: it has no header and no records" : "in.sam"),
+              std::string::npos)
+        << r.soErr;
+    EXPECT_TRUE(aFilesIn(tree.soRoot_ + "/phdball_dir").empty());
+    EXPECT_FALSE(bPathExists(tree.soWork_ + "/aligned.txt"));
   }
 
   // an existing ball is never replaced

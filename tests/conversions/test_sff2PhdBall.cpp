@@ -120,9 +120,11 @@ std::string soReadRecord(const sffRead& r) {
   return s;
 }
 
-// nIndexAfter: the index follows that many reads (-1: no index).
+// nIndexAfter: the index follows that many reads (-1: no index); with
+// bPadIndex zeros after it bring the next read to a multiple of 8, as the
+// index length does not count them.
 std::string soSffFile(const std::vector<sffRead>& aReads, int nIndexAfter = -1, int nVersion0 = 0,
-                      int nReadsInHeader = -1) {
+                      int nReadsInHeader = -1, bool bPadIndex = false) {
   std::string soHeader;
   put(soHeader, 0x2E736666, 4);
   put(soHeader, static_cast<uint64_t>(nVersion0) << 24 | 1, 4);
@@ -151,6 +153,7 @@ std::string soSffFile(const std::vector<sffRead>& aReads, int nIndexAfter = -1, 
       setField(nIndexOffsetAt, s.size(), 8);
       setField(nIndexOffsetAt + 8, soIndex.size(), 4);
       s += soIndex;
+      if (bPadIndex) pad8(s, 0);
     }
     if (n < aReads.size()) s += soReadRecord(aReads[n]);
   }
@@ -222,8 +225,11 @@ TEST(ReadOneSffFile, ClipRangesIndexesEndsAndVersions) {
   const struct {
     int nLeft, nRight;
   } aClips[] = {{1, 10}, {10, 200}, {1, 4}, {7, 3}, {2, 5}};
-  for (int nIndexAfter : {-1, 0, 2, 5}) {
-    const sffResult r = readSffBytes(soSffFile(aReads, nIndexAfter));
+  for (int nIndex : {-1, 0, 2, 5, 10, 12, 15}) {
+    // the index before, between or after the reads, padded or not
+    const int nIndexAfter = nIndex < 10 ? nIndex : nIndex - 10;
+    const sffResult r = readSffBytes(soSffFile(aReads, nIndexAfter, 0, -1, nIndex >= 10));
+    SCOPED_TRACE(nIndex);
     ASSERT_EQ(r.nEndStatus, 0) << r.soMessage;
     ASSERT_EQ(r.aReads.size(), 5u);
     for (size_t n = 0; n < 5; ++n) {
@@ -261,6 +267,24 @@ TEST(ReadOneSffFile, ClipRangesIndexesEndsAndVersions) {
     EXPECT_EQ(r.nEndStatus, c.nStatus) << c.szMessage;
     EXPECT_EQ(r.soMessage.compare(0, strlen(c.szMessage), c.szMessage), 0) << r.soMessage;
   }
+  // what a phd ball cannot hold: a byte that is no base, a quality above 99
+  std::string soHighQuality = soSffFile({{"r", "ACGTTGCA"}});
+  soHighQuality[soHighQuality.find("ACGTTGCA") + 8 + 2] = static_cast<char>(200);
+  const struct {
+    std::string soBytes;
+    const char* szMessage;
+  } aRefused[] = {
+      {soSffFile({{"good", "ACGT"}, {"bad", "AC2T"}}), "has \"2\", which is not a base, at base 3\n"},
+      {soSffFile({{"bad", std::string("AC\0T", 4)}}), "has byte 0x00, which is not a base, at base 3\n"},
+      {soHighQuality, "has the quality 200, above 99, at base 3\n"},
+  };
+  for (const auto& c : aRefused) {
+    const sffResult r = readSffBytes(c.soBytes);
+    EXPECT_EQ(r.nEndStatus, 255) << c.szMessage;
+    EXPECT_EQ(r.soMessage.compare(0, 17, "Error:  SFF file "), 0) << r.soMessage;
+    EXPECT_NE(r.soMessage.find(c.szMessage), std::string::npos) << r.soMessage;
+  }
+
   // the version is only its first byte
   std::string soVersion = soGood;
   soVersion[7] = 2;
@@ -314,10 +338,24 @@ class sffTree : public sorvelTestTree {
                                     SORVEL_BUILD_DIR + "/lib/screenLibs/munkett.fa\n");
     writeFile("linkers.fa", ">flx\ngttggaaccgaaagggtttgaattcaaaccctttcggttccaac\n");
   }
+  // The run, with its own TMPDIR.
   sorvelRun convert(const std::vector<std::string>& aMore = {}) const {
     std::vector<std::string> aArgs = {"-sff2PhdBall", "../reads.sff", "-phdBall", "../out.ball"};
     aArgs.insert(aArgs.end(), aMore.begin(), aMore.end());
-    return run(aArgs);
+    mkdir((soRoot_ + "/tmp").c_str(), 0700);
+    const char* szOld = getenv("TMPDIR");
+    const std::string soOld = szOld ? szOld : "";
+    setenv("TMPDIR", (soRoot_ + "/tmp").c_str(), 1);
+    const sorvelRun r = run(aArgs);
+    if (szOld)
+      setenv("TMPDIR", soOld.c_str(), 1);
+    else
+      unsetenv("TMPDIR");
+    return r;
+  }
+  // The run left no work file, neither where it ran nor in TMPDIR.
+  bool bLeftNoWorkFiles() const {
+    return aFilesIn(soWork_) == std::vector<std::string>{".sorvelrc"} && aFilesIn(soRoot_ + "/tmp").empty();
   }
 };
 
@@ -357,6 +395,7 @@ TEST(Sff2PhdBall, LinkerFilesAndFailuresLeaveNoBall) {
   EXPECT_EQ(rFailing.nStatus, 1);
   EXPECT_NE(rFailing.soErr.find("Something went wrong running /bin/false "), std::string::npos) << rFailing.soErr;
   EXPECT_FALSE(bPathExists(failing.soRoot_ + "/out.ball"));
+  EXPECT_TRUE(failing.bLeftNoWorkFiles()) << failing.soWork_;
 }
 
 TEST(Sff2PhdBall, MatesUnpairedAndListedReads) {
@@ -374,6 +413,7 @@ TEST(Sff2PhdBall, MatesUnpairedAndListedReads) {
   tree.writeFile("reads.sff", soSffFile(aReads));
   const sorvelRun r = tree.convert();
   ASSERT_EQ(r.nStatus, 0) << r.soErr;
+  EXPECT_TRUE(tree.bLeftNoWorkFiles());
   EXPECT_NE(r.soErr.find("dropping read two because it has 2 linker matches"), std::string::npos) << r.soErr;
   EXPECT_NE(r.soOut.find("number with matches: 3 number without matches: 1\nscores:\n44: 3\nlinkers:\n0: 3\n1: 0\n2: "
                          "0\n3: 0\n"),
@@ -411,6 +451,21 @@ TEST(Sff2PhdBall, MatesUnpairedAndListedReads) {
   const std::string soListed = soReadWholeFile(listed.soRoot_ + "/out.ball");
   EXPECT_NE(soListed.find("BEGIN_SEQUENCE plain 1"), std::string::npos);
   EXPECT_EQ(soListed.find("BEGIN_SEQUENCE pair"), std::string::npos);
+
+  // asked to keep the screening's outputs, the run leaves them (and only
+  // them) where it ran
+  sffTree kept;
+  kept.writeFile("reads.sff", soSffFile(aReads));
+  kept.writeFile("work/.sorvelrc", soReadWholeFile(kept.soWork_ + "/.sorvelrc") +
+                                       "sorvel.munkettDeleteTrindleOutput: false\n");
+  ASSERT_EQ(kept.convert().nStatus, 0);
+  std::vector<std::string> aKept = aFilesIn(kept.soWork_);
+  ASSERT_EQ(aKept.size(), 4u) << kept.soWork_;
+  EXPECT_EQ(aKept[0], ".sorvelrc");
+  EXPECT_TRUE(std::regex_match(aKept[1], std::regex("reads\\.sff\\.[0-9]{6}\\.[0-9]{6}\\.fa\\.log"))) << aKept[1];
+  EXPECT_TRUE(std::regex_match(aKept[2], std::regex("reads\\.sff\\.[0-9]{6}\\.[0-9]{6}\\.linker\\.cross"))) << aKept[2];
+  EXPECT_TRUE(std::regex_match(aKept[3], std::regex("reads\\.sff\\.[0-9]{6}\\.[0-9]{6}\\.puc\\.cross"))) << aKept[3];
+  EXPECT_TRUE(aFilesIn(kept.soRoot_ + "/tmp").empty());
 }
 
 }  // namespace

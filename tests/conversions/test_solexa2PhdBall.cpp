@@ -189,6 +189,8 @@ TEST(Solexa2PhdBall, BadInputEndsTheRunAndLeavesOnlyWholeBalls) {
   struct badCase {
     const char* szFileOfFiles;
     const char* szMessage;
+    // a message of the user's input that names no place in the source
+    bool bNoSourcePlace = false;
   };
   const badCase aCases[] = {
       // the mate file holds reads after the first file has ended
@@ -217,6 +219,16 @@ TEST(Solexa2PhdBall, BadInputEndsTheRunAndLeavesOnlyWholeBalls) {
                                   "file ../solexa_dir/bq_prb.txt has length only 2"},
       {"good.fq\nlow.fq high.fq\n", "../solexa_dir/low.fq is fastq of type sanger but file ../solexa_dir/high.fq is "
                                     "fastq of type solexa"},
+      // what a phd ball cannot hold is refused, never written
+      {"good.fq\ndigit.fq\n", "../solexa_dir/digit.fq line 6: read d2 has \"2\" as base 3, which is not a base", true},
+      {"good.fq\nuracil.fq\n", "../solexa_dir/uracil.fq line 2: read u has \"u\" as base 1, which is not a base", true},
+      {"good.fq\ncontrol.fq\n", "../solexa_dir/control.fq line 2: read c has byte 0x01 as base 2, which is not a base", true},
+      {"good.fq\nhighqual.fq\n", "../solexa_dir/highqual.fq line 4: read h has the quality character byte 0xff at "
+                                 "base 2, which gives the quality 191, above 99", true},
+      {"good.fq\np_1.fq badmate_2.fq\n",
+       "../solexa_dir/badmate_2.fq line 2: read a/2 has \".\" as base 1, which is not a base", true},
+      {"good.fq\nbx_seq.txt P\n", "../solexa_dir/bx_seq.txt line 1: read P_1_1_1_1 has \"u\" as base 2", true},
+      {"good.fq\nempty.fq\n", "../solexa_dir/empty.fq is empty: it has no reads", true},
   };
   for (const badCase& c : aCases) {
     solexaTree tree;
@@ -236,10 +248,21 @@ TEST(Solexa2PhdBall, BadInputEndsTheRunAndLeavesOnlyWholeBalls) {
     tree.writeFile("solexa_dir/bq_prb.txt", " 40 0 0 0\t 0 40 0 0\n");
     tree.writeFile("solexa_dir/low.fq", "@a\nAC\n+\n<_\n");
     tree.writeFile("solexa_dir/high.fq", "@a\nAC\n+\nh@\n");
+    tree.writeFile("solexa_dir/digit.fq", "@d1\nACG\n+\nIII\n@d2\nAC2\n+\nIII\n");
+    tree.writeFile("solexa_dir/uracil.fq", "@u\nuA\n+\nII\n");
+    tree.writeFile("solexa_dir/control.fq", std::string("@c\nA\001\n+\nII\n"));
+    tree.writeFile("solexa_dir/highqual.fq", "@h\nAC\n+\nh\xff\n");
+    tree.writeFile("solexa_dir/badmate_2.fq", "@a/2\n.\n+\nI\n");
+    tree.writeFile("solexa_dir/bx_seq.txt", "1 1 1 1 AuG\n");
+    tree.writeFile("solexa_dir/bx_prb.txt", " 40 0 0 0\t 0 40 0 0\t 0 0 40 0\n");
+    tree.writeFile("solexa_dir/empty.fq", "");
     const sorvelRun r = tree.convert(c.szFileOfFiles);
     SCOPED_TRACE(c.szFileOfFiles);
     EXPECT_EQ(r.nStatus, 1);
     EXPECT_NE(r.soErr.find(c.szMessage), std::string::npos) << r.soErr;
+    if (c.bNoSourcePlace) {
+      EXPECT_EQ(r.soErr.find("(File '"), std::string::npos) << r.soErr;
+    }
     // the whole first ball stays, listed; nothing of the ball being written
     EXPECT_EQ(tree.balls(), (std::vector<std::string>{"phd.ball.1"}));
     EXPECT_EQ(tree.fof(), "../phdball_dir/phd.ball.1\n");
@@ -255,11 +278,18 @@ TEST(Solexa2PhdBall, ContinuesTheSeriesOfEarlierRuns) {
   ASSERT_EQ(tree.convert("r.fq\n").nStatus, 0);
   EXPECT_EQ(tree.fof(), "../phdball_dir/phd.ball.4\n");
   EXPECT_EQ(tree.ball(3), "old\n");
-  // an empty file of files still gives one (empty) ball
-  solexaTree empty;
-  ASSERT_EQ(empty.convert("\n").nStatus, 0);
-  EXPECT_EQ(empty.ball(1), "");
-  EXPECT_EQ(empty.fof(), "../phdball_dir/phd.ball.1\n");
+  // a file of files that names no input is an error, and writes nothing
+  for (const char* szFileOfFiles : {"", "\n  \n\t\n"}) {
+    solexaTree empty;
+    empty.writeFile("work/balls.fof", "an old list\n");
+    const sorvelRun r = empty.convert(szFileOfFiles);
+    EXPECT_EQ(r.nStatus, 1);
+    EXPECT_NE(r.soErr.find("the file of files files.fof names no input file: it is empty or has only blank lines"),
+              std::string::npos)
+        << r.soErr;
+    EXPECT_TRUE(empty.balls().empty());
+    EXPECT_EQ(empty.fof(), "an old list\n");
+  }
 }
 
 }  // namespace

@@ -97,6 +97,9 @@ TEST(Tarvex2PhdBall, MapperFileErrors) {
        "there should have been 6 or 11 tokens but there were 6 (the line has 8 words"},
       {soTarvexFile("p 0 1 4 12 " + soMatches("ACGT") + " III\n"), "read 1 has 4 alignment columns but 3 qualities"},
       {soTarvexFile("p 0 1 4 12 " + soMatches("ACGT") + " II I 5 6\n"), "(the line has 10 words: a single read has 7"},
+      // a byte outside the code decodes to itself, which no ball may hold
+      {soTarvexFile("p 0 1 4 12 " + soMatches("A") + "\xd5" + soMatches("GT") + " IIII\n"),
+       "tarvex file lane7.x.out line 7: alignment column 2 of read 1 decodes to byte 0xd5, which is not a base"},
   };
   for (const fileCase& c : aCases) {
     tarvexTree tree;

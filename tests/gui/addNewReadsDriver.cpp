@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>  // before the X headers, which define None
 
 #include <X11/IntrinsicP.h>
+#include <X11/Xutil.h>
 #include <Xm/FileSB.h>
 #include <Xm/List.h>
 #include <Xm/Text.h>
@@ -156,6 +157,11 @@ TEST(AddNewReads, OKWithoutAFileNameAsksForOne) {
     free(szCwd);
     XmTextFieldSetString(XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT), const_cast<char*>(soDirectory.c_str()));
     whenShown("error", [shell, box, &bAskedAgain](Widget error) {
+      // the message is the dialog's transient, over it, so it is seen
+      Window transientFor = 0;
+      XGetTransientForHint(XtDisplay(error), XtWindow(error), &transientFor);
+      EXPECT_EQ(transientFor, XtWindow(shell));
+      screenshot("add_new_reads_message", 300);
       XtDestroyWidget(error);
       bAskedAgain = bWaitFor([shell] { return bIsViewable(shell); });
       clickOn(XmFileSelectionBoxGetChild(box, XmDIALOG_CANCEL_BUTTON), false);

@@ -171,8 +171,12 @@ TEST(PullOutReads, TheHighlightedReadsGoIntoContigsOfTheirOwn) {
   XtFree(reinterpret_cast<char*>(pPositions));
   screenshot("pull_out_reads", 300);
 
-  clickOn(XtNameToWidget(widShell, "*Remove Highlighted Reads"));
-  ASSERT_TRUE(bWaitFor([] { return widFindShell("Reads Removed") != nullptr; }));
+  // the rebuilt view does not repeat an error it showed for this project
+  const std::string soRebuilt = soMessagesOf([&] {
+    clickOn(XtNameToWidget(widShell, "*Remove Highlighted Reads"));
+    ASSERT_TRUE(bWaitFor([] { return widFindShell("Reads Removed") != nullptr; }));
+  });
+  EXPECT_EQ(soRebuilt.find("Sequence matches will not be shown"), std::string::npos) << soRebuilt;
   screenshot("pull_out_reads_report", 300);
   const auto m = mapLayout();
   for (const char* sz : {"s1", "t1"}) {

@@ -1,12 +1,21 @@
 #!/bin/sh
 # Runs a program under a private Xvfb server. The server picks a free
 # display number itself (-displayfd), so parallel runs never share one.
-# Usage: run_with_xvfb.sh <program> [arguments...]
+# Usage: run_with_xvfb.sh [--window-manager] <program> [arguments...]
+# With --window-manager a small real window manager (openbox) runs on the
+# server too, so that placement, transient boxes and close requests go
+# through one as they do on a desktop.
 set -u
+window_manager=""
+if [ "${1:-}" = "--window-manager" ]; then
+  window_manager=openbox
+  shift
+fi
 number_file=$(mktemp)
 Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$number_file" >/dev/null 2>&1 &
 xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; rm -f "$number_file"' EXIT INT TERM
+wm_pid=""
+trap 'if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null; wait "$wm_pid" 2>/dev/null; fi; kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; rm -f "$number_file"' EXIT INT TERM
 # Wait (at most about 10 s) until the server has told its number and answers.
 tries=0
 until [ -s "$number_file" ] && xdpyinfo -display ":$(cat "$number_file")" >/dev/null 2>&1; do
@@ -17,4 +26,26 @@ until [ -s "$number_file" ] && xdpyinfo -display ":$(cat "$number_file")" >/dev/
   fi
   sleep 0.05
 done
+if [ -n "$window_manager" ]; then
+  if ! command -v "$window_manager" >/dev/null 2>&1; then
+    echo "$window_manager is not installed (scripts/setup installs it)" >&2
+    exit 1
+  fi
+  # a home of its own: no user configuration changes how it places windows
+  wm_home=$(mktemp -d)
+  HOME="$wm_home" XDG_CONFIG_HOME="$wm_home" DISPLAY=":$(cat "$number_file")" \
+    "$window_manager" --sm-disable >/dev/null 2>&1 &
+  wm_pid=$!
+  # Wait (at most about 20 s) until it manages the screen.
+  tries=0
+  until DISPLAY=":$(cat "$number_file")" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 400 ] || ! kill -0 "$wm_pid" 2>/dev/null; then
+      echo "$window_manager did not start" >&2
+      exit 1
+    fi
+    sleep 0.05
+  done
+  export SORVEL_TEST_WINDOW_MANAGER="$window_manager"
+fi
 DISPLAY=":$(cat "$number_file")" "$@"

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "../toolkit/tempDirectory.h"
 #include "safeOutputFile.h"
@@ -55,6 +57,40 @@ TEST(SafeOutputFile, AFileWrittenOverKeepsItsPermissionsAndALinkStaysALink) {
   ASSERT_EQ(lstat((dir / "link.fof").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(sContentsOf(sTarget), "two\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A file closed under a temporary name has no name of its own until
+// commit(), and without commit() nothing of it stays.
+TEST(SafeOutputFile, AFileClosedUnderATemporaryNameIsNamedOnlyByCommit) {
+  tempDirectory dir;
+  const std::string sTarget = dir.path() + "/ball.1";
+  auto aFilesOfDir = [&] {
+    std::vector<std::string> a;
+    if (DIR* p = opendir(dir.path().c_str())) {
+      while (const dirent* e = readdir(p))
+        if (e->d_name[0] != '.' || std::string(e->d_name).size() > 2) a.push_back(e->d_name);
+      closedir(p);
+    }
+    return a;
+  };
+  {
+    safeOutputFile file(sTarget.c_str(), "could not write");
+    file.write("dropped\n");
+    file.closeUnderTemporaryName();
+    EXPECT_FALSE(access(sTarget.c_str(), F_OK) == 0);
+    EXPECT_EQ(aFilesOfDir().size(), 1u);  // the temporary
+  }
+  EXPECT_TRUE(aFilesOfDir().empty());
+  safeOutputFile file(sTarget.c_str(), "could not write");
+  file.write("kept\n");
+  file.closeUnderTemporaryName();
+  file.commit();
+  EXPECT_EQ(sContentsOf(sTarget), "kept\n");
+  EXPECT_EQ(aFilesOfDir(), std::vector<std::string>{"ball.1"});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "defaultResources.h"
+#include "runModeCases.h"
 #include "runModeDispatch.h"
 #include "runSorvel.h"
 
@@ -376,15 +377,11 @@ const commandLineCase aCases[] = {
      lines{"-addAlignedSequence will be run."} + aNoSettingsFiles +
          lines{"Error:  if -addAlignedSequence is specified, -phdWithWRItem must also be "
                "specified"}},
-    {"MiscProgramDoesNoWork",
+    {"MiscProgramSaysHowToBuildOneAndEnds",
      {"-miscProgram", "-miscOption", "x"},
-     1,
+     0,
      {},
-     lines{"-miscProgram will be run."} + aNoSettingsFiles +
-         lines{"recompile using -DMISC_PROGRAM",
-               "exception thrown: run mode -miscProgram is not available in this version",
-               "Version 26.0 (130828)",
-               "Fatal sorvel error: run mode -miscProgram is not available in this version"}},
+     lines{"-miscProgram will be run."} + aNoSettingsFiles + lines{"recompile using -DMISC_PROGRAM"}},
 };
 
 void PrintTo(const commandLineCase& c, std::ostream* os) { *os << c.szName; }
@@ -413,60 +410,6 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandLine, ::testing::ValuesIn(aCases),
 
 // Every run mode, with arguments that pass the command-line rules, reaches
 // its entry point: a mode this build cannot run says so and fails.
-struct runModeCase {
-  int nRunMode;
-  lines aArgs;
-};
-
-const runModeCase aRunModeCases[] = {
-    {nRunModeGraphicalSorvel, {}},
-    {nRunModePelorun, {"-pelorun", "-ace", "a"}},
-    {nRunModeAutoEdit, {"-autoEdit", "-ace", "a"}},
-    {nRunModeAutoReport, {"-autoReport", "-ace", "a"}},
-    {nRunModeAutoPCRAmplify, {"-autoPCRAmplify", "p", "-ace", "a"}},
-    {nRunModeAddReads, {"-addReads", "f", "-chem", "solexa", "-ace", "a"}},
-    {nRunModeAddNewReads, {"-addNewReads", "f", "-ace", "a"}},
-    {nRunModeAddAlignedSequence, {"-addAlignedSequence", "f", "-phdWithWRItem", "p", "-ace", "a"}},
-    {nRunModeAddNewReadsFromPhdBall,
-     {"-addNewReadsFromPhdBall", "-readsList", "r", "-phdBallFOF", "p", "-ace", "a"}},
-    {nRunModeSingleSignal, {"-singleSignal", "5", "-ace", "a"}},
-    {nRunModeTagSNPs, {"-tagSNPs", "f", "-ace", "a"}},
-    {nRunModeSolexa2PhdBall, {"-solexa2PhdBall", "f", "-phdBallFOF", "p", "-readsList", "r"}},
-    {nRunModeSelectRegions, {"-selectRegions", "r", "-alignments", "al", "-ace", "a"}},
-    {nRunModePhdBall2Fasta, {"-phdBall2Fasta", "b", "-fastq", "o"}},
-    {nRunModeRemoveReads, {"-removeReads", "f", "-ace", "a"}},
-    {nRunModeRemoveContigs, {"-removeContigs", "f", "-ace", "a"}},
-    {nRunModeSff2PhdBall, {"-sff2PhdBall", "s", "-phdBall", "p", "-fof", "f"}},
-    {nRunModeTestReadPhdBall, {"-testReadPhdBall", "b"}},
-    {nRunModeEditSorvelrc, {"-editSorvelrc"}},
-    {nRunModeChangeConsensus, {"-changeConsensus", "f", "-ace", "a"}},
-    {nRunModeSnpGenome, {"-snpGenome", "s", "-genome", "g", "-valid", "v"}},
-    {nRunModeDiffChromosomes, {"-diffChromosomes", "d"}},
-    {nRunModeAddFlowcells, {"-addFlowcells", "f", "-controlFile", "c"}},
-    {nRunModeFixContigEnds, {"-fixContigEnds", "-contigEndsFOF", "e", "-ace", "a"}},
-    {nRunModeGeneClassifications,
-     {"-geneClassifications", "g", "-chromosomesFOF", "c", "-knownGene", "k", "-phyloFOF", "p"}},
-    {nRunModeTarvex2PhdBall, {"-tarvex2PhdBall", "t", "-tarvexLocations", "l", "-phdBallFOF", "p"}},
-    {nRunModeTarvex2Ace, {"-tarvex2Ace", "t", "-tarvexLocations", "l", "-ace", "a"}},
-    {nRunModeExportScaffolds, {"-exportScaffolds", "o", "-ace", "a"}},
-    {nRunModeDisplayMatches, {"-displayMatches", "m", "-ace", "a"}},
-    {nRunModeMakeJoins, {"-makeJoins", "m", "-ace", "a", "-newAceFileName", "n"}},
-    {nRunModeComplementContigs, {"-complementContigs", "c", "-ace", "a"}},
-    {nRunModeShallowerDepth, {"-shallowerDepth", "-ace", "a"}},
-    {nRunModeBam2Ace, {"-bam2Ace", "-bamFilesFOF", "b", "-regionsFile", "r", "-dir", "d"}},
-    {nRunModeLumrak, {"-lumrak", "-bamFile", "b", "-referenceFOF", "r", "-nav", "n"}},
-    {nRunModeFixConsensus, {"-fixConsensus", "-ace", "a"}},
-    {nRunModeCompareTarvex,
-     {"-compareTarvex", "-samFile", "s", "-tarvoutFile", "t", "-exomicRegionsFile", "e"}},
-    {nRunModeSam2Trindle,
-     {"-sam2Trindle", "-chem", "solexa", "-alignmentFile", "al", "-trindleFile", "t"}},
-    {nRunModeRewriteReference,
-     {"-rewriteReference", "-referenceFOF", "r", "-newReferenceFOF", "n", "-aceFileFOF", "f"}},
-    {nRunModeFindBamProblems, {"-findBamProblems", "-nav", "n", "-bamFile", "b", "-referenceFOF", "r"}},
-};
-
-void PrintTo(const runModeCase& c, std::ostream* os) { *os << aszWhatIsRunning[c.nRunMode]; }
-
 // -bamview chooses the BAM view, alone or beside -lumrak: the view starts by
 // opening the BAM file, which here does not exist.
 TEST(CommandLine, BamviewChoosesTheBamView) {

@@ -201,3 +201,32 @@ TEST(contigEndFiles, contigNamesAreMadeSafeForFileNames) {
 }
 
 }  // namespace
+
+// "Scroll Both Aligned Reads Windows" says a reason that stops both
+// scrolls once, not once per contig.
+TEST(scrollBoth, aReasonThatStopsBothIsShownOnce) {
+  struct Case {
+    bool bCursorSet;
+    bool bContigsReplaced;
+    const char* szMessage;
+  };
+  const Case aCases[] = {
+      {false, false, "You must first click to set the cursor"},
+      {true, true, "These contigs have been replaced by the new joined one--you cannot scroll them"},
+  };
+  std::unique_ptr<Contig> p1 = pMakeContig("c1", "ACGTACGTAC");
+  std::unique_ptr<Contig> p2 = pMakeContig("c2", "ACGTACGTAC");
+  for (const Case& c : aCases) {
+    compareContigs cc;
+    cc.bNoGui_ = true;
+    cc.bAlignmentCursorSet_ = c.bCursorSet;
+    cc.pContig1_ = c.bContigsReplaced ? nullptr : p1.get();
+    cc.pContig2_ = c.bContigsReplaced ? nullptr : p2.get();
+    testing::internal::CaptureStderr();
+    cc.scrollBothContigWins();
+    const std::string soErr = testing::internal::GetCapturedStderr();
+    size_t nShown = 0;
+    for (size_t n = soErr.find(c.szMessage); n != std::string::npos; n = soErr.find(c.szMessage, n + 1)) ++nShown;
+    EXPECT_EQ(nShown, 1u) << c.szMessage << "\n" << soErr;
+  }
+}

@@ -263,6 +263,35 @@ TEST_F(fixContigEndsMode, failingScriptLeavesTheContigAndTheStatusSaysSo) {
   EXPECT_EQ(soReadTextFile(soEditDir_ + "/sample.fasta.screen.ace.2").find("join sorvel"), std::string::npos);
 }
 
+// A repair script that cannot be started repairs nothing: the run ends with
+// status 1 and the reason, and writes no new version of the ace file.
+TEST_F(fixContigEndsMode, scriptThatCannotBeStartedWritesNoNewVersion) {
+  const std::string soScript = soHome_ + "/bin/drolvane.perl";
+  const struct {
+    const char* szCase;
+    const char* szMakeIt;  // run in a shell with the script's path as $0
+    const char* szReason;
+  } aCases[] = {
+      {"missing", "rm -f \"$0\"", "No such file or directory"},
+      {"not executable", "chmod -x \"$0\"", "Permission denied"},
+  };
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(c.szCase);
+    int nStatus = 0;
+    soRunCommand("cp " + soQuote(DROLVANE_SCRIPT) + " " + soQuote(soScript) + " && sh -c " + soQuote(c.szMakeIt) +
+                     " " + soQuote(soScript),
+                 nStatus);
+    const programRun r = run();
+    EXPECT_EQ(r.nStatus, 1) << r.soOutput;
+    EXPECT_NE(r.soOutput.find("could not run the contig-end repair script " + soScript + ": " + c.szReason),
+              std::string::npos)
+        << r.soOutput;
+    EXPECT_NE(r.soOutput.find("No new ace file was written."), std::string::npos) << r.soOutput;
+    EXPECT_EQ(r.soOutput.find("Wrote new ace file"), std::string::npos) << r.soOutput;
+    EXPECT_FALSE(bFileExists(soEditDir_ + "/sample.fasta.screen.ace.2"));
+  }
+}
+
 TEST_F(fixContigEndsMode, contigEndsFileWithoutASideEndsTheRunBeforeAnyChange) {
   writeTextFile(soEditDir_ + "/ends.txt", "Contig1\n");
   const programRun r = run();

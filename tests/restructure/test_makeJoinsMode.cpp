@@ -118,6 +118,28 @@ TEST_F(makeJoinsMode, trindleMatchJoinedAndCheckedWithBiopythonAndNeedle) {
   EXPECT_EQ(nStatus, 0) << soOut;
 }
 
+// The run's report lines go to standard output, its progress lines to
+// standard error.
+TEST_F(makeJoinsMode, reportLinesOnStandardOutputProgressOnStandardError) {
+  writeTextFile(soEditDir_ + "/joins.txt", soJoinsFile({soGoodMatch()}));
+  const std::string soErrFile = dir_.soPath_ + "/stderr.txt";
+  int nStatus = 0;
+  const std::string soOut =
+      soRunCommand("cd " + soQuote(soEditDir_) + " && HOME=" + soQuote(dir_.soPath_) + " SORVEL_HOME=" +
+                       soQuote(dir_.soPath_) + " " + soQuote(SORVEL_BINARY) + " -makeJoins joins.txt -ace " + szAce +
+                       " 2>" + soQuote(soErrFile),
+                   nStatus);
+  const std::string soErr = soReadTextFile(soErrFile);
+  ASSERT_EQ(nStatus, 0) << soOut << soErr;
+  for (const char* sz : {"Join complete.  You must save the assembly", "writing new ace file sample.fasta.screen.ace.2\n"}) {
+    EXPECT_NE(soOut.find(sz), std::string::npos) << sz << "\n" << soOut;
+    EXPECT_EQ(soErr.find(sz), std::string::npos) << sz << "\n" << soErr;
+  }
+  EXPECT_LT(soOut.find("Join complete."), soOut.find("writing new ace file"));
+  EXPECT_NE(soErr.find("joining contigs Contig1 and Contig3\n"), std::string::npos) << soErr;
+  EXPECT_EQ(soOut.find("joining contigs"), std::string::npos) << soOut;
+}
+
 TEST_F(makeJoinsMode, doMatchJoinsTwoContigsKeepingEveryRead) {
   // a journal an editor left behind (it crashed) before the run
   const std::string soJournal = soEditDir_ + "/" + szAce + ".wrk";

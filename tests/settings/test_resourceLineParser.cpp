@@ -108,6 +108,9 @@ TEST(ResourceLineParser, AcceptedValuesAreStoredByKind) {
        "false"},
       {"sorvel.nMaximumNumberOfTracesShown: 6", "sorvel.maximumNumberOfTracesShown", "6"},
       {"sorvel.consensusTagColorRepeat: plum", "sorvel.tagColorRepeat", "plum"},
+      // one setting under two names
+      {"sorvel.autoReportPrintPositionsForPobrin: true", "sorvel.autoReportPrintPositionsForOskel", "true"},
+      {"sorvel.autoReportPrintPositionsForOskel: TRUE", "sorvel.autoReportPrintPositionsForOskel", "true"},
       {"", "sorvel.tagColorRepeat", "DodgerBlue"},
       {" \t\r\n", "sorvel.tagColorRepeat", "DodgerBlue"},
       {"!sorvel.tagColorRepeat: plum", "sorvel.tagColorRepeat", "DodgerBlue"},

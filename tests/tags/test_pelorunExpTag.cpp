@@ -270,4 +270,25 @@ TEST(PelorunExpTag, AFaultFailsOnlyItsOwnBlock) {
       << aRead[1].sError;
 }
 
+// A record carried into a contig of the other orientation (a join, a
+// repaired contig end) turns its strand, and the file it is saved to says so.
+TEST(PelorunExpTag, CarriedIntoTheOtherOrientationTheFileKeepsItsStrand) {
+  contigFixture f;
+  const std::string sTail = "purpose: weak\n3 90 0\ndyeTerm univ fwd\nfix cons errors: 0.5\nexpID_and_template: 2 t\n";
+  const std::string sFile = sBlock("U\n" + sTail) + sBlock("C\n" + sTail);
+  std::vector<blockResult> aRead = readBlocks(f, sFile);
+  ASSERT_EQ(aRead.size(), 2u);
+  std::string sFlipped;
+  for (blockResult& r : aRead) {
+    ASSERT_EQ(r.sError, "");
+    r.pTag->flipOrientation();
+    sFlipped += sWritten(r.pTag.get());
+  }
+  EXPECT_EQ(sFlipped, sBlock("C\n" + sTail) + sBlock("U\n" + sTail));
+  std::vector<blockResult> aAgain = readBlocks(f, sFlipped);
+  ASSERT_EQ(aAgain.size(), 2u);
+  EXPECT_TRUE(dynamic_cast<pelorunExpTag*>(aAgain[0].pTag.get())->bComplementedWithRespectToWayQuelpCreatedContig_);
+  EXPECT_FALSE(dynamic_cast<pelorunExpTag*>(aAgain[1].pTag.get())->bComplementedWithRespectToWayQuelpCreatedContig_);
+}
+
 }  // namespace

@@ -94,3 +94,18 @@ void contigEndPair::printPotentialJoinsThisContigEndPair() {
     throw InputDataError("the comparison of contig ends is not available in this version: " + soGetDescription());
   pfnPrintPotentialJoinsThisContigEndPair(this);
 }
+
+contigEndReadList::contigEndReadList(Contig* pContig, int nWhichEnd)
+    : pContig_(pContig), nWhichEnd_(nWhichEnd), aTrindleInfoForReads_(0, "") {
+  if (!(nWhichEnd == nLeftGap || nWhichEnd == nRightGap))
+    throwFailedAssertion("contigEndPair.cpp", __LINE__, "( nWhichEnd == nLeftGap ) || ( nWhichEnd == nRightGap )");
+}
+
+bool contigEndReadList::operator<(const contigEndReadList& other) const {
+  if (pContig_ != other.pContig_) {
+    const RWCString soThis = pContig_->soGetName();
+    const RWCString soOther = other.pContig_->soGetName();
+    return soThis < soOther;
+  }
+  return nWhichEnd_ == nRightGap && other.nWhichEnd_ == nLeftGap;
+}

@@ -16,6 +16,7 @@ class Contig;
 class subcloneTTemplate;
 class tag;
 class templateForMinilibrary;
+class trindleInfoForRead;
 
 class contigEndPair {
  public:
@@ -50,6 +51,40 @@ class contigEndPair {
   // prints the joins it finds; the assembly view installs it. Throws when it
   // is not available.
   void printPotentialJoinsThisContigEndPair();
+};
+
+// The reads of one contig end that the adding of reads reassembles to extend
+// the end: the contig, the end, the alignment records of the end's reads
+// (sorted by read name; not owned), the reference read that carries the
+// end's consensus into the reassembly, the stretch of the consensus it was
+// cut from, and what the merge of the reassembly did.
+class contigEndReadList {
+ public:
+  Contig* pContig_;
+  int nWhichEnd_;  // nLeftGap or nRightGap
+  RWTPtrOrderedVector<trindleInfoForRead> aTrindleInfoForReads_;
+  RWCString soReferenceReadName_;
+  // the stretch the reference read was cut from, in unpadded consensus
+  // positions of the contig as it stood then
+  int nUnpaddedConsPosStart_ = 0;
+  int nUnpaddedConsPosEnd_ = 0;
+  int nNumberOfReadsMoved_ = 0;
+  int nNumberOfBasesAdded_ = 0;
+  // the unpadded bases added in front of the contig (left end only), which
+  // the read placements taken before the merge are shifted by
+  int nOffset_ = 0;
+
+  // Refuses any other end than nLeftGap or nRightGap (a failed assertion).
+  contigEndReadList(Contig* pContig, int nWhichEnd);
+  contigEndReadList(const contigEndReadList&) = delete;
+  contigEndReadList& operator=(const contigEndReadList&) = delete;
+
+  // By contig name; of one contig the right end first.
+  bool operator<(const contigEndReadList& other) const;
+  // the same contig and end
+  bool operator==(const contigEndReadList& other) const {
+    return pContig_ == other.pContig_ && nWhichEnd_ == other.nWhichEnd_;
+  }
 };
 
 // "left end", "right end" or "unknown end".

@@ -194,11 +194,12 @@ void safeOutputFile::write(const char* sz, size_t n) {
 
 void safeOutputFile::write(const char* sz) { write(sz, strlen(sz)); }
 
-void safeOutputFile::commit() {
+void safeOutputFile::closeUnderTemporaryName() {
+  if (!pFile_) return;
   if (fflush(pFile_) != 0 || ferror(pFile_) || fsync(fileno(pFile_)) != 0) fail();
   if (sTempPath_.empty()) {
     // the synced unnamed file gets a temporary name in the directory, which
-    // the rename below replaces the target with
+    // commit() renames over the target
     const std::string soProc = "/proc/self/fd/" + std::to_string(fileno(pFile_));
     for (int nTry = 0;; ++nTry) {
       const std::string soName = soNewTemporaryName();
@@ -212,6 +213,10 @@ void safeOutputFile::commit() {
   FILE* pFile = pFile_;
   pFile_ = nullptr;
   if (fclose(pFile) != 0) fail();
+}
+
+void safeOutputFile::commit() {
+  closeUnderTemporaryName();
   if (rename(sTempPath_.c_str(), sPath_.c_str()) != 0) fail();
   bCommitted_ = true;
   // the new name lasts once the directory is synced too

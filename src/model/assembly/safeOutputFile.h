@@ -44,6 +44,11 @@ class safeOutputFile {
   }
   // flush, sync, close and rename over the target
   void commit();
+  // The first half of commit(): flush, sync and close, the text kept under a
+  // temporary name in the target's directory (removed by the destructor
+  // unless commit() follows), so that a writer of many files can give them
+  // their names together at its end without keeping each one open.
+  void closeUnderTemporaryName();
 
   // Removes the temporaries in szDirectory left by writers of this host that
   // no longer run; returns how many. Done by every safeOutputFile for its

@@ -22,6 +22,15 @@ pelorunExpTag::pelorunExpTag(Contig* pContig, int nPaddedStart, int nPaddedEnd,
       aTemplateNames_(0, ""),
       aExpID_(0, "") {}
 
+void pelorunExpTag::flipOrientation() {
+  bComplementedWithRespectToWayQuelpCreatedContig_ = !bComplementedWithRespectToWayQuelpCreatedContig_;
+  // the data text is written back as it stands, so its orientation line
+  // must say the same as the flag
+  if (soMiscData_.isNull()) return;
+  const char c = soMiscData_[0];
+  if (c == 'U' || c == 'C') soMiscData_[0] = c == 'U' ? 'C' : 'U';
+}
+
 namespace {
 
 const char* const szSourceFile = "parseAceFile";
@@ -63,6 +72,7 @@ class pieces {
 bool bBeginsWith(const std::string& so, const char* szPrefix) {
   return so.compare(0, strlen(szPrefix), szPrefix) == 0;
 }
+
 
 bool bIsWhite(char c) { return c && strchr(szWhiteSpace, c) != nullptr; }
 

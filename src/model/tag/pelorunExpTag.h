@@ -37,6 +37,9 @@ class pelorunExpTag : public tag {
   pelorunExpTag(Contig* pContig, int nPaddedStart, int nPaddedEnd, const RWCString& soSource,
                 const RWCString& soDate);
   ~pelorunExpTag() override = default;
+  // Carried into a contig of the other orientation: the strand flag and the
+  // first data line ("U" or "C"), which the ace file gets back, both turn.
+  void flipOrientation() override;
 };
 
 // Reads the body of a CT{ block of type "pelorunExp", after its tag line,

@@ -12,6 +12,7 @@
 #include "contig.h"
 #include "locatedFragment.h"
 #include "modelServices.h"
+#include "modelWindows.h"
 #include "nAToIWithError.h"
 #include "oligoTag.h"
 #include "pelorunExpTag.h"
@@ -241,7 +242,11 @@ RWCString soRegisterTagTypesFoundInFile(Assembly* pAssembly) {
     soReport += soFormat("%s: %ld read tags, %ld consensus tags\n", soName.data(), found.second.nReadTags,
                          found.second.nConsensusTags);
   }
-  modelPopupErrorMessage(soReport);
+  // A note, not a fault: an information box where there are windows.
+  if (getModelWindowHooks().pfnPopupInfoMessageOver)
+    modelPopupInfoMessageOver(nullptr, soReport);
+  else
+    modelPopupErrorMessage(soReport);
   return soReport;
 }
 

@@ -1,0 +1,233 @@
+// Every hook pointer that a library declares for a higher one to fill,
+// and whether it is filled now. The list is checked against the headers
+// by the tests, so a new hook cannot be left out of it.
+#include "hookCensus.h"
+
+#include "assemblySaveHooks.h"
+#include "assemblyView.h"
+#include "assemblyViewHooks.h"
+#include "autoPCRAmplify.h"
+#include "bamView.h"
+#include "bvAlignedReads.h"
+#include "compareContigs.h"
+#include "compareContigsList.h"
+#include "contigEndPair.h"
+#include "contigWin.h"
+#include "contigWinNavigationHooks.h"
+#include "contigWinRestructureHooks.h"
+#include "customTrack.h"
+#include "displayMatches.h"
+#include "editAction.h"
+#include "editHistoryHooks.h"
+#include "guiApp.h"
+#include "guiEditResources.h"
+#include "guiMultiContigNavigator.h"
+#include "miniassembly.h"
+#include "modelHooks.h"
+#include "modelServices.h"
+#include "modelWindows.h"
+#include "navigationHooks.h"
+#include "pelorunPrimerServices.h"
+#include "phdReaderState.h"
+#include "pickPCRPrimers.h"
+#include "pickPrimers.h"
+#include "popupMessages.h"
+#include "restructureSupport.h"
+#include "sorvelParameters.h"
+#include "sorvelWindowHooks.h"
+#include "tagType.h"
+#include "teditor.h"
+#include "tedwin.h"
+#include "toolkitHooks.h"
+
+#define SORVEL_HOOK(name, pointer) {name, (pointer) != nullptr}
+
+std::vector<hookState> aTakeHookCensus() {
+  return {
+      SORVEL_HOOK("miniassembly::pfnRunScript_", miniassembly::pfnRunScript_),
+      SORVEL_HOOK("navigationHooks::pfnStartUpWithCustomNavigationFile", gNavigationHooks.pfnStartUpWithCustomNavigationFile),
+      SORVEL_HOOK("navigationHooks::pfnSearchForString", gNavigationHooks.pfnSearchForString),
+      SORVEL_HOOK("navigationHooks::pfnCustomNavigation", gNavigationHooks.pfnCustomNavigation),
+      SORVEL_HOOK("navigationHooks::pfnTagsInAllContigs", gNavigationHooks.pfnTagsInAllContigs),
+      SORVEL_HOOK("navigationHooks::pfnSearchForOligoTagsByName", gNavigationHooks.pfnSearchForOligoTagsByName),
+      SORVEL_HOOK("navigationHooks::pfnSearchForTagsByComment", gNavigationHooks.pfnSearchForTagsByComment),
+      SORVEL_HOOK("navigationHooks::pfnSearchForHighDepthOfCoverageRegions", gNavigationHooks.pfnSearchForHighDepthOfCoverageRegions),
+      SORVEL_HOOK("navigationHooks::pfnSearchForHighlyDiscrepantPositions", gNavigationHooks.pfnSearchForHighlyDiscrepantPositions),
+      SORVEL_HOOK("navigationHooks::pfnDeleteNavigator", gNavigationHooks.pfnDeleteNavigator),
+      SORVEL_HOOK("navigationHooks::pfnDeleteSearchForStringDialog", gNavigationHooks.pfnDeleteSearchForStringDialog),
+      SORVEL_HOOK("navigationHooks::pfnContigWinClosing", gNavigationHooks.pfnContigWinClosing),
+      SORVEL_HOOK("pfnShowMessageBox_", pfnShowMessageBox_),
+      SORVEL_HOOK("sorvelWindowHooks::pfnPutContigInAContigWin", gSorvelWindowHooks.pfnPutContigInAContigWin),
+      SORVEL_HOOK("sorvelWindowHooks::pfnGetContigOfContigWin", gSorvelWindowHooks.pfnGetContigOfContigWin),
+      SORVEL_HOOK("sorvelWindowHooks::pfnContigWinEditNotify", gSorvelWindowHooks.pfnContigWinEditNotify),
+      SORVEL_HOOK("sorvelWindowHooks::pfnPopupNavigator", gSorvelWindowHooks.pfnPopupNavigator),
+      SORVEL_HOOK("sorvelWindowHooks::pfnSetNavigatorClientData", gSorvelWindowHooks.pfnSetNavigatorClientData),
+      SORVEL_HOOK("sorvelWindowHooks::pfnNavigatorGotoNext", gSorvelWindowHooks.pfnNavigatorGotoNext),
+      SORVEL_HOOK("sorvelWindowHooks::pfnGoToItemInAlignedReadsWindow", gSorvelWindowHooks.pfnGoToItemInAlignedReadsWindow),
+      SORVEL_HOOK("sorvelWindowHooks::pfnScrollToConsensusPosInCenter", gSorvelWindowHooks.pfnScrollToConsensusPosInCenter),
+      SORVEL_HOOK("sorvelWindowHooks::pfnScrollToConsensusPosInCenterAndSetCursorOnConsensus", gSorvelWindowHooks.pfnScrollToConsensusPosInCenterAndSetCursorOnConsensus),
+      SORVEL_HOOK("sorvelWindowHooks::pfnMoveCursorToConsPos", gSorvelWindowHooks.pfnMoveCursorToConsPos),
+      SORVEL_HOOK("sorvelWindowHooks::pfnMoveCursorToFragPos", gSorvelWindowHooks.pfnMoveCursorToFragPos),
+      SORVEL_HOOK("sorvelWindowHooks::pfnRaiseWindow", gSorvelWindowHooks.pfnRaiseWindow),
+      SORVEL_HOOK("sorvelWindowHooks::pfnDrawBasesAndConsensus", gSorvelWindowHooks.pfnDrawBasesAndConsensus),
+      SORVEL_HOOK("sorvelWindowHooks::pfnRefreshContigWinAndTeditor", gSorvelWindowHooks.pfnRefreshContigWinAndTeditor),
+      SORVEL_HOOK("sorvelWindowHooks::pfnGetNewContigView", gSorvelWindowHooks.pfnGetNewContigView),
+      SORVEL_HOOK("sorvelWindowHooks::pfnBlinkCursors", gSorvelWindowHooks.pfnBlinkCursors),
+      SORVEL_HOOK("sorvelWindowHooks::pfnClearAllCursors", gSorvelWindowHooks.pfnClearAllCursors),
+      SORVEL_HOOK("sorvelWindowHooks::pfnSetAceFileLabel", gSorvelWindowHooks.pfnSetAceFileLabel),
+      SORVEL_HOOK("sorvelWindowHooks::pfnPopupTracesByConsensusPosition", gSorvelWindowHooks.pfnPopupTracesByConsensusPosition),
+      SORVEL_HOOK("sorvelWindowHooks::pfnShowAllTracesByConsensusPosition", gSorvelWindowHooks.pfnShowAllTracesByConsensusPosition),
+      SORVEL_HOOK("sorvelWindowHooks::pfnDeactivateTraceUndoButtons", gSorvelWindowHooks.pfnDeactivateTraceUndoButtons),
+      SORVEL_HOOK("sorvelWindowHooks::pfnPickPrimer", gSorvelWindowHooks.pfnPickPrimer),
+      SORVEL_HOOK("sorvelWindowHooks::pfnCheckPrimer", gSorvelWindowHooks.pfnCheckPrimer),
+      SORVEL_HOOK("sorvelWindowHooks::pfnPickFirstPCRPrimer", gSorvelWindowHooks.pfnPickFirstPCRPrimer),
+      SORVEL_HOOK("sorvelWindowHooks::pfnPickSecondPCRPrimer", gSorvelWindowHooks.pfnPickSecondPCRPrimer),
+      SORVEL_HOOK("sorvelWindowHooks::pfnCancelPickingPCRPrimers", gSorvelWindowHooks.pfnCancelPickingPCRPrimers),
+      SORVEL_HOOK("sorvelWindowHooks::pfnHideSomeTagTypes", gSorvelWindowHooks.pfnHideSomeTagTypes),
+      SORVEL_HOOK("sorvelWindowHooks::pfnShowChoiceOfReads", gSorvelWindowHooks.pfnShowChoiceOfReads),
+      SORVEL_HOOK("sorvelWindowHooks::pfnDeleteContigWin", gSorvelWindowHooks.pfnDeleteContigWin),
+      SORVEL_HOOK("sorvelWindowHooks::pfnMakeSelection", gSorvelWindowHooks.pfnMakeSelection),
+      SORVEL_HOOK("sorvelWindowHooks::pfnOpenOrRaiseAssemblyView", gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView),
+      SORVEL_HOOK("sorvelWindowHooks::pfnDeleteAssemblyView", gSorvelWindowHooks.pfnDeleteAssemblyView),
+      SORVEL_HOOK("sorvelWindowHooks::pfnAssemblyViewDrawClickedObjects", gSorvelWindowHooks.pfnAssemblyViewDrawClickedObjects),
+      SORVEL_HOOK("sorvelWindowHooks::pfnAssemblyViewHighlightRead", gSorvelWindowHooks.pfnAssemblyViewHighlightRead),
+      SORVEL_HOOK("sorvelWindowHooks::pfnShowRestrictionSites", gSorvelWindowHooks.pfnShowRestrictionSites),
+      SORVEL_HOOK("sorvelWindowHooks::pfnCompareContigs", gSorvelWindowHooks.pfnCompareContigs),
+      SORVEL_HOOK("sorvelWindowHooks::pfnBlinkCompareContigsCursors", gSorvelWindowHooks.pfnBlinkCompareContigsCursors),
+      SORVEL_HOOK("sorvelWindowHooks::pfnDeleteAllCompareContigsForContig", gSorvelWindowHooks.pfnDeleteAllCompareContigsForContig),
+      SORVEL_HOOK("sorvelWindowHooks::pfnDeleteAllCompareContigs", gSorvelWindowHooks.pfnDeleteAllCompareContigs),
+      SORVEL_HOOK("sorvelWindowHooks::pfnIsContigWinOnAnyCompareContigs", gSorvelWindowHooks.pfnIsContigWinOnAnyCompareContigs),
+      SORVEL_HOOK("sorvelWindowHooks::pfnStartUpWithDisplayMatches", gSorvelWindowHooks.pfnStartUpWithDisplayMatches),
+      SORVEL_HOOK("sorvelWindowHooks::pfnBamViewBlinkAllCursors", gSorvelWindowHooks.pfnBamViewBlinkAllCursors),
+      SORVEL_HOOK("sorvelWindowHooks::pfnExportConsensusWithOptions", gSorvelWindowHooks.pfnExportConsensusWithOptions),
+      SORVEL_HOOK("sorvelWindowHooks::pfnCloseExportConsensusDialogsForContig", gSorvelWindowHooks.pfnCloseExportConsensusDialogsForContig),
+      SORVEL_HOOK("assemblyView::pfnMakeAssemblyViewDisplay_", assemblyView::pfnMakeAssemblyViewDisplay_),
+      SORVEL_HOOK("assemblyViewHooks::pfnShowClickedPairsNavigator", getAssemblyViewHooks().pfnShowClickedPairsNavigator),
+      SORVEL_HOOK("assemblyViewHooks::pfnDeleteNavigator", getAssemblyViewHooks().pfnDeleteNavigator),
+      SORVEL_HOOK("assemblyViewHooks::pfnViewClosing", getAssemblyViewHooks().pfnViewClosing),
+      SORVEL_HOOK("assemblyViewHooks::pfnOpenIncludeContigsDialog", getAssemblyViewHooks().pfnOpenIncludeContigsDialog),
+      SORVEL_HOOK("assemblyViewHooks::pfnOpenTagTypesDialog", getAssemblyViewHooks().pfnOpenTagTypesDialog),
+      SORVEL_HOOK("assemblyViewHooks::pfnShowClickedSeqMatches", getAssemblyViewHooks().pfnShowClickedSeqMatches),
+      SORVEL_HOOK("assemblyViewHooks::pfnPullOutReads", getAssemblyViewHooks().pfnPullOutReads),
+      SORVEL_HOOK("bamView::pfnAskYesNo_", bamView::pfnAskYesNo_),
+      SORVEL_HOOK("bvAlignedReads::pfnMakeWindowLayer_", bvAlignedReads::pfnMakeWindowLayer_),
+      SORVEL_HOOK("ContigWin::pfnMakeContigWinDisplay_", ContigWin::pfnMakeContigWinDisplay_),
+      SORVEL_HOOK("contigWinNavigationHooks::pfnSearchForOpenReadingFrames", gContigWinNavigationHooks.pfnSearchForOpenReadingFrames),
+      SORVEL_HOOK("contigWinNavigationHooks::pfnSearchForSingleStrandedRegions", gContigWinNavigationHooks.pfnSearchForSingleStrandedRegions),
+      SORVEL_HOOK("contigWinNavigationHooks::pfnSearchForSingleSubcloneRegions", gContigWinNavigationHooks.pfnSearchForSingleSubcloneRegions),
+      SORVEL_HOOK("contigWinNavigationHooks::pfnCompareReadsToReference", gContigWinNavigationHooks.pfnCompareReadsToReference),
+      SORVEL_HOOK("contigWinNavigationHooks::pfnCreateUnalignedHighQualityNavigator", gContigWinNavigationHooks.pfnCreateUnalignedHighQualityNavigator),
+      SORVEL_HOOK("contigWinNavigationHooks::pfnPopupNavigatorForWindow", gContigWinNavigationHooks.pfnPopupNavigatorForWindow),
+      SORVEL_HOOK("contigWinNavigationHooks::pfnPopupNavigatorWithButtonForWindow", gContigWinNavigationHooks.pfnPopupNavigatorWithButtonForWindow),
+      SORVEL_HOOK("contigWinNavigationHooks::pfnGotoNextOrPreviousItem", gContigWinNavigationHooks.pfnGotoNextOrPreviousItem),
+      SORVEL_HOOK("contigWinNavigationHooks::pfnGetNewestNavigator", gContigWinNavigationHooks.pfnGetNewestNavigator),
+      SORVEL_HOOK("contigWinRestructureHooks::pfnTearContig", getContigWinRestructureHooks().pfnTearContig),
+      SORVEL_HOOK("contigWinRestructureHooks::pfnRemoveReads", getContigWinRestructureHooks().pfnRemoveReads),
+      SORVEL_HOOK("trackColorMakers::pfnByName", getTrackColorMakers().pfnByName),
+      SORVEL_HOOK("trackColorMakers::pfnByRGB", getTrackColorMakers().pfnByRGB),
+      SORVEL_HOOK("trackColorMakers::pfnFree", getTrackColorMakers().pfnFree),
+      SORVEL_HOOK("Teditor::pfnMakeTeditorDisplay_", Teditor::pfnMakeTeditorDisplay_),
+      SORVEL_HOOK("traceWindowQuestions::pfnAskYesNo", getTraceWindowQuestions().pfnAskYesNo),
+      SORVEL_HOOK("traceWindowQuestions::pfnAskWhatToDoWithSelection", getTraceWindowQuestions().pfnAskWhatToDoWithSelection),
+      SORVEL_HOOK("traceWindowQuestions::pfnChooseReadTagType", getTraceWindowQuestions().pfnChooseReadTagType),
+      SORVEL_HOOK("TedWin::pfnMakeTedWinDisplay_", TedWin::pfnMakeTedWinDisplay_),
+      SORVEL_HOOK("editWindowRefreshHooks::pfnDrawBasesAndConsensus", gEditWindowRefreshHooks.pfnDrawBasesAndConsensus),
+      SORVEL_HOOK("editWindowRefreshHooks::pfnResetSliderMax", gEditWindowRefreshHooks.pfnResetSliderMax),
+      SORVEL_HOOK("editWindowRefreshHooks::pfnRefreshAfterCompContig", gEditWindowRefreshHooks.pfnRefreshAfterCompContig),
+      SORVEL_HOOK("editWindowRefreshHooks::pfnRefreshContigName", gEditWindowRefreshHooks.pfnRefreshContigName),
+      SORVEL_HOOK("editWindowRefreshHooks::pfnRefreshAllTedWins", gEditWindowRefreshHooks.pfnRefreshAllTedWins),
+      SORVEL_HOOK("editWindowRefreshHooks::pfnRefreshAllTedWinsAfterCompContig", gEditWindowRefreshHooks.pfnRefreshAllTedWinsAfterCompContig),
+      SORVEL_HOOK("editWindowRefreshHooks::pfnGetContigOfTeditor", gEditWindowRefreshHooks.pfnGetContigOfTeditor),
+      SORVEL_HOOK("editHistoryHooks::pfnEditHistoryFileExists", gEditHistoryHooks.pfnEditHistoryFileExists),
+      SORVEL_HOOK("editHistoryHooks::pfnApplyEditHistory", gEditHistoryHooks.pfnApplyEditHistory),
+      SORVEL_HOOK("editHistoryHooks::pfnSavedIntoNewerVersion", gEditHistoryHooks.pfnSavedIntoNewerVersion),
+      SORVEL_HOOK("editHistoryHooks::pfnApplyTestEditCommands", gEditHistoryHooks.pfnApplyTestEditCommands),
+      SORVEL_HOOK("pelorunPrimerServices::pfnCreatePrimerCandidatesWith3PrimeEnd", getPelorunPrimerServices().pfnCreatePrimerCandidatesWith3PrimeEnd),
+      SORVEL_HOOK("pelorunPrimerServices::pfnFindShortestAcceptablePrimer", getPelorunPrimerServices().pfnFindShortestAcceptablePrimer),
+      SORVEL_HOOK("pelorunPrimerServices::pfnPrimerHasMatchesElsewhere", getPelorunPrimerServices().pfnPrimerHasMatchesElsewhere),
+      SORVEL_HOOK("pelorunPrimerServices::pfnPrimerHasMatchesAgainstSequencesInFile", getPelorunPrimerServices().pfnPrimerHasMatchesAgainstSequencesInFile),
+      SORVEL_HOOK("pelorunPrimerServices::pfnCopyPrimerMatchesFromShorterToLongerPrimers", getPelorunPrimerServices().pfnCopyPrimerMatchesFromShorterToLongerPrimers),
+      SORVEL_HOOK("pelorunPrimerServices::pfnWhichPrimersHaveAcceptableMeltingTemp", getPelorunPrimerServices().pfnWhichPrimersHaveAcceptableMeltingTemp),
+      SORVEL_HOOK("pelorunPrimerServices::pfnWhichPrimersHaveAcceptableSelfMatch", getPelorunPrimerServices().pfnWhichPrimersHaveAcceptableSelfMatch),
+      SORVEL_HOOK("pelorunPrimerServices::pfnCheckPrimersForMononucleotideRepeats", getPelorunPrimerServices().pfnCheckPrimersForMononucleotideRepeats),
+      SORVEL_HOOK("pelorunPrimerServices::pfnCheckPrimersForACGT", getPelorunPrimerServices().pfnCheckPrimersForACGT),
+      SORVEL_HOOK("phdReaderHooks::pfnAddExpid", getPhdReaderHooks().pfnAddExpid),
+      SORVEL_HOOK("phdReaderHooks::pfnGetNumberOfBamFiles", getPhdReaderHooks().pfnGetNumberOfBamFiles),
+      SORVEL_HOOK("phdReaderHooks::pfnGetBamFileID", getPhdReaderHooks().pfnGetBamFileID),
+      SORVEL_HOOK("phdReaderHooks::pfnBamColorsExist", getPhdReaderHooks().pfnBamColorsExist),
+      SORVEL_HOOK("phdReaderHooks::pfnGetBamFileColor", getPhdReaderHooks().pfnGetBamFileColor),
+      SORVEL_HOOK("phdReaderHooks::pfnGetReadPrefixColor", getPhdReaderHooks().pfnGetReadPrefixColor),
+      SORVEL_HOOK("assemblySaveHooks::pfnChooseFile", getAssemblySaveHooks().pfnChooseFile),
+      SORVEL_HOOK("assemblySaveHooks::pfnAskYesNo", getAssemblySaveHooks().pfnAskYesNo),
+      SORVEL_HOOK("assemblySaveHooks::pfnPopupPleaseWait", getAssemblySaveHooks().pfnPopupPleaseWait),
+      SORVEL_HOOK("assemblySaveHooks::pfnRemovePleaseWait", getAssemblySaveHooks().pfnRemovePleaseWait),
+      SORVEL_HOOK("assemblySaveHooks::pfnAfterInteractiveSave", getAssemblySaveHooks().pfnAfterInteractiveSave),
+      SORVEL_HOOK("assemblySaveHooks::pfnWriteToRewriteReferenceFile", getAssemblySaveHooks().pfnWriteToRewriteReferenceFile),
+      SORVEL_HOOK("pfnPrintPotentialJoinsThisContigEndPair", pfnPrintPotentialJoinsThisContigEndPair),
+      SORVEL_HOOK("modelHooks::pfnSetAssemblyChanged", getModelHooks().pfnSetAssemblyChanged),
+      SORVEL_HOOK("modelHooks::pfnSetAssemblyReadIndexStale", getModelHooks().pfnSetAssemblyReadIndexStale),
+      SORVEL_HOOK("modelHooks::pfnRemoveContigFromAssembly", getModelHooks().pfnRemoveContigFromAssembly),
+      SORVEL_HOOK("modelHooks::pfnDeleteAllWindowsForContig", getModelHooks().pfnDeleteAllWindowsForContig),
+      SORVEL_HOOK("modelHooks::pfnMakeTraceFile", getModelHooks().pfnMakeTraceFile),
+      SORVEL_HOOK("modelHooks::pfnDeleteTraceFile", getModelHooks().pfnDeleteTraceFile),
+      SORVEL_HOOK("modelHooks::pfnGetNumberOfPoints", getModelHooks().pfnGetNumberOfPoints),
+      SORVEL_HOOK("modelHooks::pfnComplementTraces", getModelHooks().pfnComplementTraces),
+      SORVEL_HOOK("modelHooks::pfnGetSumOfTraceChannelsAtPoint", getModelHooks().pfnGetSumOfTraceChannelsAtPoint),
+      SORVEL_HOOK("modelServices::pfnWhatToDoBeforeModifyAssembly", getModelServices().pfnWhatToDoBeforeModifyAssembly),
+      SORVEL_HOOK("modelServices::pfnComplementContigInMatchesDisplay", getModelServices().pfnComplementContigInMatchesDisplay),
+      SORVEL_HOOK("modelServices::pfnRefreshAllContigWinsAndAllTeditors", getModelServices().pfnRefreshAllContigWinsAndAllTeditors),
+      SORVEL_HOOK("modelServices::pfnGetPhdDirectory", getModelServices().pfnGetPhdDirectory),
+      SORVEL_HOOK("modelServices::pfnGetChromatDirectory", getModelServices().pfnGetChromatDirectory),
+      SORVEL_HOOK("modelServices::pfnNoteNewContigName", getModelServices().pfnNoteNewContigName),
+      SORVEL_HOOK("modelServices::pfnReadPHDFileForSize", getModelServices().pfnReadPHDFileForSize),
+      SORVEL_HOOK("modelServices::pfnReadPHDFileAndMaybeComplement", getModelServices().pfnReadPHDFileAndMaybeComplement),
+      SORVEL_HOOK("modelServices::pfnReadPHDFileToSetQualitiesAndPeakPositions2", getModelServices().pfnReadPHDFileToSetQualitiesAndPeakPositions2),
+      SORVEL_HOOK("modelServices::pfnTellQuelpNotToOverlapReadsDiscrepantAtThisLocation", getModelServices().pfnTellQuelpNotToOverlapReadsDiscrepantAtThisLocation),
+      SORVEL_HOOK("modelWindowHooks::pfnPopupNavigator", getModelWindowHooks().pfnPopupNavigator),
+      SORVEL_HOOK("modelWindowHooks::pfnSetNavigatorClientData", getModelWindowHooks().pfnSetNavigatorClientData),
+      SORVEL_HOOK("modelWindowHooks::pfnNavigatorGotoNext", getModelWindowHooks().pfnNavigatorGotoNext),
+      SORVEL_HOOK("modelWindowHooks::pfnPopupInfoMessageOver", getModelWindowHooks().pfnPopupInfoMessageOver),
+      SORVEL_HOOK("modelWindowHooks::pfnPopupErrorMessageOver", getModelWindowHooks().pfnPopupErrorMessageOver),
+      SORVEL_HOOK("modelWindowHooks::pfnShowReportWindow", getModelWindowHooks().pfnShowReportWindow),
+      SORVEL_HOOK("modelWindowHooks::pfnPopupFileSelector", getModelWindowHooks().pfnPopupFileSelector),
+      SORVEL_HOOK("modelWindowHooks::pfnPopupDecision", getModelWindowHooks().pfnPopupDecision),
+      SORVEL_HOOK("modelWindowHooks::pfnGetAnswerText", getModelWindowHooks().pfnGetAnswerText),
+      SORVEL_HOOK("modelWindowHooks::pfnGetAnswerYesNo", getModelWindowHooks().pfnGetAnswerYesNo),
+      SORVEL_HOOK("modelWindowHooks::pfnGoToItemInAlignedReadsWindow", getModelWindowHooks().pfnGoToItemInAlignedReadsWindow),
+      SORVEL_HOOK("modelWindowHooks::pfnShowBusy", getModelWindowHooks().pfnShowBusy),
+      SORVEL_HOOK("tagHooks::pfnGetTagType", getTagHooks().pfnGetTagType),
+      SORVEL_HOOK("tagHooks::pfnIsAValidTagType", getTagHooks().pfnIsAValidTagType),
+      SORVEL_HOOK("tagHooks::pfnFileOfTagTypes", getTagHooks().pfnFileOfTagTypes),
+      SORVEL_HOOK("tagHooks::pfnFindTagWithThisID", getTagHooks().pfnFindTagWithThisID),
+      SORVEL_HOOK("tagHooks::pfnFindLargestTagIDSoFar", getTagHooks().pfnFindLargestTagIDSoFar),
+      SORVEL_HOOK("tagHooks::pfnGetNextOligoName", getTagHooks().pfnGetNextOligoName),
+      SORVEL_HOOK("tagHooks::pfnAskUserForExtraTagInformation", getTagHooks().pfnAskUserForExtraTagInformation),
+      SORVEL_HOOK("tagHooks::pfnCloseTagInfoWindow", getTagHooks().pfnCloseTagInfoWindow),
+      SORVEL_HOOK("tagHooks::pfnMakeGuiColorText", getTagHooks().pfnMakeGuiColorText),
+      SORVEL_HOOK("tagHooks::pfnAddTagTypeFoundInFile", getTagHooks().pfnAddTagTypeFoundInFile),
+      SORVEL_HOOK("tagHooks::pfnTagTypesChanged", getTagHooks().pfnTagTypesChanged),
+      SORVEL_HOOK("guiMultiContigNavigator::pfnAssemblyViewNavigatorGone_", guiMultiContigNavigator::pfnAssemblyViewNavigatorGone_),
+      SORVEL_HOOK("guiEditResources::pfnMadeForTests_", guiEditResources::pfnMadeForTests_),
+      SORVEL_HOOK("pfnPrintAutoPCRAmplifyRunHeader", pfnPrintAutoPCRAmplifyRunHeader),
+      SORVEL_HOOK("pickPCRPrimers::pfnDestroyNavigator_", pickPCRPrimers::pfnDestroyNavigator_),
+      SORVEL_HOOK("pfnFindTemplatesForPrimer", pfnFindTemplatesForPrimer),
+      SORVEL_HOOK("pfnMakeCompareContigsWindow", pfnMakeCompareContigsWindow),
+      SORVEL_HOOK("pfnUpdateContigListOnMainWindow", pfnUpdateContigListOnMainWindow),
+      SORVEL_HOOK("pfnMakeChoiceOfSeqMatches2Window", pfnMakeChoiceOfSeqMatches2Window),
+      SORVEL_HOOK("pfnUpdateMainWindowContigList_", pfnUpdateMainWindowContigList_),
+      SORVEL_HOOK("sorvelParameters::pfnIsAValidTagType_", sorvelParameters::pfnIsAValidTagType_),
+      SORVEL_HOOK("toolkitHooks::pfnInvocationName", getToolkitHooks().pfnInvocationName),
+      SORVEL_HOOK("toolkitHooks::pfnOperatingSystemName", getToolkitHooks().pfnOperatingSystemName),
+      SORVEL_HOOK("toolkitHooks::pfnRunOutputStream", getToolkitHooks().pfnRunOutputStream),
+      SORVEL_HOOK("toolkitHooks::pfnSetStartTime", getToolkitHooks().pfnSetStartTime),
+      SORVEL_HOOK("toolkitHooks::pfnCurrentAceFileName", getToolkitHooks().pfnCurrentAceFileName),
+      SORVEL_HOOK("toolkitHooks::pfnPopupErrorMessage", getToolkitHooks().pfnPopupErrorMessage),
+      SORVEL_HOOK("toolkitHooks::pfnPrintMemoryReport", getToolkitHooks().pfnPrintMemoryReport),
+      SORVEL_HOOK("toolkitHooks::pfnEndProcess", getToolkitHooks().pfnEndProcess),
+      SORVEL_HOOK("GuiApp::pfnBlinkAllCursors_", GuiApp::pfnBlinkAllCursors_),
+      SORVEL_HOOK("GuiApp::pfnMakeMainWindow_", GuiApp::pfnMakeMainWindow_),
+      SORVEL_HOOK("GuiApp::pfnFocusMainWindow_", GuiApp::pfnFocusMainWindow_),
+      SORVEL_HOOK("GuiApp::pfnLightBackgroundForOpenWindows_", GuiApp::pfnLightBackgroundForOpenWindows_),
+      SORVEL_HOOK("GuiApp::pfnReallocateTraceColors_", GuiApp::pfnReallocateTraceColors_),
+  };
+}

@@ -1,0 +1,230 @@
+#include "guiShellPolicy.h"
+
+#include <X11/IntrinsicP.h>
+#include <X11/Shell.h>
+#include <X11/ShellP.h>
+#include <X11/Xatom.h>
+#include <X11/keysym.h>
+#include <Xm/BulletinB.h>
+#include <Xm/CascadeB.h>
+#include <Xm/CascadeBG.h>
+#include <Xm/MessageB.h>
+#include <Xm/PushB.h>
+#include <Xm/PushBG.h>
+#include <Xm/RowColumn.h>
+#include <Xm/Xm.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "guiApp.h"
+#include "guiUtilities.h"
+
+namespace {
+
+XtEventDispatchProc pfnPreviousKeyDispatcher = nullptr;
+XtEventDispatchProc pfnPreviousButtonDispatcher = nullptr;
+Window windowOfLastInput = 0;
+std::vector<Widget> aShellsWithoutEscape;
+
+void cbForgetShell(Widget shell, XtPointer, XtPointer) {
+  aShellsWithoutEscape.erase(std::remove(aShellsWithoutEscape.begin(), aShellsWithoutEscape.end(), shell),
+                             aShellsWithoutEscape.end());
+}
+
+Widget widShellOf(Widget w) {
+  while (w && !XtIsShell(w)) w = XtParent(w);
+  return w;
+}
+
+std::string sLabelOf(Widget w) {
+  XmString xms = nullptr;
+  XtVaGetValues(w, XmNlabelString, &xms, nullptr);
+  if (!xms) return std::string();
+  char* sz = nullptr;
+  std::string s;
+  if (XmStringGetLtoR(xms, const_cast<char*>(XmFONTLIST_DEFAULT_TAG), &sz) && sz) s = sz;
+  XtFree(sz);
+  XmStringFree(xms);
+  return s;
+}
+
+bool bIsPushButton(Widget w) { return XmIsPushButton(w) || XmIsPushButtonGadget(w); }
+
+bool bUsable(Widget w) { return XtIsManaged(w) && XtIsSensitive(w) && !w->core.being_destroyed; }
+
+// The managed push buttons of a window, menus left out (a menu bar's
+// entries are cascade buttons, its pulldowns live in their own shells).
+void collectButtons(Widget w, std::vector<Widget>& aButtons) {
+  if (!XtIsManaged(w) && !XtIsShell(w)) return;
+  if (bIsPushButton(w)) {
+    aButtons.push_back(w);
+    return;
+  }
+  if (!XtIsComposite(w)) return;
+  if (XmIsRowColumn(w)) {
+    unsigned char ucType = XmWORK_AREA;
+    XtVaGetValues(w, XmNrowColumnType, &ucType, nullptr);
+    if (ucType != XmWORK_AREA) return;
+  }
+  CompositeWidget c = reinterpret_cast<CompositeWidget>(w);
+  for (Cardinal n = 0; n < c->composite.num_children; ++n) collectButtons(c->composite.children[n], aButtons);
+}
+
+Widget widButtonLabelled(const std::vector<Widget>& aButtons, const char* const* aszLabels) {
+  for (const char* const* psz = aszLabels; *psz; ++psz)
+    for (Widget w : aButtons)
+      if (bUsable(w) && sLabelOf(w) == *psz) return w;
+  return nullptr;
+}
+
+void pressButton(Widget button, XEvent* pEvent) {
+  XmPushButtonCallbackStruct cbs{};
+  cbs.reason = XmCR_ACTIVATE;
+  cbs.event = pEvent;
+  cbs.click_count = 1;
+  XtCallCallbacks(button, XmNactivateCallback, &cbs);
+}
+
+bool bIsEscape(XEvent* pEvent) {
+  if (pEvent->type != KeyPress) return false;
+  if (pEvent->xkey.state & (ControlMask | Mod1Mask)) return false;
+  return XLookupKeysym(&pEvent->xkey, 0) == XK_Escape;
+}
+
+Boolean dispatchKey(XEvent* pEvent) {
+  windowOfLastInput = pEvent->xany.window;
+  if (bIsEscape(pEvent)) {
+    Widget w = XtWindowToWidget(pEvent->xany.display, pEvent->xany.window);
+    Widget shell = widShellOf(w);
+    // Escape belongs to a menu while one is open.
+    if (shell && !XtIsOverrideShell(shell)) {
+      if (Widget button = widCancelButtonOfShell(shell)) {
+        guiRunInCallbackWrapper([&] { pressButton(button, pEvent); });
+        return True;
+      }
+    }
+  }
+  return pfnPreviousKeyDispatcher(pEvent);
+}
+
+Boolean dispatchButton(XEvent* pEvent) {
+  windowOfLastInput = pEvent->xany.window;
+  return pfnPreviousButtonDispatcher(pEvent);
+}
+
+// A dialog whose top widget is a bulletin board (forms and message boxes
+// are) and that has an "OK" button but no default gets it as its default.
+void giveDefaultButton(Widget shell) {
+  CompositeWidget c = reinterpret_cast<CompositeWidget>(shell);
+  if (c->composite.num_children == 0) return;
+  Widget dialog = c->composite.children[0];
+  if (!XmIsBulletinBoard(dialog)) return;
+  Widget widDefault = nullptr;
+  XtVaGetValues(dialog, XmNdefaultButton, &widDefault, nullptr);
+  if (widDefault) return;
+  std::vector<Widget> aButtons;
+  collectButtons(dialog, aButtons);
+  static const char* const aszDefaults[] = {"OK", "Ok", nullptr};
+  if (Widget button = widButtonLabelled(aButtons, aszDefaults))
+    if (XtParent(button) == dialog || XmIsBulletinBoard(XtParent(button)))
+      XtVaSetValues(dialog, XmNdefaultButton, button, nullptr);
+}
+
+// Titles the server and window managers can show: a dialog title arrives
+// as COMPOUND_TEXT; one that is plain text goes as STRING.
+void usePlainTitles(Widget shell) {
+  if (!XtIsWMShell(shell)) return;
+  const Atom atomString = XA_STRING;
+  char* szTitle = nullptr;
+  Atom atomEncoding = atomString;
+  XtVaGetValues(shell, XmNtitle, &szTitle, XmNtitleEncoding, &atomEncoding, nullptr);
+  auto bPlain = [](const char* sz) {
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(sz); *p; ++p)
+      if (*p < 0x20 && *p != '\t' && *p != '\n') return false;
+    return true;
+  };
+  if (szTitle && atomEncoding != atomString && bPlain(szTitle)) {
+    std::string sTitle(szTitle);
+    XtVaSetValues(shell, XmNtitleEncoding, atomString, XmNtitle, sTitle.c_str(), nullptr);
+  }
+  if (XtIsTopLevelShell(shell)) {
+    char* szIcon = nullptr;
+    Atom atomIconEncoding = atomString;
+    XtVaGetValues(shell, XmNiconName, &szIcon, XmNiconNameEncoding, &atomIconEncoding, nullptr);
+    if (szIcon && atomIconEncoding != atomString && bPlain(szIcon)) {
+      std::string sIcon(szIcon);
+      XtVaSetValues(shell, XmNiconNameEncoding, atomString, XmNiconName, sIcon.c_str(), nullptr);
+    }
+  }
+}
+
+void cbShellPopup(Widget shell, XtPointer, XtPointer) {
+  usePlainTitles(shell);
+  giveDefaultButton(shell);
+  keepShellOnScreen(shell);
+}
+
+void cbWidgetCreated(Widget, XtPointer, XtPointer pCallData) {
+  auto* pData = static_cast<XtCreateHookDataRec*>(pCallData);
+  Widget w = pData->widget;
+  if (!XtIsShell(w) || XtIsOverrideShell(w)) return;
+  XtAddCallback(w, XtNpopupCallback, cbShellPopup, nullptr);
+}
+
+}  // namespace
+
+ShellPlace placeOnScreen(ShellPlace asked, int nScreenWidth, int nScreenHeight) {
+  ShellPlace placed = asked;
+  placed.nWidth = std::max(1, std::min(asked.nWidth, nScreenWidth - nWindowFrameWidth));
+  placed.nHeight = std::max(1, std::min(asked.nHeight, nScreenHeight - nWindowFrameHeight));
+  const int nMaxX = nScreenWidth - placed.nWidth - nWindowFrameWidth;
+  const int nMaxY = nScreenHeight - placed.nHeight - nWindowFrameHeight;
+  placed.nX = std::max(0, std::min(asked.nX, nMaxX));
+  placed.nY = std::max(0, std::min(asked.nY, nMaxY));
+  return placed;
+}
+
+Widget widCancelButtonOfShell(Widget shell) {
+  if (!shell || shell->core.being_destroyed) return nullptr;
+  GuiApp* pApp = GuiApp::pGetGuiApp();
+  if (pApp && shell == pApp->widGetTopLevel()) return nullptr;
+  if (std::find(aShellsWithoutEscape.begin(), aShellsWithoutEscape.end(), shell) != aShellsWithoutEscape.end())
+    return nullptr;
+  std::vector<Widget> aButtons;
+  collectButtons(shell, aButtons);
+  static const char* const aszCancels[] = {"Cancel", "Dismiss", "Close", nullptr};
+  if (Widget button = widButtonLabelled(aButtons, aszCancels)) return button;
+  // A message with one button: that button dismisses it.
+  CompositeWidget c = reinterpret_cast<CompositeWidget>(shell);
+  if (c->composite.num_children > 0 && XmIsMessageBox(c->composite.children[0])) {
+    std::vector<Widget> aUsable;
+    for (Widget w : aButtons)
+      if (bUsable(w)) aUsable.push_back(w);
+    if (aUsable.size() == 1) return aUsable[0];
+  }
+  return nullptr;
+}
+
+Widget widShellOfLastInput() {
+  GuiApp* pApp = GuiApp::pGetGuiApp();
+  Widget top = pApp ? pApp->widGetTopLevel() : nullptr;
+  if (!top || !windowOfLastInput) return top;
+  Widget shell = widShellOf(XtWindowToWidget(XtDisplay(top), windowOfLastInput));
+  while (shell && XtIsOverrideShell(shell)) shell = widShellOf(XtParent(shell));
+  if (!shell || shell->core.being_destroyed || !XtIsRealized(shell)) return top;
+  return shell;
+}
+
+void installShellPolicy(Display* pDisplay) {
+  XtAddCallback(XtHooksOfDisplay(pDisplay), XtNcreateHook, cbWidgetCreated, nullptr);
+  pfnPreviousKeyDispatcher = XtSetEventDispatcher(pDisplay, KeyPress, dispatchKey);
+  pfnPreviousButtonDispatcher = XtSetEventDispatcher(pDisplay, ButtonPress, dispatchButton);
+}
+
+void keepEscapeForWindow(Widget shell) {
+  aShellsWithoutEscape.push_back(shell);
+  XtAddCallback(shell, XmNdestroyCallback, cbForgetShell, nullptr);
+}

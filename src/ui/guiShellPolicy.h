@@ -1,0 +1,42 @@
+#ifndef GUISHELLPOLICY_H
+#define GUISHELLPOLICY_H
+
+// What every window of the program gets without its own code asking:
+//  - it opens wholly on the screen, never larger than the screen, with room
+//    for a window manager's frame;
+//  - its title and icon name go to the server as plain STRING (Latin-1)
+//    whenever they are, rather than the COMPOUND_TEXT a dialog title gets;
+//  - Escape in a dialog presses its Cancel, Dismiss or Close button (or
+//    its only button), and a dialog with an "OK" button and no default
+//    gets that one as its default, so Return presses it.
+// Installed once, by the X application object, right after the toolkit
+// is up.
+
+#include <X11/Intrinsic.h>
+
+void installShellPolicy(Display* pDisplay);
+
+// The place a window of that size gets on a screen of that size when it
+// asks for the given place: all of it and the frame allowance on the
+// screen, its size cut to the screen's when larger.
+struct ShellPlace {
+  int nX, nY, nWidth, nHeight;
+};
+ShellPlace placeOnScreen(ShellPlace asked, int nScreenWidth, int nScreenHeight);
+
+// Room for a window manager's title bar and borders.
+const int nWindowFrameWidth = 12;
+const int nWindowFrameHeight = 40;
+
+// The shell the user last acted in (key or button), when it is still
+// there; the application's main shell otherwise.
+Widget widShellOfLastInput();
+
+// The button Escape presses in that shell, or null when it has none.
+Widget widCancelButtonOfShell(Widget shell);
+
+// A working window (not a dialog) whose Dismiss button Escape must not
+// press: Escape there is the window's own key.
+void keepEscapeForWindow(Widget shell);
+
+#endif
