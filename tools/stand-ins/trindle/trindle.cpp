@@ -334,6 +334,13 @@ class comparison {
         aIndex_.push_back({ullWord, s, nPos});
       });
     sortIndex();
+    // where the words of each leading 20 bits (or fewer) begin, so that a
+    // look-up searches only among those
+    const int nPrefixBits = std::min(2 * k_, 20);
+    nPrefixShift_ = 2 * k_ - nPrefixBits;
+    anPrefixStart_.assign((size_t(1) << nPrefixBits) + 1, 0);
+    for (const wordEntry& w : aIndex_) ++anPrefixStart_[size_t(w.ullWord >> nPrefixShift_) + 1];
+    for (size_t n = 1; n < anPrefixStart_.size(); ++n) anPrefixStart_[n] += anPrefixStart_[n - 1];
   }
 
   // All alignments of one query, in the order they are reported.
@@ -347,7 +354,9 @@ class comparison {
       // diagonal range, so that each alignment is grown once
       std::vector<std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>>> aTried(aSubjects_.size());
       forEachWord(soStrand, k_, [&](int nQueryPos, uint64_t ullWord) {
-        auto range = std::equal_range(aIndex_.begin(), aIndex_.end(), wordEntry{ullWord, -1, 0},
+        const uint64_t ullPrefix = ullWord >> nPrefixShift_;
+        auto range = std::equal_range(aIndex_.begin() + long(anPrefixStart_[ullPrefix]),
+                                      aIndex_.begin() + long(anPrefixStart_[ullPrefix + 1]), wordEntry{ullWord, -1, 0},
                                       [](const wordEntry& a, const wordEntry& b) { return a.ullWord < b.ullWord; });
         if (range.second - range.first > nMaxWordOccurrences) return;
         for (auto it = range.first; it != range.second; ++it) {
@@ -388,6 +397,8 @@ class comparison {
   bool bSelf_;
   int k_ = 14;
   std::vector<wordEntry> aIndex_;
+  int nPrefixShift_ = 0;
+  std::vector<size_t> anPrefixStart_;
 
   // The words come in the order of subject and position, so a stable sort
   // by the word alone gives the order of wordEntry::operator<; by the word's
