@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -157,9 +158,16 @@ void addNewReads::openAceFileAndAlignReads(const FileName& filAceFile, contigEnd
     throw InputDataError(
         "the reference read coming from quelp's output doesn't match the read sent to quelp that was part of the "
         "consensus");
+  std::set<std::string> aReadsOfTheContig;
+  for (int n = 0; n < pContig->nGetNumberOfFragsInContig(); ++n)
+    aReadsOfTheContig.insert(std::string(pContig->pLocatedFragmentGet(n)->soGetName().data()));
   for (int n = 0; n < pNew->nGetNumberOfFragsInContig(); ++n) {
     LocatedFragment* pRead = pNew->pLocatedFragmentGet(n);
     if (pRead == pReference) continue;
+    // a read may be in a contig only once
+    if (aReadsOfTheContig.count(std::string(pRead->soGetName().data())))
+      throw InputDataError("read " + pRead->soGetName() + " of " + filAceFile + " is already in contig " +
+                           pContig->soGetName());
     auto it = aRecordOfRead.find(std::string(pRead->soGetName().data()));
     if (it == aRecordOfRead.end()) continue;
     const Sequence* pCalls = it->second->pLocFrag_->pSeqOmbryCalledBases_;
@@ -229,10 +237,11 @@ void addNewReads::openAceFileAndAlignReads(const FileName& filAceFile, contigEnd
       if (it->second->pLocFrag_->pSeqOmbryCalledBases_) takeEarlierCalls(pRead, it->second->pLocFrag_);
       it->second->bIgnoreThisAlignment_ = true;
     }
-    const int nIndex = pNew->apLocatedFragment_.indexByPointers(pRead);
-    pNew->apLocatedFragment_.removeAt(static_cast<size_t>(nIndex));
     pRead->moveReadAndReadTagsToNewContig(pContig, nOffset);
   }
+  // the reassembly keeps only the reference read, which goes with it
+  while (pNew->apLocatedFragment_.length() > 0) pNew->apLocatedFragment_.removeLast();
+  pNew->apLocatedFragment_.append(pReference);
   pNew->bReadListsNeedFixing_ = true;
   pCERL->nNumberOfReadsMoved_ = (int)aMoving.size();
   pContig->bReadListsNeedFixing_ = true;

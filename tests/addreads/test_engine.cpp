@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -279,6 +280,16 @@ const std::string soBefore = "ttgacctgaacagtgttcca";  // the contig before its e
 const std::string soStretch = "gcatgcaatc";           // the end the reference read was cut from
 const std::string soBeyond = "ggatccgtacgattgcaagt";  // what the reassembly adds
 
+// The reads that came from a reassembly belong to the test from then on.
+void adoptMovedReads(engineFixture& f) {
+  std::set<const LocatedFragment*> aOwned;
+  for (const auto& p : f.aReads) aOwned.insert(p.get());
+  for (int n = 0; n < f.engine.aTrindleInfoForReads_.length(); ++n)
+    aOwned.insert(f.engine.aTrindleInfoForReads_[n]->pLocFrag_);
+  for (int n = 0; n < f.pContig->nGetNumberOfFragsInContig(); ++n)
+    if (!aOwned.count(f.pContig->pLocatedFragmentGet(n))) f.aReads.emplace_back(f.pContig->pLocatedFragmentGet(n));
+}
+
 // The list of a contig end: its records, sorted by read name, and the
 // reference read's stretch.
 std::unique_ptr<contigEndReadList> pEndList(engineFixture& f, int nEnd, int nStart, int nEnd2) {
@@ -328,6 +339,7 @@ TEST(ContigEndReassembly, TheReassemblyExtendsTheRightEndAndItsReadsMoveWithThei
   EXPECT_EQ(pList->nNumberOfBasesAdded_, 20);
   EXPECT_EQ(pList->nOffset_, 0);
   EXPECT_TRUE(f.pContig->baseSegArray_.bGetDataStructureOk(false));
+  adoptMovedReads(f);
 }
 
 // A left end is extended in front: the reads placed before the merge are
@@ -366,6 +378,7 @@ TEST(ContigEndReassembly, TheReassemblyExtendsTheLeftEndAndShiftsTheOtherAlignme
   EXPECT_EQ(pR9->pGetIndel(0)->nUnpaddedContigPos_, 27);
   // the moved read's own alignment is left as it was
   EXPECT_EQ(f.engine.aTrindleInfoForReads_[0]->nUnpaddedContigStart_, 1);
+  adoptMovedReads(f);
 }
 
 // A reassembly without the reference read changes nothing; one whose
@@ -376,20 +389,24 @@ TEST(ContigEndReassembly, AReassemblyThatCannotServeChangesNothing) {
     std::string soReferenceName, soReferenceBases;
     const char* szStderr;
     const char* szError;
+    bool bReadAlreadyInTheContig;
   };
   const badCase aCases[] = {
       {"no reference read", "other", "gca*tgcaatc",
        "Error:  right end of contig Contig1 did not assemble correctly (reference read was not part of the assembly) "
        "so cannot extend this contig end\n",
-       ""},
+       "", false},
       {"reference read changed", "ref", "gca*tgcattc", "",
        "the reference read coming from quelp's output doesn't match the read sent to quelp that was part of the "
-       "consensus"},
+       "consensus",
+       false},
+      {"a read of the contig again", "ref", "gca*tgcaatc", "", "read r1 of ", true},
   };
   for (const badCase& c : aCases) {
     SCOPED_TRACE(c.szWhat);
     scratch dir;
     engineFixture f((soBefore + "gcatgc*aatc").c_str());
+    if (c.bReadAlreadyInTheContig) f.pAddOldRead("r1", "ttgac", 1);
     const std::string soNew = "gca*tgcaatc" + soBeyond;
     const std::string soR1 = soNew.substr(4);
     f.pAddNewRead("r1", sUnpadded(soR1), sUnpadded(soR1), 25);
