@@ -25,11 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   if (bScores) soLocations = soLocations.substr(0, nCut2);
   writeFuzzFile("knownGene.txt", soGenes);
   writeFuzzFile("variants.txt", soLocations);
-  static const char* const aszChecks[] = {
-      "!soExonEnds.bIsNull()", "!so1ExonEnd.bIsNull()", "Failed assertion 'false'",
-      "n1ChrPosCodingRegionExonStart <= n1ChrPos", "n1ChrPos <= n1ChrPosCodingRegionExonEnd",
-      "bFoundCodingPositionOfSnp", "soChromosome == RWCString( szChromosome )", "soLine[0] == '>'",
-      "fgets( soLine.data(), nMaxLineSize, pChromosome ) != NULL", nullptr};
+  // every fault of these files is an input error; no check of the program may fail
+  static const char* const aszChecks[] = {nullptr};
   runGenomeFuzzReader(
       [&] {
         geneClassifications mode("variants.txt", "chromosomes.fof", "knownGene.txt", bScores ? "phylo.fof" : "");

@@ -14,9 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     writeFuzzFile("valid.txt", "unknown\n");
   }
   soWriteFuzzInput("snps.txt", pData, nSize);
-  static const char* const aszChecks[] = {
-      "bIsNumericMaybeWithWhitespace", "soStrand ==", "soRefNCBI.length() == 1", "soRefUCSC.length() == 1",
-      "soLocType ==", "soRefUCSC == soChromosomeBases", nullptr};
+  // every fault of these files is an input error; no check of the program may fail
+  static const char* const aszChecks[] = {nullptr};
   runGenomeFuzzReader(
       [&] {
         snpGenome mode("snps.txt", "genome.txt", "valid.txt");

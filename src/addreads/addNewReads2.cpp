@@ -13,11 +13,14 @@
 #include "assembly.h"
 #include "batchSaving.h"
 #include "batchStartup.h"
+#include "checkInputFile.h"
 #include "contig.h"
 #include "exitSorvel.h"
+#include "fopenForReading.h"
 #include "locatedFragment.h"
 #include "readPhdBall.h"
 #include "runProgramAndWait.h"
+#include "runTemporaryDirectory.h"
 #include "soGetDateTime.h"
 #include "soGetErrno.h"
 #include "sorvel.h"
@@ -41,7 +44,7 @@ RWCString soLocation(int nLine) {
 
 // The whole lines of a text file, each with its newline.
 std::vector<RWCString> aLinesOf(const RWCString& soFile, int nLine) {
-  FILE* pFile = fopen(soFile.data(), "r");
+  FILE* pFile = fopenForReading(soFile.data());
   if (!pFile) throwCannotOpen(soFile, nLine);
   std::vector<RWCString> aLines;
   char* szLine = nullptr;
@@ -109,11 +112,15 @@ void addNewReads2::doIt() {
   try {
     doItMore();
   } catch (const ExceptionBase& e) {
+    pWorkDirectory_.reset();
     reportFailureToRunOutput(e);
     fflush(pCP->pOutput_);
+    // what went wrong is said on the terminal too, not only in the log
+    std::cerr << "Error: " << e.getMessage().data() << std::endl;
     std::cerr << "See log file: " << pCP->soLogFileName_.data() << std::endl;
     exitSorvel(1);
   }
+  pWorkDirectory_.reset();
   fflush(pCP->pOutput_);
   std::cerr << "See log file: " << pCP->soLogFileName_.data() << std::endl;
   ringBellsOnStandardError();
@@ -166,7 +173,10 @@ void addNewReads2::whichPhdBalls() {
 
 void addNewReads2::readListOfTargetedReads() {
   std::set<std::string> aNames;
+  checkInputFileIsNotEmpty(filReadsList_.data(), "reads list ");
+  long nLineNumber = 0;
   for (const RWCString& soLine : aLinesOf(filReadsList_, __LINE__)) {
+    checkLineIsText(soLine.data(), size_t(soLine.length()), filReadsList_.data(), ++nLineNumber);
     // a blank line names no read
     if (soLine.bIsWhitespace()) continue;
     std::unique_ptr<targetedRead> pOwned(new targetedRead(soLine));
@@ -180,6 +190,8 @@ void addNewReads2::readListOfTargetedReads() {
     pRead->nVersion_ = 1;
     p->pLocFrag_ = pRead;
   }
+  if (aTargetedReads_.empty())
+    throw InputDataError("reads list " + filReadsList_ + " names no read, only blank lines" + soLocation(__LINE__));
   aReadsToAdd_.increaseButNotDecreaseMaxLength(aTargetedReads_.size());
   for (targetedRead* p : aTargetedReads_) aReadsToAdd_.append(p->pLocFrag_);
   aReadsToAdd_.resort();
@@ -206,6 +218,8 @@ void addNewReads2::readPhdBalls() {
 }
 
 void addNewReads2::processReadsByRegion() {
+  if (sorvelParameters::pGlobalSorvelParameters_->bAddNewReadsCleanUpTemporaryFiles_)
+    pWorkDirectory_.reset(new runTemporaryDirectory(".", "addNewReads.tmp."));
   std::stable_sort(aTargetedReads_.begin(), aTargetedReads_.end(), [](const targetedRead* p1, const targetedRead* p2) {
     return nCompareTargetedReadsByTarget(p1, p2) < 0;
   });
@@ -241,7 +255,8 @@ void addNewReads2::processReadsOneRegion(int nFirst, int nLast) {
 }
 
 void addNewReads2::makeFastaFileOfReads(int nFirst, int nLast) {
-  soReadsFastaFile_ = "addNewReads." + soDateTime_ + "." + RWCString(long(nFirst)) + "." + RWCString(long(nLast)) + ".fa";
+  soReadsFastaFile_ = soWorkPrefix() + "addNewReads." + soDateTime_ + "." + RWCString(long(nFirst)) + "." +
+                      RWCString(long(nLast)) + ".fa";
   FILE* pFile = fopen(soReadsFastaFile_.data(), "w");
   if (!pFile) throwCannotOpen(soReadsFastaFile_, __LINE__);
   bool bOk = true;
@@ -258,6 +273,10 @@ void addNewReads2::makeFastaFileOfReads(int nFirst, int nLast) {
   }
   if (ferror(pFile) || fclose(pFile) != 0 || !bOk)
     throw SysRequestFailed("could not write " + soReadsFastaFile_, true);
+}
+
+RWCString addNewReads2::soWorkPrefix() const {
+  return pWorkDirectory_ ? RWCString((pWorkDirectory_->soPath() + "/").c_str()) : RWCString();
 }
 
 void addNewReads2::adjustTargetToBeOnContig(int nFirst, int, Contig*& pContig) {
@@ -280,9 +299,9 @@ void addNewReads2::adjustTargetToBeOnContig(int nFirst, int, Contig*& pContig) {
 
 void addNewReads2::makeFastaFileOfContigs(targetedRead* pFirst, Contig* pContig) {
   if (!pContig)
-    soContigsFastaFile_ = "addNewReads." + soDateTime_ + ".allcontigs.fa";
+    soContigsFastaFile_ = soWorkPrefix() + "addNewReads." + soDateTime_ + ".allcontigs.fa";
   else
-    soContigsFastaFile_ = "addNewReads." + soDateTime_ + "." + pContig->soName_ + "." +
+    soContigsFastaFile_ = soWorkPrefix() + "addNewReads." + soDateTime_ + "." + pContig->soName_ + "." +
                           RWCString(long(pFirst->n1UnpaddedStart_)) + "." + RWCString(long(pFirst->n1UnpaddedEnd_)) +
                           ".fa";
   FILE* pFile = fopen(soContigsFastaFile_.data(), "w");

@@ -6,6 +6,7 @@
 // of one contig that the reads list names, or the whole assembly).
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "rwcstring.h"
 
 class addNewReads;
+class runTemporaryDirectory;
 class targetedRead;
 class Contig;
 
@@ -32,6 +34,9 @@ class addNewReads2 {
   readsSortedByReadName aReadsToAdd_;
   addNewReads* pAddNewReads_ = nullptr;
   std::vector<FileName> aPhdBalls_;
+  // where the files of the comparison program go while they are removed
+  // afterwards (the setting to clean up is on); none: the current directory
+  std::unique_ptr<runTemporaryDirectory> pWorkDirectory_;
 
   ~addNewReads2();
   addNewReads2(const FileName& filAce, const FileName& filNewAce, const FileName& filReadsList,
@@ -59,6 +64,8 @@ class addNewReads2 {
 
  private:
   void doItMore();
+  // the directory of the temporary files with its slash, or ""
+  RWCString soWorkPrefix() const;
 };
 
 #endif

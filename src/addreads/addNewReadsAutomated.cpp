@@ -17,6 +17,7 @@
 #include "runProgramAndWait.h"
 #include "soGetErrno.h"
 #include "sorvel.h"
+#include "safeOutputFile.h"
 #include "sorvelParameters.h"
 #include "vek_exception.h"
 
@@ -42,9 +43,13 @@ void addNewReadsAutomated::doIt() {
   pCP->soLogFileName_ = filLog;
   pCP->pOutput_ = pLog;
   pCP->pLog_ = pLog;
-  if (FILE* pFof = fopen("addNewReads.fof", "w")) {
-    fprintf(pFof, "%s\n", filLog.data());
-    fclose(pFof);
+  // the list is replaced only once it is whole; a list that cannot be
+  // written does not stop the run
+  try {
+    safeOutputFile fof("addNewReads.fof", "could not write addNewReads.fof");
+    fof.write((filLog + "\n").data());
+    fof.commit();
+  } catch (const SysRequestFailed&) {
   }
   try {
     doItMore();

@@ -260,40 +260,37 @@ void addNewReads::tellUserAllAboutIt2(RWCString& soReport) {
 void addNewReads::createNavigationFile() {
   const FileName filNav(FileName(pGetAssembly()->soAceFileName_).soGetProjectFromAceFilename() + "." +
                         soGetDateTime(3) + ".nav");
-  {
-    FILE* pFof = fopen("navFileForAddedReads.fof", "w");
-    if (!pFof) {
-      modelPopupErrorMessage("could not write navFileForAddedReads.fof due to " + soGetErrno());
-      return;
+  // the navigation file first, then the list that names it: each appears
+  // only once it is whole
+  try {
+    safeOutputFile nav(filNav.data(), ("could not write " + filNav).data());
+    bool bOk = fprintf(nav.pFile(), "TITLE: %d reads added\n\n", aTrindleInfoForReads_.length()) > 0;
+    for (int n = 0; n < aTrindleInfoForReads_.length(); ++n) {
+      LocatedFragment* pRead = aTrindleInfoForReads_[n]->pLocFrag_;
+      int nPadded = 0;
+      if (!pRead->bComplemented_)
+        nPadded = pRead->bNoHighQualitySegment_ ? pRead->nGetAlignStart() : pRead->nQualityClipStart_;
+      else
+        nPadded = pRead->bNoHighQualitySegment_ ? pRead->nGetAlignEnd() : pRead->nQualityClipEnd_;
+      const int nUnpadded = pRead->pContig_->nUnpaddedIndex(nPadded);
+      bOk = fprintf(nav.pFile(),
+                    "BEGIN_REGION\nTYPE: READ\nCONTIG: %s\nREAD: %s\nUNPADDED_CONS_POS: %d %d\nCOMMENT: Successfully "
+                    "added read\nEND_REGION\n\n",
+                    pRead->pContig_->soName_.data(), pRead->soName_.data(), nUnpadded, nUnpadded) > 0 &&
+            bOk;
     }
-    const bool bOk = fprintf(pFof, "%s\n", filNav.data()) > 0;
-    if (fclose(pFof) != 0 || !bOk) {
-      modelPopupErrorMessage("could not write navFileForAddedReads.fof due to " + soGetErrno());
-      return;
-    }
-  }
-  FILE* pNav = fopen(filNav.data(), "w");
-  if (!pNav) {
+    if (!bOk) throw SysRequestFailed("could not write " + filNav, true);
+    nav.commit();
+  } catch (const SysRequestFailed&) {
     modelPopupErrorMessage("could not write " + filNav + " due to " + soGetErrno());
     return;
   }
-  bool bOk = fprintf(pNav, "TITLE: %d reads added\n\n", aTrindleInfoForReads_.length()) > 0;
-  for (int n = 0; n < aTrindleInfoForReads_.length(); ++n) {
-    LocatedFragment* pRead = aTrindleInfoForReads_[n]->pLocFrag_;
-    int nPadded = 0;
-    if (!pRead->bComplemented_)
-      nPadded = pRead->bNoHighQualitySegment_ ? pRead->nGetAlignStart() : pRead->nQualityClipStart_;
-    else
-      nPadded = pRead->bNoHighQualitySegment_ ? pRead->nGetAlignEnd() : pRead->nQualityClipEnd_;
-    const int nUnpadded = pRead->pContig_->nUnpaddedIndex(nPadded);
-    bOk = fprintf(pNav,
-                  "BEGIN_REGION\nTYPE: READ\nCONTIG: %s\nREAD: %s\nUNPADDED_CONS_POS: %d %d\nCOMMENT: Successfully "
-                  "added read\nEND_REGION\n\n",
-                  pRead->pContig_->soName_.data(), pRead->soName_.data(), nUnpadded, nUnpadded) > 0 &&
-          bOk;
-  }
-  if (fclose(pNav) != 0 || !bOk) {
-    modelPopupErrorMessage("could not write " + filNav + " due to " + soGetErrno());
+  try {
+    safeOutputFile fof("navFileForAddedReads.fof", "could not write navFileForAddedReads.fof");
+    fof.write((filNav + "\n").data());
+    fof.commit();
+  } catch (const SysRequestFailed&) {
+    modelPopupErrorMessage("could not write navFileForAddedReads.fof due to " + soGetErrno());
     return;
   }
   std::cerr << "see " << filNav.data() << std::endl;

@@ -22,6 +22,7 @@
 #include "modelServices.h"
 #include "soGetDateTime.h"
 #include "soGetErrno.h"
+#include "safeOutputFile.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
 #include "tag.h"
@@ -111,15 +112,17 @@ void autoEdit::openAutoEditOutputFile(const FileName& filAceFile) {
   pCP->pLog_ = pFile;
   pCP->soLogFileName_ = filOutputFile_;
   std::cerr << "opened file " << filOutputFile_.data() << " for output" << std::endl;
-  FILE* pFof = fopen("autoEdit.fof", "w");
-  if (!pFof) {
-    const int nErrno = errno;
+  // the list is replaced only once it is whole
+  std::unique_ptr<safeOutputFile> pFof;
+  try {
+    pFof.reset(new safeOutputFile("autoEdit.fof", "could not write autoEdit.fof"));
+  } catch (const SysRequestFailed& e) {
     char sz[300];
-    snprintf(sz, sizeof sz, "cannot open autoEdit.fof because of %d which means %s", nErrno, strerror(nErrno));
+    snprintf(sz, sizeof sz, "cannot open autoEdit.fof because of %d which means %s", e.nErrno_, strerror(e.nErrno_));
     throw InputDataError(sz);
   }
-  const bool bOk = fprintf(pFof, "%s\n", filOutputFile_.data()) > 0;
-  if (fclose(pFof) != 0 || !bOk) throw SysRequestFailed("could not write autoEdit.fof", true);
+  pFof->write((filOutputFile_ + "\n").data());
+  pFof->commit();
 }
 
 void autoEdit::doItMore() {
@@ -177,18 +180,24 @@ void autoEdit::doItMore() {
   if (pCP->bAutoEditFixRunsInConsensus_) {
     const FileName filNav(FileName(pAssembly->soAceFileName_).soGetProjectFromAceFilename() + "." + soGetDateTime(3) +
                           ".nav");
-    FILE* pFof = fopen("navFileForFixingRuns.fof", "w");
-    if (!pFof) throw InputDataError("could not write navFileForFixingRuns.fof due to " + soGetErrno());
-    const bool bOk = fprintf(pFof, "%s\n", filNav.data()) > 0;
-    if (fclose(pFof) != 0 || !bOk) throw InputDataError("could not write navFileForFixingRuns.fof due to " + soGetErrno());
-    FILE* pNav = fopen(filNav.data(), "w");
-    if (!pNav) throw InputDataError("could not write " + filNav + " due to " + soGetErrno());
-    pCP->pNavigation_ = pNav;
-    fprintf(pNav, "TITLE: runs fixed\n");
-    for (int c = 0; c < pAssembly->nNumContigs(); ++c) pAssembly->pGetContig(c)->fixRunsInConsensus();
-    pCP->pNavigation_ = nullptr;
-    const bool bWritten = !ferror(pNav);
-    if (fclose(pNav) != 0 || !bWritten) throw InputDataError("could not write " + filNav + " due to " + soGetErrno());
+    // the navigation file, then the list that names it, each under its
+    // name only once it is whole
+    {
+      safeOutputFile nav(filNav.data(), ("could not write " + filNav).data());
+      pCP->pNavigation_ = nav.pFile();
+      fprintf(nav.pFile(), "TITLE: runs fixed\n");
+      try {
+        for (int c = 0; c < pAssembly->nNumContigs(); ++c) pAssembly->pGetContig(c)->fixRunsInConsensus();
+      } catch (...) {
+        pCP->pNavigation_ = nullptr;
+        throw;
+      }
+      pCP->pNavigation_ = nullptr;
+      nav.commit();
+    }
+    safeOutputFile fof("navFileForFixingRuns.fof", "could not write navFileForFixingRuns.fof");
+    fof.write((filNav + "\n").data());
+    fof.commit();
     printf("see %s\n", filNav.data());
     fflush(stdout);
   }

@@ -144,7 +144,11 @@ void runScriptWithCancelWindow(const std::vector<std::string>& aArgv) {
       usleep(20000);
   }
   XtRemoveGrab(shell);
+  // off the screen now: inside a callback the toolkit destroys the shell
+  // only when the callback ends, after the questions that follow
+  XtPopdown(shell);
   XtDestroyWidget(shell);
+  XSync(XtDisplay(pApp->widGetTopLevel()), False);
   if (!state.bCancelled && !(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0))
     std::cerr << "error " << nStatus << " when running ombryQuelp.  See xterm for details." << std::endl;
 }
@@ -315,6 +319,7 @@ void guiMiniassembly::userPushedReassembleButton() {
     pList->apGotoItem_.append(new gotoItem(p, nullptr, 1, 1, 1, 1, soContigItemText(p), false, nullptr));
   guiMultiContigNavigator* pNavigator =
       new guiMultiContigNavigator("New Contigs", "", "", 50, "", nullptr, nullptr, nullptr, pList, nullptr, "", false);
+  pNavigator->scrollDownToBottom();
   SorVel::pGlobalSorVel_->addGuiMultiContigNavigator(pNavigator);
   SorVel::pGlobalSorVel_->updateContigListOnMainSorvelWindow();
   delete this;

@@ -21,6 +21,7 @@
 #include "nAToIWithError.h"
 #include "readLists.h"
 #include "readPhdBall.h"
+#include "safeOutputFile.h"
 #include "soGetDateTime.h"
 #include "soGetErrno.h"
 #include "sorvel.h"
@@ -326,27 +327,18 @@ void addNewReads::readBasesAndQualitiesForSelectRegions() {
   const FileName filBall =
       FileName(pCP->filPhdBallDirectory_ + "/" + pCP->filFastStartupFile_).filFindOneHigherThanHighestVersion3();
   pCP->filNewPhdBall_ = filBall;
-  FILE* pNewBall = fopen(filBall.data(), "w");
-  if (!pNewBall) throwCannotOpen(filBall, __LINE__);
+  // the ball appears under its name only once it is whole; a failure leaves none
+  safeOutputFile newBall(filBall.data(), ("could not write " + filBall).data());
   Assembly* pAssembly = pGetAssembly();
   pAssembly->apWholeAssemblyItems_.append(new wholeAssemblyItem("phdBall", "sorvel", soGetDateTime(2), filBall));
-  try {
-    readsSortedByReadName aReads(0, (char*)"addNewReadsWithExistingAlignments::aAlignedReads");
-    gatherReadsWithoutBases(aReads);
-    phdBallsOfTheAssembly assembly(*pAssembly);
-    for (int n = 0; n < aPhdBallsOfAllAlignmentFiles_.length(); ++n) {
-      const FileName& fil = aPhdBallsOfAllAlignmentFiles_[size_t(n)];
-      std::cerr << "reading phdball " << fil.data() << "...\n";
-      readFileOfPhdFilesForAddedReads(aReads, fil, true, pNewBall, &assembly);
-    }
-  } catch (...) {
-    fclose(pNewBall);
-    unlink(filBall.data());
-    throw;
+  readsSortedByReadName aReads(0, (char*)"addNewReadsWithExistingAlignments::aAlignedReads");
+  gatherReadsWithoutBases(aReads);
+  phdBallsOfTheAssembly assembly(*pAssembly);
+  for (int n = 0; n < aPhdBallsOfAllAlignmentFiles_.length(); ++n) {
+    const FileName& fil = aPhdBallsOfAllAlignmentFiles_[size_t(n)];
+    std::cerr << "reading phdball " << fil.data() << "...\n";
+    readFileOfPhdFilesForAddedReads(aReads, fil, true, newBall.pFile(), &assembly);
   }
-  if (ferror(pNewBall) || fclose(pNewBall) != 0) {
-    unlink(filBall.data());
-    throw SysRequestFailed("could not write " + filBall, true);
-  }
+  newBall.commit();
   std::cerr << "done\n";
 }

@@ -90,7 +90,7 @@ void SorVel::openAssemblyFile(const char* szAceFile) {
     if (!pAssembly_) pAssembly_ = pAssembly;
   } catch (const ExceptionBase& e) {
     const RWCString soMessage = RWCString(e.szGetMessage()) + "ace file = " + szAceFile;
-    std::cerr << soMessage.data() << std::endl;
+    // the message goes to standard error there too
     popupInfoOrErrorMessageNoFormat(nullptr, true, soMessage, false);
     exitSorvel(1);
   }

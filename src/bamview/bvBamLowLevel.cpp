@@ -15,6 +15,12 @@ namespace {
 const int nTypeOther = 4;
 const int nTypeDeletion = 5;
 const int nTypesPerRow = nNumberFromBase3MaxValuePlus1;
+// After the six types a row holds the reads that count at the position only
+// through an insertion (or a clip) there: they are reads at the position as
+// much as those that show a base, so that the discrepant reads never
+// outnumber the reads.
+const int nInsertionOnlyReads = nTypesPerRow;
+const int nColumnsPerRow = nTypesPerRow + 1;
 
 struct baseTypeTable {
   unsigned char a[256];
@@ -55,7 +61,7 @@ int nNumberFromBase3(char c) { return typeTable.a[static_cast<unsigned char>(c)]
 
 int* pGetZeroedTabulationTable(int nRows) {
   std::vector<int>& a = tabulationTable();
-  const size_t nNeeded = static_cast<size_t>(nRows) * nTypesPerRow;
+  const size_t nNeeded = static_cast<size_t>(nRows) * nColumnsPerRow;
   if (a.size() < nNeeded) {
     a.clear();
     a.shrink_to_fit();
@@ -122,8 +128,8 @@ void bvBamLowLevel::addToDiscrepanciesOneReadCigarJustM(int n1Left, int n1Right,
   // ints, which the compiler cannot tell from the record's fields
   const uint8_t* pQuality = bam_get_qual(pRecord);
   const uint8_t* pBases = bam_get_seq(pRecord);
-  int* pRow = pTable + (lFirst - n1Left) * nTypesPerRow;
-  for (long p = lFirst; p <= lLast; ++p, pRow += nTypesPerRow) {
+  int* pRow = pTable + (lFirst - n1Left) * nColumnsPerRow;
+  for (long p = lFirst; p <= lLast; ++p, pRow += nColumnsPerRow) {
     const int r = static_cast<int>(p - lStart - 1);
     if (pQuality[r] >= nQ) ++pRow[codeTypes.a[bam_seqi(pBases, r)]];
   }
@@ -145,6 +151,30 @@ void bvBamLowLevel::addToDiscrepanciesOneRead(int n1Left, int n1Right,
   const char* szRef = soReferenceBases.data();
   long H = lStart + 1;  // reference position, 1-based
   int r = 0;            // index in the read
+  // The position where the read last counted as an insertion, and whether
+  // it counted there as a base or deletion too: a read counts once at a
+  // position, whatever insertions and clips meet there.
+  long lInsertionAt = -1;
+  bool bInsertionCovered = false;
+  auto settleInsertion = [&]() {
+    if (lInsertionAt >= 0 && !bInsertionCovered)
+      ++pTable[(lInsertionAt - n1Left) * nColumnsPerRow + nInsertionOnlyReads];
+    lInsertionAt = -1;
+  };
+  auto countAt = [&](long p, int nType) {
+    if (p == lInsertionAt) {
+      if (nType == nTypeOther) return;  // counted there already
+      bInsertionCovered = true;
+    }
+    ++pTable[(p - n1Left) * nColumnsPerRow + nType];
+  };
+  auto countInsertionAt = [&](long p) {
+    if (p == lInsertionAt) return;
+    settleInsertion();
+    lInsertionAt = p;
+    bInsertionCovered = false;
+    ++pTable[(p - n1Left) * nColumnsPerRow + nTypeOther];
+  };
   for (int k = 0; k < nOps; ++k) {
     const int nOperation = bam_cigar_op(pCigar[k]);
     const int nLength = static_cast<int>(bam_cigar_oplen(pCigar[k]));
@@ -154,12 +184,12 @@ void bvBamLowLevel::addToDiscrepanciesOneRead(int n1Left, int n1Right,
       case nCigarX:
         for (int j = 0; j < nLength; ++j, ++H, ++r)
           if (H >= n1Left && H <= n1Right && szRef[H] != 'N' && nGetReadQuality(pRecord, r) >= nQ)
-            ++pTable[(H - n1Left) * nTypesPerRow + nTypeOfReadBase(pRecord, r)];
+            countAt(H, nTypeOfReadBase(pRecord, r));
         break;
       case nCigarD:
         // Once, at the first deleted position, judged by the base after it.
         if (r < nStored && nGetReadQuality(pRecord, r) >= nQ && H >= n1Left && H <= n1Right)
-          ++pTable[(H - n1Left) * nTypesPerRow + nTypeDeletion];
+          countAt(H, nTypeDeletion);
         H += nLength;
         break;
       case nCigarN:
@@ -184,11 +214,11 @@ void bvBamLowLevel::addToDiscrepanciesOneRead(int n1Left, int n1Right,
             lSpanLast = std::min<long>(lSpanLast, n1Right);
             for (long p = lSpanFirst; p <= lSpanLast; ++p)
               if (szRef[p] != 'N') {
-                ++pTable[(p - n1Left) * nTypesPerRow + nTypeOther];
+                countInsertionAt(p);
                 break;
               }
           } else if (H >= n1Left && H <= n1Right) {
-            ++pTable[(H - n1Left) * nTypesPerRow + nTypeOther];
+            countInsertionAt(H);
           }
         }
         r += nLength;
@@ -198,6 +228,7 @@ void bvBamLowLevel::addToDiscrepanciesOneRead(int n1Left, int n1Right,
         break;
     }
   }
+  settleInsertion();
 }
 
 void bvBamLowLevel::addToConsistentAndInconsistentReadDepth(const bam1_t* pRecord, long lEnd,
@@ -241,7 +272,7 @@ inline void mostCommonDiscrepancy(const int* pRow, int nReferenceType, int& nCou
 }
 
 inline int nQualityFilteredDepthOfRow(const int* pRow) {
-  return pRow[0] + pRow[1] + pRow[2] + pRow[3] + pRow[nTypeDeletion];
+  return pRow[0] + pRow[1] + pRow[2] + pRow[3] + pRow[nTypeDeletion] + pRow[nInsertionOnlyReads];
 }
 
 }  // namespace
@@ -272,7 +303,7 @@ void bvBamLowLevel::addToDiscrepanciesOneBamFileOneSubregion(
       aNumberOfDiscrepanciesAtRefPos[j] = 0;
       continue;
     }
-    const int* pRow = pTable + static_cast<long>(j - n1Left) * nTypesPerRow;
+    const int* pRow = pTable + static_cast<long>(j - n1Left) * nColumnsPerRow;
     int nCount = 0, nType = 0;
     mostCommonDiscrepancy(pRow, nNumberFromBase3(cRef), nCount, nType);
     aNumberOfDiscrepanciesAtRefPos[j] = nCount;
@@ -330,7 +361,7 @@ void bvBamLowLevel::addToDiscrepanciesOneBamFileOneSubregion2(
       aMostCommonDiscrepantType[j] = 0;
       continue;
     }
-    const int* pRow = pTable + static_cast<long>(j - n1Left) * nTypesPerRow;
+    const int* pRow = pTable + static_cast<long>(j - n1Left) * nColumnsPerRow;
     int nCount = 0, nType = 0;
     mostCommonDiscrepancy(pRow, nNumberFromBase3(cRef), nCount, nType);
     aDiscrepancies[j] = nCount;

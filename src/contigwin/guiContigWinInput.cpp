@@ -179,7 +179,7 @@ void activatePopupMenuItem(const popupMenuItem& item) {
       pContigWin->pGuiContigWin_->popupTagInfo(item.pTag, 0);
       return;
     case popupMenuItem::eSearchWithMatchElsewhereTag:
-      popupFeatureNotAvailable("Searching for strings");
+      item.pTag->matchElsewhereTagSearchForString();
       return;
     case popupMenuItem::ePutReadIntoItsOwnContig:
       pContigWin->putReadIntoItsOwnContig(item.pRead);

@@ -81,8 +81,12 @@ void cbGuiPopupTagInfoCancelButton(Widget w, XtPointer p, XtPointer) {
   });
 }
 
-void cbSearchNotAvailable(Widget, XtPointer, XtPointer) {
-  guiRunInCallbackWrapper([] { popupFeatureNotAvailable("Searching for strings"); });
+void cbSearchForOligoBases(Widget, XtPointer p, XtPointer) {
+  guiRunInCallbackWrapper([p] { static_cast<oligoTag*>(p)->searchForOligoBases(); });
+}
+
+void cbMatchElsewhereTagSearchForString(Widget, XtPointer p, XtPointer) {
+  guiRunInCallbackWrapper([p] { static_cast<tag*>(p)->matchElsewhereTagSearchForString(); });
 }
 
 // One row of a label (right-aligned, right edge at 60%) and a text field
@@ -127,7 +131,7 @@ Widget widOligoRows(Widget widForm, Widget widAbove, oligoTag* pOligo) {
                                              XmNtraversalOn, False, XmNleftAttachment, XmATTACH_POSITION,
                                              XmNleftPosition, 35, XmNrightAttachment, XmATTACH_POSITION,
                                              XmNrightPosition, 65, nullptr);
-  XtAddCallback(widSearch, XmNactivateCallback, cbSearchNotAvailable, nullptr);
+  XtAddCallback(widSearch, XmNactivateCallback, cbSearchForOligoBases, pOligo);
   return widRows;
 }
 
@@ -226,7 +230,7 @@ Widget widExtraInformation(Widget widForm, Widget widAbove, tag* pTag) {
         "search for string", xmPushButtonWidgetClass, widForm, XmNtraversalOn, False, XmNtopAttachment,
         XmATTACH_WIDGET, XmNtopWidget, widAbove, XmNtopOffset, 10, XmNbottomOffset, 10, XmNleftAttachment,
         XmATTACH_POSITION, XmNleftPosition, 35, XmNrightAttachment, XmATTACH_POSITION, XmNrightPosition, 65, nullptr);
-    XtAddCallback(widButton, XmNactivateCallback, cbSearchNotAvailable, nullptr);
+    XtAddCallback(widButton, XmNactivateCallback, cbMatchElsewhereTagSearchForString, pTag);
     return widButton;
   }
   return nullptr;

@@ -1,4 +1,5 @@
 #include "batchChangeConsensus.h"
+#include "checkInputFile.h"
 #include "fopenForReading.h"
 
 #include <cctype>
@@ -110,6 +111,9 @@ void batchChangeConsensus::changeConsensus(Assembly* pAssembly) {
     freeLine.release();
     freeLine.reset(szLine);
     ++nLineNumber;
+    // a byte no text holds (a NUL would hide the rest of the line from the
+    // tokens) means this is not a file of changes
+    checkLineIsText(szLine, size_t(nRead), filLocationsToChange_.data(), nLineNumber);
     const changeLine line(RWCString(szLine, size_t(nRead)), nLineNumber);
     if (line.soLine_.bIsWhitespace()) continue;
 

@@ -14,6 +14,7 @@
 #include <Xm/TextF.h>
 #include <Xm/Xm.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -601,6 +602,11 @@ void guiTopWindow::setAssemblyName(const RWCString& soName) {
   RWCString soText = soName;
   if (pCP && !pCP->bUsePhdFiles_ && !soName.isNull())
     soText += "   (loaded -nophd: read qualities unknown, all 0)";
+  // the field widens to show all of it (the window is kept on the screen)
+  short nColumns = 50;
+  XtVaGetValues(widAssemblyName_, XmNcolumns, &nColumns, nullptr);
+  const int nNeeded = std::min(int(soText.length()) + 2, 400);
+  if (nNeeded > nColumns) XtVaSetValues(widAssemblyName_, XmNcolumns, static_cast<short>(nNeeded), nullptr);
   XmTextSetString(widAssemblyName_, const_cast<char*>(soText.data()));
 }
 
@@ -609,6 +615,7 @@ void guiTopWindow::showListOfContigs(ChooseContig* pChooseContig) {
   if (!pAssembly) return;
   recordWidgetPlace("main window widget", "Digests", widDigestsButton_);
   recordWidgetPlace("main window widget", "AssemblyView", widAssemblyViewButton_);
+  recordWidgetPlace("main window widget", "Quit", widQuitButton_);
   std::vector<RWCString> aRows;
   aRows.reserve(static_cast<size_t>(pAssembly->nNumContigs()));
   for (int n = 0; n < pAssembly->nNumContigs(); ++n) {

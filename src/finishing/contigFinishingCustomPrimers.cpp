@@ -16,6 +16,7 @@
 #include "contigFinishing.h"
 #include "experiment.h"
 #include "modelParameters.h"
+#include "pickPrimers.h"
 #include "pelorunAssembly.h"
 #include "pelorunModelRead.h"
 #include "pelorunPrimerServices.h"
@@ -130,6 +131,12 @@ bool bFindTemplatesForPrimer(Contig* pContig, primerType* pPrimer, unsigned char
   pPrimer->bAcceptable_ = false;
   pPrimer->nWhyNotAcceptable_ = nFilled == 0 ? 8 : 12;
   return false;
+}
+
+void installTemplateFindingForPrimers() {
+  pfnFindTemplatesForPrimer = [](Contig* pContig, primerType* pPrimer, int nReadCode) {
+    return bFindTemplatesForPrimer(pContig, pPrimer, static_cast<unsigned char>(nReadCode));
+  };
 }
 
 // ---- the search ----

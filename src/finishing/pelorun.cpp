@@ -138,6 +138,7 @@ void pelorun(const RWCString& soAceFileName, int /*nArgc*/, char** /*argv*/, boo
   setAllFindSingleSubcloneBases(pAssembly);
   pGetPelorunEngine()->checkPelorunReads(pAssembly);
   if (bJustCheckPelorunReads) {
+    commitPelorunOutputFiles();
     closeRunOutput();
     return;
   }

@@ -13,6 +13,7 @@
 #include "experiment.h"
 #include "locatedFragment.h"
 #include "pelorunExpTag.h"
+#include "pelorunOutputFiles.h"
 #include "phdReaderState.h"
 #include "primerType.h"
 #include "readPHDOfSinglet.h"
@@ -60,14 +61,6 @@ const RWCString& soNoTemplate() {
 evaluateExperimentTagFunction& evaluateExperimentTag() {
   static evaluateExperimentTagFunction fn;
   return fn;
-}
-
-void closeSummaryFile(FILE*& pFile, const RWCString& soName) {
-  if (!pFile) return;
-  const bool bFailed = ferror(pFile) != 0;
-  const bool bCloseFailed = fclose(pFile) != 0;
-  pFile = nullptr;
-  if (bFailed || bCloseFailed) throw SysRequestFailed("could not write " + soName, true);
 }
 
 }  // namespace
@@ -289,14 +282,9 @@ void createExpSummaryFiles(Assembly* pAssembly) {
     if (bNavigation) pExp->printToCustomNavigationFile(pCP->pNavigation_);
   }
 
-  closeSummaryFile(pCP->pUnivReverses_, pCP->filUnivReverses_);
-  closeSummaryFile(pCP->pUnivForwards_, pCP->filUnivForwards_);
-  closeSummaryFile(pCP->pCustomPrimers_, pCP->filCustomPrimers_);
-  closeSummaryFile(pCP->pSortedExperiments_, pCP->filSortedExperiments_);
-  // The navigation file is always closed: left open it would be lost
-  // (empty, as when the setting is off).
-  closeSummaryFile(pCP->pNavigation_, pCP->filNavigation_);
-  if (pCP->pMinilibraries_) closeSummaryFile(pCP->pMinilibraries_, pCP->filMinilibraries_);
+  // The navigation file is always given its name (empty when the setting
+  // is off), as are the others.
+  commitPelorunOutputFiles();
 }
 
 // ---- reads of earlier experiments ----

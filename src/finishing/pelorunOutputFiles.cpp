@@ -5,10 +5,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "exitSorvel.h"
 #include "filGetUniqueFilename.h"
 #include "rwcregexp.h"
+#include "safeOutputFile.h"
 #include "modelParameters.h"
 #include "sorvelParameters.h"
 #include "vek_exception.h"
@@ -29,10 +32,24 @@ bool bAnyFileOfBaseExists(const RWCString& soBase) {
                          " cannot open file: " + soPath + "\n");
 }
 
+// The files of the run that appear only when the run has made them whole:
+// until then each is a temporary of its directory, gone if the run fails or
+// is killed.
+std::vector<std::unique_ptr<safeOutputFile>>& aPendingFiles() {
+  static std::vector<std::unique_ptr<safeOutputFile>> a;
+  return a;
+}
+
 FILE* pOpenForWriting(const RWCString& soPath, int nSourceLine) {
-  FILE* pFile = fopen(soPath.data(), "w");
-  if (!pFile) throwCannotOpen(soPath, nSourceLine);
-  return pFile;
+  std::unique_ptr<safeOutputFile> pFile;
+  try {
+    pFile.reset(new safeOutputFile(soPath.data(), ("could not write " + soPath).data()));
+  } catch (const SysRequestFailed&) {
+    throwCannotOpen(soPath, nSourceLine);
+  }
+  FILE* p = pFile->pFile();
+  aPendingFiles().push_back(std::move(pFile));
+  return p;
 }
 
 // Creates the file only when it does not exist yet (with the umask).
@@ -98,11 +115,26 @@ void openPelorunOutputFiles(const RWCString& soAceFileName, const FileName& filF
   if (pCP->bPelorunPrintMinilibrariesSummaryFile_)
     pCP->pMinilibraries_ = pOpenForWriting(pCP->filMinilibraries_, __LINE__);
   pCP->pLog_ = pCP->pOutput_;
+}
 
-  FILE* pFOF = pOpenForWriting(pCP->filPelorunFOF_, __LINE__);
-  fprintf(pFOF, "%s\n%s\n%s\n%s\n%s\n", pCP->filOutput_.data(), pCP->filUnivForwards_.data(),
-          pCP->filUnivReverses_.data(), pCP->filCustomPrimers_.data(), pCP->filSortedExperiments_.data());
-  if (pCP->bPelorunPrintMinilibrariesSummaryFile_) fprintf(pFOF, "%s\n", pCP->filMinilibraries_.data());
-  if (ferror(pFOF) | (fclose(pFOF) != 0))
-    throw SysRequestFailed("could not write the list of output files " + pCP->filPelorunFOF_, true);
+void commitPelorunOutputFiles() {
+  sorvelParameters* pCP = pModelParameters();
+  for (std::unique_ptr<safeOutputFile>& pFile : aPendingFiles()) pFile->commit();
+  aPendingFiles().clear();
+  pCP->pUnivForwards_ = pCP->pUnivReverses_ = pCP->pCustomPrimers_ = pCP->pSortedExperiments_ = nullptr;
+  pCP->pNavigation_ = pCP->pMinilibraries_ = nullptr;
+
+  // the list last: it names only files that are there and whole
+  std::unique_ptr<safeOutputFile> pFOF;
+  try {
+    pFOF.reset(new safeOutputFile(pCP->filPelorunFOF_.data(),
+                                  ("could not write the list of output files " + pCP->filPelorunFOF_).data()));
+  } catch (const SysRequestFailed&) {
+    throwCannotOpen(pCP->filPelorunFOF_, __LINE__);
+  }
+  RWCString soList = pCP->filOutput_ + "\n" + pCP->filUnivForwards_ + "\n" + pCP->filUnivReverses_ + "\n" +
+                     pCP->filCustomPrimers_ + "\n" + pCP->filSortedExperiments_ + "\n";
+  if (pCP->bPelorunPrintMinilibrariesSummaryFile_) soList += pCP->filMinilibraries_ + "\n";
+  pFOF->write(soList.data(), size_t(soList.length()));
+  pFOF->commit();
 }

@@ -17,11 +17,19 @@ RWCString soPelorunBaseName(const RWCString& soAceFileName, time_t tWhen);
 
 // Names and opens the output files (.univForwards, .univReverses,
 // .customPrimers, .sorted, .out, .nav and, when its setting is on,
-// .minilibraries), keeps them in the parameter object, makes the .out file
-// both report streams of the run, and writes the list file (the
-// -fileNamesFile argument, else "pelorun.fof"). An existing file is never
+// .minilibraries), keeps them in the parameter object and makes the .out
+// file both report streams of the run. An existing file is never
 // truncated: the .out file is created exclusively. Throws SysRequestFailed
 // when a file cannot be opened.
+// Only the .out file (the run's log) is there from the start: the others
+// are written to temporaries of their directory, which a failed or killed
+// run leaves none of.
 void openPelorunOutputFiles(const RWCString& soAceFileName, const FileName& filFileOfFileNames);
+
+// At the end of a run: gives the files other than the .out file their
+// names (each flushed and synced, empty when the run wrote nothing into
+// it), then writes the list file (the -fileNamesFile argument, else
+// "pelorun.fof") that names them. Throws SysRequestFailed on a failure.
+void commitPelorunOutputFiles();
 
 #endif

@@ -34,6 +34,9 @@ bool bThereIsAlreadySuchAnPelorunUniversalPrimerRead(subcloneTTemplate* pTemplat
 // most preferred first, in the primer's template slots; false (and the
 // primer marked unacceptable, reason 8 or 12) with too few.
 bool bFindTemplatesForPrimer(Contig* pContig, primerType* pPrimer, unsigned char ucStrandAndChemistry);
+// The primer picking and Check Primer of the aligned reads window find
+// their primers' templates with bFindTemplatesForPrimer from then on.
+void installTemplateFindingForPrimers();
 // Offers a template to the primer's five slots.
 void tryToAddTemplateToPrimer(subcloneTTemplate* pTemplate, primerType* pPrimer);
 // Whether pSelf ranks before pOther among the primer's templates.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "baseTables.h"
+#include "checkInputFile.h"
 #include "commandLine.h"
 #include "filename.h"
 #include "genomeFiles.h"
@@ -86,6 +87,7 @@ char geneClassifications::cCombineGeneTypes(char c1, char c2) {
 void geneClassifications::addKnownGeneLine(const std::string& soLine, long nLineNumber) {
   const std::vector<std::string> aCols = aSplitWords(soLine);
   knownGene g;
+  g.nLineNumber = nLineNumber;
   if (aCols.size() > 1) g.soChrom = aCols[1];
   if (aCols.size() > 2) g.soStrand = aCols[2];
   // positions kept within a billion either way, so that no sum of them overflows
@@ -111,7 +113,14 @@ void geneClassifications::addKnownGeneLine(const std::string& soLine, long nLine
   aKnownGenes_.push_back(g);
 }
 
+void geneClassifications::throwBadGene(const knownGene& gene, const std::string& soWhat, int nSourceLine) const {
+  throwGenomeDataError("line " + std::to_string(gene.nLineNumber) + " of the knownGene table " + filKnownGene_ +
+                           ": " + soWhat,
+                       szSource, nSourceLine);
+}
+
 void geneClassifications::readKnownGene() {
+  checkInputFileIsNotEmpty(filKnownGene_.c_str(), "knownGene table ");
   FILE* pFile = pOpenOrThrow(filKnownGene_, "r", szSource, 140);
   std::string soLine;
   size_t nLongest = 0;
@@ -123,6 +132,8 @@ void geneClassifications::readKnownGene() {
     addKnownGeneLine(soLine, nLine);
   }
   std::fclose(pFile);
+  if (aKnownGenes_.empty())
+    throwGenomeDataError("the knownGene table " + filKnownGene_ + " holds no gene", szSource, 145);
   std::printf("longest line %d\n", (int)nLongest);
   std::fprintf(stderr, "done\n");
   std::fflush(stderr);
@@ -158,13 +169,11 @@ void geneClassifications::startNextChromosome(const std::string& soChromosome) {
   std::fflush(stderr);
   FILE* pChromosome = pOpenOrThrow(soFasta, "r", szSource, 200);
   std::string soLine;
-  if (!bReadWholeLine(pChromosome, soLine)) {
+  if (!bReadWholeLine(pChromosome, soLine) || soLine.empty() || soLine[0] != '>') {
     std::fclose(pChromosome);
-    throwFailedAssertion(szSource, 205, "fgets( soLine.data(), nMaxLineSize, pChromosome ) != NULL");
-  }
-  if (soLine.empty() || soLine[0] != '>') {
-    std::fclose(pChromosome);
-    throwFailedAssertion(szSource, 207, "soLine[0] == '>'");
+    throwGenomeDataError("the chromosome file " + soFasta + " of " + soChromosome +
+                             " does not start with a FASTA header line (\">\")",
+                         szSource, 205);
   }
   soChromosomeBases_.assign(1, ' ');
   while (bReadWholeLine(pChromosome, soLine)) {
@@ -203,7 +212,9 @@ void geneClassifications::startNextChromosome(const std::string& soChromosome) {
           soLine.substr(nChrom + 6, nChromEnd == std::string::npos ? std::string::npos : nChromEnd - nChrom - 6);
       if (soScoreChrom != soChromosome) {
         std::fclose(pScores);
-        throwFailedAssertion(szSource, 245, "soChromosome == RWCString( szChromosome )");
+        throwGenomeDataError("line " + std::to_string(nLine) + " of the score file " + soScores + " is for " +
+                                 soScoreChrom + ", but the file is listed for " + soChromosome + ": " + soLine,
+                             szSource, 245);
       }
       const long lStart = std::strtol(soLine.c_str() + nStart + 6, nullptr, 10);
       p = std::max(-1000000000L, std::min(1000000000L, lStart)) - 1;
@@ -269,7 +280,8 @@ void geneClassifications::putExonsIntoAnArray(const knownGene& gene) {
   aExonEnds_.clear();
   for (int k = 0; k < gene.nExonCount; ++k) {
     long lStart = 0, lEnd = 0;
-    if (!bListItem(gene.soExonEnds, k, lEnd)) throwFailedAssertion(szSource, 400, "!so1ExonEnd.bIsNull()");
+    if (!bListItem(gene.soExonEnds, k, lEnd))
+      throwBadGene(gene, "its exonEnds list holds fewer than its " + std::to_string(gene.nExonCount) + " exons", 400);
     bListItem(gene.soExonStarts, k, lStart);
     aExonStarts_.push_back((int)lStart + 1);
     aExonEnds_.push_back((int)lEnd);
@@ -294,13 +306,14 @@ char geneClassifications::cFindGeneType(const std::string& soChromosome, int p, 
                                         const knownGene& gene, char& cRef, char& cVar) {
   cRef = cVar = '?';
   if (soChromosome != gene.soChrom) return 'n';
-  if (!gene.bHasExonEnds) throwFailedAssertion(szSource, 300, "!soExonEnds.bIsNull()");
+  if (!gene.bHasExonEnds) throwBadGene(gene, "the gene has no exonEnds column", 300);
   if (p < gene.lTxStart + 1 || p > gene.lTxEnd) return 'n';
   enum { eNotInExon, eSplice, eInExon } eWhere = eNotInExon;
   for (int k = 0; k < gene.nExonCount; ++k) {
     long lStart = 0, lEnd = 0;
     bListItem(gene.soExonStarts, k, lStart);
-    if (!bListItem(gene.soExonEnds, k, lEnd)) throwFailedAssertion(szSource, 310, "!so1ExonEnd.bIsNull()");
+    if (!bListItem(gene.soExonEnds, k, lEnd))
+      throwBadGene(gene, "its exonEnds list holds fewer than its " + std::to_string(gene.nExonCount) + " exons", 310);
     const long s1 = lStart + 1;
     const long e1 = lEnd;
     if (k > 0 && s1 - 2 <= p && p <= s1 - 1) {
@@ -323,7 +336,8 @@ char geneClassifications::cFindGeneType(const std::string& soChromosome, int p, 
   n1ChrPosCodingRegionStart_ = (int)gene.lCdsStart + 1;
   n1ChrPosCodingRegionEnd_ = (int)gene.lCdsEnd;
   if (p < n1ChrPosCodingRegionStart_ || p > n1ChrPosCodingRegionEnd_) return 'u';
-  if (gene.soStrand != "+" && gene.soStrand != "-") throwFailedAssertion(szSource, 330, "false");
+  if (gene.soStrand != "+" && gene.soStrand != "-")
+    throwBadGene(gene, "the strand " + gene.soStrand + " is neither + nor -", 330);
   bPlusStrand_ = gene.soStrand == "+";
 
   // the position in the coding sequence, in the transcript's direction
@@ -342,7 +356,7 @@ char geneClassifications::cFindGeneType(const std::string& soChromosome, int p, 
         continue;
       }
       if (!(n1ChrPosCodingRegionExonStart <= n1ChrPos))
-        throwFailedAssertion(szSource, 350, "n1ChrPosCodingRegionExonStart <= n1ChrPos");
+        throwBadGene(gene, "its exons are not in order or overlap", 350);
       c += n1ChrPos - n1ChrPosCodingRegionExonStart + 1;
     } else {
       if (n1ChrPosCodingRegionExonStart > n1ChrPos) {
@@ -350,12 +364,16 @@ char geneClassifications::cFindGeneType(const std::string& soChromosome, int p, 
         continue;
       }
       if (!(n1ChrPos <= n1ChrPosCodingRegionExonEnd))
-        throwFailedAssertion(szSource, 360, "n1ChrPos <= n1ChrPosCodingRegionExonEnd");
+        throwBadGene(gene, "its exons are not in order or overlap", 360);
       c += n1ChrPosCodingRegionExonEnd - n1ChrPos + 1;
     }
     bFoundCodingPositionOfSnp = true;
   }
-  if (!bFoundCodingPositionOfSnp) throwFailedAssertion(szSource, 370, "bFoundCodingPositionOfSnp");
+  if (!bFoundCodingPositionOfSnp)
+    throwBadGene(gene, "position " + std::to_string(p) +
+                           " lies in an exon and in the coding region, but in no exon's coding part: the exon "
+                           "lists disagree",
+                 370);
 
   long aCodingPos[3];
   int nOwn = 0;

@@ -39,6 +39,7 @@ class geneClassifications {
     int nExonCount = 0;
     std::string soExonStarts, soExonEnds;
     bool bHasExonEnds = false;
+    long nLineNumber = 0;  // in the knownGene table, for messages
   };
 
   // The classification of one location; public so that tests can classify
@@ -47,6 +48,8 @@ class geneClassifications {
                              char& cVar);
   char cFindGeneType(const std::string& soChromosome, int n1Pos, char cAllele, const knownGene& gene, char& cRef,
                      char& cVar);
+  // A gene of the table that cannot be used as the table gives it.
+  [[noreturn]] void throwBadGene(const knownGene& gene, const std::string& soWhat, int nSourceLine) const;
   int nFindBeginningOfGenesPossiblyOverlappingPos(const std::string& soChromosome, int n1Pos);
   int nFindIndexOfMatchOrSuccessor(const std::string& soChromosome, int n1Pos);
   static char cCombineGeneTypes(char c1, char c2);

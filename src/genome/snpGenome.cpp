@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "checkInputFile.h"
 #include "commandLine.h"
 #include "genomeFiles.h"
 #include "rwcstring.h"
@@ -36,7 +37,10 @@ std::string soReverseComplement(const std::string& so) {
 // The table path of a SNP-annotated chromosome: ".fa" replaced by ".table".
 std::string soTablePath(const std::string& soSnpPath) {
   if (soSnpPath.size() < 3 || soSnpPath.compare(soSnpPath.size() - 3, 3, ".fa") != 0)
-    throwFailedAssertion(szSource, 700, "filSnpChromosomeTable");
+    throwGenomeDataError("the SNP-annotated chromosome file " + soSnpPath +
+                             " of the genome table must end in \".fa\" (its conversion table gets \".table\" "
+                             "instead)",
+                         szSource, 700);
   return soSnpPath.substr(0, soSnpPath.size() - 3) + ".table";
 }
 
@@ -48,7 +52,7 @@ void writeLinesOf50(FILE* pFile, const std::string& soText, size_t nFrom) {
   }
 }
 
-void bIsNumericOrFail(const std::string& soField, int& nValue, const char* szCheck) {
+void bIsNumericOrFail(const std::string& soField, int& nValue, const std::string& soWhere) {
   char* pEnd = nullptr;
   const char* sz = soField.c_str();
   while (*sz == ' ' || *sz == '\t') ++sz;
@@ -59,7 +63,7 @@ void bIsNumericOrFail(const std::string& soField, int& nValue, const char* szChe
   if (bOk)
     for (const char* p = pEnd; *p; ++p)
       if (*p != ' ' && *p != '\t') bOk = false;
-  if (!bOk) throwFailedAssertion(szSource, 300, szCheck);
+  if (!bOk) throwGenomeDataError(soWhere + " is not a number: " + soField, szSource, 300);
   nValue = (int)l;
 }
 
@@ -78,6 +82,13 @@ struct snpGenome::record {
   char cReference = 0;
   int nLengthOfDeletion = 0;
 };
+
+// A record of the SNP table that cannot be what the table says it is.
+void snpGenome::throwBadRecord(const record& r, const std::string& soWhat, int nSourceLine) const {
+  throwGenomeDataError("line " + std::to_string(r.nLineNumber) + " of the SNP table " + soSnpTable_ + ": " + soWhat +
+                           ": " + r.soLine,
+                       szSource, nSourceLine);
+}
 
 snpGenome::snpGenome(const std::string& soSnpTable, const std::string& soGenomeTable, const std::string& soValid)
     : soSnpTable_(soSnpTable), soGenomeTable_(soGenomeTable), soValid_(soValid) {}
@@ -136,12 +147,22 @@ void snpGenome::readInputLists() {
     aGenomeTableLines_.push_back(soLine);
   }
   std::fclose(pGenome);
+  if (aGenomeTableLines_.empty())
+    throwGenomeDataError("the genome table " + soGenomeTable_ + " names no chromosome", szSource, 115);
 }
 
 void snpGenome::openChromosome(const std::string& soChromosome, const std::string& soFasta,
                                const std::string& soSnpPath) {
   std::fprintf(stderr, "starting to process %s\n", soChromosome.c_str());
   FILE* pFasta = pOpenOrThrow(soFasta, "r", szSource, 200);
+  const int cFirst = std::getc(pFasta);
+  if (cFirst != '>') {
+    std::fclose(pFasta);
+    throwGenomeDataError("the chromosome file " + soFasta + " of " + soChromosome +
+                             " does not start with a FASTA header line (\">\")",
+                         szSource, 202);
+  }
+  std::ungetc(cFirst, pFasta);
   pSnpChromosomeOut_ = pOpenOutputOrThrow(soSnpPath, szSource, 205);
   pSnpChromosome_ = pSnpChromosomeOut_->pFile();
   int c;
@@ -213,8 +234,10 @@ bool snpGenome::bAcceptRecord(record& r) {
     r.soObserved = soAlleles;
     beyondChromosome(r.n1ChrSnpStart);
     const char cR = (char)std::toupper((unsigned char)soChromosomeBases_[(size_t)r.n1ChrSnpStart]);
-    if (r.soRefNCBI.size() != 1) throwFailedAssertion(szSource, 440, "soRefNCBI.length() == 1");
-    if (r.soRefUCSC.size() != 1) throwFailedAssertion(szSource, 441, "soRefUCSC.length() == 1");
+    if (r.soRefNCBI.size() != 1)
+      throwBadRecord(r, "the NCBI reference allele " + r.soRefNCBI + " of a single base SNP is not one base", 440);
+    if (r.soRefUCSC.size() != 1)
+      throwBadRecord(r, "the UCSC reference allele " + r.soRefUCSC + " of a single base SNP is not one base", 441);
     if (cR != (char)std::toupper((unsigned char)r.soRefUCSC[0])) {
       std::fprintf(stderr, "%d ref %c doesn't match ucsc: %s ncbi: %s %s\n", r.n1ChrSnpStart, cR,
                    r.soRefUCSC.c_str(), r.soRefNCBI.c_str(), r.soLine.c_str());
@@ -235,7 +258,7 @@ bool snpGenome::bAcceptRecord(record& r) {
   if (r.soClass == "deletion") {
     ++nDeletions_;
     if (r.soLocType != "exact" && r.soLocType != "range")
-      throwFailedAssertion(szSource, 470, "soLocType == \"exact\" || soLocType == \"range\"");
+      throwBadRecord(r, "the location type " + r.soLocType + " of a deletion is neither exact nor range", 470);
     if (r.soObserved.compare(0, 2, "-/") != 0) {
       ++nDeletionAllelesBothNotEmpty_;
       return false;
@@ -254,7 +277,9 @@ bool snpGenome::bAcceptRecord(record& r) {
     beyondChromosome(r.n1ChrSnpEnd);
     if (r.nLengthOfDeletion < 1 ||
         r.soRefUCSC != soChromosomeBases_.substr((size_t)r.n1ChrSnpStart, (size_t)r.nLengthOfDeletion))
-      throwFailedAssertion(szSource, 490, "soRefUCSC == soChromosomeBases( n1ChrSnpStart, nLengthOfDeletion )");
+      throwBadRecord(r, "the deleted bases " + r.soRefUCSC + " are not the bases of the chromosome at " +
+                            std::to_string(r.n1ChrSnpStart) + "-" + std::to_string(r.n1ChrSnpEnd),
+                     490);
     bool bMoved = false;
     while (r.n1ChrSnpEnd + 1 <= nLength &&
            soChromosomeBases_[(size_t)r.n1ChrSnpEnd + 1] == soChromosomeBases_[(size_t)r.n1ChrSnpStart]) {
@@ -365,6 +390,14 @@ void snpGenome::copyChromosomesWithoutSnps() {
     const std::string soTable = soTablePath(soSnpPath);
     std::fprintf(stderr, "starting to process %s\n", soChromosome.c_str());
     FILE* pFasta = pOpenOrThrow(soFasta, "r", szSource, 800);
+    const int cFirst = std::getc(pFasta);
+    if (cFirst != '>') {
+      std::fclose(pFasta);
+      throwGenomeDataError("the chromosome file " + soFasta + " of " + soChromosome +
+                               " does not start with a FASTA header line (\">\")",
+                           szSource, 802);
+    }
+    std::ungetc(cFirst, pFasta);
     std::unique_ptr<safeOutputFile> pOutFile = pOpenOutputOrThrow(soSnpPath, szSource, 805);
     FILE* pOut = pOutFile->pFile();
     int c;
@@ -437,6 +470,7 @@ void snpGenome::writeConversionTable(const std::string& filSnpChromosomePath) {
 
 void snpGenome::doIt() {
   setSnpCodeTables();
+  checkInputFileIsNotEmpty(soGenomeTable_.c_str(), "genome table ");
   FILE* pSnpTable = pOpenOrThrow(soSnpTable_, "r", szSource, 60);
   struct closer {
     FILE* p;
@@ -486,12 +520,13 @@ void snpGenome::doIt() {
                                  " has only " + std::to_string(r.aFields.size()) + " fields: " + soLine,
                              szSource, 260);
       r.soChromosome = r.aFields[1];
-      bIsNumericOrFail(r.aFields[2], r.n0ChrStart, "bIsNumericMaybeWithWhitespace( so0ChrStart, n0ChrStart )");
-      bIsNumericOrFail(r.aFields[3], r.n1ChrSnpEnd, "bIsNumericMaybeWithWhitespace( so1ChrEnd, n1ChrSnpEnd )");
+      const std::string soWhere = "line " + std::to_string(nLineNumber) + " of the SNP table " + soSnpTable_;
+      bIsNumericOrFail(r.aFields[2], r.n0ChrStart, soWhere + ": the chromosome start");
+      bIsNumericOrFail(r.aFields[3], r.n1ChrSnpEnd, soWhere + ": the chromosome end");
       r.n1ChrSnpStart = r.n0ChrStart + 1;
       r.soStrand = r.aFields[6];
       if (r.soStrand != "-" && r.soStrand != "+")
-        throwFailedAssertion(szSource, 320, "soStrand == \"-\" || soStrand == \"+\"");
+        throwBadRecord(r, "the strand " + r.soStrand + " is neither + nor -", 320);
       r.soRefNCBI = r.aFields[7];
       r.soRefUCSC = r.aFields[8];
       r.soObserved = r.aFields[9];

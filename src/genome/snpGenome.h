@@ -35,6 +35,7 @@ class snpGenome {
 
  private:
   struct record;
+  [[noreturn]] void throwBadRecord(const record& r, const std::string& soWhat, int nSourceLine) const;
   void readInputLists();
   void openChromosome(const std::string& soChromosome, const std::string& soFasta, const std::string& soSnpPath);
   void closeChromosome();

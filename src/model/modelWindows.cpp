@@ -76,6 +76,13 @@ void modelPopupErrorMessageOver(void* pNavigator, const RWCString& soText) {
   modelPopupErrorMessage(soText);
 }
 
+void modelSearchForString(const RWCString& soQuery, int nMethod, bool bSearchContigs, int nPerCentMismatch,
+                          const RWCString& soSingletsFile) {
+  if (auto pfn = getModelWindowHooks().pfnSearchForString)
+    return pfn(soQuery, nMethod, bSearchContigs, nPerCentMismatch, soSingletsFile);
+  modelPopupErrorMessage("Searching for strings needs the editor's windows");
+}
+
 modelBusyNotice::modelBusyNotice() {
   if (auto pfn = getModelWindowHooks().pfnShowBusy) pfn(true);
 }

@@ -51,6 +51,11 @@ struct modelWindowHooks {
   void (*pfnGoToItemInAlignedReadsWindow)(const gotoItem* pItem) = nullptr;
   // The "Please wait..." notice over the main window while a list is built.
   void (*pfnShowBusy)(bool bBusy) = nullptr;
+  // The string search of the Search For String dialog: searches and lists
+  // the hits in a new navigator (nMethod 1 exact, 2 approximate; the
+  // singlets file is searched only with the reads).
+  void (*pfnSearchForString)(const RWCString& soQuery, int nMethod, bool bSearchContigs, int nPerCentMismatch,
+                             const RWCString& soSingletsFile) = nullptr;
 };
 
 modelWindowHooks& getModelWindowHooks();
@@ -68,6 +73,9 @@ RWCString soModelGetAnswerText(const RWCString& soDialogName, const RWCString& s
 bool bModelGetAnswerYesNo(const RWCString& soQuestion);
 void modelPopupInfoMessageOver(void* pNavigator, const RWCString& soText);
 void modelPopupErrorMessageOver(void* pNavigator, const RWCString& soText);
+// The string search; without one, an error message says so.
+void modelSearchForString(const RWCString& soQuery, int nMethod, bool bSearchContigs, int nPerCentMismatch,
+                          const RWCString& soSingletsFile);
 
 // The busy notice for the lifetime of the object.
 class modelBusyNotice {

@@ -8,6 +8,7 @@
 #include "guiMultiContigNavigator.h"
 #include "guiNavigationDialogs.h"
 #include "guiSearchForString.h"
+#include "modelWindows.h"
 #include "navigationHooks.h"
 #include "sorvel.h"
 #include "sorvelWindowHooks.h"
@@ -70,6 +71,11 @@ void installNavigation() {
   };
   gNavigationHooks.pfnStartUpWithCustomNavigationFile = startUpSorvelWithCustomNavigationFile2;
   gNavigationHooks.pfnSearchForString = searchForStringDialog;
+  // the tag windows' searches for an oligo's or a matchElsewhere tag's bases
+  getModelWindowHooks().pfnSearchForString = [](const RWCString& soQuery, int nMethod, bool bSearchContigs,
+                                                int nPerCentMismatch, const RWCString& soSingletsFile) {
+    popupOutputWindowAndDoSearch(soQuery, nMethod, bSearchContigs, nPerCentMismatch, FileName(soSingletsFile));
+  };
   gNavigationHooks.pfnCustomNavigation = askUserForCustomNavigationFileAndPopupWindowAndParseFile;
   gNavigationHooks.pfnSearchForHighlyDiscrepantPositions = [] {
     (new guiNavigateByHighlyDiscrepantPositions)->createWindow();

@@ -61,10 +61,6 @@ const std::vector<fullRow>& aFullRows() {
       {{10, "Count *'s", "", "Yes", "No"}, {nullptr, &sorvelParameters::bCountPads_, "", 0, 0, "", false, 1, false}},
       {{11, "Display reads sorted alphabetically\nor by strand/left read end", "", "alpha", "strand"},
        {nullptr, &sorvelParameters::bShowReadsAlphabetically_, "", 0, 0, "", false, 1, true}},
-      {{22, "Max Chars For Read Names in Aligned Reads Window", "AlignedReadsWindowMaxCharsForReadNames", "", ""},
-       {&sorvelParameters::nAlignedReadsWindowMaxCharsForReadNames_, nullptr,
-        "AlignedReadsWindowMaxCharsForReadNames must be numeric", 1, nNoLimit,
-        "AlignedReadsWindowMaxCharsForReadNames must be positive", false, 1, false}},
       {{12, "Ignore high quality discrepancies this\nmany bases from end of aligned region",
         "IgnoreHighQualityDiscrepanciesThisManyBasesFromEndOfAlignedRegion", "", ""},
        {&sorvelParameters::nIgnoreHighQualityDiscrepanciesThisManyBasesFromEndOfAlignedRegion_, nullptr,
@@ -83,11 +79,11 @@ const std::vector<fullRow>& aFullRows() {
        {&sorvelParameters::nWhenMakingFakeReadToJoinContigsAddThisManyBasesOnEitherSideOfAlignedRegion_, nullptr,
         "nWhenMakingFakeReadToJoinContigsAddThisManyBasesOnEitherSideOfAlignedRegion must be numeric", -nNoLimit,
         nNoLimit, "", false, 0, false}},
-      {{17, "Show ABI Bases in Trace Window", "", "Yes", "No"},
-       {nullptr, &sorvelParameters::bShowABIBasesInTraceWindow_, "", 0, 0, "", false, 0, false}},
       {{16, "leave 0", "Debugging", "", ""},
        {&sorvelParameters::nDebugging_, nullptr, "nDebugging must be numeric", -nNoLimit, nNoLimit, "", false, 0,
         false}},
+      {{17, "Show ABI Bases in Trace Window", "", "Yes", "No"},
+       {nullptr, &sorvelParameters::bShowABIBasesInTraceWindow_, "", 0, 0, "", false, 0, false}},
       {{18, "Dump Core If Bounds Error", "", "Yes", "No"},
        {nullptr, &sorvelParameters::bDumpCoreIfBoundsError_, "", 0, 0, "", false, 0, false}},
       {{19, "CompareContigs Use Banded (Not Full) S/W", "", "Yes", "No"},
@@ -96,6 +92,10 @@ const std::vector<fullRow>& aFullRows() {
       {{20, "compare contigs band size", "CompareContigsBandSize", "", ""},
        {&sorvelParameters::nCompareContigsBandSize_, nullptr, "sorvel.compareContigsBandSize must be numeric", 0,
         nNoLimit, "sorvel.compareContigsBandSize must be positive", false, 0, false}},
+      {{22, "Max Chars For Read Names in Aligned Reads Window", "AlignedReadsWindowMaxCharsForReadNames", "", ""},
+       {&sorvelParameters::nAlignedReadsWindowMaxCharsForReadNames_, nullptr,
+        "AlignedReadsWindowMaxCharsForReadNames must be numeric", 1, nNoLimit,
+        "AlignedReadsWindowMaxCharsForReadNames must be positive", false, 1, false}},
   };
   return a;
 }
@@ -126,7 +126,7 @@ generalPreferenceValues currentGeneralPreferences(const sorvelParameters* pCP) {
 
 bool bApplyGeneralPreferences(const generalPreferenceValues& values, sorvelParameters* pCP, std::string& sError,
                               const generalPreferenceRedraw& redraw) {
-  // the rows in row order (the dialog shows row 22 after row 11)
+  // the rows in row order
   std::vector<size_t> aOrder;
   for (int nRow = 1; nRow <= 22; ++nRow)
     for (size_t i = 0; i < aFullRows().size(); ++i)

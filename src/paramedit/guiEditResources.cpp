@@ -16,6 +16,7 @@
 
 #include "guiApp.h"
 #include "guiFileSelector.h"
+#include "guiMainLoop.h"
 #include "guiTextBox.h"
 #include "guiUtilities.h"
 #include "parameterEditorRows.h"
@@ -60,8 +61,9 @@ void cbCancelButton(Widget, XtPointer p, XtPointer) {
   guiRunInCallbackWrapper([p] { delete pDialog(p); });
 }
 void cbUserPushedSaveButton(Widget, XtPointer p, XtPointer) {
-  // a refused row reaches the user in a box; Save then does nothing
-  guiRunInCallbackWrapper([p] { pDialog(p)->userPushedSave(); });
+  // a refused row reaches the user in the event loop's words; Save then
+  // does nothing and the dialog stays open
+  guiRunAsTheEventLoopHandles([p] { pDialog(p)->userPushedSave(); });
 }
 
 struct chooserData {

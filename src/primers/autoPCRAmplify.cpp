@@ -17,6 +17,7 @@
 #include "assembly.h"
 #include "batchSaving.h"
 #include "batchStartup.h"
+#include "checkInputFile.h"
 #include "bIsNumericMaybeWithWhitespace.h"
 #include "contig.h"
 #include "createPrimerCandidates.h"
@@ -151,6 +152,7 @@ void autoPCRAmplify::readFileOfPrimerRegions() {
   nLineNumber_ = 0;
   while (std::getline(file, sLineAsRead)) {
     ++nLineNumber_;
+    checkLineIsText(sLineAsRead.data(), sLineAsRead.size(), filFileOfPrimerRegions_.data(), nLineNumber_);
     // the line as read, with its newline, for the messages
     const RWCString soLine = (sLineAsRead + (file.eof() ? "" : "\n")).c_str();
     std::istringstream words(sLineAsRead);
@@ -237,12 +239,18 @@ void autoPCRAmplify::readFileOfPrimerRegions() {
     }
     aRegions_.append(pRegion.release());
   }
+  if (file.bad()) throw SysRequestFailed("could not read " + filFileOfPrimerRegions_, true);
+  // a run without a single region would end as if it had amplified them all
+  if (aRegions_.length() == 0)
+    throw InputDataError("file of primer regions " + filFileOfPrimerRegions_ + " holds no usable region (" +
+                         RWCString(long(nLineNumber_)) + " lines read; each line is " + soUsage + ")");
 }
 
 void autoPCRAmplify::doIt() {
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
   pCP->bInteractive_ = false;
   pCP->bUsingGraphicalInterface_ = false;
+  checkInputFileIsNotEmpty(filFileOfPrimerRegions_.data(), "file of primer regions ");
   new SorVel();
   openAutoPCRAmplifyOutputFile(filAceFile_);
   terminateIfNoPhdDir();

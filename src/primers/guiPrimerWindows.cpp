@@ -7,6 +7,8 @@
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -32,6 +34,16 @@
 #include "vek_exception.h"
 
 namespace {
+
+// The list's width in characters: every heading and line shows whole (the
+// window is cut to the screen only when wider than it), 100 at least.
+int nColumnsForEveryLine(std::initializer_list<RWCString> aHeadings, const std::vector<RWCString>& aLines) {
+  size_t nWidest = 100;
+  for (const RWCString& so : aHeadings) nWidest = std::max(nWidest, size_t(so.length()) + 2);
+  for (const RWCString& so : aLines) nWidest = std::max(nWidest, size_t(so.length()) + 2);
+  return int(std::min<size_t>(nWidest, 1000));
+}
+
 
 Widget widOfWindow(ContigWin* pContigWin) {
   auto* pGui = dynamic_cast<GuiContigWin*>(pContigWin->pGuiContigWin_);
@@ -95,9 +107,12 @@ void displayPrimers(std::vector<primerType>& aCandidates, int nAcceptable, bool 
   for (int n : aShownIndexes) pRecord->aShown.push_back(aCandidates[(size_t)n]);
   RWCString soHeading1, soHeading2;
   getPrimerListHeadings(aCandidates.data(), nAcceptable, bWholeCloneTemplate, soHeading1, soHeading2);
-  pRecord->pNavigator = new guiMultiContigNavigator("Primers", soHeading1, soHeading2, 100, "Accept Primer",
-                                                    acceptPrimer, pRecord, widOfWindow(pContigWin), nullptr,
-                                                    pContigWin, "", false);
+  std::vector<RWCString> aLines;
+  for (primerType& p : pRecord->aShown)
+    aLines.push_back(soPrimerListLine(&p, int(aLines.size()) + 1, bWholeCloneTemplate));
+  pRecord->pNavigator = new guiMultiContigNavigator(
+      "Primers", soHeading1, soHeading2, nColumnsForEveryLine({soHeading1, soHeading2}, aLines), "Accept Primer",
+      acceptPrimer, pRecord, widOfWindow(pContigWin), nullptr, pContigWin, "", false);
   Contig* pContig = aCandidates[0].pContig_;
   pContig->setPaddedPositionsArray();
   int nNumber = 0;
@@ -105,8 +120,7 @@ void displayPrimers(std::vector<primerType>& aCandidates, int nAcceptable, bool 
     ++nNumber;
     pRecord->pNavigator->appendToList(new gotoItem(pContig, nullptr, pContig->nPaddedIndex(p.nUnpaddedStart_),
                                                    pContig->nPaddedIndex(p.nUnpaddedEnd_), p.nUnpaddedStart_,
-                                                   p.nUnpaddedEnd_, soPrimerListLine(&p, nNumber, bWholeCloneTemplate),
-                                                   false, &p));
+                                                   p.nUnpaddedEnd_, aLines[size_t(nNumber - 1)], false, &p));
     printStickiestFalseMatch(&p, nNumber);
   }
   pRecord->pNavigator->bOwnsListAndEntries_ = true;
@@ -156,17 +170,20 @@ void acceptPrimerPair(const gotoItem* pItem, void* pClientData) {
 void destroyNavigator(guiMultiContigNavigator* pNavigator) { pNavigator->popDownAndDestroy(); }
 
 void displayAcceptablePCRPrimerPairs(pickPCRPrimers* pPicker) {
-  pPicker->pNavigator_ =
-      new guiMultiContigNavigator("PCR Primer Pairs", pickPCRPrimers::szPairListHeading1,
-                                  pickPCRPrimers::szPairListHeading2, 100, "Accept Pair", acceptPrimerPair, pPicker,
-                                  widOfWindow(pPicker->pSecondContigWin_), nullptr, nullptr, "", false);
+  std::vector<RWCString> aLines;
+  for (size_t k = 0; k < pPicker->aPCRPrimerPairs_.size(); ++k) aLines.push_back(pPicker->soPairLine((int)k + 1));
+  pPicker->pNavigator_ = new guiMultiContigNavigator(
+      "PCR Primer Pairs", pickPCRPrimers::szPairListHeading1, pickPCRPrimers::szPairListHeading2,
+      nColumnsForEveryLine({pickPCRPrimers::szPairListHeading1, pickPCRPrimers::szPairListHeading2}, aLines),
+      "Accept Pair", acceptPrimerPair, pPicker, widOfWindow(pPicker->pSecondContigWin_), nullptr, nullptr, "",
+      false);
   for (size_t k = 0; k < pPicker->aPCRPrimerPairs_.size(); ++k) {
     pcrPrimerPair* pPair = pPicker->aPCRPrimerPairs_[k];
     primerType* p = pPair->pFirstPrimer_;
     Contig* pContig = p->pContig_;
     pPicker->pNavigator_->appendToList(new gotoItem(pContig, nullptr, pContig->nPaddedIndex(p->nUnpaddedStart_),
                                                     pContig->nPaddedIndex(p->nUnpaddedEnd_), p->nUnpaddedStart_,
-                                                    p->nUnpaddedEnd_, pPicker->soPairLine((int)k + 1), false, pPair));
+                                                    p->nUnpaddedEnd_, aLines[k], false, pPair));
   }
   pPicker->pNavigator_->bOwnsListAndEntries_ = true;
   pPicker->pNavigator_->displayList(false);

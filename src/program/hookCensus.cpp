@@ -195,6 +195,7 @@ std::vector<hookState> aTakeHookCensus() {
       SORVEL_HOOK("modelWindowHooks::pfnGetAnswerYesNo", getModelWindowHooks().pfnGetAnswerYesNo),
       SORVEL_HOOK("modelWindowHooks::pfnGoToItemInAlignedReadsWindow", getModelWindowHooks().pfnGoToItemInAlignedReadsWindow),
       SORVEL_HOOK("modelWindowHooks::pfnShowBusy", getModelWindowHooks().pfnShowBusy),
+      SORVEL_HOOK("modelWindowHooks::pfnSearchForString", getModelWindowHooks().pfnSearchForString),
       SORVEL_HOOK("tagHooks::pfnGetTagType", getTagHooks().pfnGetTagType),
       SORVEL_HOOK("tagHooks::pfnIsAValidTagType", getTagHooks().pfnIsAValidTagType),
       SORVEL_HOOK("tagHooks::pfnFileOfTagTypes", getTagHooks().pfnFileOfTagTypes),

@@ -80,6 +80,7 @@ void installRunModes() {
   installBamView();
   installRestrictionDigest();
   installPrimerWindows();
+  installTemplateFindingForPrimers();
   installRemoveReadsWindows();
   setRemoveReadsForTagSNPs(removeReadsThroughTheOperation);
   installRewriteReferenceHook();

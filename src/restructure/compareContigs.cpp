@@ -171,8 +171,10 @@ void compareContigs::alignmentWindowExposure() { drawAlignmentWindowScaleAndBase
 
 void compareContigs::drawScaleAndBases(compareContigsTypes eContig) {
   checkContigType(eContig, __LINE__);
-  if (!pGuiCompareContigs_ || !pGetContig(eContig)) return;
+  if (!pGuiCompareContigs_) return;
   pGuiCompareContigs_->guiClearContigWindow(eContig);
+  // after a join the strip stays empty
+  if (!pGetContig(eContig)) return;
   drawScale(eContig);
   drawContigBases(eContig);
 }

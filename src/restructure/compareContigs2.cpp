@@ -672,6 +672,9 @@ void compareContigs::joinContigs2(bool bWithWindow) {
   pContig1_ = pContig2_ = nullptr;
   delete pOld1;
   delete pOld2;
+  // the two strips showed the old contigs
+  drawScaleAndBases(eContig1);
+  drawScaleAndBases(eContig2);
 
   // 26.
   pAssembly->bChanged_ = true;

@@ -16,6 +16,7 @@
 #include "soGetErrno.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
+#include "fopenForReading.h"
 #include "vek_exception.h"
 
 displayMatchesWindowLayer* (*pfnMakeChoiceOfSeqMatches2Window)(displayMatches* pDisplayMatches) = nullptr;
@@ -84,7 +85,7 @@ void displayMatches::doIt() {
 }
 
 void displayMatches::readFile() {
-  FILE* pFile = fopen(filMatches_.data(), "r");
+  FILE* pFile = fopenForReading(filMatches_.data());
   if (!pFile)
     throw InputDataError("could not open file " + filMatches_ + " due to error " + soGetErrno() +
                          "\nError from file displayMatches line 34\n");
@@ -98,7 +99,11 @@ void displayMatches::readFile() {
       break;
     }
   }
-  if (!bInBlock) return;
+  if (!bInBlock) {
+    if (ferror(pFile)) throw SysRequestFailed("could not read " + filMatches_ + "\n", true);
+    return;
+  }
+  bFoundBlockOfMatches_ = true;
   Assembly* pAssembly = SorVel::pGlobalSorVel_ ? SorVel::pGlobalSorVel_->pAssembly_ : nullptr;
   if (!pAssembly) throw InputDataError("no assembly is open to read the sequence matches for");
   pAssembly->prepareForGetContigByNameFast();

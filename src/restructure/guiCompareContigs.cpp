@@ -263,6 +263,8 @@ guiCompareContigs::guiCompareContigs(compareContigs* pCompareContigs) : pCompare
     recordWidgetPlace("compareContigs", "JoinContigs", widJoinButton_);
     recordWidgetPlace("compareContigs", "Dismiss", widDismissButton_);
     recordWidgetPlace("compareContigs", "FakeRead", widFakeReadButton_);
+    recordWidgetPlace("compareContigs", "TopStrip", widDrawingArea1_);
+    recordWidgetPlace("compareContigs", "BottomStrip", widDrawingArea2_);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "batchSaving.h"
 #include "batchStartup.h"
+#include "checkInputFile.h"
 #include "compareContigs.h"
 #include "contig.h"
 #include "displayMatches.h"
@@ -21,11 +22,14 @@ void makeJoins::doIt() {
   pCP->bUsingGraphicalInterface_ = false;
   pCP->bReadOnly_ = false;
   try {
+    checkInputFileIsNotEmpty(filMatches_.data(), "joins file ");
     automatedSorvelInit(filAceFile_);
     doItMore();
     saveAssembly();
   } catch (ExceptionBase& e) {
-    if (!e.bAlreadyShown_) fprintf(pModelRunOutput(), "Fatal: exception thrown: %s\n", e.getMessage().data());
+    // once on the terminal when the run has no log of its own yet
+    if (!e.bAlreadyShown_ && pModelRunOutput() != stderr)
+      fprintf(pModelRunOutput(), "Fatal: exception thrown: %s\n", e.getMessage().data());
     std::cerr << "Fatal: exception thrown: " << e.getMessage() << std::endl;
     exitSorvel(1);
   }
@@ -37,6 +41,12 @@ void makeJoins::doItMore() {
   std::unique_ptr<displayMatches> pMatches(new displayMatches(filMatches_));
   pSorVel->pDisplayMatches_ = pMatches.get();
   pMatches->readFile();
+  // a file that is not a report of potential joins would leave nothing to
+  // join, and the run would save the same assembly as if all went well
+  if (!pMatches->bFoundBlockOfMatches_)
+    throw InputDataError("joins file " + filMatches_ +
+                         " has no line \"printPotentialJoins {\" that starts the potential joins: is it the "
+                         "right file?");
   makeAllJoins(pMatches.get());
 }
 

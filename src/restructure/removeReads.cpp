@@ -9,6 +9,7 @@
 #include "assembly.h"
 #include "batchSaving.h"
 #include "batchStartup.h"
+#include "checkInputFile.h"
 #include "commandLine.h"
 #include "contig.h"
 #include "locatedFragment.h"
@@ -22,6 +23,7 @@ namespace {
 // The names of a file of names, one a line, blanks and tabs at either end
 // removed; whole lines, whatever their length.
 std::vector<RWCString> aReadNamesFile(const FileName& filName, const char* szWhat, int nLine) {
+  checkInputFileIsNotEmpty(filName.data(), szWhat);
   FILE* pFile = fopen(filName.data(), "r");
   if (!pFile)
     throw InputDataError(RWCString("could not open file ") + szWhat + filName + " due to error " + soGetErrno() +
@@ -31,14 +33,25 @@ std::vector<RWCString> aReadNamesFile(const FileName& filName, const char* szWha
   char* szLine = nullptr;
   size_t nCapacity = 0;
   ssize_t nLength = 0;
+  long nLineNumber = 0;
+  bool bAnyName = false;
   while ((nLength = getline(&szLine, &nCapacity, pFile)) >= 0) {
+    ++nLineNumber;
+    try {
+      checkLineIsText(szLine, size_t(nLength), filName.data(), nLineNumber);
+    } catch (...) {
+      free(szLine);
+      throw;
+    }
     RWCString soName(szLine, size_t(nLength));
     soName.stripAllWhitespaceExceptInternal();
+    bAnyName = bAnyName || !soName.isNull();
     aNames.push_back(soName);
   }
   const bool bError = ferror(pFile) != 0;
   free(szLine);
   if (bError) throw SysRequestFailed("could not read " + filName + "\n", true);
+  if (!bAnyName) throw InputDataError(RWCString(szWhat) + filName + " holds no name, only blank lines");
   return aNames;
 }
 
@@ -64,6 +77,8 @@ void removeReads::readFileOfReadsToRemove(RWTPtrOrderedVector<LocatedFragment>& 
     else
       std::cerr << "couldn't find read " << so << std::endl;
   }
+  if (aReads.length() == 0)
+    throw InputDataError("none of the names in " + filFileOfReads_ + " is a read of the assembly: nothing to remove");
 }
 
 void removeContigs::removeDuplicatedContigs(std::vector<Contig*>& aContigs) {
@@ -84,6 +99,9 @@ void removeContigs::readFileOfContigsToRemove(RWTPtrOrderedVector<LocatedFragmen
     else
       std::cerr << "couldn't find contig " << so << std::endl;
   }
+  if (aContigs.empty())
+    throw InputDataError("none of the names in " + filFileOfContigs_ +
+                         " is a contig of the assembly: nothing to remove");
   removeDuplicatedContigs(aContigs);
   size_t nReads = 0;
   for (Contig* p : aContigs) nReads += size_t(p->nGetNumberOfFragsInContig());

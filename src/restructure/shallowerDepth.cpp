@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "contig.h"
 #include "locatedFragment.h"
 #include "ntide.h"
+#include "safeOutputFile.h"
 #include "soAddCommas.h"
 #include "soGetDateTime.h"
 #include "soGetErrno.h"
@@ -108,8 +110,15 @@ void shallowerDepth::doIt() {
                          RWCString(long(pParameters()->nShallowerDepthOfCoverageHistogramInterval_)) + "\n");
   printRunHeader(filAceFile_);
   doItMore();
-  writeNewPhdBalls();
-  saveAssembly(filAceFile_, filNewAceFile_);
+  try {
+    writeNewPhdBalls();
+    saveAssembly(filAceFile_, filNewAceFile_);
+  } catch (...) {
+    // balls that no saved ace file names would only be found by the next
+    // run, which would then number its own balls after them
+    for (const FileName& fil : aBallsWritten_) unlink(fil.data());
+    throw;
+  }
   fprintf(stderr, "See output in %s\n", pParameters()->soLogFileName_.data());
 }
 
@@ -374,43 +383,31 @@ void shallowerDepth::writeNewPhdBalls() {
     if (pAssembly->apWholeAssemblyItems_[size_t(n)]->soType_ == "phdBall")
       delete pAssembly->apWholeAssemblyItems_.removeAt(size_t(n));
 
-  FILE* pBall = nullptr;
+  // each ball appears under its name only once it is whole
+  std::unique_ptr<safeOutputFile> pBall;
   FileName filBall;
   int nReadsInBall = 0;
   auto closeBall = [&]() {
     if (!pBall) return;
-    const bool bOK = !ferror(pBall) && fflush(pBall) == 0 && fsync(fileno(pBall)) == 0;
-    const int nErrno = errno;
-    const bool bClosed = fclose(pBall) == 0;
-    pBall = nullptr;
-    if (!bOK || !bClosed) {
-      errno = nErrno;
-      throw SysRequestFailed("could not write phd ball " + filBall + "\n", true);
-    }
+    pBall->commit();
+    pBall.reset();
+    aBallsWritten_.push_back(filBall);
   };
-  try {
-    for (int c = 0; c < pAssembly->nNumContigs(); ++c) {
-      Contig* pContig = pAssembly->pGetContig(c);
-      for (int n = 0; n < pContig->nGetNumberOfFragsInContig(); ++n) {
-        if (!pBall || nReadsInBall >= nMaxReads) {
-          closeBall();
-          filBall = FileName("../phdball_dir/phd.ball.1").filFindOneHigherThanHighestVersion3();
-          pBall = fopen(filBall.data(), "w");
-          if (!pBall)
-            throw InputDataError("could not open file " + filBall + " due to error " + soGetErrno() +
-                                 "\nError from file shallowerDepth.cpp line " + RWCString(long(__LINE__)) + "\n");
-          nReadsInBall = 0;
-          pAssembly->apWholeAssemblyItems_.append(new wholeAssemblyItem("phdBall", "sorvel", soGetDateTime(3), filBall));
-        }
-        pContig->apLocatedFragment_[size_t(n)]->writeReadToPhdBall(pBall);
-        ++nReadsInBall;
+  for (int c = 0; c < pAssembly->nNumContigs(); ++c) {
+    Contig* pContig = pAssembly->pGetContig(c);
+    for (int n = 0; n < pContig->nGetNumberOfFragsInContig(); ++n) {
+      if (!pBall || nReadsInBall >= nMaxReads) {
+        closeBall();
+        filBall = FileName("../phdball_dir/phd.ball.1").filFindOneHigherThanHighestVersion3();
+        pBall.reset(new safeOutputFile(filBall.data(), ("could not write phd ball " + filBall + "\n").data()));
+        nReadsInBall = 0;
+        pAssembly->apWholeAssemblyItems_.append(new wholeAssemblyItem("phdBall", "sorvel", soGetDateTime(3), filBall));
       }
+      pContig->apLocatedFragment_[size_t(n)]->writeReadToPhdBall(pBall->pFile());
+      ++nReadsInBall;
     }
-    closeBall();
-  } catch (...) {
-    if (pBall) fclose(pBall);
-    throw;
   }
+  closeBall();
 }
 
 void runShallowerDepth(const commandLineOptions& options) {

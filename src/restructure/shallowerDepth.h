@@ -32,6 +32,9 @@ class shallowerDepth {
   // per allele (a, c, g, t, -, pad) and padded position: first counts of
   // high-quality bases, then the number of reads still wanted
   std::vector<int> aReadDepthArraysByBase_[6];
+  // the phd balls this run has written, removed again when the run fails
+  // before its ace file is saved
+  std::vector<FileName> aBallsWritten_;
   // the reads kept so far (the read's mark)
   std::unordered_set<const LocatedFragment*> aMarked_;
   // mates waiting in aMatesInOtherContigs_, by their contig, in order

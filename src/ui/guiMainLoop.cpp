@@ -3,17 +3,24 @@
 #include "guiApp.h"
 #include "vek_exception.h"
 
+void showFailureAsTheEventLoopDoes() {
+  try {
+    throw;
+  } catch (RWInternalError& e) {
+    GuiApp::popupErrorMessage("The sorvel container toolkit has thrown an exception: %s", e.szGetMessage());
+  } catch (ExceptionBase& e) {
+    if (!e.bAlreadyShown_) GuiApp::popupErrorMessage("Error (Sorvel exception): %s", e.szGetMessage());
+  } catch (...) {
+    GuiApp::popupErrorMessage("Error (exception of unknown type)");
+  }
+}
+
 void runMainLoopForever(GuiApp& guiApp) {
   for (;;) {
     try {
       guiApp.mainLoop();
-    } catch (RWInternalError& e) {
-      GuiApp::popupErrorMessage("The sorvel container toolkit has thrown an exception: %s",
-                                e.szGetMessage());
-    } catch (ExceptionBase& e) {
-      if (!e.bAlreadyShown_) GuiApp::popupErrorMessage("Error (Sorvel exception): %s", e.szGetMessage());
     } catch (...) {
-      GuiApp::popupErrorMessage("Error (exception of unknown type)");
+      showFailureAsTheEventLoopDoes();
     }
   }
 }

@@ -2,12 +2,8 @@
 
 #include <X11/IntrinsicP.h>
 #include <X11/Shell.h>
-#include <X11/ShellP.h>
 #include <X11/Xatom.h>
 #include <X11/keysym.h>
-#include <Xm/BulletinB.h>
-#include <Xm/CascadeB.h>
-#include <Xm/CascadeBG.h>
 #include <Xm/MessageB.h>
 #include <Xm/PushB.h>
 #include <Xm/PushBG.h>
@@ -115,24 +111,6 @@ Boolean dispatchButton(XEvent* pEvent) {
   return pfnPreviousButtonDispatcher(pEvent);
 }
 
-// A dialog whose top widget is a bulletin board (forms and message boxes
-// are) and that has an "OK" button but no default gets it as its default.
-void giveDefaultButton(Widget shell) {
-  CompositeWidget c = reinterpret_cast<CompositeWidget>(shell);
-  if (c->composite.num_children == 0) return;
-  Widget dialog = c->composite.children[0];
-  if (!XmIsBulletinBoard(dialog)) return;
-  Widget widDefault = nullptr;
-  XtVaGetValues(dialog, XmNdefaultButton, &widDefault, nullptr);
-  if (widDefault) return;
-  std::vector<Widget> aButtons;
-  collectButtons(dialog, aButtons);
-  static const char* const aszDefaults[] = {"OK", "Ok", nullptr};
-  if (Widget button = widButtonLabelled(aButtons, aszDefaults))
-    if (XtParent(button) == dialog || XmIsBulletinBoard(XtParent(button)))
-      XtVaSetValues(dialog, XmNdefaultButton, button, nullptr);
-}
-
 // Titles the server and window managers can show: a dialog title arrives
 // as COMPOUND_TEXT; one that is plain text goes as STRING.
 void usePlainTitles(Widget shell) {
@@ -163,7 +141,6 @@ void usePlainTitles(Widget shell) {
 
 void cbShellPopup(Widget shell, XtPointer, XtPointer) {
   usePlainTitles(shell);
-  giveDefaultButton(shell);
   keepShellOnScreen(shell);
 }
 
@@ -172,6 +149,17 @@ void cbWidgetCreated(Widget, XtPointer, XtPointer pCallData) {
   Widget w = pData->widget;
   if (!XtIsShell(w) || XtIsOverrideShell(w)) return;
   XtAddCallback(w, XtNpopupCallback, cbShellPopup, nullptr);
+}
+
+// A shell that grows after it is up (a list filled later, a longer
+// label) is kept on the screen too.
+void cbGeometryChanged(Widget, XtPointer, XtPointer pCallData) {
+  auto* pData = static_cast<XtGeometryHookDataRec*>(pCallData);
+  Widget w = pData->widget;
+  if (pData->type != XtHpostGeometry || pData->result != XtGeometryYes) return;
+  if (!XtIsShell(w) || XtIsOverrideShell(w) || !XtIsRealized(w) || w->core.being_destroyed) return;
+  if (!(pData->request->request_mode & (CWWidth | CWHeight))) return;
+  keepShellOnScreen(w);
 }
 
 }  // namespace
@@ -220,6 +208,7 @@ Widget widShellOfLastInput() {
 
 void installShellPolicy(Display* pDisplay) {
   XtAddCallback(XtHooksOfDisplay(pDisplay), XtNcreateHook, cbWidgetCreated, nullptr);
+  XtAddCallback(XtHooksOfDisplay(pDisplay), XtNgeometryHook, cbGeometryChanged, nullptr);
   pfnPreviousKeyDispatcher = XtSetEventDispatcher(pDisplay, KeyPress, dispatchKey);
   pfnPreviousButtonDispatcher = XtSetEventDispatcher(pDisplay, ButtonPress, dispatchButton);
 }

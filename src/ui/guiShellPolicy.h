@@ -7,8 +7,7 @@
 //  - its title and icon name go to the server as plain STRING (Latin-1)
 //    whenever they are, rather than the COMPOUND_TEXT a dialog title gets;
 //  - Escape in a dialog presses its Cancel, Dismiss or Close button (or
-//    its only button), and a dialog with an "OK" button and no default
-//    gets that one as its default, so Return presses it.
+//    a message's only button).
 // Installed once, by the X application object, right after the toolkit
 // is up.
 

@@ -3,6 +3,7 @@
 // independent mapper (bwa mem) places them too, and the unpadded consensus
 // stays the same.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -145,14 +146,25 @@ TEST(AddNewReadsFromPhdBall, BadListsEndTheRunWithStatusOneAndNothingSaved) {
       {"twice", "new00001\nnew00001\n", "read new00001 is listed twice in "},
       {"in no ball", "new00001\nnew09999\n", "1 read(s) of "},
       {"in the assembly", "template000001.b1\n", "read template000001.b1 of "},
+      // lists that cannot be meant
+      {"empty", "", "reads list " + p.tree.soRoot_ + "/list is empty"},
+      {"blank lines only", "\n \n\t\n", "reads list " + p.tree.soRoot_ + "/list names no read, only blank lines"},
+      {"binary", std::string("BAM\x01\x02\0\0\0@HD\n", 12),
+       "line 1 of " + p.tree.soRoot_ + "/list holds a byte that is not text (0x01 at column 4)"},
+      {"directory", "", "reads list " + p.tree.soRoot_ + "/listDirectory is a directory, not a file"},
   };
+  ASSERT_EQ(mkdir((p.tree.soRoot_ + "/listDirectory").c_str(), 0755), 0);
   for (const refusedList& row : aRows) {
     p.tree.writeFile("list", row.soList);
-    const sorvelRun r = p.run(p.tree.soRoot_ + "/list", p.tree.soRoot_ + "/sim/reads.ball");
+    const std::string soList = p.tree.soRoot_ + (row.soWhat == "directory" ? "/listDirectory" : "/list");
+    const sorvelRun r = p.run(soList, p.tree.soRoot_ + "/sim/reads.ball");
     EXPECT_EQ(r.nStatus, 1) << row.soWhat;
     EXPECT_TRUE(bContains(p.soLog(), "Fatal:  exception thrown: " + row.soExpected)) << row.soWhat << "\n" << p.soLog();
+    // what went wrong is on the terminal too, not only in the log
+    EXPECT_TRUE(bContains(r.soErr, row.soExpected)) << row.soWhat << "\n" << r.soErr;
     EXPECT_TRUE(bContains(r.soErr, "See log file: sample.")) << row.soWhat;
     EXPECT_FALSE(bFileExists(p.tree.soWork_ + "/sample.fasta.screen.ace.2")) << row.soWhat;
+    EXPECT_EQ(soRunCommand("ls -a '" + p.tree.soWork_ + "' | grep -c '^addNewReads\\.'"), "0\n") << row.soWhat;
     soRunCommand("rm -f '" + p.tree.soWork_ + "'/sample.*.out");
   }
 }

@@ -2,6 +2,8 @@
 // lists, its version, and what a failed load of an assembly does.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "childRun.h"
 #include "exitSorvel.h"
 #include "modelServices.h"
+#include "runSorvel.h"
 #include "sorvel.h"
 #include "vek_exception.h"
 
@@ -111,4 +114,28 @@ TEST(SorVelDeathTest, FailedLoadNamesTheAceFileAndEndsWithStatusOne) {
       "exception thrown: Unable to open file missing\\.ace\n\nace file: missing\\.ace\n"
       "Version 26\\.0 \\(130828\\)\n"
       "Unable to open file missing\\.ace\n\nerrno = 2: [^\n]*\nace file = missing\\.ace\n");
+}
+
+// A missing ace file, as the program reports it to a user: the message
+// with the path once (after the one-line report every exception makes), and
+// status 1, whichever run mode loads it.
+TEST(SorVelProgram, MissingAceFileIsReportedOnce) {
+  const std::vector<std::vector<std::string>> aRuns = {
+      {"-pelorun", "-ace", "missing.ace"},
+      {"-fixContigEnds", "-ace", "missing.ace"},
+      {"-autoPCRAmplify", "regions.txt", "-ace", "missing.ace"},
+      {"-complementContigs", "contigs.txt", "-ace", "missing.ace"},
+  };
+  for (const std::vector<std::string>& aArgs : aRuns) {
+    SCOPED_TRACE(aArgs[0]);
+    sorvelTestTree tree;
+    ASSERT_EQ(mkdir((tree.soRoot_ + "/phdball_dir").c_str(), 0700), 0);
+    const sorvelRun r = tree.run(aArgs);
+    EXPECT_EQ(r.nStatus, 1) << r.soErr;
+    size_t nTimes = 0;
+    for (size_t n = r.soErr.find("ace file = missing.ace\n"); n != std::string::npos;
+         n = r.soErr.find("ace file = missing.ace\n", n + 1))
+      ++nTimes;
+    EXPECT_EQ(nTimes, 1u) << r.soErr;
+  }
 }

@@ -6,6 +6,7 @@ header, and a truncated BAM file refused without a problems file.
 Usage: check_find_bam_problems.py <sorvel> <simulate_reads.py> <work dir>
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -81,6 +82,11 @@ def main():
         if name != "chr1" or strand != "+" or not description:
             failures.append("data line %r" % line)
         regions.append((int(start), int(end)))
+        # a read counts once at a position, however long its insertion: never
+        # more discrepant reads than reads
+        for count, depth in re.findall(r"\((\d+) discrepant out of (\d+) ", description):
+            if int(count) > int(depth):
+                failures.append("more discrepant reads than reads: %r" % line)
     reference = read_reference(work)
     variants = 0
     with open(os.path.join(work, "variants.txt")) as f:

@@ -69,12 +69,15 @@ def parse_pileup_bases(text):
 
 
 def expected_counts(work, reference):
+    """Per position the six type counters and, seventh, the reads that count
+    there only through an insertion (a read counts once at a position)."""
     length = len(reference)
-    counts = [[0] * 6 for _ in range(length + 2)]
+    counts = [[0] * 7 for _ in range(length + 2)]
     qualities = read_qualities(work)
     out = run(["samtools", "mpileup", "-B", "-Q", "0", "-q", "0", "-d", "0", "-x", "--ff", "0x904",
                "-f", "ref.fa", "-O", "--output-extra", "QNAME,FLAG", "a.bam"], work)
     deleted_before = set()
+    inserted_before = {}  # position -> reads with an insertion just before it
     for line in out.splitlines():
         fields = line.split("\t")
         pos = int(fields[1])
@@ -85,6 +88,8 @@ def expected_counts(work, reference):
         flags = fields[8].split(",")
         assert len(entries) == len(quals) == len(positions) == len(names) == len(flags), line[:200]
         deleted_here = set()
+        inserted_here = inserted_before.pop(pos, set())
+        covered = set()
         ref_base = reference[pos - 1]
         for (symbol, inserted), qual, bp, name, flag in zip(entries, quals, positions, names, flags):
             key = (name, flag)
@@ -92,14 +97,23 @@ def expected_counts(work, reference):
                 deleted_here.add(key)
                 if key not in deleted_before and qual >= QUALITY_MINIMUM:
                     counts[pos][5] += 1
+                    covered.add(key)
             elif qual >= QUALITY_MINIMUM:
                 base = ref_base if symbol in ".," else symbol.upper()
-                counts[pos][TYPE.get(base, 4)] += 1
+                kind = TYPE.get(base, 4)
+                if not (kind == 4 and key in inserted_here):
+                    counts[pos][kind] += 1
+                    if kind != 4:
+                        covered.add(key)
             if inserted:
                 read_qualities_of = qualities[key]
                 if max(read_qualities_of[bp:bp + inserted]) >= QUALITY_MINIMUM:
                     counts[pos + 1][4] += 1
+                    inserted_before.setdefault(pos + 1, set()).add(key)
+        counts[pos][6] += len(inserted_here - covered)
         deleted_before = deleted_here
+    for pos, keys in inserted_before.items():
+        counts[pos][6] += len(keys)
     return counts
 
 
@@ -126,7 +140,7 @@ def main():
             want_filtered, want_discrepancies, want_kind = 0, 0, 0
         else:
             ref_type = TYPE.get(ref_base, 4)
-            want_filtered = row[0] + row[1] + row[2] + row[3] + row[5]
+            want_filtered = row[0] + row[1] + row[2] + row[3] + row[5] + row[6]
             want_discrepancies, want_kind = 0, 0
             for t in range(6):
                 if t != ref_type and row[t] > want_discrepancies:

@@ -246,6 +246,30 @@ TEST_F(ChangeConsensusFixture, BadLinesEndTheRunWithTheirMessages) {
   }
 }
 
+// Lines that are no text at all (a NUL would hide the rest of the line from
+// its words; a megabyte of binary junk) are refused with their line.
+TEST_F(ChangeConsensusFixture, JunkLinesAreRefusedWithTheirLine) {
+  std::string soJunk(1 << 20, 'x');
+  for (size_t n = 0; n < soJunk.size(); n += 7) soJunk[n] = char(n % 31 + 1);
+  const struct {
+    const char* szCase;
+    std::string soLine;
+    const char* szMessage;
+  } aCases[] = {
+      {"NUL after a good start", std::string("Contig1 12 a\0Contig1 13 c", 25),
+       "line 3 of changes.txt holds a byte that is not text (0x00 at column 13)"},
+      {"a megabyte of junk", soJunk, "line 3 of changes.txt holds a byte that is not text (0x01 at column 1)"},
+  };
+  for (const auto& c : aCases) {
+    const sorvelRun r = run("Contig1 5 g\n   \n" + c.soLine + "\n");
+    EXPECT_EQ(r.nStatus, 1) << c.szCase;
+    EXPECT_NE(r.soErr.find(std::string("Fatal sorvel error: ") + c.szMessage), std::string::npos)
+        << c.szCase << "\n" << r.soErr.substr(0, 2000);
+    EXPECT_LT(r.soErr.size(), 100000u) << c.szCase << ": the junk is not echoed";
+    EXPECT_FALSE(soFileContents(tree.soWork_ + "/edits.ace.1").size()) << c.szCase;
+  }
+}
+
 TEST_F(ChangeConsensusFixture, NamesOfAContigRangesAndANewFileName) {
   if (!bHaveBiopython()) GTEST_SKIP() << "Biopython not available";
   const aceSummary before = biopythonSummary(tree.soWork_ + "/edits.ace");

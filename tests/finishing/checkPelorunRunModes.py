@@ -34,14 +34,21 @@ env = dict(os.environ, HOME=work, SORVEL_HOME=os.path.join(os.path.dirname(os.pa
 env.pop("SORVEL_PARAMETERS", None)
 
 
-def run(*args, settings=""):
+def run(*args, settings="", environment=None):
     open(os.path.join(edit, "sorvelrc"), "w").write(settings)
     for name in os.listdir(edit):
         if name.startswith("sample.") and not name.startswith(ace):
             os.remove(os.path.join(edit, name))
-    result = subprocess.run([sorvel, "-pelorun", "-ace", ace] + list(args), cwd=edit, env=env,
+    result = subprocess.run([sorvel, "-pelorun", "-ace", ace] + list(args), cwd=edit, env=environment or env,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     return result
+
+
+def outputs_of_failed_run():
+    """Files a failed run must not leave: its summary files, its list file
+    and temporaries (only its log stays)."""
+    return sorted(n for n in os.listdir(edit) if n == "pelorun.fof" or n.startswith(".sorvelTmp") or
+                  (n.startswith("sample.") and not n.startswith(ace) and not n.endswith(".out")))
 
 
 def listed(fof="pelorun.fof"):
@@ -63,9 +70,19 @@ check("output in " not in r.stderr, "'output in' printed")
 check(filecmp.cmp(original, os.path.join(edit, ace), shallow=False), "the ace file changed")
 
 # an unknown contig
+os.remove(os.path.join(edit, "pelorun.fof"))
 r = run("-contig", "NoSuchContig")
 check(r.returncode == 1, "unknown contig: status %d" % r.returncode)
 check("Could not find contig NoSuchContig\n" in r.stderr, "unknown contig: " + r.stderr[-300:])
+check(outputs_of_failed_run() == [], "unknown contig left %s" % outputs_of_failed_run())
+
+# a screening file that is missing (SORVEL_HOME without lib/screenLibs) ends
+# the run with nothing but its log
+emptyHome = os.path.join(work, "emptySorvelHome")
+os.makedirs(emptyHome, exist_ok=True)
+r = run(environment=dict(env, SORVEL_HOME=emptyHome))
+check(r.returncode != 0, "missing screening file: status %d" % r.returncode)
+check(outputs_of_failed_run() == [], "missing screening file left %s" % outputs_of_failed_run())
 
 # -doExperiments: the first backup is kept, later ones go to .back
 back = os.path.join(edit, ace + ".back")

@@ -211,6 +211,43 @@ TEST(GeneClassifications, BadInputIsRefusedWithItsLine) {
   }
 }
 
+// Faults of the gene table and the chromosome files are the user's files at
+// fault: each names the file and the line, and no check of the program fails.
+TEST(GeneClassifications, BadGeneTablesAndChromosomesAreInputErrors) {
+  const struct {
+    const char* szName;
+    std::string soKnownGene;
+    std::string soChr1;  // empty: the project's
+    const char* szMessage;
+  } aCases[] = {
+      {"empty table", "", "", "knownGene table knownGene.txt is empty"},
+      {"only comments", "# name chrom strand\n", "", "the knownGene table knownGene.txt holds no gene"},
+      {"strand neither + nor -", soWorkedTranscript("x"), "",
+       "line 1 of the knownGene table knownGene.txt: the strand x is neither + nor -"},
+      {"fewer exon ends than exons", "uc1\tchr1\t+\t9\t40\t12\t29\t3\t9,25,30,\t20,40,", "",
+       "line 1 of the knownGene table knownGene.txt: its exonEnds list holds fewer than its 3 exons"},
+      {"no exonEnds column", "uc1\tchr1\t+\t9\t40\t12\t29\t2\t9,25,", "",
+       "line 1 of the knownGene table knownGene.txt: the gene has no exonEnds column"},
+      {"chromosome without a header line", soWorkedTranscript("+"), "CCCCCCCCCCCCATGCCC\n",
+       "the chromosome file chr1.fa of chr1 does not start with a FASTA header line"},
+      {"empty chromosome file", soWorkedTranscript("+"), "\n",
+       "the chromosome file chr1.fa of chr1 does not start with a FASTA header line"},
+  };
+  for (const auto& c : aCases) {
+    genomeTree tree;
+    writeProject(tree);
+    tree.write("knownGene.txt", c.soKnownGene);
+    if (!c.soChr1.empty()) tree.write("chr1.fa", c.soChr1 == "\n" ? "" : c.soChr1);
+    tree.write("variants.txt", "chr1 13 C\nchr1 27 C\n");
+    const genomeRun r = tree.run("", {"-geneClassifications", "variants.txt", "-chromosomesFOF",
+                                      "chromosomes.fof", "-knownGene", "knownGene.txt"});
+    EXPECT_EQ(r.nStatus, 1) << c.szName;
+    EXPECT_NE(r.soErr.find(c.szMessage), std::string::npos) << c.szName << "\n" << r.soErr;
+    EXPECT_EQ(r.soErr.find("Failed assertion"), std::string::npos) << c.szName << "\n" << r.soErr;
+    EXPECT_FALSE(tree.bExists("variants.class")) << c.szName;
+  }
+}
+
 TEST(GeneClassifications, GenesOutOfOrderAreWarnedAbout) {
   genomeTree tree;
   writeProject(tree);

@@ -170,6 +170,51 @@ TEST(SnpGenome, BadInputEndsTheRunWithItsReason) {
   }
 }
 
+// Malformed records and files are the user's input at fault: the message
+// names the file and the line, and no check of the program fails.
+TEST(SnpGenome, MalformedInputIsAnInputErrorWithItsLine) {
+  const std::string soStartNotANumber =
+      "585\tchrA\tx1\t2\trs1\t0\t+\tC\tC\tC/T\tgenomic\tsingle\tby-cluster\t0\t0\tunknown\texact\t1\n";
+  const struct {
+    const char* szName;
+    std::string soTable;
+    std::string soGenome;  // empty: the usual genome table
+    std::string soChrA;    // empty: the usual chrA.fa
+    const char* szMessage;
+  } aCases[] = {
+      {"strand", soRecord("chrA", 1, 2, "rs1", "x", "C", "C/T", "single", "exact"), "", "",
+       "line 1 of the SNP table g/snps.txt: the strand x is neither + nor -"},
+      {"start not a number", soStartNotANumber, "", "",
+       "line 1 of the SNP table g/snps.txt: the chromosome start is not a number: x1"},
+      {"two-base reference of a single SNP", soRecord("chrA", 1, 2, "rs1", "+", "CA", "C/T", "single", "exact"), "",
+       "", "line 1 of the SNP table g/snps.txt: the NCBI reference allele CA of a single base SNP is not one base"},
+      {"location type of a deletion", soRecord("chrA", 1, 3, "rsA", "+", "CA", "-/CA", "deletion", "between"), "",
+       "", "line 1 of the SNP table g/snps.txt: the location type between of a deletion is neither exact nor range"},
+      {"deleted bases not the chromosome's", soRecord("chrA", 0, 2, "rsA", "+", "CA", "-/CA", "deletion", "range"),
+       "", "", "line 1 of the SNP table g/snps.txt: the deleted bases CA are not the bases of the chromosome at 1-2"},
+      {"chromosome without header", soRecord("chrA", 1, 2, "rs1", "+", "C", "C/T", "single", "exact"), "",
+       "TCACAG\n", "the chromosome file g/chrA.fa of chrA does not start with a FASTA header line"},
+      {"empty genome table", soRecord("chrA", 1, 2, "rs1", "+", "C", "C/T", "single", "exact"), "\n", "",
+       "genome table g/genome.txt is empty"},
+      {"genome table of comments", soRecord("chrA", 1, 2, "rs1", "+", "C", "C/T", "single", "exact"), "# none\n",
+       "", "the genome table g/genome.txt names no chromosome"},
+  };
+  for (const auto& c : aCases) {
+    genomeTree tree;
+    writeGenome(tree);
+    tree.write("g/snps.txt", c.soTable);
+    if (!c.soGenome.empty()) tree.write("g/genome.txt", c.soGenome == "\n" ? "" : c.soGenome);
+    if (!c.soChrA.empty()) tree.write("g/chrA.fa", c.soChrA);
+    const genomeRun r =
+        tree.run("", {"-snpGenome", "g/snps.txt", "-genome", "g/genome.txt", "-valid", "g/valid.txt"});
+    EXPECT_EQ(r.nStatus, 1) << c.szName;
+    EXPECT_NE(r.soErr.find(c.szMessage), std::string::npos) << c.szName << "\n" << r.soErr;
+    EXPECT_EQ(r.soErr.find("Failed assertion"), std::string::npos) << c.szName << "\n" << r.soErr;
+    EXPECT_FALSE(tree.bExists("snp_chrA.fa")) << c.szName;
+    EXPECT_FALSE(tree.bExists("filteredSnps.txt")) << c.szName;
+  }
+}
+
 TEST(SnpGenome, AGenomeTableLineWithoutItsAnnotatedFileIsRefusedBeforeAnythingIsWritten) {
   genomeTree tree;
   writeGenome(tree);

@@ -345,6 +345,50 @@ TEST(AssemblyViewNoPhd, TheReadDepthCountsTheReadsOverTheirQAClippingAndSaysWhy)
   }
 }
 
+// Forty contigs zoomed out under a window manager: the view redraws at
+// each zoom and its labels stay apart (the screenshot is kept).
+TEST(AssemblyViewManyContigs, FortyContigsZoomedOut) {
+  char szDir[] = "/tmp/sorvelAssemblyViewFortyXXXXXX";
+  const std::string soTop = mkdtemp(szDir);
+  removedAtExit::add(soTop);
+  ASSERT_EQ(nRun(std::string(MAKE_SAMPLE_PROJECT) + " --out " + soTop + "/p --reads 2400 --contigs 40 --scaffolds 2 --library lib1:3000:300 --no-chromats >/dev/null"),
+            0);
+  editorRun r(soTop + "/p/edit_dir", {"-ace", szAce},
+              "sorvel.assemblyViewAutomaticallyStartWithSorvel: true\n"
+              "sorvel.assemblyViewWindowInitialPixelWidth: 1000\n"
+              "sorvel.assemblyViewWindowInitialPixelHeight: 560\n");
+  ASSERT_TRUE(r.bWaitForEvent("assemblyView drawing area at ", 60000)) << r.soEventsText() << soReadFile(r.soErr);
+  std::smatch m;
+  const std::string soEvents = r.soEventsText();
+  ASSERT_TRUE(std::regex_search(soEvents, m,
+                                std::regex(R"(drawing area at (-?\d+) (-?\d+) contig name field at (-?\d+) (-?\d+))")));
+  const int nAreaX = std::stoi(m[1]), nFieldY = std::stoi(m[4]);
+  // the boxes of the load (no sequence matches) go first
+  nRun("sleep 2");
+  for (int n = 0; n < 5; ++n) {
+    if (nRun("timeout 10 xdotool search --onlyvisible --limit 1 --name '^(error|info)$' windowfocus --sync "
+             "2>/dev/null") != 0)
+      break;
+    nRun("xdotool key Escape");
+    nRun("sleep 1");
+  }
+  // "Zoom Out" is the second button of the row of the contig name field
+  auto nRedraws = [&r] {
+    const std::string so = r.soEventsText();
+    size_t nCount = 0;
+    for (size_t n = so.find("assemblyView redraw"); n != std::string::npos; n = so.find("assemblyView redraw", n + 1))
+      ++nCount;
+    return nCount;
+  };
+  for (int nZoom = 0; nZoom < 2; ++nZoom) {
+    const size_t nBefore = nRedraws();
+    nRun("xdotool mousemove " + std::to_string(nAreaX + 100) + " " + std::to_string(nFieldY + 12) + " click 1");
+    EXPECT_TRUE(bWaitFor([&] { return nRedraws() > nBefore; })) << r.soEventsText();
+  }
+  nRun("sleep 1");
+  screenshot("assemblyViewFortyContigsZoomedOut");
+}
+
 // A start-up view that cannot be built (a setting with a word the view does
 // not know) is reported in an error box; the editor goes on without a view.
 TEST_F(AssemblyView, AStartUpViewWithABadSettingIsReportedAndTheEditorGoesOn) {

@@ -692,6 +692,10 @@ TEST(TagDialogs, ATypeAddedByALoadJoinsTheOpenHidingDialog) {
       soMessagesOf([] { soRegisterTagTypesFoundInFile(SorVel::pGlobalSorVel_->pAssembly_); });
   EXPECT_NE(soMessages.find("aaFromAnotherAssembler: 0 read tags, 1 consensus tags"), std::string::npos)
       << soMessages;
+  // a note, in an information box, not an error
+  EXPECT_NE(widFindShell("info"), nullptr);
+  EXPECT_EQ(widFindShell("error"), nullptr);
+  destroyShells("info");
   aItems = aListItems(pDialog->widTagTypesList_);
   const int nNew = int(std::find(aItems.begin(), aItems.end(), "aaFromAnotherAssembler") - aItems.begin()) + 1;
   ASSERT_LE(nNew, int(aItems.size()));

@@ -118,6 +118,15 @@ TEST_F(Joins, ClickedMatchOpensCompareContigsWhichAlignsAndJoins) {
   // the new contig's aligned reads window opened over the comparison
   nRun("timeout 10 xdotool search --onlyvisible --name '^info$' windowunmap --sync 2>/dev/null");
   nRun("timeout 10 xdotool search --onlyvisible --name '^Compare Contigs$' windowraise 2>/dev/null; sleep 0.5");
+  // the strips of the two old contigs are empty now: one colour each
+  for (const char* szStrip : {"compareContigs TopStrip", "compareContigs BottomStrip"}) {
+    ASSERT_TRUE(bPlaceOf(soEvents, szStrip, x, y, w, h)) << szStrip;
+    const std::string soColours = r.soEvents + ".colours";
+    nRun("import -window root -crop " + std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) + "+" +
+         std::to_string(y) + " +repage png:- 2>/dev/null | convert png:- -format %k info: >'" + soColours + "'");
+    EXPECT_EQ(soReadFile(soColours), "1") << szStrip;
+  }
+  screenshotWindow("joinsCompareContigsAfterJoin", "Compare Contigs");
   clickMiddleOf(soEvents, "compareContigs FakeRead");
   ASSERT_TRUE(r.bWaitForEvent("compareContigs fake read JoiningRead_2.a1", 30000)) << r.soEventsText();
   EXPECT_TRUE(std::filesystem::exists(soTop_ + "/p/phd_dir/JoiningRead_2.a1.phd.1"));

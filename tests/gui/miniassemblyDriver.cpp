@@ -102,12 +102,25 @@ TEST(Miniassembly, TwoContigsAreReassembledAndReplacedAfterYes) {
   bool bCancelWindowSeen = false;
   whenShownWithin("miniassemblyCancel", 20, [&](Widget) { bCancelWindowSeen = true; });
   whenShownWithin("dialog_popup", 180, [](Widget question) {
+    // the cancel window left the screen as the script returned
+    Widget top = pApp()->widGetTopLevel();
+    for (Cardinal n = 0; n < top->core.num_popups; ++n)
+      if (strcmp(XtName(top->core.popup_list[n]), "miniassemblyCancel") == 0)
+        EXPECT_FALSE(bIsViewable(top->core.popup_list[n]));
     screenshot("miniassemblyQuestion", 200);
     clickOn(XtNameToWidget(question, "*OK"), false);
   });
   clickOn(XtNameToWidget(shell, "*Reassemble"), false);
   ASSERT_TRUE(bWaitFor([] { return widShellTitled("New Contigs") != nullptr; }, 200000));
   EXPECT_TRUE(bCancelWindowSeen);
+  {
+    // it opens on its last entry
+    Widget widList = XtNameToWidget(widShellTitled("New Contigs"), "*ItemsList");
+    ASSERT_TRUE(widList);
+    int nTop = 0, nVisible = 0, nItems = 0;
+    XtVaGetValues(widList, XmNtopItemPosition, &nTop, XmNvisibleItemCount, &nVisible, XmNitemCount, &nItems, nullptr);
+    EXPECT_GE(nTop + nVisible - 1, nItems);
+  }
   EXPECT_EQ(pAssembly->pGetContigByName("arab_c5"), nullptr);
   EXPECT_EQ(pAssembly->pGetContigByName("arab_c7"), nullptr);
   EXPECT_NE(pAssembly->pGetContigByName("arab_c6"), nullptr);

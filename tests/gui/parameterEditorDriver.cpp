@@ -147,6 +147,14 @@ TEST(ParameterEditor, RowsChecksColoursFindHelpAndSave) {
   typeIntoRow(nInsert, "1500");
   EXPECT_EQ(pEditor->ulNormalBackground_, ulBackgroundOf(pEditor->aValueWidgets_[(size_t)nInsert]));
   typeIntoRow(nInsert, "2500");
+  // a refused row met at Save: the event loop's words, no chooser
+  XmTextFieldSetString(pEditor->aValueWidgets_[(size_t)nInsert], const_cast<char*>("12x"));
+  const std::string soSaveRefused = soMessagesOf([&] { activate(pEditor->widSaveButton_); });
+  EXPECT_NE(soSaveRefused.find("Error (Sorvel exception): sorvel.PelorunAverageInsertSize must be numeric"),
+            std::string::npos)
+      << soSaveRefused;
+  EXPECT_EQ(XtNameToWidget(pEditor->widShell_, "*Parameter Filename"), nullptr);
+  typeIntoRow(nInsert, "2500");
 
   // Find, by a part of the name in lower case, with Return in the field
   clickOn(pEditor->widFindText_);

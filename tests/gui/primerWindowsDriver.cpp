@@ -18,6 +18,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,7 +35,6 @@
 #include "guiModelWindows.h"
 #include "guiMultiContigNavigator.h"
 #include "guiPrimerWindows.h"
-#include "pickPrimers.h"
 #include "subcloneTemplateQueries.h"
 #include "guiSetGeneralPreferences.h"
 #include "contigView.h"
@@ -41,6 +43,8 @@
 #include "guiTopWindow.h"
 #include "inProcessGuiSupport.h"
 #include "oligoTag.h"
+#include "guiPopupTagInfo.h"
+#include "guiNavigation.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
@@ -73,11 +77,12 @@ int xOfColumn(const ContigWinDisplay* p, int nColumn) {
 
 // A right-button press on the consensus at a column, held until the popup
 // menu's item of that widget name is up, then released over it.
-void chooseFromPopupMenu(GuiContigWin* pGui, int nColumn, const char* szName) {
+// (nPixelY: the row pressed on; -1 the consensus)
+void chooseFromPopupMenu(GuiContigWin* pGui, int nColumn, const char* szName, int nPixelY = -1) {
   char szWindow[32];
   snprintf(szWindow, sizeof(szWindow), "%lu", static_cast<unsigned long>(XtWindow(pGui->widDrawingArea_)));
   xdotool({"mousemove", "--window", szWindow, std::to_string(xOfColumn(pGui, nColumn)),
-           std::to_string(pGui->nConsensusBaselinePixelY_ - 3), "mousedown", "3"});
+           std::to_string(nPixelY >= 0 ? nPixelY : pGui->nConsensusBaselinePixelY_ - 3), "mousedown", "3"});
   Widget widItem = nullptr;
   const bool bShown = bWaitFor([&] {
     widItem = XtNameToWidget(pGui->widPopupMenu_, szName);
@@ -173,18 +178,183 @@ TEST(PrimerWindows, APickedPrimerIsAcceptedJournalledAndUndone) {
   handlePending();
 }
 
-TEST(PrimerWindows, ASubclonePrimerListsItsTemplates) {
+// One line of the Primers list: the primer's ends and its templates, best
+// first (the front columns, then those at the end of the line).
+struct primerListLine {
+  int nStart = 0, nEnd = 0;
+  std::vector<std::string> aTemplates;
+};
+
+// The lines a list widget shows.
+std::vector<std::string> aListItems(Widget widList) {
+  XmStringTable aItems = nullptr;
+  int nItems = 0;
+  XtVaGetValues(widList, XmNitems, &aItems, XmNitemCount, &nItems, nullptr);
+  std::vector<std::string> a;
+  for (int n = 0; n < nItems; ++n) {
+    char* sz = static_cast<char*>(
+        XmStringUnparse(aItems[n], nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
+    a.push_back(sz ? sz : "");
+    XtFree(sz);
+  }
+  return a;
+}
+
+std::vector<primerListLine> aPrimerListLines(guiMultiContigNavigator* pList) {
+  std::vector<primerListLine> a;
+  for (const std::string& soItem : aListItems(pList->widList_)) {
+    std::istringstream in(soItem);
+    // number, bases, distance, melting temperature, then the front templates
+    std::string soNumber, soBases, soDistance, soMelt, so;
+    in >> soNumber >> soBases >> soDistance >> soMelt;
+    primerListLine line;
+    while (in >> so && so.compare(0, 8, "template") == 0) line.aTemplates.push_back(so);
+    line.nStart = std::atoi(so.c_str());
+    in >> line.nEnd;
+    // length, self match, false match, screen match, quality; then the
+    // templates after the front ones
+    for (int n = 0; n < 5 && in >> so; ++n) {
+    }
+    while (in >> so) line.aTemplates.push_back(so);
+    a.push_back(line);
+  }
+  return a;
+}
+
+// Each template's library, from the generator's templates.txt.
+std::map<std::string, std::string> libraryOfTemplates() {
+  std::map<std::string, std::string> m;
+  std::istringstream in(soReadFile(soProjectDir + "/edit_dir/templates.txt"));
+  std::string soName, soLibrary, soRest;
+  while (in >> soName >> soLibrary && std::getline(in, soRest)) m[soName] = soLibrary;
+  return m;
+}
+
+// The Check Primer report for a subclone primer between two positions.
+std::string soCheckSubclonePrimer(GuiContigWin* pGui, int nLeft, int nRight, bool bTopStrand,
+                                  const char* szScreenshot = nullptr) {
+  XtCallCallbacks(XtNameToWidget(pGui->widMenuBar_, "*Check Primer"), XmNactivateCallback, nullptr);
+  Widget shell = nullptr;
+  if (!bWaitFor([&] { return (shell = widFindShellUnder(pGui->widTopLevel_, "Check Primer")) != nullptr; }))
+    return "no Check Primer dialog";
+  handlePending();
+  XmTextFieldSetString(XtNameToWidget(shell, "*left"), const_cast<char*>(std::to_string(nLeft).c_str()));
+  XmTextFieldSetString(XtNameToWidget(shell, "*right"), const_cast<char*>(std::to_string(nRight).c_str()));
+  XmToggleButtonSetState(XtNameToWidget(shell, bTopStrand ? "*->" : "*<-"), True, True);
+  XmToggleButtonSetState(XtNameToWidget(shell, "*subclone"), True, True);
+  clickOn(XtNameToWidget(shell, "*Check Primer"));
+  Widget widReport = nullptr;
+  if (!bWaitFor([&] { return (widReport = widFindShell("What is Wrong With This Primer")) != nullptr; }))
+    return "no report";
+  handlePending();
+  const std::string soReport = soTextOf(XtNameToWidget(widReport, "*textBox"));
+  if (szScreenshot) screenshot(szScreenshot);
+  destroyShells("What is Wrong With This Primer");
+  XtDestroyWidget(shell);
+  handlePending();
+  return soReport;
+}
+
+std::vector<std::string> aReportedTemplates(const std::string& soReport) {
+  std::vector<std::string> a;
+  std::istringstream in(soReport);
+  std::string soLine;
+  while (std::getline(in, soLine))
+    if (soLine.compare(0, 11, " template: ") == 0) a.push_back(soLine.substr(11));
+  return a;
+}
+
+// On a project with templates of two libraries: every listed subclone
+// primer has its best template, and Check Primer names the same ones.
+TEST(PrimerWindows, SubclonePrimersListTheirTemplates) {
+  const std::map<std::string, std::string> library = libraryOfTemplates();
   ContigWin* pWin = pOpenWindow(1500);
   GuiContigWin* pGui = pGuiOf(pWin);
-  chooseFromPopupMenu(pGui, 20, "Pick <-- (Bottom Strand) Primer from Subclone (M13, plasmid) template");
-  guiMultiContigNavigator* pList = nullptr;
-  ASSERT_TRUE(bWaitFor([&] { return (pList = pNavigatorTitled("Primers")) && bIsViewable(pList->widPopupShell_); },
-                       60000));
+  std::set<std::string> aLibraries;
+  for (bool bTop : {true, false}) {
+    testing::internal::CaptureStdout();
+    chooseFromPopupMenu(pGui, 20,
+                        bTop ? "Pick --> (Top Strand) Primer from Subclone (M13, plasmid) template"
+                             : "Pick <-- (Bottom Strand) Primer from Subclone (M13, plasmid) template");
+    guiMultiContigNavigator* pList = nullptr;
+    const bool bShown =
+        bWaitFor([&] { return (pList = pNavigatorTitled("Primers")) && bIsViewable(pList->widPopupShell_); }, 60000);
+    const std::string soOut = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(bShown) << soOut;
+    handlePending();
+    EXPECT_NE(soOut.find("creating list of subclone templates..."), std::string::npos) << soOut;
+    EXPECT_NE(soOut.find("finding templates...done\n"), std::string::npos) << soOut;
+    // the template columns stand in front of the positions, headed "best"
+    EXPECT_NE(soTextOf(pList->widHeadingText_).find("  best        "), std::string::npos);
+    const std::vector<primerListLine> aLines = aPrimerListLines(pList);
+    ASSERT_FALSE(aLines.empty());
+    for (const primerListLine& line : aLines) {
+      ASSERT_FALSE(line.aTemplates.empty()) << line.nStart;
+      for (const std::string& so : line.aTemplates) {
+        ASSERT_EQ(library.count(so), 1u) << so;
+        aLibraries.insert(library.at(so));
+        // a template has reads in the primer's contig
+        bool bInContig = false;
+        for (int n = 0; n < pContig1()->nGetNumberOfFragsInContig() && !bInContig; ++n)
+          bInContig = std::string(pContig1()->pLocatedFragmentGet(n)->soName_.data()).compare(0, so.size(), so) == 0;
+        EXPECT_TRUE(bInContig) << so;
+      }
+      EXPECT_LT(line.nStart, line.nEnd);
+    }
+    screenshot(bTop ? "primer_list_subclone_templates" : "primer_list_subclone");
+    // Check Primer on the first listed primer: the same templates, best first
+    const primerListLine& first = aLines.front();
+    const std::string soReport =
+        soCheckSubclonePrimer(pGui, first.nStart, first.nEnd, bTop, bTop ? "check_primer_templates" : nullptr);
+    EXPECT_EQ(aReportedTemplates(soReport), first.aTemplates) << soReport;
+    EXPECT_EQ(soReport.find("Primer not acceptable because could"), std::string::npos) << soReport;
+    pList->popDownAndDestroy();
+    handlePending();
+  }
+  EXPECT_EQ(aLibraries, (std::set<std::string>{"long", "short"}));
+  delete pWin;
   handlePending();
-  // the template columns stand in front of the positions, headed "best"
-  EXPECT_NE(soTextOf(pList->widHeadingText_).find("  best        "), std::string::npos);
-  screenshot("primer_list_subclone");
-  pList->popDownAndDestroy();
+}
+
+// Primers without the templates they need are refused: Check Primer says
+// why, and a picking explains that whole clone primers may do.
+TEST(PrimerWindows, PrimersWithoutTemplatesAreRefused) {
+  ContigWin* pWin = pOpenWindow(1500);
+  GuiContigWin* pGui = pGuiOf(pWin);
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  // more templates than a primer can hold
+  const int nOldMinimum = pCP->nPrimersMinNumberOfTemplatesForPrimers_;
+  pCP->nPrimersMinNumberOfTemplatesForPrimers_ = 6;
+  const std::string soTooFew = soCheckSubclonePrimer(pGui, 1501, 1520, true);
+  const size_t nTooFew = soTooFew.find("Primer not acceptable because could only find ");
+  ASSERT_NE(nTooFew, std::string::npos) << soTooFew;
+  EXPECT_NE(soTooFew.find(" templates but needed a minimum of 6 templates\n", nTooFew), std::string::npos) << soTooFew;
+  EXPECT_FALSE(aReportedTemplates(soTooFew).empty());
+  pCP->nPrimersMinNumberOfTemplatesForPrimers_ = nOldMinimum;
+  // no template reaches that far
+  const int nOldLength = pCP->nPrimersWhenChoosingATemplateMinPotentialReadLength_;
+  pCP->nPrimersWhenChoosingATemplateMinPotentialReadLength_ = 100000;
+  const std::string soNone = soCheckSubclonePrimer(pGui, 1501, 1520, true);
+  EXPECT_NE(soNone.find("Primer not acceptable because could not find any template for primer.\n"), std::string::npos)
+      << soNone;
+  EXPECT_TRUE(aReportedTemplates(soNone).empty());
+  const int nMinQualityBefore = pCP->nPrimersMinQuality_;
+  chooseFromPopupMenu(pGui, 20, "Pick --> (Top Strand) Primer from Subclone (M13, plasmid) template");
+  Widget widWhy = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (widWhy = widFindShell("Why No Acceptable Primers")) != nullptr; }, 120000));
+  handlePending();
+  const std::string soWhy = soTextOf(XtNameToWidget(widWhy, "*textBox"));
+  // the tally counts the primers refused for want of a template
+  const size_t nNoTemplate = soWhy.find("primers with no template:");
+  ASSERT_NE(nNoTemplate, std::string::npos) << soWhy;
+  const size_t nOpen = soWhy.find('(', nNoTemplate);
+  EXPECT_GT(std::atoi(soWhy.c_str() + nOpen + 1), 0) << soWhy;
+  EXPECT_EQ(pNavigatorTitled("Primers"), nullptr);
+  destroyShells("Why No Acceptable Primers");
+  destroyShells("Error");
+  pCP->nPrimersWhenChoosingATemplateMinPotentialReadLength_ = nOldLength;
+  // every relaxation was undone
+  EXPECT_EQ(pCP->nPrimersMinQuality_, nMinQualityBefore);
   delete pWin;
   handlePending();
 }
@@ -283,6 +453,134 @@ TEST(PrimerWindows, CheckPrimerReportsEveryTest) {
   handlePending();
 }
 
+// The newest navigator of that title, once it is on the screen.
+guiMultiContigNavigator* pWaitForNavigator(const char* szTitle, size_t nOlder) {
+  guiMultiContigNavigator* p = nullptr;
+  bWaitFor([&] {
+    int nFound = 0;
+    for (int n = 0; n < guiMultiContigNavigator::nGetNumberOfNavigators(); ++n)
+      if (guiMultiContigNavigator::pGetNavigator(n)->soTitle_ == szTitle) ++nFound;
+    return size_t(nFound) > nOlder && (p = pNavigatorTitled(szTitle)) && bIsViewable(p->widPopupShell_);
+  });
+  handlePending();
+  return p;
+}
+
+size_t nNavigatorsTitled(const char* szTitle) {
+  size_t nFound = 0;
+  for (int n = 0; n < guiMultiContigNavigator::nGetNumberOfNavigators(); ++n)
+    if (guiMultiContigNavigator::pGetNavigator(n)->soTitle_ == szTitle) ++nFound;
+  return nFound;
+}
+
+bool bSomeLineHas(const std::vector<std::string>& aLines, const std::string& so) {
+  for (const std::string& soLine : aLines)
+    if (soLine.find(so) != std::string::npos) return true;
+  return false;
+}
+
+// The tag windows' searches: an oligo's bases in the contigs; the bases
+// under a matchElsewhere read tag in every read and in the singlets file,
+// from the tag's window and from the aligned reads window's popup menu.
+TEST(TagSearches, TheTagWindowsSearchForTheirBases) {
+  ContigWin* pWin = pOpenWindow(1500);
+  GuiContigWin* pGui = pGuiOf(pWin);
+  Contig* pContig = pContig1();
+  Widget widTop = pApp()->widGetTopLevel();
+  const int nColumn = 20;
+  const int nConsPos = pWin->nLeftEdgeConsensusPosition_ + nColumn;
+  RWCString soConsensus;
+  pContig->getPartOfConsensus(nConsPos, 20, soConsensus);
+  soConsensus.removeSingleCharacterAllOccurrences('*');
+
+  // the oligo: its own place is a hit; no warning
+  auto* pOligo = new oligoTag(pContig, nConsPos, nConsPos + 19, "sorvel", "", false, "searchedOligo", soConsensus, 60,
+                              false, "clone", "");
+  pContig->addConsensusTag(pOligo);
+  popupTagInfoForOneTag(pOligo, 0, widTop);
+  ASSERT_TRUE(pOligo->pGuiPopupTagInfo_);
+  Widget widOligoWindow = pOligo->pGuiPopupTagInfo_->widPopupShell_;
+  ASSERT_TRUE(bWaitFor([&] { return bIsViewable(widOligoWindow); }));
+  size_t nOlder = nNavigatorsTitled("Searching Contigs");
+  std::string soMessages = soMessagesOf([&] { clickOn(XtNameToWidget(widOligoWindow, "*search for oligo bases")); });
+  guiMultiContigNavigator* pHits = pWaitForNavigator("Searching Contigs", nOlder);
+  ASSERT_TRUE(pHits) << soMessages;
+  EXPECT_EQ(soMessages.find("not available"), std::string::npos) << soMessages;
+  EXPECT_EQ(soMessages.find("warning: oligo bases"), std::string::npos) << soMessages;
+  std::vector<std::string> aHits = aListItems(pHits->widList_);
+  ASSERT_FALSE(aHits.empty());
+  EXPECT_TRUE(bSomeLineHas(aHits, "Contig1")) << aHits.front();
+  screenshot("oligo_search_hits");
+  pHits->popDownAndDestroy();
+  // bases that are not the consensus: the warning, and the search still runs
+  pOligo->soOligoBases_ = "acgtacgtacgtacgtacgt";
+  nOlder = nNavigatorsTitled("Searching Contigs");
+  soMessages = soMessagesOf([&] { clickOn(XtNameToWidget(widOligoWindow, "*search for oligo bases")); });
+  EXPECT_NE(soMessages.find("warning: oligo bases acgtacgtacgtacgtacgt do not match the sequence bases which are " +
+                            std::string(soConsensus.data()) +
+                            " in either orientation.  Will search with acgtacgtacgtacgtacgt"),
+            std::string::npos)
+      << soMessages;
+  pHits = pWaitForNavigator("Searching Contigs", nOlder);
+  ASSERT_TRUE(pHits);
+  pHits->popDownAndDestroy();
+  destroyShells("Error");
+  destroyShells("error");
+  delete pOligo->pGuiPopupTagInfo_;
+  handlePending();
+
+  // a matchElsewhere tag on a read shown at that column
+  LocatedFragment* pRead = nullptr;
+  int nLine = -1;
+  for (int n = 0; n < pWin->pContigView_->nGetNumberOfFragments() && !pRead; ++n) {
+    LocatedFragment* p = pWin->pContigView_->pLocatedFragmentGet(n);
+    const int l = pWin->pContigView_->nWhatLineIsReadOn(p);
+    if (p->nGetAlignClipStart() <= nConsPos && nConsPos + 19 <= p->nGetAlignClipEnd() &&
+        l >= pWin->nTopVisibleReadLine_ && !pGui->bReadLineIsBelowBottomOfWindow(l) && pGui->nFragLineToPixelY(l) > 0) {
+      pRead = p;
+      nLine = l;
+    }
+  }
+  ASSERT_TRUE(pRead);
+  auto* pTag = new tag(pRead, nullptr, "matchElsewhereHighQual", nConsPos, nConsPos + 19, true, "", "sorvel", "",
+                       false);
+  pRead->addTag(pTag);
+  RWCString soReadBases = pRead->soGetPartOfReadUpperOrLower(nConsPos, nConsPos + 19);
+  soReadBases.removeSingleCharacterAllOccurrences('*');
+  RWCString soLower = soReadBases;
+  soLower.toLower();
+  // a singlet with those bases, in the singlets file beside the ace file
+  std::ofstream(soProjectDir + "/edit_dir/sample.fasta.screen.singlets")
+      << ">singletWithTheBases\nttttt" << soLower.data() << "ggggg\n";
+  const char szReadsTitle[] = "Searching Reads in .screen File";
+  nOlder = nNavigatorsTitled(szReadsTitle);
+  soMessages = soMessagesOf([&] {
+    chooseFromPopupMenu(pGui, nColumn, "search matchElsewhere", pGui->nFragLineToPixelY(nLine) - 3);
+  });
+  pHits = pWaitForNavigator(szReadsTitle, nOlder);
+  ASSERT_TRUE(pHits) << soMessages;
+  aHits = aListItems(pHits->widList_);
+  EXPECT_TRUE(bSomeLineHas(aHits, pRead->soGetName().data())) << soMessages;
+  EXPECT_TRUE(bSomeLineHas(aHits, "singletWithTheBases")) << soMessages;
+  screenshot("matchElsewhere_search_hits");
+  pHits->popDownAndDestroy();
+  // the same from the tag's window
+  popupTagInfoForOneTag(pTag, 0, widTop);
+  ASSERT_TRUE(pTag->pGuiPopupTagInfo_);
+  Widget widTagWindow = pTag->pGuiPopupTagInfo_->widPopupShell_;
+  ASSERT_TRUE(bWaitFor([&] { return bIsViewable(widTagWindow); }));
+  nOlder = nNavigatorsTitled(szReadsTitle);
+  clickOn(XtNameToWidget(widTagWindow, "*search for string"));
+  pHits = pWaitForNavigator(szReadsTitle, nOlder);
+  ASSERT_TRUE(pHits);
+  EXPECT_EQ(aListItems(pHits->widList_), aHits);
+  pHits->popDownAndDestroy();
+  delete pTag->pGuiPopupTagInfo_;
+  handlePending();
+  delete pWin;
+  handlePending();
+}
+
 // General Preferences' read-order row reorders the open aligned reads
 // windows at once.
 TEST(GeneralPreferences, TheReadOrderRowReordersOpenWindows) {
@@ -304,6 +602,17 @@ TEST(GeneralPreferences, TheReadOrderRowReordersOpenWindows) {
   Widget shell = nullptr;
   ASSERT_TRUE(bWaitFor([&] { return (shell = widFindShell("General Preferences")) != nullptr; }));
   handlePending();
+  // the 22 rows in the order of their numbers: the background switch is
+  // the 21st, the read-name width the last
+  WidgetList aRows = nullptr;
+  Cardinal nRows = 0;
+  XtVaGetValues(XtNameToWidget(shell, "*rowcol"), XmNchildren, &aRows, XmNnumChildren, &nRows, nullptr);
+  ASSERT_EQ(nRows, 22u);
+  EXPECT_TRUE(XtNameToWidget(aRows[0], "QualityThresholdForLowConsensusQuality"));
+  EXPECT_TRUE(XtNameToWidget(aRows[19], "CompareContigsBandSize"));
+  EXPECT_TRUE(XtNameToWidget(aRows[20], "Do it now"));
+  EXPECT_TRUE(XtNameToWidget(aRows[21], "AlignedReadsWindowMaxCharsForReadNames"));
+  EXPECT_TRUE(XtNameToWidget(aRows[15], "Debugging"));
   // the row of the read order: "alpha"
   Widget widAlpha = XtNameToWidget(shell, "*alpha");
   ASSERT_TRUE(widAlpha);
@@ -335,7 +644,8 @@ int main(int argc, char** argv) {
                                        << SORVEL_SOURCE_DIR << "/lib/screenLibs/primerSubcloneScreen.seq\n";
   soProjectDir = soHome + "/project";
   if (system((std::string(MAKE_SAMPLE_PROJECT) + " --out '" + soProjectDir +
-              "' --reads 120 --contigs 2 --read-length 600 --seed 3 --no-chromats >/dev/null")
+              "' --reads 120 --contigs 2 --read-length 600 --seed 3 --no-chromats "
+              "--library short:1500:150 --library long:4000:300 >/dev/null")
                  .c_str()) != 0)
     return 2;
   if (chdir((soProjectDir + "/edit_dir").c_str()) != 0) return 2;
@@ -344,11 +654,9 @@ int main(int argc, char** argv) {
   sorvelParameters::pfnIsAValidTagType_ = bIsARegisteredTagType;
   installContigWins();
   installPrimerWindows();
-  pfnFindTemplatesForPrimer = [](Contig* pContig, primerType* pPrimer, int nReadCode) {
-    return bFindTemplatesForPrimer(pContig, pPrimer, (unsigned char)nReadCode);
-  };
+  installNavigation();
+  installTemplateFindingForPrimers();
   saveTagTypes(sorvelResources::pCurrentResources_);
-  sorvelParameters::pGlobalSorvelParameters_->bUsePhdFiles_ = false;
 
   installMainWindowMaker();
   installAssemblySaveHooks();

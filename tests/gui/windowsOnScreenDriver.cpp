@@ -191,6 +191,21 @@ TEST(Dialogs, TheParameterFileChooserIsWideEnoughAndEscapeCancelsIt) {
   EXPECT_TRUE(bWaitFor(bClosed));
 }
 
+// The file selector waits in a loop of its own: checked from inside it.
+TEST(Dialogs, TheFileSelectorHasAPlainTitleAndEscapeCancelsIt) {
+  bool bChecked = false;
+  whenShown("FileSelector_popup", [&bChecked](Widget shell) {
+    expectOnScreen(shell, "file selector");
+    expectPlainTitle(shell, "file selector");
+    screenshot("on_screen_file_selector", 200);
+    bChecked = true;
+    typeEscape(shell, false);
+  });
+  const RWCString soChosen = GuiApp::popupFileSelector("Choose a file", "*", nullptr);
+  EXPECT_TRUE(bChecked);
+  EXPECT_EQ(std::string(soChosen.data()), "");
+}
+
 // A message for a dialog is its transient and lies over it.
 TEST(MessageBoxes, AMessageGoesOverTheWindowItConcerns) {
   activate(XtNameToWidget(pApp()->widGetTopLevel(), "*Remove Reads"));

@@ -5,6 +5,7 @@
 // consensus of the ace file: exactly one product, of the reported size.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -173,13 +174,30 @@ TEST(AutoPCRAmplifyMode, CommandLineAndMissingFile) {
   EXPECT_EQ(1, r.nStatus);
   EXPECT_NE(std::string::npos, r.soErr.find("There is no file none.txt containing the primer regions")) << r.soErr;
 
-  // an empty file of regions: the header alone, and the list file
+  // files that hold no region to amplify end the run: it would otherwise
+  // report success having done nothing
+  mkdir((tree.soWork_ + "/dir.txt").c_str(), 0755);
   std::ofstream(tree.soWork_ + "/empty.txt");
+  std::ofstream(tree.soWork_ + "/binary.txt") << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\n", 17);
+  std::ofstream(tree.soWork_ + "/bad.txt")
+      << "r1 Contig1 10-40 -> Contig1\nr2 NoSuchContig 1-5 -> Contig1 90-99 <- biggest\n";
+  const struct {
+    const char* szFile;
+    const char* szMessage;
+  } aCases[] = {
+      {"dir.txt", "file of primer regions dir.txt is a directory, not a file"},
+      {"empty.txt", "file of primer regions empty.txt is empty"},
+      {"binary.txt", "line 2 of binary.txt holds a byte that is not text (0x1a at column 1)"},
+      {"bad.txt", "file of primer regions bad.txt holds no usable region (2 lines read;"},
+  };
+  for (const auto& c : aCases) {
+    unlink((tree.soWork_ + "/autoPCRAmplify.fof").c_str());
+    r = tree.run({"-autoPCRAmplify", c.szFile, "-ace", "sample.fasta.screen.ace.1"});
+    EXPECT_EQ(1, r.nStatus) << c.szFile << "\n" << r.soErr;
+    EXPECT_NE(std::string::npos, r.soErr.find(c.szMessage)) << c.szFile << "\n" << r.soErr;
+  }
+  // the list file is not written for a file refused before the run starts
+  unlink((tree.soWork_ + "/autoPCRAmplify.fof").c_str());
   r = tree.run({"-autoPCRAmplify", "empty.txt", "-ace", "sample.fasta.screen.ace.1"});
-  EXPECT_EQ(0, r.nStatus) << r.soErr;
-  std::string sOutName = sReadFile(tree.soWork_ + "/autoPCRAmplify.fof");
-  ASSERT_FALSE(sOutName.empty());
-  sOutName.pop_back();
-  const std::string sOut = sReadFile(tree.soWork_ + "/" + sOutName);
-  EXPECT_EQ(std::string::npos, sOut.find("looking for pcr primer pair"));
+  EXPECT_NE(0, access((tree.soWork_ + "/autoPCRAmplify.fof").c_str(), F_OK));
 }

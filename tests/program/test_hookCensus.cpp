@@ -90,9 +90,6 @@ const knownUnset aKnownUnset[] = {
      "filled by the automatic finishing, the one reader of experiment ids, when it starts"},
     {"tagHooks::pfnTagTypesChanged", eEverywhere, "src/contigwin/guiHideSomeTagTypes.cpp",
      "filled by the Hide Some Tag Types window while it is open"},
-    // Known unset: template finding for primers is being connected; remove
-    // this entry when it is.
-    {"pfnFindTemplatesForPrimer", eEverywhere, nullptr, "known unset: template finding for primers"},
 };
 
 // The hooks the lower libraries declare in their headers: members of hook

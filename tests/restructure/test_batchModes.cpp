@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 #include <sstream>
@@ -188,6 +189,19 @@ TEST(RemoveReadsMode, FailuresEndTheRunWithoutSaving) {
       {"no file of names", {"-removeReads", "missing.txt", "-ace", "arab.ace"},
        "Fatal sorvel error: could not open file file of reads to be removed: missing.txt due to error No such file "
        "or directory"},
+      // a list that cannot be meant would otherwise save the same assembly again
+      {"empty list", {"-removeReads", "empty.txt", "-ace", "arab.ace"},
+       "Fatal sorvel error: file of reads to be removed: empty.txt is empty"},
+      {"only blank lines", {"-removeContigs", "blank.txt", "-ace", "arab.ace"},
+       "Fatal sorvel error: file of contigs to be removed: blank.txt holds no name, only blank lines"},
+      {"binary list", {"-removeReads", "binary.txt", "-ace", "arab.ace"},
+       "Fatal sorvel error: line 1 of binary.txt holds a byte that is not text (0x7f at column 1)"},
+      {"directory", {"-removeContigs", "dir", "-ace", "arab.ace"},
+       "Fatal sorvel error: file of contigs to be removed: dir is a directory, not a file"},
+      {"no read of the assembly", {"-removeReads", "unknown.txt", "-ace", "arab.ace"},
+       "Fatal sorvel error: none of the names in unknown.txt is a read of the assembly: nothing to remove"},
+      {"no contig of the assembly", {"-removeContigs", "unknown.txt", "-ace", "arab.ace"},
+       "Fatal sorvel error: none of the names in unknown.txt is a contig of the assembly: nothing to remove"},
   };
   for (const failure& c : aCases) {
     sorvelTestTree tree;
@@ -196,6 +210,11 @@ TEST(RemoveReadsMode, FailuresEndTheRunWithoutSaving) {
     std::string soAll;
     for (int n = 1; n <= 24; ++n) soAll += "arab_c" + std::to_string(n) + "\narab_rep_c" + std::to_string(n) + "\n";
     tree.writeFile("work/all.txt", soAll);
+    tree.writeFile("work/empty.txt", "");
+    tree.writeFile("work/blank.txt", "\n  \n\t\n");
+    tree.writeFile("work/binary.txt", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\0\n", 12));
+    tree.writeFile("work/unknown.txt", "noSuchRead\nnoSuchContig\n");
+    ASSERT_EQ(mkdir((tree.soWork_ + "/dir").c_str(), 0755), 0);
     const sorvelRun r = tree.run(c.aArgs);
     EXPECT_EQ(r.nStatus, 1) << c.szCase << r.soErr;
     EXPECT_NE(r.soErr.find(c.szMessage), std::string::npos) << c.szCase << "\n" << r.soErr;
@@ -253,6 +272,23 @@ void expectAReasonForEveryKeptRead(const std::string& soLog, const aceView& befo
     }
   }
   for (const std::string& s : after.aReads) EXPECT_EQ(mapReason.count(s), 1u) << s << " kept without a reason";
+}
+
+// A run that cannot save its ace file takes back the balls it wrote: no ball
+// that no ace file names is left for the next run to number its own after.
+TEST(ShallowerDepthMode, ARunThatCannotSaveLeavesNoNewBall) {
+  sorvelTestTree tree;
+  copyRealProject(tree);
+  tree.writeFile("home/.sorvelrc", "sorvel.shallowerDepthTargetDepth: 3\nsorvel.maxNumberOfReadsPerPhdBall: 50\n");
+  const sorvelRun r = tree.run({"-shallowerDepth", "-ace", "arab.ace", "-newAceFileName", "noSuchDir/arab.ace.9"});
+  EXPECT_EQ(r.nStatus, 1) << r.soErr;
+  std::vector<std::string> aBalls;
+  if (DIR* pDir = opendir((tree.soRoot_ + "/phdball_dir").c_str())) {
+    while (struct dirent* p = readdir(pDir))
+      if (p->d_name[0] != '.' || strlen(p->d_name) > 2) aBalls.push_back(p->d_name);
+    closedir(pDir);
+  }
+  EXPECT_EQ(aBalls, std::vector<std::string>{"phd.ball.1"});
 }
 
 TEST(ShallowerDepthMode, CountsTheDepthAsTheAceFileHasItAndKeepsEveryReadForAReason) {

@@ -169,6 +169,37 @@ TEST_F(makeJoinsMode, doMatchJoinsTwoContigsKeepingEveryRead) {
   EXPECT_NE(soKept.find(szAce + std::string(".wrk")), std::string::npos) << soKept;
 }
 
+// A joins file that cannot be a report of potential joins ends the run with
+// its reason; no new version is saved as if the joins had been made.
+TEST_F(makeJoinsMode, filesThatAreNoJoinsFileEndTheRunWithoutSaving) {
+  const struct {
+    const char* szName;
+    std::string soText;  // empty with bDirectory: a directory of that name
+    bool bDirectory;
+    const char* szMessage;
+  } aCases[] = {
+      {"directory", "", true, "joins file bad is a directory, not a file"},
+      {"empty", "", false, "joins file bad is empty"},
+      {"binary", std::string("\x1f\x8b\x08\0\0\0\0\0\0\x03\xed\xbd\x07", 14), false,
+       "joins file bad has no line \"printPotentialJoins {\""},
+      {"no block", "ALIGNMENT do 300 100 Contig1 right 1 300 Contig3 left 1 300 U\n", false,
+       "joins file bad has no line \"printPotentialJoins {\" that starts the potential joins"},
+  };
+  for (const auto& c : aCases) {
+    const std::string soPath = soEditDir_ + "/bad";
+    int nStatus = 0;
+    soRunCommand("rm -rf " + soQuote(soPath), nStatus);
+    if (c.bDirectory)
+      soRunCommand("mkdir " + soQuote(soPath), nStatus);
+    else
+      writeTextFile(soPath, c.soText);
+    const programRun r = runSorvel(soEditDir_, dir_.soPath_, "-makeJoins bad -ace " + std::string(szAce));
+    EXPECT_EQ(r.nStatus, 1) << c.szName << "\n" << r.soOutput;
+    EXPECT_NE(r.soOutput.find(c.szMessage), std::string::npos) << c.szName << "\n" << r.soOutput;
+    EXPECT_FALSE(bFileExists(soEditDir_ + "/sample.fasta.screen.ace.2")) << c.szName;
+  }
+}
+
 TEST_F(makeJoinsMode, noDoMatchStillSavesUnderTheNextVersion) {
   const programRun r = run({soGoodMatch("maybe")});
   ASSERT_EQ(r.nStatus, 0) << r.soOutput;

@@ -2,6 +2,9 @@
 #include "soFormat.h"
 
 #include "contig.h"
+#include "modelServices.h"
+#include "modelWindows.h"
+#include "sequenceUtilities.h"
 
 oligoTag::oligoTag(Contig* pContig, int nPaddedStart, int nPaddedEnd, const RWCString& soSource,
                    const RWCString& soDate, bool bNoTrans, const RWCString& soOligoName,
@@ -32,4 +35,14 @@ bool oligoTag::bIsThisThe3PrimeEnd(int nPaddedPos) const {
   bool b = bComplementedWithRespectToWayQuelpCreatedContig_;
   if (pContig_->bComplemented_) b = !b;
   return nPaddedPos == (b ? nPaddedConsPosStart_ : nPaddedConsPosEnd_);
+}
+
+void oligoTag::searchForOligoBases() {
+  modelSearchForString(soOligoBases_, 1, true, 0, soSingletsFileOfOpenAssembly());
+  RWCString soConsensus;
+  pContig_->getPartOfConsensus(nPaddedConsPosStart_, nPaddedConsPosEnd_ - nPaddedConsPosStart_ + 1, soConsensus);
+  soConsensus.removeSingleCharacterAllOccurrences('*');
+  if (soOligoBases_ != soConsensus && soOligoBases_ != soComplementSO(soConsensus))
+    modelPopupErrorMessage("warning: oligo bases " + soOligoBases_ + " do not match the sequence bases which are " +
+                           soConsensus + " in either orientation.  Will search with " + soOligoBases_);
 }

@@ -30,6 +30,10 @@ class oligoTag : public tag {
   // "U" or "C" for the strand flag
   char cGetStrandLetter() const { return bComplementedWithRespectToWayQuelpCreatedContig_ ? 'C' : 'U'; }
   bool bIsThisThe3PrimeEnd(int nPaddedPos) const;
+  // The "search for oligo bases" button: an exact search of the contigs for
+  // the bases; a warning first when they match the consensus under the tag
+  // in neither orientation.
+  void searchForOligoBases();
 };
 
 // A consensus tag of a sequence match; it behaves as a plain tag.

@@ -3,8 +3,11 @@
 
 #include <ctime>
 
+#include "assembly.h"
 #include "contig.h"
 #include "locatedFragment.h"
+#include "modelWindows.h"
+#include "rwcregexp.h"
 #include "rwtptrorderedvector.h"
 #include "tagType.h"
 #include "toolkitHooks.h"
@@ -305,4 +308,22 @@ void tag::writeTagToPHDFile(FILE* pFile) {
   }
   writeToPHDFileAnythingSpecialForThisTagType(pFile);
   fputs("END_TAG\n\n", pFile);
+}
+
+RWCString soSingletsFileOfOpenAssembly() {
+  Assembly* pAssembly = Assembly::pGetCurrentAssembly();
+  RWCString so = pAssembly ? RWCString(pAssembly->soAceFileName_) : RWCString("");
+  const int n = so.index(RWCRegexp("\\.fasta\\.screen\\..*$"));
+  if (n >= 0) so = RWCString(so.data(), static_cast<size_t>(n));
+  return so + ".fasta.screen.singlets";
+}
+
+void tag::matchElsewhereTagSearchForString() {
+  RWCString soBases;
+  if (pLocFrag_)
+    soBases = pLocFrag_->soGetPartOfReadUpperOrLower(nPaddedConsPosStart_, nPaddedConsPosEnd_);
+  else  // such a tag on the consensus searches for the consensus under it
+    pContig_->getPartOfConsensus(nPaddedConsPosStart_, nPaddedConsPosEnd_ - nPaddedConsPosStart_ + 1, soBases);
+  soBases.removeSingleCharacterAllOccurrences('*');
+  modelSearchForString(soBases, 1, false, 0, soSingletsFileOfOpenAssembly());
 }

@@ -80,6 +80,10 @@ class tag {
 
   RWCString soGetBasicInformation();
 
+  // The "search for string" of a matchElsewhere read tag: an exact search of
+  // every read and of the singlets file for the read's bases under the tag.
+  void matchElsewhereTagSearchForString();
+
   // ---- user-defined fields ----
   void dealWithPointerFields(RWCString& soErrors);
   void clearUserDefinedFields();
@@ -95,6 +99,10 @@ class tag {
   void markChanged();
   void getUnpaddedReadPositionsForPhd(int& nStart, int& nEnd) const;
 };
+
+// The singlets file the tag searches read: the open assembly's ace file
+// name less any "\.fasta\.screen\..*$" part, with ".fasta.screen.singlets".
+RWCString soSingletsFileOfOpenAssembly();
 
 // Cuts a navigator text to nWidth characters, ending it with "..." when cut.
 RWCString soFitNavigatorText(const RWCString& so, int nWidth);

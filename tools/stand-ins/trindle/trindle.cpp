@@ -326,11 +326,21 @@ class comparison {
              const std::vector<sequenceRecord>& aSubjects, bool bSelf)
       : opt_(opt), aQueries_(aQueries), aSubjects_(aSubjects), bSelf_(bSelf) {
     k_ = std::min(opt.nMinMatch, 32);
+    size_t nMost = 0;
+    for (const sequenceRecord& r : aSubjects) nMost += r.soBases.size();
+    aIndex_.reserve(nMost);
     for (int s = 0; s < static_cast<int>(aSubjects.size()); ++s)
       forEachWord(aSubjects[s].soBases, k_, [&](int nPos, uint64_t ullWord) {
         aIndex_.push_back({ullWord, s, nPos});
       });
-    std::sort(aIndex_.begin(), aIndex_.end());
+    sortIndex();
+    // where the words of each leading 20 bits (or fewer) begin, so that a
+    // look-up searches only among those
+    const int nPrefixBits = std::min(2 * k_, 20);
+    nPrefixShift_ = 2 * k_ - nPrefixBits;
+    anPrefixStart_.assign((size_t(1) << nPrefixBits) + 1, 0);
+    for (const wordEntry& w : aIndex_) ++anPrefixStart_[size_t(w.ullWord >> nPrefixShift_) + 1];
+    for (size_t n = 1; n < anPrefixStart_.size(); ++n) anPrefixStart_[n] += anPrefixStart_[n - 1];
   }
 
   // All alignments of one query, in the order they are reported.
@@ -344,7 +354,9 @@ class comparison {
       // diagonal range, so that each alignment is grown once
       std::vector<std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>>> aTried(aSubjects_.size());
       forEachWord(soStrand, k_, [&](int nQueryPos, uint64_t ullWord) {
-        auto range = std::equal_range(aIndex_.begin(), aIndex_.end(), wordEntry{ullWord, -1, 0},
+        const uint64_t ullPrefix = ullWord >> nPrefixShift_;
+        auto range = std::equal_range(aIndex_.begin() + long(anPrefixStart_[ullPrefix]),
+                                      aIndex_.begin() + long(anPrefixStart_[ullPrefix + 1]), wordEntry{ullWord, -1, 0},
                                       [](const wordEntry& a, const wordEntry& b) { return a.ullWord < b.ullWord; });
         if (range.second - range.first > nMaxWordOccurrences) return;
         for (auto it = range.first; it != range.second; ++it) {
@@ -385,6 +397,33 @@ class comparison {
   bool bSelf_;
   int k_ = 14;
   std::vector<wordEntry> aIndex_;
+  int nPrefixShift_ = 0;
+  std::vector<size_t> anPrefixStart_;
+
+  // The words come in the order of subject and position, so a stable sort
+  // by the word alone gives the order of wordEntry::operator<; by the word's
+  // 2k bits, 16 at a time (linear, where a comparison sort of millions of
+  // words was most of a run against a whole assembly).
+  void sortIndex() {
+    if (aIndex_.size() < 4096) {
+      std::sort(aIndex_.begin(), aIndex_.end());
+      return;
+    }
+    std::vector<wordEntry> aOther(aIndex_.size());
+    std::vector<size_t> anCount(size_t(1) << 16);
+    for (int nShift = 0; nShift < 2 * k_; nShift += 16) {
+      std::fill(anCount.begin(), anCount.end(), 0);
+      for (const wordEntry& w : aIndex_) ++anCount[(w.ullWord >> nShift) & 0xffff];
+      size_t nSum = 0;
+      for (size_t& n : anCount) {
+        const size_t nHere = n;
+        n = nSum;
+        nSum += nHere;
+      }
+      for (const wordEntry& w : aIndex_) aOther[anCount[(w.ullWord >> nShift) & 0xffff]++] = w;
+      aIndex_.swap(aOther);
+    }
+  }
 
   // Grows the alignment around the word at query position nQueryPos of this
   // strand and subject position nSubjectPos (0-based); false when the word

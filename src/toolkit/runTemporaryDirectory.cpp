@@ -1,0 +1,104 @@
+#include "runTemporaryDirectory.h"
+
+#include <dirent.h>
+#include <ftw.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <set>
+
+#include "vek_exception.h"
+
+namespace {
+
+std::string soThisHost() {
+  char sz[256] = "";
+  if (gethostname(sz, sizeof(sz) - 1) != 0) return "unknown";
+  sz[sizeof(sz) - 1] = 0;
+  std::string so = sz;
+  for (char& c : so)
+    if (c == '/' || c == '.') c = '_';
+  return so.empty() ? "unknown" : so;
+}
+
+// the directories of this process that still exist, removed at exit
+std::mutex directoriesMutex;
+std::set<std::string>& aLiveDirectories() {
+  static std::set<std::string>* p = new std::set<std::string>;
+  return *p;
+}
+
+void removeLiveDirectoriesAtExit() {
+  std::lock_guard<std::mutex> lock(directoriesMutex);
+  for (const std::string& so : aLiveDirectories()) runTemporaryDirectory::removeTree(so);
+  aLiveDirectories().clear();
+}
+
+int nRemoveEntry(const char* szPath, const struct stat*, int nType, struct FTW*) {
+  if (nType == FTW_DP)
+    rmdir(szPath);
+  else
+    unlink(szPath);
+  return 0;
+}
+
+}  // namespace
+
+void runTemporaryDirectory::removeTree(const std::string& soPath) {
+  nftw(soPath.c_str(), nRemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+int runTemporaryDirectory::nRemoveDirectoriesOfEndedRuns(const std::string& soParent, const std::string& soPrefix) {
+  DIR* pDir = opendir(soParent.empty() ? "." : soParent.c_str());
+  if (!pDir) return 0;
+  const std::string soHost = soThisHost();
+  int nRemoved = 0;
+  while (struct dirent* pEntry = readdir(pDir)) {
+    const char* szName = pEntry->d_name;
+    if (strncmp(szName, soPrefix.c_str(), soPrefix.size()) != 0) continue;
+    const char* p = szName + soPrefix.size();
+    char* pEnd = nullptr;
+    const long nPid = strtol(p, &pEnd, 10);
+    if (pEnd == p || *pEnd != '.' || nPid <= 0 || nPid == long(getpid())) continue;
+    const std::string soRest = pEnd + 1;
+    if (soRest.size() != soHost.size() + 7 || soRest.compare(0, soHost.size(), soHost) != 0 ||
+        soRest[soHost.size()] != '.')
+      continue;
+    // a run that still goes on (or a process that got its number) keeps it
+    if (kill(pid_t(nPid), 0) == 0 || errno != ESRCH) continue;
+    removeTree((soParent.empty() ? std::string(".") : soParent) + "/" + szName);
+    ++nRemoved;
+  }
+  closedir(pDir);
+  return nRemoved;
+}
+
+runTemporaryDirectory::runTemporaryDirectory(const std::string& soParent, const std::string& soPrefix) {
+  const std::string soDirectory = soParent.empty() ? "." : soParent;
+  nRemoveDirectoriesOfEndedRuns(soDirectory, soPrefix);
+  std::string soTemplate =
+      soDirectory + "/" + soPrefix + std::to_string(long(getpid())) + "." + soThisHost() + ".XXXXXX";
+  if (!mkdtemp(&soTemplate[0]))
+    throw SysRequestFailed(("could not make a directory for temporary files in " + soDirectory).c_str(), true);
+  soPath_ = soTemplate;
+  static std::once_flag registered;
+  std::call_once(registered, [] { atexit(removeLiveDirectoriesAtExit); });
+  std::lock_guard<std::mutex> lock(directoriesMutex);
+  aLiveDirectories().insert(soPath_);
+}
+
+void runTemporaryDirectory::remove() {
+  if (soPath_.empty()) return;
+  removeTree(soPath_);
+  std::lock_guard<std::mutex> lock(directoriesMutex);
+  aLiveDirectories().erase(soPath_);
+  soPath_.clear();
+}
+
+runTemporaryDirectory::~runTemporaryDirectory() { remove(); }
