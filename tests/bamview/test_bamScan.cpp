@@ -135,10 +135,11 @@ INSTANTIATE_TEST_SUITE_P(
                    soSam("b", 0, "chr1", 1, "3M2I3M", "ACGTTTAC", "III##III")},
                   {{3, 0, 0, 2}, {4, 1, 4, 2}}},
         // A leading soft clip counts at the first position of the clipped span
-        // that is not N (21 and 22 are N).
+        // that is not N (21 and 22 are N); the read is one of the reads there,
+        // so that the discrepant reads never outnumber the reads.
         cigarCase{"LeadingSoftClipAtFirstNonNPositionOfItsSpan",
                   {soSam("r", 0, "chr1", 24, "3S5M", "GGG" + soReadBases(24, 5), I8)},
-                  {{21, 0, 0, 0}, {23, 1, 4, 0}, {24, 0, 0, 1}}},
+                  {{21, 0, 0, 0}, {23, 1, 4, 1}, {24, 0, 0, 1}}},
         // A soft clip after a hard clip is not the first operation: it counts
         // like an insertion, at the first aligned position.
         cigarCase{"SoftClipAfterHardClipAtFirstAlignedPosition",
@@ -146,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{21, 0, 0, 0}, {23, 0, 0, 0}, {24, 1, 4, 1}}},
         cigarCase{"TrailingSoftClipAfterTheLastAlignedPosition",
                   {soSam("r", 0, "chr1", 1, "5M3S", soReadBases(1, 5) + "TTT", I8)},
-                  {{5, 0, 0, 1}, {6, 1, 4, 0}, {7, 0, 0, 0}}},
+                  {{5, 0, 0, 1}, {6, 1, 4, 1}, {7, 0, 0, 0}}},
         cigarCase{"HardClipShiftsNothing",
                   {soSam("r", 0, "chr1", 3, "10H6M", soReadBases(3, 6), soQualities(6))},
                   {{3, 0, 0, 1}, {8, 0, 0, 1}}},

@@ -93,7 +93,7 @@ TEST_F(SnpCodes, ConversionTables) {
     mode.writeConversionTable(tree.path("snp_chrT.fa"));
     EXPECT_EQ(tree.read("snp_chrT.table"), c.szTable) << c.soBases;
   }
-  EXPECT_THROW(mode.writeConversionTable(tree.path("snp_chrT.fasta")), ProgramLogicError);
+  EXPECT_THROW(mode.writeConversionTable(tree.path("snp_chrT.fasta")), InputDataError);
   tree.write("noHeader.fa", "ACGT\n");
   EXPECT_THROW(mode.writeConversionTable(tree.path("noHeader.fa")), ProgramLogicError);
 }

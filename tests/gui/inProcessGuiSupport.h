@@ -117,12 +117,27 @@ inline void runXdotool(std::vector<std::string> aWords, bool bWait = true) {
   ASSERT_TRUE(bWaitFor([&] { return waitpid(pid, &nStatus, WNOHANG) == pid; }));
 }
 
-// A real click in the middle of a widget or gadget, in screen pixels.
+// A real click in the middle of a widget or gadget, in screen pixels. The
+// place within its shell comes from Xt; where the shell lies is asked of the
+// server, since a window manager may have moved it since Xt last heard.
 inline void clickOn(Widget w, bool bWait = true) {
   Dimension width = 0, height = 0;
   XtVaGetValues(w, XmNwidth, &width, XmNheight, &height, nullptr);
   Position x = 0, y = 0;
   XtTranslateCoords(w, static_cast<Position>(width / 2), static_cast<Position>(height / 2), &x, &y);
+  Widget shell = w;
+  while (shell && !XtIsShell(shell)) shell = XtParent(shell);
+  if (shell && XtIsRealized(shell)) {
+    Position xShell = 0, yShell = 0;
+    XtTranslateCoords(shell, 0, 0, &xShell, &yShell);
+    int xRoot = 0, yRoot = 0;
+    Window child = 0;
+    Display* d = XtDisplay(shell);
+    if (XTranslateCoordinates(d, XtWindow(shell), DefaultRootWindow(d), 0, 0, &xRoot, &yRoot, &child)) {
+      x = static_cast<Position>(x - xShell + xRoot);
+      y = static_cast<Position>(y - yShell + yRoot);
+    }
+  }
   runXdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}, bWait);
 }
 
