@@ -119,10 +119,16 @@ TEST_F(AssemblyView, OpensAtStartUpDescribesThePointerPlaceAndFlashesAFoundConti
   EXPECT_GE(aNavigatorCounts(r.soEventsText())[1], 2) << r.soEventsText();
   nRun("sleep 1");
   screenshotWindow("assemblyViewClickedPairs", "Clicked Forward/Reverse Pairs");
-  // the navigator opens over the main window, which may cover the view
-  nRun("timeout 10 xdotool search --onlyvisible --name 'Clicked Forward/Reverse Pairs' windowunmap --sync");
-  nRun("xdotool mousemove " + std::to_string(nAreaX + 5) + " " + std::to_string(nAreaY + 5) + " click 1");
-  ASSERT_TRUE(bWaitFor([&] { return aNavigatorCounts(r.soEventsText()).size() >= 3; })) << r.soEventsText();
+  // the navigator opens over the main window, which may cover the view; on
+  // a loaded machine it can come back over the view before the click, which
+  // then misses the view: the click is made again until the view has it
+  bool bEmptied = false;
+  for (int nTry = 0; nTry < 4 && !bEmptied; ++nTry) {
+    nRun("timeout 10 xdotool search --onlyvisible --name 'Clicked Forward/Reverse Pairs' windowunmap --sync");
+    nRun("xdotool mousemove " + std::to_string(nAreaX + 5) + " " + std::to_string(nAreaY + 5) + " click 1");
+    bEmptied = bWaitFor([&] { return aNavigatorCounts(r.soEventsText()).size() >= 3; }, 15000);
+  }
+  ASSERT_TRUE(bEmptied) << r.soEventsText();
   EXPECT_EQ(aNavigatorCounts(r.soEventsText())[2], 0);
   // the emptied navigator is raised again; out of the way, so that the
   // picture of the flash shows the label (the flash holds the event loop,
