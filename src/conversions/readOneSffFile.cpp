@@ -159,6 +159,15 @@ void readOneSffFile(const char* szSffFile, RWTPtrOrderedVector<basesAndQualities
     in.getBytes(aBuffer.data(), ulData);
     ulPosition += ulData;
 
+    // the name goes into the ball's BEGIN_SEQUENCE line: it must be one word
+    for (int n = 0; n <= soName.length(); ++n) {
+      if (n < soName.length() && soName[n] >= '!' && soName[n] <= '~') continue;
+      if (n == soName.length() && n > 0) break;
+      fprintf(stderr, "Error:  SFF file %s read %ld of the file has %s in its name, which a read name cannot hold\n",
+              szSffFile, lRead, n < soName.length() ? soShownByte(soName[n]).data() : "nothing");
+      fflush(stderr);
+      endProcessAfterReport(255);
+    }
     if (bOnlyListedReads) {
       const int n = aListedReadNames.nFindIndexOfMatchOrPredecessor(soName);
       if (n == -1 || aListedReadNames[n] != soName) continue;

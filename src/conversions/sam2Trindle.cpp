@@ -353,6 +353,14 @@ void sam2Trindle::doIt() {
       continue;
     }
     soName = aFields[0].so();
+    {
+      // the name goes into the ball's BEGIN_SEQUENCE line: it must be one word
+      const char* pName = soName.data();
+      if (soName.isNull()) badLine("the read has no name (field 1 is empty)");
+      for (int n = 0; n < soName.length(); ++n)
+        if (pName[n] < '!' || pName[n] > '~')
+          badLine("the read name (field 1) holds " + soShownByte(pName[n]) + ", which a read name cannot hold");
+    }
     if (nFlag & nFlagFirstOfPair)
       soName.append("_1");
     else if (nFlag & nFlagSecondOfPair)

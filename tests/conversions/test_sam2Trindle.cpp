@@ -134,6 +134,7 @@ TEST(Sam2Trindle, RefusesBadInputAndLeavesNoBallBehind) {
   const std::string soEqual = soSam("a", 0, "5", "4M", "A==T", "IIII");
   const std::string soControl = soSam("a", 0, "5", "4M", "AC\002T", "IIII");
   const std::string soDigit = soSam("a", 0, "5", "4M", "7CGT", "IIII");
+  const std::string soControlInName = soSam("a\001b", 0, "5", "4M", "ACGT", "IIII");
   const badCase aCases[] = {
       {"", "could not open file in.sam due to error No such file"},
       {soCigar.c_str(), "the CIGAR 3M1Q has the unknown operation Q"},
@@ -146,6 +147,8 @@ TEST(Sam2Trindle, RefusesBadInputAndLeavesNoBallBehind) {
       {soEqual.c_str(), "at line 2: base 2 of read a is \"=\", the reference's base, and this mode has no reference"},
       {soControl.c_str(), "at line 2: base 3 of read a is byte 0x02, which is not a base"},
       {soDigit.c_str(), "at line 2: base 1 of read a is \"7\", which is not a base"},
+      // a read's name is one word of the ball's BEGIN_SEQUENCE line
+      {soControlInName.c_str(), "at line 2: the read name (field 1) holds byte 0x01, which a read name cannot hold"},
   };
   for (const badCase& c : aCases) {
     sorvelTestTree tree;

@@ -277,6 +277,9 @@ TEST(ReadOneSffFile, ClipRangesIndexesEndsAndVersions) {
       {soSffFile({{"good", "ACGT"}, {"bad", "AC2T"}}), "has \"2\", which is not a base, at base 3\n"},
       {soSffFile({{"bad", std::string("AC\0T", 4)}}), "has byte 0x00, which is not a base, at base 3\n"},
       {soHighQuality, "has the quality 200, above 99, at base 3\n"},
+      // the name is one word of the ball's BEGIN_SEQUENCE line
+      {soSffFile({{"good", "ACGT"}, {"a b", "ACGT"}}), "read 2 of the file has byte 0x20 in its name"},
+      {soSffFile({{"", "ACGT"}}), "read 1 of the file has nothing in its name"},
   };
   for (const auto& c : aRefused) {
     const sffResult r = readSffBytes(c.soBytes);
