@@ -16,6 +16,7 @@
 #include "safeOutputFile.h"
 #include "soAddCommas.h"
 #include "soGetDateTime.h"
+#include "sortedLines.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
 #include "vek_exception.h"
@@ -65,6 +66,71 @@ class countTable {
 
 typedef int64_t detailTable[5][5][4][4][4];
 
+// A pass over sorted lines, optionally followed by one more line, that
+// looks at the current line and the one after it and can go forward to the
+// first line not less than a text. Texts asked for in increasing order cost
+// one pass in all; a smaller text than the last starts the pass again.
+class lineCursor {
+ public:
+  lineCursor(const sortedLines& lines, const char* szLast) : lines_(lines), szLast_(szLast) { restart(); }
+  // Whether the line at the current index + k (k 0 or 1) exists.
+  bool bHas(int k) {
+    fill(k + 1);
+    return (int)nHeld_ > k;
+  }
+  const std::string& line(int k) {
+    fill(k + 1);
+    return aHeld_[k];
+  }
+  long nIndex() const { return nIndex_; }
+  void advance() {
+    fill(1);
+    if (nHeld_ == 0) return;
+    aHeld_[0].swap(aHeld_[1]);
+    --nHeld_;
+    ++nIndex_;
+  }
+  // Goes to the first line not less than so (past the end when none).
+  void seek(const std::string& so) {
+    if (bSought_ && so < soLastSought_) restart();
+    bSought_ = true;
+    soLastSought_ = so;
+    while (bHas(0) && aHeld_[0] < so) advance();
+  }
+
+ private:
+  void restart() {
+    pReader_ = lines_.pRead();
+    bLastGiven_ = szLast_ == nullptr;
+    nHeld_ = 0;
+    nIndex_ = 0;
+  }
+  void fill(size_t n) {
+    while (nHeld_ < n) {
+      if (pReader_->bNext(aHeld_[nHeld_])) {
+        ++nHeld_;
+      } else if (!bLastGiven_) {
+        aHeld_[nHeld_++] = szLast_;
+        bLastGiven_ = true;
+      } else {
+        return;
+      }
+    }
+  }
+  const sortedLines& lines_;
+  const char* szLast_;
+  std::unique_ptr<sortedLines::reader> pReader_;
+  bool bLastGiven_ = true;
+  std::string aHeld_[2];
+  size_t nHeld_ = 0;
+  long nIndex_ = 0;
+  bool bSought_ = false;
+  std::string soLastSought_;
+};
+
+// Where the line stores gather before they spill to temporary files.
+const size_t nLineStoreBudget = 48u << 20;
+
 class compareRun {
  public:
   void run();
@@ -92,7 +158,10 @@ class compareRun {
 
   std::unique_ptr<safeOutputFile> pInconsistentTarvex_, pInconsistentBwa_, pJustBwa_;
 
-  std::vector<std::string> aTarvexOutputLines_, aBwaOutputLines_;
+  // the tile's pair lines and SAM lines, sorted whole; the SAM lines are
+  // followed by the sentinel line wherever they are read
+  sortedLines aTarvexOutputLines_{".", nLineStoreBudget}, aBwaOutputLines_{".", nLineStoreBudget};
+  bool bBwaLineAfterSentinel_ = false;
   std::vector<genomicAndLine> aTarvexOutputLinesAllTilesJustPairs_, aBwaOutputPairsOfLinesAllTiles_;
 
   // tallies of the pairs
@@ -231,13 +300,13 @@ void compareRun::run() {
     std::fprintf(stderr, "processing tile %d\n", nTile);
     aTarvexOutputLines_.clear();
     aBwaOutputLines_.clear();
+    bBwaLineAfterSentinel_ = false;
     readTarvexFile(bLaneLayout ? soTileFile("s_%d_12_export.txt_tile%d.tvout", nLane, nTile) : soMapperFile);
     readSamFile(bLaneLayout ? soTileFile("s_%d__export.txt_tile%d.sam", nLane, nTile) : soSamFile);
     tarvexPairPass();
     std::fprintf(stderr, "done looking for pairs of tarvex reads\n");
     std::fflush(stderr);
-    aBwaOutputLines_.push_back(szSentinel);
-    if (!std::is_sorted(aBwaOutputLines_.begin(), aBwaOutputLines_.end()))
+    if (bBwaLineAfterSentinel_)
       throwFailedAssertion(szSource, 610, "aBwaOutputLines.bIsSorted()");
     bwaPairing();
     std::fprintf(stderr, "done looking for pairs of bwa reads.  now looking for bwa no tarvex\n");
@@ -297,14 +366,13 @@ void compareRun::readTarvexFile(const std::string& soPath) {
       if (!bFoundStartAlignments) throwFailedAssertion(szSource, 666, "bFoundStartAlignments");
       if (nTokens != 1) throwFailedAssertion(szSource, 667, "nTokens == 1");
       // room for what the block announces, within reason
-      if (nAnnounced > 0) aTarvexOutputLines_.reserve(aTarvexOutputLines_.size() + std::min(nAnnounced, 1000000));
       while (true) {
         if (!bReadStoredLine(pFile, soLine)) {
           bEnd = true;
           break;
         }
         if (bStartsWith(soLine, "END_ALIGNMENTS")) break;
-        aTarvexOutputLines_.push_back(soLine);
+        aTarvexOutputLines_.add(soLine);
       }
       std::fprintf(stderr, "finished a START_ALIGNMENTS/END_ALIGNMENTS block and aTarvexOutputLines is now %ld\n",
                    (long)aTarvexOutputLines_.size());
@@ -316,7 +384,7 @@ void compareRun::readTarvexFile(const std::string& soPath) {
   std::fclose(pFile);
   std::fprintf(stderr, "about to sort tarvex lines\n");
   std::fflush(stderr);
-  std::sort(aTarvexOutputLines_.begin(), aTarvexOutputLines_.end());
+  aTarvexOutputLines_.finish();
   std::fprintf(stderr, "done sorting tarvex lines\n");
   std::fflush(stderr);
   std::printf("%s tarvex hits\n", soAddCommas((long)aTarvexOutputLines_.size()).data());
@@ -332,13 +400,15 @@ void compareRun::readSamFile(const std::string& soPath) {
     long lCount = 0;
     while (bReadStoredLine(pFile, soLine))
       if (soLine.empty() || soLine[0] != '@') ++lCount;
-    aBwaOutputLines_.reserve(aBwaOutputLines_.size() + (size_t)lCount + 1);
     std::fprintf(stderr, "there were %ld bwa lines--now rereading\n", lCount);
     std::fflush(stderr);
     std::rewind(pFile);
     while (bReadStoredLine(pFile, soLine)) {
       if (!soLine.empty() && soLine[0] == '@') continue;
-      if (bBwaLineHasFwdOrRevNotBoth(soLine)) aBwaOutputLines_.push_back(soLine);
+      if (!bBwaLineHasFwdOrRevNotBoth(soLine)) continue;
+      aBwaOutputLines_.add(soLine);
+      // only a line beginning with '~' or a later byte can sort after the sentinel
+      if ((unsigned char)soLine[0] >= (unsigned char)'~' && soLine > szSentinel) bBwaLineAfterSentinel_ = true;
     }
   } catch (...) {
     std::fclose(pFile);
@@ -347,7 +417,7 @@ void compareRun::readSamFile(const std::string& soPath) {
   std::fclose(pFile);
   std::fprintf(stderr, "about to sort bwa lines\n");
   std::fflush(stderr);
-  std::sort(aBwaOutputLines_.begin(), aBwaOutputLines_.end());
+  aBwaOutputLines_.finish();
   printTime("done sorting bwa lines");
   std::printf("%s bwa lines (not all hits)\n", soAddCommas((long)aBwaOutputLines_.size()).data());
   std::fflush(stdout);
@@ -356,7 +426,9 @@ void compareRun::readSamFile(const std::string& soPath) {
 
 void compareRun::tarvexPairPass() {
   tarvexPairLine pair;
-  for (const std::string& soLine : aTarvexOutputLines_) {
+  std::unique_ptr<sortedLines::reader> pLines = aTarvexOutputLines_.pRead();
+  std::string soLine;
+  while (pLines->bNext(soLine)) {
     parseTarvexLine(soLine, pair);
     if (pair.nNumberOfMappedReads != 2) {
       if (pair.nNumberOfMappedReads != 1) throwFailedAssertion(szSource, 740, "nNumberOfMappedReads == 1");
@@ -395,9 +467,12 @@ void compareRun::tarvexPairPass() {
 
 void compareRun::bwaPairing() {
   bwaLine a, b;
-  const size_t nLines = aBwaOutputLines_.size();
-  for (size_t i = 0; i + 1 < nLines; ++i) {
-    parseBwaLine(aBwaOutputLines_[i], a, false);
+  // the sentinel follows the lines, so that every real line has a successor
+  lineCursor lines(aBwaOutputLines_, szSentinel);
+  for (; lines.bHas(1); lines.advance()) {
+    const std::string& soA = lines.line(0);
+    const std::string& soB = lines.line(1);
+    parseBwaLine(soA, a, false);
     if (!a.bMapped) continue;
     if (bRelaxChecking_ && a.lUnclippedStart < 1) {
       if (++nBwaReadsIgnored_ > nMaxBwaReadsIgnored)
@@ -405,7 +480,7 @@ void compareRun::bwaPairing() {
       continue;
     }
     ++nBwaMappedReads_;
-    parseBwaLine(aBwaOutputLines_[i + 1], b, false);
+    parseBwaLine(soB, b, false);
     if (!b.bMapped) {
       ++nBwaPairsOneReadNotMapped_;
       continue;
@@ -417,9 +492,6 @@ void compareRun::bwaPairing() {
     }
     if (a.nMate == b.nMate) throwFailedAssertion(szSource, 805, "nFwdRev1 != nFwdRev2");
     ++nBwaMappedReads_;
-    const std::string& soA = aBwaOutputLines_[i];
-    const std::string& soB = aBwaOutputLines_[i + 1];
-    ++i;
     genomicAndLine rec;
     const bool bAFirst = a.lGenomic < b.lGenomic;
     const bwaLine& first = bAFirst ? a : b;
@@ -446,27 +518,31 @@ void compareRun::bwaPairing() {
     } else {
       ++nBwaInconsistentlyMappedPairsNotHighMapping_;
     }
+    lines.advance();  // B was the second line of this pair
   }
 }
 
-// The index of the first line of the sorted store not less than the name
-// whose first word is the name, or -1.
-long nFindLineOfName(const std::vector<std::string>& aLines, const std::string& soName) {
-  if (aLines.empty()) return -1;
-  long n = std::lower_bound(aLines.begin(), aLines.end(), soName) - aLines.begin();
-  if (n >= (long)aLines.size()) n = 0;
-  const std::string& so = aLines[(size_t)n];
+// Moves the cursor to the first line not less than the name and gives its
+// index when its first word is the name, else -1. (When every line is less
+// than the name, none begins with it.)
+long nFindLineOfName(lineCursor& lines, const std::string& soName) {
+  lines.seek(soName);
+  if (!lines.bHas(0)) return -1;
+  const std::string& so = lines.line(0);
   const size_t nEnd = so.find_first_of(" \t\r\n\v\f");
   if (so.compare(0, nEnd, soName) != 0) return -1;
-  return n;
+  return lines.nIndex();
 }
 
 void compareRun::bwaMatePass() {
   bwaLine bwa;
   tarvexPairLine pair;
   long nParsedPairLine = -1;  // both mates of a read look up the same pair line
-  for (size_t i = 0; i + 1 < aBwaOutputLines_.size(); ++i) {
-    const std::string& soSamLine = aBwaOutputLines_[i];
+  lineCursor pairLines(aTarvexOutputLines_, nullptr);
+  std::unique_ptr<sortedLines::reader> pLines = aBwaOutputLines_.pRead();
+  std::string soSamLine;
+  // every SAM line but the sentinel
+  while (pLines->bNext(soSamLine)) {
     parseBwaLine(soSamLine, bwa, true);
     int nLeft, nRight;
     const bool bHighQuality = bHasBigEnoughHighQualityy(bwa.soQualities, nLeft, nRight);
@@ -475,7 +551,7 @@ void compareRun::bwaMatePass() {
     if (bRelaxChecking_ && bwa.lUnclippedStart < 1) continue;
     ++nMappedByBwa_;
     if (bHighQuality) ++nNumberOfHighQualityReadsMappedByBwa_;
-    const long nPairLine = nFindLineOfName(aTarvexOutputLines_, bwa.soReadName);
+    const long nPairLine = nFindLineOfName(pairLines, bwa.soReadName);
     std::string soClipped;
     bool bBigEnough = false;
     if (nPairLine < 0) {
@@ -487,7 +563,7 @@ void compareRun::bwaMatePass() {
       if (bBigEnough) ++nNumberOfHighQualityJustMappedByBwa_;
       continue;
     }
-    const std::string& soPairLine = aTarvexOutputLines_[(size_t)nPairLine];
+    const std::string& soPairLine = pairLines.line(0);
     if (nPairLine != nParsedPairLine) {
       nParsedPairLine = -1;
       parseTarvexLine(soPairLine, pair);
@@ -658,24 +734,37 @@ void compareRun::compareBothPlacements(const bwaLine& bwa, const std::string& so
 void compareRun::tarvexMatePass() {
   tarvexPairLine pair;
   bwaLine bwa;
-  for (const std::string& soPairLine : aTarvexOutputLines_) {
+  // the SAM lines with the sentinel after them
+  lineCursor samLines(aBwaOutputLines_, szSentinel);
+  // the first two, looked at for a name after every line
+  std::vector<std::string> aFirstSamLines;
+  {
+    lineCursor first(aBwaOutputLines_, szSentinel);
+    for (int k = 0; k < 2 && first.bHas(k); ++k) aFirstSamLines.push_back(first.line(k));
+  }
+  std::unique_ptr<sortedLines::reader> pLines = aTarvexOutputLines_.pRead();
+  std::string soPairLine;
+  while (pLines->bNext(soPairLine)) {
     parseTarvexLine(soPairLine, pair);
     for (int nMate = 1; nMate <= 2; ++nMate) {
       const tarvexMate& mate = pair.aMate[nMate - 1];
       if (!(mate.lChrPos > 0 || mate.lGenomic > 0)) continue;
       ++nMappedByTarvex_;
-      long n = std::lower_bound(aBwaOutputLines_.begin(), aBwaOutputLines_.end(), pair.soName) -
-               aBwaOutputLines_.begin();
-      if (n >= (long)aBwaOutputLines_.size()) n = 0;
+      samLines.seek(pair.soName);
+      const bool bPastTheEnd = !samLines.bHas(0);
       bool bOtherPlaced = false, bThisPlaced = false, bThisIgnored = false;
       std::string soSamLine = "?bwa-line?";
-      for (long k = n; k < n + 2 && k < (long)aBwaOutputLines_.size(); ++k) {
-        parseBwaLine(aBwaOutputLines_[(size_t)k], bwa, false);
+      for (int k = 0; k < 2; ++k) {
+        if (bPastTheEnd ? k >= (int)aFirstSamLines.size() : !samLines.bHas(k)) break;
+        const std::string& soLine = bPastTheEnd ? aFirstSamLines[(size_t)k] : samLines.line(k);
+        // the mate's place is needed only to ignore it as the BWA-mate pass does
+        if (bRelaxChecking_) parseBwaLine(soLine, bwa, false);
+        else parseBwaLineNameAndFlag(soLine, bwa);
         if (bwa.soReadName != pair.soName) continue;
         if (bwa.nMate != nMate) {
           if (bwa.bMapped) bOtherPlaced = true;
         } else {
-          soSamLine = aBwaOutputLines_[(size_t)k];
+          soSamLine = soLine;
           if (bwa.bMapped) bThisPlaced = true;
           // the BWA-mate pass ignores such a mate: so does this one, so that both count alike
           if (bwa.bMapped && bRelaxChecking_ && bwa.lUnclippedStart < 1) bThisIgnored = true;

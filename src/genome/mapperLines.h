@@ -67,6 +67,10 @@ struct bwaLine {
 // Parses one SAM line. An unmapped read stops after its name, flag and mate
 // unless bParseUnmapped.
 void parseBwaLine(const std::string& soLine, bwaLine& line, bool bParseUnmapped);
+// Only the read name, the flag's mate, strand and mapped, as parseBwaLine
+// gives them (with its message for a line of neither mate); the other
+// fields are left as they were.
+void parseBwaLineNameAndFlag(const std::string& soLine, bwaLine& line);
 // Exactly one of the flags 0x40 and 0x80.
 bool bBwaLineHasFwdOrRevNotBoth(const std::string& soLine);
 
