@@ -66,68 +66,6 @@ class countTable {
 
 typedef int64_t detailTable[5][5][4][4][4];
 
-// A pass over sorted lines, optionally followed by one more line, that
-// looks at the current line and the one after it and can go forward to the
-// first line not less than a text. Texts asked for in increasing order cost
-// one pass in all; a smaller text than the last starts the pass again.
-class lineCursor {
- public:
-  lineCursor(const sortedLines& lines, const char* szLast) : lines_(lines), szLast_(szLast) { restart(); }
-  // Whether the line at the current index + k (k 0 or 1) exists.
-  bool bHas(int k) {
-    fill(k + 1);
-    return (int)nHeld_ > k;
-  }
-  const std::string& line(int k) {
-    fill(k + 1);
-    return aHeld_[k];
-  }
-  long nIndex() const { return nIndex_; }
-  void advance() {
-    fill(1);
-    if (nHeld_ == 0) return;
-    aHeld_[0].swap(aHeld_[1]);
-    --nHeld_;
-    ++nIndex_;
-  }
-  // Goes to the first line not less than so (past the end when none).
-  void seek(const std::string& so) {
-    if (bSought_ && so < soLastSought_) restart();
-    bSought_ = true;
-    soLastSought_ = so;
-    while (bHas(0) && aHeld_[0] < so) advance();
-  }
-
- private:
-  void restart() {
-    pReader_ = lines_.pRead();
-    bLastGiven_ = szLast_ == nullptr;
-    nHeld_ = 0;
-    nIndex_ = 0;
-  }
-  void fill(size_t n) {
-    while (nHeld_ < n) {
-      if (pReader_->bNext(aHeld_[nHeld_])) {
-        ++nHeld_;
-      } else if (!bLastGiven_) {
-        aHeld_[nHeld_++] = szLast_;
-        bLastGiven_ = true;
-      } else {
-        return;
-      }
-    }
-  }
-  const sortedLines& lines_;
-  const char* szLast_;
-  std::unique_ptr<sortedLines::reader> pReader_;
-  bool bLastGiven_ = true;
-  std::string aHeld_[2];
-  size_t nHeld_ = 0;
-  long nIndex_ = 0;
-  bool bSought_ = false;
-  std::string soLastSought_;
-};
-
 // Where the line stores gather before they spill to temporary files.
 const size_t nLineStoreBudget = 48u << 20;
 
@@ -468,7 +406,7 @@ void compareRun::tarvexPairPass() {
 void compareRun::bwaPairing() {
   bwaLine a, b;
   // the sentinel follows the lines, so that every real line has a successor
-  lineCursor lines(aBwaOutputLines_, szSentinel);
+  sortedLinesCursor lines(aBwaOutputLines_, szSentinel);
   for (; lines.bHas(1); lines.advance()) {
     const std::string& soA = lines.line(0);
     const std::string& soB = lines.line(1);
@@ -525,7 +463,7 @@ void compareRun::bwaPairing() {
 // Moves the cursor to the first line not less than the name and gives its
 // index when its first word is the name, else -1. (When every line is less
 // than the name, none begins with it.)
-long nFindLineOfName(lineCursor& lines, const std::string& soName) {
+long nFindLineOfName(sortedLinesCursor& lines, const std::string& soName) {
   lines.seek(soName);
   if (!lines.bHas(0)) return -1;
   const std::string& so = lines.line(0);
@@ -538,7 +476,7 @@ void compareRun::bwaMatePass() {
   bwaLine bwa;
   tarvexPairLine pair;
   long nParsedPairLine = -1;  // both mates of a read look up the same pair line
-  lineCursor pairLines(aTarvexOutputLines_, nullptr);
+  sortedLinesCursor pairLines(aTarvexOutputLines_, nullptr);
   std::unique_ptr<sortedLines::reader> pLines = aBwaOutputLines_.pRead();
   std::string soSamLine;
   // every SAM line but the sentinel
@@ -735,11 +673,11 @@ void compareRun::tarvexMatePass() {
   tarvexPairLine pair;
   bwaLine bwa;
   // the SAM lines with the sentinel after them
-  lineCursor samLines(aBwaOutputLines_, szSentinel);
+  sortedLinesCursor samLines(aBwaOutputLines_, szSentinel);
   // the first two, looked at for a name after every line
   std::vector<std::string> aFirstSamLines;
   {
-    lineCursor first(aBwaOutputLines_, szSentinel);
+    sortedLinesCursor first(aBwaOutputLines_, szSentinel);
     for (int k = 0; k < 2 && first.bHas(k); ++k) aFirstSamLines.push_back(first.line(k));
   }
   std::unique_ptr<sortedLines::reader> pLines = aTarvexOutputLines_.pRead();

@@ -69,4 +69,66 @@ class sortedLines {
   bool bFinished_ = false;
 };
 
+// A pass over sorted lines, optionally followed by one more line, that
+// looks at the current line and the one after it and can go forward to the
+// first line not less than a text. Texts asked for in increasing order cost
+// one pass in all; a smaller text than the last starts the pass again.
+class sortedLinesCursor {
+ public:
+  sortedLinesCursor(const sortedLines& lines, const char* szLast) : lines_(lines), szLast_(szLast) { restart(); }
+  // Whether the line at the current index + k (k 0 or 1) exists.
+  bool bHas(int k) {
+    fill(k + 1);
+    return (int)nHeld_ > k;
+  }
+  const std::string& line(int k) {
+    fill(k + 1);
+    return aHeld_[k];
+  }
+  long nIndex() const { return nIndex_; }
+  void advance() {
+    fill(1);
+    if (nHeld_ == 0) return;
+    aHeld_[0].swap(aHeld_[1]);
+    --nHeld_;
+    ++nIndex_;
+  }
+  // Goes to the first line not less than so (past the end when none).
+  void seek(const std::string& so) {
+    if (bSought_ && so < soLastSought_) restart();
+    bSought_ = true;
+    soLastSought_ = so;
+    while (bHas(0) && aHeld_[0] < so) advance();
+  }
+
+ private:
+  void restart() {
+    pReader_ = lines_.pRead();
+    bLastGiven_ = szLast_ == nullptr;
+    nHeld_ = 0;
+    nIndex_ = 0;
+  }
+  void fill(size_t n) {
+    while (nHeld_ < n) {
+      if (pReader_->bNext(aHeld_[nHeld_])) {
+        ++nHeld_;
+      } else if (!bLastGiven_) {
+        aHeld_[nHeld_++] = szLast_;
+        bLastGiven_ = true;
+      } else {
+        return;
+      }
+    }
+  }
+  const sortedLines& lines_;
+  const char* szLast_;
+  std::unique_ptr<sortedLines::reader> pReader_;
+  bool bLastGiven_ = true;
+  std::string aHeld_[2];
+  size_t nHeld_ = 0;
+  long nIndex_ = 0;
+  bool bSought_ = false;
+  std::string soLastSought_;
+};
+
 #endif
