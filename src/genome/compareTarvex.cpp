@@ -1,6 +1,7 @@
 #include "compareTarvex.h"
 
 #include <algorithm>
+#include <deque>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -44,6 +45,62 @@ struct genomicAndLine {
   bool bDuplicate_ = false;
 };
 
+// The pairs of one mapper over all tiles, kept sorted by the smaller
+// coordinate (pairs of equal coordinates in the order they were found) in
+// a store that spills to a temporary file. Each pair is stored as a fixed
+// record whose bytes sort as wanted: the coordinate made unsigned, most
+// significant byte first, then the running number likewise, then the rest.
+class pairStore {
+ public:
+  explicit pairStore(size_t nBudget) : lines_(".", nBudget) {}
+  void add(const genomicAndLine& r) {
+    char a[nRecordSize];
+    putBigEndian(a, (uint64_t)r.lGenomic_ ^ (uint64_t(1) << 63));
+    putBigEndian(a + 8, lNext_++);
+    std::memcpy(a + 16, &r.lGenomic2_, 8);
+    std::memcpy(a + 24, &r.nLength_, 8);
+    std::memcpy(a + 32, &r.nLength2_, 8);
+    a[40] = (char)((r.bHighMappingScore_ ? 1 : 0) | (r.bConsistent_ ? 2 : 0));
+    lines_.add(a, nRecordSize);
+  }
+  void finish() { lines_.finish(); }
+  // The pairs in order, one by one.
+  class reader {
+   public:
+    explicit reader(const pairStore& store) : p_(store.lines_.pRead()) {}
+    bool bNext(genomicAndLine& r) {
+      if (!p_->bNext(so_)) return false;
+      if (so_.size() != nRecordSize) throw ProgramLogicError(RWCString("pair record of the wrong size"));
+      const char* a = so_.data();
+      r.lGenomic_ = (int64_t)(lGetBigEndian(a) ^ (uint64_t(1) << 63));
+      std::memcpy(&r.lGenomic2_, a + 16, 8);
+      std::memcpy(&r.nLength_, a + 24, 8);
+      std::memcpy(&r.nLength2_, a + 32, 8);
+      r.bHighMappingScore_ = (a[40] & 1) != 0;
+      r.bConsistent_ = (a[40] & 2) != 0;
+      r.bDuplicate_ = false;
+      return true;
+    }
+
+   private:
+    std::unique_ptr<sortedLines::reader> p_;
+    std::string so_;
+  };
+
+ private:
+  static const size_t nRecordSize = 41;
+  static void putBigEndian(char* a, uint64_t l) {
+    for (int n = 7; n >= 0; --n, l >>= 8) a[n] = (char)(l & 0xff);
+  }
+  static uint64_t lGetBigEndian(const char* a) {
+    uint64_t l = 0;
+    for (int n = 0; n < 8; ++n) l = (l << 8) | (unsigned char)a[n];
+    return l;
+  }
+  sortedLines lines_;
+  uint64_t lNext_ = 0;
+};
+
 // A 151 x 151 (or 4 x 4) table of counts whose range errors name it.
 class countTable {
  public:
@@ -66,8 +123,9 @@ class countTable {
 
 typedef int64_t detailTable[5][5][4][4][4];
 
-// Where the line stores gather before they spill to temporary files.
-const size_t nLineStoreBudget = 48u << 20;
+// Where the stores gather before they spill to temporary files.
+const size_t nLineStoreBudget = 32u << 20;
+const size_t nPairStoreBudget = 16u << 20;
 
 class compareRun {
  public:
@@ -82,7 +140,7 @@ class compareRun {
   void tarvexMatePass();
   void compareBothPlacements(const bwaLine& bwa, const std::string& soSamLine, const tarvexPairLine& pair,
                              const tarvexMate& mate, const std::string& soPairLine);
-  void confirmPass(std::vector<genomicAndLine>& a, int64_t& nDuplicates, bool bTarvex);
+  void confirmPass(const pairStore& store, int64_t& nDuplicates, bool bTarvex);
   void report();
   bool bHigh(int n1, int n2) const { return n1 >= nMinimumScore_ && n2 >= nMinimumScore_; }
   void writeTo(safeOutputFile& file, const std::string& so) { file.write(so.c_str(), so.size()); }
@@ -100,7 +158,7 @@ class compareRun {
   // followed by the sentinel line wherever they are read
   sortedLines aTarvexOutputLines_{".", nLineStoreBudget}, aBwaOutputLines_{".", nLineStoreBudget};
   bool bBwaLineAfterSentinel_ = false;
-  std::vector<genomicAndLine> aTarvexOutputLinesAllTilesJustPairs_, aBwaOutputPairsOfLinesAllTiles_;
+  pairStore aTarvexOutputLinesAllTilesJustPairs_{nPairStoreBudget}, aBwaOutputPairsOfLinesAllTiles_{nPairStoreBudget};
 
   // tallies of the pairs
   int64_t nTotalReads_ = 0;
@@ -257,12 +315,10 @@ void compareRun::run() {
 
   std::fprintf(stderr, "sorting tarvex and bwa lines...\n");
   std::fflush(stderr);
-  auto byGenomic = [](const genomicAndLine& a, const genomicAndLine& b) { return a.lGenomic_ < b.lGenomic_; };
-  std::stable_sort(aTarvexOutputLinesAllTilesJustPairs_.begin(), aTarvexOutputLinesAllTilesJustPairs_.end(),
-                   byGenomic);
+  aTarvexOutputLinesAllTilesJustPairs_.finish();
   std::fprintf(stderr, "done sorting tarvex\nsorting bwa\n");
   std::fflush(stderr);
-  std::stable_sort(aBwaOutputPairsOfLinesAllTiles_.begin(), aBwaOutputPairsOfLinesAllTiles_.end(), byGenomic);
+  aBwaOutputPairsOfLinesAllTiles_.finish();
   std::fprintf(stderr, "done sorting \n");
   std::fflush(stderr);
   confirmPass(aTarvexOutputLinesAllTilesJustPairs_, nTarvexLibraryDuplicates_, true);
@@ -389,7 +445,7 @@ void compareRun::tarvexPairPass() {
     rec.nLength2_ = second.lSpan;
     rec.bHighMappingScore_ = bHighScore;
     rec.bConsistent_ = bConsistent;
-    aTarvexOutputLinesAllTilesJustPairs_.push_back(rec);
+    aTarvexOutputLinesAllTilesJustPairs_.add(rec);
     if (bConsistent) {
       ++nTarvexConsistentlyMappedPairs_;
       if (bHighScore) ++nTarvexConsistentlyMappedPairsHighMappingScore_;
@@ -441,7 +497,7 @@ void compareRun::bwaPairing() {
     rec.bHighMappingScore_ = bHigh(a.nMappingQuality, b.nMappingQuality);
     rec.bConsistent_ = bIsReadPairConsistentlyMapped3(rec.lGenomic_, rec.lGenomic2_, first.bComplemented,
                                                       second.bComplemented);
-    aBwaOutputPairsOfLinesAllTiles_.push_back(rec);
+    aBwaOutputPairsOfLinesAllTiles_.add(rec);
     const bool bConsistent =
         bIsReadPairConsistentlyMapped(a.soChromosome, b.soChromosome, a.lPosition, b.lPosition, a.bComplemented,
                                       b.bComplemented);
@@ -726,16 +782,43 @@ void compareRun::tarvexMatePass() {
   }
 }
 
-void compareRun::confirmPass(std::vector<genomicAndLine>& a, int64_t& nDuplicates, bool bTarvex) {
-  const long nRecords = (long)a.size();
-  for (long k = 0; k < nRecords; ++k) {
+// Each pair is confirmed by a pair near it, searched backwards as far as a
+// pair that ends (at twice its length) before this one starts and forwards
+// as far as a pair that starts beyond twice this one's length; identical
+// pairs found forwards are library duplicates and are passed over from then
+// on. Only the pairs such a search can still reach are held: a pair left
+// behind that ends before the current one starts stops every later
+// backward search, as the start of the store would.
+void compareRun::confirmPass(const pairStore& store, int64_t& nDuplicates, bool bTarvex) {
+  pairStore::reader pairs(store);
+  std::deque<genomicAndLine> aWindow;  // aWindow[0] is pair number nFirst
+  long nFirst = 0;
+  bool bMore = true;
+  auto bHave = [&](long j) {  // pair j is in the window, read when needed
+    while (bMore && j >= nFirst + (long)aWindow.size()) {
+      genomicAndLine r;
+      if (!pairs.bNext(r)) {
+        bMore = false;
+        break;
+      }
+      aWindow.push_back(r);
+    }
+    return j < nFirst + (long)aWindow.size();
+  };
+  auto absolute = [](int64_t l) { return l < 0 ? -l : l; };
+  for (long k = 0; bHave(k); ++k) {
     if (k % 2000000 == 0) std::fprintf(stderr, "%s nLineA = %ld\n", bTarvex ? "tarvex" : "bwa", k);
-    genomicAndLine& r = a[(size_t)k];
+    const genomicAndLine r = aWindow[(size_t)(k - nFirst)];
+    // the pairs behind that no later search gets past
+    while (nFirst < k && (aWindow.front().bDuplicate_ ||
+                          aWindow.front().lGenomic_ + 2 * aWindow.front().nLength_ < r.lGenomic_)) {
+      aWindow.pop_front();
+      ++nFirst;
+    }
     if (r.bDuplicate_) continue;
-    auto absolute = [](int64_t l) { return l < 0 ? -l : l; };
     bool bConfirmed = false;
-    for (long j = k - 1; j >= 0; --j) {
-      const genomicAndLine& p = a[(size_t)j];
+    for (long j = k - 1; j >= nFirst; --j) {
+      const genomicAndLine& p = aWindow[(size_t)(j - nFirst)];
       if (p.bDuplicate_) continue;
       if (p.lGenomic_ + 2 * p.nLength_ < r.lGenomic_) break;
       if (absolute(r.lGenomic_ - p.lGenomic_) < p.nLength_ && absolute(r.lGenomic2_ - p.lGenomic2_) < p.nLength2_) {
@@ -743,8 +826,8 @@ void compareRun::confirmPass(std::vector<genomicAndLine>& a, int64_t& nDuplicate
         break;
       }
     }
-    for (long j = k + 1; !bConfirmed && j < nRecords; ++j) {
-      genomicAndLine& p = a[(size_t)j];
+    for (long j = k + 1; !bConfirmed && bHave(j); ++j) {
+      genomicAndLine& p = aWindow[(size_t)(j - nFirst)];
       if (p.bDuplicate_) continue;
       if (r.lGenomic_ + 2 * r.nLength_ < p.lGenomic_) break;
       if (bEliminateLibraryDuplicates_ && p.lGenomic_ == r.lGenomic_ && p.lGenomic2_ == r.lGenomic2_) {
