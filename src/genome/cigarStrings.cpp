@@ -1,5 +1,6 @@
 #include "cigarStrings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -20,8 +21,16 @@ const int64_t lMaxColumns = 1000000;
 }
 
 void appendRun(std::string& soCigar, int nLength, char c) {
-  soCigar += std::to_string(nLength);
-  soCigar += c;
+  char a[16];
+  int n = 16;
+  a[--n] = c;
+  unsigned int u = nLength < 0 ? 0u - (unsigned int)nLength : (unsigned int)nLength;
+  do {
+    a[--n] = (char)('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  if (nLength < 0) a[--n] = '-';
+  soCigar.append(a + n, (size_t)(16 - n));
 }
 
 bool bHighQuality(char c) { return (unsigned char)c > '*'; }
@@ -229,18 +238,28 @@ std::string soGetCigarFromIndelStrings(const std::string& soRead, const std::str
 }
 
 void clipUsingUnclippedReadPositions(std::string& soRead, std::string& soGenome, int n1First, int n1Last) {
-  std::string soNewRead, soNewGenome;
+  // the read count only grows along the columns, so the columns kept, those
+  // whose count is from n1First to n1Last, are one stretch
+  const size_t nColumns = std::min(soRead.size(), soGenome.size());
+  size_t nFirst = nColumns, nEnd = nColumns;
   int nCount = 0;
-  for (size_t n = 0; n < soRead.size() && n < soGenome.size(); ++n) {
+  for (size_t n = 0; n < nColumns; ++n) {
     if (soRead[n] != '-') ++nCount;
-    if (nCount > n1Last) break;
-    if (nCount >= n1First) {
-      soNewRead += soRead[n];
-      soNewGenome += soGenome[n];
+    if (nCount > n1Last) {
+      nEnd = n;
+      break;
     }
+    if (nCount >= n1First && nFirst == nColumns) nFirst = n;
   }
-  soRead.swap(soNewRead);
-  soGenome.swap(soNewGenome);
+  if (nFirst >= nEnd) {
+    soRead.clear();
+    soGenome.clear();
+    return;
+  }
+  soRead.erase(nEnd);
+  soRead.erase(0, nFirst);
+  soGenome.erase(nEnd);
+  soGenome.erase(0, nFirst);
 }
 
 std::string soGetQualityClippedNewCigar(int n1First, int n1Last, const std::string& soCigar) {
@@ -263,16 +282,18 @@ void getEditDistance(const std::string& soRead, const std::string& soGenome, int
     if (r != g && r != '-' && g != '-')
       ++binOf(A <= p && p <= B, bUseHighQuality && H <= p && p <= K, nBin1, nBin2, nBin3, nBin4);
   }
-  const std::string soR = soRead + 'b', soG = soGenome + 'b';
-  // runs of pads in the read (deletions), then in the genome (insertions)
+  // runs of pads in the read (deletions), then in the genome (insertions);
+  // one column more, of no pad, ends a run at the end
+  const size_t nColumns = soRead.size() + 1;
   for (int nPass = 0; nPass < 2; ++nPass) {
-    const std::string& soPadded = nPass == 0 ? soR : soG;
+    const std::string& soPadded = nPass == 0 ? soRead : soGenome;
     p = 0;
     int s = 0;
     bool bInRun = false;
-    for (size_t n = 0; n < soR.size(); ++n) {
-      if (soR[n] != '-') ++p;
-      const bool bPad = soPadded[n] == '-';
+    for (size_t n = 0; n < nColumns; ++n) {
+      const bool bLast = n + 1 == nColumns;
+      if (bLast || soRead[n] != '-') ++p;
+      const bool bPad = !bLast && soPadded[n] == '-';
       if (bPad && !bInRun) {
         bInRun = true;
         s = p;

@@ -466,7 +466,7 @@ void compareRun::bwaPairing() {
   for (; lines.bHas(1); lines.advance()) {
     const std::string& soA = lines.line(0);
     const std::string& soB = lines.line(1);
-    parseBwaLine(soA, a, false);
+    parseBwaLinePlace(soA, a);
     if (!a.bMapped) continue;
     if (bRelaxChecking_ && a.lUnclippedStart < 1) {
       if (++nBwaReadsIgnored_ > nMaxBwaReadsIgnored)
@@ -474,7 +474,7 @@ void compareRun::bwaPairing() {
       continue;
     }
     ++nBwaMappedReads_;
-    parseBwaLine(soB, b, false);
+    parseBwaLinePlace(soB, b);
     if (!b.bMapped) {
       ++nBwaPairsOneReadNotMapped_;
       continue;
@@ -737,14 +737,17 @@ void compareRun::tarvexMatePass() {
     for (int k = 0; k < 2 && first.bHas(k); ++k) aFirstSamLines.push_back(first.line(k));
   }
   std::unique_ptr<sortedLines::reader> pLines = aTarvexOutputLines_.pRead();
-  std::string soPairLine;
+  std::string soPairLine, soName;
   while (pLines->bNext(soPairLine)) {
-    parseTarvexLine(soPairLine, pair);
+    // the line was read whole by the pair pass; here it is read whole only
+    // for a mate BWA did not place
+    bool abPlaced[2];
+    parseTarvexLinePlaces(soPairLine, soName, abPlaced);
+    bool bParsed = false;
     for (int nMate = 1; nMate <= 2; ++nMate) {
-      const tarvexMate& mate = pair.aMate[nMate - 1];
-      if (!(mate.lChrPos > 0 || mate.lGenomic > 0)) continue;
+      if (!abPlaced[nMate - 1]) continue;
       ++nMappedByTarvex_;
-      samLines.seek(pair.soName);
+      samLines.seek(soName);
       const bool bPastTheEnd = !samLines.bHas(0);
       bool bOtherPlaced = false, bThisPlaced = false, bThisIgnored = false;
       std::string soSamLine = "?bwa-line?";
@@ -754,7 +757,7 @@ void compareRun::tarvexMatePass() {
         // the mate's place is needed only to ignore it as the BWA-mate pass does
         if (bRelaxChecking_) parseBwaLine(soLine, bwa, false);
         else parseBwaLineNameAndFlag(soLine, bwa);
-        if (bwa.soReadName != pair.soName) continue;
+        if (bwa.soReadName != soName) continue;
         if (bwa.nMate != nMate) {
           if (bwa.bMapped) bOtherPlaced = true;
         } else {
@@ -770,6 +773,9 @@ void compareRun::tarvexMatePass() {
         continue;
       }
       ++nJustTarvexHits_;
+      if (!bParsed) parseTarvexLine(soPairLine, pair);
+      bParsed = true;
+      const tarvexMate& mate = pair.aMate[nMate - 1];
       std::string soClipped;
       bool bBigEnough = false;
       printJustBwaOrJustTarvex(

@@ -30,19 +30,26 @@ int64_t lNumber(const std::string& so) {
 // white space, where the number ends too.
 int64_t lNumberOfWord(std::string_view so) {
   if (so.empty()) return 0;
+  // a word of at most 18 digits is read here, anything else as strtoll reads it
+  if (so.size() <= 18) {
+    int64_t l = 0;
+    size_t n = 0;
+    for (; n < so.size() && (unsigned char)(so[n] - '0') <= 9; ++n) l = l * 10 + (so[n] - '0');
+    if (n == so.size()) return l;
+  }
   return std::strtoll(so.data(), nullptr, 10);
 }
 
-inline bool bWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+inline bool bWhite(char c) { return c == ' ' || (unsigned char)(c - '\t') <= (unsigned char)('\r' - '\t'); }
 
-// The white-space separated words of a line, as views into it; the vector
-// is reused from line to line.
-void splitWordViews(const std::string& soLine, std::vector<std::string_view>& aWords) {
+// The white-space separated words of a line, as views into it, the first
+// nMost of them; the vector is reused from line to line.
+void splitWordViews(const std::string& soLine, std::vector<std::string_view>& aWords, size_t nMost = (size_t)-1) {
   aWords.clear();
   const char* p = soLine.data();
   const size_t nSize = soLine.size();
   size_t n = 0;
-  while (n < nSize) {
+  while (n < nSize && aWords.size() < nMost) {
     while (n < nSize && bWhite(p[n])) ++n;
     const size_t nStart = n;
     while (n < nSize && !bWhite(p[n])) ++n;
@@ -120,10 +127,9 @@ std::string soCigarOfColumns(const std::string& soRead, const std::string& soGen
   }
   if (aRuns.back().c == 'I') aRuns.back().c = 'S';
   std::string soCigar;
-  char sz[24];
   for (const run& r : aRuns) {
-    const int n = std::snprintf(sz, sizeof sz, "%d%c", r.n, r.c);
-    soCigar.append(sz, (size_t)n);
+    soCigar += std::to_string(r.n);
+    soCigar += r.c;
   }
   return soCigar;
 }
@@ -169,6 +175,44 @@ void resetMate(tarvexMate& m) {
   m.bHasRecord = false;
 }
 }  // namespace
+
+namespace {
+// The genomic coordinate of a SAM line and that of its unclipped start.
+void setGenomic(bwaLine& line) {
+  if (line.bMapped) {
+    line.lGenomic = lGetGenomic(line.soChromosome, line.lPosition);
+    line.lUnclippedStart = line.lGenomic;
+    size_t nPos = 0;
+    char c;
+    int n;
+    if (bMoreTokens(line.soCigar, nPos, c, n) && c == 'S') line.lUnclippedStart -= n;
+  } else {
+    line.lGenomic = line.lUnclippedStart = -1;
+  }
+}
+}  // namespace
+
+void parseTarvexLinePlaces(const std::string& soLine, std::string& soName, bool abPlaced[2]) {
+  static std::vector<std::string_view> aTokens;  // reused; the tools run on one thread
+  splitWordViews(soLine, aTokens);
+  soName.clear();
+  abPlaced[0] = abPlaced[1] = false;
+  if (aTokens.empty()) return;
+  soName.assign(aTokens[0]);
+  bool abHasRecord[2] = {false, false};
+  for (size_t i = 1; i + 3 < aTokens.size(); i += 6) {
+    const int64_t lStart = lRecordNumber(aTokens[i + 1], soLine);
+    const int64_t lEnd = lRecordNumber(aTokens[i + 2], soLine);
+    const int nMate = std::min(lStart, lEnd) == 1 ? 0 : 1;
+    if (abHasRecord[nMate]) continue;
+    abHasRecord[nMate] = true;
+    const std::string soRefPos(aTokens[i + 3]);
+    if (soRefPos == "0") continue;
+    const size_t nColon = soRefPos.find(':');
+    if (nColon != std::string::npos) abPlaced[nMate] = lNumber(soRefPos.substr(nColon + 1)) > 0;
+    else abPlaced[nMate] = lNumber(soRefPos) > 0;
+  }
+}
 
 void parseTarvexLine(const std::string& soLine, tarvexPairLine& pair) {
   pair.soName.clear();
@@ -301,7 +345,8 @@ bool bBwaLineHasFwdOrRevNotBoth(const std::string& soLine) {
   return ((lFlag & 0x40) != 0) != ((lFlag & 0x80) != 0);
 }
 
-void parseBwaLine(const std::string& soLine, bwaLine& line, bool bParseUnmapped) {
+namespace {
+void parseBwaLineFields(const std::string& soLine, bwaLine& line, bool bParseUnmapped, bool bPlaceOnly) {
   // as made, keeping the room of its texts
   line.bMapped = false;
   line.nMappingQuality = 0;
@@ -321,7 +366,7 @@ void parseBwaLine(const std::string& soLine, bwaLine& line, bool bParseUnmapped)
   line.cPairCategory = 'u';
   line.nReadLength = 0;
   static std::vector<std::string_view> aTokens;  // reused; the tools run on one thread
-  splitWordViews(soLine, aTokens);
+  splitWordViews(soLine, aTokens, bPlaceOnly ? 6 : (size_t)-1);
   auto token = [&](size_t n) -> std::string_view { return n < aTokens.size() ? aTokens[n] : std::string_view(); };
   line.soReadName.assign(token(0));
   const int64_t lFlag = lNumberOfWord(token(1));
@@ -340,6 +385,11 @@ void parseBwaLine(const std::string& soLine, bwaLine& line, bool bParseUnmapped)
   line.nMappingQuality = nClampedInt(lNumberOfWord(token(4)));
   line.soCigar.assign(token(5));
   convertTerminalIToS(line.soCigar);
+  if (bPlaceOnly) {
+    line.nReadLength = nGetReadLengthFromCigar(line.soCigar);
+    setGenomic(line);
+    return;
+  }
   const int64_t T = lNumberOfWord(token(8));
   line.nReadLength = nGetReadLengthFromCigar(line.soCigar);
   const int64_t L = line.nReadLength;
@@ -356,7 +406,8 @@ void parseBwaLine(const std::string& soLine, bwaLine& line, bool bParseUnmapped)
     else line.cPairCategory = lAbsT >= L ? 'r' : 's';
   }
   line.soBases.assign(token(9));
-  for (char& c : line.soBases) c = (char)std::toupper((unsigned char)c);
+  for (char& c : line.soBases)
+    if ((c >= 'a' && c <= 'z') || (unsigned char)c >= 0x80) c = (char)std::toupper((unsigned char)c);
   line.soQualities.assign(token(10));
   for (size_t n = 11; n < aTokens.size(); ++n) {
     const std::string_view so = aTokens[n];
@@ -364,17 +415,15 @@ void parseBwaLine(const std::string& soLine, bwaLine& line, bool bParseUnmapped)
     else if (so.compare(0, 5, "MD:Z:") == 0) line.soMD.assign(so.substr(5));
     else if (so.compare(0, 5, "NM:i:") == 0) line.nNM = nClampedInt(lNumberOfWord(so.substr(5)));
   }
-  if (line.bMapped) {
-    line.lGenomic = lGetGenomic(line.soChromosome, line.lPosition);
-    line.lUnclippedStart = line.lGenomic;
-    size_t nPos = 0;
-    char c;
-    int n;
-    if (bMoreTokens(line.soCigar, nPos, c, n) && c == 'S') line.lUnclippedStart -= n;
-  } else {
-    line.lGenomic = line.lUnclippedStart = -1;
-  }
+  setGenomic(line);
 }
+}  // namespace
+
+void parseBwaLine(const std::string& soLine, bwaLine& line, bool bParseUnmapped) {
+  parseBwaLineFields(soLine, line, bParseUnmapped, false);
+}
+
+void parseBwaLinePlace(const std::string& soLine, bwaLine& line) { parseBwaLineFields(soLine, line, false, true); }
 
 void parseBwaLineNameAndFlag(const std::string& soLine, bwaLine& line) {
   const char* p = soLine.data();

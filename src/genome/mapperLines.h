@@ -39,6 +39,11 @@ struct tarvexPairLine {
 // Parses one pair line; a mate without a record is left reset.
 void parseTarvexLine(const std::string& soLine, tarvexPairLine& pair);
 
+// Only the name and, for each mate, whether the read mapper placed it (its
+// genomic coordinate or chromosome position above 0), as parseTarvexLine
+// gives them for a line it reads without failing.
+void parseTarvexLinePlaces(const std::string& soLine, std::string& soName, bool abPlaced[2]);
+
 // The line without one final line end, then " chr1 pos1 chr2 pos2"; a
 // coordinate not above 0 shows "unmap 0".
 std::string soGetTarvexLineWithChromosomePositions(const std::string& soLine, int64_t lGenomic1,
@@ -67,6 +72,10 @@ struct bwaLine {
 // Parses one SAM line. An unmapped read stops after its name, flag and mate
 // unless bParseUnmapped.
 void parseBwaLine(const std::string& soLine, bwaLine& line, bool bParseUnmapped);
+// Only what places the read: parseBwaLine without bParseUnmapped up to the
+// CIGAR, the read length and the genomic coordinates; the pair category,
+// bases, qualities and tags are left as they were.
+void parseBwaLinePlace(const std::string& soLine, bwaLine& line);
 // Only the read name, the flag's mate, strand and mapped, as parseBwaLine
 // gives them (with its message for a line of neither mate); the other
 // fields are left as they were.
