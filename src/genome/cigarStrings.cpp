@@ -188,27 +188,43 @@ void convertToIndelStrings(const std::string& soCigar, const std::string& soRead
       throwGenomeDataError("cigar " + soCigar + " is longer than its read " + soReadBases, szSource, 175);
     return soReadBases[nRead++];
   };
+  // a run of reference bases, 'N' off the chromosome
+  auto appendReference = [&](int n) {
+    if (lRef >= 1 && lRef + n <= (int64_t)soBases.size()) {
+      soGenome.append(soBases, (size_t)lRef, (size_t)n);
+      lRef += n;
+    } else {
+      for (int k = 0; k < n; ++k) soGenome += cReferenceBase(soBases, lRef++);
+    }
+  };
+  auto appendRead = [&](int n) {
+    if (nRead + (size_t)n > soReadBases.size()) {
+      nRead = soReadBases.size();
+      nextReadBase();  // the read is too short
+    }
+    soRead.append(soReadBases, nRead, (size_t)n);
+    nRead += (size_t)n;
+  };
   size_t nPos = 0;
   char c;
   int n;
   while (bMoreTokens(soCigar, nPos, c, n)) {
-    for (int k = 0; k < n; ++k) {
-      switch (c) {
-        case 'M':
-        case 'S':
-          soGenome += cReferenceBase(soBases, lRef++);
-          soRead += nextReadBase();
-          break;
-        case 'D':
-          soGenome += cReferenceBase(soBases, lRef++);
-          soRead += '-';
-          break;
-        case 'I':
-          soGenome += '-';
-          soRead += nextReadBase();
-          break;
-        default: throwFailedAssertion(szSource, 195, "false");
-      }
+    if (n <= 0) continue;
+    switch (c) {
+      case 'M':
+      case 'S':
+        appendReference(n);
+        appendRead(n);
+        break;
+      case 'D':
+        appendReference(n);
+        soRead.append((size_t)n, '-');
+        break;
+      case 'I':
+        soGenome.append((size_t)n, '-');
+        appendRead(n);
+        break;
+      default: throwFailedAssertion(szSource, 195, "false");
     }
   }
 }

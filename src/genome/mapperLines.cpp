@@ -254,11 +254,11 @@ void parseTarvexLine(const std::string& soLine, tarvexPairLine& pair) {
         m.soChromosome.clear();
       }
     }
-    static std::string soWord;
-    soWord.assign(token(i + 4));
-    const RWCString soEncoded(soWord.c_str());
-    m.soPaddedRead = soDecodeTarvexBasesToRead(soEncoded, 1).data();
-    m.soPaddedGenome = soDecodeTarvexBasesToGenomic(soEncoded, 1).data();
+    // the encoded alignment as far as a first NUL, like any C string
+    const std::string_view soEncoded = token(i + 4);
+    const size_t nNul = soEncoded.find('\0');
+    decodeTarvexBases(soEncoded.data(), nNul == std::string_view::npos ? soEncoded.size() : nNul, m.soPaddedRead,
+                      m.soPaddedGenome);
     if (m.soPaddedRead.size() != m.soPaddedGenome.size())
       throwFailedAssertion(szSource, 150, "soReadBases.length() == soGenomicBases.length()");
     int nLeadingClip = 0;
