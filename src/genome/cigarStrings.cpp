@@ -279,7 +279,10 @@ void clipUsingUnclippedReadPositions(std::string& soRead, std::string& soGenome,
 }
 
 std::string soGetQualityClippedNewCigar(int n1First, int n1Last, const std::string& soCigar) {
-  std::string soRead, soGenome;
+  // working strings that keep their room from call to call; the tools run on one thread
+  static std::string soRead, soGenome;
+  soRead.clear();
+  soGenome.clear();
   convertToFakeIndelStrings(soCigar, soRead, soGenome);
   clipUsingUnclippedReadPositions(soRead, soGenome, n1First, n1Last);
   return soGetCigarFromIndelStrings(soRead, soGenome);
@@ -358,7 +361,9 @@ std::string soGetRepeats(const std::string& soRead, const std::string& soGenome)
 bool bIsAnyBaseMappedToSameGenomic(const std::string& soCigar1, int64_t lUnclippedStart1,
                                    const std::string& soCigar2, int64_t lUnclippedStart2,
                                    const std::string& soReadBases) {
-  std::string soRead1, soGenome1, soRead2, soGenome2;
+  // working strings that keep their room from call to call; the tools run on one thread
+  static std::string soRead1, soGenome1, soRead2, soGenome2;
+  for (std::string* p : {&soRead1, &soGenome1, &soRead2, &soGenome2}) p->clear();
   convertToFakeIndelStrings(soCigar1, soRead1, soGenome1);
   convertToFakeIndelStrings(soCigar2, soRead2, soGenome2);
   int64_t l1 = lUnclippedStart1 - 1, l2 = lUnclippedStart2 - 1;

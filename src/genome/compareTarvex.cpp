@@ -153,6 +153,8 @@ class compareRun {
   bool bPrintAlignments_ = true;
 
   std::unique_ptr<safeOutputFile> pInconsistentTarvex_, pInconsistentBwa_, pJustBwa_;
+  // the alignment strings of the mate being compared, their room kept
+  std::string soBwaRead_, soBwaGenome_, soTvxRead_, soTvxGenome_;
 
   // the tile's pair lines and SAM lines, sorted whole; the SAM lines are
   // followed by the sentinel line wherever they are read
@@ -593,7 +595,11 @@ void compareRun::compareBothPlacements(const bwaLine& bwa, const std::string& so
   if (bHighQuality != myRA.bHasBigEnoughHighQuality_)
     throwFailedAssertion(szSource, 900, "bHighQuality == myRA.bHasBigEnoughHighQuality_");
 
-  std::string soBwaRead, soBwaGenome, soTvxRead, soTvxGenome;
+  std::string& soBwaRead = soBwaRead_;
+  std::string& soBwaGenome = soBwaGenome_;
+  std::string& soTvxRead = soTvxRead_;
+  std::string& soTvxGenome = soTvxGenome_;
+  for (std::string* p : {&soBwaRead, &soBwaGenome, &soTvxRead, &soTvxGenome}) p->clear();
   convertToIndelStrings(bwa.soCigar, bwa.soBases, bwa.lUnclippedStart, bwa.lGenomic, soBwaRead, soBwaGenome);
   const std::string soBwaRepeats = soGetRepeats(soBwaRead, soBwaGenome);
   convertToIndelStrings(mate.soCigar, mate.soRead, mate.lUnclippedStart, mate.lGenomic, soTvxRead, soTvxGenome);

@@ -94,14 +94,16 @@ struct readAlignments {
                  const std::string& soBwaLine, const std::string& soTvxLine, bool bBwaComplemented,
                  bool bTvxComplemented, bool bRelaxChecking);
 
-  std::string soBwaReadBases_, soTvxReadBases_, soBwaReadQualities_, soTvxReadQualities_;
+  // the texts it was made from, which must outlive it
+  const std::string &soBwaReadBases_, &soTvxReadBases_, &soBwaReadQualities_, &soTvxReadQualities_;
   bool bHasHighQuality_ = false;
   bool bHasBigEnoughHighQuality_ = false;
   int n1HighQualityLeftBwa_ = -1, n1HighQualityRightBwa_ = -1;
   int n1HighQualityLeftTvx_ = -1, n1HighQualityRightTvx_ = -1;
-  std::string soBwaCigar_, soTvxCigar_, soNewBwaCigar_, soNewTvxCigar_;
+  const std::string &soBwaCigar_, &soTvxCigar_;
+  std::string soNewBwaCigar_, soNewTvxCigar_;
   int64_t lBwaGenomic_, lTvxGenomic_, lBwaGenomicUnclipped_, lTvxGenomicUnclipped_;
-  std::string soBwaLine_, soTvxLine_;
+  const std::string &soBwaLine_, &soTvxLine_;
   int n1BwaUnclippedLeft_ = 0, n1BwaUnclippedRight_ = 0;
   int n1TvxUnclippedLeft_ = 0, n1TvxUnclippedRight_ = 0;
   bool bBwaComplemented_, bTvxComplemented_;
