@@ -207,13 +207,48 @@ class compareRun {
   int64_t anCigarsSameBeforeAndAfterConversion_[2][2] = {};
 };
 
-// Lines of a file, each whole and with its line end when it had one.
-bool bReadStoredLine(FILE* pFile, std::string& soLine) {
-  bool bLineFeed = false;
-  if (!bReadWholeLine(pFile, soLine, &bLineFeed)) return false;
-  if (bLineFeed) soLine += '\n';
-  return true;
-}
+// The lines of a file, each whole and with its line end when it had one,
+// read a large block at a time and given as views into the block.
+class blockLines {
+ public:
+  explicit blockLines(FILE* pFile) : pFile_(pFile), a_(nBlock) {}
+  bool bNext(const char*& p, size_t& n) {
+    while (true) {
+      const char* pEnd = static_cast<const char*>(std::memchr(a_.data() + nAt_, '\n', nHeld_ - nAt_));
+      if (pEnd) {
+        p = a_.data() + nAt_;
+        n = (size_t)(pEnd - p) + 1;
+        nAt_ += n;
+        return true;
+      }
+      if (bEnd_) {
+        if (nAt_ == nHeld_) return false;
+        p = a_.data() + nAt_;  // a last line without its line end
+        n = nHeld_ - nAt_;
+        nAt_ = nHeld_;
+        return true;
+      }
+      // keep the start of the line and read more behind it
+      std::memmove(a_.data(), a_.data() + nAt_, nHeld_ - nAt_);
+      nHeld_ -= nAt_;
+      nAt_ = 0;
+      if (nHeld_ == a_.size()) a_.resize(a_.size() * 2);
+      const size_t nRead = std::fread(a_.data() + nHeld_, 1, a_.size() - nHeld_, pFile_);
+      if (nRead == 0) {
+        if (std::ferror(pFile_)) throw SysRequestFailed("could not read a line", true);
+        bEnd_ = true;
+      }
+      nHeld_ += nRead;
+    }
+  }
+
+ private:
+  static const size_t nBlock = 1 << 20;
+  FILE* pFile_;
+  std::vector<char> a_;
+  size_t nAt_ = 0, nHeld_ = 0;
+  bool bEnd_ = false;
+};
 
 bool bStartsWith(const std::string& so, const char* sz) { return so.compare(0, std::strlen(sz), sz) == 0; }
 
@@ -335,17 +370,21 @@ void compareRun::readTarvexFile(const std::string& soPath) {
   std::fflush(stderr);
   FILE* pFile = pOpenOrThrow(soPath, "r", szSource, 640);
   std::string soLine;
+  blockLines lines(pFile);
+  const char* pLine;
+  size_t nLine;
   try {
     bool bEnd = false;
     while (!bEnd) {
       bool bFoundEntries = false, bFoundStartAlignments = false;
       int nAnnounced = 0, nTokens = 0;
       while (true) {
-        if (!bReadStoredLine(pFile, soLine)) {
+        if (!lines.bNext(pLine, nLine)) {
           bEnd = true;
           break;
         }
-        if (soLine.empty() || soLine[0] != 'S') continue;
+        if (pLine[0] != 'S') continue;
+        soLine.assign(pLine, nLine);
         if (bStartsWith(soLine, "START_ALIGNMENTS")) {
           bFoundStartAlignments = true;
           nTokens = std::sscanf(soLine.c_str(), "START_ALIGNMENTS %d", &nAnnounced);
@@ -363,12 +402,12 @@ void compareRun::readTarvexFile(const std::string& soPath) {
       if (nTokens != 1) throwFailedAssertion(szSource, 667, "nTokens == 1");
       // room for what the block announces, within reason
       while (true) {
-        if (!bReadStoredLine(pFile, soLine)) {
+        if (!lines.bNext(pLine, nLine)) {
           bEnd = true;
           break;
         }
-        if (bStartsWith(soLine, "END_ALIGNMENTS")) break;
-        aTarvexOutputLines_.add(soLine);
+        if (nLine >= 14 && std::memcmp(pLine, "END_ALIGNMENTS", 14) == 0) break;
+        aTarvexOutputLines_.add(pLine, nLine);
       }
       std::fprintf(stderr, "finished a START_ALIGNMENTS/END_ALIGNMENTS block and aTarvexOutputLines is now %ld\n",
                    (long)aTarvexOutputLines_.size());
@@ -391,21 +430,23 @@ void compareRun::readSamFile(const std::string& soPath) {
   std::fprintf(stderr, "opening sam file %s\n", soPath.c_str());
   std::fflush(stderr);
   FILE* pFile = pOpenOrThrow(soPath, "r", szSource, 700);
-  std::string soLine;
   try {
+    // the lines are counted as they are read, in one pass
+    blockLines lines(pFile);
+    const char* pLine;
+    size_t nLine;
     long lCount = 0;
-    while (bReadStoredLine(pFile, soLine))
-      if (soLine.empty() || soLine[0] != '@') ++lCount;
-    std::fprintf(stderr, "there were %ld bwa lines--now rereading\n", lCount);
-    std::fflush(stderr);
-    std::rewind(pFile);
-    while (bReadStoredLine(pFile, soLine)) {
-      if (!soLine.empty() && soLine[0] == '@') continue;
-      if (!bBwaLineHasFwdOrRevNotBoth(soLine)) continue;
-      aBwaOutputLines_.add(soLine);
+    while (lines.bNext(pLine, nLine)) {
+      if (pLine[0] == '@') continue;
+      ++lCount;
+      if (!bBwaLineHasFwdOrRevNotBoth(pLine, nLine)) continue;
+      aBwaOutputLines_.add(pLine, nLine);
       // only a line beginning with '~' or a later byte can sort after the sentinel
-      if ((unsigned char)soLine[0] >= (unsigned char)'~' && soLine > szSentinel) bBwaLineAfterSentinel_ = true;
+      if ((unsigned char)pLine[0] >= (unsigned char)'~' && std::string(pLine, nLine) > szSentinel)
+        bBwaLineAfterSentinel_ = true;
     }
+    std::fprintf(stderr, "there were %ld bwa lines\n", lCount);
+    std::fflush(stderr);
   } catch (...) {
     std::fclose(pFile);
     throw;

@@ -322,9 +322,12 @@ std::string soGetTarvexLineWithChromosomePositions(const std::string& soLine, in
 }
 
 bool bBwaLineHasFwdOrRevNotBoth(const std::string& soLine) {
+  return bBwaLineHasFwdOrRevNotBoth(soLine.data(), soLine.size());
+}
+
+bool bBwaLineHasFwdOrRevNotBoth(const char* p, size_t nLength) {
   // the second word within the first 4096 characters
-  const size_t nSize = std::min<size_t>(soLine.size(), 4096);
-  const char* p = soLine.data();
+  const size_t nSize = std::min<size_t>(nLength, 4096);
   std::string_view aWords[2];
   size_t nWords = 0, n = 0;
   while (n < nSize && nWords < 2) {

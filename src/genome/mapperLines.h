@@ -11,6 +11,7 @@
 // unmapped while its mate is mapped), 's' consistent with an insert shorter
 // than the read, 'r' regular.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -82,6 +83,7 @@ void parseBwaLinePlace(const std::string& soLine, bwaLine& line);
 void parseBwaLineNameAndFlag(const std::string& soLine, bwaLine& line);
 // Exactly one of the flags 0x40 and 0x80.
 bool bBwaLineHasFwdOrRevNotBoth(const std::string& soLine);
+bool bBwaLineHasFwdOrRevNotBoth(const char* p, size_t nLength);
 
 // One mate as both mappers placed it. The construction checks that both
 // saw the same read and derives the high-quality segments, the CIGARs
