@@ -70,63 +70,70 @@ class sortedLines {
 };
 
 // A pass over sorted lines, optionally followed by one more line, that
-// looks at the current line and the one after it and can go forward to the
-// first line not less than a text. Texts asked for in increasing order cost
-// one pass in all; a smaller text than the last starts the pass again.
+// looks at the current line and the one after it and can go to the first
+// line not less than a text. Texts asked for in increasing order cost one
+// pass in all; a smaller text is looked for among the last lines passed,
+// and only when it lies before them does the pass start again.
 class sortedLinesCursor {
  public:
   sortedLinesCursor(const sortedLines& lines, const char* szLast) : lines_(lines), szLast_(szLast) { restart(); }
   // Whether the line at the current index + k (k 0 or 1) exists.
   bool bHas(int k) {
-    fill(k + 1);
-    return (int)nHeld_ > k;
+    fill(k);
+    return nIndex_ + k < nEnd_;
   }
   const std::string& line(int k) {
-    fill(k + 1);
-    return aHeld_[k];
+    fill(k);
+    return aRing_[(size_t)((nIndex_ + k) % nRing)];
   }
   long nIndex() const { return nIndex_; }
+  long nRestarts() const { return nRestarts_; }
   void advance() {
-    fill(1);
-    if (nHeld_ == 0) return;
-    aHeld_[0].swap(aHeld_[1]);
-    --nHeld_;
-    ++nIndex_;
+    if (bHas(0)) ++nIndex_;
   }
   // Goes to the first line not less than so (past the end when none).
   void seek(const std::string& so) {
-    if (bSought_ && so < soLastSought_) restart();
+    if (bSought_ && so < soLastSought_) {
+      while (nIndex_ > nBase_ && !(line(-1) < so)) --nIndex_;
+      if (nIndex_ == nBase_ && nBase_ > 0 && !(line(0) < so)) {
+        // what is wanted may lie before the lines kept
+        restart();
+        ++nRestarts_;
+      }
+    }
     bSought_ = true;
     soLastSought_ = so;
-    while (bHas(0) && aHeld_[0] < so) advance();
+    while (bHas(0) && line(0) < so) advance();
   }
 
  private:
+  static const long nRing = 64;  // the lines kept, those passed and those ahead
   void restart() {
     pReader_ = lines_.pRead();
     bLastGiven_ = szLast_ == nullptr;
-    nHeld_ = 0;
-    nIndex_ = 0;
+    nBase_ = nEnd_ = nIndex_ = 0;
   }
-  void fill(size_t n) {
-    while (nHeld_ < n) {
-      if (pReader_->bNext(aHeld_[nHeld_])) {
-        ++nHeld_;
+  void fill(int k) {
+    while (nEnd_ <= nIndex_ + k) {
+      std::string& so = aRing_[(size_t)(nEnd_ % nRing)];
+      if (pReader_->bNext(so)) {
       } else if (!bLastGiven_) {
-        aHeld_[nHeld_++] = szLast_;
+        so = szLast_;
         bLastGiven_ = true;
       } else {
         return;
       }
+      ++nEnd_;
+      if (nEnd_ - nBase_ > nRing) ++nBase_;
     }
   }
   const sortedLines& lines_;
   const char* szLast_;
   std::unique_ptr<sortedLines::reader> pReader_;
   bool bLastGiven_ = true;
-  std::string aHeld_[2];
-  size_t nHeld_ = 0;
-  long nIndex_ = 0;
+  std::string aRing_[nRing];
+  long nBase_ = 0, nEnd_ = 0, nIndex_ = 0;  // lines nBase_ to nEnd_ - 1 are held
+  long nRestarts_ = 0;
   bool bSought_ = false;
   std::string soLastSought_;
 };

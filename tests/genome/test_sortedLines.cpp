@@ -103,6 +103,17 @@ TEST(SortedLines, CursorFindsTheFirstLineNotLessAndTheLineAfterIt) {
       EXPECT_EQ(cursor.line(1), aSorted[n + 1]);
     }
   }
+  // texts that step back a little, as names with a control character can:
+  // found among the lines kept, without starting again
+  sortedLinesCursor back(lines, nullptr);
+  for (size_t n = 0; n + 1 < aSorted.size(); n += 3) {
+    for (size_t k : {n + 1, n}) {
+      back.seek(aSorted[k]);
+      ASSERT_EQ(back.nIndex(), (long)(std::lower_bound(aSorted.begin(), aSorted.end(), aSorted[k]) - aSorted.begin()));
+    }
+  }
+  EXPECT_EQ(back.nRestarts(), 0);
+  EXPECT_GT(cursor.nRestarts(), 0);
   // walking the whole
   sortedLinesCursor walk(lines, nullptr);
   for (size_t n = 0; n + 1 < aSorted.size(); ++n, walk.advance()) {
