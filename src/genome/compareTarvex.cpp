@@ -138,8 +138,8 @@ class compareRun {
   void bwaPairing();
   void bwaMatePass();
   void tarvexMatePass();
-  void compareBothPlacements(const bwaLine& bwa, const std::string& soSamLine, const tarvexPairLine& pair,
-                             const tarvexMate& mate, const std::string& soPairLine);
+  void compareBothPlacements(const bwaLine& bwa, bool bHighQuality, const std::string& soSamLine,
+                             const tarvexPairLine& pair, const tarvexMate& mate, const std::string& soPairLine);
   void confirmPass(const pairStore& store, int64_t& nDuplicates, bool bTarvex);
   void report();
   bool bHigh(int n1, int n2) const { return n1 >= nMinimumScore_ && n2 >= nMinimumScore_; }
@@ -620,15 +620,13 @@ void compareRun::bwaMatePass() {
       continue;
     }
     ++nBothHits_;
-    compareBothPlacements(bwa, soSamLine, pair, mate, soPairLine);
-    (void)bHighQuality;
+    compareBothPlacements(bwa, bHighQuality, soSamLine, pair, mate, soPairLine);
   }
 }
 
-void compareRun::compareBothPlacements(const bwaLine& bwa, const std::string& soSamLine, const tarvexPairLine& pair,
-                                       const tarvexMate& mate, const std::string& soPairLine) {
-  int nLeft, nRight;
-  const bool bHighQuality = bHasBigEnoughHighQualityy(bwa.soQualities, nLeft, nRight);
+void compareRun::compareBothPlacements(const bwaLine& bwa, bool bHighQuality, const std::string& soSamLine,
+                                       const tarvexPairLine& pair, const tarvexMate& mate,
+                                       const std::string& soPairLine) {
   readAlignments myRA(bwa.soBases, mate.soRead, bwa.soQualities, mate.soQualities, bwa.soCigar, mate.soCigar,
                       bwa.lGenomic, mate.lGenomic, bwa.lUnclippedStart, mate.lUnclippedStart, soSamLine, soPairLine,
                       bwa.bComplemented, mate.bComplemented, bRelaxChecking_);
@@ -642,9 +640,7 @@ void compareRun::compareBothPlacements(const bwaLine& bwa, const std::string& so
   std::string& soTvxGenome = soTvxGenome_;
   for (std::string* p : {&soBwaRead, &soBwaGenome, &soTvxRead, &soTvxGenome}) p->clear();
   convertToIndelStrings(bwa.soCigar, bwa.soBases, bwa.lUnclippedStart, bwa.lGenomic, soBwaRead, soBwaGenome);
-  const std::string soBwaRepeats = soGetRepeats(soBwaRead, soBwaGenome);
   convertToIndelStrings(mate.soCigar, mate.soRead, mate.lUnclippedStart, mate.lGenomic, soTvxRead, soTvxGenome);
-  const std::string soTvxRepeats = soGetRepeats(soTvxRead, soTvxGenome);
   int b1, b2, b3, b4, t1, t2, t3, t4;
   getEditDistance(soBwaRead, soBwaGenome, myRA.n1BwaUnclippedLeft_, myRA.n1BwaUnclippedRight_, myRA.bHasHighQuality_,
                   myRA.n1HighQualityLeftBwa_, myRA.n1HighQualityRightBwa_, b1, b2, b3, b4);
@@ -679,6 +675,9 @@ void compareRun::compareBothPlacements(const bwaLine& bwa, const std::string& so
   };
   auto printDisagreement = [&](const char* szMarker) {
     const int nHqBwa = b1 + b2, nHqTvx = t1 + t2;
+    // the repeats around the pads, wanted only here
+    const std::string soBwaRepeats = soGetRepeats(soBwaRead, soBwaGenome);
+    const std::string soTvxRepeats = soGetRepeats(soTvxRead, soTvxGenome);
     std::printf("%s_%s_%c_%c_%c%s%c_%c%c bwa: %s=>%s %d+%d+%d+%d %s s:%d tvx: %s=>%s %d+%d+%d+%d %s s:%d\n",
                 pGetCigarCategory(nGetCigarCategory(myRA.soNewBwaCigar_)),
                 pGetCigarCategory(nGetCigarCategory(myRA.soNewTvxCigar_)), bwa.cPairCategory, mate.cPairCategory,
