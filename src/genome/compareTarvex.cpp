@@ -400,7 +400,6 @@ void compareRun::readTarvexFile(const std::string& soPath) {
       if (!bFoundEntries) throwFailedAssertion(szSource, 665, "bFoundEntries");
       if (!bFoundStartAlignments) throwFailedAssertion(szSource, 666, "bFoundStartAlignments");
       if (nTokens != 1) throwFailedAssertion(szSource, 667, "nTokens == 1");
-      // room for what the block announces, within reason
       while (true) {
         if (!lines.bNext(pLine, nLine)) {
           bEnd = true;

@@ -66,7 +66,8 @@ class heldReader : public sortedLines::reader {
 // One run of the temporary file, read through its own buffer.
 class runReader {
  public:
-  runReader(int nFile, const sortedLines::run& r) : nFile_(nFile), lNext_(r.lStart), lEnd_(r.lStart + r.lBytes) {}
+  runReader(int nFile, const sortedLines::run& r, size_t nBufferSize)
+      : nFile_(nFile), lNext_(r.lStart), lEnd_(r.lStart + r.lBytes), nBufferSize_(nBufferSize) {}
   bool bNext(std::string& soLine) {
     uint32_t nLength = 0;
     if (!bTake(reinterpret_cast<char*>(&nLength), sizeof nLength)) return false;
@@ -81,7 +82,7 @@ class runReader {
     while (n > 0) {
       if (nAt_ == aBuffer_.size()) {
         if (lNext_ >= lEnd_) return false;
-        const size_t nWant = (size_t)std::min<uint64_t>(nBufferSize, lEnd_ - lNext_);
+        const size_t nWant = (size_t)std::min<uint64_t>(nBufferSize_, lEnd_ - lNext_);
         aBuffer_.resize(nWant);
         size_t nGot = 0;
         while (nGot < nWant) {
@@ -101,9 +102,9 @@ class runReader {
     }
     return true;
   }
-  static const size_t nBufferSize = 256 * 1024;
   int nFile_;
   uint64_t lNext_, lEnd_;
+  size_t nBufferSize_;
   std::vector<char> aBuffer_;
   size_t nAt_ = 0;
 };
@@ -112,7 +113,9 @@ class runReader {
 class mergingReader : public sortedLines::reader {
  public:
   mergingReader(int nFile, const std::vector<sortedLines::run>& aRuns) {
-    for (const sortedLines::run& r : aRuns) aRuns_.emplace_back(nFile, r);
+    // at most 16 MB of buffers however many runs there are
+    const size_t nBuffer = std::max<size_t>(64 * 1024, std::min<size_t>(256 * 1024, (16u << 20) / aRuns.size()));
+    for (const sortedLines::run& r : aRuns) aRuns_.emplace_back(nFile, r, nBuffer);
     aLines_.resize(aRuns_.size());
     for (size_t n = 0; n < aRuns_.size(); ++n)
       if (aRuns_[n].bNext(aLines_[n])) aHeap_.push_back(n);
@@ -226,6 +229,32 @@ void sortedLines::finish() {
   writeRun();
   std::vector<char>().swap(aText_);
   std::vector<entry>().swap(aEntries_);
+  // so many runs are first merged, some at a time, into longer ones
+  // appended to the file, that a reading pass merges at most nMostRuns
+  while (aRuns_.size() > nMostRuns) {
+    std::vector<run> aSome(aRuns_.begin(), aRuns_.begin() + nMostRuns);
+    mergingReader merged(nFile_, aSome);
+    run r{lFileSize_, 0};
+    std::vector<char> aOut;
+    aOut.reserve(1 << 20);
+    std::string so;
+    auto flush = [&]() {
+      writeAll(nFile_, aOut.data(), aOut.size(), lFileSize_ + r.lBytes);
+      r.lBytes += aOut.size();
+      aOut.clear();
+    };
+    while (merged.bNext(so)) {
+      const uint32_t nLength = (uint32_t)so.size();
+      const char* pLength = reinterpret_cast<const char*>(&nLength);
+      aOut.insert(aOut.end(), pLength, pLength + sizeof nLength);
+      aOut.insert(aOut.end(), so.begin(), so.end());
+      if (aOut.size() >= (1 << 20)) flush();
+    }
+    flush();
+    lFileSize_ += r.lBytes;
+    aRuns_.erase(aRuns_.begin(), aRuns_.begin() + nMostRuns);
+    aRuns_.push_back(r);
+  }
 }
 
 std::unique_ptr<sortedLines::reader> sortedLines::pRead() const {

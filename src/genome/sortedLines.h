@@ -57,6 +57,7 @@ class sortedLines {
  private:
   void sortHeld();
   void writeRun();
+  static const size_t nMostRuns = 64;
 
   std::string soDirectory_;
   size_t nBudget_;
