@@ -294,33 +294,39 @@ void getEditDistance(const std::string& soRead, const std::string& soGenome, int
   if (soRead.size() != soGenome.size()) failSameLength(250);
   nBin1 = nBin2 = nBin3 = nBin4 = 0;
   const int A = n1UnclippedLeft, B = n1UnclippedRight, H = n1HighQualityLeft, K = n1HighQualityRight;
-  int p = 0;
-  for (size_t n = 0; n < soRead.size(); ++n) {
-    const char r = soRead[n], g = soGenome[n];
+  // one walk over the columns counts the mismatches and the runs of pads in
+  // the read (deletions) and in the genome (insertions); one column more,
+  // of no pad, ends a run at the end
+  const size_t nSize = soRead.size();
+  const char* pRead = soRead.data();
+  const char* pGenome = soGenome.data();
+  int p = 0, sDeletion = 0, sInsertion = 0;
+  bool bInDeletion = false, bInInsertion = false;
+  for (size_t n = 0; n <= nSize; ++n) {
+    const char r = n < nSize ? pRead[n] : 'b', g = n < nSize ? pGenome[n] : 'b';
     if (r != '-') ++p;
     if (r != g && r != '-' && g != '-')
       ++binOf(A <= p && p <= B, bUseHighQuality && H <= p && p <= K, nBin1, nBin2, nBin3, nBin4);
-  }
-  // runs of pads in the read (deletions), then in the genome (insertions);
-  // one column more, of no pad, ends a run at the end
-  const size_t nColumns = soRead.size() + 1;
-  for (int nPass = 0; nPass < 2; ++nPass) {
-    const std::string& soPadded = nPass == 0 ? soRead : soGenome;
-    p = 0;
-    int s = 0;
-    bool bInRun = false;
-    for (size_t n = 0; n < nColumns; ++n) {
-      const bool bLast = n + 1 == nColumns;
-      if (bLast || soRead[n] != '-') ++p;
-      const bool bPad = !bLast && soPadded[n] == '-';
-      if (bPad && !bInRun) {
-        bInRun = true;
-        s = p;
-      } else if (!bPad && bInRun) {
-        bInRun = false;
-        const int e = p - 1;
-        ++binOf(s <= B && A <= e, bUseHighQuality && s <= K && H <= e, nBin1, nBin2, nBin3, nBin4);
+    if (r == '-') {
+      if (!bInDeletion) {
+        bInDeletion = true;
+        sDeletion = p;
       }
+    } else if (bInDeletion) {
+      bInDeletion = false;
+      const int e = p - 1;
+      ++binOf(sDeletion <= B && A <= e, bUseHighQuality && sDeletion <= K && H <= e, nBin1, nBin2, nBin3, nBin4);
+    }
+    if (g == '-') {
+      if (!bInInsertion) {
+        bInInsertion = true;
+        sInsertion = p;
+      }
+    } else if (bInInsertion) {
+      bInInsertion = false;
+      const int e = p - 1;
+      ++binOf(sInsertion <= B && A <= e, bUseHighQuality && sInsertion <= K && H <= e, nBin1, nBin2, nBin3,
+              nBin4);
     }
   }
 }

@@ -42,6 +42,15 @@ int64_t lNumberOfWord(std::string_view so) {
 
 inline bool bWhite(char c) { return c == ' ' || (unsigned char)(c - '\t') <= (unsigned char)('\r' - '\t'); }
 
+// bWhite of every byte
+struct whiteTable {
+  bool ab[256];
+  whiteTable() {
+    for (int c = 0; c < 256; ++c) ab[c] = bWhite((char)c);
+  }
+};
+const whiteTable white;
+
 // The white-space separated words of a line, as views into it, the first
 // nMost of them; the vector is reused from line to line.
 void splitWordViews(const std::string& soLine, std::vector<std::string_view>& aWords, size_t nMost = (size_t)-1) {
@@ -49,10 +58,11 @@ void splitWordViews(const std::string& soLine, std::vector<std::string_view>& aW
   const char* p = soLine.data();
   const size_t nSize = soLine.size();
   size_t n = 0;
+  const bool* pWhite = white.ab;
   while (n < nSize && aWords.size() < nMost) {
-    while (n < nSize && bWhite(p[n])) ++n;
+    while (n < nSize && pWhite[(unsigned char)p[n]]) ++n;
     const size_t nStart = n;
-    while (n < nSize && !bWhite(p[n])) ++n;
+    while (n < nSize && !pWhite[(unsigned char)p[n]]) ++n;
     if (n > nStart) aWords.emplace_back(p + nStart, n - nStart);
   }
 }
@@ -292,16 +302,20 @@ void parseTarvexLine(const std::string& soLine, tarvexPairLine& pair) {
   if (pair.nNumberOfMappedReads != nMapped2)
     throwFailedAssertion(szSource, 190, "nNumberOfMappedReads == nNumberOfMappedReads2");
   for (tarvexMate& m : pair.aMate) {
-    m.soRead.clear();
-    m.soQualities.clear();
-    m.soRead.reserve(m.soPaddedRead.size());
-    m.soQualities.reserve(m.soPaddedRead.size());
-    for (size_t n = 0; n < m.soPaddedRead.size(); ++n) {
-      if (m.soPaddedRead[n] == '-') continue;
-      const bool bHasQuality = n < m.soPaddedQualities.size();
-      m.soRead += bHasQuality && m.soPaddedQualities[n] == '!' ? 'N' : m.soPaddedRead[n];
-      if (bHasQuality) m.soQualities += m.soPaddedQualities[n];
+    const size_t nColumns = m.soPaddedRead.size(), nQualities = m.soPaddedQualities.size();
+    m.soRead.resize(nColumns);
+    m.soQualities.resize(nColumns);
+    const char* pRead = m.soPaddedRead.data();
+    const char* pQualities = m.soPaddedQualities.data();
+    size_t nBases = 0, nWithQuality = 0;
+    for (size_t n = 0; n < nColumns; ++n) {
+      if (pRead[n] == '-') continue;
+      const bool bHasQuality = n < nQualities;
+      m.soRead[nBases++] = bHasQuality && pQualities[n] == '!' ? 'N' : pRead[n];
+      if (bHasQuality) m.soQualities[nWithQuality++] = pQualities[n];
     }
+    m.soRead.resize(nBases);
+    m.soQualities.resize(nWithQuality);
     // qualities beyond the alignment columns stay, so that the lengths disagree
     if (m.soPaddedQualities.size() > m.soPaddedRead.size())
       m.soQualities += m.soPaddedQualities.substr(m.soPaddedRead.size());
