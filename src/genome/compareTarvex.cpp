@@ -465,7 +465,7 @@ void compareRun::tarvexPairPass() {
   std::unique_ptr<sortedLines::reader> pLines = aTarvexOutputLines_.pRead();
   std::string soLine;
   while (pLines->bNext(soLine)) {
-    parseTarvexLine(soLine, pair);
+    parseTarvexLine(soLine, pair, true);
     if (pair.nNumberOfMappedReads != 2) {
       if (pair.nNumberOfMappedReads != 1) throwFailedAssertion(szSource, 740, "nNumberOfMappedReads == 1");
       ++nTarvexPairsOneReadNotMapped_;

@@ -224,7 +224,7 @@ void parseTarvexLinePlaces(const std::string& soLine, std::string& soName, bool 
   }
 }
 
-void parseTarvexLine(const std::string& soLine, tarvexPairLine& pair) {
+void parseTarvexLine(const std::string& soLine, tarvexPairLine& pair, bool bPlacesOnly) {
   pair.soName.clear();
   pair.nNumberOfMappedReads = 0;
   resetMate(pair.aMate[0]);
@@ -271,6 +271,12 @@ void parseTarvexLine(const std::string& soLine, tarvexPairLine& pair) {
                       m.soPaddedGenome);
     if (m.soPaddedRead.size() != m.soPaddedGenome.size())
       throwFailedAssertion(szSource, 150, "soReadBases.length() == soGenomicBases.length()");
+    if (bPlacesOnly) {
+      // only the check of the columns that the CIGAR would make
+      for (size_t n = 0; n < m.soPaddedRead.size(); ++n)
+        if (m.soPaddedRead[n] == '-' && m.soPaddedGenome[n] == '-') throwFailedAssertion(szSource, 70, "false");
+      continue;
+    }
     int nLeadingClip = 0;
     m.soCigar = soCigarOfColumns(m.soPaddedRead, m.soPaddedGenome, nLeadingClip);
     m.soPaddedQualities.assign(token(i + 5));
@@ -287,7 +293,9 @@ void parseTarvexLine(const std::string& soLine, tarvexPairLine& pair) {
   if (!m1.soChromosome.empty()) throwFailedAssertion(szSource, 170, "soChromosome1.bIsNull()");
   if (!m2.soChromosome.empty()) throwFailedAssertion(szSource, 171, "soChromosome2.bIsNull()");
   const int64_t G1 = m1.lGenomic, G2 = m2.lGenomic;
-  if (G1 <= 0 && G2 <= 0) {
+  if (bPlacesOnly) {
+    // no pair categories
+  } else if (G1 <= 0 && G2 <= 0) {
     m1.cPairCategory = m2.cPairCategory = 'u';
   } else if (G1 <= 0) {
     m1.cPairCategory = 'i';
@@ -301,6 +309,7 @@ void parseTarvexLine(const std::string& soLine, tarvexPairLine& pair) {
   const int nMapped2 = (G1 != 0 ? 1 : 0) + (G2 != 0 ? 1 : 0);
   if (pair.nNumberOfMappedReads != nMapped2)
     throwFailedAssertion(szSource, 190, "nNumberOfMappedReads == nNumberOfMappedReads2");
+  if (bPlacesOnly) return;
   for (tarvexMate& m : pair.aMate) {
     const size_t nColumns = m.soPaddedRead.size(), nQualities = m.soPaddedQualities.size();
     m.soRead.resize(nColumns);

@@ -37,8 +37,11 @@ struct tarvexPairLine {
   tarvexMate aMate[2];  // mate 1, mate 2
 };
 
-// Parses one pair line; a mate without a record is left reset.
-void parseTarvexLine(const std::string& soLine, tarvexPairLine& pair);
+// Parses one pair line; a mate without a record is left reset. With
+// bPlacesOnly only the name, the number of mapped mates and each mate's
+// place, span, strand and score are set (the line is checked as fully):
+// no alignment strings, CIGARs, pair categories or unclipped starts.
+void parseTarvexLine(const std::string& soLine, tarvexPairLine& pair, bool bPlacesOnly = false);
 
 // Only the name and, for each mate, whether the read mapper placed it (its
 // genomic coordinate or chromosome position above 0), as parseTarvexLine
