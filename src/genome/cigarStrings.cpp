@@ -279,13 +279,48 @@ void clipUsingUnclippedReadPositions(std::string& soRead, std::string& soGenome,
 }
 
 std::string soGetQualityClippedNewCigar(int n1First, int n1Last, const std::string& soCigar) {
-  // working strings that keep their room from call to call; the tools run on one thread
-  static std::string soRead, soGenome;
-  soRead.clear();
-  soGenome.clear();
-  convertToFakeIndelStrings(soCigar, soRead, soGenome);
-  clipUsingUnclippedReadPositions(soRead, soGenome, n1First, n1Last);
-  return soGetCigarFromIndelStrings(soRead, soGenome);
+  // The CIGAR of the columns whose read position is from n1First to
+  // n1Last, as the alignment strings of the CIGAR would give it, walked on
+  // the CIGAR itself. A CIGAR of fewer than 76 columns, or one too long, is
+  // refused by making those strings.
+  size_t nPos = 0;
+  char c;
+  int n;
+  int64_t lTotal = 0, lColumns = 0;
+  while (bMoreTokens(soCigar, nPos, c, n)) {
+    lTotal += n;
+    if (c == 'M' || c == 'S' || c == 'D' || c == 'I') lColumns += n;
+  }
+  if (lTotal > lMaxColumns || lColumns < 76) {
+    std::string soRead, soGenome;
+    convertToFakeIndelStrings(soCigar, soRead, soGenome);
+    clipUsingUnclippedReadPositions(soRead, soGenome, n1First, n1Last);
+    return soGetCigarFromIndelStrings(soRead, soGenome);
+  }
+  std::string soNew;
+  char cRun = 'M';
+  int nRun = 0, nCount = 0;
+  nPos = 0;
+  bool bPastTheLast = false;
+  while (!bPastTheLast && bMoreTokens(soCigar, nPos, c, n)) {
+    if (c != 'M' && c != 'S' && c != 'D' && c != 'I') continue;
+    for (int k = 0; k < n; ++k) {
+      if (c != 'D') ++nCount;  // a deletion takes no read position
+      if (nCount > n1Last) {
+        bPastTheLast = true;
+        break;
+      }
+      if (nCount < n1First) continue;
+      if (nRun > 0 && c != cRun) {
+        appendRun(soNew, nRun, cRun);
+        nRun = 0;
+      }
+      cRun = c;
+      ++nRun;
+    }
+  }
+  appendRun(soNew, nRun, cRun);
+  return soNew;
 }
 
 void getEditDistance(const std::string& soRead, const std::string& soGenome, int n1UnclippedLeft,

@@ -700,8 +700,10 @@ void compareRun::compareBothPlacements(const bwaLine& bwa, bool bHighQuality, co
 
   if (bSameLocation) {
     ++nBothMappedToSameLocation_;
+    // equal CIGARs stay equal when their clips are made matches
     ++anCigarsSameBeforeAndAfterConversion_[bSameCigar]
-                                           [soConvertClipping(bwa.soCigar) == soConvertClipping(mate.soCigar)];
+                                           [bSameCigar || soConvertClipping(bwa.soCigar) ==
+                                                              soConvertClipping(mate.soCigar)];
     nBwaAndTarvexCigarCategoriesSameLocation_.add(nBwaCat, nTvxCat);
     auto countSameClipped = [&]() {
       int nB, nT;
