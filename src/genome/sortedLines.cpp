@@ -22,6 +22,9 @@ inline uint64_t lKeyOf(const char* p, size_t n) {
   return l;
 }
 
+// The key of the 8 bytes after the first 8.
+inline uint64_t lKey2Of(const char* p, size_t n) { return n > 8 ? lKeyOf(p + 8, n - 8) : 0; }
+
 inline int nCompare(const char* p1, size_t n1, const char* p2, size_t n2) {
   const int n = std::memcmp(p1, p2, std::min(n1, n2));
   if (n != 0) return n;
@@ -174,7 +177,7 @@ void sortedLines::add(const char* p, size_t n) {
   if (!aEntries_.empty() && aText_.size() + aEntries_.size() * sizeof(entry) + nCost > nBudget_) writeRun();
   if (aText_.capacity() == 0) aText_.reserve(nBudget_);
   if (aText_.size() + n > 0xffffffffu) writeRun();
-  aEntries_.push_back({lKeyOf(p, n), (uint32_t)aText_.size(), (uint32_t)n});
+  aEntries_.push_back({lKeyOf(p, n), lKey2Of(p, n), (uint32_t)aText_.size(), (uint32_t)n});
   aText_.insert(aText_.end(), p, p + n);
   ++nLines_;
 }
@@ -183,6 +186,10 @@ void sortedLines::sortHeld() {
   const char* pText = aText_.data();
   std::sort(aEntries_.begin(), aEntries_.end(), [pText](const entry& a, const entry& b) {
     if (a.lKey != b.lKey) return a.lKey < b.lKey;
+    if (a.lKey2 != b.lKey2) return a.lKey2 < b.lKey2;
+    // the first 16 bytes are equal unless one line is shorter
+    if (a.nLength >= 16 && b.nLength >= 16)
+      return nCompare(pText + a.nOffset + 16, a.nLength - 16, pText + b.nOffset + 16, b.nLength - 16) < 0;
     return nCompare(pText + a.nOffset, a.nLength, pText + b.nOffset, b.nLength) < 0;
   });
 }

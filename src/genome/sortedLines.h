@@ -5,8 +5,8 @@
 // shorter line before a longer one it begins), with memory bounded by a
 // budget: lines are gathered in memory and, once the budget is used, sorted
 // in runs written to a temporary file in a chosen directory; reading merges
-// the runs. Lines are sorted by an 8-byte key taken from their start and
-// compared whole only when the keys are equal. The temporary file is removed
+// the runs. Lines are sorted by a 16-byte key taken from their start and
+// compared further only when the keys are equal. The temporary file is removed
 // from its directory as soon as it is made, so nothing is left behind
 // whatever way the run ends.
 
@@ -45,7 +45,7 @@ class sortedLines {
   std::unique_ptr<reader> pRead() const;
 
   struct entry {
-    uint64_t lKey;
+    uint64_t lKey, lKey2;  // bytes 0 to 7 and 8 to 15, most significant first
     uint32_t nOffset;
     uint32_t nLength;
   };
