@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -62,6 +63,14 @@ void splitWordViews(const std::string& soLine, std::vector<std::string_view>& aW
   while (n < nSize && aWords.size() < nMost) {
     while (n < nSize && pWhite[(unsigned char)p[n]]) ++n;
     const size_t nStart = n;
+    // 8 bytes at a time while none is below '!' (white space is below it)
+    const uint64_t lOnes = ~uint64_t(0) / 255;
+    while (n + 8 <= nSize) {
+      uint64_t l;
+      std::memcpy(&l, p + n, 8);
+      if (((l - lOnes * 0x21) & ~l & (lOnes * 0x80)) != 0) break;
+      n += 8;
+    }
     while (n < nSize && !pWhite[(unsigned char)p[n]]) ++n;
     if (n > nStart) aWords.emplace_back(p + nStart, n - nStart);
   }
