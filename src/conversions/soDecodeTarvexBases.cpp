@@ -48,6 +48,19 @@ RWCString soDecodeTarvexBasesToGenomic(const RWCString& soEncoded, int nCrefType
   return soDecode(soEncoded, tables, nCrefType);
 }
 
+void decodeTarvexBases(const char* pEncoded, size_t nLength, std::string& soRead, std::string& soGenomic) {
+  static const decodingTables read(szReadOfCrefType1, false), genomic(szGenomicOfCrefType1, true);
+  const char* pRead = read.acTable[1];
+  const char* pGenomic = genomic.acTable[1];
+  soRead.resize(nLength);
+  soGenomic.resize(nLength);
+  for (size_t n = 0; n < nLength; ++n) {
+    const unsigned char c = static_cast<unsigned char>(pEncoded[n]);
+    soRead[n] = pRead[c];
+    soGenomic[n] = pGenomic[c];
+  }
+}
+
 RWCString soDecodeTarvexBasesToRead(const RWCString& soEncoded, int nCrefType) {
   static const decodingTables tables(szReadOfCrefType1, false);
   if (nCrefType != 1 && nCrefType != 2)

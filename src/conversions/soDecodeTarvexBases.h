@@ -21,9 +21,13 @@
 // A character outside the type's alphabet comes out unchanged. The result
 // has the input's length. A type other than 1 or 2 is an InputDataError.
 
+#include <string>
+
 #include "rwcstring.h"
 
 RWCString soDecodeTarvexBasesToGenomic(const RWCString& soEncoded, int nCrefType);
 RWCString soDecodeTarvexBasesToRead(const RWCString& soEncoded, int nCrefType);
+// Both decodings of type 1 at once, into strings that keep their room.
+void decodeTarvexBases(const char* pEncoded, size_t nLength, std::string& soRead, std::string& soGenomic);
 
 #endif

@@ -1,5 +1,6 @@
 #include "cigarStrings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -20,8 +21,16 @@ const int64_t lMaxColumns = 1000000;
 }
 
 void appendRun(std::string& soCigar, int nLength, char c) {
-  soCigar += std::to_string(nLength);
-  soCigar += c;
+  char a[16];
+  int n = 16;
+  a[--n] = c;
+  unsigned int u = nLength < 0 ? 0u - (unsigned int)nLength : (unsigned int)nLength;
+  do {
+    a[--n] = (char)('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  if (nLength < 0) a[--n] = '-';
+  soCigar.append(a + n, (size_t)(16 - n));
 }
 
 bool bHighQuality(char c) { return (unsigned char)c > '*'; }
@@ -179,27 +188,43 @@ void convertToIndelStrings(const std::string& soCigar, const std::string& soRead
       throwGenomeDataError("cigar " + soCigar + " is longer than its read " + soReadBases, szSource, 175);
     return soReadBases[nRead++];
   };
+  // a run of reference bases, 'N' off the chromosome
+  auto appendReference = [&](int n) {
+    if (lRef >= 1 && lRef + n <= (int64_t)soBases.size()) {
+      soGenome.append(soBases, (size_t)lRef, (size_t)n);
+      lRef += n;
+    } else {
+      for (int k = 0; k < n; ++k) soGenome += cReferenceBase(soBases, lRef++);
+    }
+  };
+  auto appendRead = [&](int n) {
+    if (nRead + (size_t)n > soReadBases.size()) {
+      nRead = soReadBases.size();
+      nextReadBase();  // the read is too short
+    }
+    soRead.append(soReadBases, nRead, (size_t)n);
+    nRead += (size_t)n;
+  };
   size_t nPos = 0;
   char c;
   int n;
   while (bMoreTokens(soCigar, nPos, c, n)) {
-    for (int k = 0; k < n; ++k) {
-      switch (c) {
-        case 'M':
-        case 'S':
-          soGenome += cReferenceBase(soBases, lRef++);
-          soRead += nextReadBase();
-          break;
-        case 'D':
-          soGenome += cReferenceBase(soBases, lRef++);
-          soRead += '-';
-          break;
-        case 'I':
-          soGenome += '-';
-          soRead += nextReadBase();
-          break;
-        default: throwFailedAssertion(szSource, 195, "false");
-      }
+    if (n <= 0) continue;
+    switch (c) {
+      case 'M':
+      case 'S':
+        appendReference(n);
+        appendRead(n);
+        break;
+      case 'D':
+        appendReference(n);
+        soRead.append((size_t)n, '-');
+        break;
+      case 'I':
+        soGenome.append((size_t)n, '-');
+        appendRead(n);
+        break;
+      default: throwFailedAssertion(szSource, 195, "false");
     }
   }
 }
@@ -229,25 +254,73 @@ std::string soGetCigarFromIndelStrings(const std::string& soRead, const std::str
 }
 
 void clipUsingUnclippedReadPositions(std::string& soRead, std::string& soGenome, int n1First, int n1Last) {
-  std::string soNewRead, soNewGenome;
+  // the read count only grows along the columns, so the columns kept, those
+  // whose count is from n1First to n1Last, are one stretch
+  const size_t nColumns = std::min(soRead.size(), soGenome.size());
+  size_t nFirst = nColumns, nEnd = nColumns;
   int nCount = 0;
-  for (size_t n = 0; n < soRead.size() && n < soGenome.size(); ++n) {
+  for (size_t n = 0; n < nColumns; ++n) {
     if (soRead[n] != '-') ++nCount;
-    if (nCount > n1Last) break;
-    if (nCount >= n1First) {
-      soNewRead += soRead[n];
-      soNewGenome += soGenome[n];
+    if (nCount > n1Last) {
+      nEnd = n;
+      break;
     }
+    if (nCount >= n1First && nFirst == nColumns) nFirst = n;
   }
-  soRead.swap(soNewRead);
-  soGenome.swap(soNewGenome);
+  if (nFirst >= nEnd) {
+    soRead.clear();
+    soGenome.clear();
+    return;
+  }
+  soRead.erase(nEnd);
+  soRead.erase(0, nFirst);
+  soGenome.erase(nEnd);
+  soGenome.erase(0, nFirst);
 }
 
 std::string soGetQualityClippedNewCigar(int n1First, int n1Last, const std::string& soCigar) {
-  std::string soRead, soGenome;
-  convertToFakeIndelStrings(soCigar, soRead, soGenome);
-  clipUsingUnclippedReadPositions(soRead, soGenome, n1First, n1Last);
-  return soGetCigarFromIndelStrings(soRead, soGenome);
+  // The CIGAR of the columns whose read position is from n1First to
+  // n1Last, as the alignment strings of the CIGAR would give it, walked on
+  // the CIGAR itself. A CIGAR of fewer than 76 columns, or one too long, is
+  // refused by making those strings.
+  size_t nPos = 0;
+  char c;
+  int n;
+  int64_t lTotal = 0, lColumns = 0;
+  while (bMoreTokens(soCigar, nPos, c, n)) {
+    lTotal += n;
+    if (c == 'M' || c == 'S' || c == 'D' || c == 'I') lColumns += n;
+  }
+  if (lTotal > lMaxColumns || lColumns < 76) {
+    std::string soRead, soGenome;
+    convertToFakeIndelStrings(soCigar, soRead, soGenome);
+    clipUsingUnclippedReadPositions(soRead, soGenome, n1First, n1Last);
+    return soGetCigarFromIndelStrings(soRead, soGenome);
+  }
+  std::string soNew;
+  char cRun = 'M';
+  int nRun = 0, nCount = 0;
+  nPos = 0;
+  bool bPastTheLast = false;
+  while (!bPastTheLast && bMoreTokens(soCigar, nPos, c, n)) {
+    if (c != 'M' && c != 'S' && c != 'D' && c != 'I') continue;
+    for (int k = 0; k < n; ++k) {
+      if (c != 'D') ++nCount;  // a deletion takes no read position
+      if (nCount > n1Last) {
+        bPastTheLast = true;
+        break;
+      }
+      if (nCount < n1First) continue;
+      if (nRun > 0 && c != cRun) {
+        appendRun(soNew, nRun, cRun);
+        nRun = 0;
+      }
+      cRun = c;
+      ++nRun;
+    }
+  }
+  appendRun(soNew, nRun, cRun);
+  return soNew;
 }
 
 void getEditDistance(const std::string& soRead, const std::string& soGenome, int n1UnclippedLeft,
@@ -256,31 +329,39 @@ void getEditDistance(const std::string& soRead, const std::string& soGenome, int
   if (soRead.size() != soGenome.size()) failSameLength(250);
   nBin1 = nBin2 = nBin3 = nBin4 = 0;
   const int A = n1UnclippedLeft, B = n1UnclippedRight, H = n1HighQualityLeft, K = n1HighQualityRight;
-  int p = 0;
-  for (size_t n = 0; n < soRead.size(); ++n) {
-    const char r = soRead[n], g = soGenome[n];
+  // one walk over the columns counts the mismatches and the runs of pads in
+  // the read (deletions) and in the genome (insertions); one column more,
+  // of no pad, ends a run at the end
+  const size_t nSize = soRead.size();
+  const char* pRead = soRead.data();
+  const char* pGenome = soGenome.data();
+  int p = 0, sDeletion = 0, sInsertion = 0;
+  bool bInDeletion = false, bInInsertion = false;
+  for (size_t n = 0; n <= nSize; ++n) {
+    const char r = n < nSize ? pRead[n] : 'b', g = n < nSize ? pGenome[n] : 'b';
     if (r != '-') ++p;
     if (r != g && r != '-' && g != '-')
       ++binOf(A <= p && p <= B, bUseHighQuality && H <= p && p <= K, nBin1, nBin2, nBin3, nBin4);
-  }
-  const std::string soR = soRead + 'b', soG = soGenome + 'b';
-  // runs of pads in the read (deletions), then in the genome (insertions)
-  for (int nPass = 0; nPass < 2; ++nPass) {
-    const std::string& soPadded = nPass == 0 ? soR : soG;
-    p = 0;
-    int s = 0;
-    bool bInRun = false;
-    for (size_t n = 0; n < soR.size(); ++n) {
-      if (soR[n] != '-') ++p;
-      const bool bPad = soPadded[n] == '-';
-      if (bPad && !bInRun) {
-        bInRun = true;
-        s = p;
-      } else if (!bPad && bInRun) {
-        bInRun = false;
-        const int e = p - 1;
-        ++binOf(s <= B && A <= e, bUseHighQuality && s <= K && H <= e, nBin1, nBin2, nBin3, nBin4);
+    if (r == '-') {
+      if (!bInDeletion) {
+        bInDeletion = true;
+        sDeletion = p;
       }
+    } else if (bInDeletion) {
+      bInDeletion = false;
+      const int e = p - 1;
+      ++binOf(sDeletion <= B && A <= e, bUseHighQuality && sDeletion <= K && H <= e, nBin1, nBin2, nBin3, nBin4);
+    }
+    if (g == '-') {
+      if (!bInInsertion) {
+        bInInsertion = true;
+        sInsertion = p;
+      }
+    } else if (bInInsertion) {
+      bInInsertion = false;
+      const int e = p - 1;
+      ++binOf(sInsertion <= B && A <= e, bUseHighQuality && sInsertion <= K && H <= e, nBin1, nBin2, nBin3,
+              nBin4);
     }
   }
 }
@@ -321,7 +402,9 @@ std::string soGetRepeats(const std::string& soRead, const std::string& soGenome)
 bool bIsAnyBaseMappedToSameGenomic(const std::string& soCigar1, int64_t lUnclippedStart1,
                                    const std::string& soCigar2, int64_t lUnclippedStart2,
                                    const std::string& soReadBases) {
-  std::string soRead1, soGenome1, soRead2, soGenome2;
+  // working strings that keep their room from call to call; the tools run on one thread
+  static std::string soRead1, soGenome1, soRead2, soGenome2;
+  for (std::string* p : {&soRead1, &soGenome1, &soRead2, &soGenome2}) p->clear();
   convertToFakeIndelStrings(soCigar1, soRead1, soGenome1);
   convertToFakeIndelStrings(soCigar2, soRead2, soGenome2);
   int64_t l1 = lUnclippedStart1 - 1, l2 = lUnclippedStart2 - 1;

@@ -1,6 +1,7 @@
 #include "compareTarvex.h"
 
 #include <algorithm>
+#include <deque>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "safeOutputFile.h"
 #include "soAddCommas.h"
 #include "soGetDateTime.h"
+#include "sortedLines.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
 #include "vek_exception.h"
@@ -43,6 +45,62 @@ struct genomicAndLine {
   bool bDuplicate_ = false;
 };
 
+// The pairs of one mapper over all tiles, kept sorted by the smaller
+// coordinate (pairs of equal coordinates in the order they were found) in
+// a store that spills to a temporary file. Each pair is stored as a fixed
+// record whose bytes sort as wanted: the coordinate made unsigned, most
+// significant byte first, then the running number likewise, then the rest.
+class pairStore {
+ public:
+  explicit pairStore(size_t nBudget) : lines_(".", nBudget) {}
+  void add(const genomicAndLine& r) {
+    char a[nRecordSize];
+    putBigEndian(a, (uint64_t)r.lGenomic_ ^ (uint64_t(1) << 63));
+    putBigEndian(a + 8, lNext_++);
+    std::memcpy(a + 16, &r.lGenomic2_, 8);
+    std::memcpy(a + 24, &r.nLength_, 8);
+    std::memcpy(a + 32, &r.nLength2_, 8);
+    a[40] = (char)((r.bHighMappingScore_ ? 1 : 0) | (r.bConsistent_ ? 2 : 0));
+    lines_.add(a, nRecordSize);
+  }
+  void finish() { lines_.finish(); }
+  // The pairs in order, one by one.
+  class reader {
+   public:
+    explicit reader(const pairStore& store) : p_(store.lines_.pRead()) {}
+    bool bNext(genomicAndLine& r) {
+      if (!p_->bNext(so_)) return false;
+      if (so_.size() != nRecordSize) throw ProgramLogicError(RWCString("pair record of the wrong size"));
+      const char* a = so_.data();
+      r.lGenomic_ = (int64_t)(lGetBigEndian(a) ^ (uint64_t(1) << 63));
+      std::memcpy(&r.lGenomic2_, a + 16, 8);
+      std::memcpy(&r.nLength_, a + 24, 8);
+      std::memcpy(&r.nLength2_, a + 32, 8);
+      r.bHighMappingScore_ = (a[40] & 1) != 0;
+      r.bConsistent_ = (a[40] & 2) != 0;
+      r.bDuplicate_ = false;
+      return true;
+    }
+
+   private:
+    std::unique_ptr<sortedLines::reader> p_;
+    std::string so_;
+  };
+
+ private:
+  static const size_t nRecordSize = 41;
+  static void putBigEndian(char* a, uint64_t l) {
+    for (int n = 7; n >= 0; --n, l >>= 8) a[n] = (char)(l & 0xff);
+  }
+  static uint64_t lGetBigEndian(const char* a) {
+    uint64_t l = 0;
+    for (int n = 0; n < 8; ++n) l = (l << 8) | (unsigned char)a[n];
+    return l;
+  }
+  sortedLines lines_;
+  uint64_t lNext_ = 0;
+};
+
 // A 151 x 151 (or 4 x 4) table of counts whose range errors name it.
 class countTable {
  public:
@@ -65,6 +123,10 @@ class countTable {
 
 typedef int64_t detailTable[5][5][4][4][4];
 
+// Where the stores gather before they spill to temporary files.
+const size_t nLineStoreBudget = 32u << 20;
+const size_t nPairStoreBudget = 16u << 20;
+
 class compareRun {
  public:
   void run();
@@ -76,9 +138,9 @@ class compareRun {
   void bwaPairing();
   void bwaMatePass();
   void tarvexMatePass();
-  void compareBothPlacements(const bwaLine& bwa, const std::string& soSamLine, const tarvexPairLine& pair,
-                             const tarvexMate& mate, const std::string& soPairLine);
-  void confirmPass(std::vector<genomicAndLine>& a, int64_t& nDuplicates, bool bTarvex);
+  void compareBothPlacements(const bwaLine& bwa, bool bHighQuality, const std::string& soSamLine,
+                             const tarvexPairLine& pair, const tarvexMate& mate, const std::string& soPairLine);
+  void confirmPass(const pairStore& store, int64_t& nDuplicates, bool bTarvex);
   void report();
   bool bHigh(int n1, int n2) const { return n1 >= nMinimumScore_ && n2 >= nMinimumScore_; }
   void writeTo(safeOutputFile& file, const std::string& so) { file.write(so.c_str(), so.size()); }
@@ -91,9 +153,14 @@ class compareRun {
   bool bPrintAlignments_ = true;
 
   std::unique_ptr<safeOutputFile> pInconsistentTarvex_, pInconsistentBwa_, pJustBwa_;
+  // the alignment strings of the mate being compared, their room kept
+  std::string soBwaRead_, soBwaGenome_, soTvxRead_, soTvxGenome_;
 
-  std::vector<std::string> aTarvexOutputLines_, aBwaOutputLines_;
-  std::vector<genomicAndLine> aTarvexOutputLinesAllTilesJustPairs_, aBwaOutputPairsOfLinesAllTiles_;
+  // the tile's pair lines and SAM lines, sorted whole; the SAM lines are
+  // followed by the sentinel line wherever they are read
+  sortedLines aTarvexOutputLines_{".", nLineStoreBudget}, aBwaOutputLines_{".", nLineStoreBudget};
+  bool bBwaLineAfterSentinel_ = false;
+  pairStore aTarvexOutputLinesAllTilesJustPairs_{nPairStoreBudget}, aBwaOutputPairsOfLinesAllTiles_{nPairStoreBudget};
 
   // tallies of the pairs
   int64_t nTotalReads_ = 0;
@@ -140,13 +207,48 @@ class compareRun {
   int64_t anCigarsSameBeforeAndAfterConversion_[2][2] = {};
 };
 
-// Lines of a file, each whole and with its line end when it had one.
-bool bReadStoredLine(FILE* pFile, std::string& soLine) {
-  bool bLineFeed = false;
-  if (!bReadWholeLine(pFile, soLine, &bLineFeed)) return false;
-  if (bLineFeed) soLine += '\n';
-  return true;
-}
+// The lines of a file, each whole and with its line end when it had one,
+// read a large block at a time and given as views into the block.
+class blockLines {
+ public:
+  explicit blockLines(FILE* pFile) : pFile_(pFile), a_(nBlock) {}
+  bool bNext(const char*& p, size_t& n) {
+    while (true) {
+      const char* pEnd = static_cast<const char*>(std::memchr(a_.data() + nAt_, '\n', nHeld_ - nAt_));
+      if (pEnd) {
+        p = a_.data() + nAt_;
+        n = (size_t)(pEnd - p) + 1;
+        nAt_ += n;
+        return true;
+      }
+      if (bEnd_) {
+        if (nAt_ == nHeld_) return false;
+        p = a_.data() + nAt_;  // a last line without its line end
+        n = nHeld_ - nAt_;
+        nAt_ = nHeld_;
+        return true;
+      }
+      // keep the start of the line and read more behind it
+      std::memmove(a_.data(), a_.data() + nAt_, nHeld_ - nAt_);
+      nHeld_ -= nAt_;
+      nAt_ = 0;
+      if (nHeld_ == a_.size()) a_.resize(a_.size() * 2);
+      const size_t nRead = std::fread(a_.data() + nHeld_, 1, a_.size() - nHeld_, pFile_);
+      if (nRead == 0) {
+        if (std::ferror(pFile_)) throw SysRequestFailed("could not read a line", true);
+        bEnd_ = true;
+      }
+      nHeld_ += nRead;
+    }
+  }
+
+ private:
+  static const size_t nBlock = 1 << 20;
+  FILE* pFile_;
+  std::vector<char> a_;
+  size_t nAt_ = 0, nHeld_ = 0;
+  bool bEnd_ = false;
+};
 
 bool bStartsWith(const std::string& so, const char* sz) { return so.compare(0, std::strlen(sz), sz) == 0; }
 
@@ -231,13 +333,13 @@ void compareRun::run() {
     std::fprintf(stderr, "processing tile %d\n", nTile);
     aTarvexOutputLines_.clear();
     aBwaOutputLines_.clear();
+    bBwaLineAfterSentinel_ = false;
     readTarvexFile(bLaneLayout ? soTileFile("s_%d_12_export.txt_tile%d.tvout", nLane, nTile) : soMapperFile);
     readSamFile(bLaneLayout ? soTileFile("s_%d__export.txt_tile%d.sam", nLane, nTile) : soSamFile);
     tarvexPairPass();
     std::fprintf(stderr, "done looking for pairs of tarvex reads\n");
     std::fflush(stderr);
-    aBwaOutputLines_.push_back(szSentinel);
-    if (!std::is_sorted(aBwaOutputLines_.begin(), aBwaOutputLines_.end()))
+    if (bBwaLineAfterSentinel_)
       throwFailedAssertion(szSource, 610, "aBwaOutputLines.bIsSorted()");
     bwaPairing();
     std::fprintf(stderr, "done looking for pairs of bwa reads.  now looking for bwa no tarvex\n");
@@ -250,12 +352,10 @@ void compareRun::run() {
 
   std::fprintf(stderr, "sorting tarvex and bwa lines...\n");
   std::fflush(stderr);
-  auto byGenomic = [](const genomicAndLine& a, const genomicAndLine& b) { return a.lGenomic_ < b.lGenomic_; };
-  std::stable_sort(aTarvexOutputLinesAllTilesJustPairs_.begin(), aTarvexOutputLinesAllTilesJustPairs_.end(),
-                   byGenomic);
+  aTarvexOutputLinesAllTilesJustPairs_.finish();
   std::fprintf(stderr, "done sorting tarvex\nsorting bwa\n");
   std::fflush(stderr);
-  std::stable_sort(aBwaOutputPairsOfLinesAllTiles_.begin(), aBwaOutputPairsOfLinesAllTiles_.end(), byGenomic);
+  aBwaOutputPairsOfLinesAllTiles_.finish();
   std::fprintf(stderr, "done sorting \n");
   std::fflush(stderr);
   confirmPass(aTarvexOutputLinesAllTilesJustPairs_, nTarvexLibraryDuplicates_, true);
@@ -270,17 +370,21 @@ void compareRun::readTarvexFile(const std::string& soPath) {
   std::fflush(stderr);
   FILE* pFile = pOpenOrThrow(soPath, "r", szSource, 640);
   std::string soLine;
+  blockLines lines(pFile);
+  const char* pLine;
+  size_t nLine;
   try {
     bool bEnd = false;
     while (!bEnd) {
       bool bFoundEntries = false, bFoundStartAlignments = false;
       int nAnnounced = 0, nTokens = 0;
       while (true) {
-        if (!bReadStoredLine(pFile, soLine)) {
+        if (!lines.bNext(pLine, nLine)) {
           bEnd = true;
           break;
         }
-        if (soLine.empty() || soLine[0] != 'S') continue;
+        if (pLine[0] != 'S') continue;
+        soLine.assign(pLine, nLine);
         if (bStartsWith(soLine, "START_ALIGNMENTS")) {
           bFoundStartAlignments = true;
           nTokens = std::sscanf(soLine.c_str(), "START_ALIGNMENTS %d", &nAnnounced);
@@ -296,15 +400,13 @@ void compareRun::readTarvexFile(const std::string& soPath) {
       if (!bFoundEntries) throwFailedAssertion(szSource, 665, "bFoundEntries");
       if (!bFoundStartAlignments) throwFailedAssertion(szSource, 666, "bFoundStartAlignments");
       if (nTokens != 1) throwFailedAssertion(szSource, 667, "nTokens == 1");
-      // room for what the block announces, within reason
-      if (nAnnounced > 0) aTarvexOutputLines_.reserve(aTarvexOutputLines_.size() + std::min(nAnnounced, 1000000));
       while (true) {
-        if (!bReadStoredLine(pFile, soLine)) {
+        if (!lines.bNext(pLine, nLine)) {
           bEnd = true;
           break;
         }
-        if (bStartsWith(soLine, "END_ALIGNMENTS")) break;
-        aTarvexOutputLines_.push_back(soLine);
+        if (nLine >= 14 && std::memcmp(pLine, "END_ALIGNMENTS", 14) == 0) break;
+        aTarvexOutputLines_.add(pLine, nLine);
       }
       std::fprintf(stderr, "finished a START_ALIGNMENTS/END_ALIGNMENTS block and aTarvexOutputLines is now %ld\n",
                    (long)aTarvexOutputLines_.size());
@@ -316,7 +418,7 @@ void compareRun::readTarvexFile(const std::string& soPath) {
   std::fclose(pFile);
   std::fprintf(stderr, "about to sort tarvex lines\n");
   std::fflush(stderr);
-  std::sort(aTarvexOutputLines_.begin(), aTarvexOutputLines_.end());
+  aTarvexOutputLines_.finish();
   std::fprintf(stderr, "done sorting tarvex lines\n");
   std::fflush(stderr);
   std::printf("%s tarvex hits\n", soAddCommas((long)aTarvexOutputLines_.size()).data());
@@ -327,19 +429,23 @@ void compareRun::readSamFile(const std::string& soPath) {
   std::fprintf(stderr, "opening sam file %s\n", soPath.c_str());
   std::fflush(stderr);
   FILE* pFile = pOpenOrThrow(soPath, "r", szSource, 700);
-  std::string soLine;
   try {
+    // the lines are counted as they are read, in one pass
+    blockLines lines(pFile);
+    const char* pLine;
+    size_t nLine;
     long lCount = 0;
-    while (bReadStoredLine(pFile, soLine))
-      if (soLine.empty() || soLine[0] != '@') ++lCount;
-    aBwaOutputLines_.reserve(aBwaOutputLines_.size() + (size_t)lCount + 1);
-    std::fprintf(stderr, "there were %ld bwa lines--now rereading\n", lCount);
-    std::fflush(stderr);
-    std::rewind(pFile);
-    while (bReadStoredLine(pFile, soLine)) {
-      if (!soLine.empty() && soLine[0] == '@') continue;
-      if (bBwaLineHasFwdOrRevNotBoth(soLine)) aBwaOutputLines_.push_back(soLine);
+    while (lines.bNext(pLine, nLine)) {
+      if (pLine[0] == '@') continue;
+      ++lCount;
+      if (!bBwaLineHasFwdOrRevNotBoth(pLine, nLine)) continue;
+      aBwaOutputLines_.add(pLine, nLine);
+      // only a line beginning with '~' or a later byte can sort after the sentinel
+      if ((unsigned char)pLine[0] >= (unsigned char)'~' && std::string(pLine, nLine) > szSentinel)
+        bBwaLineAfterSentinel_ = true;
     }
+    std::fprintf(stderr, "there were %ld bwa lines\n", lCount);
+    std::fflush(stderr);
   } catch (...) {
     std::fclose(pFile);
     throw;
@@ -347,7 +453,7 @@ void compareRun::readSamFile(const std::string& soPath) {
   std::fclose(pFile);
   std::fprintf(stderr, "about to sort bwa lines\n");
   std::fflush(stderr);
-  std::sort(aBwaOutputLines_.begin(), aBwaOutputLines_.end());
+  aBwaOutputLines_.finish();
   printTime("done sorting bwa lines");
   std::printf("%s bwa lines (not all hits)\n", soAddCommas((long)aBwaOutputLines_.size()).data());
   std::fflush(stdout);
@@ -356,8 +462,10 @@ void compareRun::readSamFile(const std::string& soPath) {
 
 void compareRun::tarvexPairPass() {
   tarvexPairLine pair;
-  for (const std::string& soLine : aTarvexOutputLines_) {
-    parseTarvexLine(soLine, pair);
+  std::unique_ptr<sortedLines::reader> pLines = aTarvexOutputLines_.pRead();
+  std::string soLine;
+  while (pLines->bNext(soLine)) {
+    parseTarvexLine(soLine, pair, true);
     if (pair.nNumberOfMappedReads != 2) {
       if (pair.nNumberOfMappedReads != 1) throwFailedAssertion(szSource, 740, "nNumberOfMappedReads == 1");
       ++nTarvexPairsOneReadNotMapped_;
@@ -379,7 +487,7 @@ void compareRun::tarvexPairPass() {
     rec.nLength2_ = second.lSpan;
     rec.bHighMappingScore_ = bHighScore;
     rec.bConsistent_ = bConsistent;
-    aTarvexOutputLinesAllTilesJustPairs_.push_back(rec);
+    aTarvexOutputLinesAllTilesJustPairs_.add(rec);
     if (bConsistent) {
       ++nTarvexConsistentlyMappedPairs_;
       if (bHighScore) ++nTarvexConsistentlyMappedPairsHighMappingScore_;
@@ -395,9 +503,12 @@ void compareRun::tarvexPairPass() {
 
 void compareRun::bwaPairing() {
   bwaLine a, b;
-  const size_t nLines = aBwaOutputLines_.size();
-  for (size_t i = 0; i + 1 < nLines; ++i) {
-    parseBwaLine(aBwaOutputLines_[i], a, false);
+  // the sentinel follows the lines, so that every real line has a successor
+  sortedLinesCursor lines(aBwaOutputLines_, szSentinel);
+  for (; lines.bHas(1); lines.advance()) {
+    const std::string& soA = lines.line(0);
+    const std::string& soB = lines.line(1);
+    parseBwaLinePlace(soA, a);
     if (!a.bMapped) continue;
     if (bRelaxChecking_ && a.lUnclippedStart < 1) {
       if (++nBwaReadsIgnored_ > nMaxBwaReadsIgnored)
@@ -405,7 +516,7 @@ void compareRun::bwaPairing() {
       continue;
     }
     ++nBwaMappedReads_;
-    parseBwaLine(aBwaOutputLines_[i + 1], b, false);
+    parseBwaLinePlace(soB, b);
     if (!b.bMapped) {
       ++nBwaPairsOneReadNotMapped_;
       continue;
@@ -417,9 +528,6 @@ void compareRun::bwaPairing() {
     }
     if (a.nMate == b.nMate) throwFailedAssertion(szSource, 805, "nFwdRev1 != nFwdRev2");
     ++nBwaMappedReads_;
-    const std::string& soA = aBwaOutputLines_[i];
-    const std::string& soB = aBwaOutputLines_[i + 1];
-    ++i;
     genomicAndLine rec;
     const bool bAFirst = a.lGenomic < b.lGenomic;
     const bwaLine& first = bAFirst ? a : b;
@@ -431,7 +539,7 @@ void compareRun::bwaPairing() {
     rec.bHighMappingScore_ = bHigh(a.nMappingQuality, b.nMappingQuality);
     rec.bConsistent_ = bIsReadPairConsistentlyMapped3(rec.lGenomic_, rec.lGenomic2_, first.bComplemented,
                                                       second.bComplemented);
-    aBwaOutputPairsOfLinesAllTiles_.push_back(rec);
+    aBwaOutputPairsOfLinesAllTiles_.add(rec);
     const bool bConsistent =
         bIsReadPairConsistentlyMapped(a.soChromosome, b.soChromosome, a.lPosition, b.lPosition, a.bComplemented,
                                       b.bComplemented);
@@ -446,27 +554,31 @@ void compareRun::bwaPairing() {
     } else {
       ++nBwaInconsistentlyMappedPairsNotHighMapping_;
     }
+    lines.advance();  // B was the second line of this pair
   }
 }
 
-// The index of the first line of the sorted store not less than the name
-// whose first word is the name, or -1.
-long nFindLineOfName(const std::vector<std::string>& aLines, const std::string& soName) {
-  if (aLines.empty()) return -1;
-  long n = std::lower_bound(aLines.begin(), aLines.end(), soName) - aLines.begin();
-  if (n >= (long)aLines.size()) n = 0;
-  const std::string& so = aLines[(size_t)n];
+// Moves the cursor to the first line not less than the name and gives its
+// index when its first word is the name, else -1. (When every line is less
+// than the name, none begins with it.)
+long nFindLineOfName(sortedLinesCursor& lines, const std::string& soName) {
+  lines.seek(soName);
+  if (!lines.bHas(0)) return -1;
+  const std::string& so = lines.line(0);
   const size_t nEnd = so.find_first_of(" \t\r\n\v\f");
   if (so.compare(0, nEnd, soName) != 0) return -1;
-  return n;
+  return lines.nIndex();
 }
 
 void compareRun::bwaMatePass() {
   bwaLine bwa;
   tarvexPairLine pair;
   long nParsedPairLine = -1;  // both mates of a read look up the same pair line
-  for (size_t i = 0; i + 1 < aBwaOutputLines_.size(); ++i) {
-    const std::string& soSamLine = aBwaOutputLines_[i];
+  sortedLinesCursor pairLines(aTarvexOutputLines_, nullptr);
+  std::unique_ptr<sortedLines::reader> pLines = aBwaOutputLines_.pRead();
+  std::string soSamLine;
+  // every SAM line but the sentinel
+  while (pLines->bNext(soSamLine)) {
     parseBwaLine(soSamLine, bwa, true);
     int nLeft, nRight;
     const bool bHighQuality = bHasBigEnoughHighQualityy(bwa.soQualities, nLeft, nRight);
@@ -475,7 +587,7 @@ void compareRun::bwaMatePass() {
     if (bRelaxChecking_ && bwa.lUnclippedStart < 1) continue;
     ++nMappedByBwa_;
     if (bHighQuality) ++nNumberOfHighQualityReadsMappedByBwa_;
-    const long nPairLine = nFindLineOfName(aTarvexOutputLines_, bwa.soReadName);
+    const long nPairLine = nFindLineOfName(pairLines, bwa.soReadName);
     std::string soClipped;
     bool bBigEnough = false;
     if (nPairLine < 0) {
@@ -487,7 +599,7 @@ void compareRun::bwaMatePass() {
       if (bBigEnough) ++nNumberOfHighQualityJustMappedByBwa_;
       continue;
     }
-    const std::string& soPairLine = aTarvexOutputLines_[(size_t)nPairLine];
+    const std::string& soPairLine = pairLines.line(0);
     if (nPairLine != nParsedPairLine) {
       nParsedPairLine = -1;
       parseTarvexLine(soPairLine, pair);
@@ -507,15 +619,13 @@ void compareRun::bwaMatePass() {
       continue;
     }
     ++nBothHits_;
-    compareBothPlacements(bwa, soSamLine, pair, mate, soPairLine);
-    (void)bHighQuality;
+    compareBothPlacements(bwa, bHighQuality, soSamLine, pair, mate, soPairLine);
   }
 }
 
-void compareRun::compareBothPlacements(const bwaLine& bwa, const std::string& soSamLine, const tarvexPairLine& pair,
-                                       const tarvexMate& mate, const std::string& soPairLine) {
-  int nLeft, nRight;
-  const bool bHighQuality = bHasBigEnoughHighQualityy(bwa.soQualities, nLeft, nRight);
+void compareRun::compareBothPlacements(const bwaLine& bwa, bool bHighQuality, const std::string& soSamLine,
+                                       const tarvexPairLine& pair, const tarvexMate& mate,
+                                       const std::string& soPairLine) {
   readAlignments myRA(bwa.soBases, mate.soRead, bwa.soQualities, mate.soQualities, bwa.soCigar, mate.soCigar,
                       bwa.lGenomic, mate.lGenomic, bwa.lUnclippedStart, mate.lUnclippedStart, soSamLine, soPairLine,
                       bwa.bComplemented, mate.bComplemented, bRelaxChecking_);
@@ -523,11 +633,13 @@ void compareRun::compareBothPlacements(const bwaLine& bwa, const std::string& so
   if (bHighQuality != myRA.bHasBigEnoughHighQuality_)
     throwFailedAssertion(szSource, 900, "bHighQuality == myRA.bHasBigEnoughHighQuality_");
 
-  std::string soBwaRead, soBwaGenome, soTvxRead, soTvxGenome;
+  std::string& soBwaRead = soBwaRead_;
+  std::string& soBwaGenome = soBwaGenome_;
+  std::string& soTvxRead = soTvxRead_;
+  std::string& soTvxGenome = soTvxGenome_;
+  for (std::string* p : {&soBwaRead, &soBwaGenome, &soTvxRead, &soTvxGenome}) p->clear();
   convertToIndelStrings(bwa.soCigar, bwa.soBases, bwa.lUnclippedStart, bwa.lGenomic, soBwaRead, soBwaGenome);
-  const std::string soBwaRepeats = soGetRepeats(soBwaRead, soBwaGenome);
   convertToIndelStrings(mate.soCigar, mate.soRead, mate.lUnclippedStart, mate.lGenomic, soTvxRead, soTvxGenome);
-  const std::string soTvxRepeats = soGetRepeats(soTvxRead, soTvxGenome);
   int b1, b2, b3, b4, t1, t2, t3, t4;
   getEditDistance(soBwaRead, soBwaGenome, myRA.n1BwaUnclippedLeft_, myRA.n1BwaUnclippedRight_, myRA.bHasHighQuality_,
                   myRA.n1HighQualityLeftBwa_, myRA.n1HighQualityRightBwa_, b1, b2, b3, b4);
@@ -562,6 +674,9 @@ void compareRun::compareBothPlacements(const bwaLine& bwa, const std::string& so
   };
   auto printDisagreement = [&](const char* szMarker) {
     const int nHqBwa = b1 + b2, nHqTvx = t1 + t2;
+    // the repeats around the pads, wanted only here
+    const std::string soBwaRepeats = soGetRepeats(soBwaRead, soBwaGenome);
+    const std::string soTvxRepeats = soGetRepeats(soTvxRead, soTvxGenome);
     std::printf("%s_%s_%c_%c_%c%s%c_%c%c bwa: %s=>%s %d+%d+%d+%d %s s:%d tvx: %s=>%s %d+%d+%d+%d %s s:%d\n",
                 pGetCigarCategory(nGetCigarCategory(myRA.soNewBwaCigar_)),
                 pGetCigarCategory(nGetCigarCategory(myRA.soNewTvxCigar_)), bwa.cPairCategory, mate.cPairCategory,
@@ -585,8 +700,10 @@ void compareRun::compareBothPlacements(const bwaLine& bwa, const std::string& so
 
   if (bSameLocation) {
     ++nBothMappedToSameLocation_;
+    // equal CIGARs stay equal when their clips are made matches
     ++anCigarsSameBeforeAndAfterConversion_[bSameCigar]
-                                           [soConvertClipping(bwa.soCigar) == soConvertClipping(mate.soCigar)];
+                                           [bSameCigar || soConvertClipping(bwa.soCigar) ==
+                                                              soConvertClipping(mate.soCigar)];
     nBwaAndTarvexCigarCategoriesSameLocation_.add(nBwaCat, nTvxCat);
     auto countSameClipped = [&]() {
       int nB, nT;
@@ -658,24 +775,40 @@ void compareRun::compareBothPlacements(const bwaLine& bwa, const std::string& so
 void compareRun::tarvexMatePass() {
   tarvexPairLine pair;
   bwaLine bwa;
-  for (const std::string& soPairLine : aTarvexOutputLines_) {
-    parseTarvexLine(soPairLine, pair);
+  // the SAM lines with the sentinel after them
+  sortedLinesCursor samLines(aBwaOutputLines_, szSentinel);
+  // the first two, looked at for a name after every line
+  std::vector<std::string> aFirstSamLines;
+  {
+    sortedLinesCursor first(aBwaOutputLines_, szSentinel);
+    for (int k = 0; k < 2 && first.bHas(k); ++k) aFirstSamLines.push_back(first.line(k));
+  }
+  std::unique_ptr<sortedLines::reader> pLines = aTarvexOutputLines_.pRead();
+  std::string soPairLine, soName;
+  while (pLines->bNext(soPairLine)) {
+    // the line was read whole by the pair pass; here it is read whole only
+    // for a mate BWA did not place
+    bool abPlaced[2];
+    parseTarvexLinePlaces(soPairLine, soName, abPlaced);
+    bool bParsed = false;
     for (int nMate = 1; nMate <= 2; ++nMate) {
-      const tarvexMate& mate = pair.aMate[nMate - 1];
-      if (!(mate.lChrPos > 0 || mate.lGenomic > 0)) continue;
+      if (!abPlaced[nMate - 1]) continue;
       ++nMappedByTarvex_;
-      long n = std::lower_bound(aBwaOutputLines_.begin(), aBwaOutputLines_.end(), pair.soName) -
-               aBwaOutputLines_.begin();
-      if (n >= (long)aBwaOutputLines_.size()) n = 0;
+      samLines.seek(soName);
+      const bool bPastTheEnd = !samLines.bHas(0);
       bool bOtherPlaced = false, bThisPlaced = false, bThisIgnored = false;
       std::string soSamLine = "?bwa-line?";
-      for (long k = n; k < n + 2 && k < (long)aBwaOutputLines_.size(); ++k) {
-        parseBwaLine(aBwaOutputLines_[(size_t)k], bwa, false);
-        if (bwa.soReadName != pair.soName) continue;
+      for (int k = 0; k < 2; ++k) {
+        if (bPastTheEnd ? k >= (int)aFirstSamLines.size() : !samLines.bHas(k)) break;
+        const std::string& soLine = bPastTheEnd ? aFirstSamLines[(size_t)k] : samLines.line(k);
+        // the mate's place is needed only to ignore it as the BWA-mate pass does
+        if (bRelaxChecking_) parseBwaLine(soLine, bwa, false);
+        else parseBwaLineNameAndFlag(soLine, bwa);
+        if (bwa.soReadName != soName) continue;
         if (bwa.nMate != nMate) {
           if (bwa.bMapped) bOtherPlaced = true;
         } else {
-          soSamLine = aBwaOutputLines_[(size_t)k];
+          soSamLine = soLine;
           if (bwa.bMapped) bThisPlaced = true;
           // the BWA-mate pass ignores such a mate: so does this one, so that both count alike
           if (bwa.bMapped && bRelaxChecking_ && bwa.lUnclippedStart < 1) bThisIgnored = true;
@@ -687,6 +820,9 @@ void compareRun::tarvexMatePass() {
         continue;
       }
       ++nJustTarvexHits_;
+      if (!bParsed) parseTarvexLine(soPairLine, pair);
+      bParsed = true;
+      const tarvexMate& mate = pair.aMate[nMate - 1];
       std::string soClipped;
       bool bBigEnough = false;
       printJustBwaOrJustTarvex(
@@ -699,16 +835,43 @@ void compareRun::tarvexMatePass() {
   }
 }
 
-void compareRun::confirmPass(std::vector<genomicAndLine>& a, int64_t& nDuplicates, bool bTarvex) {
-  const long nRecords = (long)a.size();
-  for (long k = 0; k < nRecords; ++k) {
+// Each pair is confirmed by a pair near it, searched backwards as far as a
+// pair that ends (at twice its length) before this one starts and forwards
+// as far as a pair that starts beyond twice this one's length; identical
+// pairs found forwards are library duplicates and are passed over from then
+// on. Only the pairs such a search can still reach are held: a pair left
+// behind that ends before the current one starts stops every later
+// backward search, as the start of the store would.
+void compareRun::confirmPass(const pairStore& store, int64_t& nDuplicates, bool bTarvex) {
+  pairStore::reader pairs(store);
+  std::deque<genomicAndLine> aWindow;  // aWindow[0] is pair number nFirst
+  long nFirst = 0;
+  bool bMore = true;
+  auto bHave = [&](long j) {  // pair j is in the window, read when needed
+    while (bMore && j >= nFirst + (long)aWindow.size()) {
+      genomicAndLine r;
+      if (!pairs.bNext(r)) {
+        bMore = false;
+        break;
+      }
+      aWindow.push_back(r);
+    }
+    return j < nFirst + (long)aWindow.size();
+  };
+  auto absolute = [](int64_t l) { return l < 0 ? -l : l; };
+  for (long k = 0; bHave(k); ++k) {
     if (k % 2000000 == 0) std::fprintf(stderr, "%s nLineA = %ld\n", bTarvex ? "tarvex" : "bwa", k);
-    genomicAndLine& r = a[(size_t)k];
+    const genomicAndLine r = aWindow[(size_t)(k - nFirst)];
+    // the pairs behind that no later search gets past
+    while (nFirst < k && (aWindow.front().bDuplicate_ ||
+                          aWindow.front().lGenomic_ + 2 * aWindow.front().nLength_ < r.lGenomic_)) {
+      aWindow.pop_front();
+      ++nFirst;
+    }
     if (r.bDuplicate_) continue;
-    auto absolute = [](int64_t l) { return l < 0 ? -l : l; };
     bool bConfirmed = false;
-    for (long j = k - 1; j >= 0; --j) {
-      const genomicAndLine& p = a[(size_t)j];
+    for (long j = k - 1; j >= nFirst; --j) {
+      const genomicAndLine& p = aWindow[(size_t)(j - nFirst)];
       if (p.bDuplicate_) continue;
       if (p.lGenomic_ + 2 * p.nLength_ < r.lGenomic_) break;
       if (absolute(r.lGenomic_ - p.lGenomic_) < p.nLength_ && absolute(r.lGenomic2_ - p.lGenomic2_) < p.nLength2_) {
@@ -716,8 +879,8 @@ void compareRun::confirmPass(std::vector<genomicAndLine>& a, int64_t& nDuplicate
         break;
       }
     }
-    for (long j = k + 1; !bConfirmed && j < nRecords; ++j) {
-      genomicAndLine& p = a[(size_t)j];
+    for (long j = k + 1; !bConfirmed && bHave(j); ++j) {
+      genomicAndLine& p = aWindow[(size_t)(j - nFirst)];
       if (p.bDuplicate_) continue;
       if (r.lGenomic_ + 2 * r.nLength_ < p.lGenomic_) break;
       if (bEliminateLibraryDuplicates_ && p.lGenomic_ == r.lGenomic_ && p.lGenomic2_ == r.lGenomic2_) {

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "cigarStrings.h"
@@ -25,6 +27,55 @@ int64_t lNumber(const std::string& so) {
   return ll;
 }
 
+// The same for a word of a line: the word ends the line or is followed by
+// white space, where the number ends too.
+int64_t lNumberOfWord(std::string_view so) {
+  if (so.empty()) return 0;
+  // a word of at most 18 digits is read here, anything else as strtoll reads it
+  if (so.size() <= 18) {
+    int64_t l = 0;
+    size_t n = 0;
+    for (; n < so.size() && (unsigned char)(so[n] - '0') <= 9; ++n) l = l * 10 + (so[n] - '0');
+    if (n == so.size()) return l;
+  }
+  return std::strtoll(so.data(), nullptr, 10);
+}
+
+inline bool bWhite(char c) { return c == ' ' || (unsigned char)(c - '\t') <= (unsigned char)('\r' - '\t'); }
+
+// bWhite of every byte
+struct whiteTable {
+  bool ab[256];
+  whiteTable() {
+    for (int c = 0; c < 256; ++c) ab[c] = bWhite((char)c);
+  }
+};
+const whiteTable white;
+
+// The white-space separated words of a line, as views into it, the first
+// nMost of them; the vector is reused from line to line.
+void splitWordViews(const std::string& soLine, std::vector<std::string_view>& aWords, size_t nMost = (size_t)-1) {
+  aWords.clear();
+  const char* p = soLine.data();
+  const size_t nSize = soLine.size();
+  size_t n = 0;
+  const bool* pWhite = white.ab;
+  while (n < nSize && aWords.size() < nMost) {
+    while (n < nSize && pWhite[(unsigned char)p[n]]) ++n;
+    const size_t nStart = n;
+    // 8 bytes at a time while none is below '!' (white space is below it)
+    const uint64_t lOnes = ~uint64_t(0) / 255;
+    while (n + 8 <= nSize) {
+      uint64_t l;
+      std::memcpy(&l, p + n, 8);
+      if (((l - lOnes * 0x21) & ~l & (lOnes * 0x80)) != 0) break;
+      n += 8;
+    }
+    while (n < nSize && !pWhite[(unsigned char)p[n]]) ++n;
+    if (n > nStart) aWords.emplace_back(p + nStart, n - nStart);
+  }
+}
+
 int nClampedInt(int64_t l) {
   return (int)std::max<int64_t>(-2000000000LL, std::min<int64_t>(2000000000LL, l));
 }
@@ -41,6 +92,17 @@ bool bWholeNumber(const std::string& so, int64_t& l) {
   return errno == 0;
 }
 
+bool bWholeNumberWord(std::string_view so, int64_t& l) {
+  if (so.empty()) return false;
+  size_t n = so[0] == '-' || so[0] == '+' ? 1 : 0;
+  if (n >= so.size()) return false;
+  for (size_t k = n; k < so.size(); ++k)
+    if (!std::isdigit((unsigned char)so[k])) return false;
+  errno = 0;
+  l = std::strtoll(so.data(), nullptr, 10);  // the word is followed by white space or the end
+  return errno == 0;
+}
+
 bool bIsNumeric(const std::string& so) {
   size_t n = !so.empty() && so[0] == '-' ? 1 : 0;
   if (n == 1 && so.size() == 1) return false;
@@ -49,10 +111,11 @@ bool bIsNumeric(const std::string& so) {
   return true;
 }
 
-int64_t lRecordNumber(const std::string& soField, const std::string& soLine) {
+int64_t lRecordNumber(std::string_view soField, const std::string& soLine) {
   int64_t l = 0;
-  if (!bWholeNumber(soField, l))
-    throwGenomeDataError("the field " + soField + " of the pair line " + soLine + " is not a number", szSource, 50);
+  if (!bWholeNumberWord(soField, l))
+    throwGenomeDataError("the field " + std::string(soField) + " of the pair line " + soLine + " is not a number",
+                         szSource, 50);
   return l;
 }
 
@@ -63,7 +126,8 @@ std::string soCigarOfColumns(const std::string& soRead, const std::string& soGen
     char c;
     int n;
   };
-  std::vector<run> aRuns;
+  static std::vector<run> aRuns;  // reused; the tools run on one thread
+  aRuns.clear();
   for (size_t n = 0; n < soRead.size(); ++n) {
     const bool bRead = soRead[n] != '-', bGenome = soGenome[n] != '-';
     char c;
@@ -82,7 +146,10 @@ std::string soCigarOfColumns(const std::string& soRead, const std::string& soGen
   }
   if (aRuns.back().c == 'I') aRuns.back().c = 'S';
   std::string soCigar;
-  for (const run& r : aRuns) soCigar += std::to_string(r.n) + r.c;
+  for (const run& r : aRuns) {
+    soCigar += std::to_string(r.n);
+    soCigar += r.c;
+  }
   return soCigar;
 }
 
@@ -107,19 +174,81 @@ char cTarvexPairCategory(const tarvexMate& m1, const tarvexMate& m2) {
 
 }  // namespace
 
-void parseTarvexLine(const std::string& soLine, tarvexPairLine& pair) {
-  pair = tarvexPairLine();
-  const std::vector<std::string> aTokens = aSplitWords(soLine);
+namespace {
+// As made, but keeping the room of its texts.
+void resetMate(tarvexMate& m) {
+  m.soChromosome.clear();
+  m.lChrPos = 0;
+  m.lGenomic = 0;
+  m.bComplemented = false;
+  m.nMappingScore = 0;
+  m.soPaddedRead.clear();
+  m.soPaddedQualities.clear();
+  m.soPaddedGenome.clear();
+  m.soCigar.clear();
+  m.lUnclippedStart = 0;
+  m.cPairCategory = 'u';
+  m.soRead.clear();
+  m.soQualities.clear();
+  m.lSpan = 0;
+  m.bHasRecord = false;
+}
+}  // namespace
+
+namespace {
+// The genomic coordinate of a SAM line and that of its unclipped start.
+void setGenomic(bwaLine& line) {
+  if (line.bMapped) {
+    line.lGenomic = lGetGenomic(line.soChromosome, line.lPosition);
+    line.lUnclippedStart = line.lGenomic;
+    size_t nPos = 0;
+    char c;
+    int n;
+    if (bMoreTokens(line.soCigar, nPos, c, n) && c == 'S') line.lUnclippedStart -= n;
+  } else {
+    line.lGenomic = line.lUnclippedStart = -1;
+  }
+}
+}  // namespace
+
+void parseTarvexLinePlaces(const std::string& soLine, std::string& soName, bool abPlaced[2]) {
+  static std::vector<std::string_view> aTokens;  // reused; the tools run on one thread
+  splitWordViews(soLine, aTokens);
+  soName.clear();
+  abPlaced[0] = abPlaced[1] = false;
   if (aTokens.empty()) return;
-  pair.soName = aTokens[0];
-  static const std::string soEmpty;
-  auto token = [&](size_t n) -> const std::string& { return n < aTokens.size() ? aTokens[n] : soEmpty; };
+  soName.assign(aTokens[0]);
+  bool abHasRecord[2] = {false, false};
+  for (size_t i = 1; i + 3 < aTokens.size(); i += 6) {
+    const int64_t lStart = lRecordNumber(aTokens[i + 1], soLine);
+    const int64_t lEnd = lRecordNumber(aTokens[i + 2], soLine);
+    const int nMate = std::min(lStart, lEnd) == 1 ? 0 : 1;
+    if (abHasRecord[nMate]) continue;
+    abHasRecord[nMate] = true;
+    const std::string soRefPos(aTokens[i + 3]);
+    if (soRefPos == "0") continue;
+    const size_t nColon = soRefPos.find(':');
+    if (nColon != std::string::npos) abPlaced[nMate] = lNumber(soRefPos.substr(nColon + 1)) > 0;
+    else abPlaced[nMate] = lNumber(soRefPos) > 0;
+  }
+}
+
+void parseTarvexLine(const std::string& soLine, tarvexPairLine& pair, bool bPlacesOnly) {
+  pair.soName.clear();
+  pair.nNumberOfMappedReads = 0;
+  resetMate(pair.aMate[0]);
+  resetMate(pair.aMate[1]);
+  static std::vector<std::string_view> aTokens;  // reused; the tools run on one thread
+  splitWordViews(soLine, aTokens);
+  if (aTokens.empty()) return;
+  pair.soName.assign(aTokens[0]);
+  auto token = [&](size_t n) -> std::string_view { return n < aTokens.size() ? aTokens[n] : std::string_view(); };
   for (size_t i = 1; i < aTokens.size(); i += 6) {
     if (i + 3 >= aTokens.size()) throwFailedAssertion(szSource, 120, "!soRefPos.bIsNull()");
     const int64_t lScore = lRecordNumber(token(i), soLine);
     const int64_t lStart = lRecordNumber(token(i + 1), soLine);
     const int64_t lEnd = lRecordNumber(token(i + 2), soLine);
-    const std::string& soRefPos = token(i + 3);
+    const std::string soRefPos(token(i + 3));
     tarvexMate& m = pair.aMate[std::min(lStart, lEnd) == 1 ? 0 : 1];
     if (m.bHasRecord) continue;
     m.bHasRecord = true;
@@ -144,14 +273,22 @@ void parseTarvexLine(const std::string& soLine, tarvexPairLine& pair) {
         m.soChromosome.clear();
       }
     }
-    const RWCString soEncoded(token(i + 4).c_str());
-    m.soPaddedRead = soDecodeTarvexBasesToRead(soEncoded, 1).data();
-    m.soPaddedGenome = soDecodeTarvexBasesToGenomic(soEncoded, 1).data();
+    // the encoded alignment as far as a first NUL, like any C string
+    const std::string_view soEncoded = token(i + 4);
+    const size_t nNul = soEncoded.find('\0');
+    decodeTarvexBases(soEncoded.data(), nNul == std::string_view::npos ? soEncoded.size() : nNul, m.soPaddedRead,
+                      m.soPaddedGenome);
     if (m.soPaddedRead.size() != m.soPaddedGenome.size())
       throwFailedAssertion(szSource, 150, "soReadBases.length() == soGenomicBases.length()");
+    if (bPlacesOnly) {
+      // only the check of the columns that the CIGAR would make
+      for (size_t n = 0; n < m.soPaddedRead.size(); ++n)
+        if (m.soPaddedRead[n] == '-' && m.soPaddedGenome[n] == '-') throwFailedAssertion(szSource, 70, "false");
+      continue;
+    }
     int nLeadingClip = 0;
     m.soCigar = soCigarOfColumns(m.soPaddedRead, m.soPaddedGenome, nLeadingClip);
-    m.soPaddedQualities = token(i + 5);
+    m.soPaddedQualities.assign(token(i + 5));
     m.lUnclippedStart = m.lGenomic - nLeadingClip;
   }
   tarvexMate& m1 = pair.aMate[0];
@@ -165,7 +302,9 @@ void parseTarvexLine(const std::string& soLine, tarvexPairLine& pair) {
   if (!m1.soChromosome.empty()) throwFailedAssertion(szSource, 170, "soChromosome1.bIsNull()");
   if (!m2.soChromosome.empty()) throwFailedAssertion(szSource, 171, "soChromosome2.bIsNull()");
   const int64_t G1 = m1.lGenomic, G2 = m2.lGenomic;
-  if (G1 <= 0 && G2 <= 0) {
+  if (bPlacesOnly) {
+    // no pair categories
+  } else if (G1 <= 0 && G2 <= 0) {
     m1.cPairCategory = m2.cPairCategory = 'u';
   } else if (G1 <= 0) {
     m1.cPairCategory = 'i';
@@ -179,17 +318,22 @@ void parseTarvexLine(const std::string& soLine, tarvexPairLine& pair) {
   const int nMapped2 = (G1 != 0 ? 1 : 0) + (G2 != 0 ? 1 : 0);
   if (pair.nNumberOfMappedReads != nMapped2)
     throwFailedAssertion(szSource, 190, "nNumberOfMappedReads == nNumberOfMappedReads2");
+  if (bPlacesOnly) return;
   for (tarvexMate& m : pair.aMate) {
-    m.soRead.clear();
-    m.soQualities.clear();
-    m.soRead.reserve(m.soPaddedRead.size());
-    m.soQualities.reserve(m.soPaddedRead.size());
-    for (size_t n = 0; n < m.soPaddedRead.size(); ++n) {
-      if (m.soPaddedRead[n] == '-') continue;
-      const bool bHasQuality = n < m.soPaddedQualities.size();
-      m.soRead += bHasQuality && m.soPaddedQualities[n] == '!' ? 'N' : m.soPaddedRead[n];
-      if (bHasQuality) m.soQualities += m.soPaddedQualities[n];
+    const size_t nColumns = m.soPaddedRead.size(), nQualities = m.soPaddedQualities.size();
+    m.soRead.resize(nColumns);
+    m.soQualities.resize(nColumns);
+    const char* pRead = m.soPaddedRead.data();
+    const char* pQualities = m.soPaddedQualities.data();
+    size_t nBases = 0, nWithQuality = 0;
+    for (size_t n = 0; n < nColumns; ++n) {
+      if (pRead[n] == '-') continue;
+      const bool bHasQuality = n < nQualities;
+      m.soRead[nBases++] = bHasQuality && pQualities[n] == '!' ? 'N' : pRead[n];
+      if (bHasQuality) m.soQualities[nWithQuality++] = pQualities[n];
     }
+    m.soRead.resize(nBases);
+    m.soQualities.resize(nWithQuality);
     // qualities beyond the alignment columns stay, so that the lengths disagree
     if (m.soPaddedQualities.size() > m.soPaddedRead.size())
       m.soQualities += m.soPaddedQualities.substr(m.soPaddedRead.size());
@@ -210,20 +354,57 @@ std::string soGetTarvexLineWithChromosomePositions(const std::string& soLine, in
 }
 
 bool bBwaLineHasFwdOrRevNotBoth(const std::string& soLine) {
-  const std::vector<std::string> aTokens = aSplitWords(soLine.substr(0, std::min<size_t>(soLine.size(), 4096)));
+  return bBwaLineHasFwdOrRevNotBoth(soLine.data(), soLine.size());
+}
+
+bool bBwaLineHasFwdOrRevNotBoth(const char* p, size_t nLength) {
+  // the second word within the first 4096 characters
+  const size_t nSize = std::min<size_t>(nLength, 4096);
+  std::string_view aWords[2];
+  size_t nWords = 0, n = 0;
+  while (n < nSize && nWords < 2) {
+    while (n < nSize && bWhite(p[n])) ++n;
+    const size_t nStart = n;
+    while (n < nSize && !bWhite(p[n])) ++n;
+    if (n > nStart) aWords[nWords++] = std::string_view(p + nStart, n - nStart);
+  }
   int64_t lFlag = 0;
-  if (aTokens.size() < 2 || !bWholeNumber(aTokens[1], lFlag))
+  bool bNumber = false;
+  if (nWords == 2) {
+    // a word cut at the limit is a number only as far as it goes
+    const std::string soWord(aWords[1]);
+    bNumber = bWholeNumber(soWord, lFlag);
+  }
+  if (!bNumber)
     throwFailedAssertion(szSource, 220, "sscanf( soLine.data(), \"%*s %d\", &nFlag ) == 1");
   return ((lFlag & 0x40) != 0) != ((lFlag & 0x80) != 0);
 }
 
-void parseBwaLine(const std::string& soLine, bwaLine& line, bool bParseUnmapped) {
-  line = bwaLine();
-  const std::vector<std::string> aTokens = aSplitWords(soLine);
-  static const std::string soEmpty;
-  auto token = [&](size_t n) -> const std::string& { return n < aTokens.size() ? aTokens[n] : soEmpty; };
-  line.soReadName = token(0);
-  const int64_t lFlag = lNumber(token(1));
+namespace {
+void parseBwaLineFields(const std::string& soLine, bwaLine& line, bool bParseUnmapped, bool bPlaceOnly) {
+  // as made, keeping the room of its texts
+  line.bMapped = false;
+  line.nMappingQuality = 0;
+  line.soChromosome.clear();
+  line.lPosition = 0;
+  line.bComplemented = false;
+  line.soReadName.clear();
+  line.nMate = 3;
+  line.soCigar.clear();
+  line.soBases.clear();
+  line.soQualities.clear();
+  line.nXM = -1;
+  line.soMD.clear();
+  line.lGenomic = -1;
+  line.lUnclippedStart = -1;
+  line.nNM = -1;
+  line.cPairCategory = 'u';
+  line.nReadLength = 0;
+  static std::vector<std::string_view> aTokens;  // reused; the tools run on one thread
+  splitWordViews(soLine, aTokens, bPlaceOnly ? 6 : (size_t)-1);
+  auto token = [&](size_t n) -> std::string_view { return n < aTokens.size() ? aTokens[n] : std::string_view(); };
+  line.soReadName.assign(token(0));
+  const int64_t lFlag = lNumberOfWord(token(1));
   line.bComplemented = (lFlag & 0x10) != 0;
   line.nMate = (lFlag & 0x40) ? 1 : (lFlag & 0x80) ? 2 : 3;
   if (line.nMate == 3) std::printf("not 1st or 2nd read in a pair %s", soLine.c_str());
@@ -234,12 +415,17 @@ void parseBwaLine(const std::string& soLine, bwaLine& line, bool bParseUnmapped)
     line.nMappingQuality = 0;
     if (!bParseUnmapped) return;
   }
-  line.soChromosome = token(2);
-  line.lPosition = lNumber(token(3));
-  line.nMappingQuality = nClampedInt(lNumber(token(4)));
-  line.soCigar = token(5);
+  line.soChromosome.assign(token(2));
+  line.lPosition = lNumberOfWord(token(3));
+  line.nMappingQuality = nClampedInt(lNumberOfWord(token(4)));
+  line.soCigar.assign(token(5));
   convertTerminalIToS(line.soCigar);
-  const int64_t T = lNumber(token(8));
+  if (bPlaceOnly) {
+    line.nReadLength = nGetReadLengthFromCigar(line.soCigar);
+    setGenomic(line);
+    return;
+  }
+  const int64_t T = lNumberOfWord(token(8));
   line.nReadLength = nGetReadLengthFromCigar(line.soCigar);
   const int64_t L = line.nReadLength;
   const bool bOwn = (lFlag & 0x10) != 0, bMate = (lFlag & 0x20) != 0;
@@ -254,25 +440,43 @@ void parseBwaLine(const std::string& soLine, bwaLine& line, bool bParseUnmapped)
     if (!bConsistent || lAbsT > 1000 || T == 0) line.cPairCategory = 'i';
     else line.cPairCategory = lAbsT >= L ? 'r' : 's';
   }
-  line.soBases = token(9);
-  for (char& c : line.soBases) c = (char)std::toupper((unsigned char)c);
-  line.soQualities = token(10);
+  line.soBases.assign(token(9));
+  for (char& c : line.soBases)
+    if ((c >= 'a' && c <= 'z') || (unsigned char)c >= 0x80) c = (char)std::toupper((unsigned char)c);
+  line.soQualities.assign(token(10));
   for (size_t n = 11; n < aTokens.size(); ++n) {
-    const std::string& so = aTokens[n];
-    if (so.compare(0, 5, "XM:i:") == 0) line.nXM = nClampedInt(lNumber(so.substr(5)));
-    else if (so.compare(0, 5, "MD:Z:") == 0) line.soMD = so.substr(5);
-    else if (so.compare(0, 5, "NM:i:") == 0) line.nNM = nClampedInt(lNumber(so.substr(5)));
+    const std::string_view so = aTokens[n];
+    if (so.compare(0, 5, "XM:i:") == 0) line.nXM = nClampedInt(lNumberOfWord(so.substr(5)));
+    else if (so.compare(0, 5, "MD:Z:") == 0) line.soMD.assign(so.substr(5));
+    else if (so.compare(0, 5, "NM:i:") == 0) line.nNM = nClampedInt(lNumberOfWord(so.substr(5)));
   }
-  if (line.bMapped) {
-    line.lGenomic = lGetGenomic(line.soChromosome, line.lPosition);
-    line.lUnclippedStart = line.lGenomic;
-    size_t nPos = 0;
-    char c;
-    int n;
-    if (bMoreTokens(line.soCigar, nPos, c, n) && c == 'S') line.lUnclippedStart -= n;
-  } else {
-    line.lGenomic = line.lUnclippedStart = -1;
+  setGenomic(line);
+}
+}  // namespace
+
+void parseBwaLine(const std::string& soLine, bwaLine& line, bool bParseUnmapped) {
+  parseBwaLineFields(soLine, line, bParseUnmapped, false);
+}
+
+void parseBwaLinePlace(const std::string& soLine, bwaLine& line) { parseBwaLineFields(soLine, line, false, true); }
+
+void parseBwaLineNameAndFlag(const std::string& soLine, bwaLine& line) {
+  const char* p = soLine.data();
+  const size_t nSize = soLine.size();
+  std::string_view aWords[2];
+  size_t nWords = 0, n = 0;
+  while (n < nSize && nWords < 2) {
+    while (n < nSize && bWhite(p[n])) ++n;
+    const size_t nStart = n;
+    while (n < nSize && !bWhite(p[n])) ++n;
+    if (n > nStart) aWords[nWords++] = std::string_view(p + nStart, n - nStart);
   }
+  line.soReadName.assign(aWords[0]);
+  const int64_t lFlag = lNumberOfWord(aWords[1]);
+  line.bComplemented = (lFlag & 0x10) != 0;
+  line.nMate = (lFlag & 0x40) ? 1 : (lFlag & 0x80) ? 2 : 3;
+  if (line.nMate == 3) std::printf("not 1st or 2nd read in a pair %s", soLine.c_str());
+  line.bMapped = (lFlag & 0x4) == 0;
 }
 
 readAlignments::readAlignments(const std::string& soBwaReadBases, const std::string& soTvxReadBases,

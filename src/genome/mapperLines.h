@@ -11,6 +11,7 @@
 // unmapped while its mate is mapped), 's' consistent with an insert shorter
 // than the read, 'r' regular.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -36,8 +37,16 @@ struct tarvexPairLine {
   tarvexMate aMate[2];  // mate 1, mate 2
 };
 
-// Parses one pair line; a mate without a record is left reset.
-void parseTarvexLine(const std::string& soLine, tarvexPairLine& pair);
+// Parses one pair line; a mate without a record is left reset. With
+// bPlacesOnly only the name, the number of mapped mates and each mate's
+// place, span, strand and score are set (the line is checked as fully):
+// no alignment strings, CIGARs, pair categories or unclipped starts.
+void parseTarvexLine(const std::string& soLine, tarvexPairLine& pair, bool bPlacesOnly = false);
+
+// Only the name and, for each mate, whether the read mapper placed it (its
+// genomic coordinate or chromosome position above 0), as parseTarvexLine
+// gives them for a line it reads without failing.
+void parseTarvexLinePlaces(const std::string& soLine, std::string& soName, bool abPlaced[2]);
 
 // The line without one final line end, then " chr1 pos1 chr2 pos2"; a
 // coordinate not above 0 shows "unmap 0".
@@ -67,8 +76,17 @@ struct bwaLine {
 // Parses one SAM line. An unmapped read stops after its name, flag and mate
 // unless bParseUnmapped.
 void parseBwaLine(const std::string& soLine, bwaLine& line, bool bParseUnmapped);
+// Only what places the read: parseBwaLine without bParseUnmapped up to the
+// CIGAR, the read length and the genomic coordinates; the pair category,
+// bases, qualities and tags are left as they were.
+void parseBwaLinePlace(const std::string& soLine, bwaLine& line);
+// Only the read name, the flag's mate, strand and mapped, as parseBwaLine
+// gives them (with its message for a line of neither mate); the other
+// fields are left as they were.
+void parseBwaLineNameAndFlag(const std::string& soLine, bwaLine& line);
 // Exactly one of the flags 0x40 and 0x80.
 bool bBwaLineHasFwdOrRevNotBoth(const std::string& soLine);
+bool bBwaLineHasFwdOrRevNotBoth(const char* p, size_t nLength);
 
 // One mate as both mappers placed it. The construction checks that both
 // saw the same read and derives the high-quality segments, the CIGARs
@@ -81,14 +99,16 @@ struct readAlignments {
                  const std::string& soBwaLine, const std::string& soTvxLine, bool bBwaComplemented,
                  bool bTvxComplemented, bool bRelaxChecking);
 
-  std::string soBwaReadBases_, soTvxReadBases_, soBwaReadQualities_, soTvxReadQualities_;
+  // the texts it was made from, which must outlive it
+  const std::string &soBwaReadBases_, &soTvxReadBases_, &soBwaReadQualities_, &soTvxReadQualities_;
   bool bHasHighQuality_ = false;
   bool bHasBigEnoughHighQuality_ = false;
   int n1HighQualityLeftBwa_ = -1, n1HighQualityRightBwa_ = -1;
   int n1HighQualityLeftTvx_ = -1, n1HighQualityRightTvx_ = -1;
-  std::string soBwaCigar_, soTvxCigar_, soNewBwaCigar_, soNewTvxCigar_;
+  const std::string &soBwaCigar_, &soTvxCigar_;
+  std::string soNewBwaCigar_, soNewTvxCigar_;
   int64_t lBwaGenomic_, lTvxGenomic_, lBwaGenomicUnclipped_, lTvxGenomicUnclipped_;
-  std::string soBwaLine_, soTvxLine_;
+  const std::string &soBwaLine_, &soTvxLine_;
   int n1BwaUnclippedLeft_ = 0, n1BwaUnclippedRight_ = 0;
   int n1TvxUnclippedLeft_ = 0, n1TvxUnclippedRight_ = 0;
   bool bBwaComplemented_, bTvxComplemented_;

@@ -381,3 +381,47 @@ TEST(CompareTarvexInput, RelaxedCheckingIgnoresAMateBothWays) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string soFileText(const std::string& soPath) {
+  std::ifstream in(soPath, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// A few hundred simulated pairs with the read mapper's planted changes and
+// hand-made oddities (compareTarvexSmall/): pair lines of reads BWA did not
+// place, one twice, one again under the same name with another score, one
+// behind a leading blank; library duplicates whose names extend the
+// originals'; a read with one mate unmapped whose unmapped SAM line is
+// there twice; SAM lines of both mates and of neither; a BWA pair split
+// over the two chromosomes; the SAM file's last line without its line end.
+// The report and the three files are as they were found when the run held
+// every line in memory.
+TEST(CompareTarvexReport, SmallRunIsUnchanged) {
+  const std::string soData = std::string(GENOME_TEST_SCRIPTS) + "/compareTarvexSmall/";
+  genomeTree tree;
+  for (const char* sz : {"pairs.tvout", "bwa.sam", "chr1.fa", "chr2.fa", "exons.txt"})
+    tree.write(std::string("d/") + sz, soFileText(soData + sz));
+  tree.write("d/ref.fof", "chr1.fa\nchr2.fa\n");
+  const genomeRun g = tree.run("d", {"-compareTarvex", "-referenceFOF", "ref.fof", "-exomicRegionsFile", "exons.txt",
+                                     "-tarvoutFile", "pairs.tvout", "-samFile", "bwa.sam"});
+  ASSERT_EQ(g.nStatus, 0) << g.soErr;
+  // past the command line, the run time and the version
+  size_t nStart = 0;
+  for (int n = 0; n < 3 && nStart != std::string::npos; ++n) nStart = g.soOut.find('\n', nStart) + 1;
+  EXPECT_TRUE(g.soOut.substr(nStart) == soFileText(soData + "expected_report.txt")) << "the report differs";
+  for (const char* sz : {"inconsistent_high_tarvex.txt", "inconsistent_high_bwa.txt", "just_bwa.samout"})
+    EXPECT_TRUE(tree.read(std::string("d/") + sz) == soFileText(soData + "expected_" + sz)) << sz << " differs";
+  // no temporary file is left
+  size_t nFiles = 0;
+  for (const auto& e : std::filesystem::directory_iterator(tree.path("d"))) {
+    (void)e;
+    ++nFiles;
+  }
+  EXPECT_EQ(nFiles, 9u);
+}
+
+}  // namespace

@@ -1,0 +1,271 @@
+#include "sortedLines.h"
+
+#include <errno.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "rwcstring.h"
+#include "vek_exception.h"
+
+namespace {
+
+// The first 8 bytes, most significant first, zeros past the end: keys
+// compare as the lines' starts do.
+inline uint64_t lKeyOf(const char* p, size_t n) {
+  unsigned char a[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+  std::memcpy(a, p, n < 8 ? n : 8);
+  uint64_t l = 0;
+  for (unsigned char c : a) l = (l << 8) | c;
+  return l;
+}
+
+// The key of the 8 bytes after the first 8.
+inline uint64_t lKey2Of(const char* p, size_t n) { return n > 8 ? lKeyOf(p + 8, n - 8) : 0; }
+
+inline int nCompare(const char* p1, size_t n1, const char* p2, size_t n2) {
+  const int n = std::memcmp(p1, p2, std::min(n1, n2));
+  if (n != 0) return n;
+  return n1 < n2 ? -1 : n1 > n2 ? 1 : 0;
+}
+
+[[noreturn]] void throwTemporaryFileError(const std::string& soWhat) {
+  throw SysRequestFailed(RWCString(soWhat.c_str()), true);
+}
+
+void writeAll(int nFile, const char* p, size_t n, uint64_t lOffset) {
+  while (n > 0) {
+    const ssize_t nDone = pwrite(nFile, p, n, (off_t)lOffset);
+    if (nDone < 0) {
+      if (errno == EINTR) continue;
+      throwTemporaryFileError("could not write a temporary file of sorted lines");
+    }
+    p += nDone;
+    n -= (size_t)nDone;
+    lOffset += (uint64_t)nDone;
+  }
+}
+
+// The lines held in memory, in order.
+class heldReader : public sortedLines::reader {
+ public:
+  heldReader(const std::vector<char>& aText, const std::vector<sortedLines::entry>& aEntries)
+      : aText_(aText), aEntries_(aEntries) {}
+  bool bNext(std::string& soLine) override {
+    if (n_ >= aEntries_.size()) return false;
+    const sortedLines::entry& e = aEntries_[n_++];
+    soLine.assign(aText_.data() + e.nOffset, e.nLength);
+    return true;
+  }
+
+ private:
+  const std::vector<char>& aText_;
+  const std::vector<sortedLines::entry>& aEntries_;
+  size_t n_ = 0;
+};
+
+// One run of the temporary file, read through its own buffer.
+class runReader {
+ public:
+  runReader(int nFile, const sortedLines::run& r, size_t nBufferSize)
+      : nFile_(nFile), lNext_(r.lStart), lEnd_(r.lStart + r.lBytes), nBufferSize_(nBufferSize) {}
+  bool bNext(std::string& soLine) {
+    uint32_t nLength = 0;
+    if (!bTake(reinterpret_cast<char*>(&nLength), sizeof nLength)) return false;
+    soLine.resize(nLength);
+    if (nLength > 0 && !bTake(&soLine[0], nLength))
+      throwTemporaryFileError("a temporary file of sorted lines ended early");
+    return true;
+  }
+
+ private:
+  bool bTake(char* p, size_t n) {
+    while (n > 0) {
+      if (nAt_ == aBuffer_.size()) {
+        if (lNext_ >= lEnd_) return false;
+        const size_t nWant = (size_t)std::min<uint64_t>(nBufferSize_, lEnd_ - lNext_);
+        aBuffer_.resize(nWant);
+        size_t nGot = 0;
+        while (nGot < nWant) {
+          const ssize_t nRead = pread(nFile_, aBuffer_.data() + nGot, nWant - nGot, (off_t)(lNext_ + nGot));
+          if (nRead < 0 && errno == EINTR) continue;
+          if (nRead <= 0) throwTemporaryFileError("could not read a temporary file of sorted lines");
+          nGot += (size_t)nRead;
+        }
+        lNext_ += nWant;
+        nAt_ = 0;
+      }
+      const size_t nCopy = std::min(n, aBuffer_.size() - nAt_);
+      std::memcpy(p, aBuffer_.data() + nAt_, nCopy);
+      nAt_ += nCopy;
+      p += nCopy;
+      n -= nCopy;
+    }
+    return true;
+  }
+  int nFile_;
+  uint64_t lNext_, lEnd_;
+  size_t nBufferSize_;
+  std::vector<char> aBuffer_;
+  size_t nAt_ = 0;
+};
+
+// The runs of the temporary file merged.
+class mergingReader : public sortedLines::reader {
+ public:
+  mergingReader(int nFile, const std::vector<sortedLines::run>& aRuns) {
+    // at most 16 MB of buffers however many runs there are
+    const size_t nBuffer = std::max<size_t>(64 * 1024, std::min<size_t>(256 * 1024, (16u << 20) / aRuns.size()));
+    for (const sortedLines::run& r : aRuns) aRuns_.emplace_back(nFile, r, nBuffer);
+    aLines_.resize(aRuns_.size());
+    for (size_t n = 0; n < aRuns_.size(); ++n)
+      if (aRuns_[n].bNext(aLines_[n])) aHeap_.push_back(n);
+    std::make_heap(aHeap_.begin(), aHeap_.end(), greater());
+  }
+  bool bNext(std::string& soLine) override {
+    if (aHeap_.empty()) return false;
+    std::pop_heap(aHeap_.begin(), aHeap_.end(), greater());
+    const size_t n = aHeap_.back();
+    soLine.swap(aLines_[n]);
+    if (aRuns_[n].bNext(aLines_[n]))
+      std::push_heap(aHeap_.begin(), aHeap_.end(), greater());
+    else
+      aHeap_.pop_back();
+    return true;
+  }
+
+ private:
+  // a heap of the least line; equal lines come from the earlier run first
+  struct greaterLine {
+    const std::vector<std::string>* p;
+    bool operator()(size_t a, size_t b) const {
+      const int n = (*p)[a].compare((*p)[b]);
+      return n != 0 ? n > 0 : a > b;
+    }
+  };
+  greaterLine greater() const { return greaterLine{&aLines_}; }
+  std::vector<runReader> aRuns_;
+  std::vector<std::string> aLines_;
+  std::vector<size_t> aHeap_;
+};
+
+}  // namespace
+
+sortedLines::sortedLines(const std::string& soDirectory, size_t nBudgetBytes)
+    : soDirectory_(soDirectory), nBudget_(std::max<size_t>(nBudgetBytes, 4096)) {}
+
+sortedLines::~sortedLines() {
+  if (nFile_ >= 0) ::close(nFile_);
+}
+
+void sortedLines::clear() {
+  nLines_ = 0;
+  aText_.clear();
+  aEntries_.clear();
+  aRuns_.clear();
+  if (nFile_ >= 0) ::close(nFile_);
+  nFile_ = -1;
+  lFileSize_ = 0;
+  bFinished_ = false;
+}
+
+void sortedLines::add(const char* p, size_t n) {
+  if (n > 0xffffffffu) throwTemporaryFileError("a line too long to sort");
+  const size_t nCost = n + sizeof(entry);
+  if (!aEntries_.empty() && aText_.size() + aEntries_.size() * sizeof(entry) + nCost > nBudget_) writeRun();
+  if (aText_.capacity() == 0) aText_.reserve(nBudget_);
+  if (aText_.size() + n > 0xffffffffu) writeRun();
+  aEntries_.push_back({lKeyOf(p, n), lKey2Of(p, n), (uint32_t)aText_.size(), (uint32_t)n});
+  aText_.insert(aText_.end(), p, p + n);
+  ++nLines_;
+}
+
+void sortedLines::sortHeld() {
+  const char* pText = aText_.data();
+  std::sort(aEntries_.begin(), aEntries_.end(), [pText](const entry& a, const entry& b) {
+    if (a.lKey != b.lKey) return a.lKey < b.lKey;
+    if (a.lKey2 != b.lKey2) return a.lKey2 < b.lKey2;
+    // the first 16 bytes are equal unless one line is shorter
+    if (a.nLength >= 16 && b.nLength >= 16)
+      return nCompare(pText + a.nOffset + 16, a.nLength - 16, pText + b.nOffset + 16, b.nLength - 16) < 0;
+    return nCompare(pText + a.nOffset, a.nLength, pText + b.nOffset, b.nLength) < 0;
+  });
+}
+
+void sortedLines::writeRun() {
+  if (aEntries_.empty()) return;
+  sortHeld();
+  if (nFile_ < 0) {
+    std::string soTemplate = (soDirectory_.empty() ? std::string(".") : soDirectory_) + "/.sorvelSortXXXXXX";
+    nFile_ = mkstemp(&soTemplate[0]);
+    if (nFile_ < 0) throwTemporaryFileError("could not make a temporary file " + soTemplate);
+    // gone from the directory at once: the open file lives until it is closed
+    ::unlink(soTemplate.c_str());
+  }
+  run r{lFileSize_, 0};
+  std::vector<char> aOut;
+  aOut.reserve(1 << 20);
+  for (const entry& e : aEntries_) {
+    const uint32_t nLength = e.nLength;
+    const char* pLength = reinterpret_cast<const char*>(&nLength);
+    aOut.insert(aOut.end(), pLength, pLength + sizeof nLength);
+    aOut.insert(aOut.end(), aText_.data() + e.nOffset, aText_.data() + e.nOffset + e.nLength);
+    if (aOut.size() >= (1 << 20)) {
+      writeAll(nFile_, aOut.data(), aOut.size(), lFileSize_ + r.lBytes);
+      r.lBytes += aOut.size();
+      aOut.clear();
+    }
+  }
+  writeAll(nFile_, aOut.data(), aOut.size(), lFileSize_ + r.lBytes);
+  r.lBytes += aOut.size();
+  lFileSize_ += r.lBytes;
+  aRuns_.push_back(r);
+  aText_.clear();
+  aEntries_.clear();
+}
+
+void sortedLines::finish() {
+  if (bFinished_) return;
+  bFinished_ = true;
+  if (aRuns_.empty()) {
+    sortHeld();
+    return;
+  }
+  writeRun();
+  std::vector<char>().swap(aText_);
+  std::vector<entry>().swap(aEntries_);
+  // so many runs are first merged, some at a time, into longer ones
+  // appended to the file, that a reading pass merges at most nMostRuns
+  while (aRuns_.size() > nMostRuns) {
+    std::vector<run> aSome(aRuns_.begin(), aRuns_.begin() + nMostRuns);
+    mergingReader merged(nFile_, aSome);
+    run r{lFileSize_, 0};
+    std::vector<char> aOut;
+    aOut.reserve(1 << 20);
+    std::string so;
+    auto flush = [&]() {
+      writeAll(nFile_, aOut.data(), aOut.size(), lFileSize_ + r.lBytes);
+      r.lBytes += aOut.size();
+      aOut.clear();
+    };
+    while (merged.bNext(so)) {
+      const uint32_t nLength = (uint32_t)so.size();
+      const char* pLength = reinterpret_cast<const char*>(&nLength);
+      aOut.insert(aOut.end(), pLength, pLength + sizeof nLength);
+      aOut.insert(aOut.end(), so.begin(), so.end());
+      if (aOut.size() >= (1 << 20)) flush();
+    }
+    flush();
+    lFileSize_ += r.lBytes;
+    aRuns_.erase(aRuns_.begin(), aRuns_.begin() + nMostRuns);
+    aRuns_.push_back(r);
+  }
+}
+
+std::unique_ptr<sortedLines::reader> sortedLines::pRead() const {
+  if (!bFinished_) throw ProgramLogicError(RWCString("sortedLines read before finish"));
+  if (aRuns_.empty()) return std::unique_ptr<reader>(new heldReader(aText_, aEntries_));
+  return std::unique_ptr<reader>(new mergingReader(nFile_, aRuns_));
+}
