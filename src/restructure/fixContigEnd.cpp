@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <utility>
@@ -231,8 +232,16 @@ void fixContigEnd::doIt(Contig*& pContig) {
   fflush(pLog());
   if (nLeftmostProtrudingReadStart_ < 1) nLeftmostProtrudingReadStart_ = 1;
 
-  // 7.-8. the reads for the script, under file names of this end
+  // 7.-8. the reads for the script, under file names of this end; an
+  // error from here on leaves none of them behind
   setFileNameStem();
+  struct cleanUpOnError {
+    fixContigEnd* p;
+    int nExceptions = std::uncaught_exceptions();
+    ~cleanUpOnError() {
+      if (std::uncaught_exceptions() > nExceptions) p->cleanUp();
+    }
+  } cleanUpIfThrown{this};
   const RWCString soFasta = soFileNameStem_ + ".fasta";
   const RWCString soQual = soFileNameStem_ + ".fasta.qual";
   const RWCString soFof = soFileNameStem_ + ".fixConsensusEndAceFile.fof";
