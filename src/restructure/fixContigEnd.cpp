@@ -10,6 +10,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -411,10 +412,12 @@ void fixContigEnd::openAceFileAndChooseContig(const FileName& filAce, bool& bErr
 }
 
 bool fixContigEnd::bMiniReadsAreTheBigContigsReads() {
+  std::unordered_set<const LocatedFragment*> aProtruding;
+  for (int n = 0; n < aProtrudingReads_.length(); ++n) aProtruding.insert(aProtrudingReads_[n]);
   for (int n = 0; n < pMiniContig_->nGetNumberOfFragsInContig(); ++n) {
     LocatedFragment* pMini = pMiniContig_->pLocatedFragmentGet(n);
     LocatedFragment* pBig = pBigContig_->pLocFragGetByName(pMini->soGetName());
-    if (!pBig || aProtrudingReads_.indexByPointers(pBig) < 0) {
+    if (!pBig || !aProtruding.count(pBig)) {
       reportMessage(true, pMini->soGetName() + " is in the miniassembly but is not a protruding read of the contig");
       return false;
     }
@@ -504,9 +507,15 @@ bool fixContigEnd::bMiniConsensusIsHeldByItsReads() {
 }
 
 void fixContigEnd::moveMiniAssemblyIntoMainAssembly() {
+  // the big contig's copies of the reads, taken out of it in one pass at
+  // the end
+  std::unordered_set<const LocatedFragment*> aGone;
+  std::vector<LocatedFragment*> aGoneInOrder;
   for (int n = 0; n < pMiniContig_->nGetNumberOfFragsInContig(); ++n) {
     LocatedFragment* pMini = pMiniContig_->pLocatedFragmentGet(n);
     LocatedFragment* pBig = pBigContig_->pLocFragGetByName(pMini->soGetName());
+    // (a read named twice finds its copy gone the second time)
+    if (pBig && aGone.count(pBig)) pBig = nullptr;
     if (!pBig)
       throw InputDataError(pMini->soGetName() + " is in the miniassembly but not in the main contig for " +
                            pBigContig_->soGetName() + " " + szEndText(nWhichEnd_) + "\n(File '" + szSource +
@@ -544,11 +553,20 @@ void fixContigEnd::moveMiniAssemblyIntoMainAssembly() {
       pTag->pContig_ = pMiniContig_;
       pMini->addTag(pTag);
     }
-    const int nIndex = pBigContig_->apLocatedFragment_.indexByPointers(pBig);
-    assertThat(nIndex >= 0, "the read is in the big contig", __LINE__);
-    pBigContig_->apLocatedFragment_.removeAt(static_cast<size_t>(nIndex));
+    aGone.insert(pBig);
+    aGoneInOrder.push_back(pBig);
+  }
+  if (!aGoneInOrder.empty()) {
+    std::vector<LocatedFragment*> aKept;
+    readsSortedByReadName& aReads = pBigContig_->apLocatedFragment_;
+    for (int n = 0; n < aReads.length(); ++n)
+      if (!aGone.count(aReads[n])) aKept.push_back(aReads[n]);
+    assertThat(aKept.size() + aGoneInOrder.size() == static_cast<size_t>(aReads.length()),
+               "the read is in the big contig", __LINE__);
+    aReads.clear();
+    for (LocatedFragment* p : aKept) aReads.append(p);
     pBigContig_->bReadListsNeedFixing_ = true;
-    delete pBig;
+    for (LocatedFragment* p : aGoneInOrder) delete p;
   }
   pBigContig_->fixReadLists();
   pBigContig_->recalculateConsensusQualitiesAndChange(nLeftmostProtrudingReadStart_, pBigContig_->length());
