@@ -13,8 +13,10 @@
 # Printed: wall time and peak memory of the run, and per contig end that ran
 # the script: sorvel's own time before it (from the end of the script
 # before, or the start), the script's wall time and the part of it spent in
-# MIRA (`mira`, which runs miraconvert itself); then the totals, sorvel's
-# own time being the wall time during which no script ran. The script and
+# MIRA (`mira`, which runs miraconvert itself), the rest (perl) and its
+# processor time (MIRA's included); then the totals, sorvel's
+# own time being the wall time during which no script ran, and the
+# processor time of sorvel itself and of the scripts. The script and
 # MIRA are timed by wrappers; calls of trindle (which the mode does not
 # need) are counted the same way. The run's log and new ace file are kept in
 # the work dir (run.log, the edit_dir), for comparing two builds.
@@ -37,13 +39,17 @@ mira=${SORVEL_MIRA:-$(command -v mira || echo mira)}
 trindle=$(dirname "$sorvel")/trindle
 mkdir -p "$work/home/bin"
 rm -f "$work/script-times.txt" "$work/mira-times.txt" "$work/trindle-times.txt"
-# the script, MIRA and trindle, each call timed: "<stem> <start> <end>"
+# the script, MIRA and trindle, each call timed: "<stem> <start> <end>",
+# the script's with its processor time (user and system, MIRA's included)
 cat >"$work/home/bin/drolvane.perl" <<SCRIPT
 #!/bin/sh
 start=\$(date +%s.%N)
-BENCH_STEM=\$(basename "\$1" .fasta) SORVEL_MIRA="$work/home/bin/mira-timed" "$script" "\$@"
+cpu=\$(mktemp)
+BENCH_STEM=\$(basename "\$1" .fasta) SORVEL_MIRA="$work/home/bin/mira-timed" /usr/bin/time -f "%U %S" -o "\$cpu" \\
+  "$script" "\$@"
 status=\$?
-echo "\$(basename "\$1" .fasta) \$start \$(date +%s.%N)" >>"$work/script-times.txt"
+echo "\$(basename "\$1" .fasta) \$start \$(date +%s.%N) \$(awk 'END {print \$1 + \$2}' "\$cpu")" >>"$work/script-times.txt"
+rm -f "\$cpu"
 exit \$status
 SCRIPT
 cat >"$work/home/bin/mira-timed" <<SCRIPT
@@ -116,32 +122,37 @@ PY
 fi
 echo "nproc $(nproc), load $(cut -d' ' -f1-3 /proc/loadavg)"
 runStart=$(date +%s.%N)
-/usr/bin/time -f "%e %M" -o "$work/time.txt" env HOME="$work/home" SORVEL_HOME="$work/home" "$sorvel" \
+/usr/bin/time -f "%e %M %U %S" -o "$work/time.txt" env HOME="$work/home" SORVEL_HOME="$work/home" "$sorvel" \
   "$@" >"$work/run.log" 2>&1 || true
 runEnd=$(date +%s.%N)
-read -r seconds kilobytes <"$work/time.txt"
+read -r seconds kilobytes user system <"$work/time.txt"
 out=$(ls -t "$(pwd)"/*.out | head -1)
 cp "$out" "$work/run-output.txt"
 touch "$work/script-times.txt" "$work/mira-times.txt" "$work/trindle-times.txt"
 printf '%-52s %8.2f s %8d MB\n' "$label" "$seconds" $((kilobytes / 1024))
-python3 - "$runStart" "$runEnd" "$work/script-times.txt" "$work/mira-times.txt" "$work/trindle-times.txt" "$out" <<'PY'
+python3 - "$runStart" "$runEnd" "$user" "$system" "$work/script-times.txt" "$work/mira-times.txt" "$work/trindle-times.txt" "$out" <<'PY'
 import sys
 start, end = float(sys.argv[1]), float(sys.argv[2])
+cpu = float(sys.argv[3]) + float(sys.argv[4])  # sorvel's and its children's
 def calls(path):
-    return [(w[0], float(w[1]), float(w[2])) for w in (l.split() for l in open(path)) if len(w) == 3]
-scripts = sorted(calls(sys.argv[3]), key=lambda c: c[1])
+    return [(w[0], float(w[1]), float(w[2])) for w in (l.split() for l in open(path)) if len(w) >= 3]
+scripts = sorted(calls(sys.argv[5]), key=lambda c: c[1])
+cpuOf = {w[0]: float(w[3]) for w in (l.split() for l in open(sys.argv[5])) if len(w) == 4}
+scriptCpu = sum(cpuOf.values())
 mira = {}
-for stem, a, b in calls(sys.argv[4]):
+for stem, a, b in calls(sys.argv[6]):
     mira[stem] = mira.get(stem, 0.0) + b - a
-trindle = calls(sys.argv[5])
-log = open(sys.argv[6]).read()
-print("%-34s %9s %9s %9s %9s" % ("contig end (script calls)", "sorvel s", "script s", "MIRA s", "perl s"))
+trindle = calls(sys.argv[7])
+log = open(sys.argv[8]).read()
+print("%-34s %9s %9s %9s %9s %9s" % ("contig end (script calls)", "sorvel s", "script s", "MIRA s", "perl s",
+                                     "CPU s"))
 last = start
 for stem, a, b in scripts:
     side, rest = stem.split("_", 1)
     contig = rest.rsplit("_", 1)[0]
     m = mira.get(stem, 0.0)
-    print("%-34s %9.2f %9.2f %9.2f %9.2f" % (contig + " " + side, max(0.0, a - last), b - a, m, b - a - m))
+    print("%-34s %9.2f %9.2f %9.2f %9.2f %9.2f" % (contig + " " + side, max(0.0, a - last), b - a, m, b - a - m,
+                                                 cpuOf.get(stem, 0.0)))
     last = max(last, b)
 # sorvel's own time: when no script ran
 busy, cover = 0.0, None
@@ -161,4 +172,5 @@ print("ends worked on %d, script calls %d, joined %d, refused %d, trindle calls 
     sum(1 for l in log.split("\n") if l.startswith("cannot use miniassembly")), len(trindle)))
 print("total %.2f s: sorvel alone %.2f s, scripts %.2f s (summed %.2f s, MIRA %.2f s)" % (
     end - start, end - start - busy, busy, sum(b - a for _, a, b in scripts), sum(mira.values())))
+print("processor time: sorvel's own %.2f s, the scripts' %.2f s" % (cpu - scriptCpu, scriptCpu))
 PY
