@@ -7,13 +7,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <memory>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "assembly.h"
 #include "contig.h"
+#include "contigEndScriptRuns.h"
 #include "fullSmithWaterman.h"
 #include "getAlignment.h"
 #include "locatedFragment.h"
@@ -127,11 +130,88 @@ void fixContigEnd::reportMessage(bool bCannotUse, const RWCString& soText) {
 
 void fixContigEnd::cleanUp() {
   if (!pModelParameters()->bFixContigEndsCleanUpTemporaryFiles_ || soFileNameStem_.isNull()) return;
-  for (const char* szSuffix :
-       {".fasta", ".fasta.qual", ".fasta.ace", ".fasta.contigs", ".fasta.contigs.qual", ".fasta.log",
-        ".fasta.problems", ".fasta.problems.qual", ".fasta.singlets", ".quelp.out", ".quelp.err",
-        ".fixConsensusEndAceFile.fof"})
-    unlink((soFileNameStem_ + szSuffix).data());
+  for (const std::string& soEnding : contigEndScriptRuns::aTemporaryFileEndings())
+    unlink((soFileNameStem_ + soEnding.c_str()).data());
+}
+
+void fixContigEnd::findProtrudingReads() {
+  // 3. the end of the high-quality segment
+  if (pBigContig_->nUnpaddedHighQualitySegmentEnd_ == -2) pBigContig_->setHighQualitySegment();
+  int nUnpaddedEnd = pBigContig_->nUnpaddedHighQualitySegmentEnd_;
+  if (nUnpaddedEnd == -1) nUnpaddedEnd = pBigContig_->nGetUnpaddedEndIndex();
+  pBigContig_->makePaddedFromUnpaddedCurrent();
+  const int H = pBigContig_->nPaddedIndex(nUnpaddedEnd);
+  // 4. the reads whose ends lie past it
+  nLeftmostProtrudingReadStart_ = 0;
+  aProtrudingReads_.clear();
+  for (int n = 0; n < pBigContig_->nGetNumberOfFragsInContig(); ++n) {
+    LocatedFragment* pRead = pBigContig_->pLocatedFragmentGet(n);
+    if (pRead->nGetAlignEnd() <= H) continue;
+    if (aProtrudingReads_.length() == 0 || pRead->nGetAlignStart() < nLeftmostProtrudingReadStart_)
+      nLeftmostProtrudingReadStart_ = pRead->nGetAlignStart();
+    aProtrudingReads_.append(pRead);
+  }
+}
+
+void fixContigEnd::setFileNameStem() {
+  // the contig's name made safe for a file name
+  soFileNameStem_ = RWCString(szShortEndText(nWhichEnd_)) + "_" + soFileNameSafe(pBigContig_->soGetName()) + "_" +
+                    pModelParameters()->soContigEndRepairDateTime_;
+}
+
+void fixContigEnd::readsForScript(std::string& soFasta, std::string& soQual) {
+  char* szFasta = nullptr;
+  char* szQual = nullptr;
+  size_t nFasta = 0, nQual = 0;
+  FILE* pFasta = open_memstream(&szFasta, &nFasta);
+  FILE* pQual = pFasta ? open_memstream(&szQual, &nQual) : nullptr;
+  if (!pFasta || !pQual) {
+    if (pFasta) fclose(pFasta);
+    free(szFasta);
+    throw SysRequestFailed("could not make room for the reads of " + soFileNameStem_, true);
+  }
+  for (int n = 0; n < aProtrudingReads_.length(); ++n) aProtrudingReads_[n]->writeReadToFasta(pFasta, pQual, false);
+  fclose(pFasta);
+  fclose(pQual);
+  soFasta.assign(szFasta, nFasta);
+  soQual.assign(szQual, nQual);
+  free(szFasta);
+  free(szQual);
+}
+
+std::vector<std::string> fixContigEnd::aScriptArguments() const {
+  std::vector<std::string> aArgv =
+      aWordsOfProgramSetting(pModelParameters()->filFullPathnameOfFixContigEndScript_.data());
+  aArgv.push_back((soFileNameStem_ + ".fasta").data());
+  aArgv.push_back((soFileNameStem_ + ".fixConsensusEndAceFile.fof").data());
+  return aArgv;
+}
+
+void fixContigEnd::writeReadsForScript(const RWCString& soFasta, const std::string& soFastaText,
+                                       const RWCString& soQual, const std::string& soQualText) {
+  FILE* pFasta = fopen(soFasta.data(), "w");
+  if (!pFasta) throwCannotOpen(soFasta, __LINE__);
+  std::unique_ptr<FILE, int (*)(FILE*)> closeFasta(pFasta, fclose);
+  FILE* pQual = fopen(soQual.data(), "w");
+  if (!pQual) throwCannotOpen(soQual, __LINE__);
+  std::unique_ptr<FILE, int (*)(FILE*)> closeQual(pQual, fclose);
+  if (fwrite(soFastaText.data(), 1, soFastaText.size(), pFasta) != soFastaText.size() ||
+      fwrite(soQualText.data(), 1, soQualText.size(), pQual) != soQualText.size() || fflush(pFasta) != 0 ||
+      fflush(pQual) != 0 || ferror(pFasta) || ferror(pQual))
+    throw SysRequestFailed("could not write " + soFasta + " or " + soQual, true);
+}
+
+bool fixContigEnd::bScriptRunAhead(std::vector<std::string>& aArgv, std::string& soFasta, std::string& soQual) {
+  // as doIt does it, without a word in the log; a left end's contig is
+  // complemented back at once
+  if (nWhichEnd_ == 1) pBigContig_->complementContig();
+  complementBack back(pBigContig_, nWhichEnd_ == 1);
+  findProtrudingReads();
+  if (aProtrudingReads_.length() < 2) return false;
+  setFileNameStem();
+  readsForScript(soFasta, soQual);
+  aArgv = aScriptArguments();
+  return true;
 }
 
 void fixContigEnd::doIt(Contig*& pContig) {
@@ -141,22 +221,8 @@ void fixContigEnd::doIt(Contig*& pContig) {
   if (nWhichEnd_ == 1) pBigContig_->complementContig();
   complementBack back(pBigContig_, nWhichEnd_ == 1);
 
-  // 3. the end of the high-quality segment
-  if (pBigContig_->nUnpaddedHighQualitySegmentEnd_ == -2) pBigContig_->setHighQualitySegment();
-  int nUnpaddedEnd = pBigContig_->nUnpaddedHighQualitySegmentEnd_;
-  if (nUnpaddedEnd == -1) nUnpaddedEnd = pBigContig_->nGetUnpaddedEndIndex();
-  pBigContig_->makePaddedFromUnpaddedCurrent();
-  const int H = pBigContig_->nPaddedIndex(nUnpaddedEnd);
-
-  // 4.-6. the protruding reads
-  nLeftmostProtrudingReadStart_ = 0;
-  for (int n = 0; n < pBigContig_->nGetNumberOfFragsInContig(); ++n) {
-    LocatedFragment* pRead = pBigContig_->pLocatedFragmentGet(n);
-    if (pRead->nGetAlignEnd() <= H) continue;
-    if (aProtrudingReads_.length() == 0 || pRead->nGetAlignStart() < nLeftmostProtrudingReadStart_)
-      nLeftmostProtrudingReadStart_ = pRead->nGetAlignStart();
-    aProtrudingReads_.append(pRead);
-  }
+  // 3.-6. the protruding reads
+  findProtrudingReads();
   fprintf(pLog(), "number of protruding reads for %s %s : %d\n", szEndText(nWhichEnd_),
           pBigContig_->soGetName().data(), aProtrudingReads_.length());
   if (aProtrudingReads_.length() < 2) {
@@ -167,35 +233,35 @@ void fixContigEnd::doIt(Contig*& pContig) {
   fflush(pLog());
   if (nLeftmostProtrudingReadStart_ < 1) nLeftmostProtrudingReadStart_ = 1;
 
-  // 7. file names of this end: the contig's name made safe for a file name
-  soFileNameStem_ = RWCString(szShortEndText(nWhichEnd_)) + "_" + soFileNameSafe(pBigContig_->soGetName()) + "_" +
-                    pModelParameters()->soContigEndRepairDateTime_;
+  // 7.-8. the reads for the script, under file names of this end; an
+  // error from here on leaves none of them behind
+  setFileNameStem();
+  struct cleanUpOnError {
+    fixContigEnd* p;
+    int nExceptions = std::uncaught_exceptions();
+    ~cleanUpOnError() {
+      if (std::uncaught_exceptions() > nExceptions) p->cleanUp();
+    }
+  } cleanUpIfThrown{this};
   const RWCString soFasta = soFileNameStem_ + ".fasta";
   const RWCString soQual = soFileNameStem_ + ".fasta.qual";
   const RWCString soFof = soFileNameStem_ + ".fixConsensusEndAceFile.fof";
-
-  // 8. the reads for the script
-  {
-    FILE* pFasta = fopen(soFasta.data(), "w");
-    if (!pFasta) throwCannotOpen(soFasta, __LINE__);
-    std::unique_ptr<FILE, int (*)(FILE*)> closeFasta(pFasta, fclose);
-    FILE* pQual = fopen(soQual.data(), "w");
-    if (!pQual) throwCannotOpen(soQual, __LINE__);
-    std::unique_ptr<FILE, int (*)(FILE*)> closeQual(pQual, fclose);
-    for (int n = 0; n < aProtrudingReads_.length(); ++n) aProtrudingReads_[n]->writeReadToFasta(pFasta, pQual, false);
-    if (fflush(pFasta) != 0 || fflush(pQual) != 0 || ferror(pFasta) || ferror(pQual))
-      throw SysRequestFailed("could not write " + soFasta + " or " + soQual, true);
-  }
+  std::string soFastaText, soQualText;
+  readsForScript(soFastaText, soQualText);
+  const std::vector<std::string> aArgv = aScriptArguments();
+  // a run of the script ahead of this end's turn, on these same reads, is
+  // this end's run
+  const bool bRunAhead = pScriptRuns_ && pScriptRuns_->bClaim(aArgv, soFastaText, soQualText);
+  if (!bRunAhead) writeReadsForScript(soFasta, soFastaText, soQual, soQualText);
 
   // 9.-10. the repair script, from an argument vector
-  std::vector<std::string> aArgv = aWordsOfProgramSetting(pModelParameters()->filFullPathnameOfFixContigEndScript_.data());
-  aArgv.push_back(soFasta.data());
-  aArgv.push_back(soFof.data());
   RWCString soCommand;
   for (const std::string& so : aArgv) soCommand += RWCString(soCommand.isNull() ? "" : " ") + so.c_str();
   printf("about to run: %s\n", soCommand.data());
   fflush(stdout);
-  const programEnd end = runProgramAndWaitForItsEnd(aArgv);
+  const programEnd end = bRunAhead      ? pScriptRuns_->endOfClaimed()
+                         : pScriptRuns_ ? pScriptRuns_->runNow(aArgv)
+                                        : runProgramAndWaitForItsEnd(aArgv);
   if (!end.bSucceeded()) {
     bScriptFailed_ = true;
     if (end.eKind == programEnd::eNotStarted) {
@@ -346,10 +412,12 @@ void fixContigEnd::openAceFileAndChooseContig(const FileName& filAce, bool& bErr
 }
 
 bool fixContigEnd::bMiniReadsAreTheBigContigsReads() {
+  std::unordered_set<const LocatedFragment*> aProtruding;
+  for (int n = 0; n < aProtrudingReads_.length(); ++n) aProtruding.insert(aProtrudingReads_[n]);
   for (int n = 0; n < pMiniContig_->nGetNumberOfFragsInContig(); ++n) {
     LocatedFragment* pMini = pMiniContig_->pLocatedFragmentGet(n);
     LocatedFragment* pBig = pBigContig_->pLocFragGetByName(pMini->soGetName());
-    if (!pBig || aProtrudingReads_.indexByPointers(pBig) < 0) {
+    if (!pBig || !aProtruding.count(pBig)) {
       reportMessage(true, pMini->soGetName() + " is in the miniassembly but is not a protruding read of the contig");
       return false;
     }
@@ -439,9 +507,15 @@ bool fixContigEnd::bMiniConsensusIsHeldByItsReads() {
 }
 
 void fixContigEnd::moveMiniAssemblyIntoMainAssembly() {
+  // the big contig's copies of the reads, taken out of it in one pass at
+  // the end
+  std::unordered_set<const LocatedFragment*> aGone;
+  std::vector<LocatedFragment*> aGoneInOrder;
   for (int n = 0; n < pMiniContig_->nGetNumberOfFragsInContig(); ++n) {
     LocatedFragment* pMini = pMiniContig_->pLocatedFragmentGet(n);
     LocatedFragment* pBig = pBigContig_->pLocFragGetByName(pMini->soGetName());
+    // (a read named twice finds its copy gone the second time)
+    if (pBig && aGone.count(pBig)) pBig = nullptr;
     if (!pBig)
       throw InputDataError(pMini->soGetName() + " is in the miniassembly but not in the main contig for " +
                            pBigContig_->soGetName() + " " + szEndText(nWhichEnd_) + "\n(File '" + szSource +
@@ -479,11 +553,20 @@ void fixContigEnd::moveMiniAssemblyIntoMainAssembly() {
       pTag->pContig_ = pMiniContig_;
       pMini->addTag(pTag);
     }
-    const int nIndex = pBigContig_->apLocatedFragment_.indexByPointers(pBig);
-    assertThat(nIndex >= 0, "the read is in the big contig", __LINE__);
-    pBigContig_->apLocatedFragment_.removeAt(static_cast<size_t>(nIndex));
+    aGone.insert(pBig);
+    aGoneInOrder.push_back(pBig);
+  }
+  if (!aGoneInOrder.empty()) {
+    std::vector<LocatedFragment*> aKept;
+    readsSortedByReadName& aReads = pBigContig_->apLocatedFragment_;
+    for (int n = 0; n < aReads.length(); ++n)
+      if (!aGone.count(aReads[n])) aKept.push_back(aReads[n]);
+    assertThat(aKept.size() + aGoneInOrder.size() == static_cast<size_t>(aReads.length()),
+               "the read is in the big contig", __LINE__);
+    aReads.clear();
+    for (LocatedFragment* p : aKept) aReads.append(p);
     pBigContig_->bReadListsNeedFixing_ = true;
-    delete pBig;
+    for (LocatedFragment* p : aGoneInOrder) delete p;
   }
   pBigContig_->fixReadLists();
   pBigContig_->recalculateConsensusQualitiesAndChange(nLeftmostProtrudingReadStart_, pBigContig_->length());

@@ -13,6 +13,9 @@
 // read whose bases the assembler changed, the alignment) is decided before
 // the big contig is changed: a refused end leaves the contig as it was.
 
+#include <string>
+#include <vector>
+
 #include "compareContigs.h"
 #include "filename.h"
 #include "rwcstring.h"
@@ -20,6 +23,7 @@
 #include "rwtvalorderedvector.h"
 
 class Assembly;
+class contigEndScriptRuns;
 class Contig;
 class LocatedFragment;
 class paddedPieceOfRead;
@@ -48,6 +52,9 @@ class fixContigEnd {
   // executable): no end of the run can be repaired; the reason, for the user
   bool bScriptNotStarted_ = false;
   RWCString soScriptNotStartedReason_;
+  // the runs of the script ahead of the ends' turns, when the caller has
+  // them (none: the script runs at this end's turn)
+  contigEndScriptRuns* pScriptRuns_ = nullptr;
 
   fixContigEnd(Contig* pContig, int nWhichEnd);
   ~fixContigEnd();
@@ -75,6 +82,10 @@ class fixContigEnd {
   paddedPieceOfRead* pGetPaddedPieceOfRead(compareContigsTypes e);
   void createNewContig();
 
+  // What the end would give the repair script if it were repaired now,
+  // without a word in the log and leaving the contig as it was: false when
+  // it would not run the script (too few protruding reads).
+  bool bScriptRunAhead(std::vector<std::string>& aArgv, std::string& soFasta, std::string& soQual);
   static const char* szEndText(int nWhichEnd);
   static const char* szShortEndText(int nWhichEnd);
 
@@ -82,6 +93,14 @@ class fixContigEnd {
   // the join's steps of a comparison, run on the big and the mini contig
   compareContigs* pSegments_ = nullptr;
   void prepareSegmentSteps();
+  // the protruding reads and the leftmost start among them
+  void findProtrudingReads();
+  void setFileNameStem();
+  // the FASTA and quality texts of the protruding reads
+  void readsForScript(std::string& soFasta, std::string& soQual);
+  std::vector<std::string> aScriptArguments() const;
+  void writeReadsForScript(const RWCString& soFasta, const std::string& soFastaText, const RWCString& soQual,
+                           const std::string& soQualText);
   long long llEffectiveQualitySum(Contig* pContig, int nUnpaddedStart, int nUnpaddedEnd);
 };
 

@@ -10,10 +10,12 @@
 #include "batchSaving.h"
 #include "batchStartup.h"
 #include "contig.h"
+#include "contigEndScriptRuns.h"
 #include "exitSorvel.h"
 #include "fixContigEnd.h"
 #include "library.h"
 #include "modelParameters.h"
+#include "orderedWork.h"
 #include "soGetDateTime.h"
 #include "soGetErrno.h"
 #include "sorvel.h"
@@ -86,11 +88,13 @@ void fixContigEnds::saveDesiredContigEnds() {
   if (ferror(pFile)) throw SysRequestFailed("could not read " + filContigEndsFOF_ + "\n", true);
 }
 
-bool fixContigEnds::bWantThisContigEnd(const RWCString& soContigName, int nWhichEnd, Contig* pContig) {
+bool fixContigEnds::bWantThisContigEnd(const RWCString& soContigName, int nWhichEnd, Contig* pContig,
+                                       bool bLog) {
   const int nMin = pModelParameters()->nFixContigEndsMinNumberOfReadsInContig_;
   if (pContig->nGetNumberOfFragsInContig() < nMin) {
-    fprintf(pModelRunOutput(), "ignoring %s %s because there are only %d reads which is less than minimum %d\n",
-            soContigName.data(), fixContigEnd::szEndText(nWhichEnd), pContig->nGetNumberOfFragsInContig(), nMin);
+    if (bLog)
+      fprintf(pModelRunOutput(), "ignoring %s %s because there are only %d reads which is less than minimum %d\n",
+              soContigName.data(), fixContigEnd::szEndText(nWhichEnd), pContig->nGetNumberOfFragsInContig(), nMin);
     return false;
   }
   if (filContigEndsFOF_.isNull()) return true;
@@ -116,6 +120,31 @@ void fixContigEnds::doItMore() {
     fflush(pLog);
     std::cerr << szUnknown << std::endl;
   }
+  // Every wanted end's script starts ahead of the end's turn, several at
+  // once; an end whose reads have changed by its turn (a left end after
+  // its right end was joined) runs the script again itself.
+  std::unique_ptr<contigEndScriptRuns> pScriptRuns;
+  const unsigned nAtOnce = nLoadSaveThreads();
+  if (nAtOnce > 1) {
+    pScriptRuns.reset(new contigEndScriptRuns(nAtOnce));
+    for (Contig* pContig : aContigs) {
+      if (pContig->nGetNumberOfFragsInContig() == 1) continue;
+      for (int nEnd : {2, 1}) {
+        if (!bWantThisContigEnd(pContig->soGetName(), nEnd, pContig, false)) continue;
+        fixContigEnd end(pContig, nEnd);
+        std::vector<std::string> aArgv;
+        std::string soFasta, soQual;
+        try {
+          if (!end.bScriptRunAhead(aArgv, soFasta, soQual)) continue;
+        } catch (ExceptionBase&) {
+          // the end meets the same at its turn, and reports it
+          continue;
+        }
+        const std::string soStem = end.soFileNameStem_.data();
+        pScriptRuns->add(aArgv, soStem + ".fasta", soFasta, soStem + ".fasta.qual", soQual, soStem);
+      }
+    }
+  }
   RWCString soScriptNotStarted;
   for (int i = 0; i < nContigs && soScriptNotStarted.isNull(); ++i) {
     Contig* pContig = aContigs[static_cast<size_t>(i)];
@@ -127,6 +156,7 @@ void fixContigEnds::doItMore() {
                 << fixContigEnd::szEndText(nEnd) << std::endl;
       fprintf(pLog, "fixing %s of %s\n", nEnd == 2 ? "right end" : "left end", soName.data());
       fixContigEnd end(pContig, nEnd);
+      end.pScriptRuns_ = pScriptRuns.get();
       try {
         end.doIt(pContig);
         if (end.bScriptFailed_) ++nEndsThatFailed_;

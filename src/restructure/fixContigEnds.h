@@ -32,7 +32,8 @@ class fixContigEnds {
   void doIt();
   void saveDesiredContigEnds();
   void doItMore();
-  bool bWantThisContigEnd(const RWCString& soContigName, int nWhichEnd, Contig* pContig);
+  // bLog: a contig with too few reads is logged as ignored
+  bool bWantThisContigEnd(const RWCString& soContigName, int nWhichEnd, Contig* pContig, bool bLog = true);
   void saveAssembly();
 };
 

@@ -292,6 +292,79 @@ TEST_F(fixContigEndsMode, scriptThatCannotBeStartedWritesNoNewVersion) {
   }
 }
 
+// The scripts of several ends run at once, ahead of the ends' turns: the
+// log is the one of a run that takes the ends one at a time, each end's
+// script runs once on the same reads, its output reaches the user, and no
+// temporary file is left behind.
+TEST_F(fixContigEndsMode, scriptsRunAheadChangeNothingTheLogSays) {
+  // the script notes its reads, says so on both streams and fails
+  writeTextFile(soHome_ + "/bin/drolvane.perl",
+                "#!/bin/sh\necho \"$1 $(cat \"$1\" \"$1.qual\" | cksum)\" >>" + soQuote(dir_.soPath_) +
+                    "/calls.txt\necho \"script-out $1\"\necho \"script-err $1\" >&2\nexit 3\n");
+  writeTextFile(soEditDir_ + "/ends.txt", "Contig1 right\nContig1 left\nContig2 right\nContig2 left\n");
+  const std::string soArgs = "-fixContigEnds -ace " + std::string(szAce) + " -contigEndsFOF ends.txt";
+  std::map<std::string, std::string> aLogOf, aCallsOf;
+  for (const char* szThreads : {"1", "4"}) {
+    SCOPED_TRACE(szThreads);
+    int nStatus = 0;
+    soRunCommand("rm -f " + soQuote(dir_.soPath_ + "/calls.txt") + " " + soQuote(soEditDir_) + "/*.out " +
+                     soQuote(soEditDir_ + "/sample.fasta.screen.ace.2"),
+                 nStatus);
+    programRun r;
+    r.soOutput = soRunCommand("cd " + soQuote(soEditDir_) + " && HOME=" + soQuote(soHome_) + " SORVEL_HOME=" +
+                                  soQuote(soHome_) + " SORVEL_THREADS=" + szThreads + " " + soQuote(SORVEL_BINARY) +
+                                  " " + soArgs + " 2>&1",
+                              r.nStatus);
+    EXPECT_EQ(r.nStatus, 1) << r.soOutput;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.soOutput, m, std::regex(R"(See output in (\S+))"))) << r.soOutput;
+    // the run's date and time name the temporary files
+    aLogOf[szThreads] = std::regex_replace(soReadTextFile(soEditDir_ + "/" + m[1].str()),
+                                           std::regex(R"(\d{6}\.\d{6})"), "<time>");
+    // the calls, each its FASTA file's name and the check sum of its
+    // reads, in order of the names
+    std::istringstream is(soReadTextFile(dir_.soPath_ + "/calls.txt"));
+    std::vector<std::string> aCalls;
+    std::string soCall;
+    while (std::getline(is, soCall)) aCalls.push_back(std::regex_replace(soCall, std::regex(R"(\d{6}\.\d{6})"), "<time>"));
+    std::sort(aCalls.begin(), aCalls.end());
+    for (const std::string& so : aCalls) aCallsOf[szThreads] += so + "\n";
+    const size_t nEnds = aCalls.size();
+    EXPECT_GE(nEnds, 2u) << aCallsOf[szThreads];
+    for (const char* szStream : {"script-out ", "script-err "}) {
+      size_t nSeen = 0;
+      for (size_t n = r.soOutput.find(szStream); n != std::string::npos; n = r.soOutput.find(szStream, n + 1)) ++nSeen;
+      EXPECT_EQ(nSeen, nEnds) << szStream << r.soOutput;
+    }
+    const std::string soLeft = soRunCommand("cd " + soQuote(soEditDir_) + " && ls | grep -E '^(left|right)_' ", nStatus);
+    EXPECT_EQ(soLeft, "");
+  }
+  EXPECT_EQ(aLogOf["1"], aLogOf["4"]);
+  // once each end, on the same reads
+  EXPECT_EQ(aCallsOf["1"], aCallsOf["4"]);
+}
+
+// However an end fails, its temporary files go (the script's reads, its
+// list file and what it wrote beside them).
+TEST_F(fixContigEndsMode, failedEndLeavesNoTemporaryFiles) {
+  const struct {
+    const char* szCase;
+    const char* szScript;
+  } aCases[] = {
+      {"the script fails", "echo x >\"$1.ace\"\nexit 3\n"},
+      {"an empty list file", ": >\"$2\"\n"},
+      {"the list names no file", "echo \"$1.ace\" >\"$2\"\n"},
+  };
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(c.szCase);
+    writeTextFile(soHome_ + "/bin/drolvane.perl", std::string("#!/bin/sh\n") + c.szScript);
+    const programRun r = run();
+    EXPECT_EQ(r.nStatus, 1) << r.soOutput;
+    int nStatus = 0;
+    EXPECT_EQ(soRunCommand("cd " + soQuote(soEditDir_) + " && ls | grep -E '^(left|right)_' ", nStatus), "");
+  }
+}
+
 TEST_F(fixContigEndsMode, contigEndsFileWithoutASideEndsTheRunBeforeAnyChange) {
   writeTextFile(soEditDir_ + "/ends.txt", "Contig1\n");
   const programRun r = run();
