@@ -211,9 +211,13 @@ void assemblyViewRemoveReads::removeHighlightedReads() {
   pCP->soRemoveReadsWhatToDoWithReads_ = soRemembered;
   const bool bRestart = pCP->bAssemblyViewRestartAfterRemoveHighlightedReads_;
   delete this;
+  // An assembly view open before the removal was rebuilt on the changed
+  // contigs by the removal itself; with the restart off none stays open.
   SorVel* pSorVel = SorVel::pGlobalSorVel_;
-  pSorVel->deleteAssemblyView();
-  if (bRestart && gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView) gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView();
+  if (!bRestart)
+    pSorVel->deleteAssemblyView();
+  else if (!pSorVel->pAssemblyView_ && gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView)
+    gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView();
 }
 
 void pullOutReadsOfAssemblyView(assemblyView* pView, gotoList* pNavigatorList) {

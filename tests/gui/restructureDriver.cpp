@@ -2,6 +2,8 @@
 // editor process on a private X server, on the restructuring fixture
 // (tests/data/restructure.ace): the dialogs are driven by real clicks, the
 // results read from the assembly, and each step kept as a screenshot.
+// AssemblyViewAfterAChange runs in a process of its own (the fixture as on
+// disk): a tear, a join and removals of reads with the assembly view open.
 #include <gtest/gtest.h>  // before the X headers, which define None
 
 #include <X11/IntrinsicP.h>
@@ -10,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +24,9 @@
 #include "assembly.h"
 #include "assemblyView.h"
 #include "baseTables.h"
+#include "clScaffold.h"
+#include "compareContigs.h"
+#include "compareContigsList.h"
 #include "contig.h"
 #include "contigWin.h"
 #include "gotoItem.h"
@@ -29,13 +35,16 @@
 #include "guiAssemblySaveHooks.h"
 #include "guiAssemblyView.h"
 #include "guiAssemblyViewRemoveReads.h"
+#include "guiCompareContigs.h"
 #include "guiContigWin.h"
 #include "guiModelWindows.h"
 #include "guiNavigation.h"
 #include "guiRemoveReadsWindows.h"
+#include "guiRestructure.h"
 #include "guiTopWindow.h"
 #include "inProcessGuiSupport.h"
 #include "locatedFragment.h"
+#include "seqMatch.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
@@ -286,6 +295,121 @@ TEST(RemoveReadsDialog, RemoveHighlightedReadsTellsOfHighlightedReadsElsewhere) 
   EXPECT_EQ(nAllReads(), nReads);
 }
 
+// The contigs the open assembly view shows, by name; empty without a view.
+std::set<std::string> aContigsInAssemblyView() {
+  std::set<std::string> a;
+  assemblyView* pView = SorVel::pGlobalSorVel_->pAssemblyView_;
+  if (!pView) return a;
+  for (int s = 0; s < pView->aScaffolds_.length(); ++s)
+    for (int c = 0; c < pView->aScaffolds_[s]->aContigs_.length(); ++c)
+      a.insert(pView->aScaffolds_[s]->aContigs_[c]->soGetName().data());
+  return a;
+}
+
+std::set<std::string> aContigsOfAssembly() {
+  std::set<std::string> a;
+  for (auto& c : mapLayout()) a.insert(c.first);
+  return a;
+}
+
+bool bAssemblyViewOnScreen() {
+  assemblyView* pView = SorVel::pGlobalSorVel_->pAssemblyView_;
+  return pView && pView->pDisplay_ && bIsViewable(static_cast<GuiAssemblyView*>(pView->pDisplay_)->widPopupShell_);
+}
+
+void tearContig1() {
+  ContigWin* pWin = SorVel::pGlobalSorVel_->pPutContigInAContigWin(pAssembly()->pGetContigByName("Contig1"), 47);
+  ASSERT_TRUE(bWaitFor([&] { return bIsViewable(static_cast<GuiContigWin*>(pWin->pGuiContigWin_)->widDrawingArea_); }));
+  pWin->tearContigs(47 - pWin->nLeftEdgeConsensusPosition_);
+  Widget widShell = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (widShell = widFindShell("guiTearContig")) != nullptr; }));
+  clickOn(XtNameToWidget(widShell, "*Do Tear"));
+  ASSERT_TRUE(bWaitFor([] { return widFindShell("info") != nullptr; }));
+  destroyShells("info");
+}
+
+// The two halves of the tear overlap on the torn region: old 45-54, the
+// last 10 unpadded bases of the left half and the first 10 of the right.
+// The match is shown as the assembly view shows a chosen match, and joined.
+void joinTheHalvesAgain() {
+  Contig* pLeft = pRead("r01")->pContig_;
+  Contig* pRight = pRead("r05")->pContig_;
+  ASSERT_NE(pLeft, pRight);
+  const int nLeftEnd = pLeft->nGetUnpaddedEndIndex();
+  seqMatch match(pLeft, pRight, nLeftEnd - 9, 1, nLeftEnd, 10, false, 100.0f, 2, 1);
+  compareContigs* pCompare = pCreateCompareContigsForAssemblyView();
+  pCompare->popupForAssemblyView(&match);
+  auto* pWindow = static_cast<guiCompareContigs*>(pCompare->pGuiCompareContigs_);
+  ASSERT_NE(pWindow, nullptr);
+  ASSERT_TRUE(bWaitFor([&] { return bIsViewable(pWindow->widShell_); }));
+  handlePending();
+  clickOn(pWindow->widJoinButton_);
+  ASSERT_TRUE(bWaitFor([&] { return pCompare->pNewContig_ != nullptr; }));
+  handlePending();
+  EXPECT_EQ(pRead("r01")->pContig_, pRead("r05")->pContig_);
+  XtDestroyWidget(pWindow->widShell_);
+}
+
+// The main window's Remove Reads dialog: r04 goes into a contig of its own.
+void removeReadsThroughTheDialog() {
+  std::ofstream("rm4.txt") << "r04\n";
+  activate(XtNameToWidget(pApp()->widGetTopLevel(), "*Remove Reads"));
+  Widget widShell = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (widShell = widFindShell("Remove Reads")) != nullptr; }));
+  XmTextFieldSetString(XtNameToWidget(widShell, "*file of read names"), const_cast<char*>("rm4.txt"));
+  activate(XtNameToWidget(widShell, "*Read File"));
+  clickOn(XtNameToWidget(widShell, "*Just Put Each Read Into Its Own Contig"));
+  clickOn(XtNameToWidget(widShell, "*Do It"));
+  ASSERT_TRUE(bWaitFor([] { return widFindShell("Reads Removed") != nullptr; }));
+  destroyShells("Reads Removed");
+  EXPECT_EQ(pRead("r04")->pContig_->nGetNumberOfFragsInContig(), 1);
+}
+
+// The assembly view's Pull Out Reads: t1 goes into a contig of its own.
+void pullOutReadsOfTheView() {
+  gotoList list;
+  LocatedFragment* p = pRead("t1");
+  list.apGotoItem_.append(new gotoItem(p->pContig_, p, 1, 1, 1, 1, "t1 pair", false, nullptr));
+  pullOutReadsOfAssemblyView(SorVel::pGlobalSorVel_->pAssemblyView_, &list);
+  list.apGotoItem_.clearAndDestroy();
+  Widget widShell = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (widShell = widFindShell("Put Reads Into Their Own Contigs")) != nullptr; }));
+  Widget widList = XtNameToWidget(widShell, "*reads to remove");
+  XmListSelectPos(widList, 1, False);
+  clickOn(XtNameToWidget(widShell, "*Remove Highlighted Reads"));
+  ASSERT_TRUE(bWaitFor([] { return widFindShell("Reads Removed") != nullptr; }));
+  destroyShells("Reads Removed");
+  EXPECT_EQ(pRead("t1")->pContig_->nGetNumberOfFragsInContig(), 1);
+}
+
+// Each change of the contigs made in the editor's windows leaves the
+// assembly view open, rebuilt on the contigs as they are now.
+TEST(AssemblyViewAfterAChange, StaysOpenAndShowsTheNewContigs) {
+  gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView();
+  ASSERT_TRUE(bWaitFor(bAssemblyViewOnScreen));
+  ASSERT_EQ(aContigsInAssemblyView(), aContigsOfAssembly());
+  const struct {
+    const char* szChange;
+    std::function<void()> make;
+  } aChanges[] = {
+      {"tear", tearContig1},
+      {"join", joinTheHalvesAgain},
+      {"remove_reads_dialog", removeReadsThroughTheDialog},
+      {"pull_out_reads", pullOutReadsOfTheView},
+  };
+  for (const auto& change : aChanges) {
+    SCOPED_TRACE(change.szChange);
+    const std::set<std::string> aBefore = aContigsOfAssembly();
+    change.make();
+    if (HasFatalFailure()) return;
+    handlePending();
+    EXPECT_NE(aContigsOfAssembly(), aBefore);
+    EXPECT_TRUE(bWaitFor(bAssemblyViewOnScreen, 5000));
+    EXPECT_EQ(aContigsInAssemblyView(), aContigsOfAssembly());
+    screenshot(std::string("assembly_view_after_") + change.szChange, 300);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -321,6 +445,7 @@ int main(int argc, char** argv) {
   installModelWindows();
   SorVel* pSorVel = new SorVel();
   pGuiApp->makeVisible();
+  installCompareContigsWindows();
   pSorVel->openAssemblyFile("restructure.ace");
   if (!bWaitFor([pGuiApp] { return bIsViewable(pGuiApp->widGetTopLevel()); })) return 2;
   const int nResult = inProcessGui::nRunAllTests();
