@@ -3,7 +3,8 @@
 // (tests/data/restructure.ace): the dialogs are driven by real clicks, the
 // results read from the assembly, and each step kept as a screenshot.
 // AssemblyViewAfterAChange runs in a process of its own (the fixture as on
-// disk): a tear, a join and removals of reads with the assembly view open.
+// disk): a tear, a join and removals of reads with the assembly view open,
+// and the pull-out window of an earlier view after one of its reads went.
 #include <gtest/gtest.h>  // before the X headers, which define None
 
 #include <X11/IntrinsicP.h>
@@ -350,18 +351,24 @@ void joinTheHalvesAgain() {
   XtDestroyWidget(pWindow->widShell_);
 }
 
-// The main window's Remove Reads dialog: r04 goes into a contig of its own.
-void removeReadsThroughTheDialog() {
-  std::ofstream("rm4.txt") << "r04\n";
+// The main window's Remove Reads dialog on one read, with the choice of
+// what becomes of it.
+void removeReadThroughTheDialog(const char* szRead, const char* szChoice) {
+  std::ofstream("rm1.txt") << szRead << "\n";
   activate(XtNameToWidget(pApp()->widGetTopLevel(), "*Remove Reads"));
   Widget widShell = nullptr;
   ASSERT_TRUE(bWaitFor([&] { return (widShell = widFindShell("Remove Reads")) != nullptr; }));
-  XmTextFieldSetString(XtNameToWidget(widShell, "*file of read names"), const_cast<char*>("rm4.txt"));
+  XmTextFieldSetString(XtNameToWidget(widShell, "*file of read names"), const_cast<char*>("rm1.txt"));
   activate(XtNameToWidget(widShell, "*Read File"));
-  clickOn(XtNameToWidget(widShell, "*Just Put Each Read Into Its Own Contig"));
+  clickOn(XtNameToWidget(widShell, (std::string("*") + szChoice).c_str()));
   clickOn(XtNameToWidget(widShell, "*Do It"));
   ASSERT_TRUE(bWaitFor([] { return widFindShell("Reads Removed") != nullptr; }));
   destroyShells("Reads Removed");
+}
+
+// r04 goes into a contig of its own.
+void removeReadsThroughTheDialog() {
+  removeReadThroughTheDialog("r04", "Just Put Each Read Into Its Own Contig");
   EXPECT_EQ(pRead("r04")->pContig_->nGetNumberOfFragsInContig(), 1);
 }
 
@@ -408,6 +415,61 @@ TEST(AssemblyViewAfterAChange, StaysOpenAndShowsTheNewContigs) {
     EXPECT_EQ(aContigsInAssemblyView(), aContigsOfAssembly());
     screenshot(std::string("assembly_view_after_") + change.szChange, 300);
   }
+}
+
+// The pull-out window outlives the view it came from. A read of its list
+// deleted since is saved by its listed name and left out of a removal.
+TEST(AssemblyViewAfterAChange, AnEarlierViewsPullOutWindowLeavesOutDeletedReads) {
+  if (!SorVel::pGlobalSorVel_->pAssemblyView_) gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView();
+  ASSERT_TRUE(bWaitFor(bAssemblyViewOnScreen));
+  gotoList list;
+  for (const char* sz : {"r02", "s2"}) {
+    LocatedFragment* p = pRead(sz);
+    list.apGotoItem_.append(new gotoItem(p->pContig_, p, 1, 1, 5, 9, RWCString(sz) + " pair", false, nullptr));
+  }
+  pullOutReadsOfAssemblyView(SorVel::pGlobalSorVel_->pAssemblyView_, &list);
+  list.apGotoItem_.clearAndDestroy();
+  Widget widShell = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (widShell = widFindShell("Put Reads Into Their Own Contigs")) != nullptr; }));
+  auto* pWindow = static_cast<assemblyViewRemoveReads*>(SorVel::pGlobalSorVel_->pAssemblyView_->pRemoveReads_);
+  ASSERT_NE(pWindow, nullptr);
+
+  removeReadThroughTheDialog("r02", "Delete Reads from Assembly");
+  ASSERT_EQ(pRead("r02"), nullptr);
+  ASSERT_TRUE(bWaitFor(bAssemblyViewOnScreen));
+  EXPECT_EQ(SorVel::pGlobalSorVel_->pAssemblyView_->pRemoveReads_, nullptr);
+  EXPECT_TRUE(bIsViewable(widShell));
+
+  // the rebuilt view came up over the window
+  XRaiseWindow(XtDisplay(widShell), XtWindow(widShell));
+  handlePending();
+  usleep(300000);
+  Widget widList = XtNameToWidget(widShell, "*reads to remove");
+  clickListItem(widList, 1);
+  usleep(700000);
+  handlePending();
+  clickListItem(widList, 2, "ctrl");
+  int* pPositions = nullptr;
+  int nSelected = 0;
+  XmListGetSelectedPos(widList, &pPositions, &nSelected);
+  XtFree(reinterpret_cast<char*>(pPositions));
+  ASSERT_EQ(nSelected, 2);
+  pWindow->saveHighlightedReads2("pulled.txt");
+  const std::string soSaved = soReadFile("pulled.txt");
+  EXPECT_NE(soSaved.find("read r02 from 5 to 9\n"), std::string::npos) << soSaved;
+  EXPECT_NE(soSaved.find("read s2 from 5 to 9\n"), std::string::npos) << soSaved;
+  const std::string soMessages = soMessagesOf([&] {
+    clickOn(XtNameToWidget(widShell, "*Remove Highlighted Reads"));
+    ASSERT_TRUE(bWaitFor([] { return widFindShell("Reads Removed") != nullptr; }));
+  });
+  destroyShells("Reads Removed");
+  EXPECT_NE(soMessages.find("read r02 is no longer in the assembly so it is not removed."), std::string::npos)
+      << soMessages;
+  EXPECT_EQ(pRead("s2")->pContig_->nGetNumberOfFragsInContig(), 1);
+  EXPECT_EQ(widFindShell("Put Reads Into Their Own Contigs"), nullptr);
+  EXPECT_TRUE(bWaitFor(bAssemblyViewOnScreen, 5000));
+  EXPECT_EQ(aContigsInAssemblyView(), aContigsOfAssembly());
+  sorvelParameters::pGlobalSorvelParameters_->soRemoveReadsWhatToDoWithReads_ = "removeTogether";
 }
 
 }  // namespace
