@@ -228,6 +228,8 @@ void assemblyViewRemoveReads::removeHighlightedReads() {
     return;
   }
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  SorVel* pSorVel = SorVel::pGlobalSorVel_;
+  const bool bAssemblyViewWasOpen = pSorVel->pAssemblyView_ != nullptr;
   const RWCString soRemembered = pCP->soRemoveReadsWhatToDoWithReads_;
   pCP->soRemoveReadsWhatToDoWithReads_ = "eachIntoOwnContig";
   try {
@@ -240,11 +242,11 @@ void assemblyViewRemoveReads::removeHighlightedReads() {
   const bool bRestart = pCP->bAssemblyViewRestartAfterRemoveHighlightedReads_;
   delete this;
   // An assembly view open before the removal was rebuilt on the changed
-  // contigs by the removal itself; with the restart off none stays open.
-  SorVel* pSorVel = SorVel::pGlobalSorVel_;
+  // contigs by the removal itself (or told why not); with the restart off
+  // none stays open.
   if (!bRestart)
     pSorVel->deleteAssemblyView();
-  else if (!pSorVel->pAssemblyView_ && gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView)
+  else if (!bAssemblyViewWasOpen && !pSorVel->pAssemblyView_ && gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView)
     gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView();
 }
 
