@@ -112,18 +112,32 @@ void SorVel::deleteAssemblyView() {
   if (pView && gSorvelWindowHooks.pfnDeleteAssemblyView) gSorvelWindowHooks.pfnDeleteAssemblyView(pView);
 }
 
-void SorVel::startAssemblyViewIfAsked() {
-  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
-  if (!(pCP && pCP->bAssemblyViewAutomaticallyStartWithSorvel_ && pAssembly_ &&
-        gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView))
-    return;
-  // A view that cannot be built (a bad setting value) is reported like a
-  // failed button press; the editor goes on without it.
+namespace {
+
+// A view that cannot be built (a bad setting value) is reported like a
+// failed button press; the editor goes on without it.
+void openAssemblyViewOrTellWhyNot() {
   try {
     gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView();
   } catch (ExceptionBase& e) {
     if (!e.bAlreadyShown_) popupErrorMessageNoFormat(e.getMessage());
   }
+}
+
+}  // namespace
+
+void SorVel::startAssemblyViewIfAsked() {
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  if (!(pCP && pCP->bAssemblyViewAutomaticallyStartWithSorvel_ && pAssembly_ &&
+        gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView))
+    return;
+  openAssemblyViewOrTellWhyNot();
+}
+
+void SorVel::reopenAssemblyViewAfterChange(bool bViewWasOpen) {
+  // a view opened meanwhile already shows the changed assembly
+  if (!bViewWasOpen || pAssemblyView_ || !pAssembly_ || !gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView) return;
+  openAssemblyViewOrTellWhyNot();
 }
 
 void SorVel::addNewContigWin(ContigWin* pContigWin) { apContigWin_.append(pContigWin); }

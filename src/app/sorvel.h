@@ -85,6 +85,11 @@ class SorVel {
   // a view that cannot be built is reported in an error box and the editor
   // goes on without it.
   void startAssemblyViewIfAsked();
+  // After a change of the contigs made in the editor (a join, a tear, a
+  // removal of reads): the change closed the assembly view, which showed the
+  // old contigs; when one was open before the change, a new one opens on the
+  // changed assembly. A view that cannot be built is reported in an error box.
+  void reopenAssemblyViewAfterChange(bool bViewWasOpen);
 
   // Aligned reads windows enter and leave the list themselves.
   void addNewContigWin(ContigWin* pContigWin);

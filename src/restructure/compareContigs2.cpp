@@ -409,7 +409,9 @@ void compareContigs::joinContigs2(bool bWithWindow) {
                                         nPinnedUnpadded1);
   pAssembly->writeEditToEditHistoryFile("! and %d (unpadded %d ) respectively", nPinned2, nPinnedUnpadded2);
 
-  // 5.
+  // 5. the assembly view shows the old contigs: it closes now, and one that
+  // was open opens again once the contigs are whole
+  const bool bAssemblyViewWasOpen = bWithWindow && pSorVel && pSorVel->pAssemblyView_;
   if (pSorVel) pSorVel->whatToDoBeforeModifyAssembly();
   if (bWithWindow && pSorVel) {
     for (int n = pSorVel->apContigWin_.length() - 1; n >= 0; --n) {
@@ -494,6 +496,7 @@ void compareContigs::joinContigs2(bool bWithWindow) {
   // 10.
   printLine("finding contig segments");
   if (!bFindContigSegments()) {
+    if (bAssemblyViewWasOpen) pSorVel->reopenAssemblyViewAfterChange(true);
     showMessage("The alignment is not sufficiently good to make a join");
     return;
   }
@@ -692,6 +695,7 @@ void compareContigs::joinContigs2(bool bWithWindow) {
     if (pfnUpdateContigListOnMainWindow) pfnUpdateContigListOnMainWindow();
     pContigWinOfNewContig_ = pSorVel->pScrollExistingContigWinOrMakeNewContigWin(pNewContig_, P);
     pSorVel->disallowUndos();
+    pSorVel->reopenAssemblyViewAfterChange(bAssemblyViewWasOpen);
   }
   recordTestEvent("compareContigs joined into " + soNewName);
   if (pGuiCompareContigs_) pGuiCompareContigs_->popupMessage(soDone, false);

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <vector>
 
+#include "assembly.h"
 #include "assemblyView.h"
 #include "breakIntoShorterLines.h"
 #include "gotoItem.h"
@@ -144,7 +145,18 @@ void assemblyViewRemoveReads::appendToList(gotoItem* pItem) {
       delete pItem;
       return;
     }
+  if (pItem->pLocFrag_)
+    aReadNames_[pItem] = pItem->pLocFrag_->soGetName().data();
+  else
+    aReadNames_.erase(pItem);
   pGotoList_->apGotoItem_.append(pItem);
+}
+
+LocatedFragment* assemblyViewRemoveReads::pReadOfEntry(const gotoItem* pItem) const {
+  const auto it = aReadNames_.find(pItem);
+  SorVel* pSorVel = SorVel::pGlobalSorVel_;
+  if (it == aReadNames_.end() || !pSorVel || !pSorVel->pAssembly_) return nullptr;
+  return pSorVel->pAssembly_->pGetLocatedFragmentByName(RWCString(it->second.c_str()));
 }
 
 void assemblyViewRemoveReads::displayList(bool bSortByPosition) {
@@ -182,7 +194,9 @@ void assemblyViewRemoveReads::saveHighlightedReads2(const FileName& filName) {
   for (int nLine : aLines) {
     if (nLine < 0 || nLine >= pGotoList_->nGetNumGotoItems()) continue;
     const gotoItem* pItem = pGotoList_->apGotoItem_[size_t(nLine)];
-    bOK = bOK && fprintf(pFile, "read %s from %d to %d\n", pItem->pLocFrag_ ? pItem->pLocFrag_->soGetName().data() : "",
+    // the name as listed: the read itself may have left the assembly
+    const auto it = aReadNames_.find(pItem);
+    bOK = bOK && fprintf(pFile, "read %s from %d to %d\n", it != aReadNames_.end() ? it->second.c_str() : "",
                          pItem->nUnpaddedStart_, pItem->nUnpaddedEnd_) > 0;
   }
   const bool bClosed = fclose(pFile) == 0;
@@ -196,10 +210,26 @@ void assemblyViewRemoveReads::removeHighlightedReads() {
     return;
   }
   removeReadsOperation operation;
-  for (int nLine : aLines)
-    if (nLine >= 0 && nLine < pGotoList_->nGetNumGotoItems() && pGotoList_->apGotoItem_[size_t(nLine)]->pLocFrag_)
-      operation.aReadsToRemove_.append(pGotoList_->apGotoItem_[size_t(nLine)]->pLocFrag_);
+  for (int nLine : aLines) {
+    if (nLine < 0 || nLine >= pGotoList_->nGetNumGotoItems()) continue;
+    const gotoItem* pItem = pGotoList_->apGotoItem_[size_t(nLine)];
+    if (!pItem->pLocFrag_) continue;
+    // a window left over from an earlier view may list reads that were
+    // deleted since
+    LocatedFragment* pRead = pReadOfEntry(pItem);
+    if (pRead)
+      operation.aReadsToRemove_.append(pRead);
+    else if (aReadNames_.count(pItem))
+      std::cerr << "read " << aReadNames_.at(pItem) << " is no longer in the assembly so it is not removed."
+                << std::endl;
+  }
+  if (operation.aReadsToRemove_.length() == 0) {
+    popupErrorMessage("None of the highlighted reads is in the assembly any more.");
+    return;
+  }
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  SorVel* pSorVel = SorVel::pGlobalSorVel_;
+  const bool bAssemblyViewWasOpen = pSorVel->pAssemblyView_ != nullptr;
   const RWCString soRemembered = pCP->soRemoveReadsWhatToDoWithReads_;
   pCP->soRemoveReadsWhatToDoWithReads_ = "eachIntoOwnContig";
   try {
@@ -211,9 +241,13 @@ void assemblyViewRemoveReads::removeHighlightedReads() {
   pCP->soRemoveReadsWhatToDoWithReads_ = soRemembered;
   const bool bRestart = pCP->bAssemblyViewRestartAfterRemoveHighlightedReads_;
   delete this;
-  SorVel* pSorVel = SorVel::pGlobalSorVel_;
-  pSorVel->deleteAssemblyView();
-  if (bRestart && gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView) gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView();
+  // An assembly view open before the removal was rebuilt on the changed
+  // contigs by the removal itself (or told why not); with the restart off
+  // none stays open.
+  if (!bRestart)
+    pSorVel->deleteAssemblyView();
+  else if (!bAssemblyViewWasOpen && !pSorVel->pAssemblyView_ && gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView)
+    gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView();
 }
 
 void pullOutReadsOfAssemblyView(assemblyView* pView, gotoList* pNavigatorList) {

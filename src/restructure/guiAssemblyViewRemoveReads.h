@@ -8,11 +8,15 @@
 
 #include <X11/Intrinsic.h>
 
+#include <string>
+#include <unordered_map>
+
 #include "filename.h"
 
 class assemblyView;
 class gotoItem;
 class gotoList;
+class LocatedFragment;
 
 class assemblyViewRemoveReads {
  public:
@@ -24,6 +28,9 @@ class assemblyViewRemoveReads {
   Widget widSaveButton_ = nullptr;
   Widget widDismissButton_ = nullptr;
   assemblyView* pAssemblyView_;
+  // The name of each entry's read, taken when the entry came: the window
+  // outlives its view, and a read may leave the assembly meanwhile.
+  std::unordered_map<const gotoItem*, std::string> aReadNames_;
 
   explicit assemblyViewRemoveReads(assemblyView* pView);
   ~assemblyViewRemoveReads();
@@ -35,6 +42,9 @@ class assemblyViewRemoveReads {
   void saveHighlightedReads();
   void saveHighlightedReads2(const FileName& filName);
   void removeHighlightedReads();
+  // The read of an entry while a read of its name is in the assembly; null
+  // once it has left.
+  LocatedFragment* pReadOfEntry(const gotoItem* pItem) const;
 };
 
 // The view's "Pull Out Reads": the window of the view (made when it has

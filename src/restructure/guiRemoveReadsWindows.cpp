@@ -21,6 +21,8 @@ void removeReadsFromWindow(ContigWin* pContigWin, const RWTPtrOrderedVector<Loca
                            bool bCalledFromReadPopupMenu) {
   guiRemoveReads* pDialog = new guiRemoveReads(aReads, pContigWin, bCalledFromReadPopupMenu);
   if (bCalledFromReadPopupMenu && !sorvelParameters::pGlobalSorvelParameters_->bRemoveReadsOKToAskUser_) {
+    SorVel* pSorVel = SorVel::pGlobalSorVel_;
+    const bool bAssemblyViewWasOpen = pSorVel && pSorVel->pAssemblyView_;
     RWCString soReport;
     try {
       pDialog->operation_.doItNoGui(soReport);
@@ -29,6 +31,7 @@ void removeReadsFromWindow(ContigWin* pContigWin, const RWTPtrOrderedVector<Loca
       throw;
     }
     delete pDialog;
+    if (pSorVel) pSorVel->reopenAssemblyViewAfterChange(bAssemblyViewWasOpen);
     std::cerr << soReport << std::endl;
     return;
   }

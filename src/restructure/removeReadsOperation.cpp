@@ -126,10 +126,15 @@ void removeReadsOperation::doItNoGui(RWCString& soReport) {
 
 void removeReadsOperation::doItAlmostNoGui() {
   const bool bGraphical = bRestructureGraphicalMode();
+  // the removal closes the assembly view; one that was open opens again on
+  // the changed contigs, under the report
+  SorVel* pSorVel = SorVel::pGlobalSorVel_;
+  const bool bAssemblyViewWasOpen = bGraphical && pSorVel && pSorVel->pAssemblyView_;
   std::unique_ptr<modelBusyNotice> pBusy(bGraphical ? new modelBusyNotice : nullptr);
   RWCString soReport;
   doItNoGui(soReport);
   if (!bGraphical) return;
+  if (pSorVel) pSorVel->reopenAssemblyViewAfterChange(bAssemblyViewWasOpen);
   modelShowReportWindow("Reads Removed", std::min(aReadsToRemove_.length() + 5, 20), soReport);
   updateMainWindowContigList();
 }

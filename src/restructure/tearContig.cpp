@@ -240,6 +240,9 @@ bool tearContig::doTear() {
       }
     journalLine(pAssembly, soRecord);
   }
+  // the assembly view shows the old contig: it closes now, and one that was
+  // open opens again on the two new contigs
+  const bool bAssemblyViewWasOpen = pSorVel && pSorVel->pAssemblyView_;
   if (pSorVel) pSorVel->whatToDoBeforeModifyAssembly();
 
   // 11. editable again; the old contig's windows close
@@ -268,6 +271,7 @@ bool tearContig::doTear() {
       pSorVel->pScrollExistingContigWinOrMakeNewContigWin(pNewRightContig_, 1);
     }
     pSorVel->disallowUndos();
+    pSorVel->reopenAssemblyViewAfterChange(bAssemblyViewWasOpen);
   }
   popupInfoOrErrorMessageNoFormat(nullptr, false,
                                   "tear complete.  You must save the assembly before doing any other edits or else "

@@ -2,6 +2,9 @@
 // editor process on a private X server, on the restructuring fixture
 // (tests/data/restructure.ace): the dialogs are driven by real clicks, the
 // results read from the assembly, and each step kept as a screenshot.
+// AssemblyViewAfterAChange runs in a process of its own (the fixture as on
+// disk): a tear, a join and removals of reads with the assembly view open,
+// and the pull-out window of an earlier view after one of its reads went.
 #include <gtest/gtest.h>  // before the X headers, which define None
 
 #include <X11/IntrinsicP.h>
@@ -10,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +25,9 @@
 #include "assembly.h"
 #include "assemblyView.h"
 #include "baseTables.h"
+#include "clScaffold.h"
+#include "compareContigs.h"
+#include "compareContigsList.h"
 #include "contig.h"
 #include "contigWin.h"
 #include "gotoItem.h"
@@ -29,13 +36,16 @@
 #include "guiAssemblySaveHooks.h"
 #include "guiAssemblyView.h"
 #include "guiAssemblyViewRemoveReads.h"
+#include "guiCompareContigs.h"
 #include "guiContigWin.h"
 #include "guiModelWindows.h"
 #include "guiNavigation.h"
 #include "guiRemoveReadsWindows.h"
+#include "guiRestructure.h"
 #include "guiTopWindow.h"
 #include "inProcessGuiSupport.h"
 #include "locatedFragment.h"
+#include "seqMatch.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
@@ -286,6 +296,182 @@ TEST(RemoveReadsDialog, RemoveHighlightedReadsTellsOfHighlightedReadsElsewhere) 
   EXPECT_EQ(nAllReads(), nReads);
 }
 
+// The contigs the open assembly view shows, by name; empty without a view.
+std::set<std::string> aContigsInAssemblyView() {
+  std::set<std::string> a;
+  assemblyView* pView = SorVel::pGlobalSorVel_->pAssemblyView_;
+  if (!pView) return a;
+  for (int s = 0; s < pView->aScaffolds_.length(); ++s)
+    for (int c = 0; c < pView->aScaffolds_[s]->aContigs_.length(); ++c)
+      a.insert(pView->aScaffolds_[s]->aContigs_[c]->soGetName().data());
+  return a;
+}
+
+std::set<std::string> aContigsOfAssembly() {
+  std::set<std::string> a;
+  for (auto& c : mapLayout()) a.insert(c.first);
+  return a;
+}
+
+bool bAssemblyViewOnScreen() {
+  assemblyView* pView = SorVel::pGlobalSorVel_->pAssemblyView_;
+  return pView && pView->pDisplay_ && bIsViewable(static_cast<GuiAssemblyView*>(pView->pDisplay_)->widPopupShell_);
+}
+
+void tearContig1() {
+  ContigWin* pWin = SorVel::pGlobalSorVel_->pPutContigInAContigWin(pAssembly()->pGetContigByName("Contig1"), 47);
+  ASSERT_TRUE(bWaitFor([&] { return bIsViewable(static_cast<GuiContigWin*>(pWin->pGuiContigWin_)->widDrawingArea_); }));
+  pWin->tearContigs(47 - pWin->nLeftEdgeConsensusPosition_);
+  Widget widShell = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (widShell = widFindShell("guiTearContig")) != nullptr; }));
+  clickOn(XtNameToWidget(widShell, "*Do Tear"));
+  ASSERT_TRUE(bWaitFor([] { return widFindShell("info") != nullptr; }));
+  destroyShells("info");
+}
+
+// The two halves of the tear overlap on the torn region: old 45-54, the
+// last 10 unpadded bases of the left half and the first 10 of the right.
+// The match is shown as the assembly view shows a chosen match, and joined.
+void joinTheHalvesAgain() {
+  Contig* pLeft = pRead("r01")->pContig_;
+  Contig* pRight = pRead("r05")->pContig_;
+  ASSERT_NE(pLeft, pRight);
+  const int nLeftEnd = pLeft->nGetUnpaddedEndIndex();
+  seqMatch match(pLeft, pRight, nLeftEnd - 9, 1, nLeftEnd, 10, false, 100.0f, 2, 1);
+  compareContigs* pCompare = pCreateCompareContigsForAssemblyView();
+  pCompare->popupForAssemblyView(&match);
+  auto* pWindow = static_cast<guiCompareContigs*>(pCompare->pGuiCompareContigs_);
+  ASSERT_NE(pWindow, nullptr);
+  ASSERT_TRUE(bWaitFor([&] { return bIsViewable(pWindow->widShell_); }));
+  handlePending();
+  clickOn(pWindow->widJoinButton_);
+  ASSERT_TRUE(bWaitFor([&] { return pCompare->pNewContig_ != nullptr; }));
+  handlePending();
+  EXPECT_EQ(pRead("r01")->pContig_, pRead("r05")->pContig_);
+  XtDestroyWidget(pWindow->widShell_);
+}
+
+// The main window's Remove Reads dialog on one read, with the choice of
+// what becomes of it.
+void removeReadThroughTheDialog(const char* szRead, const char* szChoice) {
+  std::ofstream("rm1.txt") << szRead << "\n";
+  activate(XtNameToWidget(pApp()->widGetTopLevel(), "*Remove Reads"));
+  Widget widShell = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (widShell = widFindShell("Remove Reads")) != nullptr; }));
+  XmTextFieldSetString(XtNameToWidget(widShell, "*file of read names"), const_cast<char*>("rm1.txt"));
+  activate(XtNameToWidget(widShell, "*Read File"));
+  clickOn(XtNameToWidget(widShell, (std::string("*") + szChoice).c_str()));
+  clickOn(XtNameToWidget(widShell, "*Do It"));
+  ASSERT_TRUE(bWaitFor([] { return widFindShell("Reads Removed") != nullptr; }));
+  destroyShells("Reads Removed");
+}
+
+// r04 goes into a contig of its own.
+void removeReadsThroughTheDialog() {
+  removeReadThroughTheDialog("r04", "Just Put Each Read Into Its Own Contig");
+  EXPECT_EQ(pRead("r04")->pContig_->nGetNumberOfFragsInContig(), 1);
+}
+
+// The assembly view's Pull Out Reads: t1 goes into a contig of its own.
+void pullOutReadsOfTheView() {
+  gotoList list;
+  LocatedFragment* p = pRead("t1");
+  list.apGotoItem_.append(new gotoItem(p->pContig_, p, 1, 1, 1, 1, "t1 pair", false, nullptr));
+  pullOutReadsOfAssemblyView(SorVel::pGlobalSorVel_->pAssemblyView_, &list);
+  list.apGotoItem_.clearAndDestroy();
+  Widget widShell = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (widShell = widFindShell("Put Reads Into Their Own Contigs")) != nullptr; }));
+  Widget widList = XtNameToWidget(widShell, "*reads to remove");
+  XmListSelectPos(widList, 1, False);
+  clickOn(XtNameToWidget(widShell, "*Remove Highlighted Reads"));
+  ASSERT_TRUE(bWaitFor([] { return widFindShell("Reads Removed") != nullptr; }));
+  destroyShells("Reads Removed");
+  EXPECT_EQ(pRead("t1")->pContig_->nGetNumberOfFragsInContig(), 1);
+}
+
+// Each change of the contigs made in the editor's windows leaves the
+// assembly view open, rebuilt on the contigs as they are now.
+TEST(AssemblyViewAfterAChange, StaysOpenAndShowsTheNewContigs) {
+  gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView();
+  ASSERT_TRUE(bWaitFor(bAssemblyViewOnScreen));
+  ASSERT_EQ(aContigsInAssemblyView(), aContigsOfAssembly());
+  const struct {
+    const char* szChange;
+    std::function<void()> make;
+  } aChanges[] = {
+      {"tear", tearContig1},
+      {"join", joinTheHalvesAgain},
+      {"remove_reads_dialog", removeReadsThroughTheDialog},
+      {"pull_out_reads", pullOutReadsOfTheView},
+  };
+  for (const auto& change : aChanges) {
+    SCOPED_TRACE(change.szChange);
+    const std::set<std::string> aBefore = aContigsOfAssembly();
+    change.make();
+    if (HasFatalFailure()) return;
+    handlePending();
+    EXPECT_NE(aContigsOfAssembly(), aBefore);
+    EXPECT_TRUE(bWaitFor(bAssemblyViewOnScreen, 5000));
+    EXPECT_EQ(aContigsInAssemblyView(), aContigsOfAssembly());
+    screenshot(std::string("assembly_view_after_") + change.szChange, 300);
+  }
+}
+
+// The pull-out window outlives the view it came from. A read of its list
+// deleted since is saved by its listed name and left out of a removal.
+TEST(AssemblyViewAfterAChange, AnEarlierViewsPullOutWindowLeavesOutDeletedReads) {
+  if (!SorVel::pGlobalSorVel_->pAssemblyView_) gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView();
+  ASSERT_TRUE(bWaitFor(bAssemblyViewOnScreen));
+  gotoList list;
+  for (const char* sz : {"r02", "s2"}) {
+    LocatedFragment* p = pRead(sz);
+    list.apGotoItem_.append(new gotoItem(p->pContig_, p, 1, 1, 5, 9, RWCString(sz) + " pair", false, nullptr));
+  }
+  pullOutReadsOfAssemblyView(SorVel::pGlobalSorVel_->pAssemblyView_, &list);
+  list.apGotoItem_.clearAndDestroy();
+  Widget widShell = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (widShell = widFindShell("Put Reads Into Their Own Contigs")) != nullptr; }));
+  auto* pWindow = static_cast<assemblyViewRemoveReads*>(SorVel::pGlobalSorVel_->pAssemblyView_->pRemoveReads_);
+  ASSERT_NE(pWindow, nullptr);
+
+  removeReadThroughTheDialog("r02", "Delete Reads from Assembly");
+  ASSERT_EQ(pRead("r02"), nullptr);
+  ASSERT_TRUE(bWaitFor(bAssemblyViewOnScreen));
+  EXPECT_EQ(SorVel::pGlobalSorVel_->pAssemblyView_->pRemoveReads_, nullptr);
+  EXPECT_TRUE(bIsViewable(widShell));
+
+  // the rebuilt view came up over the window
+  XRaiseWindow(XtDisplay(widShell), XtWindow(widShell));
+  handlePending();
+  usleep(300000);
+  Widget widList = XtNameToWidget(widShell, "*reads to remove");
+  clickListItem(widList, 1);
+  usleep(700000);
+  handlePending();
+  clickListItem(widList, 2, "ctrl");
+  int* pPositions = nullptr;
+  int nSelected = 0;
+  XmListGetSelectedPos(widList, &pPositions, &nSelected);
+  XtFree(reinterpret_cast<char*>(pPositions));
+  ASSERT_EQ(nSelected, 2);
+  pWindow->saveHighlightedReads2("pulled.txt");
+  const std::string soSaved = soReadFile("pulled.txt");
+  EXPECT_NE(soSaved.find("read r02 from 5 to 9\n"), std::string::npos) << soSaved;
+  EXPECT_NE(soSaved.find("read s2 from 5 to 9\n"), std::string::npos) << soSaved;
+  const std::string soMessages = soMessagesOf([&] {
+    clickOn(XtNameToWidget(widShell, "*Remove Highlighted Reads"));
+    ASSERT_TRUE(bWaitFor([] { return widFindShell("Reads Removed") != nullptr; }));
+  });
+  destroyShells("Reads Removed");
+  EXPECT_NE(soMessages.find("read r02 is no longer in the assembly so it is not removed."), std::string::npos)
+      << soMessages;
+  EXPECT_EQ(pRead("s2")->pContig_->nGetNumberOfFragsInContig(), 1);
+  EXPECT_EQ(widFindShell("Put Reads Into Their Own Contigs"), nullptr);
+  EXPECT_TRUE(bWaitFor(bAssemblyViewOnScreen, 5000));
+  EXPECT_EQ(aContigsInAssemblyView(), aContigsOfAssembly());
+  sorvelParameters::pGlobalSorvelParameters_->soRemoveReadsWhatToDoWithReads_ = "removeTogether";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -321,6 +507,7 @@ int main(int argc, char** argv) {
   installModelWindows();
   SorVel* pSorVel = new SorVel();
   pGuiApp->makeVisible();
+  installCompareContigsWindows();
   pSorVel->openAssemblyFile("restructure.ace");
   if (!bWaitFor([pGuiApp] { return bIsViewable(pGuiApp->widGetTopLevel()); })) return 2;
   const int nResult = inProcessGui::nRunAllTests();
