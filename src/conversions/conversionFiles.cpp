@@ -12,6 +12,18 @@
 #include "soGetErrno.h"
 #include "vek_exception.h"
 
+namespace {
+
+constexpr std::array<unsigned char, 256> lowerCaseTable() {
+  std::array<unsigned char, 256> a{};
+  for (int c = 0; c < 256; ++c) a[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return a;
+}
+
+}  // namespace
+
+const std::array<unsigned char, 256> aucLowerCase = lowerCaseTable();
+
 RWCString soCouldNotOpenFile(const RWCString& soFile, const char* szSourceFile, int nSourceLine) {
   return "could not open file " + soFile + " due to error " + soGetErrno() + "\nError from file " +
          szSourceFile + " line " + RWCString(static_cast<long>(nSourceLine));

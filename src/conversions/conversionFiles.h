@@ -6,7 +6,9 @@
 // their names only when whole, and a series of numbered phd balls with the
 // file that lists them.
 
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +63,26 @@ inline void appendDecimal(std::string& s, long l) {
   } while (u != 0);
   if (l < 0) *--p = '-';
   s.append(p, static_cast<size_t>(sz + sizeof(sz) - p));
+}
+
+// The lower case of each byte: A to Z become a to z, every other byte stays
+// (tolower in the "C" locale).
+extern const std::array<unsigned char, 256> aucLowerCase;
+
+// Writes the decimal text of a number (as "%ld" writes it) at p, which
+// must have room for 20 characters; returns the place after it.
+inline char* pWriteDecimal(char* p, long l) {
+  char sz[24];
+  char* pDigits = sz + sizeof(sz);
+  unsigned long u = l < 0 ? 0UL - static_cast<unsigned long>(l) : static_cast<unsigned long>(l);
+  do {
+    *--pDigits = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  if (l < 0) *p++ = '-';
+  const size_t n = static_cast<size_t>(sz + sizeof(sz) - pDigits);
+  memcpy(p, pDigits, n);
+  return p + n;
 }
 
 // An input file, closed however the conversion ends.

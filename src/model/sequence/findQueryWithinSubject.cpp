@@ -1,6 +1,9 @@
 #include "findQueryWithinSubject.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 #include "alignmentScores.h"
@@ -50,36 +53,44 @@ scoreType llBestStart(const RWCString& soQuery, const RWCString& soSubject, int 
   return llBestScore;
 }
 
+// The forward pass over the subject characters n0From..n0To (0-based), as
+// if the subject began at n0From: an end whose score is greater than
+// llScore (strictly, so the first of equal ends stays) replaces it, with
+// nEndCount the 1-based number of its character.
+void bestEndWithin(const char* szQuery, size_t nQueryLength, const char* szSubject, int n0From, int n0To,
+                   int nGap, int nMatch, int nMismatch, std::vector<scoreType>& aRow, scoreType& llScore,
+                   int& nEndCount) {
+  aRow.resize(nQueryLength + 1);
+  for (size_t i = 0; i <= nQueryLength; ++i)
+    aRow[i] = -static_cast<scoreType>(nGap) * static_cast<scoreType>(i);
+  scoreType* pRow = aRow.data();
+  for (int j = n0From + 1; j <= n0To + 1; ++j) {
+    const char cSubject = szSubject[j - 1];
+    scoreType llDiag = pRow[0];
+    pRow[0] = 0;  // the subject may start anywhere
+    for (size_t i = 1; i <= nQueryLength; ++i) {
+      const scoreType llS = llDiag + (szQuery[i - 1] == cSubject ? nMatch : -nMismatch);
+      llDiag = pRow[i];
+      pRow[i] = llMax3(llS, pRow[i - 1] - nGap, pRow[i] - nGap);
+    }
+    if (pRow[nQueryLength] > llScore) {
+      llScore = pRow[nQueryLength];
+      nEndCount = j;
+    }
+  }
+}
+
 }  // namespace
 
 void findQueryWithinSubjectDownRight(const RWCString& soQuery, const RWCString& soSubject,
                                      int nGap, int nMatch, int nMismatch, int& n0SubjectEnd,
                                      int& nScore) {
-  const char* szQuery = soQuery.data();
-  const char* szSubject = soSubject.data();
   const size_t nQueryLength = static_cast<size_t>(soQuery.length());
-  const int nSubjectLength = soSubject.length();
-
-  std::vector<scoreType> aRow(nQueryLength + 1);
-  for (size_t i = 0; i <= nQueryLength; ++i)
-    aRow[i] = -static_cast<scoreType>(nGap) * static_cast<scoreType>(i);
-
-  scoreType llScore = aRow[nQueryLength];
+  std::vector<scoreType> aRow;
+  scoreType llScore = -static_cast<scoreType>(nGap) * static_cast<scoreType>(nQueryLength);
   int nEndCount = 0;
-  for (int j = 1; j <= nSubjectLength; ++j) {
-    const char cSubject = szSubject[j - 1];
-    scoreType llDiag = aRow[0];
-    aRow[0] = 0;  // the subject may start anywhere
-    for (size_t i = 1; i <= nQueryLength; ++i) {
-      const scoreType llS = llDiag + (szQuery[i - 1] == cSubject ? nMatch : -nMismatch);
-      llDiag = aRow[i];
-      aRow[i] = llMax3(llS, aRow[i - 1] - nGap, aRow[i] - nGap);
-    }
-    if (aRow[nQueryLength] > llScore) {
-      llScore = aRow[nQueryLength];
-      nEndCount = j;
-    }
-  }
+  bestEndWithin(soQuery.data(), nQueryLength, soSubject.data(), 0, soSubject.length() - 1, nGap, nMatch,
+                nMismatch, aRow, llScore, nEndCount);
   n0SubjectEnd = nEndCount - 1;
   nScore = nScoreAsInt(llScore);
 }
@@ -95,17 +106,12 @@ void findStartOfAlignment(const RWCString& soQuery, const RWCString& soSubject,
                                    nMismatch, n0SubjectStart));
 }
 
-void findQueryWithinSubject(const RWCString& soQuery, const RWCString& soSubject, int nGap,
-                            int nMatch, int nMismatch, int nMinScore, int nSlop,
-                            bool& bFound, int& n0SubjectStart, int& n0SubjectEnd, int& nScore) {
-  findQueryWithinSubjectDownRight(soQuery, soSubject, nGap, nMatch, nMismatch, n0SubjectEnd,
-                                  nScore);
-  if (nScore < nMinScore) {
-    bFound = false;
-    return;
-  }
-  bFound = true;
+namespace {
 
+// Steps after the end of a match that reaches the minimum was found: its
+// start, and the checks of the passes against each other.
+void findStartOfFoundMatch(const RWCString& soQuery, const RWCString& soSubject, int nGap, int nMatch,
+                           int nMismatch, int nSlop, int n0SubjectEnd, int nScore, int& n0SubjectStart) {
   const long long llLowestStart =
       static_cast<long long>(n0SubjectEnd) - soQuery.length() - nSlop + 1;
   int n0LowestStart = llLowestStart < 0 ? 0 : static_cast<int>(llLowestStart);
@@ -135,4 +141,108 @@ void findQueryWithinSubject(const RWCString& soQuery, const RWCString& soSubject
   checkThat(nScore == nScore3, "nScore == nScore3", __LINE__);
   checkThat(soAlignmentTop.length() == soAlignmentBottom.length(),
             "soAlignmentTop.length() == soAlignmentBottom.length()", __LINE__);
+}
+
+}  // namespace
+
+void findQueryWithinSubject(const RWCString& soQuery, const RWCString& soSubject, int nGap,
+                            int nMatch, int nMismatch, int nMinScore, int nSlop,
+                            bool& bFound, int& n0SubjectStart, int& n0SubjectEnd, int& nScore) {
+  findQueryWithinSubjectDownRight(soQuery, soSubject, nGap, nMatch, nMismatch, n0SubjectEnd,
+                                  nScore);
+  if (nScore < nMinScore) {
+    bFound = false;
+    return;
+  }
+  bFound = true;
+  findStartOfFoundMatch(soQuery, soSubject, nGap, nMatch, nMismatch, nSlop, n0SubjectEnd, nScore,
+                        n0SubjectStart);
+}
+
+queryWithinSubjectFinder::queryWithinSubjectFinder(const RWCString& soQuery, int nGap, int nMatch,
+                                                   int nMismatch, int nMinScore, int nSlop)
+    : soQuery_(soQuery), nGap_(nGap), nMatch_(nMatch), nMismatch_(nMismatch), nMinScore_(nMinScore),
+      nSlop_(nSlop) {
+  const long long llLength = soQuery.length();
+  if (llLength == 0 || nMatch <= 0 || nGap <= 0 || static_cast<long long>(nMatch) + nMismatch <= 0) return;
+  // every difference from the query costs at least this below a perfect
+  // score: a mismatch match + mismatch, a query character against a gap
+  // match + gap, a subject character against a gap gap
+  const long long llLeast =
+      std::min({static_cast<long long>(nMatch) + nMismatch, static_cast<long long>(nMatch) + nGap,
+                static_cast<long long>(nGap)});
+  const long long llShortfall = llLength * nMatch - nMinScore;
+  // the query wholly against gaps must stay below the minimum: it needs no
+  // subject character at all
+  if (static_cast<long long>(nMinScore) <= -static_cast<long long>(nGap) * llLength) return;
+  if (llShortfall < 0) {
+    // no match can reach the minimum
+    bPieces_ = true;
+    return;
+  }
+  const long long llPieces = llShortfall / llLeast + 1;
+  if (llPieces > llLength) return;
+  const int nPieces = static_cast<int>(llPieces);
+  const int nLength = static_cast<int>(llLength);
+  for (int k = 0; k < nPieces; ++k) {
+    const int nFrom = static_cast<int>(static_cast<long long>(k) * nLength / nPieces);
+    const int nTo = static_cast<int>(static_cast<long long>(k + 1) * nLength / nPieces);
+    aPieces_.push_back({nFrom, nTo - nFrom});
+  }
+  nMostInsertions_ = static_cast<int>(llShortfall / nGap);
+  bPieces_ = true;
+}
+
+void queryWithinSubjectFinder::find(const RWCString& soSubject, bool& bFound, int& n0SubjectStart,
+                                    int& n0SubjectEnd, int& nScore) {
+  if (!bPieces_) {
+    findQueryWithinSubject(soQuery_, soSubject, nGap_, nMatch_, nMismatch_, nMinScore_, nSlop_, bFound,
+                           n0SubjectStart, n0SubjectEnd, nScore);
+    return;
+  }
+  bFound = false;
+  if (aPieces_.empty()) return;
+  // the stretches of the subject where a match that reaches the minimum can
+  // lie, around every place of every piece
+  const char* szSubject = soSubject.data();
+  const char* szQuery = soQuery_.data();
+  const long long llSubjectLength = soSubject.length();
+  const long long llQueryLength = soQuery_.length();
+  aWindows_.clear();
+  for (const std::pair<int, int>& piece : aPieces_) {
+    const char* pFrom = szSubject;
+    const char* pEnd = szSubject + llSubjectLength;
+    while (pEnd - pFrom >= piece.second) {
+      const void* pHit = memmem(pFrom, static_cast<size_t>(pEnd - pFrom), szQuery + piece.first,
+                                static_cast<size_t>(piece.second));
+      if (!pHit) break;
+      const long long llAt = static_cast<const char*>(pHit) - szSubject;
+      const long long llFirst = std::max(0LL, llAt - piece.first - nMostInsertions_);
+      const long long llLast = std::min(llSubjectLength - 1, llAt - piece.first + llQueryLength - 1 + nMostInsertions_);
+      aWindows_.push_back({static_cast<int>(llFirst), static_cast<int>(llLast)});
+      pFrom = static_cast<const char*>(pHit) + 1;
+    }
+  }
+  if (aWindows_.empty()) return;
+  std::sort(aWindows_.begin(), aWindows_.end());
+  // each stretch, joined with those it overlaps, scored on its own; an end
+  // outside every stretch scores below the minimum, one inside scores as in
+  // the whole subject when it reaches the minimum
+  scoreType llScore = std::numeric_limits<scoreType>::min();
+  int nEndCount = 0;
+  size_t n = 0;
+  while (n < aWindows_.size()) {
+    const int nFirst = aWindows_[n].first;
+    int nLast = aWindows_[n].second;
+    for (++n; n < aWindows_.size() && aWindows_[n].first <= nLast + 1; ++n)
+      nLast = std::max(nLast, aWindows_[n].second);
+    bestEndWithin(szQuery, static_cast<size_t>(llQueryLength), szSubject, nFirst, nLast, nGap_, nMatch_,
+                  nMismatch_, aRow_, llScore, nEndCount);
+  }
+  if (llScore < nMinScore_) return;
+  bFound = true;
+  n0SubjectEnd = nEndCount - 1;
+  nScore = nScoreAsInt(llScore);
+  findStartOfFoundMatch(soQuery_, soSubject, nGap_, nMatch_, nMismatch_, nSlop_, n0SubjectEnd, nScore,
+                        n0SubjectStart);
 }

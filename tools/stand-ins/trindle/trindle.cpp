@@ -320,19 +320,64 @@ extension extendWithXDrop(A down, int nDownLength, B across, int nAcrossLength, 
   return best;
 }
 
+// The words of length k of the queries, on both strands, for a quick
+// question whether a word is one of them: a bit per leading 24 bits (or
+// fewer), then the sorted words.
+class queryWords {
+ public:
+  queryWords(const std::vector<sequenceRecord>& aQueries, int k) {
+    const int nBits = std::min(2 * k, 24);
+    nShift_ = 2 * k - nBits;
+    aLeading_.assign((size_t(1) << nBits) / 64 + 1, 0);
+    for (const sequenceRecord& r : aQueries)
+      for (int nStrand = 0; nStrand < 2; ++nStrand)
+        forEachWord(nStrand == 0 ? r.soBases : soReverseComplement(r.soBases), k,
+                    [&](int, uint64_t ullWord) { aWords_.push_back(ullWord); });
+    std::sort(aWords_.begin(), aWords_.end());
+    aWords_.erase(std::unique(aWords_.begin(), aWords_.end()), aWords_.end());
+    for (uint64_t ullWord : aWords_) {
+      const uint64_t ullLeading = ullWord >> nShift_;
+      aLeading_[ullLeading / 64] |= uint64_t(1) << (ullLeading % 64);
+    }
+  }
+  bool bHas(uint64_t ullWord) const {
+    const uint64_t ullLeading = ullWord >> nShift_;
+    if (!(aLeading_[ullLeading / 64] & (uint64_t(1) << (ullLeading % 64)))) return false;
+    return std::binary_search(aWords_.begin(), aWords_.end(), ullWord);
+  }
+
+ private:
+  int nShift_ = 0;
+  std::vector<uint64_t> aLeading_;
+  std::vector<uint64_t> aWords_;
+};
+
 class comparison {
  public:
   comparison(const options& opt, const std::vector<sequenceRecord>& aQueries,
              const std::vector<sequenceRecord>& aSubjects, bool bSelf)
       : opt_(opt), aQueries_(aQueries), aSubjects_(aSubjects), bSelf_(bSelf) {
     k_ = std::min(opt.nMinMatch, 32);
-    size_t nMost = 0;
+    size_t nMost = 0, nQueryBases = 0;
     for (const sequenceRecord& r : aSubjects) nMost += r.soBases.size();
-    aIndex_.reserve(nMost);
-    for (int s = 0; s < static_cast<int>(aSubjects.size()); ++s)
-      forEachWord(aSubjects[s].soBases, k_, [&](int nPos, uint64_t ullWord) {
-        aIndex_.push_back({ullWord, s, nPos});
-      });
+    for (const sequenceRecord& r : aQueries) nQueryBases += r.soBases.size();
+    if (!bSelf && nMost > 4 * nQueryBases) {
+      // Few query bases against many subject bases (a vector against a run's
+      // reads): only the words of the queries are ever looked up, so only
+      // theirs are indexed, with every place of each, as many as the whole
+      // index would hold.
+      const queryWords words(aQueries, k_);
+      for (int s = 0; s < static_cast<int>(aSubjects.size()); ++s)
+        forEachWord(aSubjects[s].soBases, k_, [&](int nPos, uint64_t ullWord) {
+          if (words.bHas(ullWord)) aIndex_.push_back({ullWord, s, nPos});
+        });
+    } else {
+      aIndex_.reserve(nMost);
+      for (int s = 0; s < static_cast<int>(aSubjects.size()); ++s)
+        forEachWord(aSubjects[s].soBases, k_, [&](int nPos, uint64_t ullWord) {
+          aIndex_.push_back({ullWord, s, nPos});
+        });
+    }
     sortIndex();
     // where the words of each leading 20 bits (or fewer) begin, so that a
     // look-up searches only among those
