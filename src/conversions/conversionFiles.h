@@ -28,7 +28,8 @@ RWCString soSourcePlace(const char* szSourceFile, int nSourceLine);
 // the ambiguity codes R, Y, S, W, K, M, B, D, H, V, in either case. Anything
 // else in an input (a digit, a control byte, "=", ".", "U") is refused, so
 // that every ball written reads back.
-bool bIsPhdBallBase(char c);
+extern const std::array<bool, 256> abIsPhdBallBase;
+inline bool bIsPhdBallBase(char c) { return abIsPhdBallBase[static_cast<unsigned char>(c)]; }
 // The highest quality a phd ball holds.
 const int nHighestPhdBallQuality = 99;
 // How a byte of an input is shown in a message: itself when printable, else
