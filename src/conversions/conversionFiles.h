@@ -73,17 +73,16 @@ extern const std::array<unsigned char, 256> aucLowerCase;
 // Writes the decimal text of a number (as "%ld" writes it) at p, which
 // must have room for 20 characters; returns the place after it.
 inline char* pWriteDecimal(char* p, long l) {
-  char sz[24];
-  char* pDigits = sz + sizeof(sz);
   unsigned long u = l < 0 ? 0UL - static_cast<unsigned long>(l) : static_cast<unsigned long>(l);
+  if (l < 0) *p++ = '-';
+  int nDigits = 1;
+  for (unsigned long v = u; v >= 10; v /= 10) ++nDigits;
+  char* pDigit = p + nDigits;
   do {
-    *--pDigits = static_cast<char>('0' + u % 10);
+    *--pDigit = static_cast<char>('0' + u % 10);
     u /= 10;
   } while (u != 0);
-  if (l < 0) *p++ = '-';
-  const size_t n = static_cast<size_t>(sz + sizeof(sz) - pDigits);
-  memcpy(p, pDigits, n);
-  return p + n;
+  return p + nDigits;
 }
 
 // An input file, closed however the conversion ends.

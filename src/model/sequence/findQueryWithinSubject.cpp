@@ -80,6 +80,17 @@ void bestEndWithin(const char* szQuery, size_t nQueryLength, const char* szSubje
   }
 }
 
+// a, c, g, t as 0 to 3; any other byte -1
+int nTwoBitBase(char c) {
+  switch (c) {
+    case 'a': return 0;
+    case 'c': return 1;
+    case 'g': return 2;
+    case 't': return 3;
+    default: return -1;
+  }
+}
+
 }  // namespace
 
 void findQueryWithinSubjectDownRight(const RWCString& soQuery, const RWCString& soSubject,
@@ -190,7 +201,69 @@ queryWithinSubjectFinder::queryWithinSubjectFinder(const RWCString& soQuery, int
     aPieces_.push_back({nFrom, nTo - nFrom});
   }
   nMostInsertions_ = static_cast<int>(llShortfall / nGap);
+  nMostDifferences_ = static_cast<int>(llPieces - 1);
   bPieces_ = true;
+
+  int nShortest = nLength;
+  for (const std::pair<int, int>& piece : aPieces_) nShortest = std::min(nShortest, piece.second);
+  nSeedLength_ = std::min(nShortest, 8);
+  for (size_t k = 0; k < aPieces_.size() && nSeedLength_ > 0; ++k) {
+    unsigned uCode = 0;
+    for (int n = 0; n < nSeedLength_; ++n) {
+      const int nBase = nTwoBitBase(soQuery[aPieces_[k].first + n]);
+      if (nBase < 0) {
+        nSeedLength_ = 0;
+        break;
+      }
+      uCode = (uCode << 2) | static_cast<unsigned>(nBase);
+    }
+    aSeeds_.push_back({uCode, static_cast<int>(k)});
+  }
+  if (nSeedLength_ > 0) {
+    std::sort(aSeeds_.begin(), aSeeds_.end());
+    aSeedBits_.assign(((size_t(1) << (2 * nSeedLength_)) + 63) / 64, 0);
+    for (const std::pair<unsigned, int>& seed : aSeeds_) aSeedBits_[seed.first / 64] |= 1ULL << (seed.first % 64);
+  } else {
+    aSeeds_.clear();
+  }
+  if (nLength <= 64) {
+    aPositionsOfByte_.assign(256, 0);
+    for (int n = 0; n < nLength; ++n) aPositionsOfByte_[static_cast<unsigned char>(soQuery[n])] |= 1ULL << n;
+  }
+}
+
+void queryWithinSubjectFinder::addWindow(long long llPieceAt, int nPieceOffset, long long llSubjectLength) {
+  const long long llFirst = std::max(0LL, llPieceAt - nPieceOffset - nMostInsertions_);
+  const long long llLast =
+      std::min(llSubjectLength - 1, llPieceAt - nPieceOffset + soQuery_.length() - 1 + nMostInsertions_);
+  aWindows_.push_back({static_cast<int>(llFirst), static_cast<int>(llLast)});
+}
+
+bool queryWithinSubjectFinder::bFewDifferencesWithin(int n0From, int n0To, const char* szSubject) const {
+  // the least number of substitutions, insertions and deletions with which
+  // the whole query fits a part of the stretch ending at each of its
+  // characters (bit-parallel, a column of the table in two words)
+  const int nLength = soQuery_.length();
+  const unsigned long long ullLast = 1ULL << (nLength - 1);
+  unsigned long long ullPlus = ~0ULL, ullMinus = 0;
+  int nDifferences = nLength;
+  for (int j = n0From; j <= n0To; ++j) {
+    const unsigned long long ullEqual = aPositionsOfByte_[static_cast<unsigned char>(szSubject[j])];
+    const unsigned long long ullX = ullEqual | ullMinus;
+    const unsigned long long ullDiagonal = (((ullEqual & ullPlus) + ullPlus) ^ ullPlus) | ullEqual;
+    unsigned long long ullHorizontalPlus = ullMinus | ~(ullDiagonal | ullPlus);
+    unsigned long long ullHorizontalMinus = ullPlus & ullDiagonal;
+    if (ullHorizontalPlus & ullLast)
+      ++nDifferences;
+    else if (ullHorizontalMinus & ullLast)
+      --nDifferences;
+    if (nDifferences <= nMostDifferences_) return true;
+    ullHorizontalPlus <<= 1;
+    ullHorizontalMinus <<= 1;
+    ullPlus = ullHorizontalMinus | ~(ullX | ullHorizontalPlus);
+    ullMinus = ullHorizontalPlus & ullX;
+  }
+  return false;
 }
 
 void queryWithinSubjectFinder::find(const RWCString& soSubject, bool& bFound, int& n0SubjectStart,
@@ -209,18 +282,39 @@ void queryWithinSubjectFinder::find(const RWCString& soSubject, bool& bFound, in
   const long long llSubjectLength = soSubject.length();
   const long long llQueryLength = soQuery_.length();
   aWindows_.clear();
-  for (const std::pair<int, int>& piece : aPieces_) {
-    const char* pFrom = szSubject;
-    const char* pEnd = szSubject + llSubjectLength;
-    while (pEnd - pFrom >= piece.second) {
-      const void* pHit = memmem(pFrom, static_cast<size_t>(pEnd - pFrom), szQuery + piece.first,
-                                static_cast<size_t>(piece.second));
-      if (!pHit) break;
-      const long long llAt = static_cast<const char*>(pHit) - szSubject;
-      const long long llFirst = std::max(0LL, llAt - piece.first - nMostInsertions_);
-      const long long llLast = std::min(llSubjectLength - 1, llAt - piece.first + llQueryLength - 1 + nMostInsertions_);
-      aWindows_.push_back({static_cast<int>(llFirst), static_cast<int>(llLast)});
-      pFrom = static_cast<const char*>(pHit) + 1;
+  if (nSeedLength_ > 0) {
+    // every word of the subject that begins a piece
+    const unsigned uMask = (1U << (2 * nSeedLength_)) - 1;
+    unsigned uCode = 0;
+    int nValid = 0;
+    for (long long j = 0; j < llSubjectLength; ++j) {
+      const int nBase = nTwoBitBase(szSubject[j]);
+      if (nBase < 0) {
+        nValid = 0;
+        continue;
+      }
+      uCode = ((uCode << 2) | static_cast<unsigned>(nBase)) & uMask;
+      if (++nValid < nSeedLength_ || !(aSeedBits_[uCode / 64] >> (uCode % 64) & 1)) continue;
+      const long long llAt = j - nSeedLength_ + 1;
+      for (auto it = std::lower_bound(aSeeds_.begin(), aSeeds_.end(), std::make_pair(uCode, -1));
+           it != aSeeds_.end() && it->first == uCode; ++it) {
+        const std::pair<int, int>& piece = aPieces_[static_cast<size_t>(it->second)];
+        if (llAt + piece.second <= llSubjectLength &&
+            memcmp(szSubject + llAt, szQuery + piece.first, static_cast<size_t>(piece.second)) == 0)
+          addWindow(llAt, piece.first, llSubjectLength);
+      }
+    }
+  } else {
+    for (const std::pair<int, int>& piece : aPieces_) {
+      const char* pFrom = szSubject;
+      const char* pEnd = szSubject + llSubjectLength;
+      while (pEnd - pFrom >= piece.second) {
+        const void* pHit = memmem(pFrom, static_cast<size_t>(pEnd - pFrom), szQuery + piece.first,
+                                  static_cast<size_t>(piece.second));
+        if (!pHit) break;
+        addWindow(static_cast<const char*>(pHit) - szSubject, piece.first, llSubjectLength);
+        pFrom = static_cast<const char*>(pHit) + 1;
+      }
     }
   }
   if (aWindows_.empty()) return;
@@ -236,6 +330,7 @@ void queryWithinSubjectFinder::find(const RWCString& soSubject, bool& bFound, in
     int nLast = aWindows_[n].second;
     for (++n; n < aWindows_.size() && aWindows_[n].first <= nLast + 1; ++n)
       nLast = std::max(nLast, aWindows_[n].second);
+    if (!aPositionsOfByte_.empty() && !bFewDifferencesWithin(nFirst, nLast, szSubject)) continue;
     bestEndWithin(szQuery, static_cast<size_t>(llQueryLength), szSubject, nFirst, nLast, nGap_, nMatch_,
                   nMismatch_, aRow_, llScore, nEndCount);
   }

@@ -64,8 +64,24 @@ class queryWithinSubjectFinder {
   // the pieces: offset in the query and length
   std::vector<std::pair<int, int>> aPieces_;
   // how many subject characters a match that reaches the minimum can hold
-  // beyond the query's
+  // beyond the query's, and how many differences from the query at most
   int nMostInsertions_ = 0;
+  int nMostDifferences_ = 0;
+  // The pieces' first nSeedLength_ characters (at most 8) as numbers of 2
+  // bits a base (a, c, g, t), when every piece is made of those letters:
+  // the subject is then read once, its words looked up in aSeedBits_ and
+  // aSeeds_ (the number and the piece, sorted); otherwise each piece is
+  // looked for on its own.
+  int nSeedLength_ = 0;
+  std::vector<unsigned long long> aSeedBits_;
+  std::vector<std::pair<unsigned, int>> aSeeds_;
+  // For a query of at most 64 characters, which character matches where
+  // (a bit per query position, for each byte value): a stretch of the
+  // subject is scored only when the query fits some part of it with no
+  // more than nMostDifferences_ unit-cost differences.
+  std::vector<unsigned long long> aPositionsOfByte_;
+  bool bFewDifferencesWithin(int n0From, int n0To, const char* szSubject) const;
+  void addWindow(long long llPieceAt, int nPieceOffset, long long llSubjectLength);
   // scratch, kept between subjects
   std::vector<std::pair<int, int>> aWindows_;
   std::vector<long long> aRow_;

@@ -181,6 +181,12 @@ std::vector<sequenceRecord> readFasta(const std::string& soFile) {
   }
   std::vector<sequenceRecord> aRecords;
   std::string soLine;
+  bool bSpace[256];
+  char acLower[256];
+  for (int c = 0; c < 256; ++c) {
+    bSpace[c] = isspace(c) != 0;
+    acLower[c] = static_cast<char>(tolower(c));
+  }
   while (std::getline(in, soLine)) {
     if (!soLine.empty() && soLine[0] == '>') {
       std::istringstream header(soLine.substr(1));
@@ -198,9 +204,11 @@ std::vector<sequenceRecord> readFasta(const std::string& soFile) {
       std::cerr << "trindle: " << soFile << " is not a FASTA file (bases before the first header)\n";
       exit(2);
     }
-    for (char c : soLine)
-      if (!isspace(static_cast<unsigned char>(c)))
-        aRecords.back().soBases += static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    std::string& soBases = aRecords.back().soBases;
+    for (char c : soLine) {
+      const unsigned char u = static_cast<unsigned char>(c);
+      if (!bSpace[u]) soBases += static_cast<char>(acLower[u]);
+    }
   }
   if (in.bad()) {
     std::cerr << "trindle: cannot read " << soFile << ": " << strerror(errno) << "\n";
@@ -386,6 +394,13 @@ class comparison {
     anPrefixStart_.assign((size_t(1) << nPrefixBits) + 1, 0);
     for (const wordEntry& w : aIndex_) ++anPrefixStart_[size_t(w.ullWord >> nPrefixShift_) + 1];
     for (size_t n = 1; n < anPrefixStart_.size(); ++n) anPrefixStart_[n] += anPrefixStart_[n - 1];
+    // a bit for each leading part that some word has, which most look-ups
+    // need alone
+    aPrefixPresent_.assign(((size_t(1) << nPrefixBits) + 63) / 64, 0);
+    for (const wordEntry& w : aIndex_) {
+      const uint64_t ullPrefix = w.ullWord >> nPrefixShift_;
+      aPrefixPresent_[ullPrefix / 64] |= uint64_t(1) << (ullPrefix % 64);
+    }
   }
 
   // All alignments of one query, in the order they are reported.
@@ -400,6 +415,7 @@ class comparison {
       std::vector<std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>>> aTried(aSubjects_.size());
       forEachWord(soStrand, k_, [&](int nQueryPos, uint64_t ullWord) {
         const uint64_t ullPrefix = ullWord >> nPrefixShift_;
+        if (!(aPrefixPresent_[ullPrefix / 64] >> (ullPrefix % 64) & 1)) return;
         auto range = std::equal_range(aIndex_.begin() + long(anPrefixStart_[ullPrefix]),
                                       aIndex_.begin() + long(anPrefixStart_[ullPrefix + 1]), wordEntry{ullWord, -1, 0},
                                       [](const wordEntry& a, const wordEntry& b) { return a.ullWord < b.ullWord; });
@@ -444,6 +460,7 @@ class comparison {
   std::vector<wordEntry> aIndex_;
   int nPrefixShift_ = 0;
   std::vector<size_t> anPrefixStart_;
+  std::vector<uint64_t> aPrefixPresent_;
 
   // The words come in the order of subject and position, so a stable sort
   // by the word alone gives the order of wordEntry::operator<; by the word's
