@@ -192,7 +192,9 @@ queryWithinSubjectFinder::queryWithinSubjectFinder(const RWCString& soQuery, int
     return;
   }
   const long long llPieces = llShortfall / llLeast + 1;
-  if (llPieces > llLength) return;
+  // pieces of fewer than 4 characters are met everywhere: the whole subject
+  // is searched as fast
+  if (llPieces * 4 > llLength) return;
   const int nPieces = static_cast<int>(llPieces);
   const int nLength = static_cast<int>(llLength);
   for (int k = 0; k < nPieces; ++k) {

@@ -47,8 +47,8 @@ void findStartOfAlignment(const RWCString& soQuery, const RWCString& soSubject,
 // those pieces in the subject, and only matches whose end lies there can
 // reach the minimum. Where the scores allow no such bound (a match score of
 // 0 or less, a gap or mismatch that costs nothing, a minimum within the
-// reach of the query wholly against gaps, more pieces than query
-// characters) every subject is searched whole.
+// reach of the query wholly against gaps, pieces so many that some would be
+// shorter than 4 characters) every subject is searched whole.
 class queryWithinSubjectFinder {
  public:
   queryWithinSubjectFinder(const RWCString& soQuery, int nGap, int nMatch, int nMismatch, int nMinScore,
