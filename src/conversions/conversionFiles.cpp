@@ -12,6 +12,18 @@
 #include "soGetErrno.h"
 #include "vek_exception.h"
 
+namespace {
+
+constexpr std::array<unsigned char, 256> lowerCaseTable() {
+  std::array<unsigned char, 256> a{};
+  for (int c = 0; c < 256; ++c) a[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return a;
+}
+
+}  // namespace
+
+const std::array<unsigned char, 256> aucLowerCase = lowerCaseTable();
+
 RWCString soCouldNotOpenFile(const RWCString& soFile, const char* szSourceFile, int nSourceLine) {
   return "could not open file " + soFile + " due to error " + soGetErrno() + "\nError from file " +
          szSourceFile + " line " + RWCString(static_cast<long>(nSourceLine));
@@ -111,17 +123,17 @@ void phdBallSeries::finishAfterFailure() {
   pFOF_.reset();
 }
 
-bool bIsPhdBallBase(char c) {
-  switch (c) {
-    case 'a': case 'c': case 'g': case 't': case 'n':
-    case 'A': case 'C': case 'G': case 'T': case 'N':
-    case 'r': case 'y': case 's': case 'w': case 'k': case 'm': case 'b': case 'd': case 'h': case 'v':
-    case 'R': case 'Y': case 'S': case 'W': case 'K': case 'M': case 'B': case 'D': case 'H': case 'V':
-      return true;
-    default:
-      return false;
-  }
+namespace {
+
+constexpr std::array<bool, 256> phdBallBaseTable() {
+  std::array<bool, 256> a{};
+  for (const char* p = "acgtnryswkmbdhvACGTNRYSWKMBDHV"; *p; ++p) a[static_cast<unsigned char>(*p)] = true;
+  return a;
 }
+
+}  // namespace
+
+const std::array<bool, 256> abIsPhdBallBase = phdBallBaseTable();
 
 RWCString soShownByte(char c) {
   const unsigned char u = static_cast<unsigned char>(c);

@@ -6,7 +6,9 @@
 // their names only when whole, and a series of numbered phd balls with the
 // file that lists them.
 
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +28,8 @@ RWCString soSourcePlace(const char* szSourceFile, int nSourceLine);
 // the ambiguity codes R, Y, S, W, K, M, B, D, H, V, in either case. Anything
 // else in an input (a digit, a control byte, "=", ".", "U") is refused, so
 // that every ball written reads back.
-bool bIsPhdBallBase(char c);
+extern const std::array<bool, 256> abIsPhdBallBase;
+inline bool bIsPhdBallBase(char c) { return abIsPhdBallBase[static_cast<unsigned char>(c)]; }
 // The highest quality a phd ball holds.
 const int nHighestPhdBallQuality = 99;
 // How a byte of an input is shown in a message: itself when printable, else
@@ -61,6 +64,25 @@ inline void appendDecimal(std::string& s, long l) {
   } while (u != 0);
   if (l < 0) *--p = '-';
   s.append(p, static_cast<size_t>(sz + sizeof(sz) - p));
+}
+
+// The lower case of each byte: A to Z become a to z, every other byte stays
+// (tolower in the "C" locale).
+extern const std::array<unsigned char, 256> aucLowerCase;
+
+// Writes the decimal text of a number (as "%ld" writes it) at p, which
+// must have room for 20 characters; returns the place after it.
+inline char* pWriteDecimal(char* p, long l) {
+  unsigned long u = l < 0 ? 0UL - static_cast<unsigned long>(l) : static_cast<unsigned long>(l);
+  if (l < 0) *p++ = '-';
+  int nDigits = 1;
+  for (unsigned long v = u; v >= 10; v /= 10) ++nDigits;
+  char* pDigit = p + nDigits;
+  do {
+    *--pDigit = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  return p + nDigits;
 }
 
 // An input file, closed however the conversion ends.

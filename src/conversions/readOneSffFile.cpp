@@ -193,10 +193,13 @@ void readOneSffFile(const char* szSffFile, RWTPtrOrderedVector<basesAndQualities
     basesAndQualitiesAndPeaks* pRead = new basesAndQualitiesAndPeaks;
     pRead->soReadName_ = soName;
     pRead->soBases_ = RWCString(reinterpret_cast<const char*>(pBases), static_cast<size_t>(nBases));
-    for (int n = 0; n < nBases; ++n)
-      pRead->soBases_[n] = static_cast<char>(tolower(static_cast<unsigned char>(pRead->soBases_[n])));
+    char* pLower = pRead->soBases_.szData_;
+    for (int n = 0; n < nBases; ++n) pLower[n] = static_cast<char>(aucLowerCase[static_cast<unsigned char>(pLower[n])]);
     pRead->aQualities_.resize(static_cast<size_t>(nBases));
-    for (int n = 0; n < nBases; ++n) pRead->aQualities_.append(pQualities[n]);
+    if (nBases > 0) {
+      pRead->aQualities_.increaseCurrentLength(static_cast<size_t>(nBases), 0);
+      memcpy(&pRead->aQualities_[0], pQualities, static_cast<size_t>(nBases));
+    }
     int nClipLeft = 1;
     if (static_cast<int>(ulClipQualLeft) > nClipLeft) nClipLeft = static_cast<int>(ulClipQualLeft);
     if (static_cast<int>(ulClipAdapterLeft) > nClipLeft) nClipLeft = static_cast<int>(ulClipAdapterLeft);
@@ -207,8 +210,16 @@ void readOneSffFile(const char* szSffFile, RWTPtrOrderedVector<basesAndQualities
       nClipRight = static_cast<int>(ulClipAdapterRight);
     pRead->n1ClipLeft_ = nClipLeft;
     pRead->n1ClipRight_ = nClipRight;
-    pRead->createPointPosArray(true, 19 * nBases + 96, static_cast<unsigned long>(nBases), false);
-    for (int n = 0; n < nBases; ++n) pRead->appendPointPos(nSffPeakPosition(n));
+    pRead->createPointPosArray(true, 19 * nBases + 96, static_cast<unsigned long>(nBases), true);
+    if (nBases > 0) {
+      if (pRead->cWhichPeakPositionsAreUsed_ == 'l') {
+        short* pPeak = &(*pRead->pLittlePeakPositions_)[0];
+        for (int n = 0; n < nBases; ++n) pPeak[n] = static_cast<short>(nSffPeakPosition(n));
+      } else {
+        int* pPeak = &(*pRead->pBigPeakPositions_)[0];
+        for (int n = 0; n < nBases; ++n) pPeak[n] = nSffPeakPosition(n);
+      }
+    }
     pRead->nTraceArrayMaxIndex_ = static_cast<int>(lSffTraceMaxIndex(nBases));
     aReads.append(pRead);
     if (++lKept % 10000 == 0) {

@@ -138,33 +138,39 @@ void sff2PhdBall::setMinScoreForLinkers(const RWTPtrOrderedVector<seqJustBases>&
     aMinScores.append(aLinkers[n]->soBases_.length() - 5 * params().n454LinkerAlignmentIndelScore_);
 }
 
-int sff2PhdBall::findLinkers(const RWCString& soBases, const RWTPtrOrderedVector<seqJustBases>& aLinkers,
-                             const RWTValOrderedVector<int>& aMinScores, matchLinker& match) {
+std::vector<queryWithinSubjectFinder> sff2PhdBall::aLinkerFinders(const RWTPtrOrderedVector<seqJustBases>& aLinkers,
+                                                                 const RWTValOrderedVector<int>& aMinScores) {
+  std::vector<queryWithinSubjectFinder> aFinders;
+  for (int j = 0; j < aLinkers.length(); ++j)
+    aFinders.emplace_back(aLinkers[j]->soBases_, params().n454LinkerAlignmentIndelScore_,
+                          params().n454LinkerAlignmentMatchScore_, params().n454LinkerAlignmentMismatchScore_,
+                          aMinScores[j], 5);
+  return aFinders;
+}
+
+int sff2PhdBall::findLinkers(const RWCString& soBases, std::vector<queryWithinSubjectFinder>& aFinders,
+                             matchLinker& match) {
   int nLinkersFound = 0;
-  const int nIndel = params().n454LinkerAlignmentIndelScore_;
-  const int nMatch = params().n454LinkerAlignmentMatchScore_;
-  const int nMismatch = params().n454LinkerAlignmentMismatchScore_;
-  for (int j = 0; j < aLinkers.length(); ++j) {
+  RWCString soMasked;
+  for (size_t j = 0; j < aFinders.size(); ++j) {
     bool bFound = false;
     int n0Start = 0, n0End = 0, nScore = 0;
-    findQueryWithinSubject(aLinkers[j]->soBases_, soBases, nIndel, nMatch, nMismatch, aMinScores[j], 5, bFound,
-                           n0Start, n0End, nScore);
+    aFinders[j].find(soBases, bFound, n0Start, n0End, nScore);
     if (!bFound) continue;
     ++nLinkersFound;
     if (match.nNumberOfMatches_ == 0 || nScore > match.nScore_) {
       match.nScore_ = nScore;
-      match.nLinker_ = j;
+      match.nLinker_ = static_cast<int>(j);
       match.n0Start_ = n0Start;
       match.n0End_ = n0End;
     }
     ++match.nNumberOfMatches_;
     // the same linker once more, with this hit masked
-    RWCString soMasked(soBases);
+    soMasked = soBases;
     for (int n = n0Start; n <= n0End; ++n) soMasked[n] = 'x';
     bool bFoundAgain = false;
     int n0Start2 = 0, n0End2 = 0, nScore2 = 0;
-    findQueryWithinSubject(aLinkers[j]->soBases_, soMasked, nIndel, nMatch, nMismatch, aMinScores[j], 5,
-                           bFoundAgain, n0Start2, n0End2, nScore2);
+    aFinders[j].find(soMasked, bFoundAgain, n0Start2, n0End2, nScore2);
     if (bFoundAgain) ++match.nNumberOfMatches_;
   }
   return nLinkersFound;
@@ -210,13 +216,14 @@ void sff2PhdBall::doIt() {
   std::cerr << "found " << nRawReads << " reads" << std::endl;
   std::cerr << "now looking for matches with linkers..." << std::endl;
 
+  std::vector<queryWithinSubjectFinder> aFinders = aLinkerFinders(aLinkers, aMinScores);
   std::vector<matchLinker> aMatches(static_cast<size_t>(nRawReads));
   long lHits = 0;
   for (int i = 0; i < nRawReads; ++i) {
     if (i % 10000 == 0)
       std::cerr << 100L * (i + 1) / (nRawReads + 1) << "% done.  Matches so far: " << soAddCommas(lHits) << " out of "
                 << soAddCommas(i + 1) << " or " << lHits * 100 / (i + 1) << "%" << std::endl;
-    lHits += findLinkers(aRawSffReads_[i]->soBases_, aLinkers, aMinScores, aMatches[i]);
+    lHits += findLinkers(aRawSffReads_[i]->soBases_, aFinders, aMatches[i]);
   }
 
   // statistics: the scores may be any the linkers allow, so they are counted
@@ -477,7 +484,11 @@ void sff2PhdBall::writePhdBall(RWTPtrOrderedVector<basesAndQualitiesAndPeaks> aR
   const RWCString soDate = soGetDateTime(2);
   const RWCString& soLeft = params().soPaired454LeftReadExtension_;
   const RWCString& soRight = params().soPaired454RightReadExtension_;
+  // the entries are gathered and written a megabyte or so at a time
+  const size_t nWriteAt = 1 << 20;
   std::string s;
+  s.reserve(nWriteAt + 4096);
+  auto appendText = [&s](const RWCString& so) { s.append(so.data(), static_cast<size_t>(so.length())); };
   for (int n = 0; n < aReads.length(); ++n) {
     if (n % 10000 == 0) {
       std::cerr << "." << std::flush;
@@ -491,39 +502,68 @@ void sff2PhdBall::writePhdBall(RWTPtrOrderedVector<basesAndQualitiesAndPeaks> aR
       cMate = 'r';
     VEK_ASSERT(0 <= pSeqRead->n1ClipLeft_ - 1);
     VEK_ASSERT(pSeqRead->n1ClipRight_ <= pSeqRead->soBases_.length());
-    s.clear();
     s += "BEGIN_SEQUENCE ";
-    s += pSeqRead->soReadName_.data();
+    appendText(pSeqRead->soReadName_);
     s += " 1\n\nBEGIN_COMMENT\n\nCHROMAT_FILE: sff:";
     if (cMate == 'l') s += "-f:";
-    s += soSffBaseName.data();
+    appendText(soSffBaseName);
     s += ':';
-    s += soBaseName.data();
+    appendText(soBaseName);
     s += "\nTIME: ";
-    s += soTime.data();
+    appendText(soTime);
     s += "\nCHEM: 454\nTRACE_ARRAY_MIN_INDEX: 0\nTRACE_ARRAY_MAX_INDEX: ";
     appendDecimal(s, pSeqRead->nTraceArrayMaxIndex_);
     s += "\n\nEND_COMMENT\n\nBEGIN_DNA\n";
-    for (int i = pSeqRead->n1ClipLeft_ - 1; i <= pSeqRead->n1ClipRight_ - 1; ++i) {
-      s += static_cast<char>(tolower(static_cast<unsigned char>(pSeqRead->soBases_[i])));
-      s += ' ';
-      appendDecimal(s, pSeqRead->aQualities_[i]);
-      s += ' ';
-      appendDecimal(s, pSeqRead->nGetPointPos(i));
-      s += '\n';
+    const int n0First = pSeqRead->n1ClipLeft_ - 1, n0Last = pSeqRead->n1ClipRight_ - 1;
+    if (n0First <= n0Last) {
+      // one line a base: the base, its quality (up to 3 digits) and its
+      // peak position (up to 11 characters), 18 characters at most
+      const char* pBases = pSeqRead->soBases_.data();
+      const unsigned char* pQualities = &pSeqRead->aQualities_[static_cast<size_t>(n0Last)] - (n0Last - n0First);
+      const char cPeaks = pSeqRead->cWhichPeakPositionsAreUsed_;
+      if (cPeaks == 'l' || cPeaks == 'b') {
+        // the peak array must cover the last base written
+        (void)pSeqRead->nGetPointPos(n0Last);
+      }
+      const short* pLittle =
+          cPeaks == 'l' ? &(*pSeqRead->pLittlePeakPositions_)[static_cast<size_t>(n0First)] : nullptr;
+      const int* pBig = cPeaks == 'b' ? &(*pSeqRead->pBigPeakPositions_)[static_cast<size_t>(n0First)] : nullptr;
+      const size_t nOld = s.size();
+      s.resize(nOld + 18 * static_cast<size_t>(n0Last - n0First + 1));
+      char* p = &s[nOld];
+      for (int i = n0First; i <= n0Last; ++i) {
+        *p++ = static_cast<char>(aucLowerCase[static_cast<unsigned char>(pBases[i])]);
+        *p++ = ' ';
+        p = pWriteDecimal(p, pQualities[i - n0First]);
+        *p++ = ' ';
+        long lPeak = 0;
+        if (pLittle)
+          lPeak = pLittle[i - n0First];
+        else if (pBig)
+          lPeak = pBig[i - n0First];
+        else
+          lPeak = pSeqRead->nGetPointPos(i);  // reports the missing array
+        p = pWriteDecimal(p, lPeak);
+        *p++ = '\n';
+      }
+      s.resize(static_cast<size_t>(p - s.data()));
     }
     s += "END_DNA\n\nEND_SEQUENCE\n\n";
     if (cMate != ' ') {
       s += "WR{\ntemplate sorvel-sff2PhdBall ";
-      s += soDate.data();
+      appendText(soDate);
       s += "\nname: ";
-      s += soBaseName.data();
+      appendText(soBaseName);
       s += "\nlib: 454PairedRead\n}\n\nWR{\nprimer sorvel-sff2PhdBall ";
-      s += soDate.data();
+      appendText(soDate);
       s += cMate == 'l' ? "\ntype: univ fwd\n}\n\n" : "\ntype: univ rev\n}\n\n";
     }
-    pPhdBall_->write(s);
+    if (s.size() >= nWriteAt) {
+      pPhdBall_->write(s);
+      s.clear();
+    }
   }
+  pPhdBall_->write(s);
   std::cerr << std::endl;
   pPhdBall_->commit();
   pPhdBall_.reset();

@@ -23,6 +23,7 @@
 #include "basesAndQualitiesAndPeaks.h"
 #include "conversionFiles.h"
 #include "filename.h"
+#include "findQueryWithinSubject.h"
 #include "rwcstring.h"
 #include "rwtptrorderedvector.h"
 #include "rwtvalorderedvector.h"
@@ -78,10 +79,14 @@ class sff2PhdBall {
   static void readLinkerSequencesAndComplement(RWTPtrOrderedVector<seqJustBases>& aLinkers);
   static void setMinScoreForLinkers(const RWTPtrOrderedVector<seqJustBases>& aLinkers,
                                     RWTValOrderedVector<int>& aMinScores);
+  // The searches of the linkers, in linker order, with the linker
+  // alignment scores of the settings and the minimum scores.
+  static std::vector<queryWithinSubjectFinder> aLinkerFinders(const RWTPtrOrderedVector<seqJustBases>& aLinkers,
+                                                              const RWTValOrderedVector<int>& aMinScores);
   // The linker search of one read (its whole bases); returns how many
   // linkers were found in it.
-  static int findLinkers(const RWCString& soBases, const RWTPtrOrderedVector<seqJustBases>& aLinkers,
-                          const RWTValOrderedVector<int>& aMinScores, matchLinker& match);
+  static int findLinkers(const RWCString& soBases, std::vector<queryWithinSubjectFinder>& aFinders,
+                         matchLinker& match);
 
   void filterNonPairedReadsAgainstPuc19();
   void openFastaForTrindle();

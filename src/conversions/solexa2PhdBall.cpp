@@ -42,6 +42,11 @@ RWCString soWithoutTrailingWhitespace(const RWCString& so) {
 }
 
 char cLastScale = ' ';
+// for each quality character, the text nOmbryFromFastq gives it in a phd
+// ball with the newline after it, and its length (0: not a quality a ball
+// holds)
+char aQualityText[256][4];
+unsigned char aQualityTextLength[256];
 bool bLastScaleWasOmbryQuality = true;
 
 RWCString soScaleName(char cScale) { return cScale == 'o' ? "solexa" : "sanger"; }
@@ -67,6 +72,22 @@ int nNumberFromBase2(char c) {
   }
 }
 
+
+// One line, as bReadLongLine reads it (with its newline; empty at the end
+// of the file; false on a read error), taken from the stream a line at a
+// time rather than a byte at a time: a FASTQ file is four lines a read.
+bool bReadFastqLine(RWCString& soLine, FILE* pFile) {
+  static char* szBuffer = nullptr;
+  static size_t nBuffer = 0;
+  const ssize_t nRead = getline(&szBuffer, &nBuffer, pFile);
+  const size_t nLength = nRead > 0 ? static_cast<size_t>(nRead) : 0;
+  if (soLine.nMaxLength_ < 0 || static_cast<size_t>(soLine.nMaxLength_) < nLength || soLine.szData_ == nullptr)
+    soLine.increaseMaxLength(nLength > 1000 ? nLength : 1000);
+  if (nLength > 0) memcpy(soLine.szData_, szBuffer, nLength);
+  soLine.szData_[nLength] = '\0';
+  soLine.nCurrentLength_ = static_cast<int>(nLength);
+  return nRead >= 0 || !ferror(pFile);
+}
 
 // How many places of a bustard quality field are looked at for one score.
 const int nBigNumberCheckingForDesiredSpaceDigits = 500;
@@ -100,6 +121,19 @@ void setOmbryQualityFromFastqTable(char cScale) {
     else
       nOmbryFromFastq[c] = bOmbry ? d : nOmbryQualityFromSolexaScore(d);
   }
+  for (int c = 0; c < 256; ++c) {
+    // the text of the quality and the newline that ends the base's line
+    const int nQuality = nOmbryFromFastq[c];
+    char* p = aQualityText[c];
+    if (nQuality < 0 || nQuality > nHighestPhdBallQuality) {
+      aQualityTextLength[c] = 0;  // refused where it is met
+      continue;
+    }
+    if (nQuality >= 10) *p++ = static_cast<char>('0' + nQuality / 10);
+    *p++ = static_cast<char>('0' + nQuality % 10);
+    *p++ = '\n';
+    aQualityTextLength[c] = static_cast<unsigned char>(p - aQualityText[c]);
+  }
   cLastScale = cScale;
   bLastScaleWasOmbryQuality = bOmbry;
 }
@@ -132,14 +166,24 @@ void solexa2PhdBall::readReadsAndMaybeRegions() {
   aReadsList_.resort();
 }
 
+void solexa2PhdBall::writePendingText() {
+  if (sEntry_.empty()) return;
+  pBalls_->ball().write(sEntry_);
+  sEntry_.clear();
+}
+
+void solexa2PhdBall::writeWholeEntriesIfMany() {
+  if (sEntry_.size() >= (size_t(1) << 18)) writePendingText();
+}
+
 void solexa2PhdBall::openNextPhdBall() {
+  writePendingText();
   pBalls_->openNextPhdBall();
   nReadsInCurrentPhdBall_ = 0;
   bBeginningCommentWritten_ = false;
 }
 
 void solexa2PhdBall::writeReadHeaderToPhdBall(const RWCString& soReadName) {
-  sEntry_.clear();
   sEntry_ += "BEGIN_SEQUENCE ";
   sEntry_.append(soReadName.data(), static_cast<size_t>(soReadName.length()));
   sEntry_ += " 1\nBEGIN_COMMENT\nTIME: ";
@@ -195,7 +239,8 @@ void solexa2PhdBall::convertFileOfFiles() {
     const RWCString soSecondWord = static_cast<int>(aWords.size()) > 1 ? aWords[1] : RWCString();
 
     if (!bBeginningCommentWritten_) {
-      pBalls_->ball().write("\n# solexa file " + filInput + " (beginning)\n\n");
+      const RWCString soComment = "\n# solexa file " + filInput + " (beginning)\n\n";
+      sEntry_.append(soComment.data(), static_cast<size_t>(soComment.length()));
       bBeginningCommentWritten_ = true;
     }
 
@@ -230,6 +275,7 @@ void solexa2PhdBall::convertFileOfFiles() {
   if (bFirstLine)
     throw InputDataError("the file of files " + soFileOfFiles_ +
                          " names no input file: it is empty or has only blank lines");
+  writePendingText();
   pBalls_->finish();
 }
 
@@ -294,7 +340,7 @@ void solexa2PhdBall::convertFastq(const RWCString& soLine, const FileName& filFi
 }
 
 bool solexa2PhdBall::bReadLine(RWCString& soLine, FILE* pFile, const FileName& filName, int nSourceLine) {
-  if (!bReadLongLine(soLine, pFile)) fastqError(filName, "fgets error", nSourceLine);
+  if (!bReadFastqLine(soLine, pFile)) fastqError(filName, "fgets error", nSourceLine);
   return !soLine.isNull();
 }
 
@@ -309,7 +355,7 @@ void solexa2PhdBall::processReadInFastq(FILE* pFile, const FileName& filName, bo
   bWritten = false;
   bEndOfFile = false;
   const bool bCount = cForwardOrReverse == 'f';
-  if (!bReadLongLine(soLine1_, pFile)) throw InputDataError(soCouldNotOpenFile(filName, szSource, __LINE__));
+  if (!bReadFastqLine(soLine1_, pFile)) throw InputDataError(soCouldNotOpenFile(filName, szSource, __LINE__));
   if (soLine1_.isNull()) {
     bEndOfFile = true;
     return;
@@ -318,7 +364,8 @@ void solexa2PhdBall::processReadInFastq(FILE* pFile, const FileName& filName, bo
 
   if (nReadsInCurrentPhdBall_ >= params().nMaxNumberOfReadsPerPhdBall_) {
     openNextPhdBall();
-    pBalls_->ball().write("\n# solexa file " + filName + " (continued)\n\n");
+    const RWCString soComment = "\n# solexa file " + filName + " (continued)\n\n";
+    sEntry_.append(soComment.data(), static_cast<size_t>(soComment.length()));
     bBeginningCommentWritten_ = true;
   }
 
@@ -341,7 +388,7 @@ void solexa2PhdBall::processReadInFastq(FILE* pFile, const FileName& filName, bo
     if (n == -1 || aReadsList_[n] != soName) {
       // the rest of the record, not counted
       for (int nLine = 0; nLine < 3; ++nLine) {
-        if (!bReadLongLine(soLine2_, pFile)) fastqError(filName, "fgets error", __LINE__);
+        if (!bReadFastqLine(soLine2_, pFile)) fastqError(filName, "fgets error", __LINE__);
         if (soLine2_.isNull()) {
           bEndOfFile = true;
           break;
@@ -375,31 +422,37 @@ void solexa2PhdBall::processReadInFastq(FILE* pFile, const FileName& filName, bo
                    " bases: " + RWCString(static_cast<long>(soLine2_.length())),
                __LINE__);
 
-  const char* pBases = soLine2_.data();
+  const unsigned char* pBases = reinterpret_cast<const unsigned char*>(soLine2_.data());
   const unsigned char* pQualities = reinterpret_cast<const unsigned char*>(soLine4_.data());
   const int nBases = soLine2_.length();
   // the record's bases and qualities lines; a mate file is read in step
   // with the forward file, whose count this is
   const int nBasesLine = nLineCounter_ - 2;
+  // one line a base: the base, a blank, the quality (at most 2 digits) and
+  // the newline (copied 4 bytes at a time)
+  const size_t nOld = sEntry_.size();
+  sEntry_.resize(nOld + 6 * static_cast<size_t>(nBases));
+  char* p = &sEntry_[nOld];
   for (int n = 0; n < nBases; ++n) {
-    if (!bIsPhdBallBase(pBases[n]))
-      throw InputDataError(filName + " line " + RWCString(static_cast<long>(nBasesLine)) + ": read " + soName +
-                           " has " + soShownByte(pBases[n]) + " as base " + RWCString(static_cast<long>(n + 1)) +
-                           ", which is not a base (A, C, G, T, N or an ambiguity code)");
-    if (nOmbryFromFastq[pQualities[n]] > nHighestPhdBallQuality)
+    const unsigned char cBase = pBases[n], cQuality = pQualities[n];
+    if (!abIsPhdBallBase[cBase] || aQualityTextLength[cQuality] == 0) {
+      if (!bIsPhdBallBase(static_cast<char>(cBase)))
+        throw InputDataError(filName + " line " + RWCString(static_cast<long>(nBasesLine)) + ": read " + soName +
+                             " has " + soShownByte(static_cast<char>(cBase)) + " as base " +
+                             RWCString(static_cast<long>(n + 1)) +
+                             ", which is not a base (A, C, G, T, N or an ambiguity code)");
       throw InputDataError(filName + " line " + RWCString(static_cast<long>(nLineCounter_)) + ": read " + soName +
-                           " has the quality character " + soShownByte(static_cast<char>(pQualities[n])) +
-                           " at base " + RWCString(static_cast<long>(n + 1)) + ", which gives the quality " +
-                           RWCString(static_cast<long>(nOmbryFromFastq[pQualities[n]])) + ", above " +
+                           " has the quality character " + soShownByte(static_cast<char>(cQuality)) + " at base " +
+                           RWCString(static_cast<long>(n + 1)) + ", which gives the quality " +
+                           RWCString(static_cast<long>(nOmbryFromFastq[cQuality])) + ", above " +
                            RWCString(static_cast<long>(nHighestPhdBallQuality)));
+    }
+    p[0] = static_cast<char>(aucLowerCase[cBase]);
+    p[1] = ' ';
+    memcpy(p + 2, aQualityText[cQuality], 4);
+    p += 2 + aQualityTextLength[cQuality];
   }
-  sEntry_.reserve(sEntry_.size() + static_cast<size_t>(nBases) * 6 + 200);
-  for (int n = 0; n < nBases; ++n) {
-    sEntry_ += static_cast<char>(tolower(static_cast<unsigned char>(pBases[n])));
-    sEntry_ += ' ';
-    appendDecimal(sEntry_, nOmbryFromFastq[pQualities[n]]);
-    sEntry_ += '\n';
-  }
+  sEntry_.resize(static_cast<size_t>(p - sEntry_.data()));
   sEntry_ += "END_DNA\nEND_SEQUENCE\n\n";
   if (bPaired) {
     sEntry_ += "WR{\ntemplate solexa2PhdBall ";
@@ -412,8 +465,8 @@ void solexa2PhdBall::processReadInFastq(FILE* pFile, const FileName& filName, bo
   } else {
     soTemplateName = "";
   }
-  pBalls_->ball().write(sEntry_);
   ++nReadsInCurrentPhdBall_;
+  writeWholeEntriesIfMany();
 }
 
 void solexa2PhdBall::getForwardReverseOrderOfFiles(const FileName& filFirst, const FileName& filSecond,
@@ -635,7 +688,7 @@ void solexa2PhdBall::convertBustardPair(FILE* pSeqFile, const FileName& filSeqFi
       sEntry_ += '\n';
     }
     sEntry_ += "END_DNA\nEND_SEQUENCE\n\n";
-    pBalls_->ball().write(sEntry_);
     ++nReadsInCurrentPhdBall_;
+    writeWholeEntriesIfMany();
   }
 }

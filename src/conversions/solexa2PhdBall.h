@@ -95,8 +95,12 @@ class solexa2PhdBall {
   bool bReadsListGiven_ = false;
   vekValOrderedVectorOfRWCString aReadsList_;
   RWCString soReadsListFile_;
-  // the entry being made, written to the ball whole
+  // the text of the current ball not written yet: whole entries and
+  // comments, then the entry being made; written a quarter megabyte or so at a time
+  // and whenever the ball changes
   std::string sEntry_;
+  void writeWholeEntriesIfMany();
+  void writePendingText();
   RWCString soLine1_, soLine2_, soLine3_, soLine4_;
 };
 

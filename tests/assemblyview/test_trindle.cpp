@@ -123,6 +123,39 @@ TEST_F(trindleStandIn, MasksLowerScoringOverlapsAndComparesAFileWithItself) {
   EXPECT_NE(so.find("cannot open nothere.fa"), std::string::npos) << so;
 }
 
+TEST_F(trindleStandIn, AShortQueryAgainstLongSubjectsFindsWhatItFindsInALongQueryFile) {
+  // The query's last 2500 bases alone are far shorter than the subjects
+  // (their words are looked up in an index of only those words); with an
+  // unrelated sequence of 30 kb after them in the same file they are not
+  // (every word of the subjects is indexed). The alignments of the short
+  // query are the same either way.
+  std::ifstream in(soDir_ + "/query.fa");
+  std::string soHeader, soBases;
+  std::getline(in, soHeader);
+  std::getline(in, soBases);
+  std::mt19937 rng(11);
+  const std::string soShort = soBases.substr(soBases.size() - 2500);
+  std::ofstream(soDir_ + "/short.fa") << ">Short\n" << soShort << "\n";
+  std::ofstream(soDir_ + "/padded.fa") << ">Short\n" << soShort << "\n>Unrelated\n" << soRandomBases(rng, 30000) << "\n";
+  for (const char* szOptions : {" -discrep_lists -masklevel 101", "", " -minmatch 10 -minscore 20"}) {
+    int nStatus = -1;
+    const std::string soAlone = soRun(std::string("short.fa subject.fa") + szOptions, nStatus);
+    ASSERT_EQ(nStatus, 0) << soAlone;
+    const std::string soPadded = soRun(std::string("padded.fa subject.fa") + szOptions, nStatus);
+    ASSERT_EQ(nStatus, 0) << soPadded;
+    // everything after the command line, up to the lines of the unrelated
+    // sequence, which may meet a subject by chance and come last
+    auto soResults = [](const std::string& so) {
+      std::string soOut = so.substr(so.find('\n') + 1);
+      const size_t nUnrelated = soOut.find(" Unrelated ");
+      if (nUnrelated != std::string::npos) soOut.erase(soOut.rfind("ALIGNMENT", nUnrelated));
+      return soOut;
+    };
+    EXPECT_GE(aLinesStartingWith(soAlone, "ALIGNMENT").size(), 1u) << soAlone;
+    EXPECT_EQ(soResults(soAlone), soResults(soPadded)) << szOptions;
+  }
+}
+
 // The potential joins across the gap between contig 1's right end and the
 // last contig's left end, whose 2 kb the generator made the same.
 class potentialJoins : public ::testing::Test {

@@ -1,11 +1,38 @@
 // The whitespace token scanner, the chemistry names and the FASTQ
-// qualities of exported consensus.
+// qualities of exported consensus; the numbers, bases and lower case that
+// the converters write.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdio>
+#include <string>
+
+#include "conversionFiles.h"
 #include "getNextToken.h"
 #include "soGetChemistry.h"
 
 namespace {
+
+TEST(ConversionText, NumbersBasesAndLowerCaseAsTheCLibraryGivesThem) {
+  for (long l : {0L, 7L, 9L, 10L, 99L, 100L, 255L, 32756L, 1000000L, -1L, -10L, LONG_MAX, LONG_MIN}) {
+    char szExpected[32];
+    snprintf(szExpected, sizeof(szExpected), "%ld", l);
+    char sz[32];
+    memset(sz, 'z', sizeof(sz));
+    char* pEnd = pWriteDecimal(sz, l);
+    EXPECT_EQ(std::string(sz, pEnd), szExpected);
+    EXPECT_EQ(*pEnd, 'z');  // nothing written past the number
+    std::string s = "x";
+    appendDecimal(s, l);
+    EXPECT_EQ(s, std::string("x") + szExpected);
+  }
+  const std::string soBases = "acgtnryswkmbdhvACGTNRYSWKMBDHV";
+  for (int c = 0; c < 256; ++c) {
+    EXPECT_EQ(bIsPhdBallBase(static_cast<char>(c)), c != 0 && soBases.find(static_cast<char>(c)) != std::string::npos)
+        << c;
+    EXPECT_EQ(aucLowerCase[static_cast<size_t>(c)], c < 128 ? tolower(c) : c) << c;
+  }
+}
 
 struct tokenCase {
   const char* szLine;

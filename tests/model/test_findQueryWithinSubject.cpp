@@ -158,6 +158,71 @@ TEST(FindQueryWithinSubject, PassesAgreeOnRandomSequencesWhateverTheSlop) {
   }
 }
 
+TEST(QueryWithinSubjectFinder, FindsWhatTheWholeSearchFindsWhereItFindsAnything) {
+  // linker-like queries planted in random subjects with substitutions,
+  // insertions and deletions, near the ends too, for score settings that
+  // bound the differences (few and many pieces) and some that do not
+  unsigned int nSeed = 4711;
+  auto nNext = [&nSeed]() { return (nSeed = nSeed * 1103515245u + 12345u) >> 16; };
+  struct scores {
+    int nGap, nMatch, nMismatch, nBelowPerfect, nSlop;
+  };
+  const scores aScores[] = {{2, 1, 3, 10, 5}, {2, 1, 3, 0, 5},  {1, 2, 1, 9, 5},  {3, 1, 2, 12, 0},
+                            {2, 1, 3, 60, 5}, {0, 1, 3, 10, 5}, {2, 0, 3, 0, 5},  {2, 1, 3, -1, 5},
+                            {2, 1, -1, 4, 5}, {1, 1, 1, 30, 2}, {2, 3, 2, 17, 5}, {4, 1, 4, 25, 3}};
+  int nFound = 0, nNotFound = 0;
+  for (const scores& sc : aScores) {
+    for (int nCase = 0; nCase < 400; ++nCase) {
+      std::string soQuery;
+      const int nQueryLength = 1 + int(nNext() % 45);
+      for (int n = 0; n < nQueryLength; ++n) soQuery += "acgt"[nNext() % 4];
+      std::string soSubject;
+      const int nBefore = int(nNext() % 60), nAfter = int(nNext() % 60);
+      for (int n = 0; n < nBefore; ++n) soSubject += "acgtn"[nNext() % 5];
+      const int nCopies = int(nNext() % 3);
+      for (int nCopy = 0; nCopy < nCopies; ++nCopy) {
+        std::string soCopy = soQuery;
+        const int nChanges = int(nNext() % 8);
+        for (int n = 0; n < nChanges && !soCopy.empty(); ++n) {
+          const size_t nAt = nNext() % soCopy.size();
+          switch (nNext() % 3) {
+            case 0: soCopy[nAt] = "acgtx"[nNext() % 5]; break;
+            case 1: soCopy.erase(nAt, 1); break;
+            default: soCopy.insert(nAt, 1, "acgt"[nNext() % 4]);
+          }
+        }
+        soSubject += soCopy;
+        for (int n = int(nNext() % 4); n > 0; --n) soSubject += "acgt"[nNext() % 4];
+      }
+      for (int n = 0; n < nAfter; ++n) soSubject += "acgt"[nNext() % 4];
+      const int nMinScore = nQueryLength * sc.nMatch - sc.nBelowPerfect;
+      SCOPED_TRACE(soQuery + " in " + soSubject + " scores " + std::to_string(sc.nGap) + " " +
+                   std::to_string(sc.nMatch) + " " + std::to_string(sc.nMismatch) + " min " +
+                   std::to_string(nMinScore));
+      bool bFound = false;
+      int nStart = 777, nEnd = 777, nScore = 777;
+      findQueryWithinSubject(soQuery.c_str(), soSubject.c_str(), sc.nGap, sc.nMatch, sc.nMismatch, nMinScore,
+                             sc.nSlop, bFound, nStart, nEnd, nScore);
+      queryWithinSubjectFinder finder(soQuery.c_str(), sc.nGap, sc.nMatch, sc.nMismatch, nMinScore, sc.nSlop);
+      bool bFound2 = !bFound;
+      int nStart2 = 777, nEnd2 = 777, nScore2 = 777;
+      finder.find(soSubject.c_str(), bFound2, nStart2, nEnd2, nScore2);
+      ASSERT_EQ(bFound2, bFound);
+      if (!bFound) {
+        ++nNotFound;
+        continue;
+      }
+      ++nFound;
+      EXPECT_EQ(nStart2, nStart);
+      EXPECT_EQ(nEnd2, nEnd);
+      EXPECT_EQ(nScore2, nScore);
+    }
+  }
+  // both outcomes are well represented
+  EXPECT_GT(nFound, 1000);
+  EXPECT_GT(nNotFound, 1000);
+}
+
 TEST(FindQueryWithinSubject, StartSearchRefusesAnEndOutsideTheSubject) {
   int nStart = 0, nScore = 0;
   EXPECT_THROW(findStartOfAlignment("AC", "ACGT", 0, 4, 4, 1, 2, nStart, nScore),

@@ -181,6 +181,12 @@ std::vector<sequenceRecord> readFasta(const std::string& soFile) {
   }
   std::vector<sequenceRecord> aRecords;
   std::string soLine;
+  bool bSpace[256];
+  char acLower[256];
+  for (int c = 0; c < 256; ++c) {
+    bSpace[c] = isspace(c) != 0;
+    acLower[c] = static_cast<char>(tolower(c));
+  }
   while (std::getline(in, soLine)) {
     if (!soLine.empty() && soLine[0] == '>') {
       std::istringstream header(soLine.substr(1));
@@ -198,9 +204,11 @@ std::vector<sequenceRecord> readFasta(const std::string& soFile) {
       std::cerr << "trindle: " << soFile << " is not a FASTA file (bases before the first header)\n";
       exit(2);
     }
-    for (char c : soLine)
-      if (!isspace(static_cast<unsigned char>(c)))
-        aRecords.back().soBases += static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    std::string& soBases = aRecords.back().soBases;
+    for (char c : soLine) {
+      const unsigned char u = static_cast<unsigned char>(c);
+      if (!bSpace[u]) soBases += static_cast<char>(acLower[u]);
+    }
   }
   if (in.bad()) {
     std::cerr << "trindle: cannot read " << soFile << ": " << strerror(errno) << "\n";
@@ -320,19 +328,64 @@ extension extendWithXDrop(A down, int nDownLength, B across, int nAcrossLength, 
   return best;
 }
 
+// The words of length k of the queries, on both strands, for a quick
+// question whether a word is one of them: a bit per leading 24 bits (or
+// fewer), then the sorted words.
+class queryWords {
+ public:
+  queryWords(const std::vector<sequenceRecord>& aQueries, int k) {
+    const int nBits = std::min(2 * k, 24);
+    nShift_ = 2 * k - nBits;
+    aLeading_.assign((size_t(1) << nBits) / 64 + 1, 0);
+    for (const sequenceRecord& r : aQueries)
+      for (int nStrand = 0; nStrand < 2; ++nStrand)
+        forEachWord(nStrand == 0 ? r.soBases : soReverseComplement(r.soBases), k,
+                    [&](int, uint64_t ullWord) { aWords_.push_back(ullWord); });
+    std::sort(aWords_.begin(), aWords_.end());
+    aWords_.erase(std::unique(aWords_.begin(), aWords_.end()), aWords_.end());
+    for (uint64_t ullWord : aWords_) {
+      const uint64_t ullLeading = ullWord >> nShift_;
+      aLeading_[ullLeading / 64] |= uint64_t(1) << (ullLeading % 64);
+    }
+  }
+  bool bHas(uint64_t ullWord) const {
+    const uint64_t ullLeading = ullWord >> nShift_;
+    if (!(aLeading_[ullLeading / 64] & (uint64_t(1) << (ullLeading % 64)))) return false;
+    return std::binary_search(aWords_.begin(), aWords_.end(), ullWord);
+  }
+
+ private:
+  int nShift_ = 0;
+  std::vector<uint64_t> aLeading_;
+  std::vector<uint64_t> aWords_;
+};
+
 class comparison {
  public:
   comparison(const options& opt, const std::vector<sequenceRecord>& aQueries,
              const std::vector<sequenceRecord>& aSubjects, bool bSelf)
       : opt_(opt), aQueries_(aQueries), aSubjects_(aSubjects), bSelf_(bSelf) {
     k_ = std::min(opt.nMinMatch, 32);
-    size_t nMost = 0;
+    size_t nMost = 0, nQueryBases = 0;
     for (const sequenceRecord& r : aSubjects) nMost += r.soBases.size();
-    aIndex_.reserve(nMost);
-    for (int s = 0; s < static_cast<int>(aSubjects.size()); ++s)
-      forEachWord(aSubjects[s].soBases, k_, [&](int nPos, uint64_t ullWord) {
-        aIndex_.push_back({ullWord, s, nPos});
-      });
+    for (const sequenceRecord& r : aQueries) nQueryBases += r.soBases.size();
+    if (!bSelf && nMost > 4 * nQueryBases) {
+      // Few query bases against many subject bases (a vector against a run's
+      // reads): only the words of the queries are ever looked up, so only
+      // theirs are indexed, with every place of each, as many as the whole
+      // index would hold.
+      const queryWords words(aQueries, k_);
+      for (int s = 0; s < static_cast<int>(aSubjects.size()); ++s)
+        forEachWord(aSubjects[s].soBases, k_, [&](int nPos, uint64_t ullWord) {
+          if (words.bHas(ullWord)) aIndex_.push_back({ullWord, s, nPos});
+        });
+    } else {
+      aIndex_.reserve(nMost);
+      for (int s = 0; s < static_cast<int>(aSubjects.size()); ++s)
+        forEachWord(aSubjects[s].soBases, k_, [&](int nPos, uint64_t ullWord) {
+          aIndex_.push_back({ullWord, s, nPos});
+        });
+    }
     sortIndex();
     // where the words of each leading 20 bits (or fewer) begin, so that a
     // look-up searches only among those
@@ -341,6 +394,13 @@ class comparison {
     anPrefixStart_.assign((size_t(1) << nPrefixBits) + 1, 0);
     for (const wordEntry& w : aIndex_) ++anPrefixStart_[size_t(w.ullWord >> nPrefixShift_) + 1];
     for (size_t n = 1; n < anPrefixStart_.size(); ++n) anPrefixStart_[n] += anPrefixStart_[n - 1];
+    // a bit for each leading part that some word has, which most look-ups
+    // need alone
+    aPrefixPresent_.assign(((size_t(1) << nPrefixBits) + 63) / 64, 0);
+    for (const wordEntry& w : aIndex_) {
+      const uint64_t ullPrefix = w.ullWord >> nPrefixShift_;
+      aPrefixPresent_[ullPrefix / 64] |= uint64_t(1) << (ullPrefix % 64);
+    }
   }
 
   // All alignments of one query, in the order they are reported.
@@ -355,6 +415,7 @@ class comparison {
       std::vector<std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>>> aTried(aSubjects_.size());
       forEachWord(soStrand, k_, [&](int nQueryPos, uint64_t ullWord) {
         const uint64_t ullPrefix = ullWord >> nPrefixShift_;
+        if (!(aPrefixPresent_[ullPrefix / 64] >> (ullPrefix % 64) & 1)) return;
         auto range = std::equal_range(aIndex_.begin() + long(anPrefixStart_[ullPrefix]),
                                       aIndex_.begin() + long(anPrefixStart_[ullPrefix + 1]), wordEntry{ullWord, -1, 0},
                                       [](const wordEntry& a, const wordEntry& b) { return a.ullWord < b.ullWord; });
@@ -399,6 +460,7 @@ class comparison {
   std::vector<wordEntry> aIndex_;
   int nPrefixShift_ = 0;
   std::vector<size_t> anPrefixStart_;
+  std::vector<uint64_t> aPrefixPresent_;
 
   // The words come in the order of subject and position, so a stable sort
   // by the word alone gives the order of wordEntry::operator<; by the word's
