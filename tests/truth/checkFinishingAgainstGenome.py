@@ -24,14 +24,29 @@ aligned to it with EMBOSS water. Then:
 4. -pelorun: across every gap the neighbour and facing end found, and the
    estimated gap size against the true one (reported, not judged: the
    estimate is only as good as the mates across the gap).
+5. -addNewReadsFromPhdBall with further reads simulated like the project's
+   (the simulator's error model, in a phd ball of their own): reads from
+   random places of the genome (every fourth one inside a contig aimed at
+   its stretch of that contig, 40 bases wider on each side, so that some
+   stretches run off the contig; the first two aimed at one contig share
+   a stretch), one inside each of the two widest gaps
+   and two of DNA that is not in the genome. Every added read must lie on
+   its true strand with its aligned bases on their true genome bases (the
+   median offset 0, at most a tenth more than 3 off), an aimed read in the
+   contig it was aimed at, and be named in its region's report in the
+   contig it is in; every read left out must be named in the report as not
+   entered, and none may be left out while a contig holds 200 of its bases.
+   The contigs keep their bases and their reads.
 
 A summary of the figures goes to standard output (and to --report).
 
 usage: checkFinishingAgainstGenome.py SORVEL TRINDLE SOURCE_DIR PROJECT GENOME WORKDIR [--report FILE]
-           [--skip fix,joins,pcr,pelorun] [--ends CONTIG,CONTIG...]
+           [--skip fix,joins,pcr,pelorun,add] [--ends CONTIG,CONTIG...] [--add-reads N] [--seed N]
 """
 import argparse
+import importlib.util
 import os
+import random
 import re
 import shutil
 import subprocess
@@ -83,6 +98,18 @@ def read_ace(path):
         if line.startswith("AF ") and cur is not None:
             w = line.split()
             cur["reads"][w[1]] = (w[2], int(w[3]))
+        elif line.startswith("RD ") and cur is not None:
+            name, bases = line.split()[1], []
+            i += 1
+            while i < len(lines) and lines[i].strip():
+                bases.append(lines[i].strip())
+                i += 1
+            cur.setdefault("rd", {})[name] = ["".join(bases), None, None]
+            continue
+        elif line.startswith("QA ") and cur is not None and cur.get("rd"):
+            w = line.split()
+            last = cur["rd"][name]
+            last[1], last[2] = int(w[3]), int(w[4])
         elif line.startswith("CT{"):
             w = lines[i + 1].split()
             for c in contigs:
@@ -154,14 +181,23 @@ class Placer:
         if not m:
             return None
         pos = {"s": [], "g": []}
+        rows = {"s": "", "g": ""}
         for line in out.splitlines():
             w = line.split()
             if len(w) == 4 and w[0] in pos and w[1].isdigit() and w[3].isdigit():
                 pos[w[0]] += [int(w[1]), int(w[3])]
+                rows[w[0]] += w[2]
         if not pos["s"]:
             return None
+        # each aligned base of seq to the genome base in its column
+        columns, x, y = {}, min(pos["s"]), lo - 1 + min(pos["g"])
+        for a, b in zip(rows["s"], rows["g"]):
+            if a != "-" and b != "-":
+                columns[x] = y
+            x += a != "-"
+            y += b != "-"
         return (int(m.group(1)), int(m.group(2)), min(pos["s"]), max(pos["s"]), lo - 1 + min(pos["g"]),
-                lo - 1 + max(pos["g"]))
+                lo - 1 + max(pos["g"]), columns)
 
     def place(self, contig):
         """The contig against the genome: forward?, genome start and end,
@@ -175,9 +211,15 @@ class Placer:
         r = self.water(s, lo - 1000, hi + 1000)
         if r is None:
             return None
-        ident, cols, s1, s2, g1, g2 = r
+        ident, cols, s1, s2, g1, g2, columns = r
         return {"forward": forward, "start": g1, "end": g2, "diffs": cols - ident, "unaligned": len(s) - (s2 - s1 + 1),
-                "length": len(s), "identity": (ident, cols)}
+                "length": len(s), "identity": (ident, cols), "columns": columns}
+
+    @staticmethod
+    def genome_of(place, u):
+        """The genome position of the contig's unpadded position u (None
+        where that base aligns to no genome base)."""
+        return place["columns"].get(u if place["forward"] else place["length"] - u + 1)
 
 
 # ---------------------------------------------------------------- running
@@ -501,6 +543,240 @@ def check_pelorun(args, ace, before, placed, truth):
     check(next_to > 0, "pelorun found no true neighbour across a gap")
 
 
+# ---------------------------------------------------------------- 5. adding reads
+
+def load_simulator(source):
+    path = os.path.join(source, "tools", "simulate-reads", "simulate_sanger_project.py")
+    spec = importlib.util.spec_from_file_location("simulate_sanger_project", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+def simulate_added_reads(sim, genome, placed, count, seed):
+    """Further Sanger reads like the project's: name -> (true strand, bases,
+    qualities, true genome position of each base). Reads from random places
+    of the genome, one inside each of the two widest gaps between contigs
+    (if a read fits), and two of DNA that is not in the genome (true strand
+    and places None)."""
+    rng = random.Random(seed)
+    places = []
+    for n in range(count):
+        length = rng.randint(600, 900)
+        places.append(("added%04d" % n, rng.randint(0, len(genome) - length), length))
+    gaps = sorted((facing(placed, a, b)[2], placed[a]["end"]) for a, b in neighbours(placed))
+    for n, (gap, end) in enumerate(g for g in gaps[::-1][:2] if g[0] >= 700):
+        places.append(("ingap%d" % n, end + (gap - 600) // 2, 600))
+    reads = {}
+    for name, lo, length in places:
+        strand = "+" if rng.random() < 0.5 else "-"
+        true = genome[lo:lo + length] if strand == "+" else revcomp(genome[lo:lo + length])
+        q = sim.qualities(rng, length, rng.random() < 0.05)
+        bases, quals, where = sim.sequence_read(rng, true, q)
+        reads[name] = (strand, bases, quals, [lo + p + 1 if strand == "+" else lo + length - p for p in where])
+    for n in range(2):
+        foreign = "".join(rng.choice("ACGT") for _ in range(700))
+        bases, quals, where = sim.sequence_read(rng, foreign, sim.qualities(rng, 700, False))
+        reads["foreign%d" % n] = (None, bases, quals, None)
+    return reads
+
+
+def contig_covering(placed, lo, hi):
+    """The placed contig that covers most of genome lo..hi, and how many of
+    those bases it covers."""
+    best, most = None, 0
+    for name, p in placed.items():
+        n = min(hi, p["end"]) - max(lo, p["start"]) + 1
+        if n > most:
+            best, most = name, n
+    return best, most
+
+
+def target_of(placed, name, lo, hi):
+    """The contig's unpadded stretch that holds genome lo..hi, widened by
+    40 bases on each side (the mode fits a stretch that runs off the
+    contig to it)."""
+    p = placed[name]
+    if "unpaddedOfGenome" not in p:
+        p["unpaddedOfGenome"] = {g: (o if p["forward"] else p["length"] - o + 1) for o, g in p["columns"].items()}
+    us = [p["unpaddedOfGenome"][g] for g in range(lo, hi + 1) if g in p["unpaddedOfGenome"]]
+    return (min(us) - 40, max(us) + 40) if us else None
+
+
+def place_of_added_read(contig, place, rd, comp, start, where):
+    """Where the ace puts the read's aligned bases against where they came
+    from: (strand on the genome, signed offsets of the aligned bases from
+    their true places, aligned bases off the contig's genome alignment)."""
+    seq, a1, a2 = rd
+    n = len(seq) - seq.count("*")
+    k, offsets, outside = 0, [], 0
+    for j, ch in enumerate(seq, 1):
+        if ch == "*":
+            continue
+        k += 1
+        col = start + j - 1
+        if j < a1 or j > a2 or col < 1 or col > len(contig["cons"]) or contig["cons"][col - 1] == "*":
+            continue
+        g = Placer.genome_of(place, contig["unpaddedOf"][col - 1])
+        if g is None:
+            outside += 1
+            continue
+        offsets.append(g - where[(k if comp == "U" else n - k + 1) - 1])
+    strand = "+" if (comp == "U") == place["forward"] else "-"
+    return strand, offsets, outside
+
+
+def check_add_reads(args, ace, before, placed, genome):
+    edit = make_project(args, "addreads")
+    sim = load_simulator(args.source)
+    reads = simulate_added_reads(sim, genome, placed, args.add_reads or max(30, len(genome) // 1000), args.seed)
+    ball = os.path.join(os.path.dirname(edit), "phdball_dir", "added.ball")
+    with open(ball, "w") as f:
+        for name, (strand, bases, quals, where) in reads.items():
+            sim.write_phd_entry(f, name, bases, quals)
+    # every fourth read that lies inside a contig is aimed at its stretch of
+    # that contig; the others are aligned against the whole assembly
+    targets = {}
+    for n, (name, (strand, bases, quals, where)) in enumerate(reads.items()):
+        if where is None:
+            continue
+        lo, hi = min(where), max(where)
+        contig, covered = contig_covering(placed, lo, hi)
+        if n % 4 == 1 and contig is not None and covered == hi - lo + 1:
+            t = target_of(placed, contig, lo, hi)
+            if t:
+                targets[name] = (contig,) + t
+    # the first two aimed at one contig share a stretch, which makes them
+    # one region
+    by_contig = {}
+    for name, t in targets.items():
+        by_contig.setdefault(t[0], []).append(name)
+    for names in by_contig.values():
+        if len(names) >= 2:
+            a, b = targets[names[0]], targets[names[1]]
+            targets[names[0]] = targets[names[1]] = (a[0], min(a[1], b[1]), max(a[2], b[2]))
+    with open(os.path.join(edit, "added.txt"), "w") as f:
+        for name in reads:
+            f.write(" ".join([name] + [str(x) for x in targets.get(name, ())]) + "\n")
+    r = run_sorvel(args, edit, ["-addNewReadsFromPhdBall", "-readsList", "added.txt", "-phdBall",
+                                "../phdball_dir/added.ball", "-ace", ace, "-newAceFileName", "added.ace"])
+    say("addNewReadsFromPhdBall: %d simulated reads (%d aimed at %d stretches of contigs), status %d"
+        % (len(reads), len(targets), len(set(targets.values())), r.returncode))
+    if not check(r.returncode == 0, "addNewReadsFromPhdBall: status %d: %s" % (r.returncode, r.stderr[-800:])):
+        return
+    written = sorted(f for f in os.listdir(edit) if f.startswith("added.ace"))
+    if not check(len(written) == 1, "addNewReadsFromPhdBall wrote %s" % written):
+        return
+    log = open(os.path.join(edit, open(os.path.join(edit, "auto.fof")).readline().strip())).read()
+    # the report of each region: the reads it could not enter and the reads
+    # it added with their contigs
+    left_out, reported, state = set(), {}, None
+    for line in log.splitlines():
+        w = line.split()
+        if line.startswith("Region: "):
+            state = None
+        elif re.match(r"The following \d+ reads could not be entered:|No reads could be entered at all:", line):
+            state = "out"
+        elif re.match(r"The following \d+ +read\(s\) were added:", line):
+            state = "in"
+        elif not w:
+            state = None if state == "out" else state
+        elif state == "out":
+            left_out.add(w[0])
+        elif state == "in" and len(w) == 4 and re.match(r"-?\d+$", w[2]):
+            reported[w[0]] = w[1]
+    # a stretch that runs off its contig is cut to it, and its region's
+    # report says so
+    cut = 0
+    for contig, start, end in set(targets.values()):
+        length = len(before[contig]["unpadded"])
+        cut += start < 1 or end > length
+        check("Region: %s %d-%d\n" % (contig, max(1, start), min(length, end)) in log,
+              "addNewReadsFromPhdBall: no report of the region %s %d-%d (fitted to the contig)"
+              % (contig, start, end))
+    after = read_ace(os.path.join(edit, written[0]))
+    contig_of = {rn: c for c in after for rn in c["reads"]}
+    for c in after:
+        old = before.get(c["name"])
+        check(old is not None and c["unpadded"] == old["unpadded"],
+              "addNewReadsFromPhdBall: contig %s %s" % (c["name"], "is new" if old is None else "changed its bases"))
+    for old in before.values():
+        for rn in old["reads"]:
+            check(rn in contig_of and contig_of[rn]["name"] == old["name"],
+                  "addNewReadsFromPhdBall: read %s of %s moved or lost" % (rn, old["name"]))
+    added, right, medians, worst, hanging, in_target, misplaced = 0, 0, [], [], 0, 0, []
+    aligned_bases, far_bases = 0, {}
+    for name, (strand, bases, quals, where) in reads.items():
+        c = contig_of.get(name)
+        if c is None:
+            continue
+        added += 1
+        if not check(where is not None, "addNewReadsFromPhdBall: %s, DNA not in the genome, was put into %s"
+                     % (name, c["name"])):
+            continue
+        check(reported.get(name) == c["name"], "addNewReadsFromPhdBall: %s is in %s but its report says %s"
+              % (name, c["name"], reported.get(name, "nothing")))
+        check(name not in left_out, "addNewReadsFromPhdBall: %s was added but its report says it was not" % name)
+        place = placed.get(c["name"])
+        if not check(place is not None, "addNewReadsFromPhdBall: %s went into %s, which lies nowhere on the genome"
+                     % (name, c["name"])):
+            continue
+        comp, start = c["reads"][name]
+        got, offsets, outside = place_of_added_read(c, place, c["rd"][name], comp, start, where)
+        offs = sorted(abs(x) for x in offsets)
+        med = offs[len(offs) // 2] if offs else None
+        # most aligned bases on their very base of the genome: a read a base
+        # off is misplaced; a few bases may sit elsewhere in a run of one
+        # base or where the contig differs from the genome
+        ok = (got == strand and med == 0 and outside <= 10
+              and sum(1 for x in offs if x > 3) <= len(offs) // 10)
+        if name in targets:
+            t = targets[name]
+            in_target += c["name"] == t[0]
+            ok = ok and c["name"] == t[0]
+        aligned = c["rd"][name][2] - c["rd"][name][1] + 1
+        hanging += aligned < len(c["rd"][name][0]) - 60
+        aligned_bases += len(offs)
+        far = sum(1 for x in offs if x > 3)
+        if far:
+            far_bases[c["name"]] = far_bases.get(c["name"], 0) + far
+        if ok:
+            right += 1
+            medians.append(med)
+            worst.append(offs[-1])
+        else:
+            misplaced.append("%s (true %s %d-%d) in %s on strand %s, aligned bases off by %s (median), %d of them "
+                             "not on the contig's stretch of genome" % (name, strand, min(where), max(where),
+                                                                         c["name"], got, med, outside))
+        check(ok, "addNewReadsFromPhdBall: %s placed wrongly: %s" % (name, misplaced[-1] if misplaced else ""))
+    say("  %d added (%d of %d aimed reads in their contig, %d of the stretches cut to their contig; %d reads hanging over "
+        "a contig end); %d placed right: on the true strand, in a contig that holds their true place, aligned bases "
+        "off by %s (median per read), at most %s" % (added, in_target, len(targets), cut, hanging, right,
+                        "%d-%d" % (min(medians), max(medians)) if medians else "-", max(worst) if worst else "-"))
+    say("  %d of their %d aligned bases more than 3 bases from their true place%s"
+        % (sum(far_bases.values()), aligned_bases, "".join(
+            "; %d in %s (%d columns differ from the genome)" % (n, name, placed[name]["diffs"])
+            for name, n in sorted(far_bases.items()))))
+    for m in misplaced:
+        say("    misplaced: " + m)
+    out = [name for name in reads if name not in contig_of]
+    say("  %d left out, %d of them named in the report:" % (len(out), sum(1 for n in out if n in left_out)))
+    for name in out:
+        strand, bases, quals, where = reads[name]
+        if where is None:
+            contig, covered, why = None, 0, "not from the genome"
+        else:
+            lo, hi = min(where), max(where)
+            contig, covered = contig_covering(placed, lo, hi)
+            why = ("its true place %d-%d lies in a gap" % (lo, hi) if covered <= 0 else
+                   "only %d of its bases (%d-%d) lie on %s" % (covered, lo, hi, contig))
+        say("    %s: %s%s" % (name, why, "" if name in left_out else "; NOT NAMED in the report"))
+        check(name in left_out, "addNewReadsFromPhdBall: %s was left out without a word" % name)
+        # a read a contig holds over most of its length has no reason to be left out
+        check(covered < 200, "addNewReadsFromPhdBall: %s was left out although %s holds %d of its bases"
+              % (name, contig, covered))
+
+
 # ---------------------------------------------------------------- main
 
 def main():
@@ -514,6 +790,9 @@ def main():
     p.add_argument("--report")
     p.add_argument("--skip", default="")
     p.add_argument("--ends", default="", help="repair only both ends of these contigs (comma-separated)")
+    p.add_argument("--add-reads", type=int, default=0,
+                   help="reads to simulate and add (default one per 1000 genome bases, at least 30)")
+    p.add_argument("--seed", type=int, default=11, help="seed of the simulated reads to add")
     args = p.parse_args()
     for tool in ("water", "primersearch", "mira"):
         if shutil.which(tool) is None:
@@ -554,6 +833,8 @@ def main():
         check_pcr(args, ace, before, placed)
     if "pelorun" not in skip:
         check_pelorun(args, ace, before, placed, truth)
+    if "add" not in skip:
+        check_add_reads(args, ace, before, placed, genome)
     if args.report:
         open(args.report, "w").write("\n".join(report) + "\n")
     if failures:

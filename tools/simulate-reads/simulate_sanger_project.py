@@ -48,23 +48,38 @@ def qualities(rng, length, poor_end):
 
 def sequence_read(rng, truth, q):
     """The read's bases: errors by quality (mostly substitutions, some
-    indels); the quality list is kept aligned to the bases."""
-    bases, quals = [], []
-    for b, x in zip(truth, q):
+    indels); the quality list is kept aligned to the bases, and so is the
+    list of the truth index (0-based) each base was read from."""
+    bases, quals, places = [], [], []
+    for i, (b, x) in enumerate(zip(truth, q)):
         if rng.random() < 10 ** (-x / 10):
             kind = rng.random()
             if kind < 0.8:
                 bases.append(rng.choice([c for c in "ACGT" if c != b]))
                 quals.append(x)
+                places.append(i)
             elif kind < 0.9:
                 continue  # a base lost
             else:
                 bases += [b, rng.choice("ACGT")]
                 quals += [x, x]
+                places += [i, i]
         else:
             bases.append(b)
             quals.append(x)
-    return "".join(bases), quals
+            places.append(i)
+    return "".join(bases), quals, places
+
+
+def write_phd_entry(f, name, bases, quals):
+    """One read of a phd ball."""
+    f.write("BEGIN_SEQUENCE %s 1\n\nBEGIN_COMMENT\n\nCHROMAT_FILE: %s\nABI_THUMBPRINT: 0\n"
+            "OMBRY_VERSION: 0.980904.e\nCALL_METHOD: ombry\nQUALITY_LEVELS: 99\n"
+            "TIME: Sat Jan  1 11:11:11 2000\nTRACE_ARRAY_MIN_INDEX: 0\nTRACE_ARRAY_MAX_INDEX: %d\n"
+            "CHEM: term\nDYE: big\n\nEND_COMMENT\n\nBEGIN_DNA\n" % (name, name, 12 * len(bases) + 6))
+    for i, (b, q) in enumerate(zip(bases, quals)):
+        f.write("%s %d %d\n" % (b.lower(), q, 6 + 12 * i))
+    f.write("END_DNA\n\nEND_SEQUENCE\n\n")
 
 
 def main():
@@ -97,7 +112,7 @@ def main():
             if strand == "-":
                 true = revcomp(true)
             q = qualities(rng, len(true), rng.random() < 0.05)
-            bases, quals = sequence_read(rng, true, q)
+            bases, quals, _ = sequence_read(rng, true, q)
             reads.append((template + suffix, template, lib, strand, lo + 1, lo + length, bases, quals))
             total += length
     out = os.path.abspath(args.out)
@@ -111,13 +126,7 @@ def main():
             f.write("%s\t%s\t%s\t%s\t%d\t%d\n" % r[:6])
     with open(os.path.join(out, "phdball_dir", "phd.ball.1"), "w") as f:
         for name, template, lib, strand, lo, hi, bases, quals in reads:
-            f.write("BEGIN_SEQUENCE %s 1\n\nBEGIN_COMMENT\n\nCHROMAT_FILE: %s\nABI_THUMBPRINT: 0\n"
-                    "OMBRY_VERSION: 0.980904.e\nCALL_METHOD: ombry\nQUALITY_LEVELS: 99\n"
-                    "TIME: Sat Jan  1 11:11:11 2000\nTRACE_ARRAY_MIN_INDEX: 0\nTRACE_ARRAY_MAX_INDEX: %d\n"
-                    "CHEM: term\nDYE: big\n\nEND_COMMENT\n\nBEGIN_DNA\n" % (name, name, 12 * len(bases) + 6))
-            for i, (b, q) in enumerate(zip(bases, quals)):
-                f.write("%s %d %d\n" % (b.lower(), q, 6 + 12 * i))
-            f.write("END_DNA\n\nEND_SEQUENCE\n\n")
+            write_phd_entry(f, name, bases, quals)
     work = tempfile.mkdtemp(prefix="simulate_sanger_")
     try:
         with open(os.path.join(work, "reads.fasta"), "w") as f, open(os.path.join(work, "reads.fasta.qual"), "w") as g:
