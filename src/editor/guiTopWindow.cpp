@@ -369,6 +369,11 @@ void installMainWindowMaker() {
 }
 
 guiTopWindow::guiTopWindow(Widget widTopLevel) {
+  // The window manager's close of the main window is its Quit: unsaved
+  // edits are asked about as there, and the shell is never destroyed
+  // under the windows that still use it.
+  XtVaSetValues(widTopLevel, XmNdeleteResponse, XmDO_NOTHING, nullptr);
+  handleWindowManagerDelete2(widTopLevel, quitSorvelCb, nullptr);
   widMainWindow_ = XtVaCreateManagedWidget("mainwin", xmMainWindowWidgetClass, widTopLevel,
                                            XmNancestorSensitive, True, nullptr);
   widMenuBar_ = XmCreateMenuBar(widMainWindow_, const_cast<char*>("menubar"), nullptr, 0);

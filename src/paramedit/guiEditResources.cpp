@@ -94,6 +94,11 @@ void cbFileSelectionCancel(Widget w, XtPointer, XtPointer) {
   XtUnmanageChild(w);
   XtDestroyWidget(w);
 }
+// The window manager's close of the chooser is its Cancel (the client
+// data is the chooser); left to its dialog shell it would only be hidden.
+void cbFileSelectionClosed(Widget, XtPointer p, XtPointer) {
+  cbFileSelectionCancel(static_cast<Widget>(p), nullptr, nullptr);
+}
 
 }  // namespace
 
@@ -333,6 +338,8 @@ void guiEditResources::userPushedSave() {
   Widget widChooser = XmCreateFileSelectionDialog(widShell_, const_cast<char*>("Parameter Filename"), args, 2);
   XtAddCallback(widChooser, XmNokCallback, cbFileSelectionOK, this);
   XtAddCallback(widChooser, XmNcancelCallback, cbFileSelectionCancel, this);
+  XtVaSetValues(XtParent(widChooser), XmNdeleteResponse, XmDO_NOTHING, nullptr);
+  handleWindowManagerDelete2(XtParent(widChooser), cbFileSelectionClosed, widChooser);
   const size_t nSlash = sProposal.rfind('/');
   const std::string sDirectory = nSlash == std::string::npos ? "./" : sProposal.substr(0, nSlash + 1);
   XmString xmsTitle = XmStringCreateSimple(const_cast<char*>("Name of parameter file to write"));

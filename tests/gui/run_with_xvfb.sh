@@ -4,7 +4,9 @@
 # Usage: run_with_xvfb.sh [--window-manager] <program> [arguments...]
 # With --window-manager a small real window manager (openbox) runs on the
 # server too, so that placement, transient boxes and close requests go
-# through one as they do on a desktop.
+# through one as they do on a desktop. The server never resets when its
+# last client leaves (-noreset): the probe that sees it up, or a program
+# that ends, must not take it away under the next one starting.
 set -u
 window_manager=""
 if [ "${1:-}" = "--window-manager" ]; then
@@ -12,10 +14,11 @@ if [ "${1:-}" = "--window-manager" ]; then
   shift
 fi
 number_file=$(mktemp)
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$number_file" >/dev/null 2>&1 &
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>"$number_file" >/dev/null 2>&1 &
 xvfb_pid=$!
 wm_pid=""
-trap 'if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null; wait "$wm_pid" 2>/dev/null; fi; kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; rm -f "$number_file"' EXIT INT TERM
+wm_home=""
+trap 'if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null; wait "$wm_pid" 2>/dev/null; fi; kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; rm -f "$number_file"; if [ -n "$wm_home" ]; then rm -rf "$wm_home"; fi' EXIT INT TERM
 # Wait (at most about 10 s) until the server has told its number and answers.
 tries=0
 until [ -s "$number_file" ] && xdpyinfo -display ":$(cat "$number_file")" >/dev/null 2>&1; do
@@ -33,14 +36,29 @@ if [ -n "$window_manager" ]; then
   fi
   # a home of its own: no user configuration changes how it places windows
   wm_home=$(mktemp -d)
-  HOME="$wm_home" XDG_CONFIG_HOME="$wm_home" DISPLAY=":$(cat "$number_file")" \
-    "$window_manager" --sm-disable >/dev/null 2>&1 &
-  wm_pid=$!
-  # Wait (at most about 20 s) until it manages the screen.
+  # Wait (at most about 20 s) until it manages the screen. One that ends
+  # before managing it (its connection refused on a loaded machine) is
+  # started again, three times at most.
+  start_window_manager() {
+    HOME="$wm_home" XDG_CONFIG_HOME="$wm_home" DISPLAY=":$(cat "$number_file")" \
+      "$window_manager" --sm-disable >/dev/null 2>&1 &
+    wm_pid=$!
+  }
+  start_window_manager
+  starts=1
   tries=0
   until DISPLAY=":$(cat "$number_file")" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    if ! kill -0 "$wm_pid" 2>/dev/null; then
+      wait "$wm_pid" 2>/dev/null
+      starts=$((starts + 1))
+      if [ "$starts" -gt 3 ]; then
+        echo "$window_manager did not start" >&2
+        exit 1
+      fi
+      start_window_manager
+    fi
     tries=$((tries + 1))
-    if [ "$tries" -gt 400 ] || ! kill -0 "$wm_pid" 2>/dev/null; then
+    if [ "$tries" -gt 400 ]; then
       echo "$window_manager did not start" >&2
       exit 1
     fi

@@ -1,9 +1,12 @@
 // The editor's dialogs under a real window manager on a 1280x1024 screen,
 // in one process on the restructuring fixture: each one opens wholly on
-// the screen (as the X server places it) with a plain STRING title, and
-// Escape closes it; a message box goes over the window it concerns, as
-// its transient; Compare Contigs stays on the screen when its aligned
-// reads window lies at the right edge.
+// the screen (as the X server places it) with a plain STRING title;
+// Escape and the window manager's close request each do what its Cancel
+// or Dismiss does, and Return presses its default button where it has
+// one; a message box goes over the window it concerns, as its transient;
+// Compare Contigs stays on the screen when its aligned reads window lies
+// at the right edge; closing the main window asks about unsaved edits as
+// its Quit does.
 #include <gtest/gtest.h>  // before the X headers, which define None
 
 #include <X11/IntrinsicP.h>
@@ -12,6 +15,7 @@
 #include <Xm/Xm.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -53,6 +57,13 @@ const int nScreenHeight = 1024;
 
 std::vector<Widget> aDestroyed;
 void cbNoteDestroyed(Widget w, XtPointer, XtPointer) { aDestroyed.push_back(w); }
+
+// Notes when the widget is destroyed. A new widget may lie where a
+// destroyed one lay: that one's note is dropped first.
+void watchDestruction(Widget w) {
+  aDestroyed.erase(std::remove(aDestroyed.begin(), aDestroyed.end(), w), aDestroyed.end());
+  XtAddCallback(w, XmNdestroyCallback, cbNoteDestroyed, nullptr);
+}
 
 int nIgnoreXError(Display*, XErrorEvent*) { return 0; }
 
@@ -110,11 +121,107 @@ void expectPlainTitle(Widget shell, const std::string& soWhat) {
   XFree(property.value);
 }
 
-// A real Escape typed into the shell.
-void typeEscape(Widget shell, bool bWait = true) {
-  const std::string soWindow = std::to_string(XtWindow(shell));
-  runXdotool({"windowfocus", "--sync", soWindow, "key", "--clearmodifiers", "Escape"}, bWait);
+bool bDestroyed(Widget w) {
+  for (Widget d : aDestroyed)
+    if (d == w) return true;
+  return false;
 }
+
+// A real key typed into the shell.
+void typeKey(Widget shell, const char* szKey, bool bWait = true) {
+  const std::string soWindow = std::to_string(XtWindow(shell));
+  runXdotool({"windowfocus", "--sync", soWindow, "key", "--clearmodifiers", szKey}, bWait);
+}
+
+void typeEscape(Widget shell, bool bWait = true) { typeKey(shell, "Escape", bWait); }
+
+// The window manager's close request, as a window manager sends it: a
+// WM_PROTOCOLS client message naming WM_DELETE_WINDOW, sent to the shell's
+// own window.
+void sendCloseRequest(Widget shell) {
+  Display* d = XtDisplay(shell);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = XtWindow(shell);
+  event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, XtWindow(shell), False, NoEventMask, &event);
+  XFlush(d);
+}
+
+// The ways a dialog is closed: Escape (its Cancel or Dismiss), the window
+// manager's close request, Return (its default button).
+enum class closing { escape, closeRequest, returnKey };
+
+const char* szClosing(closing how) {
+  switch (how) {
+    case closing::escape:
+      return "Escape";
+    case closing::closeRequest:
+      return "the close request";
+    case closing::returnKey:
+      return "Return";
+  }
+  return "";
+}
+
+void close(Widget shell, closing how, bool bWait = true) {
+  switch (how) {
+    case closing::escape:
+      typeEscape(shell, bWait);
+      break;
+    case closing::closeRequest:
+      sendCloseRequest(shell);
+      break;
+    case closing::returnKey:
+      typeKey(shell, "Return", bWait);
+      break;
+  }
+}
+
+// The text of an error box.
+std::string soErrorText(Widget error) {
+  if (!error) return "";
+  Widget box = XtNameToWidget(error, "messagebox");
+  if (!box) return "";
+  XmString xms = nullptr;
+  XtVaGetValues(box, XmNmessageString, &xms, nullptr);
+  std::string so;
+  if (xms) {
+    char* sz = static_cast<char*>(
+        XmStringUnparse(xms, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
+    if (sz) so = sz;
+    XtFree(sz);
+    XmStringFree(xms);
+  }
+  return so;
+}
+
+// The text without its blanks and line ends: a long message comes in
+// lines broken at blanks.
+std::string soWithoutBlanks(const std::string& so) {
+  std::string soOut;
+  for (char ch : so)
+    if (ch != ' ' && ch != '\n') soOut += ch;
+  return soOut;
+}
+
+// Waits for an error box whose text holds the words, and dismisses it.
+void expectErrorAndDismissIt(const std::string& soWords, const std::string& soWhat) {
+  Widget error = nullptr;
+  EXPECT_TRUE(bWaitFor([&] {
+    error = widFindShellUnder(pApp()->widGetTopLevel(), "error");
+    return error && soWithoutBlanks(soErrorText(error)).find(soWithoutBlanks(soWords)) != std::string::npos;
+  })) << soWhat << ": no error box saying " << soWords;
+  if (!error) return;
+  watchDestruction(error);
+  typeEscape(error);
+  EXPECT_TRUE(bWaitFor([&] { return bDestroyed(error); })) << soWhat;
+}
+
+const char* const szUseTheButtons = "Please use one of dismiss/cancel/yes/no/ok buttons to close the window";
 
 Window windowTransientFor(Widget shell) {
   Window w = 0;
@@ -140,70 +247,115 @@ struct dialogCase {
   const char* szWhat;
   const char* szShellName;
   std::function<void()> open;
+  bool bHasDefaultButton;  // Return presses it, and it closes the dialog
 };
 
-TEST(Dialogs, EachOpensWhollyOnTheScreenWithAPlainTitleAndEscapeClosesIt) {
+// Each dialog is opened once per way of closing it; each way destroys it,
+// as its Cancel or Dismiss does.
+TEST(Dialogs, EachOpensWhollyOnTheScreenWithAPlainTitleAndEachWayOfClosingItDestroysIt) {
   const dialogCase aCases[] = {
       {"remove_reads", "Remove Reads",
-       [] { activate(XtNameToWidget(pApp()->widGetTopLevel(), "*Remove Reads")); }},
-      {"error_box", "error", [] { GuiApp::popupErrorMessage("a fault to tell of"); }},
-      {"info_box", "info", [] { popupInfoMessage(pApp()->widGetTopLevel(), "a note to give"); }},
-      {"edit_parameters", "Edit Sorvel/Pelorun Parameters", [] { editSorvelResources(); }},
+       [] { activate(XtNameToWidget(pApp()->widGetTopLevel(), "*Remove Reads")); }, false},
+      {"error_box", "error", [] { GuiApp::popupErrorMessage("a fault to tell of"); }, true},
+      {"info_box", "info", [] { popupInfoMessage(pApp()->widGetTopLevel(), "a note to give"); }, true},
+      {"edit_parameters", "Edit Sorvel/Pelorun Parameters", [] { editSorvelResources(); }, false},
   };
   for (const dialogCase& c : aCases) {
-    std::vector<Widget> aOld;
-    while (Widget w = widNewShell(c.szShellName, aOld)) aOld.push_back(w);
-    c.open();
-    Widget shell = nullptr;
-    ASSERT_TRUE(bWaitFor([&] { return (shell = widNewShell(c.szShellName, aOld)) != nullptr; })) << c.szWhat;
-    XtAddCallback(shell, XmNdestroyCallback, cbNoteDestroyed, nullptr);
-    expectOnScreen(shell, c.szWhat);
-    expectPlainTitle(shell, c.szWhat);
-    screenshot(std::string("on_screen_") + c.szWhat, 200);
-    const auto bClosed = bGone(shell);
-    typeEscape(shell);
-    EXPECT_TRUE(bWaitFor(bClosed)) << c.szWhat << " stays after Escape";
+    std::vector<closing> aWays = {closing::escape, closing::closeRequest};
+    if (c.bHasDefaultButton) aWays.push_back(closing::returnKey);
+    bool bFirst = true;
+    for (closing how : aWays) {
+      const std::string soWhat = std::string(c.szWhat) + " closed by " + szClosing(how);
+      std::vector<Widget> aOld;
+      while (Widget w = widNewShell(c.szShellName, aOld)) aOld.push_back(w);
+      c.open();
+      Widget shell = nullptr;
+      ASSERT_TRUE(bWaitFor([&] { return (shell = widNewShell(c.szShellName, aOld)) != nullptr; })) << soWhat;
+      watchDestruction(shell);
+      if (bFirst) {
+        expectOnScreen(shell, c.szWhat);
+        expectPlainTitle(shell, c.szWhat);
+        screenshot(std::string("on_screen_") + c.szWhat, 200);
+        bFirst = false;
+      }
+      close(shell, how);
+      EXPECT_TRUE(bWaitFor([&] { return bDestroyed(shell); })) << soWhat << ": it stays";
+      EXPECT_EQ(widNewShell(c.szShellName, aOld), nullptr) << soWhat;
+    }
   }
 }
 
 // The parameter file chooser opens from Save of Edit Parameters: wide
 // enough for its Directories pane and the whole path, on the screen.
-TEST(Dialogs, TheParameterFileChooserIsWideEnoughAndEscapeCancelsIt) {
+// Escape and the close request cancel it, nothing of it left behind;
+// Return presses OK, which writes the file named.
+TEST(Dialogs, TheParameterFileChooserIsWideEnoughAndEachWayOfClosingItWorks) {
   editSorvelResources();
   Widget shell = nullptr;
   ASSERT_TRUE(bWaitFor([&] { return (shell = widNewShell("Edit Sorvel/Pelorun Parameters")) != nullptr; }));
   setenv("SORVEL_PARAMETERS", (std::string(getenv("HOME")) + "/params/sorvelrc").c_str(), 1);
-  activate(XtNameToWidget(shell, "*Save"));
-  Widget chooser = nullptr;
-  ASSERT_TRUE(bWaitFor([&] { return (chooser = widFindShellUnder(shell, "Parameter Filename_popup")) != nullptr; }));
-  XtAddCallback(chooser, XmNdestroyCallback, cbNoteDestroyed, nullptr);
+  auto widOpenChooser = [shell] {
+    activate(XtNameToWidget(shell, "*Save"));
+    Widget chooser = nullptr;
+    EXPECT_TRUE(
+        bWaitFor([&] { return (chooser = widFindShellUnder(shell, "Parameter Filename_popup")) != nullptr; }));
+    if (chooser) watchDestruction(chooser);
+    return chooser;
+  };
+  Widget chooser = widOpenChooser();
+  ASSERT_NE(chooser, nullptr);
   expectOnScreen(chooser, "parameter file chooser");
   expectPlainTitle(chooser, "parameter file chooser");
   Widget widDirectories = XtNameToWidget(chooser, "*DirList");
   ASSERT_NE(widDirectories, nullptr);
   EXPECT_GE(placeFromServer(XtParent(widDirectories)).nWidth, 150);
   screenshot("on_screen_parameter_file_chooser", 300);
-  const auto bChooserClosed = bGone(chooser);
-  typeEscape(chooser);
-  EXPECT_TRUE(bWaitFor(bChooserClosed));
+  for (closing how : {closing::escape, closing::closeRequest}) {
+    if (!chooser) chooser = widOpenChooser();
+    ASSERT_NE(chooser, nullptr) << szClosing(how);
+    close(chooser, how);
+    EXPECT_TRUE(bWaitFor([&] { return bDestroyed(chooser); })) << "chooser closed by " << szClosing(how);
+    chooser = nullptr;
+  }
+  const std::string soNamed = std::string(getenv("HOME")) + "/params/chosen_by_return";
+  chooser = widOpenChooser();
+  ASSERT_NE(chooser, nullptr);
+  XmString xmsNamed = XmStringCreateSimple(const_cast<char*>(soNamed.c_str()));
+  XtVaSetValues(XtNameToWidget(chooser, "Parameter Filename"), XmNdirSpec, xmsNamed, nullptr);
+  XmStringFree(xmsNamed);
+  close(chooser, closing::returnKey);
+  EXPECT_TRUE(bWaitFor([&] { return bDestroyed(chooser); })) << "chooser closed by Return";
+  Widget info = nullptr;
+  EXPECT_TRUE(bWaitFor([&] { return (info = widFindShellUnder(shell, "info")) != nullptr; }));
+  EXPECT_TRUE(std::filesystem::exists(soNamed));
+  if (info) typeEscape(info);
   const auto bClosed = bGone(shell);
   typeEscape(shell);
   EXPECT_TRUE(bWaitFor(bClosed));
 }
 
 // The file selector waits in a loop of its own: checked from inside it.
-TEST(Dialogs, TheFileSelectorHasAPlainTitleAndEscapeCancelsIt) {
-  bool bChecked = false;
-  whenShown("FileSelector_popup", [&bChecked](Widget shell) {
-    expectOnScreen(shell, "file selector");
-    expectPlainTitle(shell, "file selector");
-    screenshot("on_screen_file_selector", 200);
-    bChecked = true;
-    typeEscape(shell, false);
-  });
-  const RWCString soChosen = GuiApp::popupFileSelector("Choose a file", "*", nullptr);
-  EXPECT_TRUE(bChecked);
-  EXPECT_EQ(std::string(soChosen.data()), "");
+// Escape and the close request cancel it; Return chooses the file named.
+TEST(Dialogs, TheFileSelectorHasAPlainTitleAndEachWayOfClosingItWorks) {
+  const std::string soNamed = std::filesystem::current_path().string() + "/restructure.ace";
+  bool bFirst = true;
+  for (closing how : {closing::escape, closing::closeRequest, closing::returnKey}) {
+    bool bChecked = false;
+    whenShown("FileSelector_popup", [&bChecked, &bFirst, how](Widget shell) {
+      if (bFirst) {
+        expectOnScreen(shell, "file selector");
+        expectPlainTitle(shell, "file selector");
+        screenshot("on_screen_file_selector", 200);
+        bFirst = false;
+      }
+      bChecked = true;
+      close(shell, how, false);
+    });
+    const bool bReturn = how == closing::returnKey;
+    const RWCString soChosen = GuiApp::popupFileSelector("Choose a file", "*", bReturn ? soNamed.c_str() : nullptr);
+    EXPECT_TRUE(bChecked) << szClosing(how);
+    EXPECT_EQ(std::string(soChosen.data()), bReturn ? soNamed : "") << szClosing(how);
+  }
 }
 
 // A message for a dialog is its transient and lies over it.
@@ -249,10 +401,57 @@ TEST(CompareContigs, FromAWindowAtTheRightEdgeItStaysOnTheScreen) {
     EXPECT_LE(b.y + b.nHeight, nScreenHeight) << szButton;
   }
   screenshot("compare_contigs_from_the_right", 300);
-  XtAddCallback(shell, XmNdestroyCallback, cbNoteDestroyed, nullptr);
+  // Its close request asks for its own buttons, and it stays.
+  sendCloseRequest(shell);
+  expectErrorAndDismissIt(szUseTheButtons, "Compare Contigs");
+  EXPECT_TRUE(bIsViewable(shell));
+  // Its aligned reads window refuses to close under it, as its dismiss does.
+  Widget widContigWinShell = pGui->widTopLevel_;
+  watchDestruction(widContigWinShell);
+  sendCloseRequest(widContigWinShell);
+  expectErrorAndDismissIt("You must first dismiss the Compare Contigs Window", "aligned reads window");
+  EXPECT_TRUE(bIsViewable(widContigWinShell));
+  watchDestruction(shell);
   const auto bClosed = bGone(shell);
   typeEscape(shell);
   EXPECT_TRUE(bWaitFor(bClosed));
+  // Then its close request dismisses it: the editor no longer lists it.
+  const int nWindows = static_cast<int>(SorVel::pGlobalSorVel_->apContigWin_.length());
+  sendCloseRequest(widContigWinShell);
+  EXPECT_TRUE(bWaitFor([&] { return bDestroyed(widContigWinShell); }));
+  EXPECT_EQ(static_cast<int>(SorVel::pGlobalSorVel_->apContigWin_.length()), nWindows - 1);
+}
+
+// The window manager's close of the main window is its Quit: with unsaved
+// edits it asks what to do (a dialog whose own close request asks for its
+// buttons), and Cancel keeps the window and the edits.
+TEST(MainWindow, ItsCloseRequestAsksAboutUnsavedEditsAsQuitDoes) {
+  Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
+  ASSERT_NE(pAssembly, nullptr);
+  pAssembly->bChanged_ = true;
+  Widget top = pApp()->widGetTopLevel();
+  bool bAsked = false, bQuestionStayed = false;
+  std::string soRefusal;
+  whenShown("sorvel", [&](Widget quit) {
+    bAsked = XtNameToWidget(quit, "*Warning--there are unsaved edits") != nullptr;
+    sendCloseRequest(quit);
+    whenShown("error", [&, quit](Widget error) {
+      soRefusal = soErrorText(error);
+      XtDestroyWidget(error);
+      bQuestionStayed = bIsViewable(quit) && !quit->core.being_destroyed;
+      clickOn(XtNameToWidget(quit, "*Cancel"), false);
+    });
+  });
+  sendCloseRequest(top);
+  EXPECT_TRUE(bWaitFor([&] { return !soRefusal.empty(); }));
+  handlePending();
+  EXPECT_TRUE(bAsked);
+  EXPECT_EQ(soWithoutBlanks(soRefusal), soWithoutBlanks(szUseTheButtons));
+  EXPECT_TRUE(bQuestionStayed);
+  EXPECT_TRUE(bIsViewable(top));
+  EXPECT_EQ(SorVel::pGlobalSorVel_->pAssembly_, pAssembly);
+  EXPECT_TRUE(pAssembly->bChanged_);
+  pAssembly->bChanged_ = false;
 }
 
 }  // namespace
@@ -291,7 +490,8 @@ int main(int argc, char** argv) {
   SorVel* pSorVel = new SorVel();
   pGuiApp->makeVisible();
   pSorVel->openAssemblyFile("restructure.ace");
-  if (!bWaitFor([pGuiApp] { return bIsViewable(pGuiApp->widGetTopLevel()); })) return 2;
+  // a loaded machine may be slow to map the first window
+  if (!bWaitFor([pGuiApp] { return bIsViewable(pGuiApp->widGetTopLevel()); }, 30000)) return 2;
   const int nResult = inProcessGui::nRunAllTests();
   { std::error_code ecRemove; std::filesystem::remove_all(soHome, ecRemove); }
   return nResult;
