@@ -465,8 +465,10 @@ def check_pcr(args, ace, before, placed):
                                             ",".join(map(str, lengths)) or "none"))
         if expected <= 40:
             # the contigs overlap by more than the product: the primers
-            # pass each other on the genome
-            check(not lengths, "autoPCRAmplify: %s gives a product %s on the genome where none can be" % (gid, lengths))
+            # pass each other on the genome; a far longer "product" comes from
+            # sites elsewhere that primersearch's mismatches allow
+            near = [x for x in lengths if x <= size + 1000]
+            check(not near, "autoPCRAmplify: %s gives a product %s on the genome where none can be" % (gid, near))
         elif check(lengths, "autoPCRAmplify: %s primers give no product on the genome" % gid):
             # primers with consensus errors are searched with mismatches, so
             # a repeat may give more products: the one nearest counts
