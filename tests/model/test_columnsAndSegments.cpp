@@ -112,6 +112,27 @@ TEST(Complementing, TwiceRestoresAndOnceMirrors) {
   EXPECT_EQ(sBefore, f.sSnapshot());
 }
 
+// A high-quality segment found before complementing still names the same
+// bases afterwards, as a fresh search finds them.
+TEST(Complementing, MirrorsAHighQualitySegmentAlreadyFound) {
+  tenColumns f;
+  Contig& c = *f.pContig;
+  for (int n = 1; n <= c.length(); ++n) c[n].ucQuality_ = n <= 3 ? 2 : 40;
+  c.setHighQualitySegment();
+  EXPECT_EQ(4, c.nUnpaddedHighQualitySegmentStart_);
+  EXPECT_EQ(10, c.nUnpaddedHighQualitySegmentEnd_);
+  c.complementContig();
+  EXPECT_EQ(1, c.nUnpaddedHighQualitySegmentStart_);
+  EXPECT_EQ(7, c.nUnpaddedHighQualitySegmentEnd_);
+  EXPECT_EQ(3, c.nGetUnpaddedClippedLowQualityBases(2));
+  c.setHighQualitySegment();
+  EXPECT_EQ(1, c.nUnpaddedHighQualitySegmentStart_);
+  EXPECT_EQ(7, c.nUnpaddedHighQualitySegmentEnd_);
+  c.complementContig();
+  EXPECT_EQ(4, c.nUnpaddedHighQualitySegmentStart_);
+  EXPECT_EQ(10, c.nUnpaddedHighQualitySegmentEnd_);
+}
+
 TEST(ConsensusTags, RemoveOnlyWhatIsThere) {
   tenColumns f;
   tag* p = f.pContig->aConsensusTags_[0];
