@@ -118,19 +118,16 @@ TEST(Complementing, MirrorsAHighQualitySegmentAlreadyFound) {
   tenColumns f;
   Contig& c = *f.pContig;
   for (int n = 1; n <= c.length(); ++n) c[n].ucQuality_ = n <= 3 ? 2 : 40;
+  auto segment = [&c] { return std::make_pair(c.nUnpaddedHighQualitySegmentStart_, c.nUnpaddedHighQualitySegmentEnd_); };
   c.setHighQualitySegment();
-  EXPECT_EQ(4, c.nUnpaddedHighQualitySegmentStart_);
-  EXPECT_EQ(10, c.nUnpaddedHighQualitySegmentEnd_);
+  EXPECT_EQ(std::make_pair(4, 10), segment());
   c.complementContig();
-  EXPECT_EQ(1, c.nUnpaddedHighQualitySegmentStart_);
-  EXPECT_EQ(7, c.nUnpaddedHighQualitySegmentEnd_);
+  EXPECT_EQ(std::make_pair(1, 7), segment());
   EXPECT_EQ(3, c.nGetUnpaddedClippedLowQualityBases(2));
   c.setHighQualitySegment();
-  EXPECT_EQ(1, c.nUnpaddedHighQualitySegmentStart_);
-  EXPECT_EQ(7, c.nUnpaddedHighQualitySegmentEnd_);
+  EXPECT_EQ(std::make_pair(1, 7), segment());
   c.complementContig();
-  EXPECT_EQ(4, c.nUnpaddedHighQualitySegmentStart_);
-  EXPECT_EQ(10, c.nUnpaddedHighQualitySegmentEnd_);
+  EXPECT_EQ(std::make_pair(4, 10), segment());
 }
 
 TEST(ConsensusTags, RemoveOnlyWhatIsThere) {
