@@ -12,7 +12,6 @@
 #include "contig.h"
 #include "locatedFragment.h"
 #include "modelServices.h"
-#include "orderedWork.h"
 #include "printTime.h"
 #include "readLists.h"
 #include "readPHD.h"
@@ -234,9 +233,9 @@ void addNewReads::insertPadsInOneContig(Contig* pContig) {
     pTag->nPaddedConsPosEnd_ = M(pTag->nPaddedConsPosEnd_);
   }
 
-  // 5. the reads already in the contig, each on its own: on several threads
-  // for a contig of many reads
-  auto padRead = [&](LocatedFragment* pRead, int& nLongest) {
+  // 5. the reads already in the contig
+  for (int n = 0; n < pContig->apLocatedFragment_.length(); ++n) {
+    LocatedFragment* pRead = pContig->apLocatedFragment_[n];
     const int s = pRead->nAlignStart_;
     const int nLength = pRead->length();
     const int a = std::max(s, 1), b = std::min(s + nLength - 1, L);
@@ -270,7 +269,7 @@ void addNewReads::insertPadsInOneContig(Contig* pContig) {
         nRightNeighbour = nTo;
       }
       if (nRightNeighbour != 1) throwFailedAssertion(szSource, __LINE__, "nFirstBaseIndex == 1");
-      nLongest = std::max(nLongest, nNewLength);
+      if (nNewLength > pContig->nLongestReadInLeftEndList_) pContig->nLongestReadInLeftEndList_ = nNewLength;
     }
     pRead->nAlignStart_ = M(s);
     if (!pRead->bNoHighQualitySegment_) {
@@ -286,23 +285,7 @@ void addNewReads::insertPadsInOneContig(Contig* pContig) {
       pTag->nPaddedConsPosStart_ = M(pTag->nPaddedConsPosStart_);
       pTag->nPaddedConsPosEnd_ = M(pTag->nPaddedConsPosEnd_);
     }
-  };
-  const int nReads = pContig->apLocatedFragment_.length();
-  const int nReadsPerTask = 256;
-  const size_t nTasks = size_t((nReads + nReadsPerTask - 1) / nReadsPerTask);
-  std::vector<int> anLongest(nTasks, 0);
-  const unsigned nThreads = nTasks > 1 ? std::min(nLoadSaveThreads(), unsigned(nTasks)) : 1u;
-  runInOrder(
-      nTasks, nThreads - 1, nTasks,
-      [&](size_t nTask, unsigned) {
-        const size_t nEnd = std::min(size_t(nReads), (nTask + 1) * size_t(nReadsPerTask));
-        for (size_t n = nTask * size_t(nReadsPerTask); n < nEnd; ++n)
-          padRead(pContig->apLocatedFragment_[n], anLongest[nTask]);
-      },
-      [&](size_t nTask) {
-        if (anLongest[nTask] > pContig->nLongestReadInLeftEndList_)
-          pContig->nLongestReadInLeftEndList_ = anLongest[nTask];
-      });
+  }
 
   // 6. and 7. the displayable range and the base segments
   pContig->updateFirstAndLastDisplayableContigPos();
