@@ -57,7 +57,9 @@ void Contig::writeConsensusToFastaFile3(FILE* pBases, FILE* pQualities, bool bAl
     soBases.reserve(51);
     bool bWritten = true;
     for (int u = nUnpaddedStart; u <= nUnpaddedEnd; ++u) {
-      soBases += (char)toupper((unsigned char)ntGetCons(nPaddedIndex(u)).cBase_);
+      // upper case as toupper gives it in the program's C locale
+      const char c = ntGetCons(nPaddedIndex(u)).cBase_;
+      soBases += c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
       if (++nOnLine > 49 || u == nUnpaddedEnd) {
         soBases += '\n';
         bWritten = fwrite(soBases.data(), 1, soBases.size(), pBases) == soBases.size() && bWritten;

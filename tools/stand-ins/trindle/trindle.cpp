@@ -318,38 +318,57 @@ extension extendWithXDrop(A down, int nDownLength, B across, int nAcrossLength, 
   const int nWidth = 2 * nBand + 1;
   // below every score a real cell can have; never chosen by a max
   const int nOutside = INT_MIN / 2;
-  std::vector<int> aRow(static_cast<size_t>(nWidth) + 1, nOutside);
+  // The across characters the band has reached, copied as it reaches them
+  // into an array of their own, so that a row's diagonal moves are one loop
+  // over two arrays.
+  thread_local std::vector<char> acAcross;
+  thread_local std::vector<int> aRow, aNoLeft;
+  int nCopied = 0;
+  aRow.assign(static_cast<size_t>(nWidth) + 1, nOutside);
+  aNoLeft.resize(static_cast<size_t>(nWidth) + 1);
   // row 0: the across characters against gaps
   for (int j = 0; j <= std::min(nBand, nAcrossLength); ++j) aRow[size_t(j + nBand)] = -nGapPenalty * j;
   int* const pRow = aRow.data();
+  int* const pNoLeft = aNoLeft.data();
   extension best;
   for (int i = 1; i <= nDownLength; ++i) {
     const int jFirst = std::max(0, i - nBand);
     const int jLast = std::min(nAcrossLength, i + nBand);
     if (jFirst > jLast) break;  // the band has left the across sequence
     const char cDown = down(i - 1);
-    const bool bDownIsBase = nBaseCode(cDown) >= 0;
+    if (nCopied < jLast) {
+      if (acAcross.size() < size_t(jLast)) acAcross.resize(std::max(size_t(jLast), 2 * acAcross.size()));
+      for (; nCopied < jLast; ++nCopied) acAcross[size_t(nCopied)] = across(nCopied);
+    }
     const int nShift = nBand - i;  // offset = j + nShift
-    int nRowBest = INT_MIN, jRowBest = jFirst;
+    // first the best of the diagonal and the move down for every cell (the
+    // previous row's offsets o and o + 1, read before o is written), then
+    // the moves along the row, left to right
+    const int jFromDiagonal = std::max(jFirst, 1);
+    const int nMatch = nBaseCode(cDown) >= 0 ? nMatchScore : -nMismatchPenalty;
+    const char* const pAcross = acAcross.data() + (jFromDiagonal - 1);
+    int* const pCells = pRow + (jFromDiagonal + nShift);
+    int* const pBest = pNoLeft + (jFromDiagonal + nShift);
+    const int nCells = jLast - jFromDiagonal + 1;
+    for (int c = 0; c < nCells; ++c) {
+      const int nDiagonal = pCells[c] + (pAcross[c] == cDown ? nMatch : -nMismatchPenalty);
+      const int nUp = pCells[c + 1] - nGapPenalty;
+      pBest[c] = nDiagonal > nUp ? nDiagonal : nUp;
+    }
     int nLeft = nOutside;  // the cell before, in this row
-    int j = jFirst;
-    if (j == 0) {
+    int nRowBest = INT_MIN, jRowBest = jFirst;
+    if (jFirst == 0) {
       nLeft = -nGapPenalty * i;
       pRow[nShift] = nLeft;
       nRowBest = nLeft;
-      ++j;
     }
-    for (; j <= jLast; ++j) {
-      const int o = j + nShift;
-      const bool bMatch = bDownIsBase && across(j - 1) == cDown;
-      int nScore = pRow[o] + (bMatch ? nMatchScore : -nMismatchPenalty);
-      nScore = std::max(nScore, nLeft - nGapPenalty);
-      nScore = std::max(nScore, pRow[o + 1] - nGapPenalty);
-      pRow[o] = nScore;
+    for (int c = 0; c < nCells; ++c) {
+      const int nScore = std::max(pBest[c], nLeft - nGapPenalty);
+      pCells[c] = nScore;
       nLeft = nScore;
       if (nScore > nRowBest) {
         nRowBest = nScore;
-        jRowBest = j;
+        jRowBest = jFromDiagonal + c;
       }
     }
     if (nRowBest > best.nScore) {
@@ -412,13 +431,36 @@ class comparison {
       // reads): only the words of the queries are ever looked up, so only
       // theirs are indexed, with every place of each, as many as the whole
       // index would hold.
+      // The subjects are scanned in pieces of about a megabase on several
+      // threads, and the pieces' words appended in the subjects' order.
       const queryWords words(aQueries, k_);
-      for (int s = 0; s < static_cast<int>(aSubjects.size()); ++s)
-        forEachWordAhead(
-            aSubjects[s].soBases, k_, [&](uint64_t ullWord) { words.prefetch(ullWord); },
-            [&](int nPos, uint64_t ullWord) {
-              if (words.bHas(ullWord)) aIndex_.push_back({ullWord, s, nPos});
-            });
+      std::vector<int> anPieceStart = {0};
+      size_t nBasesInPiece = 0;
+      for (int s = 0; s < static_cast<int>(aSubjects.size()); ++s) {
+        nBasesInPiece += aSubjects[size_t(s)].soBases.size() + 1;
+        if (nBasesInPiece >= (size_t(1) << 20) || s + 1 == static_cast<int>(aSubjects.size())) {
+          anPieceStart.push_back(s + 1);
+          nBasesInPiece = 0;
+        }
+      }
+      const size_t nPieces = anPieceStart.size() - 1;
+      std::vector<std::vector<wordEntry>> aPieceWords(nPieces);
+      const unsigned nThreads = nPieces > 1 ? std::min<unsigned>(nLoadSaveThreads(), unsigned(nPieces)) : 1;
+      runInOrder(
+          nPieces, nThreads - 1, nPieces,
+          [&](size_t nPiece, unsigned) {
+            std::vector<wordEntry>& aWords = aPieceWords[nPiece];
+            for (int s = anPieceStart[nPiece]; s < anPieceStart[nPiece + 1]; ++s)
+              forEachWordAhead(
+                  aSubjects[size_t(s)].soBases, k_, [&](uint64_t ullWord) { words.prefetch(ullWord); },
+                  [&](int nPos, uint64_t ullWord) {
+                    if (words.bHas(ullWord)) aWords.push_back({ullWord, s, nPos});
+                  });
+          },
+          [&](size_t nPiece) {
+            aIndex_.insert(aIndex_.end(), aPieceWords[nPiece].begin(), aPieceWords[nPiece].end());
+            std::vector<wordEntry>().swap(aPieceWords[nPiece]);
+          });
     } else {
       aIndex_.reserve(nMost);
       for (int s = 0; s < static_cast<int>(aSubjects.size()); ++s)
