@@ -2,11 +2,9 @@
 // weighted by the reads' base qualities.
 
 #include <cctype>
-#include <memory>
 #include <vector>
 
 #include "contig.h"
-#include "contigView.h"
 #include "ntide.h"
 #include "sorvelParameters.h"
 #include "tag.h"
@@ -75,9 +73,25 @@ void Contig::recalculateConsensusBases(int nStart, int nEnd, bool bTagChanges, b
   aHighestQuality.assign(nColumns * 12, 0);
   aSumOfHighQualities.assign(nColumns * nBaseIndexes, 0);
 
-  std::unique_ptr<ContigView> pView(pGetContigView(nStart, nEnd));
-  for (int n = 0; n < pView->dapLocatedFragment_.length(); ++n) {
-    LocatedFragment* pLocFrag = pView->dapLocatedFragment_[n];
+  // The reads over the stretch, found as a view of it finds them (the votes
+  // do not depend on their order). Nothing of the contig changes here but its
+  // consensus in the stretch, so that stretches apart can be recalculated at
+  // once on several threads once the read lists are in order.
+  if (bReadListsNeedFixing_) fixReadLists();
+  std::vector<LocatedFragment*> apReads;
+  for (int n = 0; n < apVeryLongReads_.length(); ++n) {
+    LocatedFragment* pLocFrag = apVeryLongReads_[n];
+    if (pLocFrag->nGetAlignStart() <= nEnd && pLocFrag->nGetAlignEnd() >= nStart) apReads.push_back(pLocFrag);
+  }
+  const long lSearchFrom = (long)nStart - nLongestReadInLeftEndList_;
+  const int nSearchFrom = lSearchFrom < -2147483647L ? -2147483647 : (int)lSearchFrom;
+  for (int n = apLocatedFragment2_.nFindIndexOfMatchOrSuccessor(nSearchFrom); n >= 0 && n < apLocatedFragment2_.length();
+       ++n) {
+    LocatedFragment* pLocFrag = apLocatedFragment2_[n];
+    if (pLocFrag->nGetAlignStart() > nEnd) break;
+    if (pLocFrag->nGetAlignEnd() >= nStart) apReads.push_back(pLocFrag);
+  }
+  for (LocatedFragment* pLocFrag : apReads) {
     if (pLocFrag->bWholeReadUnaligned_ || pLocFrag == pReferenceRead_) continue;
     const int nStrand = pLocFrag->bComplemented_ ? 1 : 0;
     const int nFrom = nStart > pLocFrag->nAlignClipStart_ ? nStart : pLocFrag->nAlignClipStart_;
