@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 #include "addNewReads.h"
@@ -251,7 +252,41 @@ void addNewReads::insertPadsInOneContig(Contig* pContig) {
       const int nNewLength = nLength + k;
       const int nShift = M(s);
       int nRightNeighbour = nNewLength + 1;
-      for (int x = s + nLength - 1; x >= s; --x) {
+      // the same moves on the arrays themselves, where the peaks are as many
+      // as the bases (else the walk below reports the missing peak)
+      const int nPeaks = !bPeaks ? nNewLength
+                         : pRead->cWhichPeakPositionsAreUsed_ == 'b' ? pRead->pBigPeakPositions_->length()
+                         : pRead->cWhichPeakPositionsAreUsed_ == 'l' ? pRead->pLittlePeakPositions_->length()
+                                                                       : -1;
+      if (nPeaks == nNewLength) {
+        Ntide* const pBases = &(*pRead)[1];  // pBases[i - 1] is base i
+        auto move = [&](auto* pPeaks) {
+          using peak = std::remove_pointer_t<decltype(pPeaks)>;
+          for (int x = s + nLength - 1; x >= s; --x) {
+            const int nFrom = x - s + 1;
+            const int nTo = M(x) - nShift + 1;
+            const Ntide nt = pBases[nFrom - 1];
+            const int nPeak = pPeaks ? int(pPeaks[nFrom - 1]) : 0;
+            pBases[nTo - 1] = nt;
+            if (pPeaks) pPeaks[nTo - 1] = peak(nPeak);
+            const int nGap = nRightNeighbour - nTo - 1;
+            const int nExpected = (x >= 1 && x < L) ? aPads[size_t(x)] : 0;
+            if (x < s + nLength - 1 && nGap != nExpected) throwFailedAssertion(szSource, __LINE__, "nGap == pads[x]");
+            for (int i = nTo + 1; i < nRightNeighbour; ++i) {
+              pBases[i - 1] = Ntide('*', nt.ucGetQuality());
+              if (pPeaks) pPeaks[i - 1] = peak(nPeak);
+            }
+            nRightNeighbour = nTo;
+          }
+        };
+        if (!bPeaks)
+          move(static_cast<int*>(nullptr));
+        else if (pRead->cWhichPeakPositionsAreUsed_ == 'b')
+          move(&(*pRead->pBigPeakPositions_)[0]);
+        else
+          move(&(*pRead->pLittlePeakPositions_)[0]);
+      }
+      for (int x = nPeaks == nNewLength ? s - 1 : s + nLength - 1; x >= s; --x) {
         const int nFrom = x - s + 1;
         const int nTo = M(x) - nShift + 1;
         const Ntide nt = (*pRead)[nFrom];
