@@ -394,11 +394,12 @@ void addNewReads2::insertPadsInContigs(targetedRead* pFirst, Contig* pContig) {
 void addNewReads2::insertPadsInContigs2() {
   // each contig once: a second widening would find nothing more to insert
   std::set<Contig*> aDone;
+  const auto aRecords = pAddNewReads_->aRecordsByContig();
   for (int n = 0; n < pAddNewReads_->aTrindleInfoForReads_.length(); ++n) {
     trindleInfoForRead* p = pAddNewReads_->aTrindleInfoForReads_[n];
     Contig* pContig = p->pLocFrag_->pContig_;
     if (p->bIgnoreThisAlignment_ || !pContig || !aDone.insert(pContig).second) continue;
-    pAddNewReads_->insertPadsInOneContig(pContig);
+    pAddNewReads_->insertPadsInOneContig(pContig, &aRecords.at(pContig));
   }
 }
 

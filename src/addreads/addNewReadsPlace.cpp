@@ -159,15 +159,26 @@ void addNewReads::insertPadsInContigs() {
     if (!pRecord->bIgnoreThisAlignment_ && pRecord->pLocFrag_->pContig_ && pRecord->nGetNumberOfIndels() > 0)
       aContigsWithNewReads[pRecord->pLocFrag_->pContig_] = true;
   }
+  const auto aRecords = aRecordsByContig();
   for (int n = 0; n < pAssembly->nNumContigs(); ++n) {
     Contig* pContig = pAssembly->pGetContig(n);
-    if (aContigsWithNewReads.count(pContig)) insertPadsInOneContig(pContig);
+    if (aContigsWithNewReads.count(pContig)) insertPadsInOneContig(pContig, &aRecords.at(pContig));
   }
   std::cout << "Done" << std::endl;
   printTime("ending insertPadsInContigs");
 }
 
-void addNewReads::insertPadsInOneContig(Contig* pContig) {
+std::unordered_map<Contig*, std::vector<const trindleInfoForRead*>> addNewReads::aRecordsByContig() const {
+  std::unordered_map<Contig*, std::vector<const trindleInfoForRead*>> aRecords;
+  for (int n = 0; n < aTrindleInfoForReads_.length(); ++n) {
+    const trindleInfoForRead* pRecord = aTrindleInfoForReads_[n];
+    if (!pRecord->bIgnoreThisAlignment_ && pRecord->pLocFrag_->pContig_)
+      aRecords[pRecord->pLocFrag_->pContig_].push_back(pRecord);
+  }
+  return aRecords;
+}
+
+void addNewReads::insertPadsInOneContig(Contig* pContig, const std::vector<const trindleInfoForRead*>* pRecords) {
   const int L = pContig->length();
   if (L == 0) return;
   pContig->makePaddedFromUnpaddedCurrent();
@@ -177,8 +188,9 @@ void addNewReads::insertPadsInOneContig(Contig* pContig) {
   // 1. the pad columns needed after each column
   std::vector<int> aPads(size_t(L) + 2, 0);
   bool bAny = false;
-  for (int n = 0; n < aTrindleInfoForReads_.length(); ++n) {
-    const trindleInfoForRead* pRecord = aTrindleInfoForReads_[n];
+  const int nRecords = pRecords ? int(pRecords->size()) : aTrindleInfoForReads_.length();
+  for (int n = 0; n < nRecords; ++n) {
+    const trindleInfoForRead* pRecord = pRecords ? (*pRecords)[size_t(n)] : aTrindleInfoForReads_[n];
     if (pRecord->bIgnoreThisAlignment_ || pRecord->pLocFrag_->pContig_ != pContig) continue;
     checkAlignmentAgreesWithItsRead(pRecord);
     for (int i = 0; i < pRecord->nGetNumberOfIndels(); ++i) {
