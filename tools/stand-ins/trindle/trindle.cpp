@@ -63,6 +63,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "baseTables.h"
@@ -494,7 +495,9 @@ class comparison {
       const std::string& soStrand = nStrand == 0 ? soQuery : soQueryReversed;
       // regions already tried on this strand, per subject: query range and
       // diagonal range, so that each alignment is grown once
-      std::vector<std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>>> aTried(aSubjects_.size());
+      // (only the subjects met, so that a query costs nothing per subject it
+      // never meets)
+      std::unordered_map<int, std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>>> aTried;
       forEachWord(soStrand, k_, [&](int nQueryPos, uint64_t ullWord) {
         const uint64_t ullPrefix = ullWord >> nPrefixShift_;
         if (!(aPrefixPresent_[ullPrefix / 64] >> (ullPrefix % 64) & 1)) return;
