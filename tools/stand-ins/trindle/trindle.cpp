@@ -57,9 +57,11 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -391,30 +393,61 @@ class queryWords {
   queryWords(const std::vector<sequenceRecord>& aQueries, int k) {
     const int nBits = std::min(2 * k, 28);
     nShift_ = 2 * k - nBits;
-    aLeading_.assign((size_t(1) << nBits) / 64 + 1, 0);
-    for (const sequenceRecord& r : aQueries)
-      for (int nStrand = 0; nStrand < 2; ++nStrand)
-        forEachWordAhead(
-            nStrand == 0 ? r.soBases : soReverseComplement(r.soBases), k,
-            [&](uint64_t ullWord) { __builtin_prefetch(&aLeading_[(ullWord >> nShift_) / 64], 1); },
-            [&](int, uint64_t ullWord) {
-              const uint64_t ullLeading = ullWord >> nShift_;
-              aLeading_[ullLeading / 64] |= uint64_t(1) << (ullLeading % 64);
-              if (nShift_ > 0) aWords_.push_back(ullWord);
-            });
+    nLeading_ = (size_t(1) << nBits) / 64 + 1;
+    // zeroed by the system as the threads first touch it
+    pLeading_ = static_cast<uint64_t*>(calloc(nLeading_, sizeof(uint64_t)));
+    if (!pLeading_) throw std::bad_alloc();
+    // the queries in pieces of about 64 kB of bases, on several threads
+    std::vector<int> anPieceStart = {0};
+    size_t nBasesInPiece = 0;
+    for (int q = 0; q < static_cast<int>(aQueries.size()); ++q) {
+      nBasesInPiece += aQueries[size_t(q)].soBases.size() + 1;
+      if (nBasesInPiece >= (size_t(1) << 16) || q + 1 == static_cast<int>(aQueries.size())) {
+        anPieceStart.push_back(q + 1);
+        nBasesInPiece = 0;
+      }
+    }
+    const size_t nPieces = anPieceStart.size() - 1;
+    std::vector<std::vector<uint64_t>> aPieceWords(nPieces);
+    const unsigned nThreads = nPieces > 1 ? std::min<unsigned>(nLoadSaveThreads(), unsigned(nPieces)) : 1;
+    runInOrder(
+        nPieces, nThreads - 1, nPieces,
+        [&](size_t nPiece, unsigned) {
+          for (int q = anPieceStart[nPiece]; q < anPieceStart[nPiece + 1]; ++q) {
+            const sequenceRecord& r = aQueries[size_t(q)];
+            for (int nStrand = 0; nStrand < 2; ++nStrand)
+              forEachWordAhead(
+                  nStrand == 0 ? r.soBases : soReverseComplement(r.soBases), k,
+                  [&](uint64_t ullWord) { __builtin_prefetch(&pLeading_[(ullWord >> nShift_) / 64], 1); },
+                  [&](int, uint64_t ullWord) {
+                    const uint64_t ullLeading = ullWord >> nShift_;
+                    __atomic_fetch_or(&pLeading_[ullLeading / 64], uint64_t(1) << (ullLeading % 64),
+                                      __ATOMIC_RELAXED);
+                    if (nShift_ > 0) aPieceWords[nPiece].push_back(ullWord);
+                  });
+          }
+        },
+        [&](size_t nPiece) {
+          aWords_.insert(aWords_.end(), aPieceWords[nPiece].begin(), aPieceWords[nPiece].end());
+          std::vector<uint64_t>().swap(aPieceWords[nPiece]);
+        });
     std::sort(aWords_.begin(), aWords_.end());
     aWords_.erase(std::unique(aWords_.begin(), aWords_.end()), aWords_.end());
   }
-  void prefetch(uint64_t ullWord) const { __builtin_prefetch(&aLeading_[(ullWord >> nShift_) / 64]); }
+  ~queryWords() { free(pLeading_); }
+  queryWords(const queryWords&) = delete;
+  queryWords& operator=(const queryWords&) = delete;
+  void prefetch(uint64_t ullWord) const { __builtin_prefetch(&pLeading_[(ullWord >> nShift_) / 64]); }
   bool bHas(uint64_t ullWord) const {
     const uint64_t ullLeading = ullWord >> nShift_;
-    if (!(aLeading_[ullLeading / 64] & (uint64_t(1) << (ullLeading % 64)))) return false;
+    if (!(pLeading_[ullLeading / 64] & (uint64_t(1) << (ullLeading % 64)))) return false;
     return nShift_ == 0 || std::binary_search(aWords_.begin(), aWords_.end(), ullWord);
   }
 
  private:
   int nShift_ = 0;
-  std::vector<uint64_t> aLeading_;
+  size_t nLeading_ = 0;
+  uint64_t* pLeading_ = nullptr;
   std::vector<uint64_t> aWords_;
 };
 
