@@ -48,6 +48,10 @@
 // once the score falls 60 below the best; the rows are then made by the
 // system's banded global alignment of the two regions.
 //
+// The queries are aligned on as many threads as sorvel loads with (the
+// variable SORVEL_THREADS, else the cores the program may use); the output
+// is the same with any number.
+//
 // The exit status is 0 when the files were read, 2 for a usage error or a
 // file that cannot be read.
 
