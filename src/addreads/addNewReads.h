@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -116,7 +117,12 @@ class addNewReads {
 
   // ---- placing ----
   void insertPadsInContigs();
-  void insertPadsInOneContig(Contig* pContig);
+  // pRecords: the alignment records of this contig in their order, when the
+  // caller has grouped them (a pass over all records for each contig would
+  // grow with contigs times reads); else all records are looked through
+  void insertPadsInOneContig(Contig* pContig, const std::vector<const trindleInfoForRead*>* pRecords = nullptr);
+  // the records of every contig that has any, in their order
+  std::unordered_map<Contig*, std::vector<const trindleInfoForRead*>> aRecordsByContig() const;
   void insertPadsInNewReadsAndSetReadBases();
   void insertPadsInOneNewReadAndSetReadBases(trindleInfoForRead* pRecord);
   void convertVectorTagsToXsInNewReads();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <set>
+#include <string>
 
 #include "addNewReads.h"
 #include "addReadsRun.h"
@@ -265,9 +266,15 @@ void addNewReads2::makeFastaFileOfReads(int nFirst, int nLast) {
     bOk = fprintf(pFile, ">%s\n", pRead->soName_.data()) > 0 && bOk;
     const Sequence* pC = pRead->pSeqOmbryCalledBases_;
     const int N = pC->length();
+    // a line of 50 bases at a time
+    std::string soLine;
     for (int i = 1; i <= N; ++i) {
-      fputc((*pC)[i].cGetBase(), pFile);
-      if (i % 50 == 0 && i < N) fputc('\n', pFile);
+      soLine += (*pC)[i].cGetBase();
+      if ((i % 50 == 0 && i < N) || i == N) {
+        if (i < N) soLine += '\n';
+        bOk = fwrite(soLine.data(), 1, soLine.size(), pFile) == soLine.size() && bOk;
+        soLine.clear();
+      }
     }
     fputc('\n', pFile);
   }
@@ -387,11 +394,12 @@ void addNewReads2::insertPadsInContigs(targetedRead* pFirst, Contig* pContig) {
 void addNewReads2::insertPadsInContigs2() {
   // each contig once: a second widening would find nothing more to insert
   std::set<Contig*> aDone;
+  const auto aRecords = pAddNewReads_->aRecordsByContig();
   for (int n = 0; n < pAddNewReads_->aTrindleInfoForReads_.length(); ++n) {
     trindleInfoForRead* p = pAddNewReads_->aTrindleInfoForReads_[n];
     Contig* pContig = p->pLocFrag_->pContig_;
     if (p->bIgnoreThisAlignment_ || !pContig || !aDone.insert(pContig).second) continue;
-    pAddNewReads_->insertPadsInOneContig(pContig);
+    pAddNewReads_->insertPadsInOneContig(pContig, &aRecords.at(pContig));
   }
 }
 

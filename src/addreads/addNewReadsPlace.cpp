@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 #include "addNewReads.h"
@@ -158,15 +159,26 @@ void addNewReads::insertPadsInContigs() {
     if (!pRecord->bIgnoreThisAlignment_ && pRecord->pLocFrag_->pContig_ && pRecord->nGetNumberOfIndels() > 0)
       aContigsWithNewReads[pRecord->pLocFrag_->pContig_] = true;
   }
+  const auto aRecords = aRecordsByContig();
   for (int n = 0; n < pAssembly->nNumContigs(); ++n) {
     Contig* pContig = pAssembly->pGetContig(n);
-    if (aContigsWithNewReads.count(pContig)) insertPadsInOneContig(pContig);
+    if (aContigsWithNewReads.count(pContig)) insertPadsInOneContig(pContig, &aRecords.at(pContig));
   }
   std::cout << "Done" << std::endl;
   printTime("ending insertPadsInContigs");
 }
 
-void addNewReads::insertPadsInOneContig(Contig* pContig) {
+std::unordered_map<Contig*, std::vector<const trindleInfoForRead*>> addNewReads::aRecordsByContig() const {
+  std::unordered_map<Contig*, std::vector<const trindleInfoForRead*>> aRecords;
+  for (int n = 0; n < aTrindleInfoForReads_.length(); ++n) {
+    const trindleInfoForRead* pRecord = aTrindleInfoForReads_[n];
+    if (!pRecord->bIgnoreThisAlignment_ && pRecord->pLocFrag_->pContig_)
+      aRecords[pRecord->pLocFrag_->pContig_].push_back(pRecord);
+  }
+  return aRecords;
+}
+
+void addNewReads::insertPadsInOneContig(Contig* pContig, const std::vector<const trindleInfoForRead*>* pRecords) {
   const int L = pContig->length();
   if (L == 0) return;
   pContig->makePaddedFromUnpaddedCurrent();
@@ -176,8 +188,9 @@ void addNewReads::insertPadsInOneContig(Contig* pContig) {
   // 1. the pad columns needed after each column
   std::vector<int> aPads(size_t(L) + 2, 0);
   bool bAny = false;
-  for (int n = 0; n < aTrindleInfoForReads_.length(); ++n) {
-    const trindleInfoForRead* pRecord = aTrindleInfoForReads_[n];
+  const int nRecords = pRecords ? int(pRecords->size()) : aTrindleInfoForReads_.length();
+  for (int n = 0; n < nRecords; ++n) {
+    const trindleInfoForRead* pRecord = pRecords ? (*pRecords)[size_t(n)] : aTrindleInfoForReads_[n];
     if (pRecord->bIgnoreThisAlignment_ || pRecord->pLocFrag_->pContig_ != pContig) continue;
     checkAlignmentAgreesWithItsRead(pRecord);
     for (int i = 0; i < pRecord->nGetNumberOfIndels(); ++i) {
@@ -251,7 +264,41 @@ void addNewReads::insertPadsInOneContig(Contig* pContig) {
       const int nNewLength = nLength + k;
       const int nShift = M(s);
       int nRightNeighbour = nNewLength + 1;
-      for (int x = s + nLength - 1; x >= s; --x) {
+      // the same moves on the arrays themselves, where the peaks are as many
+      // as the bases (else the walk below reports the missing peak)
+      const int nPeaks = !bPeaks ? nNewLength
+                         : pRead->cWhichPeakPositionsAreUsed_ == 'b' ? pRead->pBigPeakPositions_->length()
+                         : pRead->cWhichPeakPositionsAreUsed_ == 'l' ? pRead->pLittlePeakPositions_->length()
+                                                                       : -1;
+      if (nPeaks == nNewLength) {
+        Ntide* const pBases = &(*pRead)[1];  // pBases[i - 1] is base i
+        auto move = [&](auto* pPeaks) {
+          using peak = std::remove_pointer_t<decltype(pPeaks)>;
+          for (int x = s + nLength - 1; x >= s; --x) {
+            const int nFrom = x - s + 1;
+            const int nTo = M(x) - nShift + 1;
+            const Ntide nt = pBases[nFrom - 1];
+            const int nPeak = pPeaks ? int(pPeaks[nFrom - 1]) : 0;
+            pBases[nTo - 1] = nt;
+            if (pPeaks) pPeaks[nTo - 1] = peak(nPeak);
+            const int nGap = nRightNeighbour - nTo - 1;
+            const int nExpected = (x >= 1 && x < L) ? aPads[size_t(x)] : 0;
+            if (x < s + nLength - 1 && nGap != nExpected) throwFailedAssertion(szSource, __LINE__, "nGap == pads[x]");
+            for (int i = nTo + 1; i < nRightNeighbour; ++i) {
+              pBases[i - 1] = Ntide('*', nt.ucGetQuality());
+              if (pPeaks) pPeaks[i - 1] = peak(nPeak);
+            }
+            nRightNeighbour = nTo;
+          }
+        };
+        if (!bPeaks)
+          move(static_cast<int*>(nullptr));
+        else if (pRead->cWhichPeakPositionsAreUsed_ == 'b')
+          move(&(*pRead->pBigPeakPositions_)[0]);
+        else
+          move(&(*pRead->pLittlePeakPositions_)[0]);
+      }
+      for (int x = nPeaks == nNewLength ? s - 1 : s + nLength - 1; x >= s; --x) {
         const int nFrom = x - s + 1;
         const int nTo = M(x) - nShift + 1;
         const Ntide nt = (*pRead)[nFrom];

@@ -214,11 +214,18 @@ void Contig::putReadsIntoTheirOwnContigsBreakContigs(readsSortedByReadName* pRea
     if (n > 0) noteNewContigName(soName);
     for (LocatedFragment* p : s.apReads_) p->moveReadAndReadTagsToNewContig(pNew, 1 - s.nStart_);
     pNew->setUnpaddedPositionsArray();
+    std::vector<interval> aStretches;
     for (const interval& i : aIntervals) {
       const int nFrom = std::max(i.nStart_, s.nStart_);
       const int nTo = std::min(i.nEnd_, s.nEnd_);
-      if (nFrom <= nTo) pNew->recalculateConsensusBases(nFrom + 1 - s.nStart_, nTo + 1 - s.nStart_, false, true);
+      if (nFrom <= nTo) {
+        interval stretch;
+        stretch.nStart_ = nFrom + 1 - s.nStart_;
+        stretch.nEnd_ = nTo + 1 - s.nStart_;
+        aStretches.push_back(stretch);
+      }
     }
+    recalculateConsensusInStretches(pNew, aStretches);
     rebuildContigTables(pNew);
     pNew->setChanged();
   }

@@ -16,6 +16,7 @@
 #include "modelWindows.h"
 #include "popupMessages.h"
 #include "readLists.h"
+#include "orderedWork.h"
 #include "removeReadsEngine.h"
 #include "restructureSupport.h"
 #include "sorvel.h"
@@ -62,6 +63,30 @@ void rebuildContigTables(Contig* pContig) {
   pContig->updateFirstAndLastDisplayableContigPos();
   pContig->setUnpaddedPositionsArray();
   pContig->setPaddedPositionsArray();
+}
+
+void recalculateConsensusInStretches(Contig* pContig, const std::vector<interval>& aStretches) {
+  // a task is a run of stretches of about 64 kb of columns
+  std::vector<size_t> anTaskStart = {0};
+  long long llColumns = 0;
+  for (size_t n = 0; n < aStretches.size(); ++n) {
+    llColumns += std::max(0LL, (long long)aStretches[n].nEnd_ - aStretches[n].nStart_ + 1);
+    if (llColumns >= (1LL << 16) || n + 1 == aStretches.size()) {
+      anTaskStart.push_back(n + 1);
+      llColumns = 0;
+    }
+  }
+  const size_t nTasks = anTaskStart.size() - 1;
+  // the read lists are put in order here, not by the threads
+  if (pContig->bReadListsNeedFixing_) pContig->fixReadLists();
+  const unsigned nThreads = nTasks > 1 ? std::min(nLoadSaveThreads(), unsigned(nTasks)) : 1u;
+  runInOrder(
+      nTasks, nThreads - 1, nTasks,
+      [&](size_t nTask, unsigned) {
+        for (size_t n = anTaskStart[nTask]; n < anTaskStart[nTask + 1]; ++n)
+          pContig->recalculateConsensusBases(aStretches[n].nStart_, aStretches[n].nEnd_, false, true);
+      },
+      [](size_t) {});
 }
 
 void recalculateConsensusAndRebuildTables(Contig* pContig, int nStart, int nEnd) {
@@ -222,6 +247,6 @@ void Contig::putReadsIntoTheirOwnContigsIntactContigsRecalculateConsensus(readsS
   std::vector<interval> aIntervals;
   getIntervalsWhereReadsAreRemoved(pReadsToRemove, aIntervals);
   putReadsIntoTheirOwnContigsIntactContigsNoRecalculateConsensus(pReadsToRemove, bTellUser, pContigWin);
-  for (const interval& i : aIntervals) recalculateConsensusBases(i.nStart_, i.nEnd_, false, true);
+  recalculateConsensusInStretches(this, aIntervals);
   rebuildContigTables(this);
 }

@@ -176,7 +176,7 @@ void Contig::removeReadsAsAGroup(readsSortedByReadName* pReadsToRemove, bool bBr
   if (pAssembly) pAssembly->setReadsSortedByReadNameOutOfDate();
 
   if (bRecalculate) {
-    for (const interval& i : aIntervals) recalculateConsensusBases(i.nStart_, i.nEnd_, false, true);
+    recalculateConsensusInStretches(this, aIntervals);
     rebuildContigTables(this);
   }
   setChanged();

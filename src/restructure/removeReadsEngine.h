@@ -32,6 +32,11 @@ void getIntervalsWhereReadsAreRemoved(const std::vector<LocatedFragment*>& aRead
 void recalculateConsensusAndRebuildTables(Contig* pContig, int nStart, int nEnd);
 void rebuildContigTables(Contig* pContig);
 
+// Recomputes the consensus over each of the stretches, which must not
+// overlap (as Contig::recalculateConsensusBases(start, end, false, true)
+// does one after another), on several threads when there are many.
+void recalculateConsensusInStretches(Contig* pContig, const std::vector<interval>& aStretches);
+
 // Before anything changes: every read belongs to the contig, and, when the
 // contig is to be broken (bCheckClips), no aligned read of the contig has an
 // aligned region wholly off the consensus (such a read is flagged unaligned,

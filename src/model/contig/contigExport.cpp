@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <ctime>
 #include <memory>
+#include <string>
 
 #include "contig.h"
 #include "rwcregexp.h"
@@ -49,6 +50,29 @@ void Contig::writeConsensusToFastaFile3(FILE* pBases, FILE* pQualities, bool bAl
 
   setPaddedPositionsArray();
   int nOnLine = 0;
+  if (!bAlsoQualities) {
+    // the bases alone, a line at a time (a call per letter was most of the
+    // time of writing a whole assembly's consensus)
+    std::string soBases;
+    soBases.reserve(51);
+    bool bWritten = true;
+    for (int u = nUnpaddedStart; u <= nUnpaddedEnd; ++u) {
+      // upper case as toupper gives it in the program's C locale
+      const char c = ntGetCons(nPaddedIndex(u)).cBase_;
+      soBases += c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+      if (++nOnLine > 49 || u == nUnpaddedEnd) {
+        soBases += '\n';
+        bWritten = fwrite(soBases.data(), 1, soBases.size(), pBases) == soBases.size() && bWritten;
+        soBases.clear();
+        nOnLine = 0;
+      }
+    }
+    if (!bWritten || fflush(pBases) != 0 || ferror(pBases)) {
+      if (errno == 0) errno = EIO;
+      throw SysRequestFailed((RWCString("could not write consensus of contig ") + soName_).data(), true);
+    }
+    return;
+  }
   for (int u = nUnpaddedStart; u <= nUnpaddedEnd; ++u) {
     const Ntide nt = ntGetCons(nPaddedIndex(u));
     fputc(toupper((unsigned char)nt.cBase_), pBases);

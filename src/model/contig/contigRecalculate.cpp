@@ -2,11 +2,9 @@
 // weighted by the reads' base qualities.
 
 #include <cctype>
-#include <memory>
 #include <vector>
 
 #include "contig.h"
-#include "contigView.h"
 #include "ntide.h"
 #include "sorvelParameters.h"
 #include "tag.h"
@@ -17,20 +15,24 @@ const char szBaseByIndex[] = "acgtn*";
 const int nBaseIndexes = 6;
 
 // 0 a, 1 c, 2 g, 3 t, 5 pad, 4 anything else
-int nBaseIndex(char c) {
-  switch (c) {
-    case 'a': case 'A': return 0;
-    case 'c': case 'C': return 1;
-    case 'g': case 'G': return 2;
-    case 't': case 'T': return 3;
-    case '*': return 5;
-    default: return 4;
+struct baseIndexTable {
+  signed char a[256];
+  baseIndexTable() {
+    for (int c = 0; c < 256; ++c) a[c] = 4;
+    a['a'] = a['A'] = 0;
+    a['c'] = a['C'] = 1;
+    a['g'] = a['G'] = 2;
+    a['t'] = a['T'] = 3;
+    a['*'] = 5;
   }
-}
+};
+const baseIndexTable baseIndexes;
+
+inline int nBaseIndex(char c) { return baseIndexes.a[(unsigned char)c]; }
 
 // The quality a read base votes with: an x votes nothing; edited qualities
 // count as 0 (low) and 60 (high).
-int nCountedQuality(const Ntide& nt) {
+inline int nCountedQuality(const Ntide& nt) {
   if (nt.cBase_ == 'x' || nt.cBase_ == 'X') return 0;
   return nQualityForArithmetic(nt.ucQuality_);
 }
@@ -47,20 +49,73 @@ void Contig::recalculateConsensusBases(int nStart, int nEnd, bool bTagChanges, b
   const bool bKeepEditedBases = pCP ? pCP->bRemoveReadsDoNotRecalculateEditedBases_ : true;
 
   const size_t nColumns = size_t(nEnd - nStart + 1);
-  // per column: base index x strand
-  std::vector<int> aCounts(nColumns * 12, 0);
-  std::vector<int> aHighestQuality(nColumns * 12, 0);
-  // per column: base index, both strands
-  std::vector<int> aSumOfHighQualities(nColumns * nBaseIndexes, 0);
+  // The tallies live in arrays kept from one call to the next: a removal of
+  // many reads recalculates thousands of stretches, and fresh arrays for each
+  // were more than a gigabyte of allocations, which scattered the heap among
+  // the reads and contigs made in between and made it grow.
+  struct tallies {
+    // per column: base index x strand
+    std::vector<int> aCounts, aHighestQuality;
+    // per column: base index, both strands
+    std::vector<int> aSumOfHighQualities;
+  };
+  static thread_local tallies kept;
+  struct releaseLargeTallies {
+    tallies& t;
+    ~releaseLargeTallies() {
+      if (t.aCounts.capacity() > (size_t(1) << 22)) t = tallies();
+    }
+  } release{kept};
+  std::vector<int>& aCounts = kept.aCounts;
+  std::vector<int>& aHighestQuality = kept.aHighestQuality;
+  std::vector<int>& aSumOfHighQualities = kept.aSumOfHighQualities;
+  aCounts.assign(nColumns * 12, 0);
+  aHighestQuality.assign(nColumns * 12, 0);
+  aSumOfHighQualities.assign(nColumns * nBaseIndexes, 0);
 
-  std::unique_ptr<ContigView> pView(pGetContigView(nStart, nEnd));
-  for (int n = 0; n < pView->dapLocatedFragment_.length(); ++n) {
-    LocatedFragment* pLocFrag = pView->dapLocatedFragment_[n];
+  // The reads over the stretch, found as a view of it finds them (the votes
+  // do not depend on their order). Nothing of the contig changes here but its
+  // consensus in the stretch, so that stretches apart can be recalculated at
+  // once on several threads once the read lists are in order.
+  if (bReadListsNeedFixing_) fixReadLists();
+  std::vector<LocatedFragment*> apReads;
+  for (int n = 0; n < apVeryLongReads_.length(); ++n) {
+    LocatedFragment* pLocFrag = apVeryLongReads_[n];
+    if (pLocFrag->nGetAlignStart() <= nEnd && pLocFrag->nGetAlignEnd() >= nStart) apReads.push_back(pLocFrag);
+  }
+  const long lSearchFrom = (long)nStart - nLongestReadInLeftEndList_;
+  const int nSearchFrom = lSearchFrom < -2147483647L ? -2147483647 : (int)lSearchFrom;
+  for (int n = apLocatedFragment2_.nFindIndexOfMatchOrSuccessor(nSearchFrom); n >= 0 && n < apLocatedFragment2_.length();
+       ++n) {
+    LocatedFragment* pLocFrag = apLocatedFragment2_[n];
+    if (pLocFrag->nGetAlignStart() > nEnd) break;
+    if (pLocFrag->nGetAlignEnd() >= nStart) apReads.push_back(pLocFrag);
+  }
+  for (LocatedFragment* pLocFrag : apReads) {
     if (pLocFrag->bWholeReadUnaligned_ || pLocFrag == pReferenceRead_) continue;
     const int nStrand = pLocFrag->bComplemented_ ? 1 : 0;
     const int nFrom = nStart > pLocFrag->nAlignClipStart_ ? nStart : pLocFrag->nAlignClipStart_;
     const int nTo = nEnd < pLocFrag->nAlignClipEnd_ ? nEnd : pLocFrag->nAlignClipEnd_;
-    for (int p = nFrom; p <= nTo; ++p) {
+    if (nFrom > nTo) continue;
+    // the read's bases nFrom..nTo, checked once: then a pointer walks them
+    const int nFirstIndex = nFrom - pLocFrag->nAlignStart_ + 1;
+    const int nLastIndex = nTo - pLocFrag->nAlignStart_ + 1;
+    if (nFirstIndex >= 1 && nLastIndex <= pLocFrag->length()) {
+      const Ntide* pNt = &(*pLocFrag)[nFirstIndex];
+      int* pCounts = &aCounts[size_t(nFrom - nStart) * 12 + size_t(nStrand)];
+      int* pHighest = &aHighestQuality[size_t(nFrom - nStart) * 12 + size_t(nStrand)];
+      int* pSums = &aSumOfHighQualities[size_t(nFrom - nStart) * nBaseIndexes];
+      for (int k = 0; k <= nTo - nFrom; ++k, pCounts += 12, pHighest += 12, pSums += nBaseIndexes) {
+        const Ntide nt = pNt[k];
+        const int nBase = nBaseIndex(nt.cBase_);
+        const int nQuality = nCountedQuality(nt);
+        ++pCounts[2 * nBase];
+        if (nQuality > pHighest[2 * nBase]) pHighest[2 * nBase] = nQuality;
+        if (nQuality >= nMinQuality) pSums[nBase] += nQuality;
+      }
+      continue;
+    }
+    for (int p = nFrom; p <= nTo; ++p) {  // reports the base outside the read
       const Ntide nt = pLocFrag->ntGetFragFromConsPos(p);
       const int nBase = nBaseIndex(nt.cBase_);
       const int nQuality = nCountedQuality(nt);

@@ -100,6 +100,13 @@ void setAmbiguityCodeTables() {
 }
 
 void setMatchMatrix(int nMatch, int nMismatchPenalty) {
+  // Aligners set the table before every alignment, mostly with the same
+  // scores: 64K entries rewritten each time were much of a run of many short
+  // alignments. Only this function writes the table.
+  static bool bSet = false;
+  static int nMatchSet = 0, nMismatchPenaltySet = 0;
+  if (bSet && nMatch == nMatchSet && nMismatchPenalty == nMismatchPenaltySet) return;
+  bSet = false;
   for (int i = 0; i < 256; ++i)
     for (int j = 0; j < 256; ++j) nMatchMatrix[i][j] = -nMismatchPenalty;
   for (const char* p = "acgtACGT"; *p; ++p) nMatchMatrix[(unsigned char)*p][(unsigned char)*p] = nMatch;
@@ -109,6 +116,9 @@ void setMatchMatrix(int nMatch, int nMismatchPenalty) {
     nMatchMatrix[(unsigned char)'N'][i] = 0;
     nMatchMatrix[i][(unsigned char)'N'] = 0;
   }
+  nMatchSet = nMatch;
+  nMismatchPenaltySet = nMismatchPenalty;
+  bSet = true;
 }
 
 static void setBothCases(char a, char b, char cValue) {

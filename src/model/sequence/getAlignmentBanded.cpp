@@ -15,8 +15,8 @@ const char szSource[] = "getAlignmentBanded";
 
 // The band and the size of the traceback array of the alignment being made,
 // for nWhereCameFromAcrossDown.
-int nBandSizeStatic = 0;
-long long nSizeOfWhereCameFromArray = 0;
+thread_local int nBandSizeStatic = 0;
+thread_local long long nSizeOfWhereCameFromArray = 0;
 
 const char cMovedRight = 'R';  // along the across sequence: across character against a gap
 const char cMovedDown = 'W';   // along the down sequence: down character against a gap
@@ -90,13 +90,16 @@ void getAlignmentBanded(const char* pSeqDown, const char* pSeqAcross, int nSeqDo
     if (llLast < j0) break;  // the remaining rows lie outside the band
     const int nLast = static_cast<int>(llLast);
     const char cDown = pSeqDown[i - 1];
+    // the row's cells lie in the band, so they are addressed directly (cell()
+    // checks each place against it)
+    char* const pRowCells = aWhereCameFrom.data() + static_cast<long long>(i) * (2LL * nBand + 1) + nBand - i;
 
     // the previous row's score at j - 1, for the cell j being filled
     scoreType llDiag = 0;
     if (j0 == 0) {
       llDiag = aScore[0];
       aScore[0] -= nGap;
-      cell(0, i) = cMovedDown;
+      pRowCells[0] = cMovedDown;
     } else {
       // no left neighbour in the band; a tie goes to the move down
       const scoreType llFromDiag = aScore[j0 - 1] + nPairScore(pSeqAcross[j0 - 1], cDown);
@@ -104,10 +107,10 @@ void getAlignmentBanded(const char* pSeqDown, const char* pSeqAcross, int nSeqDo
       llDiag = aScore[j0];
       if (llFromDiag > llFromUp) {
         aScore[j0] = llFromDiag;
-        cell(j0, i) = cMovedDiagonally;
+        pRowCells[j0] = cMovedDiagonally;
       } else {
         aScore[j0] = llFromUp;
-        cell(j0, i) = cMovedDown;
+        pRowCells[j0] = cMovedDown;
       }
     }
 
@@ -120,22 +123,22 @@ void getAlignmentBanded(const char* pSeqDown, const char* pSeqAcross, int nSeqDo
         // no up neighbour in the band
         if (llFromDiag >= llFromLeft) {
           aScore[j] = llFromDiag;
-          cell(j, i) = cMovedDiagonally;
+          pRowCells[j] = cMovedDiagonally;
         } else {
           aScore[j] = llFromLeft;
-          cell(j, i) = cMovedRight;
+          pRowCells[j] = cMovedRight;
         }
       } else {
         const scoreType llFromUp = aScore[j] - nGap;
         if (llFromDiag >= llFromUp && llFromDiag >= llFromLeft) {
           aScore[j] = llFromDiag;
-          cell(j, i) = cMovedDiagonally;
+          pRowCells[j] = cMovedDiagonally;
         } else if (llFromUp >= llFromDiag && llFromUp >= llFromLeft) {
           aScore[j] = llFromUp;
-          cell(j, i) = cMovedDown;
+          pRowCells[j] = cMovedDown;
         } else {
           aScore[j] = llFromLeft;
-          cell(j, i) = cMovedRight;
+          pRowCells[j] = cMovedRight;
         }
       }
     }

@@ -48,6 +48,10 @@
 // once the score falls 60 below the best; the rows are then made by the
 // system's banded global alignment of the two regions.
 //
+// The queries are aligned on as many threads as sorvel loads with (the
+// variable SORVEL_THREADS, else the cores the program may use); the output
+// is the same with any number.
+//
 // The exit status is 0 when the files were read, 2 for a usage error or a
 // file that cannot be read.
 
@@ -57,14 +61,20 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "baseTables.h"
 #include "getAlignmentBanded.h"
+#include "orderedWork.h"
 #include "rwcstring.h"
 #include "vek_exception.h"
 
@@ -273,6 +283,25 @@ void forEachWord(const std::string& so, int k, F f) {
   }
 }
 
+// As forEachWord, and before f sees a word, pre(word) has seen the word 16
+// places further on: a look-up of each word in a table larger than the
+// caches can then ask for its place ahead of time.
+template <class P, class F>
+void forEachWordAhead(const std::string& so, int k, P pre, F f) {
+  const size_t nAhead = 16;
+  std::pair<int, uint64_t> aRing[nAhead];
+  size_t nSeen = 0;
+  forEachWord(so, k, [&](int nPos, uint64_t ullWord) {
+    pre(ullWord);
+    std::pair<int, uint64_t>& slot = aRing[nSeen % nAhead];
+    if (nSeen >= nAhead) f(slot.first, slot.second);
+    slot = {nPos, ullWord};
+    ++nSeen;
+  });
+  for (size_t n = nSeen > nAhead ? nSeen - nAhead : 0; n < nSeen; ++n)
+    f(aRing[n % nAhead].first, aRing[n % nAhead].second);
+}
+
 struct extension {
   int nDown = 0;  // characters of each sequence used
   int nAcross = 0;
@@ -283,80 +312,146 @@ struct extension {
 // characters of both sequences, inside a band of diagonals, ending once the
 // best score of a row falls nXDrop below the best so far. Characters are
 // read through the two accessors (so that an extension can run leftwards).
+//
+// Every cell of the band (|j - i| <= nBand, 0 <= j <= nAcrossLength) is
+// reachable from the anchor, so a cell's neighbours lie outside the band only
+// at its edges: the left one at the row's first cell, the one above at the
+// band's right edge. One row of the band is kept, indexed by the cell's
+// offset j - i + nBand, and overwritten in place: the cell at offset o reads
+// the previous row's offsets o (diagonal) and o + 1 (above); above the right
+// edge, offset 2 * nBand + 1 holds a score below any real one.
 template <class A, class B>
 extension extendWithXDrop(A down, int nDownLength, B across, int nAcrossLength, int nBand) {
   const int nWidth = 2 * nBand + 1;
-  const int nMinusInfinity = INT_MIN / 4;
-  std::vector<int> aPrevious(nWidth, nMinusInfinity), aCurrent(nWidth, nMinusInfinity);
-  // row 0: index of column j is j - (0 - nBand)
-  for (int j = 0; j <= std::min(nBand, nAcrossLength); ++j) aPrevious[j + nBand] = -nGapPenalty * j;
+  // below every score a real cell can have; never chosen by a max
+  const int nOutside = INT_MIN / 2;
+  // The across characters the band has reached, copied as it reaches them
+  // into an array of their own, so that a row's diagonal moves are one loop
+  // over two arrays.
+  thread_local std::vector<char> acAcross;
+  thread_local std::vector<int> aRow, aNoLeft;
+  int nCopied = 0;
+  aRow.assign(static_cast<size_t>(nWidth) + 1, nOutside);
+  aNoLeft.resize(static_cast<size_t>(nWidth) + 1);
+  // row 0: the across characters against gaps
+  for (int j = 0; j <= std::min(nBand, nAcrossLength); ++j) aRow[size_t(j + nBand)] = -nGapPenalty * j;
+  int* const pRow = aRow.data();
+  int* const pNoLeft = aNoLeft.data();
   extension best;
   for (int i = 1; i <= nDownLength; ++i) {
-    std::fill(aCurrent.begin(), aCurrent.end(), nMinusInfinity);
-    int nRowBest = nMinusInfinity;
+    const int jFirst = std::max(0, i - nBand);
+    const int jLast = std::min(nAcrossLength, i + nBand);
+    if (jFirst > jLast) break;  // the band has left the across sequence
     const char cDown = down(i - 1);
-    for (int nOffset = 0; nOffset < nWidth; ++nOffset) {
-      const int j = i - nBand + nOffset;
-      if (j < 0 || j > nAcrossLength) continue;
-      int nScore = nMinusInfinity;
-      if (j == 0) {
-        nScore = -nGapPenalty * i;
-      } else {
-        // diagonal: (i - 1, j - 1) is at offset nOffset of the previous row
-        if (aPrevious[nOffset] > nMinusInfinity) {
-          const char cAcross = across(j - 1);
-          const bool bMatch = cDown == cAcross && nBaseCode(cDown) >= 0;
-          nScore = aPrevious[nOffset] + (bMatch ? nMatchScore : -nMismatchPenalty);
-        }
-        if (nOffset > 0 && aCurrent[nOffset - 1] > nMinusInfinity)
-          nScore = std::max(nScore, aCurrent[nOffset - 1] - nGapPenalty);
-      }
-      // up: (i - 1, j) is at offset nOffset + 1 of the previous row
-      if (nOffset + 1 < nWidth && aPrevious[nOffset + 1] > nMinusInfinity)
-        nScore = std::max(nScore, aPrevious[nOffset + 1] - nGapPenalty);
-      aCurrent[nOffset] = nScore;
-      nRowBest = std::max(nRowBest, nScore);
-      if (nScore > best.nScore) {
-        best.nScore = nScore;
-        best.nDown = i;
-        best.nAcross = j;
+    if (nCopied < jLast) {
+      if (acAcross.size() < size_t(jLast)) acAcross.resize(std::max(size_t(jLast), 2 * acAcross.size()));
+      for (; nCopied < jLast; ++nCopied) acAcross[size_t(nCopied)] = across(nCopied);
+    }
+    const int nShift = nBand - i;  // offset = j + nShift
+    // first the best of the diagonal and the move down for every cell (the
+    // previous row's offsets o and o + 1, read before o is written), then
+    // the moves along the row, left to right
+    const int jFromDiagonal = std::max(jFirst, 1);
+    const int nMatch = nBaseCode(cDown) >= 0 ? nMatchScore : -nMismatchPenalty;
+    const char* const pAcross = acAcross.data() + (jFromDiagonal - 1);
+    int* const pCells = pRow + (jFromDiagonal + nShift);
+    int* const pBest = pNoLeft + (jFromDiagonal + nShift);
+    const int nCells = jLast - jFromDiagonal + 1;
+    for (int c = 0; c < nCells; ++c) {
+      const int nDiagonal = pCells[c] + (pAcross[c] == cDown ? nMatch : -nMismatchPenalty);
+      const int nUp = pCells[c + 1] - nGapPenalty;
+      pBest[c] = nDiagonal > nUp ? nDiagonal : nUp;
+    }
+    int nLeft = nOutside;  // the cell before, in this row
+    int nRowBest = INT_MIN, jRowBest = jFirst;
+    if (jFirst == 0) {
+      nLeft = -nGapPenalty * i;
+      pRow[nShift] = nLeft;
+      nRowBest = nLeft;
+    }
+    for (int c = 0; c < nCells; ++c) {
+      const int nScore = std::max(pBest[c], nLeft - nGapPenalty);
+      pCells[c] = nScore;
+      nLeft = nScore;
+      if (nScore > nRowBest) {
+        nRowBest = nScore;
+        jRowBest = jFromDiagonal + c;
       }
     }
+    if (nRowBest > best.nScore) {
+      best.nScore = nRowBest;
+      best.nDown = i;
+      best.nAcross = jRowBest;
+    }
     if (nRowBest < best.nScore - nXDrop) break;
-    std::swap(aPrevious, aCurrent);
   }
   return best;
 }
 
 // The words of length k of the queries, on both strands, for a quick
-// question whether a word is one of them: a bit per leading 24 bits (or
-// fewer), then the sorted words.
+// question whether a word is one of them: a bit per leading 28 bits (or
+// fewer), then, for words longer than 14 bases, the sorted words. For words
+// of at most 14 bases the bits alone answer (2^28 bits, 32 MB).
 class queryWords {
  public:
   queryWords(const std::vector<sequenceRecord>& aQueries, int k) {
-    const int nBits = std::min(2 * k, 24);
+    const int nBits = std::min(2 * k, 28);
     nShift_ = 2 * k - nBits;
-    aLeading_.assign((size_t(1) << nBits) / 64 + 1, 0);
-    for (const sequenceRecord& r : aQueries)
-      for (int nStrand = 0; nStrand < 2; ++nStrand)
-        forEachWord(nStrand == 0 ? r.soBases : soReverseComplement(r.soBases), k,
-                    [&](int, uint64_t ullWord) { aWords_.push_back(ullWord); });
+    nLeading_ = (size_t(1) << nBits) / 64 + 1;
+    // zeroed by the system as the threads first touch it
+    pLeading_ = static_cast<uint64_t*>(calloc(nLeading_, sizeof(uint64_t)));
+    if (!pLeading_) throw std::bad_alloc();
+    // the queries in pieces of about 64 kB of bases, on several threads
+    std::vector<int> anPieceStart = {0};
+    size_t nBasesInPiece = 0;
+    for (int q = 0; q < static_cast<int>(aQueries.size()); ++q) {
+      nBasesInPiece += aQueries[size_t(q)].soBases.size() + 1;
+      if (nBasesInPiece >= (size_t(1) << 16) || q + 1 == static_cast<int>(aQueries.size())) {
+        anPieceStart.push_back(q + 1);
+        nBasesInPiece = 0;
+      }
+    }
+    const size_t nPieces = anPieceStart.size() - 1;
+    std::vector<std::vector<uint64_t>> aPieceWords(nPieces);
+    const unsigned nThreads = nPieces > 1 ? std::min<unsigned>(nLoadSaveThreads(), unsigned(nPieces)) : 1;
+    runInOrder(
+        nPieces, nThreads - 1, nPieces,
+        [&](size_t nPiece, unsigned) {
+          for (int q = anPieceStart[nPiece]; q < anPieceStart[nPiece + 1]; ++q) {
+            const sequenceRecord& r = aQueries[size_t(q)];
+            for (int nStrand = 0; nStrand < 2; ++nStrand)
+              forEachWordAhead(
+                  nStrand == 0 ? r.soBases : soReverseComplement(r.soBases), k,
+                  [&](uint64_t ullWord) { __builtin_prefetch(&pLeading_[(ullWord >> nShift_) / 64], 1); },
+                  [&](int, uint64_t ullWord) {
+                    const uint64_t ullLeading = ullWord >> nShift_;
+                    __atomic_fetch_or(&pLeading_[ullLeading / 64], uint64_t(1) << (ullLeading % 64),
+                                      __ATOMIC_RELAXED);
+                    if (nShift_ > 0) aPieceWords[nPiece].push_back(ullWord);
+                  });
+          }
+        },
+        [&](size_t nPiece) {
+          aWords_.insert(aWords_.end(), aPieceWords[nPiece].begin(), aPieceWords[nPiece].end());
+          std::vector<uint64_t>().swap(aPieceWords[nPiece]);
+        });
     std::sort(aWords_.begin(), aWords_.end());
     aWords_.erase(std::unique(aWords_.begin(), aWords_.end()), aWords_.end());
-    for (uint64_t ullWord : aWords_) {
-      const uint64_t ullLeading = ullWord >> nShift_;
-      aLeading_[ullLeading / 64] |= uint64_t(1) << (ullLeading % 64);
-    }
   }
+  ~queryWords() { free(pLeading_); }
+  queryWords(const queryWords&) = delete;
+  queryWords& operator=(const queryWords&) = delete;
+  void prefetch(uint64_t ullWord) const { __builtin_prefetch(&pLeading_[(ullWord >> nShift_) / 64]); }
   bool bHas(uint64_t ullWord) const {
     const uint64_t ullLeading = ullWord >> nShift_;
-    if (!(aLeading_[ullLeading / 64] & (uint64_t(1) << (ullLeading % 64)))) return false;
-    return std::binary_search(aWords_.begin(), aWords_.end(), ullWord);
+    if (!(pLeading_[ullLeading / 64] & (uint64_t(1) << (ullLeading % 64)))) return false;
+    return nShift_ == 0 || std::binary_search(aWords_.begin(), aWords_.end(), ullWord);
   }
 
  private:
   int nShift_ = 0;
-  std::vector<uint64_t> aLeading_;
+  size_t nLeading_ = 0;
+  uint64_t* pLeading_ = nullptr;
   std::vector<uint64_t> aWords_;
 };
 
@@ -374,11 +469,36 @@ class comparison {
       // reads): only the words of the queries are ever looked up, so only
       // theirs are indexed, with every place of each, as many as the whole
       // index would hold.
+      // The subjects are scanned in pieces of about a megabase on several
+      // threads, and the pieces' words appended in the subjects' order.
       const queryWords words(aQueries, k_);
-      for (int s = 0; s < static_cast<int>(aSubjects.size()); ++s)
-        forEachWord(aSubjects[s].soBases, k_, [&](int nPos, uint64_t ullWord) {
-          if (words.bHas(ullWord)) aIndex_.push_back({ullWord, s, nPos});
-        });
+      std::vector<int> anPieceStart = {0};
+      size_t nBasesInPiece = 0;
+      for (int s = 0; s < static_cast<int>(aSubjects.size()); ++s) {
+        nBasesInPiece += aSubjects[size_t(s)].soBases.size() + 1;
+        if (nBasesInPiece >= (size_t(1) << 20) || s + 1 == static_cast<int>(aSubjects.size())) {
+          anPieceStart.push_back(s + 1);
+          nBasesInPiece = 0;
+        }
+      }
+      const size_t nPieces = anPieceStart.size() - 1;
+      std::vector<std::vector<wordEntry>> aPieceWords(nPieces);
+      const unsigned nThreads = nPieces > 1 ? std::min<unsigned>(nLoadSaveThreads(), unsigned(nPieces)) : 1;
+      runInOrder(
+          nPieces, nThreads - 1, nPieces,
+          [&](size_t nPiece, unsigned) {
+            std::vector<wordEntry>& aWords = aPieceWords[nPiece];
+            for (int s = anPieceStart[nPiece]; s < anPieceStart[nPiece + 1]; ++s)
+              forEachWordAhead(
+                  aSubjects[size_t(s)].soBases, k_, [&](uint64_t ullWord) { words.prefetch(ullWord); },
+                  [&](int nPos, uint64_t ullWord) {
+                    if (words.bHas(ullWord)) aWords.push_back({ullWord, s, nPos});
+                  });
+          },
+          [&](size_t nPiece) {
+            aIndex_.insert(aIndex_.end(), aPieceWords[nPiece].begin(), aPieceWords[nPiece].end());
+            std::vector<wordEntry>().swap(aPieceWords[nPiece]);
+          });
     } else {
       aIndex_.reserve(nMost);
       for (int s = 0; s < static_cast<int>(aSubjects.size()); ++s)
@@ -412,7 +532,9 @@ class comparison {
       const std::string& soStrand = nStrand == 0 ? soQuery : soQueryReversed;
       // regions already tried on this strand, per subject: query range and
       // diagonal range, so that each alignment is grown once
-      std::vector<std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>>> aTried(aSubjects_.size());
+      // (only the subjects met, so that a query costs nothing per subject it
+      // never meets)
+      std::unordered_map<int, std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>>> aTried;
       forEachWord(soStrand, k_, [&](int nQueryPos, uint64_t ullWord) {
         const uint64_t ullPrefix = ullWord >> nPrefixShift_;
         if (!(aPrefixPresent_[ullPrefix / 64] >> (ullPrefix % 64) & 1)) return;
@@ -522,6 +644,9 @@ class comparison {
 
     // the rows, by the banded global alignment of the two regions
     const int nDownLength = nEnd - nStart + 1, nAcrossLength = nSubjectEnd - nSubjectStart + 1;
+    // a column scores at most a match, so a region too short for -minscore
+    // needs no rows
+    if (std::min(nDownLength, nAcrossLength) * nMatchScore < opt_.nMinScore) return false;
     const int nBand = std::abs(nDownLength - nAcrossLength) + opt_.nBandWidth;
     RWCString soDown, soMiddle, soAcross;
     int nScore = 0;
@@ -688,14 +813,54 @@ int main(int argc, char** argv) {
 
     printf("%s\n\n", soCommandLine.c_str());
     comparison compare(opt, aQueries, aSubjects, bSelf);
-    long long llAlignments = 0;
+    // The alignments only read the score table from here on, so that the
+    // queries can be aligned on several threads.
+    setMatchMatrix(nMatchScore, nMismatchPenalty);
+    // Queries in pieces of about 64 kB of bases, aligned on the threads,
+    // their output written in the queries' order.
+    std::vector<int> anPieceStart = {0};
+    size_t nBasesInPiece = 0;
     for (int q = 0; q < static_cast<int>(aQueries.size()); ++q) {
-      for (const alignment& a : compare.alignQuery(q)) {
-        printAlignment(a, aQueries, aSubjects, opt, stdout);
-        ++llAlignments;
+      nBasesInPiece += aQueries[size_t(q)].soBases.size() + 1;
+      if (nBasesInPiece >= (size_t(1) << 16) || q + 1 == static_cast<int>(aQueries.size())) {
+        anPieceStart.push_back(q + 1);
+        nBasesInPiece = 0;
       }
     }
-    if (fflush(stdout) != 0 || ferror(stdout)) {
+    const size_t nPieces = anPieceStart.size() - 1;
+    std::vector<std::string> aOutput(nPieces);
+    std::vector<long long> allAlignments(nPieces, 0);
+    const unsigned nThreads = nPieces > 1 ? std::min<unsigned>(nLoadSaveThreads(), unsigned(nPieces)) : 1;
+    long long llAlignments = 0;
+    bool bWritten = true;
+    runInOrder(
+        nPieces, nThreads - 1, 4 * size_t(nThreads),
+        [&](size_t nPiece, unsigned) {
+          char* pBuffer = nullptr;
+          size_t nSize = 0;
+          FILE* pPiece = open_memstream(&pBuffer, &nSize);
+          if (!pPiece) throw std::runtime_error("cannot make room for the output");
+          long long llHere = 0;
+          for (int q = anPieceStart[nPiece]; q < anPieceStart[nPiece + 1]; ++q) {
+            for (const alignment& a : compare.alignQuery(q)) {
+              printAlignment(a, aQueries, aSubjects, opt, pPiece);
+              ++llHere;
+            }
+          }
+          const bool bOk = !ferror(pPiece);
+          fclose(pPiece);
+          if (bOk) aOutput[nPiece].assign(pBuffer, nSize);
+          free(pBuffer);
+          if (!bOk) throw std::runtime_error("cannot make room for the output");
+          allAlignments[nPiece] = llHere;
+        },
+        [&](size_t nPiece) {
+          if (fwrite(aOutput[nPiece].data(), 1, aOutput[nPiece].size(), stdout) != aOutput[nPiece].size())
+            bWritten = false;
+          std::string().swap(aOutput[nPiece]);
+          llAlignments += allAlignments[nPiece];
+        });
+    if (!bWritten || fflush(stdout) != 0 || ferror(stdout)) {
       std::cerr << "trindle: cannot write the output: " << strerror(errno) << "\n";
       return 2;
     }
