@@ -167,8 +167,8 @@ void convertToFakeIndelStrings(const std::string& soCigar, std::string& soRead, 
     }
   }
   if (soRead.size() < 76) {
-    std::printf("funny cigar? %s\n%s\n%s\n", soCigar.c_str(), soRead.c_str(), soGenome.c_str());
-    std::fflush(stdout);
+    std::fprintf(pMapperOut(), "funny cigar? %s\n%s\n%s\n", soCigar.c_str(), soRead.c_str(), soGenome.c_str());
+    std::fflush(pMapperOut());
     throwFailedAssertion(szSource, 160, "false");
   }
 }
@@ -402,8 +402,8 @@ std::string soGetRepeats(const std::string& soRead, const std::string& soGenome)
 bool bIsAnyBaseMappedToSameGenomic(const std::string& soCigar1, int64_t lUnclippedStart1,
                                    const std::string& soCigar2, int64_t lUnclippedStart2,
                                    const std::string& soReadBases) {
-  // working strings that keep their room from call to call; the tools run on one thread
-  static std::string soRead1, soGenome1, soRead2, soGenome2;
+  // working strings that keep their room from call to call, one set a thread
+  thread_local std::string soRead1, soGenome1, soRead2, soGenome2;
   for (std::string* p : {&soRead1, &soGenome1, &soRead2, &soGenome2}) p->clear();
   convertToFakeIndelStrings(soCigar1, soRead1, soGenome1);
   convertToFakeIndelStrings(soCigar2, soRead2, soGenome2);

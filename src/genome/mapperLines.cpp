@@ -126,7 +126,7 @@ std::string soCigarOfColumns(const std::string& soRead, const std::string& soGen
     char c;
     int n;
   };
-  static std::vector<run> aRuns;  // reused; the tools run on one thread
+  thread_local std::vector<run> aRuns;  // reused by each thread
   aRuns.clear();
   for (size_t n = 0; n < soRead.size(); ++n) {
     const bool bRead = soRead[n] != '-', bGenome = soGenome[n] != '-';
@@ -212,7 +212,7 @@ void setGenomic(bwaLine& line) {
 }  // namespace
 
 void parseTarvexLinePlaces(const std::string& soLine, std::string& soName, bool abPlaced[2]) {
-  static std::vector<std::string_view> aTokens;  // reused; the tools run on one thread
+  thread_local std::vector<std::string_view> aTokens;  // reused by each thread
   splitWordViews(soLine, aTokens);
   soName.clear();
   abPlaced[0] = abPlaced[1] = false;
@@ -238,7 +238,7 @@ void parseTarvexLine(const std::string& soLine, tarvexPairLine& pair, bool bPlac
   pair.nNumberOfMappedReads = 0;
   resetMate(pair.aMate[0]);
   resetMate(pair.aMate[1]);
-  static std::vector<std::string_view> aTokens;  // reused; the tools run on one thread
+  thread_local std::vector<std::string_view> aTokens;  // reused by each thread
   splitWordViews(soLine, aTokens);
   if (aTokens.empty()) return;
   pair.soName.assign(aTokens[0]);
@@ -400,14 +400,14 @@ void parseBwaLineFields(const std::string& soLine, bwaLine& line, bool bParseUnm
   line.nNM = -1;
   line.cPairCategory = 'u';
   line.nReadLength = 0;
-  static std::vector<std::string_view> aTokens;  // reused; the tools run on one thread
+  thread_local std::vector<std::string_view> aTokens;  // reused by each thread
   splitWordViews(soLine, aTokens, bPlaceOnly ? 6 : (size_t)-1);
   auto token = [&](size_t n) -> std::string_view { return n < aTokens.size() ? aTokens[n] : std::string_view(); };
   line.soReadName.assign(token(0));
   const int64_t lFlag = lNumberOfWord(token(1));
   line.bComplemented = (lFlag & 0x10) != 0;
   line.nMate = (lFlag & 0x40) ? 1 : (lFlag & 0x80) ? 2 : 3;
-  if (line.nMate == 3) std::printf("not 1st or 2nd read in a pair %s", soLine.c_str());
+  if (line.nMate == 3) std::fprintf(pMapperOut(), "not 1st or 2nd read in a pair %s", soLine.c_str());
   line.bMapped = (lFlag & 0x4) == 0;
   if (!line.bMapped) {
     line.soChromosome.clear();
@@ -475,7 +475,7 @@ void parseBwaLineNameAndFlag(const std::string& soLine, bwaLine& line) {
   const int64_t lFlag = lNumberOfWord(aWords[1]);
   line.bComplemented = (lFlag & 0x10) != 0;
   line.nMate = (lFlag & 0x40) ? 1 : (lFlag & 0x80) ? 2 : 3;
-  if (line.nMate == 3) std::printf("not 1st or 2nd read in a pair %s", soLine.c_str());
+  if (line.nMate == 3) std::fprintf(pMapperOut(), "not 1st or 2nd read in a pair %s", soLine.c_str());
   line.bMapped = (lFlag & 0x4) == 0;
 }
 
@@ -515,9 +515,9 @@ readAlignments::readAlignments(const std::string& soBwaReadBases, const std::str
         bOk = false;
       }
       if (!bOk) {
-        std::fprintf(stderr, "difference between bwa and tarvex read bases\n%s\n%s\nbwa line: %s\ntvx line: %s\n",
+        std::fprintf(pMapperMessages(), "difference between bwa and tarvex read bases\n%s\n%s\nbwa line: %s\ntvx line: %s\n",
                      soBwaReadBases_.c_str(), soTvxReadBases_.c_str(), soBwaLine_.c_str(), soTvxLine_.c_str());
-        std::fflush(stderr);
+        std::fflush(pMapperMessages());
         throwFailedAssertion(szSource, 320, "false");
       }
     }
@@ -529,13 +529,13 @@ readAlignments::readAlignments(const std::string& soBwaReadBases, const std::str
         if (b == t) continue;
         if (soBwaReadBases_[n] == 'N' || soBwaReadBases_[n] == 'X') continue;
         if (bRelaxChecking && t == '!') continue;
-        std::fprintf(stderr,
+        std::fprintf(pMapperMessages(),
                      "bad disagreement point A at n = %d bwa: %c %d tvx: %c %d\n"
                      "difference between bwa and tarvex read qualities\nbwa: %s\ntvx: %s\n"
                      "bwa line: %s\ntvx line: %s\n",
                      (int)n, b, (int)(unsigned char)b, t, (int)(unsigned char)t, soBwaReadQualities_.c_str(),
                      soTvxReadQualities_.c_str(), soBwaLine_.c_str(), soTvxLine_.c_str());
-        std::fflush(stderr);
+        std::fflush(pMapperMessages());
         throwFailedAssertion(szSource, 340, "false");
       }
     }
@@ -565,24 +565,24 @@ readAlignments::readAlignments(const std::string& soBwaReadBases, const std::str
     takeTvxSegment();
     bHasHighQuality_ = true;
   } else if (bHasHighQuality_ != bTvxHas) {
-    std::fprintf(stderr,
+    std::fprintf(pMapperMessages(),
                  "bwa/tarvex, only one has high quality segment. \n"
                  "n1HighQualityLeftBwa_ = %d n1HighQualityRightBwa_ = %d\n"
                  "n1HighQualityLeftTvx_ = %d n1HighQualityRightTvx_ = %d\nbwa line: %s\ntvx line: %s\n",
                  n1HighQualityLeftBwa_, n1HighQualityRightBwa_, n1HighQualityLeftTvx_, n1HighQualityRightTvx_,
                  soBwaLine_.c_str(), soTvxLine_.c_str());
-    std::fflush(stderr);
+    std::fflush(pMapperMessages());
     throwFailedAssertion(szSource, 375, "bHasHighQuality_ == ( n1HighQualityLeftTvx_ != -1 )");
   }
   if (bHasHighQuality_) {
     if (n1HighQualityRightBwa_ - n1HighQualityLeftBwa_ != n1HighQualityRightTvx_ - n1HighQualityLeftTvx_) {
       if (!bBwaHasX) {
-        std::fprintf(stderr,
+        std::fprintf(pMapperMessages(),
                      "high quality segments of bwa: %d to %d\n                         tvx: %d to %d\n"
                      "bwa: %stvx: %s",
                      n1HighQualityLeftBwa_, n1HighQualityRightBwa_, n1HighQualityLeftTvx_, n1HighQualityRightTvx_,
                      soBwaLine_.c_str(), soTvxLine_.c_str());
-        std::fflush(stderr);
+        std::fflush(pMapperMessages());
         throwFailedAssertion(szSource, 385, "false");
       }
       takeTvxSegment();
