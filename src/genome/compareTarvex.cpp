@@ -1,12 +1,14 @@
 #include "compareTarvex.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "cigarStrings.h"
@@ -245,7 +247,7 @@ class compareRun : private mateTallies {
 
  private:
   void readTarvexFile(const std::string& soPath);
-  void readSamFile(const std::string& soPath);
+  class samReading;
   void tarvexPairPass();
   void bwaPairing();
   void bwaMatePass();
@@ -368,6 +370,77 @@ std::string soTabsToBlanks(const std::string& so) {
   return soOut;
 }
 
+// The SAM file is read into its store on a thread of its own while the pair
+// lines are read; what the reading prints is printed afterwards, as if it
+// had followed the pair lines.
+class compareRun::samReading {
+ public:
+  samReading(compareRun& run, const std::string& soPath) : run_(run), soPath_(soPath) {
+    thread_ = std::thread([this]() { read(); });
+  }
+  ~samReading() {
+    bAbandon_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  // Prints what the reading printed and throws what it threw.
+  void finish() {
+    thread_.join();
+    std::fprintf(stderr, "opening sam file %s\n", soPath_.c_str());
+    std::fflush(stderr);
+    if (pReadError_) std::rethrow_exception(pReadError_);
+    std::fprintf(stderr, "there were %ld bwa lines\n", lCount_);
+    std::fflush(stderr);
+    std::fprintf(stderr, "about to sort bwa lines\n");
+    std::fflush(stderr);
+    if (pSortError_) std::rethrow_exception(pSortError_);
+    printTime("done sorting bwa lines");
+    std::printf("%s bwa lines (not all hits)\n", soAddCommas((long)run_.aBwaOutputLines_.size()).data());
+    std::fflush(stdout);
+    printTime("done checking tarvex lines are sorted, now reading through them");
+  }
+
+ private:
+  void read() {
+    try {
+      FILE* pFile = pOpenOrThrow(soPath_, "r", szSource, 700);
+      try {
+        // the lines are counted as they are read, in one pass
+        blockLines lines(pFile);
+        const char* pLine;
+        size_t nLine;
+        while (!bAbandon_ && lines.bNext(pLine, nLine)) {
+          if (pLine[0] == '@') continue;
+          ++lCount_;
+          if (!bBwaLineHasFwdOrRevNotBoth(pLine, nLine)) continue;
+          run_.aBwaOutputLines_.add(pLine, nLine);
+          // only a line beginning with '~' or a later byte can sort after the sentinel
+          if ((unsigned char)pLine[0] >= (unsigned char)'~' && std::string(pLine, nLine) > szSentinel)
+            run_.bBwaLineAfterSentinel_ = true;
+        }
+      } catch (...) {
+        std::fclose(pFile);
+        throw;
+      }
+      std::fclose(pFile);
+    } catch (...) {
+      pReadError_ = std::current_exception();
+      return;
+    }
+    if (bAbandon_) return;
+    try {
+      run_.aBwaOutputLines_.finish();
+    } catch (...) {
+      pSortError_ = std::current_exception();
+    }
+  }
+  compareRun& run_;
+  std::string soPath_;
+  std::thread thread_;
+  std::atomic<bool> bAbandon_{false};
+  long lCount_ = 0;
+  std::exception_ptr pReadError_, pSortError_;
+};
+
 void compareRun::run() {
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
   std::string soMapperFile, soSamFile, soFof, soExomic;
@@ -419,8 +492,11 @@ void compareRun::run() {
     aTarvexOutputLines_.clear();
     aBwaOutputLines_.clear();
     bBwaLineAfterSentinel_ = false;
-    readTarvexFile(bLaneLayout ? soTileFile("s_%d_12_export.txt_tile%d.tvout", nLane, nTile) : soMapperFile);
-    readSamFile(bLaneLayout ? soTileFile("s_%d__export.txt_tile%d.sam", nLane, nTile) : soSamFile);
+    {
+      samReading sam(*this, bLaneLayout ? soTileFile("s_%d__export.txt_tile%d.sam", nLane, nTile) : soSamFile);
+      readTarvexFile(bLaneLayout ? soTileFile("s_%d_12_export.txt_tile%d.tvout", nLane, nTile) : soMapperFile);
+      sam.finish();
+    }
     tarvexPairPass();
     std::fprintf(stderr, "done looking for pairs of tarvex reads\n");
     std::fflush(stderr);
@@ -508,41 +584,6 @@ void compareRun::readTarvexFile(const std::string& soPath) {
   std::fflush(stderr);
   std::printf("%s tarvex hits\n", soAddCommas((long)aTarvexOutputLines_.size()).data());
   std::fflush(stdout);
-}
-
-void compareRun::readSamFile(const std::string& soPath) {
-  std::fprintf(stderr, "opening sam file %s\n", soPath.c_str());
-  std::fflush(stderr);
-  FILE* pFile = pOpenOrThrow(soPath, "r", szSource, 700);
-  try {
-    // the lines are counted as they are read, in one pass
-    blockLines lines(pFile);
-    const char* pLine;
-    size_t nLine;
-    long lCount = 0;
-    while (lines.bNext(pLine, nLine)) {
-      if (pLine[0] == '@') continue;
-      ++lCount;
-      if (!bBwaLineHasFwdOrRevNotBoth(pLine, nLine)) continue;
-      aBwaOutputLines_.add(pLine, nLine);
-      // only a line beginning with '~' or a later byte can sort after the sentinel
-      if ((unsigned char)pLine[0] >= (unsigned char)'~' && std::string(pLine, nLine) > szSentinel)
-        bBwaLineAfterSentinel_ = true;
-    }
-    std::fprintf(stderr, "there were %ld bwa lines\n", lCount);
-    std::fflush(stderr);
-  } catch (...) {
-    std::fclose(pFile);
-    throw;
-  }
-  std::fclose(pFile);
-  std::fprintf(stderr, "about to sort bwa lines\n");
-  std::fflush(stderr);
-  aBwaOutputLines_.finish();
-  printTime("done sorting bwa lines");
-  std::printf("%s bwa lines (not all hits)\n", soAddCommas((long)aBwaOutputLines_.size()).data());
-  std::fflush(stdout);
-  printTime("done checking tarvex lines are sorted, now reading through them");
 }
 
 // A batch of lines of one pass and what a worker made of them: results for
