@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "cigarStrings.h"
 #include "genomeFiles.h"
 #include "mapperLines.h"
@@ -241,6 +243,8 @@ class mateComparer : public mateTallies {
 const size_t nLineStoreBudget = 32u << 20;
 const size_t nPairStoreBudget = 16u << 20;
 
+class heldOutput;
+
 class compareRun : private mateTallies {
  public:
   void run();
@@ -250,8 +254,9 @@ class compareRun : private mateTallies {
   class samReading;
   void tarvexPairPass();
   void bwaPairing();
-  void bwaMatePass();
-  void tarvexMatePass();
+  void bwaMatePass(int nWorkers);
+  void tarvexMatePass(int nWorkers, std::vector<std::unique_ptr<mateComparer>>& aComparers, heldOutput& out,
+                      std::string& soMessages, const std::atomic<bool>& bAbandon);
   void confirmPass(const pairStore& store, int64_t& nDuplicates, bool bTarvex);
   void report();
   bool bHigh(int n1, int n2) const { return n1 >= nMinimumScore_ && n2 >= nMinimumScore_; }
@@ -269,6 +274,8 @@ class compareRun : private mateTallies {
   // followed by the sentinel line wherever they are read
   sortedLines aTarvexOutputLines_{".", nLineStoreBudget}, aBwaOutputLines_{".", nLineStoreBudget};
   bool bBwaLineAfterSentinel_ = false;
+  // the first read on two pair lines, and on three SAM lines or more
+  std::string soDuplicatePairName_, soDuplicateSamName_;
   pairStore aTarvexOutputLinesAllTilesJustPairs_{nPairStoreBudget}, aBwaOutputPairsOfLinesAllTiles_{nPairStoreBudget};
 
   // tallies of the pairs
@@ -369,6 +376,46 @@ std::string soTabsToBlanks(const std::string& so) {
   }
   return soOut;
 }
+
+// Printed text held in an unnamed file in the run's directory (made on the
+// first text and removed from the directory at once) until it is copied out.
+class heldOutput {
+ public:
+  heldOutput() {}
+  ~heldOutput() {
+    if (pFile_) std::fclose(pFile_);
+  }
+  heldOutput(const heldOutput&) = delete;
+  heldOutput& operator=(const heldOutput&) = delete;
+  void write(const std::string& so) {
+    if (so.empty()) return;
+    if (!pFile_) {
+      std::string soTemplate = "./.sorvelHeldXXXXXX";
+      const int nFile = mkstemp(&soTemplate[0]);
+      if (nFile < 0) throw SysRequestFailed(RWCString(("could not make a temporary file " + soTemplate).c_str()), true);
+      ::unlink(soTemplate.c_str());
+      pFile_ = fdopen(nFile, "w+");
+      if (!pFile_) {
+        ::close(nFile);
+        throw SysRequestFailed("could not open a temporary file", true);
+      }
+    }
+    if (std::fwrite(so.data(), 1, so.size(), pFile_) != so.size())
+      throw SysRequestFailed("could not write a temporary file", true);
+  }
+  void copyTo(FILE* pOut) {
+    if (!pFile_) return;
+    if (std::fflush(pFile_) != 0 || std::fseek(pFile_, 0, SEEK_SET) != 0)
+      throw SysRequestFailed("could not write a temporary file", true);
+    std::vector<char> a(1 << 20);
+    size_t n;
+    while ((n = std::fread(a.data(), 1, a.size(), pFile_)) > 0) std::fwrite(a.data(), 1, n, pOut);
+    if (std::ferror(pFile_)) throw SysRequestFailed("could not read a temporary file", true);
+  }
+
+ private:
+  FILE* pFile_ = nullptr;
+};
 
 // The SAM file is read into its store on a thread of its own while the pair
 // lines are read; what the reading prints is printed afterwards, as if it
@@ -505,10 +552,41 @@ void compareRun::run() {
     bwaPairing();
     std::fprintf(stderr, "done looking for pairs of bwa reads.  now looking for bwa no tarvex\n");
     std::fflush(stderr);
-    bwaMatePass();
-    std::fprintf(stderr, "now looking for tarvex no bwa\n");
-    std::fflush(stderr);
-    tarvexMatePass();
+    // the mates of both mappers are looked for at once: what the read
+    // mapper's side prints is held until BWA's side is done
+    {
+      const int nWorkers = nOrderedBatchWorkers();
+      const int nEach = nWorkers / 4;  // the read mapper's side has the lighter work
+      heldOutput tarvexOut;
+      std::string soTarvexMessages;
+      std::exception_ptr pTarvexError;
+      std::atomic<bool> bAbandon{false};
+      std::vector<std::unique_ptr<mateComparer>> aTarvexComparers;
+      std::thread tarvexSide([&]() {
+        try {
+          tarvexMatePass(nEach, aTarvexComparers, tarvexOut, soTarvexMessages, bAbandon);
+        } catch (...) {
+          pTarvexError = std::current_exception();
+        }
+      });
+      try {
+        bwaMatePass(nWorkers - nEach);
+      } catch (...) {
+        bAbandon = true;
+        tarvexSide.join();
+        throw;
+      }
+      tarvexSide.join();
+      std::fprintf(stderr, "now looking for tarvex no bwa\n");
+      std::fflush(stderr);
+      tarvexOut.copyTo(stdout);
+      if (!soTarvexMessages.empty()) {
+        std::fwrite(soTarvexMessages.data(), 1, soTarvexMessages.size(), stderr);
+        std::fflush(stderr);
+      }
+      if (pTarvexError) std::rethrow_exception(pTarvexError);
+      for (const auto& p : aTarvexComparers) mateTallies::add(*p);
+    }
   }
 
   std::fprintf(stderr, "sorting tarvex and bwa lines...\n");
@@ -612,6 +690,7 @@ bool bFillLines(sortedLines::reader& lines, lineBatch<Result>& b) {
 
 // What a pair line says of the pair's places.
 struct pairPlaces {
+  std::string soName;
   int nNumberOfMappedReads = 0;
   genomicAndLine rec;
 };
@@ -626,6 +705,7 @@ void compareRun::tarvexPairPass() {
     for (size_t n = 0; n < b.nLines; ++n) {
       parseTarvexLine(b.aLines[n], pair, true);
       pairPlaces& r = b.aResults[n];
+      r.soName = pair.soName;
       r.nNumberOfMappedReads = pair.nNumberOfMappedReads;
       if (pair.nNumberOfMappedReads == 2) {
         const tarvexMate& m1 = pair.aMate[0];
@@ -645,9 +725,15 @@ void compareRun::tarvexPairPass() {
       b.nDone = n + 1;
     }
   };
+  std::string soPreviousName;
+  bool bFirst = true;
   auto deliver = [&](batch& b) {
     for (size_t n = 0; n < b.nDone; ++n) {
       const pairPlaces& r = b.aResults[n];
+      // the lines of a name follow one another
+      if (!bFirst && r.soName == soPreviousName && soDuplicatePairName_.empty()) soDuplicatePairName_ = r.soName;
+      bFirst = false;
+      soPreviousName = r.soName;
       if (r.nNumberOfMappedReads != 2) {
         if (r.nNumberOfMappedReads != 1) throwFailedAssertion(szSource, 740, "nNumberOfMappedReads == 1");
         ++nTarvexPairsOneReadNotMapped_;
@@ -728,9 +814,17 @@ void compareRun::bwaPairing() {
     }
     return true;  // b is taken
   };
+  std::string soRunName;  // the name of the last lines, and how many there were
+  long nRunLines = 0;
   auto deliver = [&](batch& b) {
     for (size_t n = 0; n < b.nDone; ++n) {
       const bwaLine& line = b.aResults[n];
+      if (nRunLines > 0 && line.soReadName == soRunName) {
+        if (++nRunLines == 3 && soDuplicateSamName_.empty()) soDuplicateSamName_ = soRunName;
+      } else {
+        soRunName = line.soReadName;
+        nRunLines = 1;
+      }
       if (bWaiting && pairWith(line, b.aLines[n])) continue;
       if (!line.bMapped) continue;
       if (bRelaxChecking_ && line.lUnclippedStart < 1) {
@@ -848,8 +942,7 @@ void mateComparer::compareSamLine(const std::string& soSamLine, const std::strin
 // Every SAM line is compared with the pair line of its name. The lines and
 // their pair lines are gathered in order on this thread and compared in
 // batches by workers; what each batch printed is printed here in turn.
-void compareRun::bwaMatePass() {
-  const int nWorkers = nOrderedBatchWorkers();
+void compareRun::bwaMatePass(int nWorkers) {
   std::vector<std::unique_ptr<mateComparer>> aComparers;
   for (int n = 0; n < std::max(nWorkers, 1); ++n)
     aComparers.emplace_back(new mateComparer(bRelaxChecking_, bPrintAlignments_));
@@ -1106,7 +1199,8 @@ void mateComparer::comparePairLine(const std::string& soPairLine, const std::str
 // Every mate the read mapper placed is looked for among the first two SAM
 // lines not less than its name. The lines are gathered here in order with
 // those SAM lines and compared in batches by workers.
-void compareRun::tarvexMatePass() {
+void compareRun::tarvexMatePass(int nWorkers, std::vector<std::unique_ptr<mateComparer>>& aComparers,
+                                heldOutput& out, std::string& soMessages, const std::atomic<bool>& bAbandon) {
   struct item {
     std::string soPairLine;
     std::string aSam[2];
@@ -1117,8 +1211,6 @@ void compareRun::tarvexMatePass() {
     size_t nItems = 0;
     std::string soOut, soMessages;
   };
-  const int nWorkers = nOrderedBatchWorkers();
-  std::vector<std::unique_ptr<mateComparer>> aComparers;
   for (int n = 0; n < std::max(nWorkers, 1); ++n)
     aComparers.emplace_back(new mateComparer(bRelaxChecking_, bPrintAlignments_));
   // the SAM lines with the sentinel after them
@@ -1133,6 +1225,7 @@ void compareRun::tarvexMatePass() {
   std::string soName;
   auto fill = [&](batch& b) {
     b.nItems = 0;
+    if (bAbandon) return false;
     if (b.aItems.size() < nLinesInBatch) b.aItems.resize(nLinesInBatch);
     while (b.nItems < nLinesInBatch) {
       item& it = b.aItems[b.nItems];
@@ -1169,14 +1262,10 @@ void compareRun::tarvexMatePass() {
     messages.takeText(b.soMessages);
   };
   auto deliver = [&](batch& b) {
-    std::fwrite(b.soOut.data(), 1, b.soOut.size(), stdout);
-    if (!b.soMessages.empty()) {
-      std::fwrite(b.soMessages.data(), 1, b.soMessages.size(), stderr);
-      std::fflush(stderr);
-    }
+    out.write(b.soOut);
+    soMessages += b.soMessages;
   };
   orderedBatches<batch>::run(nWorkers, fill, work, deliver);
-  for (const auto& p : aComparers) mateTallies::add(*p);
 }
 
 // Each pair is confirmed by a pair near it, searched backwards as far as a
@@ -1326,7 +1415,16 @@ void compareRun::report() {
   std::printf("nJustTarvexHits =    %10s   (%5.1f %%)\n", szCommas(nJustTarvexHits_), percent(nJustTarvexHits_));
   std::printf("nJustBwaHits =        %10s   (%5.1f %%)\n", szCommas(nJustBwaHits_), percent(nJustBwaHits_));
   std::fflush(stdout);
-  if (nBothHits_ != nBothHitsAnotherWay_) throwFailedAssertion(szSource, 1200, "nBothHits == nBothHitsAnotherWay");
+  if (nBothHits_ != nBothHitsAnotherWay_) {
+    // a read name given twice is counted once on one side and twice on the other
+    std::string so = "BWA's SAM lines and the read mapper's pair lines disagree on how many mates both placed (" +
+                     std::to_string(nBothHits_) + " and " + std::to_string(nBothHitsAnotherWay_) + ")";
+    if (!soDuplicatePairName_.empty()) so += ": read " + soDuplicatePairName_ + " is on more than one pair line";
+    else if (!soDuplicateSamName_.empty()) so += ": read " + soDuplicateSamName_ + " is on more than two SAM lines";
+    so += ".  Each read must be on one pair line and on at most two SAM lines, one for each mate (without "
+          "secondary or supplementary records)";
+    throwGenomeDataError(so, szSource, 1200);
+  }
 
   const int64_t P = nTotalReads_ / 2;
   std::printf("nTarvexPairs0MappedReads = %s\n",

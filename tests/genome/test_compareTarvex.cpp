@@ -425,3 +425,32 @@ TEST(CompareTarvexReport, SmallRunIsUnchanged) {
 }
 
 }  // namespace
+
+namespace {
+
+// A read on two pair lines, or on more SAM lines than its two mates (a
+// supplementary record), makes the two counts of mates both mappers placed
+// disagree: the run ends with an input error that names the read, and
+// writes none of its files. A read BWA did not place may be on two pair
+// lines (the small run above has one).
+TEST(CompareTarvexInput, DuplicateReadNamesAreRefusedByName) {
+  const std::string soSupplementary = "p1\t2113\tchrA\t150\t60\t20S56M\t=\t101\t0\t" + soA.substr(0, 76) + "\t" + soQ + "\n";
+  const struct {
+    std::string soPairLines, soSam, soMessage;
+  } aCases[] = {
+      {soPairLine("p1", "1", "101") + soPairLine("p1", "1", "101"), soSamPair("p1"),
+       "read p1 is on more than one pair line"},
+      {soPairLine("p1", "1", "101") + soPairLine("p2", "1", "101"), soSamPair("p1") + soSupplementary + soSamPair("p2"),
+       "read p1 is on more than two SAM lines"},
+  };
+  for (const auto& c : aCases) {
+    smallRun r;
+    const genomeRun g = r.run("d", std::string(szTable) + soBlock(c.soPairLines, 2), c.soSam);
+    EXPECT_EQ(g.nStatus, 1) << c.soMessage;
+    EXPECT_NE(g.soErr.find(c.soMessage), std::string::npos) << g.soErr;
+    EXPECT_EQ(g.soErr.find("Failed assertion"), std::string::npos) << g.soErr;
+    EXPECT_FALSE(r.tree.bExists("d/just_bwa.samout"));
+  }
+}
+
+}  // namespace
