@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "cigarStrings.h"
 #include "genomeFiles.h"
 #include "mapperReference.h"
@@ -63,7 +67,19 @@ void splitWordViews(const std::string& soLine, std::vector<std::string_view>& aW
   while (n < nSize && aWords.size() < nMost) {
     while (n < nSize && pWhite[(unsigned char)p[n]]) ++n;
     const size_t nStart = n;
-    // 8 bytes at a time while none is below '!' (white space is below it)
+    // many bytes at a time while none is below '!' (white space is below it)
+#ifdef __SSE2__
+    const __m128i blank = _mm_set1_epi8(0x20);
+    while (n + 16 <= nSize) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
+      const int nMask = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, blank), v));
+      if (nMask != 0) {
+        n += (size_t)__builtin_ctz((unsigned)nMask);
+        break;
+      }
+      n += 16;
+    }
+#endif
     const uint64_t lOnes = ~uint64_t(0) / 255;
     while (n + 8 <= nSize) {
       uint64_t l;

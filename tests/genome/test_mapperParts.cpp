@@ -3,6 +3,7 @@
 // distances and repeat summaries, the pair counters.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,33 @@ TEST(CigarStrings, WalksAndRewrites) {
   soGenome.clear();
   convertToFakeIndelStrings("76M", soRead, soGenome);
   EXPECT_EQ(soRead, std::string(76, 'b'));
+}
+
+// The CIGAR clipped to a range of read positions, walked on the CIGAR
+// itself, is the CIGAR of the alignment columns kept, on random CIGARs of
+// every operation (zero lengths and deletions at either end included) and
+// ranges inside, across and outside the read.
+TEST(CigarStrings, QualityClippedCigarIsThatOfTheColumnsKept) {
+  std::mt19937 random(11);
+  const char acOperations[] = {'M', 'I', 'D', 'S'};
+  for (int nCase = 0; nCase < 3000; ++nCase) {
+    std::string soCigar;
+    int nColumns = 0;
+    while (nColumns < 76 || random() % 3 != 0) {
+      const int n = (int)(random() % 25);
+      soCigar += std::to_string(n) + acOperations[random() % 4];
+      nColumns += n;
+    }
+    int n1First = (int)(random() % 100) - 3, n1Last = (int)(random() % 100) - 3;
+    if (random() % 2) std::swap(n1First, n1Last);
+    std::string soRead, soGenome;
+    convertToFakeIndelStrings(soCigar, soRead, soGenome);
+    // fake strings show a clip as 's' on both: a column of neither is no alignment
+    if (soRead.find_first_not_of("bs-") != std::string::npos) continue;
+    clipUsingUnclippedReadPositions(soRead, soGenome, n1First, n1Last);
+    ASSERT_EQ(soGetQualityClippedNewCigar(n1First, n1Last, soCigar), soGetCigarFromIndelStrings(soRead, soGenome))
+        << soCigar << " " << n1First << " " << n1Last;
+  }
 }
 
 TEST(CigarStrings, UnclippedRangesAndNewClipping) {
