@@ -252,8 +252,8 @@ class compareRun : private mateTallies {
  private:
   void readTarvexFile(const std::string& soPath);
   class samReading;
-  void tarvexPairPass();
-  void bwaPairing();
+  void tarvexPairPass(int nWorkers);
+  void bwaPairing(int nWorkers);
   void bwaMatePass(int nWorkers);
   void tarvexMatePass(int nWorkers, std::vector<std::unique_ptr<mateComparer>>& aComparers, heldOutput& out,
                       std::string& soMessages, const std::atomic<bool>& bAbandon);
@@ -544,12 +544,34 @@ void compareRun::run() {
       readTarvexFile(bLaneLayout ? soTileFile("s_%d_12_export.txt_tile%d.tvout", nLane, nTile) : soMapperFile);
       sam.finish();
     }
-    tarvexPairPass();
-    std::fprintf(stderr, "done looking for pairs of tarvex reads\n");
-    std::fflush(stderr);
-    if (bBwaLineAfterSentinel_)
-      throwFailedAssertion(szSource, 610, "aBwaOutputLines.bIsSorted()");
-    bwaPairing();
+    // the pairs of both mappers are gathered at once; a failure of the read
+    // mapper's side comes first, as it would have alone
+    {
+      const int nWorkers = nOrderedBatchWorkers();
+      const int nTarvexWorkers = nWorkers / 2;
+      std::exception_ptr pTarvexError, pBwaError;
+      std::thread tarvexSide([&]() {
+        try {
+          tarvexPairPass(nTarvexWorkers);
+        } catch (...) {
+          pTarvexError = std::current_exception();
+        }
+      });
+      if (!bBwaLineAfterSentinel_) {
+        try {
+          bwaPairing(nWorkers - nTarvexWorkers);
+        } catch (...) {
+          pBwaError = std::current_exception();
+        }
+      }
+      tarvexSide.join();
+      if (pTarvexError) std::rethrow_exception(pTarvexError);
+      std::fprintf(stderr, "done looking for pairs of tarvex reads\n");
+      std::fflush(stderr);
+      if (bBwaLineAfterSentinel_)
+        throwFailedAssertion(szSource, 610, "aBwaOutputLines.bIsSorted()");
+      if (pBwaError) std::rethrow_exception(pBwaError);
+    }
     std::fprintf(stderr, "done looking for pairs of bwa reads.  now looking for bwa no tarvex\n");
     std::fflush(stderr);
     // the mates of both mappers are looked for at once: what the read
@@ -695,8 +717,7 @@ struct pairPlaces {
   genomicAndLine rec;
 };
 
-void compareRun::tarvexPairPass() {
-  const int nWorkers = nOrderedBatchWorkers();
+void compareRun::tarvexPairPass(int nWorkers) {
   std::vector<tarvexPairLine> aPairs((size_t)std::max(nWorkers, 1));
   std::unique_ptr<sortedLines::reader> pLines = aTarvexOutputLines_.pRead();
   typedef lineBatch<pairPlaces> batch;
@@ -758,8 +779,7 @@ void compareRun::tarvexPairPass() {
 // Each SAM line is paired with the one after it when both are of mapped
 // mates of the same read; the line after the last is the sentinel. Workers
 // read the places of the lines; the pairing walks them here in order.
-void compareRun::bwaPairing() {
-  const int nWorkers = nOrderedBatchWorkers();
+void compareRun::bwaPairing(int nWorkers) {
   std::unique_ptr<sortedLines::reader> pLines = aBwaOutputLines_.pRead();
   typedef lineBatch<bwaLine> batch;
   auto work = [&](batch& b, int) {
