@@ -884,6 +884,7 @@ struct mateBatch {
   struct item {
     std::string soSamLine, soPairLine;
     long nPairLine = -1;
+    long nSameAs = -1;  // the earlier item of the batch that holds the pair line
   };
   std::vector<item> aItems;
   size_t nItems = 0;
@@ -972,6 +973,7 @@ void compareRun::bwaMatePass(int nWorkers) {
   const size_t nBatch = 2048;
   auto fill = [&](mateBatch& b) {
     b.nItems = 0;
+    long nLastFound = -1;  // the last item that took its pair line
     if (b.aItems.size() < nBatch) b.aItems.resize(nBatch);
     // every SAM line but the sentinel
     while (b.nItems < nBatch) {
@@ -979,10 +981,16 @@ void compareRun::bwaMatePass(int nWorkers) {
       if (!pLines->bNext(it.soSamLine)) break;
       ++b.nItems;
       it.nPairLine = -1;
+      it.nSameAs = -1;
       parseBwaLineNameAndFlag(it.soSamLine, nameAndFlag);
       if (!nameAndFlag.bMapped) continue;
       it.nPairLine = nFindLineOfName(pairLines, nameAndFlag.soReadName);
-      if (it.nPairLine >= 0) it.soPairLine = pairLines.line(0);
+      // both mates of a read find the same pair line, taken once a batch
+      if (it.nPairLine >= 0 && nLastFound >= 0 && b.aItems[(size_t)nLastFound].nPairLine == it.nPairLine)
+        it.nSameAs = nLastFound;
+      else if (it.nPairLine >= 0)
+        it.soPairLine = pairLines.line(0);
+      if (it.nPairLine >= 0 && it.nSameAs < 0) nLastFound = (long)b.nItems - 1;
     }
     return b.nItems > 0;
   };
@@ -994,7 +1002,8 @@ void compareRun::bwaMatePass(int nWorkers) {
     try {
       for (size_t n = 0; n < b.nItems; ++n) {
         const mateBatch::item& it = b.aItems[n];
-        c.compareSamLine(it.soSamLine, it.soPairLine, it.nPairLine, b.soJustBwa);
+        const std::string& soPairLine = it.nSameAs >= 0 ? b.aItems[(size_t)it.nSameAs].soPairLine : it.soPairLine;
+        c.compareSamLine(it.soSamLine, soPairLine, it.nPairLine, b.soJustBwa);
       }
     } catch (...) {
       setMapperStreams(nullptr, nullptr);
