@@ -114,6 +114,13 @@ bool bWholeNumberWord(std::string_view so, int64_t& l) {
   if (n >= so.size()) return false;
   for (size_t k = n; k < so.size(); ++k)
     if (!std::isdigit((unsigned char)so[k])) return false;
+  // up to 18 digits cannot overflow: read here, the rest as strtoll reads them
+  if (so.size() - n <= 18) {
+    int64_t lValue = 0;
+    for (size_t k = n; k < so.size(); ++k) lValue = lValue * 10 + (so[k] - '0');
+    l = so[0] == '-' ? -lValue : lValue;
+    return true;
+  }
   errno = 0;
   l = std::strtoll(so.data(), nullptr, 10);  // the word is followed by white space or the end
   return errno == 0;
