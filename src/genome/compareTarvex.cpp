@@ -240,7 +240,7 @@ class mateComparer : public mateTallies {
 };
 
 // Where the stores gather before they spill to temporary files.
-const size_t nLineStoreBudget = 32u << 20;
+const size_t nLineStoreBudget = 24u << 20;  // each; both fill at once
 const size_t nPairStoreBudget = 16u << 20;
 
 class heldOutput;

@@ -66,7 +66,7 @@ class orderedBatches {
 
   orderedBatches(int nWorkers, const workFunction& work) : work_(work) {
     for (int n = 0; n < nWorkers; ++n) aThreads_.emplace_back([this, n]() { workLoop(n); });
-    nMostInFlight_ = (size_t)nWorkers * 3;
+    nMostInFlight_ = (size_t)nWorkers * 2;
   }
   ~orderedBatches() {
     {
