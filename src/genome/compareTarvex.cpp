@@ -872,9 +872,13 @@ void compareRun::bwaPairing(int nWorkers) {
 long nFindLineOfName(sortedLinesCursor& lines, const std::string& soName) {
   lines.seek(soName);
   if (!lines.bHas(0)) return -1;
+  // the line's text up to its first white space is the name: it begins
+  // with the name (which has none), followed by white space or nothing
   const std::string& so = lines.line(0);
-  const size_t nEnd = so.find_first_of(" \t\r\n\v\f");
-  if (so.compare(0, nEnd, soName) != 0) return -1;
+  const size_t n = soName.size();
+  if (so.size() < n || so.compare(0, n, soName) != 0) return -1;
+  if (so.size() > n && std::strchr(" \t\r\n\v\f", so[n]) == nullptr) return -1;
+  if (so.size() > n && so[n] == '\0') return -1;
   return lines.nIndex();
 }
 
