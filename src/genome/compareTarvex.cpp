@@ -788,13 +788,18 @@ void compareRun::bwaPairing(int nWorkers) {
       b.nDone = n + 1;
     }
   };
-  // the line waiting for the one after it: mapped, and not ignored
+  // the line waiting for the one after it: mapped, and not ignored; it is
+  // looked at in its batch, and kept here only when the batch ends
   bool bWaiting = false;
-  bwaLine a;
-  std::string soA;
+  bwaLine aKept;
+  std::string soAKept;
+  const bwaLine* pA = nullptr;
+  const std::string* pSoA = nullptr;
   // b is the line after the waiting one
   auto pairWith = [&](const bwaLine& b, const std::string& soB) {
     bWaiting = false;
+    const bwaLine& a = *pA;
+    const std::string& soA = *pSoA;
     if (!b.bMapped) {
       ++nBwaPairsOneReadNotMapped_;
       return false;
@@ -853,9 +858,15 @@ void compareRun::bwaPairing(int nWorkers) {
         continue;
       }
       ++nBwaMappedReads_;
-      a = line;
-      soA = b.aLines[n];
+      pA = &line;
+      pSoA = &b.aLines[n];
       bWaiting = true;
+    }
+    if (bWaiting && pA != &aKept) {
+      aKept = *pA;
+      soAKept = *pSoA;
+      pA = &aKept;
+      pSoA = &soAKept;
     }
   };
   orderedBatches<batch>::run(nWorkers, [&](batch& b) { return bFillLines(*pLines, b); }, work, deliver);
