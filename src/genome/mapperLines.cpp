@@ -256,6 +256,23 @@ void parseTarvexLinePlaces(const std::string& soLine, std::string& soName, bool 
   }
 }
 
+namespace {
+// The encoded characters whose column is a pad in both the read and the
+// genome, as the decoding gives them.
+struct padTable {
+  bool ab[256];
+  padTable() {
+    std::string soRead, soGenome;
+    for (int c = 0; c < 256; ++c) {
+      const char ch = (char)c;
+      decodeTarvexBases(&ch, 1, soRead, soGenome);
+      ab[c] = soRead[0] == '-' && soGenome[0] == '-';
+    }
+  }
+};
+const padTable padOnBothSides;
+}  // namespace
+
 void parseTarvexLine(const std::string& soLine, tarvexPairLine& pair, bool bPlacesOnly) {
   pair.soName.clear();
   pair.nNumberOfMappedReads = 0;
@@ -299,16 +316,17 @@ void parseTarvexLine(const std::string& soLine, tarvexPairLine& pair, bool bPlac
     // the encoded alignment as far as a first NUL, like any C string
     const std::string_view soEncoded = token(i + 4);
     const size_t nNul = soEncoded.find('\0');
-    decodeTarvexBases(soEncoded.data(), nNul == std::string_view::npos ? soEncoded.size() : nNul, m.soPaddedRead,
-                      m.soPaddedGenome);
-    if (m.soPaddedRead.size() != m.soPaddedGenome.size())
-      throwFailedAssertion(szSource, 150, "soReadBases.length() == soGenomicBases.length()");
+    const size_t nEncoded = nNul == std::string_view::npos ? soEncoded.size() : nNul;
     if (bPlacesOnly) {
-      // only the check of the columns that the CIGAR would make
-      for (size_t n = 0; n < m.soPaddedRead.size(); ++n)
-        if (m.soPaddedRead[n] == '-' && m.soPaddedGenome[n] == '-') throwFailedAssertion(szSource, 70, "false");
+      // only the check of the columns that the CIGAR would make: none may
+      // be a pad on both sides, which only some characters decode to
+      for (size_t n = 0; n < nEncoded; ++n)
+        if (padOnBothSides.ab[(unsigned char)soEncoded[n]]) throwFailedAssertion(szSource, 70, "false");
       continue;
     }
+    decodeTarvexBases(soEncoded.data(), nEncoded, m.soPaddedRead, m.soPaddedGenome);
+    if (m.soPaddedRead.size() != m.soPaddedGenome.size())
+      throwFailedAssertion(szSource, 150, "soReadBases.length() == soGenomicBases.length()");
     int nLeadingClip = 0;
     m.soCigar = soCigarOfColumns(m.soPaddedRead, m.soPaddedGenome, nLeadingClip);
     m.soPaddedQualities.assign(token(i + 5));

@@ -375,6 +375,14 @@ TEST(MapperLines, PairLinesAndTheirCategories) {
     EXPECT_EQ(p.aMate[0].soCigar, c.szCigar);
     EXPECT_EQ(p.aMate[0].lUnclippedStart, 1000 - c.nClip);
   }
+  // a column that is a pad on both sides is refused, whether the line is
+  // read whole or for its places only
+  for (bool bPlacesOnly : {false, true})
+    EXPECT_NE(soFailure<ProgramLogicError>([&] {
+                parseTarvexLine("p" + soRecord(0, 1, 76, "1000", "AAAA-AAAA"), p, bPlacesOnly);
+              }).find("false"),
+              std::string::npos)
+        << bPlacesOnly;
 
   // mate 2 at 1200 complemented: insert 276, regular; at 990 overlapping:
   // 66, short; not complemented: inconsistent; at 2025: 1101, inconsistent
