@@ -578,7 +578,7 @@ void compareRun::run() {
     // mapper's side prints is held until BWA's side is done
     {
       const int nWorkers = nOrderedBatchWorkers();
-      const int nEach = nWorkers / 4;  // the read mapper's side has the lighter work
+      const int nEach = 0;  // the read mapper's side has the lighter work: its own thread does it
       heldOutput tarvexOut;
       std::string soTarvexMessages;
       std::exception_ptr pTarvexError;
