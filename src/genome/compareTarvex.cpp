@@ -255,7 +255,9 @@ class compareRun : private mateTallies {
   void tarvexPairPass(int nWorkers);
   void bwaPairing(int nWorkers);
   void bwaMatePass(int nWorkers);
-  void tarvexMatePass(int nWorkers, std::vector<std::unique_ptr<mateComparer>>& aComparers, heldOutput& out,
+  // Prints into *pOut, and its messages into soMessages, or, with no pOut,
+  // as it goes and with its messages where they arise.
+  void tarvexMatePass(int nWorkers, std::vector<std::unique_ptr<mateComparer>>& aComparers, heldOutput* pOut,
                       std::string& soMessages, const std::atomic<bool>& bAbandon);
   void confirmPass(const pairStore& store, int64_t& nDuplicates, bool bTarvex);
   void report();
@@ -423,23 +425,33 @@ class heldOutput {
 class compareRun::samReading {
  public:
   samReading(compareRun& run, const std::string& soPath) : run_(run), soPath_(soPath) {
-    thread_ = std::thread([this]() { read(); });
+    thread_ = std::thread([this]() { readAhead(); });
   }
   ~samReading() {
     bAbandon_ = true;
     if (thread_.joinable()) thread_.join();
   }
-  // Prints what the reading printed and throws what it threw.
+  // Prints what the reading printed and throws what it threw: a failure of
+  // the thread, which works quietly, is met again here, where it reports.
   void finish() {
     thread_.join();
     std::fprintf(stderr, "opening sam file %s\n", soPath_.c_str());
     std::fflush(stderr);
-    if (pReadError_) std::rethrow_exception(pReadError_);
+    if (pReadError_ || pSortError_) {
+      run_.aBwaOutputLines_.clear();
+      run_.bBwaLineAfterSentinel_ = false;
+      lCount_ = 0;
+      readLines();
+      if (pReadError_) std::rethrow_exception(pReadError_);
+    }
     std::fprintf(stderr, "there were %ld bwa lines\n", lCount_);
     std::fflush(stderr);
     std::fprintf(stderr, "about to sort bwa lines\n");
     std::fflush(stderr);
-    if (pSortError_) std::rethrow_exception(pSortError_);
+    if (pSortError_) {
+      run_.aBwaOutputLines_.finish();
+      std::rethrow_exception(pSortError_);
+    }
     printTime("done sorting bwa lines");
     std::printf("%s bwa lines (not all hits)\n", soAddCommas((long)run_.aBwaOutputLines_.size()).data());
     std::fflush(stdout);
@@ -447,28 +459,10 @@ class compareRun::samReading {
   }
 
  private:
-  void read() {
+  void readAhead() {
+    workingAheadInThisThread quiet;
     try {
-      FILE* pFile = pOpenOrThrow(soPath_, "r", szSource, 700);
-      try {
-        // the lines are counted as they are read, in one pass
-        blockLines lines(pFile);
-        const char* pLine;
-        size_t nLine;
-        while (!bAbandon_ && lines.bNext(pLine, nLine)) {
-          if (pLine[0] == '@') continue;
-          ++lCount_;
-          if (!bBwaLineHasFwdOrRevNotBoth(pLine, nLine)) continue;
-          run_.aBwaOutputLines_.add(pLine, nLine);
-          // only a line beginning with '~' or a later byte can sort after the sentinel
-          if ((unsigned char)pLine[0] >= (unsigned char)'~' && std::string(pLine, nLine) > szSentinel)
-            run_.bBwaLineAfterSentinel_ = true;
-        }
-      } catch (...) {
-        std::fclose(pFile);
-        throw;
-      }
-      std::fclose(pFile);
+      readLines();
     } catch (...) {
       pReadError_ = std::current_exception();
       return;
@@ -479,6 +473,28 @@ class compareRun::samReading {
     } catch (...) {
       pSortError_ = std::current_exception();
     }
+  }
+  void readLines() {
+    FILE* pFile = pOpenOrThrow(soPath_, "r", szSource, 700);
+    try {
+      // the lines are counted as they are read, in one pass
+      blockLines lines(pFile);
+      const char* pLine;
+      size_t nLine;
+      while (!bAbandon_ && lines.bNext(pLine, nLine)) {
+        if (pLine[0] == '@') continue;
+        ++lCount_;
+        if (!bBwaLineHasFwdOrRevNotBoth(pLine, nLine)) continue;
+        run_.aBwaOutputLines_.add(pLine, nLine);
+        // only a line beginning with '~' or a later byte can sort after the sentinel
+        if ((unsigned char)pLine[0] >= (unsigned char)'~' && std::string(pLine, nLine) > szSentinel)
+          run_.bBwaLineAfterSentinel_ = true;
+      }
+    } catch (...) {
+      std::fclose(pFile);
+      throw;
+    }
+    std::fclose(pFile);
   }
   compareRun& run_;
   std::string soPath_;
@@ -551,6 +567,7 @@ void compareRun::run() {
       const int nTarvexWorkers = nWorkers / 2;
       std::exception_ptr pTarvexError, pBwaError;
       std::thread tarvexSide([&]() {
+        workingAheadInThisThread quiet;
         try {
           tarvexPairPass(nTarvexWorkers);
         } catch (...) {
@@ -565,7 +582,11 @@ void compareRun::run() {
         }
       }
       tarvexSide.join();
-      if (pTarvexError) std::rethrow_exception(pTarvexError);
+      if (pTarvexError) {
+        // done again here, where its failure reports itself
+        tarvexPairPass(0);
+        std::rethrow_exception(pTarvexError);
+      }
       std::fprintf(stderr, "done looking for pairs of tarvex reads\n");
       std::fflush(stderr);
       if (bBwaLineAfterSentinel_)
@@ -585,8 +606,9 @@ void compareRun::run() {
       std::atomic<bool> bAbandon{false};
       std::vector<std::unique_ptr<mateComparer>> aTarvexComparers;
       std::thread tarvexSide([&]() {
+        workingAheadInThisThread quiet;
         try {
-          tarvexMatePass(nEach, aTarvexComparers, tarvexOut, soTarvexMessages, bAbandon);
+          tarvexMatePass(nEach, aTarvexComparers, &tarvexOut, soTarvexMessages, bAbandon);
         } catch (...) {
           pTarvexError = std::current_exception();
         }
@@ -601,6 +623,12 @@ void compareRun::run() {
       tarvexSide.join();
       std::fprintf(stderr, "now looking for tarvex no bwa\n");
       std::fflush(stderr);
+      if (pTarvexError) {
+        // done again here, printing as it goes, where its failure reports itself
+        std::vector<std::unique_ptr<mateComparer>> aAgain;
+        tarvexMatePass(0, aAgain, nullptr, soTarvexMessages, bAbandon);
+        std::rethrow_exception(pTarvexError);
+      }
       tarvexOut.copyTo(stdout);
       if (!soTarvexMessages.empty()) {
         std::fwrite(soTarvexMessages.data(), 1, soTarvexMessages.size(), stderr);
@@ -694,6 +722,7 @@ struct lineBatch {
   size_t nLines = 0;
   std::vector<Result> aResults;
   size_t nDone = 0;
+  std::exception_ptr pFailure;  // of the work on line nDone, made quietly
 };
 
 const size_t nLinesInBatch = 2048;
@@ -702,6 +731,7 @@ const size_t nLinesInBatch = 2048;
 template <class Result>
 bool bFillLines(sortedLines::reader& lines, lineBatch<Result>& b) {
   b.nLines = b.nDone = 0;
+  b.pFailure = nullptr;
   if (b.aLines.size() < nLinesInBatch) {
     b.aLines.resize(nLinesInBatch);
     b.aResults.resize(nLinesInBatch);
@@ -721,11 +751,8 @@ void compareRun::tarvexPairPass(int nWorkers) {
   std::vector<tarvexPairLine> aPairs((size_t)std::max(nWorkers, 1));
   std::unique_ptr<sortedLines::reader> pLines = aTarvexOutputLines_.pRead();
   typedef lineBatch<pairPlaces> batch;
-  auto work = [&](batch& b, int nWorker) {
-    tarvexPairLine& pair = aPairs[(size_t)nWorker];
-    for (size_t n = 0; n < b.nLines; ++n) {
-      parseTarvexLine(b.aLines[n], pair, true);
-      pairPlaces& r = b.aResults[n];
+  auto workOn = [&](const std::string& soLine, pairPlaces& r, tarvexPairLine& pair) {
+      parseTarvexLine(soLine, pair, true);
       r.soName = pair.soName;
       r.nNumberOfMappedReads = pair.nNumberOfMappedReads;
       if (pair.nNumberOfMappedReads == 2) {
@@ -743,7 +770,16 @@ void compareRun::tarvexPairPass(int nWorkers) {
                                                             m2.soChromosome, m1.lChrPos, m2.lChrPos,
                                                             m1.bComplemented, m2.bComplemented);
       }
-      b.nDone = n + 1;
+  };
+  auto work = [&](batch& b, int nWorker) {
+    workingAheadInThisThread quiet;
+    try {
+      for (size_t n = 0; n < b.nLines; ++n) {
+        workOn(b.aLines[n], b.aResults[n], aPairs[(size_t)nWorker]);
+        b.nDone = n + 1;
+      }
+    } catch (...) {
+      b.pFailure = std::current_exception();
     }
   };
   std::string soPreviousName;
@@ -772,6 +808,13 @@ void compareRun::tarvexPairPass(int nWorkers) {
         ++nTarvexInconsistentlyMappedPairsNotHighMapping_;
       }
     }
+    if (b.pFailure) {
+      // the line that failed, once more where the failure reports itself
+      tarvexPairLine pair;
+      pairPlaces r;
+      workOn(b.aLines[b.nDone], r, pair);
+      std::rethrow_exception(b.pFailure);
+    }
   };
   orderedBatches<batch>::run(nWorkers, [&](batch& b) { return bFillLines(*pLines, b); }, work, deliver);
 }
@@ -783,9 +826,14 @@ void compareRun::bwaPairing(int nWorkers) {
   std::unique_ptr<sortedLines::reader> pLines = aBwaOutputLines_.pRead();
   typedef lineBatch<bwaLine> batch;
   auto work = [&](batch& b, int) {
-    for (size_t n = 0; n < b.nLines; ++n) {
-      parseBwaLinePlace(b.aLines[n], b.aResults[n]);
-      b.nDone = n + 1;
+    workingAheadInThisThread quiet;
+    try {
+      for (size_t n = 0; n < b.nLines; ++n) {
+        parseBwaLinePlace(b.aLines[n], b.aResults[n]);
+        b.nDone = n + 1;
+      }
+    } catch (...) {
+      b.pFailure = std::current_exception();
     }
   };
   // the line waiting for the one after it: mapped, and not ignored; it is
@@ -862,6 +910,12 @@ void compareRun::bwaPairing(int nWorkers) {
       pSoA = &b.aLines[n];
       bWaiting = true;
     }
+    if (b.pFailure) {
+      // the line that failed, once more where the failure reports itself
+      bwaLine line;
+      parseBwaLinePlace(b.aLines[b.nDone], line);
+      std::rethrow_exception(b.pFailure);
+    }
     if (bWaiting && pA != &aKept) {
       aKept = *pA;
       soAKept = *pSoA;
@@ -904,6 +958,9 @@ struct mateBatch {
   std::vector<item> aItems;
   size_t nItems = 0;
   std::string soOut, soMessages, soJustBwa;
+  // the item whose comparison failed, quietly, and what it printed dropped
+  long nFailed = -1;
+  std::exception_ptr pFailure;
 };
 
 // What is printed to a stream in memory, taken as text when it is closed.
@@ -1009,27 +1066,42 @@ void compareRun::bwaMatePass(int nWorkers) {
     }
     return b.nItems > 0;
   };
+  auto pairLineOf = [](const mateBatch& b, const mateBatch::item& it) -> const std::string& {
+    return it.nSameAs >= 0 ? b.aItems[(size_t)it.nSameAs].soPairLine : it.soPairLine;
+  };
   auto work = [&](mateBatch& b, int nWorker) {
+    workingAheadInThisThread quiet;
     mateComparer& c = *aComparers[(size_t)nWorker];
     b.soJustBwa.clear();
+    b.nFailed = -1;
+    b.pFailure = nullptr;
     memoryStream out, messages;
     setMapperStreams(out.pFile(), messages.pFile());
+    long lOutBefore = 0;
+    size_t nJustBwaBefore = 0;
     try {
       for (size_t n = 0; n < b.nItems; ++n) {
         const mateBatch::item& it = b.aItems[n];
-        const std::string& soPairLine = it.nSameAs >= 0 ? b.aItems[(size_t)it.nSameAs].soPairLine : it.soPairLine;
-        c.compareSamLine(it.soSamLine, soPairLine, it.nPairLine, b.soJustBwa);
+        lOutBefore = std::ftell(out.pFile());
+        nJustBwaBefore = b.soJustBwa.size();
+        b.nFailed = (long)n;
+        c.compareSamLine(it.soSamLine, pairLineOf(b, it), it.nPairLine, b.soJustBwa);
       }
+      b.nFailed = -1;
     } catch (...) {
-      setMapperStreams(nullptr, nullptr);
-      out.takeText(b.soOut);
-      messages.takeText(b.soMessages);
-      throw;
+      b.pFailure = std::current_exception();
     }
     setMapperStreams(nullptr, nullptr);
     out.takeText(b.soOut);
     messages.takeText(b.soMessages);
+    if (b.pFailure) {
+      // the failed item is done again where it prints and reports itself
+      b.soOut.resize((size_t)std::max(lOutBefore, 0L));
+      b.soJustBwa.resize(nJustBwaBefore);
+      b.soMessages.clear();
+    }
   };
+  mateComparer redoer(bRelaxChecking_, bPrintAlignments_);
   auto deliver = [&](mateBatch& b) {
     std::fwrite(b.soOut.data(), 1, b.soOut.size(), stdout);
     if (!b.soMessages.empty()) {
@@ -1037,6 +1109,12 @@ void compareRun::bwaMatePass(int nWorkers) {
       std::fflush(stderr);
     }
     writeTo(*pJustBwa_, b.soJustBwa);
+    if (b.pFailure) {
+      const mateBatch::item& it = b.aItems[(size_t)b.nFailed];
+      std::string soJustBwa;
+      redoer.compareSamLine(it.soSamLine, pairLineOf(b, it), it.nPairLine, soJustBwa);
+      std::rethrow_exception(b.pFailure);
+    }
   };
   orderedBatches<mateBatch>::run(nWorkers, fill, work, deliver);
   for (const auto& p : aComparers) mateTallies::add(*p);
@@ -1244,7 +1322,7 @@ void mateComparer::comparePairLine(const std::string& soPairLine, const std::str
 // lines not less than its name. The lines are gathered here in order with
 // those SAM lines and compared in batches by workers.
 void compareRun::tarvexMatePass(int nWorkers, std::vector<std::unique_ptr<mateComparer>>& aComparers,
-                                heldOutput& out, std::string& soMessages, const std::atomic<bool>& bAbandon) {
+                                heldOutput* pOut, std::string& soMessages, const std::atomic<bool>& bAbandon) {
   struct item {
     std::string soPairLine;
     std::string aSam[2];
@@ -1291,6 +1369,10 @@ void compareRun::tarvexMatePass(int nWorkers, std::vector<std::unique_ptr<mateCo
   };
   auto work = [&](batch& b, int nWorker) {
     mateComparer& c = *aComparers[(size_t)nWorker];
+    if (!pOut) {
+      for (size_t n = 0; n < b.nItems; ++n) c.comparePairLine(b.aItems[n].soPairLine, b.aItems[n].aSam, b.aItems[n].nSam);
+      return;
+    }
     memoryStream out, messages;
     setMapperStreams(out.pFile(), messages.pFile());
     try {
@@ -1306,7 +1388,8 @@ void compareRun::tarvexMatePass(int nWorkers, std::vector<std::unique_ptr<mateCo
     messages.takeText(b.soMessages);
   };
   auto deliver = [&](batch& b) {
-    out.write(b.soOut);
+    if (!pOut) return;
+    pOut->write(b.soOut);
     soMessages += b.soMessages;
   };
   orderedBatches<batch>::run(nWorkers, fill, work, deliver);

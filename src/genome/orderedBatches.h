@@ -7,7 +7,11 @@
 // finished batches strictly in turn. A batch whose work threw keeps what it
 // did before the throw; it is delivered like any other and then its
 // exception is thrown on the main thread, after which no later batch is
-// delivered. A few batches are in flight at once, so memory stays bounded.
+// delivered. Workers work ahead of the calling thread: exceptions made on
+// them do not report themselves (workingAheadInThisThread), so the delivery
+// of a batch that failed redoes the failed step on the calling thread,
+// where it reports. A few batches are in flight at once, so memory stays
+// bounded.
 
 #include <algorithm>
 #include <condition_variable>
@@ -18,6 +22,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "vek_exception.h"
 
 // How many workers share the work of one pass: a few, fewer on a small
 // machine, none (all on the calling thread) on one core.
@@ -78,6 +84,7 @@ class orderedBatches {
   }
 
   void workLoop(int nWorker) {
+    workingAheadInThisThread quiet;
     while (true) {
       slot* p = nullptr;
       {
