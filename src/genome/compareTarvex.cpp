@@ -634,7 +634,6 @@ void compareRun::run() {
         std::fwrite(soTarvexMessages.data(), 1, soTarvexMessages.size(), stderr);
         std::fflush(stderr);
       }
-      if (pTarvexError) std::rethrow_exception(pTarvexError);
       for (const auto& p : aTarvexComparers) mateTallies::add(*p);
     }
   }
