@@ -1545,8 +1545,12 @@ void compareRun::report() {
     // a read name given twice is counted once on one side and twice on the other
     std::string so = "BWA's SAM lines and the read mapper's pair lines disagree on how many mates both placed (" +
                      std::to_string(nBothHits_) + " and " + std::to_string(nBothHitsAnotherWay_) + ")";
-    if (!soDuplicatePairName_.empty()) so += ": read " + soDuplicatePairName_ + " is on more than one pair line";
-    else if (!soDuplicateSamName_.empty()) so += ": read " + soDuplicateSamName_ + " is on more than two SAM lines";
+    const char* szBefore = ": ";
+    if (!soDuplicatePairName_.empty()) {
+      so += szBefore + ("read " + soDuplicatePairName_ + " is on more than one pair line");
+      szBefore = "; ";
+    }
+    if (!soDuplicateSamName_.empty()) so += szBefore + ("read " + soDuplicateSamName_ + " is on more than two SAM lines");
     so += ".  Each read must be on one pair line and on at most two SAM lines, one for each mate (without "
           "secondary or supplementary records)";
     throwGenomeDataError(so, szSource, 1200);
