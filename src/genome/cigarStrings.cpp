@@ -140,11 +140,14 @@ void getClipping(const std::string& soCigar, int& nLeft, int& nRight) {
 
 void getQualityUnclipped(const std::string& soQualities, int& n1Left, int& n1Right) {
   n1Left = n1Right = -1;
-  for (size_t n = 0; n < soQualities.size(); ++n) {
-    if (!bHighQuality(soQualities[n])) continue;
-    if (n1Left == -1) n1Left = (int)n + 1;
-    n1Right = (int)n + 1;
-  }
+  const size_t nSize = soQualities.size();
+  size_t nFirst = 0;
+  while (nFirst < nSize && !bHighQuality(soQualities[nFirst])) ++nFirst;
+  if (nFirst == nSize) return;
+  size_t nLast = nSize - 1;
+  while (!bHighQuality(soQualities[nLast])) --nLast;
+  n1Left = (int)nFirst + 1;
+  n1Right = (int)nLast + 1;
 }
 
 void convertToFakeIndelStrings(const std::string& soCigar, std::string& soRead, std::string& soGenome) {
@@ -167,8 +170,8 @@ void convertToFakeIndelStrings(const std::string& soCigar, std::string& soRead, 
     }
   }
   if (soRead.size() < 76) {
-    std::printf("funny cigar? %s\n%s\n%s\n", soCigar.c_str(), soRead.c_str(), soGenome.c_str());
-    std::fflush(stdout);
+    std::fprintf(pMapperOut(), "funny cigar? %s\n%s\n%s\n", soCigar.c_str(), soRead.c_str(), soGenome.c_str());
+    std::fflush(pMapperOut());
     throwFailedAssertion(szSource, 160, "false");
   }
 }
@@ -297,29 +300,39 @@ std::string soGetQualityClippedNewCigar(int n1First, int n1Last, const std::stri
     clipUsingUnclippedReadPositions(soRead, soGenome, n1First, n1Last);
     return soGetCigarFromIndelStrings(soRead, soGenome);
   }
+  // a whole token at a time: the columns of a token that are kept are one
+  // stretch, those whose read position is from n1First to n1Last
   std::string soNew;
   char cRun = 'M';
-  int nRun = 0, nCount = 0;
+  int64_t lRun = 0, lCount = 0;  // lCount: the read positions passed
   nPos = 0;
-  bool bPastTheLast = false;
-  while (!bPastTheLast && bMoreTokens(soCigar, nPos, c, n)) {
+  while (bMoreTokens(soCigar, nPos, c, n)) {
     if (c != 'M' && c != 'S' && c != 'D' && c != 'I') continue;
-    for (int k = 0; k < n; ++k) {
-      if (c != 'D') ++nCount;  // a deletion takes no read position
-      if (nCount > n1Last) {
-        bPastTheLast = true;
-        break;
-      }
-      if (nCount < n1First) continue;
-      if (nRun > 0 && c != cRun) {
-        appendRun(soNew, nRun, cRun);
-        nRun = 0;
+    if (n <= 0) continue;
+    int64_t lKept = 0;
+    bool bPastTheLast = false;
+    if (c != 'D') {
+      const int64_t lFirst = std::max<int64_t>(lCount + 1, n1First);
+      const int64_t lLast = std::min<int64_t>(lCount + n, n1Last);
+      lKept = std::max<int64_t>(0, lLast - lFirst + 1);
+      bPastTheLast = lCount + n > n1Last;
+      lCount += n;
+    } else {
+      // a deletion takes no read position
+      if (lCount > n1Last) break;
+      lKept = lCount < n1First ? 0 : n;
+    }
+    if (lKept > 0) {
+      if (lRun > 0 && c != cRun) {
+        appendRun(soNew, (int)lRun, cRun);
+        lRun = 0;
       }
       cRun = c;
-      ++nRun;
+      lRun += lKept;
     }
+    if (bPastTheLast) break;
   }
-  appendRun(soNew, nRun, cRun);
+  appendRun(soNew, (int)lRun, cRun);
   return soNew;
 }
 
@@ -402,8 +415,8 @@ std::string soGetRepeats(const std::string& soRead, const std::string& soGenome)
 bool bIsAnyBaseMappedToSameGenomic(const std::string& soCigar1, int64_t lUnclippedStart1,
                                    const std::string& soCigar2, int64_t lUnclippedStart2,
                                    const std::string& soReadBases) {
-  // working strings that keep their room from call to call; the tools run on one thread
-  static std::string soRead1, soGenome1, soRead2, soGenome2;
+  // working strings that keep their room from call to call, one set a thread
+  thread_local std::string soRead1, soGenome1, soRead2, soGenome2;
   for (std::string* p : {&soRead1, &soGenome1, &soRead2, &soGenome2}) p->clear();
   convertToFakeIndelStrings(soCigar1, soRead1, soGenome1);
   convertToFakeIndelStrings(soCigar2, soRead2, soGenome2);

@@ -1,17 +1,23 @@
 #include "compareTarvex.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "cigarStrings.h"
 #include "genomeFiles.h"
 #include "mapperLines.h"
 #include "mapperReference.h"
+#include "orderedBatches.h"
 #include "pairCategories.h"
 #include "printTime.h"
 #include "safeOutputFile.h"
@@ -114,6 +120,9 @@ class countTable {
     ++a_[(size_t)r * (size_t)nColumns_ + (size_t)c];
   }
   int64_t operator()(int r, int c) const { return a_[(size_t)r * (size_t)nColumns_ + (size_t)c]; }
+  void addAll(const countTable& other) {
+    for (size_t n = 0; n < a_.size(); ++n) a_[n] += other.a_[n];
+  }
 
  private:
   const char* szName_;
@@ -123,57 +132,9 @@ class countTable {
 
 typedef int64_t detailTable[5][5][4][4][4];
 
-// Where the stores gather before they spill to temporary files.
-const size_t nLineStoreBudget = 32u << 20;
-const size_t nPairStoreBudget = 16u << 20;
-
-class compareRun {
- public:
-  void run();
-
- private:
-  void readTarvexFile(const std::string& soPath);
-  void readSamFile(const std::string& soPath);
-  void tarvexPairPass();
-  void bwaPairing();
-  void bwaMatePass();
-  void tarvexMatePass();
-  void compareBothPlacements(const bwaLine& bwa, bool bHighQuality, const std::string& soSamLine,
-                             const tarvexPairLine& pair, const tarvexMate& mate, const std::string& soPairLine);
-  void confirmPass(const pairStore& store, int64_t& nDuplicates, bool bTarvex);
-  void report();
-  bool bHigh(int n1, int n2) const { return n1 >= nMinimumScore_ && n2 >= nMinimumScore_; }
-  void writeTo(safeOutputFile& file, const std::string& so) { file.write(so.c_str(), so.size()); }
-
-  // settings
-  int nMinimumScore_ = 20;
-  bool bEliminateLibraryDuplicates_ = true;
-  bool bJustTile40_ = false;
-  bool bRelaxChecking_ = false;
-  bool bPrintAlignments_ = true;
-
-  std::unique_ptr<safeOutputFile> pInconsistentTarvex_, pInconsistentBwa_, pJustBwa_;
-  // the alignment strings of the mate being compared, their room kept
-  std::string soBwaRead_, soBwaGenome_, soTvxRead_, soTvxGenome_;
-
-  // the tile's pair lines and SAM lines, sorted whole; the SAM lines are
-  // followed by the sentinel line wherever they are read
-  sortedLines aTarvexOutputLines_{".", nLineStoreBudget}, aBwaOutputLines_{".", nLineStoreBudget};
-  bool bBwaLineAfterSentinel_ = false;
-  pairStore aTarvexOutputLinesAllTilesJustPairs_{nPairStoreBudget}, aBwaOutputPairsOfLinesAllTiles_{nPairStoreBudget};
-
-  // tallies of the pairs
-  int64_t nTotalReads_ = 0;
-  int64_t nTarvexPairsOneReadNotMapped_ = 0, nTarvexConsistentlyMappedPairs_ = 0,
-          nTarvexConsistentlyMappedPairsHighMappingScore_ = 0,
-          nTarvexConsistentlyMappedPairsNotHighMappingScore_ = 0, nTarvexInconsistentlyMappedPairsHighMapping_ = 0,
-          nTarvexInconsistentlyMappedPairsNotHighMapping_ = 0;
-  int64_t nBwaMappedReads_ = 0, nBwaPairsOneReadNotMapped_ = 0, nBwaConsistentlyMappedPairs_ = 0,
-          nBwaConsistentlyMappedPairsHighMappingScore_ = 0, nBwaConsistentlyMappedPairsNotHighMappingScore_ = 0,
-          nBwaInconsistentlyMappedPairsHighMapping_ = 0, nBwaInconsistentlyMappedPairsNotHighMapping_ = 0;
-  int64_t nBwaReadsIgnored_ = 0, nTarvexLibraryDuplicates_ = 0, nBwaLibraryDuplicates_ = 0;
-
-  // tallies of the mates
+// The tallies of the mate comparison, kept apart by each thread that
+// compares and summed at the end.
+struct mateTallies {
   int64_t nNumberOfHighQualityReadsMappedOrNotMapped_ = 0, nMappedByBwa_ = 0,
           nNumberOfHighQualityReadsMappedByBwa_ = 0, nJustBwaHits_ = 0, nNumberOfHighQualityJustMappedByBwa_ = 0,
           nBothHits_ = 0, nNumberOfHighQualityReadsMappedByBothBwaAndTarvex_ = 0, nBothMappedToSameLocation_ = 0,
@@ -205,6 +166,131 @@ class compareRun {
   detailTable anDiffLocationSameCigarDetail_ = {};
   int64_t anLocationAgreement_[2][2][2] = {};
   int64_t anCigarsSameBeforeAndAfterConversion_[2][2] = {};
+
+  void add(const mateTallies& o);
+};
+
+// Adds every count of b to a, of any number of dimensions.
+inline void addArrays(int64_t& a, const int64_t& b) { a += b; }
+template <class T, size_t N>
+void addArrays(T (&a)[N], const T (&b)[N]) {
+  for (size_t n = 0; n < N; ++n) addArrays(a[n], b[n]);
+}
+
+void mateTallies::add(const mateTallies& o) {
+  for (int64_t mateTallies::*p :
+       {&mateTallies::nNumberOfHighQualityReadsMappedOrNotMapped_, &mateTallies::nMappedByBwa_,
+        &mateTallies::nNumberOfHighQualityReadsMappedByBwa_, &mateTallies::nJustBwaHits_,
+        &mateTallies::nNumberOfHighQualityJustMappedByBwa_, &mateTallies::nBothHits_,
+        &mateTallies::nNumberOfHighQualityReadsMappedByBothBwaAndTarvex_, &mateTallies::nBothMappedToSameLocation_,
+        &mateTallies::nBothMappedButToDifferentLocations_, &mateTallies::nSameLocationSameCigar_,
+        &mateTallies::nSameLocationDiffCigar_, &mateTallies::nDiffLocationSameCigar_,
+        &mateTallies::nDiffLocationDiffCigar_, &mateTallies::nNoHighQuality_, &mateTallies::nMappedByTarvex_,
+        &mateTallies::nBothHitsAnotherWay_, &mateTallies::nJustTarvexHits_})
+    this->*p += o.*p;
+  for (countTable mateTallies::*p :
+       {&mateTallies::nBwaHasIndelNotTarvex_, &mateTallies::nBwaNoIndelTarvexIndel_,
+        &mateTallies::nBwaTarvexDiffCigarsSameLocation_, &mateTallies::nBwaTarvexDiffLocation_,
+        &mateTallies::nBwaAndTarvexCigarCategoriesSameLocation_,
+        &mateTallies::nBwaAndTarvexCigarCategoriesSameLocationNotSameCigar_,
+        &mateTallies::nBwaAndTarvexCigarCategoriesSameLocationNotSameCigar2_,
+        &mateTallies::nBwaAndTarvexCigarCategoriesSameLocationSameCigar2_,
+        &mateTallies::nBwaAndTarvexCigarCategoriesDiffLocation_})
+    (this->*p).addAll(o.*p);
+  addArrays(anSameLocationSameCigar_, o.anSameLocationSameCigar_);
+  addArrays(nDifferentLocationsSameCigar_, o.nDifferentLocationsSameCigar_);
+  addArrays(anSameLocationEditDistanceClass_, o.anSameLocationEditDistanceClass_);
+  addArrays(anDiffLocationEditDistanceClass_, o.anDiffLocationEditDistanceClass_);
+  addArrays(anSameLocationDiffCigarByPairCategory_, o.anSameLocationDiffCigarByPairCategory_);
+  addArrays(anSameLocationSameCigarByPairCategory_, o.anSameLocationSameCigarByPairCategory_);
+  addArrays(anSameLocationDiffCigarDetail_, o.anSameLocationDiffCigarDetail_);
+  addArrays(anSameLocationSameCigarDetail_, o.anSameLocationSameCigarDetail_);
+  addArrays(anDiffLocationDiffCigarDetail_, o.anDiffLocationDiffCigarDetail_);
+  addArrays(anDiffLocationSameCigarDetail_, o.anDiffLocationSameCigarDetail_);
+  addArrays(anLocationAgreement_, o.anLocationAgreement_);
+  addArrays(anCigarsSameBeforeAndAfterConversion_, o.anCigarsSameBeforeAndAfterConversion_);
+}
+
+// The comparison of BWA's mates with the read mapper's, one SAM line at a
+// time, with its own tallies and working strings, so that several can work
+// at once.
+class mateComparer : public mateTallies {
+ public:
+  mateComparer(bool bRelaxChecking, bool bPrintAlignments)
+      : bRelaxChecking_(bRelaxChecking), bPrintAlignments_(bPrintAlignments) {}
+  // One SAM line and the pair line of its name (nPairLine is its place
+  // among the pair lines, -1 when there is none); the line for the file of
+  // BWA's mates alone is appended to soJustBwa.
+  void compareSamLine(const std::string& soSamLine, const std::string& soPairLine, long nPairLine,
+                      std::string& soJustBwa);
+  // One pair line and the first SAM lines not less than its name (at most
+  // two): its mates the read mapper placed and BWA did not.
+  void comparePairLine(const std::string& soPairLine, const std::string* aSamLines, int nSamLines);
+
+ private:
+  void compareBothPlacements(const bwaLine& bwa, bool bHighQuality, const std::string& soSamLine,
+                             const tarvexPairLine& pair, const tarvexMate& mate, const std::string& soPairLine);
+  bool bRelaxChecking_, bPrintAlignments_;
+  bwaLine bwa_;
+  tarvexPairLine pair_;
+  std::string soName_;
+  long nParsedPairLine_ = -1;  // both mates of a read look up the same pair line
+  // the alignment strings of the mate being compared, their room kept
+  std::string soBwaRead_, soBwaGenome_, soTvxRead_, soTvxGenome_;
+};
+
+// Where the stores gather before they spill to temporary files.
+const size_t nLineStoreBudget = 24u << 20;  // each; both fill at once
+const size_t nPairStoreBudget = 16u << 20;
+
+class heldOutput;
+
+class compareRun : private mateTallies {
+ public:
+  void run();
+
+ private:
+  void readTarvexFile(const std::string& soPath);
+  class samReading;
+  void tarvexPairPass(int nWorkers);
+  void bwaPairing(int nWorkers);
+  void bwaMatePass(int nWorkers);
+  // Prints into *pOut, and its messages into soMessages, or, with no pOut,
+  // as it goes and with its messages where they arise.
+  void tarvexMatePass(int nWorkers, std::vector<std::unique_ptr<mateComparer>>& aComparers, heldOutput* pOut,
+                      std::string& soMessages, const std::atomic<bool>& bAbandon);
+  void confirmPass(const pairStore& store, int64_t& nDuplicates, bool bTarvex);
+  void report();
+  bool bHigh(int n1, int n2) const { return n1 >= nMinimumScore_ && n2 >= nMinimumScore_; }
+  void writeTo(safeOutputFile& file, const std::string& so) { file.write(so.c_str(), so.size()); }
+
+  // settings
+  int nMinimumScore_ = 20;
+  bool bEliminateLibraryDuplicates_ = true;
+  bool bJustTile40_ = false;
+  bool bRelaxChecking_ = false;
+  bool bPrintAlignments_ = true;
+
+  std::unique_ptr<safeOutputFile> pInconsistentTarvex_, pInconsistentBwa_, pJustBwa_;
+  // the tile's pair lines and SAM lines, sorted whole; the SAM lines are
+  // followed by the sentinel line wherever they are read
+  sortedLines aTarvexOutputLines_{".", nLineStoreBudget}, aBwaOutputLines_{".", nLineStoreBudget};
+  bool bBwaLineAfterSentinel_ = false;
+  // the first read on two pair lines, and on three SAM lines or more
+  std::string soDuplicatePairName_, soDuplicateSamName_;
+  pairStore aTarvexOutputLinesAllTilesJustPairs_{nPairStoreBudget}, aBwaOutputPairsOfLinesAllTiles_{nPairStoreBudget};
+
+  // tallies of the pairs
+  int64_t nTotalReads_ = 0;
+  int64_t nTarvexPairsOneReadNotMapped_ = 0, nTarvexConsistentlyMappedPairs_ = 0,
+          nTarvexConsistentlyMappedPairsHighMappingScore_ = 0,
+          nTarvexConsistentlyMappedPairsNotHighMappingScore_ = 0, nTarvexInconsistentlyMappedPairsHighMapping_ = 0,
+          nTarvexInconsistentlyMappedPairsNotHighMapping_ = 0;
+  int64_t nBwaMappedReads_ = 0, nBwaPairsOneReadNotMapped_ = 0, nBwaConsistentlyMappedPairs_ = 0,
+          nBwaConsistentlyMappedPairsHighMappingScore_ = 0, nBwaConsistentlyMappedPairsNotHighMappingScore_ = 0,
+          nBwaInconsistentlyMappedPairsHighMapping_ = 0, nBwaInconsistentlyMappedPairsNotHighMapping_ = 0;
+  int64_t nBwaReadsIgnored_ = 0, nTarvexLibraryDuplicates_ = 0, nBwaLibraryDuplicates_ = 0;
+
 };
 
 // The lines of a file, each whole and with its line end when it had one,
@@ -273,6 +359,16 @@ std::string soTileFile(const char* szPattern, int nLane, int nTile) {
   return sz;
 }
 
+// The first word of a line, as the line parsers take it.
+void firstWord(const std::string& so, std::string& soWord) {
+  auto bWhite = [](char c) { return c == ' ' || (unsigned char)(c - '\t') <= (unsigned char)('\r' - '\t'); };
+  size_t n = 0;
+  while (n < so.size() && bWhite(so[n])) ++n;
+  size_t nEnd = n;
+  while (nEnd < so.size() && !bWhite(so[nEnd])) ++nEnd;
+  soWord.assign(so, n, nEnd - n);
+}
+
 std::string soTabsToBlanks(const std::string& so) {
   std::string soOut;
   for (char c : so) {
@@ -282,6 +378,131 @@ std::string soTabsToBlanks(const std::string& so) {
   }
   return soOut;
 }
+
+// Printed text held in an unnamed file in the run's directory (made on the
+// first text and removed from the directory at once) until it is copied out.
+class heldOutput {
+ public:
+  heldOutput() {}
+  ~heldOutput() {
+    if (pFile_) std::fclose(pFile_);
+  }
+  heldOutput(const heldOutput&) = delete;
+  heldOutput& operator=(const heldOutput&) = delete;
+  void write(const std::string& so) {
+    if (so.empty()) return;
+    if (!pFile_) {
+      std::string soTemplate = "./.sorvelHeldXXXXXX";
+      const int nFile = mkstemp(&soTemplate[0]);
+      if (nFile < 0) throw SysRequestFailed(RWCString(("could not make a temporary file " + soTemplate).c_str()), true);
+      ::unlink(soTemplate.c_str());
+      pFile_ = fdopen(nFile, "w+");
+      if (!pFile_) {
+        ::close(nFile);
+        throw SysRequestFailed("could not open a temporary file", true);
+      }
+    }
+    if (std::fwrite(so.data(), 1, so.size(), pFile_) != so.size())
+      throw SysRequestFailed("could not write a temporary file", true);
+  }
+  void copyTo(FILE* pOut) {
+    if (!pFile_) return;
+    if (std::fflush(pFile_) != 0 || std::fseek(pFile_, 0, SEEK_SET) != 0)
+      throw SysRequestFailed("could not write a temporary file", true);
+    std::vector<char> a(1 << 20);
+    size_t n;
+    while ((n = std::fread(a.data(), 1, a.size(), pFile_)) > 0) std::fwrite(a.data(), 1, n, pOut);
+    if (std::ferror(pFile_)) throw SysRequestFailed("could not read a temporary file", true);
+  }
+
+ private:
+  FILE* pFile_ = nullptr;
+};
+
+// The SAM file is read into its store on a thread of its own while the pair
+// lines are read; what the reading prints is printed afterwards, as if it
+// had followed the pair lines.
+class compareRun::samReading {
+ public:
+  samReading(compareRun& run, const std::string& soPath) : run_(run), soPath_(soPath) {
+    thread_ = std::thread([this]() { readAhead(); });
+  }
+  ~samReading() {
+    bAbandon_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  // Prints what the reading printed and throws what it threw: a failure of
+  // the thread, which works quietly, is met again here, where it reports.
+  void finish() {
+    thread_.join();
+    std::fprintf(stderr, "opening sam file %s\n", soPath_.c_str());
+    std::fflush(stderr);
+    if (pReadError_ || pSortError_) {
+      run_.aBwaOutputLines_.clear();
+      run_.bBwaLineAfterSentinel_ = false;
+      lCount_ = 0;
+      readLines();
+      if (pReadError_) std::rethrow_exception(pReadError_);
+    }
+    std::fprintf(stderr, "there were %ld bwa lines\n", lCount_);
+    std::fflush(stderr);
+    std::fprintf(stderr, "about to sort bwa lines\n");
+    std::fflush(stderr);
+    if (pSortError_) {
+      run_.aBwaOutputLines_.finish();
+      std::rethrow_exception(pSortError_);
+    }
+    printTime("done sorting bwa lines");
+    std::printf("%s bwa lines (not all hits)\n", soAddCommas((long)run_.aBwaOutputLines_.size()).data());
+    std::fflush(stdout);
+    printTime("done checking tarvex lines are sorted, now reading through them");
+  }
+
+ private:
+  void readAhead() {
+    workingAheadInThisThread quiet;
+    try {
+      readLines();
+    } catch (...) {
+      pReadError_ = std::current_exception();
+      return;
+    }
+    if (bAbandon_) return;
+    try {
+      run_.aBwaOutputLines_.finish();
+    } catch (...) {
+      pSortError_ = std::current_exception();
+    }
+  }
+  void readLines() {
+    FILE* pFile = pOpenOrThrow(soPath_, "r", szSource, 700);
+    try {
+      // the lines are counted as they are read, in one pass
+      blockLines lines(pFile);
+      const char* pLine;
+      size_t nLine;
+      while (!bAbandon_ && lines.bNext(pLine, nLine)) {
+        if (pLine[0] == '@') continue;
+        ++lCount_;
+        if (!bBwaLineHasFwdOrRevNotBoth(pLine, nLine)) continue;
+        run_.aBwaOutputLines_.add(pLine, nLine);
+        // only a line beginning with '~' or a later byte can sort after the sentinel
+        if ((unsigned char)pLine[0] >= (unsigned char)'~' && std::string(pLine, nLine) > szSentinel)
+          run_.bBwaLineAfterSentinel_ = true;
+      }
+    } catch (...) {
+      std::fclose(pFile);
+      throw;
+    }
+    std::fclose(pFile);
+  }
+  compareRun& run_;
+  std::string soPath_;
+  std::thread thread_;
+  std::atomic<bool> bAbandon_{false};
+  long lCount_ = 0;
+  std::exception_ptr pReadError_, pSortError_;
+};
 
 void compareRun::run() {
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
@@ -334,20 +555,87 @@ void compareRun::run() {
     aTarvexOutputLines_.clear();
     aBwaOutputLines_.clear();
     bBwaLineAfterSentinel_ = false;
-    readTarvexFile(bLaneLayout ? soTileFile("s_%d_12_export.txt_tile%d.tvout", nLane, nTile) : soMapperFile);
-    readSamFile(bLaneLayout ? soTileFile("s_%d__export.txt_tile%d.sam", nLane, nTile) : soSamFile);
-    tarvexPairPass();
-    std::fprintf(stderr, "done looking for pairs of tarvex reads\n");
-    std::fflush(stderr);
-    if (bBwaLineAfterSentinel_)
-      throwFailedAssertion(szSource, 610, "aBwaOutputLines.bIsSorted()");
-    bwaPairing();
+    {
+      samReading sam(*this, bLaneLayout ? soTileFile("s_%d__export.txt_tile%d.sam", nLane, nTile) : soSamFile);
+      readTarvexFile(bLaneLayout ? soTileFile("s_%d_12_export.txt_tile%d.tvout", nLane, nTile) : soMapperFile);
+      sam.finish();
+    }
+    // the pairs of both mappers are gathered at once; a failure of the read
+    // mapper's side comes first, as it would have alone
+    {
+      const int nWorkers = nOrderedBatchWorkers();
+      const int nTarvexWorkers = nWorkers / 2;
+      std::exception_ptr pTarvexError, pBwaError;
+      std::thread tarvexSide([&]() {
+        workingAheadInThisThread quiet;
+        try {
+          tarvexPairPass(nTarvexWorkers);
+        } catch (...) {
+          pTarvexError = std::current_exception();
+        }
+      });
+      if (!bBwaLineAfterSentinel_) {
+        try {
+          bwaPairing(nWorkers - nTarvexWorkers);
+        } catch (...) {
+          pBwaError = std::current_exception();
+        }
+      }
+      tarvexSide.join();
+      if (pTarvexError) {
+        // done again here, where its failure reports itself
+        tarvexPairPass(0);
+        std::rethrow_exception(pTarvexError);
+      }
+      std::fprintf(stderr, "done looking for pairs of tarvex reads\n");
+      std::fflush(stderr);
+      if (bBwaLineAfterSentinel_)
+        throwFailedAssertion(szSource, 610, "aBwaOutputLines.bIsSorted()");
+      if (pBwaError) std::rethrow_exception(pBwaError);
+    }
     std::fprintf(stderr, "done looking for pairs of bwa reads.  now looking for bwa no tarvex\n");
     std::fflush(stderr);
-    bwaMatePass();
-    std::fprintf(stderr, "now looking for tarvex no bwa\n");
-    std::fflush(stderr);
-    tarvexMatePass();
+    // the mates of both mappers are looked for at once: what the read
+    // mapper's side prints is held until BWA's side is done
+    {
+      const int nWorkers = nOrderedBatchWorkers();
+      const int nEach = 0;  // the read mapper's side has the lighter work: its own thread does it
+      heldOutput tarvexOut;
+      std::string soTarvexMessages;
+      std::exception_ptr pTarvexError;
+      std::atomic<bool> bAbandon{false};
+      std::vector<std::unique_ptr<mateComparer>> aTarvexComparers;
+      std::thread tarvexSide([&]() {
+        workingAheadInThisThread quiet;
+        try {
+          tarvexMatePass(nEach, aTarvexComparers, &tarvexOut, soTarvexMessages, bAbandon);
+        } catch (...) {
+          pTarvexError = std::current_exception();
+        }
+      });
+      try {
+        bwaMatePass(nWorkers - nEach);
+      } catch (...) {
+        bAbandon = true;
+        tarvexSide.join();
+        throw;
+      }
+      tarvexSide.join();
+      std::fprintf(stderr, "now looking for tarvex no bwa\n");
+      std::fflush(stderr);
+      if (pTarvexError) {
+        // done again here, printing as it goes, where its failure reports itself
+        std::vector<std::unique_ptr<mateComparer>> aAgain;
+        tarvexMatePass(0, aAgain, nullptr, soTarvexMessages, bAbandon);
+        std::rethrow_exception(pTarvexError);
+      }
+      tarvexOut.copyTo(stdout);
+      if (!soTarvexMessages.empty()) {
+        std::fwrite(soTarvexMessages.data(), 1, soTarvexMessages.size(), stderr);
+        std::fflush(stderr);
+      }
+      for (const auto& p : aTarvexComparers) mateTallies::add(*p);
+    }
   }
 
   std::fprintf(stderr, "sorting tarvex and bwa lines...\n");
@@ -425,106 +713,148 @@ void compareRun::readTarvexFile(const std::string& soPath) {
   std::fflush(stdout);
 }
 
-void compareRun::readSamFile(const std::string& soPath) {
-  std::fprintf(stderr, "opening sam file %s\n", soPath.c_str());
-  std::fflush(stderr);
-  FILE* pFile = pOpenOrThrow(soPath, "r", szSource, 700);
-  try {
-    // the lines are counted as they are read, in one pass
-    blockLines lines(pFile);
-    const char* pLine;
-    size_t nLine;
-    long lCount = 0;
-    while (lines.bNext(pLine, nLine)) {
-      if (pLine[0] == '@') continue;
-      ++lCount;
-      if (!bBwaLineHasFwdOrRevNotBoth(pLine, nLine)) continue;
-      aBwaOutputLines_.add(pLine, nLine);
-      // only a line beginning with '~' or a later byte can sort after the sentinel
-      if ((unsigned char)pLine[0] >= (unsigned char)'~' && std::string(pLine, nLine) > szSentinel)
-        bBwaLineAfterSentinel_ = true;
-    }
-    std::fprintf(stderr, "there were %ld bwa lines\n", lCount);
-    std::fflush(stderr);
-  } catch (...) {
-    std::fclose(pFile);
-    throw;
+// A batch of lines of one pass and what a worker made of them: results for
+// the first nDone lines, all of them unless the work on the next one threw.
+template <class Result>
+struct lineBatch {
+  std::vector<std::string> aLines;
+  size_t nLines = 0;
+  std::vector<Result> aResults;
+  size_t nDone = 0;
+  std::exception_ptr pFailure;  // of the work on line nDone, made quietly
+};
+
+const size_t nLinesInBatch = 2048;
+
+// The next lines of a pass into the batch; false when there are none.
+template <class Result>
+bool bFillLines(sortedLines::reader& lines, lineBatch<Result>& b) {
+  b.nLines = b.nDone = 0;
+  b.pFailure = nullptr;
+  if (b.aLines.size() < nLinesInBatch) {
+    b.aLines.resize(nLinesInBatch);
+    b.aResults.resize(nLinesInBatch);
   }
-  std::fclose(pFile);
-  std::fprintf(stderr, "about to sort bwa lines\n");
-  std::fflush(stderr);
-  aBwaOutputLines_.finish();
-  printTime("done sorting bwa lines");
-  std::printf("%s bwa lines (not all hits)\n", soAddCommas((long)aBwaOutputLines_.size()).data());
-  std::fflush(stdout);
-  printTime("done checking tarvex lines are sorted, now reading through them");
+  while (b.nLines < nLinesInBatch && lines.bNext(b.aLines[b.nLines])) ++b.nLines;
+  return b.nLines > 0;
 }
 
-void compareRun::tarvexPairPass() {
-  tarvexPairLine pair;
+// What a pair line says of the pair's places.
+struct pairPlaces {
+  std::string soName;
+  int nNumberOfMappedReads = 0;
+  genomicAndLine rec;
+};
+
+void compareRun::tarvexPairPass(int nWorkers) {
+  std::vector<tarvexPairLine> aPairs((size_t)std::max(nWorkers, 1));
   std::unique_ptr<sortedLines::reader> pLines = aTarvexOutputLines_.pRead();
-  std::string soLine;
-  while (pLines->bNext(soLine)) {
-    parseTarvexLine(soLine, pair, true);
-    if (pair.nNumberOfMappedReads != 2) {
-      if (pair.nNumberOfMappedReads != 1) throwFailedAssertion(szSource, 740, "nNumberOfMappedReads == 1");
-      ++nTarvexPairsOneReadNotMapped_;
-      continue;
-    }
-    const tarvexMate& m1 = pair.aMate[0];
-    const tarvexMate& m2 = pair.aMate[1];
-    const bool bConsistent = bIsReadPairConsistentlyMapped2(m1.lGenomic, m2.lGenomic, m1.soChromosome,
+  typedef lineBatch<pairPlaces> batch;
+  auto workOn = [&](const std::string& soLine, pairPlaces& r, tarvexPairLine& pair) {
+      parseTarvexLine(soLine, pair, true);
+      r.soName = pair.soName;
+      r.nNumberOfMappedReads = pair.nNumberOfMappedReads;
+      if (pair.nNumberOfMappedReads == 2) {
+        const tarvexMate& m1 = pair.aMate[0];
+        const tarvexMate& m2 = pair.aMate[1];
+        const bool bMate1First = m1.lGenomic < m2.lGenomic;
+        const tarvexMate& first = bMate1First ? m1 : m2;
+        const tarvexMate& second = bMate1First ? m2 : m1;
+        r.rec.lGenomic_ = first.lGenomic;
+        r.rec.nLength_ = first.lSpan;
+        r.rec.lGenomic2_ = second.lGenomic;
+        r.rec.nLength2_ = second.lSpan;
+        r.rec.bHighMappingScore_ = bHigh(m1.nMappingScore, m2.nMappingScore);
+        r.rec.bConsistent_ = bIsReadPairConsistentlyMapped2(m1.lGenomic, m2.lGenomic, m1.soChromosome,
                                                             m2.soChromosome, m1.lChrPos, m2.lChrPos,
                                                             m1.bComplemented, m2.bComplemented);
-    const bool bHighScore = bHigh(m1.nMappingScore, m2.nMappingScore);
-    genomicAndLine rec;
-    const bool bMate1First = m1.lGenomic < m2.lGenomic;
-    const tarvexMate& first = bMate1First ? m1 : m2;
-    const tarvexMate& second = bMate1First ? m2 : m1;
-    rec.lGenomic_ = first.lGenomic;
-    rec.nLength_ = first.lSpan;
-    rec.lGenomic2_ = second.lGenomic;
-    rec.nLength2_ = second.lSpan;
-    rec.bHighMappingScore_ = bHighScore;
-    rec.bConsistent_ = bConsistent;
-    aTarvexOutputLinesAllTilesJustPairs_.add(rec);
-    if (bConsistent) {
-      ++nTarvexConsistentlyMappedPairs_;
-      if (bHighScore) ++nTarvexConsistentlyMappedPairsHighMappingScore_;
-      else ++nTarvexConsistentlyMappedPairsNotHighMappingScore_;
-    } else if (bHighScore) {
-      ++nTarvexInconsistentlyMappedPairsHighMapping_;
-      writeTo(*pInconsistentTarvex_, soLine);
-    } else {
-      ++nTarvexInconsistentlyMappedPairsNotHighMapping_;
+      }
+  };
+  auto work = [&](batch& b, int nWorker) {
+    workingAheadInThisThread quiet;
+    try {
+      for (size_t n = 0; n < b.nLines; ++n) {
+        workOn(b.aLines[n], b.aResults[n], aPairs[(size_t)nWorker]);
+        b.nDone = n + 1;
+      }
+    } catch (...) {
+      b.pFailure = std::current_exception();
     }
-  }
+  };
+  std::string soPreviousName;
+  bool bFirst = true;
+  auto deliver = [&](batch& b) {
+    for (size_t n = 0; n < b.nDone; ++n) {
+      const pairPlaces& r = b.aResults[n];
+      // the lines of a name follow one another
+      if (!bFirst && r.soName == soPreviousName && soDuplicatePairName_.empty()) soDuplicatePairName_ = r.soName;
+      bFirst = false;
+      soPreviousName = r.soName;
+      if (r.nNumberOfMappedReads != 2) {
+        if (r.nNumberOfMappedReads != 1) throwFailedAssertion(szSource, 740, "nNumberOfMappedReads == 1");
+        ++nTarvexPairsOneReadNotMapped_;
+        continue;
+      }
+      aTarvexOutputLinesAllTilesJustPairs_.add(r.rec);
+      if (r.rec.bConsistent_) {
+        ++nTarvexConsistentlyMappedPairs_;
+        if (r.rec.bHighMappingScore_) ++nTarvexConsistentlyMappedPairsHighMappingScore_;
+        else ++nTarvexConsistentlyMappedPairsNotHighMappingScore_;
+      } else if (r.rec.bHighMappingScore_) {
+        ++nTarvexInconsistentlyMappedPairsHighMapping_;
+        writeTo(*pInconsistentTarvex_, b.aLines[n]);
+      } else {
+        ++nTarvexInconsistentlyMappedPairsNotHighMapping_;
+      }
+    }
+    if (b.pFailure) {
+      // the line that failed, once more where the failure reports itself
+      tarvexPairLine pair;
+      pairPlaces r;
+      workOn(b.aLines[b.nDone], r, pair);
+      std::rethrow_exception(b.pFailure);
+    }
+  };
+  orderedBatches<batch>::run(nWorkers, [&](batch& b) { return bFillLines(*pLines, b); }, work, deliver);
 }
 
-void compareRun::bwaPairing() {
-  bwaLine a, b;
-  // the sentinel follows the lines, so that every real line has a successor
-  sortedLinesCursor lines(aBwaOutputLines_, szSentinel);
-  for (; lines.bHas(1); lines.advance()) {
-    const std::string& soA = lines.line(0);
-    const std::string& soB = lines.line(1);
-    parseBwaLinePlace(soA, a);
-    if (!a.bMapped) continue;
-    if (bRelaxChecking_ && a.lUnclippedStart < 1) {
-      if (++nBwaReadsIgnored_ > nMaxBwaReadsIgnored)
-        throwFailedAssertion(szSource, 790, "nBwaReadsIgnored <= nMaxBwaReadsIgnored");
-      continue;
+// Each SAM line is paired with the one after it when both are of mapped
+// mates of the same read; the line after the last is the sentinel. Workers
+// read the places of the lines; the pairing walks them here in order.
+void compareRun::bwaPairing(int nWorkers) {
+  std::unique_ptr<sortedLines::reader> pLines = aBwaOutputLines_.pRead();
+  typedef lineBatch<bwaLine> batch;
+  auto work = [&](batch& b, int) {
+    workingAheadInThisThread quiet;
+    try {
+      for (size_t n = 0; n < b.nLines; ++n) {
+        parseBwaLinePlace(b.aLines[n], b.aResults[n]);
+        b.nDone = n + 1;
+      }
+    } catch (...) {
+      b.pFailure = std::current_exception();
     }
-    ++nBwaMappedReads_;
-    parseBwaLinePlace(soB, b);
+  };
+  // the line waiting for the one after it: mapped, and not ignored; it is
+  // looked at in its batch, and kept here only when the batch ends
+  bool bWaiting = false;
+  bwaLine aKept;
+  std::string soAKept;
+  const bwaLine* pA = nullptr;
+  const std::string* pSoA = nullptr;
+  // b is the line after the waiting one
+  auto pairWith = [&](const bwaLine& b, const std::string& soB) {
+    bWaiting = false;
+    const bwaLine& a = *pA;
+    const std::string& soA = *pSoA;
     if (!b.bMapped) {
       ++nBwaPairsOneReadNotMapped_;
-      continue;
+      return false;
     }
-    if (bRelaxChecking_ && b.lUnclippedStart < 1) continue;
+    if (bRelaxChecking_ && b.lUnclippedStart < 1) return false;
     if (a.soReadName != b.soReadName) {
       ++nBwaPairsOneReadNotMapped_;
-      continue;
+      return false;
     }
     if (a.nMate == b.nMate) throwFailedAssertion(szSource, 805, "nFwdRev1 != nFwdRev2");
     ++nBwaMappedReads_;
@@ -554,7 +884,49 @@ void compareRun::bwaPairing() {
     } else {
       ++nBwaInconsistentlyMappedPairsNotHighMapping_;
     }
-    lines.advance();  // B was the second line of this pair
+    return true;  // b is taken
+  };
+  std::string soRunName;  // the name of the last lines, and how many there were
+  long nRunLines = 0;
+  auto deliver = [&](batch& b) {
+    for (size_t n = 0; n < b.nDone; ++n) {
+      const bwaLine& line = b.aResults[n];
+      if (nRunLines > 0 && line.soReadName == soRunName) {
+        if (++nRunLines == 3 && soDuplicateSamName_.empty()) soDuplicateSamName_ = soRunName;
+      } else {
+        soRunName = line.soReadName;
+        nRunLines = 1;
+      }
+      if (bWaiting && pairWith(line, b.aLines[n])) continue;
+      if (!line.bMapped) continue;
+      if (bRelaxChecking_ && line.lUnclippedStart < 1) {
+        if (++nBwaReadsIgnored_ > nMaxBwaReadsIgnored)
+          throwFailedAssertion(szSource, 790, "nBwaReadsIgnored <= nMaxBwaReadsIgnored");
+        continue;
+      }
+      ++nBwaMappedReads_;
+      pA = &line;
+      pSoA = &b.aLines[n];
+      bWaiting = true;
+    }
+    if (b.pFailure) {
+      // the line that failed, once more where the failure reports itself
+      bwaLine line;
+      parseBwaLinePlace(b.aLines[b.nDone], line);
+      std::rethrow_exception(b.pFailure);
+    }
+    if (bWaiting && pA != &aKept) {
+      aKept = *pA;
+      soAKept = *pSoA;
+      pA = &aKept;
+      pSoA = &soAKept;
+    }
+  };
+  orderedBatches<batch>::run(nWorkers, [&](batch& b) { return bFillLines(*pLines, b); }, work, deliver);
+  if (bWaiting) {
+    bwaLine sentinel;
+    parseBwaLinePlace(szSentinel, sentinel);
+    pairWith(sentinel, szSentinel);
   }
 }
 
@@ -564,66 +936,190 @@ void compareRun::bwaPairing() {
 long nFindLineOfName(sortedLinesCursor& lines, const std::string& soName) {
   lines.seek(soName);
   if (!lines.bHas(0)) return -1;
+  // the line's text up to its first white space is the name: it begins
+  // with the name (which has none), followed by white space or nothing
   const std::string& so = lines.line(0);
-  const size_t nEnd = so.find_first_of(" \t\r\n\v\f");
-  if (so.compare(0, nEnd, soName) != 0) return -1;
+  const size_t n = soName.size();
+  if (so.size() < n || so.compare(0, n, soName) != 0) return -1;
+  if (so.size() > n && std::strchr(" \t\r\n\v\f", so[n]) == nullptr) return -1;
+  if (so.size() > n && so[n] == '\0') return -1;
   return lines.nIndex();
 }
 
-void compareRun::bwaMatePass() {
-  bwaLine bwa;
-  tarvexPairLine pair;
-  long nParsedPairLine = -1;  // both mates of a read look up the same pair line
-  sortedLinesCursor pairLines(aTarvexOutputLines_, nullptr);
-  std::unique_ptr<sortedLines::reader> pLines = aBwaOutputLines_.pRead();
-  std::string soSamLine;
-  // every SAM line but the sentinel
-  while (pLines->bNext(soSamLine)) {
-    parseBwaLine(soSamLine, bwa, true);
-    int nLeft, nRight;
-    const bool bHighQuality = bHasBigEnoughHighQualityy(bwa.soQualities, nLeft, nRight);
-    if (bHighQuality) ++nNumberOfHighQualityReadsMappedOrNotMapped_;
-    if (!bwa.bMapped) continue;
-    if (bRelaxChecking_ && bwa.lUnclippedStart < 1) continue;
-    ++nMappedByBwa_;
-    if (bHighQuality) ++nNumberOfHighQualityReadsMappedByBwa_;
-    const long nPairLine = nFindLineOfName(pairLines, bwa.soReadName);
-    std::string soClipped;
-    bool bBigEnough = false;
-    if (nPairLine < 0) {
-      ++nJustBwaHits_;
-      writeTo(*pJustBwa_, soSamLine);
-      printJustBwaOrJustTarvex(true, soSamLine, "?tarvex line?", bwa.lUnclippedStart, bwa.lGenomic, bwa.soCigar,
-                               bwa.soBases, bwa.soQualities, bwa.cPairCategory, 'u', bwa.bComplemented, soClipped,
-                               bBigEnough, bPrintAlignments_);
-      if (bBigEnough) ++nNumberOfHighQualityJustMappedByBwa_;
-      continue;
-    }
-    const std::string& soPairLine = pairLines.line(0);
-    if (nPairLine != nParsedPairLine) {
-      nParsedPairLine = -1;
-      parseTarvexLine(soPairLine, pair);
-      nParsedPairLine = nPairLine;
-    }
-    const tarvexMate& mate = pair.aMate[bwa.nMate == 1 ? 0 : 1];
-    if (!(mate.lGenomic > 0 || mate.lChrPos > 0)) {
-      ++nJustBwaHits_;
-      writeTo(*pJustBwa_, soSamLine);
-      printJustBwaOrJustTarvex(
-          true, soSamLine,
-          soGetTarvexLineWithChromosomePositions(soPairLine, pair.aMate[0].lGenomic, pair.aMate[1].lGenomic),
-          bwa.lUnclippedStart, bwa.lGenomic, bwa.soCigar, bwa.soBases, bwa.soQualities, bwa.cPairCategory,
-          mate.cPairCategory, bwa.bComplemented, soClipped, bBigEnough, bPrintAlignments_);
-      if (bBigEnough != bHighQuality) throwFailedAssertion(szSource, 880, "bHasBigEnoughHighQuality == bHighQuality");
-      if (bBigEnough) ++nNumberOfHighQualityJustMappedByBwa_;
-      continue;
-    }
-    ++nBothHits_;
-    compareBothPlacements(bwa, bHighQuality, soSamLine, pair, mate, soPairLine);
+// A batch of SAM lines, each with the pair line of its name when there is
+// one, and what comparing them printed.
+struct mateBatch {
+  struct item {
+    std::string soSamLine, soPairLine;
+    long nPairLine = -1;
+    long nSameAs = -1;  // the earlier item of the batch that holds the pair line
+  };
+  std::vector<item> aItems;
+  size_t nItems = 0;
+  std::string soOut, soMessages, soJustBwa;
+  // the item whose comparison failed, quietly, and what it printed dropped
+  long nFailed = -1;
+  std::exception_ptr pFailure;
+};
+
+// What is printed to a stream in memory, taken as text when it is closed.
+class memoryStream {
+ public:
+  memoryStream() {
+    p_ = open_memstream(&sz_, &n_);
+    if (!p_) throw SysRequestFailed("could not make a stream in memory", true);
   }
+  ~memoryStream() {
+    if (p_) std::fclose(p_);
+    std::free(sz_);
+  }
+  FILE* pFile() const { return p_; }
+  void takeText(std::string& so) {
+    std::fclose(p_);
+    p_ = nullptr;
+    so.assign(sz_, n_);
+  }
+
+ private:
+  FILE* p_ = nullptr;
+  char* sz_ = nullptr;
+  size_t n_ = 0;
+};
+
+void mateComparer::compareSamLine(const std::string& soSamLine, const std::string& soPairLine, long nPairLine,
+                                  std::string& soJustBwa) {
+  bwaLine& bwa = bwa_;
+  tarvexPairLine& pair = pair_;
+  parseBwaLine(soSamLine, bwa, true);
+  int nLeft, nRight;
+  const bool bHighQuality = bHasBigEnoughHighQualityy(bwa.soQualities, nLeft, nRight);
+  if (bHighQuality) ++nNumberOfHighQualityReadsMappedOrNotMapped_;
+  if (!bwa.bMapped) return;
+  if (bRelaxChecking_ && bwa.lUnclippedStart < 1) return;
+  ++nMappedByBwa_;
+  if (bHighQuality) ++nNumberOfHighQualityReadsMappedByBwa_;
+  std::string soClipped;
+  bool bBigEnough = false;
+  if (nPairLine < 0) {
+    ++nJustBwaHits_;
+    soJustBwa += soSamLine;
+    printJustBwaOrJustTarvex(true, soSamLine, "?tarvex line?", bwa.lUnclippedStart, bwa.lGenomic, bwa.soCigar,
+                             bwa.soBases, bwa.soQualities, bwa.cPairCategory, 'u', bwa.bComplemented, soClipped,
+                             bBigEnough, bPrintAlignments_);
+    if (bBigEnough) ++nNumberOfHighQualityJustMappedByBwa_;
+    return;
+  }
+  if (nPairLine != nParsedPairLine_) {
+    nParsedPairLine_ = -1;
+    parseTarvexLine(soPairLine, pair);
+    nParsedPairLine_ = nPairLine;
+  }
+  const tarvexMate& mate = pair.aMate[bwa.nMate == 1 ? 0 : 1];
+  if (!(mate.lGenomic > 0 || mate.lChrPos > 0)) {
+    ++nJustBwaHits_;
+    soJustBwa += soSamLine;
+    printJustBwaOrJustTarvex(
+        true, soSamLine,
+        soGetTarvexLineWithChromosomePositions(soPairLine, pair.aMate[0].lGenomic, pair.aMate[1].lGenomic),
+        bwa.lUnclippedStart, bwa.lGenomic, bwa.soCigar, bwa.soBases, bwa.soQualities, bwa.cPairCategory,
+        mate.cPairCategory, bwa.bComplemented, soClipped, bBigEnough, bPrintAlignments_);
+    if (bBigEnough != bHighQuality) throwFailedAssertion(szSource, 880, "bHasBigEnoughHighQuality == bHighQuality");
+    if (bBigEnough) ++nNumberOfHighQualityJustMappedByBwa_;
+    return;
+  }
+  ++nBothHits_;
+  compareBothPlacements(bwa, bHighQuality, soSamLine, pair, mate, soPairLine);
 }
 
-void compareRun::compareBothPlacements(const bwaLine& bwa, bool bHighQuality, const std::string& soSamLine,
+// Every SAM line is compared with the pair line of its name. The lines and
+// their pair lines are gathered in order on this thread and compared in
+// batches by workers; what each batch printed is printed here in turn.
+void compareRun::bwaMatePass(int nWorkers) {
+  std::vector<std::unique_ptr<mateComparer>> aComparers;
+  for (int n = 0; n < std::max(nWorkers, 1); ++n)
+    aComparers.emplace_back(new mateComparer(bRelaxChecking_, bPrintAlignments_));
+  sortedLinesCursor pairLines(aTarvexOutputLines_, nullptr);
+  std::unique_ptr<sortedLines::reader> pLines = aBwaOutputLines_.pRead();
+  bwaLine nameAndFlag;
+  const size_t nBatch = 2048;
+  auto fill = [&](mateBatch& b) {
+    b.nItems = 0;
+    long nLastFound = -1;  // the last item that took its pair line
+    if (b.aItems.size() < nBatch) b.aItems.resize(nBatch);
+    // every SAM line but the sentinel
+    while (b.nItems < nBatch) {
+      mateBatch::item& it = b.aItems[b.nItems];
+      if (!pLines->bNext(it.soSamLine)) break;
+      ++b.nItems;
+      it.nPairLine = -1;
+      it.nSameAs = -1;
+      parseBwaLineNameAndFlag(it.soSamLine, nameAndFlag);
+      if (!nameAndFlag.bMapped) continue;
+      it.nPairLine = nFindLineOfName(pairLines, nameAndFlag.soReadName);
+      // both mates of a read find the same pair line, taken once a batch
+      if (it.nPairLine >= 0 && nLastFound >= 0 && b.aItems[(size_t)nLastFound].nPairLine == it.nPairLine)
+        it.nSameAs = nLastFound;
+      else if (it.nPairLine >= 0)
+        it.soPairLine = pairLines.line(0);
+      if (it.nPairLine >= 0 && it.nSameAs < 0) nLastFound = (long)b.nItems - 1;
+    }
+    return b.nItems > 0;
+  };
+  auto pairLineOf = [](const mateBatch& b, const mateBatch::item& it) -> const std::string& {
+    return it.nSameAs >= 0 ? b.aItems[(size_t)it.nSameAs].soPairLine : it.soPairLine;
+  };
+  auto work = [&](mateBatch& b, int nWorker) {
+    workingAheadInThisThread quiet;
+    mateComparer& c = *aComparers[(size_t)nWorker];
+    b.soJustBwa.clear();
+    b.nFailed = -1;
+    b.pFailure = nullptr;
+    memoryStream out, messages;
+    setMapperStreams(out.pFile(), messages.pFile());
+    long lOutBefore = 0;
+    size_t nJustBwaBefore = 0;
+    try {
+      for (size_t n = 0; n < b.nItems; ++n) {
+        const mateBatch::item& it = b.aItems[n];
+        lOutBefore = std::ftell(out.pFile());
+        nJustBwaBefore = b.soJustBwa.size();
+        b.nFailed = (long)n;
+        c.compareSamLine(it.soSamLine, pairLineOf(b, it), it.nPairLine, b.soJustBwa);
+      }
+      b.nFailed = -1;
+    } catch (...) {
+      b.pFailure = std::current_exception();
+    }
+    setMapperStreams(nullptr, nullptr);
+    out.takeText(b.soOut);
+    messages.takeText(b.soMessages);
+    if (b.pFailure) {
+      // the failed item is done again where it prints and reports itself
+      b.soOut.resize((size_t)std::max(lOutBefore, 0L));
+      b.soJustBwa.resize(nJustBwaBefore);
+      b.soMessages.clear();
+    }
+  };
+  mateComparer redoer(bRelaxChecking_, bPrintAlignments_);
+  auto deliver = [&](mateBatch& b) {
+    std::fwrite(b.soOut.data(), 1, b.soOut.size(), stdout);
+    if (!b.soMessages.empty()) {
+      std::fwrite(b.soMessages.data(), 1, b.soMessages.size(), stderr);
+      std::fflush(stderr);
+    }
+    writeTo(*pJustBwa_, b.soJustBwa);
+    if (b.pFailure) {
+      const mateBatch::item& it = b.aItems[(size_t)b.nFailed];
+      std::string soJustBwa;
+      redoer.compareSamLine(it.soSamLine, pairLineOf(b, it), it.nPairLine, soJustBwa);
+      std::rethrow_exception(b.pFailure);
+    }
+  };
+  orderedBatches<mateBatch>::run(nWorkers, fill, work, deliver);
+  for (const auto& p : aComparers) mateTallies::add(*p);
+}
+
+void mateComparer::compareBothPlacements(const bwaLine& bwa, bool bHighQuality, const std::string& soSamLine,
                                        const tarvexPairLine& pair, const tarvexMate& mate,
                                        const std::string& soPairLine) {
   readAlignments myRA(bwa.soBases, mate.soRead, bwa.soQualities, mate.soQualities, bwa.soCigar, mate.soCigar,
@@ -677,7 +1173,8 @@ void compareRun::compareBothPlacements(const bwaLine& bwa, bool bHighQuality, co
     // the repeats around the pads, wanted only here
     const std::string soBwaRepeats = soGetRepeats(soBwaRead, soBwaGenome);
     const std::string soTvxRepeats = soGetRepeats(soTvxRead, soTvxGenome);
-    std::printf("%s_%s_%c_%c_%c%s%c_%c%c bwa: %s=>%s %d+%d+%d+%d %s s:%d tvx: %s=>%s %d+%d+%d+%d %s s:%d\n",
+    FILE* pOut = pMapperOut();
+    std::fprintf(pOut, "%s_%s_%c_%c_%c%s%c_%c%c bwa: %s=>%s %d+%d+%d+%d %s s:%d tvx: %s=>%s %d+%d+%d+%d %s s:%d\n",
                 pGetCigarCategory(nGetCigarCategory(myRA.soNewBwaCigar_)),
                 pGetCigarCategory(nGetCigarCategory(myRA.soNewTvxCigar_)), bwa.cPairCategory, mate.cPairCategory,
                 cGetEditDistanceChar(nHqBwa, nHqTvx), szMarker, cGetMinHighQualityEditDistance(nHqBwa, nHqTvx),
@@ -688,12 +1185,12 @@ void compareRun::compareBothPlacements(const bwaLine& bwa, bool bHighQuality, co
                 mate.bComplemented ? 1 : 0);
     printAlignedStringsWithClippingAndQuality(soBwaRead, soBwaGenome, myRA.n1BwaUnclippedLeft_,
                                               myRA.n1BwaUnclippedRight_, myRA.n1HighQualityLeftBwa_,
-                                              myRA.n1HighQualityRightBwa_);
+                                              myRA.n1HighQualityRightBwa_, pOut);
     printAlignedStringsWithClippingAndQuality(soTvxRead, soTvxGenome, myRA.n1TvxUnclippedLeft_,
                                               myRA.n1TvxUnclippedRight_, myRA.n1HighQualityLeftTvx_,
-                                              myRA.n1HighQualityRightTvx_);
-    std::printf("%s\n", soTabsToBlanks(soSamLine).c_str());
-    std::printf("%s\n", soGetTarvexLineWithChromosomePositions(soPairLine, pair.aMate[0].lGenomic,
+                                              myRA.n1HighQualityRightTvx_, pOut);
+    std::fprintf(pOut, "%s\n", soTabsToBlanks(soSamLine).c_str());
+    std::fprintf(pOut, "%s\n", soGetTarvexLineWithChromosomePositions(soPairLine, pair.aMate[0].lGenomic,
                                                                pair.aMate[1].lGenomic)
                             .c_str());
   };
@@ -716,11 +1213,11 @@ void compareRun::compareBothPlacements(const bwaLine& bwa, bool bHighQuality, co
       ++nSameLocationSameCigar_;
       ++anSameLocationSameCigar_[nBwaCat];
       if (nBwaMismatches != nTarvexMismatches) {
-        std::fprintf(stderr,
+        std::fprintf(pMapperMessages(),
                      "different # of mismatches, even though same cigar in same location\nbwa bases: %s\n"
                      "tvx bases: %s\nbwa qual:  %s\ntvx qual:  %s\n",
                      bwa.soBases.c_str(), mate.soRead.c_str(), bwa.soQualities.c_str(), mate.soQualities.c_str());
-        std::fflush(stderr);
+        std::fflush(pMapperMessages());
         throwFailedAssertion(szSource, 990, "nBwaMismatches == nTarvexMismatches");
       }
       if (myRA.bHasBigEnoughHighQuality_) {
@@ -772,9 +1269,71 @@ void compareRun::compareBothPlacements(const bwaLine& bwa, bool bHighQuality, co
   }
 }
 
-void compareRun::tarvexMatePass() {
-  tarvexPairLine pair;
-  bwaLine bwa;
+void mateComparer::comparePairLine(const std::string& soPairLine, const std::string* aSamLines, int nSamLines) {
+  bool abPlaced[2];
+  parseTarvexLinePlaces(soPairLine, soName_, abPlaced);
+  const std::string& soName = soName_;
+  bwaLine& bwa = bwa_;
+  bool bParsed = false;
+  for (int nMate = 1; nMate <= 2; ++nMate) {
+    if (!abPlaced[nMate - 1]) continue;
+    ++nMappedByTarvex_;
+    bool bOtherPlaced = false, bThisPlaced = false, bThisIgnored = false;
+    const std::string* pSamLine = nullptr;
+    for (int k = 0; k < nSamLines; ++k) {
+      const std::string& soLine = aSamLines[k];
+      // the mate's place is needed only to ignore it as the BWA-mate pass does
+      if (bRelaxChecking_) parseBwaLine(soLine, bwa, false);
+      else parseBwaLineNameAndFlag(soLine, bwa);
+      if (bwa.soReadName != soName) continue;
+      if (bwa.nMate != nMate) {
+        if (bwa.bMapped) bOtherPlaced = true;
+      } else {
+        pSamLine = &soLine;
+        if (bwa.bMapped) bThisPlaced = true;
+        // the BWA-mate pass ignores such a mate: so does this one, so that both count alike
+        if (bwa.bMapped && bRelaxChecking_ && bwa.lUnclippedStart < 1) bThisIgnored = true;
+      }
+    }
+    if (bThisIgnored) continue;
+    if (bThisPlaced) {
+      ++nBothHitsAnotherWay_;
+      continue;
+    }
+    ++nJustTarvexHits_;
+    if (!bParsed) {
+      nParsedPairLine_ = -1;
+      parseTarvexLine(soPairLine, pair_);
+    }
+    bParsed = true;
+    const tarvexMate& mate = pair_.aMate[nMate - 1];
+    std::string soClipped;
+    bool bBigEnough = false;
+    printJustBwaOrJustTarvex(
+        false, pSamLine ? *pSamLine : std::string("?bwa-line?"),
+        soGetTarvexLineWithChromosomePositions(soPairLine, pair_.aMate[0].lGenomic, pair_.aMate[1].lGenomic),
+        mate.lUnclippedStart, mate.lGenomic, mate.soCigar, mate.soRead, mate.soQualities, bOtherPlaced ? 'i' : 'u',
+        mate.cPairCategory, mate.bComplemented, soClipped, bBigEnough, bPrintAlignments_);
+  }
+}
+
+// Every mate the read mapper placed is looked for among the first two SAM
+// lines not less than its name. The lines are gathered here in order with
+// those SAM lines and compared in batches by workers.
+void compareRun::tarvexMatePass(int nWorkers, std::vector<std::unique_ptr<mateComparer>>& aComparers,
+                                heldOutput* pOut, std::string& soMessages, const std::atomic<bool>& bAbandon) {
+  struct item {
+    std::string soPairLine;
+    std::string aSam[2];
+    int nSam = 0;
+  };
+  struct batch {
+    std::vector<item> aItems;
+    size_t nItems = 0;
+    std::string soOut, soMessages;
+  };
+  for (int n = 0; n < std::max(nWorkers, 1); ++n)
+    aComparers.emplace_back(new mateComparer(bRelaxChecking_, bPrintAlignments_));
   // the SAM lines with the sentinel after them
   sortedLinesCursor samLines(aBwaOutputLines_, szSentinel);
   // the first two, looked at for a name after every line
@@ -784,55 +1343,55 @@ void compareRun::tarvexMatePass() {
     for (int k = 0; k < 2 && first.bHas(k); ++k) aFirstSamLines.push_back(first.line(k));
   }
   std::unique_ptr<sortedLines::reader> pLines = aTarvexOutputLines_.pRead();
-  std::string soPairLine, soName;
-  while (pLines->bNext(soPairLine)) {
-    // the line was read whole by the pair pass; here it is read whole only
-    // for a mate BWA did not place
-    bool abPlaced[2];
-    parseTarvexLinePlaces(soPairLine, soName, abPlaced);
-    bool bParsed = false;
-    for (int nMate = 1; nMate <= 2; ++nMate) {
-      if (!abPlaced[nMate - 1]) continue;
-      ++nMappedByTarvex_;
+  std::string soName;
+  auto fill = [&](batch& b) {
+    b.nItems = 0;
+    if (bAbandon) return false;
+    if (b.aItems.size() < nLinesInBatch) b.aItems.resize(nLinesInBatch);
+    while (b.nItems < nLinesInBatch) {
+      item& it = b.aItems[b.nItems];
+      if (!pLines->bNext(it.soPairLine)) break;
+      ++b.nItems;
+      it.nSam = 0;
+      // the name is the line's first word; a line without one places no mate
+      firstWord(it.soPairLine, soName);
+      if (soName.empty()) continue;
       samLines.seek(soName);
       const bool bPastTheEnd = !samLines.bHas(0);
-      bool bOtherPlaced = false, bThisPlaced = false, bThisIgnored = false;
-      std::string soSamLine = "?bwa-line?";
       for (int k = 0; k < 2; ++k) {
         if (bPastTheEnd ? k >= (int)aFirstSamLines.size() : !samLines.bHas(k)) break;
-        const std::string& soLine = bPastTheEnd ? aFirstSamLines[(size_t)k] : samLines.line(k);
-        // the mate's place is needed only to ignore it as the BWA-mate pass does
-        if (bRelaxChecking_) parseBwaLine(soLine, bwa, false);
-        else parseBwaLineNameAndFlag(soLine, bwa);
-        if (bwa.soReadName != soName) continue;
-        if (bwa.nMate != nMate) {
-          if (bwa.bMapped) bOtherPlaced = true;
-        } else {
-          soSamLine = soLine;
-          if (bwa.bMapped) bThisPlaced = true;
-          // the BWA-mate pass ignores such a mate: so does this one, so that both count alike
-          if (bwa.bMapped && bRelaxChecking_ && bwa.lUnclippedStart < 1) bThisIgnored = true;
-        }
+        it.aSam[k] = bPastTheEnd ? aFirstSamLines[(size_t)k] : samLines.line(k);
+        it.nSam = k + 1;
       }
-      if (bThisIgnored) continue;
-      if (bThisPlaced) {
-        ++nBothHitsAnotherWay_;
-        continue;
-      }
-      ++nJustTarvexHits_;
-      if (!bParsed) parseTarvexLine(soPairLine, pair);
-      bParsed = true;
-      const tarvexMate& mate = pair.aMate[nMate - 1];
-      std::string soClipped;
-      bool bBigEnough = false;
-      printJustBwaOrJustTarvex(
-          false, soSamLine,
-          soGetTarvexLineWithChromosomePositions(soPairLine, pair.aMate[0].lGenomic, pair.aMate[1].lGenomic),
-          mate.lUnclippedStart, mate.lGenomic, mate.soCigar, mate.soRead, mate.soQualities,
-          bOtherPlaced ? 'i' : 'u', mate.cPairCategory, mate.bComplemented, soClipped, bBigEnough,
-          bPrintAlignments_);
     }
-  }
+    return b.nItems > 0;
+  };
+  auto work = [&](batch& b, int nWorker) {
+    mateComparer& c = *aComparers[(size_t)nWorker];
+    if (!pOut) {
+      for (size_t n = 0; n < b.nItems; ++n) c.comparePairLine(b.aItems[n].soPairLine, b.aItems[n].aSam, b.aItems[n].nSam);
+      return;
+    }
+    memoryStream out, messages;
+    setMapperStreams(out.pFile(), messages.pFile());
+    try {
+      for (size_t n = 0; n < b.nItems; ++n) c.comparePairLine(b.aItems[n].soPairLine, b.aItems[n].aSam, b.aItems[n].nSam);
+    } catch (...) {
+      setMapperStreams(nullptr, nullptr);
+      out.takeText(b.soOut);
+      messages.takeText(b.soMessages);
+      throw;
+    }
+    setMapperStreams(nullptr, nullptr);
+    out.takeText(b.soOut);
+    messages.takeText(b.soMessages);
+  };
+  auto deliver = [&](batch& b) {
+    if (!pOut) return;
+    pOut->write(b.soOut);
+    soMessages += b.soMessages;
+  };
+  orderedBatches<batch>::run(nWorkers, fill, work, deliver);
 }
 
 // Each pair is confirmed by a pair near it, searched backwards as far as a
@@ -982,7 +1541,20 @@ void compareRun::report() {
   std::printf("nJustTarvexHits =    %10s   (%5.1f %%)\n", szCommas(nJustTarvexHits_), percent(nJustTarvexHits_));
   std::printf("nJustBwaHits =        %10s   (%5.1f %%)\n", szCommas(nJustBwaHits_), percent(nJustBwaHits_));
   std::fflush(stdout);
-  if (nBothHits_ != nBothHitsAnotherWay_) throwFailedAssertion(szSource, 1200, "nBothHits == nBothHitsAnotherWay");
+  if (nBothHits_ != nBothHitsAnotherWay_) {
+    // a read name given twice is counted once on one side and twice on the other
+    std::string so = "BWA's SAM lines and the read mapper's pair lines disagree on how many mates both placed (" +
+                     std::to_string(nBothHits_) + " and " + std::to_string(nBothHitsAnotherWay_) + ")";
+    const char* szBefore = ": ";
+    if (!soDuplicatePairName_.empty()) {
+      so += szBefore + ("read " + soDuplicatePairName_ + " is on more than one pair line");
+      szBefore = "; ";
+    }
+    if (!soDuplicateSamName_.empty()) so += szBefore + ("read " + soDuplicateSamName_ + " is on more than two SAM lines");
+    so += ".  Each read must be on one pair line and on at most two SAM lines, one for each mate (without "
+          "secondary or supplementary records)";
+    throwGenomeDataError(so, szSource, 1200);
+  }
 
   const int64_t P = nTotalReads_ / 2;
   std::printf("nTarvexPairs0MappedReads = %s\n",

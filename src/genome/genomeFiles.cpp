@@ -94,3 +94,15 @@ void closeWrittenFile(FILE* pFile, const std::string& soPath) {
   if (bWriteFailed || bCloseFailed)
     throw SysRequestFailed(RWCString("could not write ") + soPath.c_str(), true);
 }
+
+namespace {
+thread_local FILE* pThreadOut = nullptr;
+thread_local FILE* pThreadMessages = nullptr;
+}  // namespace
+
+FILE* pMapperOut() { return pThreadOut ? pThreadOut : stdout; }
+FILE* pMapperMessages() { return pThreadMessages ? pThreadMessages : stderr; }
+void setMapperStreams(FILE* pOut, FILE* pMessages) {
+  pThreadOut = pOut;
+  pThreadMessages = pMessages;
+}

@@ -39,6 +39,14 @@ std::vector<std::string> aSplitWords(const std::string& soLine);
 // write or commit throws SysRequestFailed naming the file.
 std::unique_ptr<safeOutputFile> pOpenOutputOrThrow(const std::string& soPath, const char* szSource, int nLine);
 
+// Where the mapper comparison's printed lines and the messages it prints
+// before a failure go on the calling thread: standard output and standard
+// error unless set otherwise (a null pointer restores them), so that work
+// done on another thread can be printed later in its turn.
+FILE* pMapperOut();
+FILE* pMapperMessages();
+void setMapperStreams(FILE* pOut, FILE* pMessages);
+
 // Closes a file that was written; a failed write or close throws
 // SysRequestFailed naming the file.
 void closeWrittenFile(FILE* pFile, const std::string& soPath);

@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "cigarStrings.h"
 #include "genomeFiles.h"
 #include "mapperReference.h"
@@ -63,7 +67,19 @@ void splitWordViews(const std::string& soLine, std::vector<std::string_view>& aW
   while (n < nSize && aWords.size() < nMost) {
     while (n < nSize && pWhite[(unsigned char)p[n]]) ++n;
     const size_t nStart = n;
-    // 8 bytes at a time while none is below '!' (white space is below it)
+    // many bytes at a time while none is below '!' (white space is below it)
+#ifdef __SSE2__
+    const __m128i blank = _mm_set1_epi8(0x20);
+    while (n + 16 <= nSize) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
+      const int nMask = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, blank), v));
+      if (nMask != 0) {
+        n += (size_t)__builtin_ctz((unsigned)nMask);
+        break;
+      }
+      n += 16;
+    }
+#endif
     const uint64_t lOnes = ~uint64_t(0) / 255;
     while (n + 8 <= nSize) {
       uint64_t l;
@@ -98,6 +114,13 @@ bool bWholeNumberWord(std::string_view so, int64_t& l) {
   if (n >= so.size()) return false;
   for (size_t k = n; k < so.size(); ++k)
     if (!std::isdigit((unsigned char)so[k])) return false;
+  // up to 18 digits cannot overflow: read here, the rest as strtoll reads them
+  if (so.size() - n <= 18) {
+    int64_t lValue = 0;
+    for (size_t k = n; k < so.size(); ++k) lValue = lValue * 10 + (so[k] - '0');
+    l = so[0] == '-' ? -lValue : lValue;
+    return true;
+  }
   errno = 0;
   l = std::strtoll(so.data(), nullptr, 10);  // the word is followed by white space or the end
   return errno == 0;
@@ -126,7 +149,7 @@ std::string soCigarOfColumns(const std::string& soRead, const std::string& soGen
     char c;
     int n;
   };
-  static std::vector<run> aRuns;  // reused; the tools run on one thread
+  thread_local std::vector<run> aRuns;  // reused by each thread
   aRuns.clear();
   for (size_t n = 0; n < soRead.size(); ++n) {
     const bool bRead = soRead[n] != '-', bGenome = soGenome[n] != '-';
@@ -212,7 +235,7 @@ void setGenomic(bwaLine& line) {
 }  // namespace
 
 void parseTarvexLinePlaces(const std::string& soLine, std::string& soName, bool abPlaced[2]) {
-  static std::vector<std::string_view> aTokens;  // reused; the tools run on one thread
+  thread_local std::vector<std::string_view> aTokens;  // reused by each thread
   splitWordViews(soLine, aTokens);
   soName.clear();
   abPlaced[0] = abPlaced[1] = false;
@@ -233,12 +256,29 @@ void parseTarvexLinePlaces(const std::string& soLine, std::string& soName, bool 
   }
 }
 
+namespace {
+// The encoded characters whose column is a pad in both the read and the
+// genome, as the decoding gives them.
+struct padTable {
+  bool ab[256];
+  padTable() {
+    std::string soRead, soGenome;
+    for (int c = 0; c < 256; ++c) {
+      const char ch = (char)c;
+      decodeTarvexBases(&ch, 1, soRead, soGenome);
+      ab[c] = soRead[0] == '-' && soGenome[0] == '-';
+    }
+  }
+};
+const padTable padOnBothSides;
+}  // namespace
+
 void parseTarvexLine(const std::string& soLine, tarvexPairLine& pair, bool bPlacesOnly) {
   pair.soName.clear();
   pair.nNumberOfMappedReads = 0;
   resetMate(pair.aMate[0]);
   resetMate(pair.aMate[1]);
-  static std::vector<std::string_view> aTokens;  // reused; the tools run on one thread
+  thread_local std::vector<std::string_view> aTokens;  // reused by each thread
   splitWordViews(soLine, aTokens);
   if (aTokens.empty()) return;
   pair.soName.assign(aTokens[0]);
@@ -276,16 +316,17 @@ void parseTarvexLine(const std::string& soLine, tarvexPairLine& pair, bool bPlac
     // the encoded alignment as far as a first NUL, like any C string
     const std::string_view soEncoded = token(i + 4);
     const size_t nNul = soEncoded.find('\0');
-    decodeTarvexBases(soEncoded.data(), nNul == std::string_view::npos ? soEncoded.size() : nNul, m.soPaddedRead,
-                      m.soPaddedGenome);
-    if (m.soPaddedRead.size() != m.soPaddedGenome.size())
-      throwFailedAssertion(szSource, 150, "soReadBases.length() == soGenomicBases.length()");
+    const size_t nEncoded = nNul == std::string_view::npos ? soEncoded.size() : nNul;
     if (bPlacesOnly) {
-      // only the check of the columns that the CIGAR would make
-      for (size_t n = 0; n < m.soPaddedRead.size(); ++n)
-        if (m.soPaddedRead[n] == '-' && m.soPaddedGenome[n] == '-') throwFailedAssertion(szSource, 70, "false");
+      // only the check of the columns that the CIGAR would make: none may
+      // be a pad on both sides, which only some characters decode to
+      for (size_t n = 0; n < nEncoded; ++n)
+        if (padOnBothSides.ab[(unsigned char)soEncoded[n]]) throwFailedAssertion(szSource, 70, "false");
       continue;
     }
+    decodeTarvexBases(soEncoded.data(), nEncoded, m.soPaddedRead, m.soPaddedGenome);
+    if (m.soPaddedRead.size() != m.soPaddedGenome.size())
+      throwFailedAssertion(szSource, 150, "soReadBases.length() == soGenomicBases.length()");
     int nLeadingClip = 0;
     m.soCigar = soCigarOfColumns(m.soPaddedRead, m.soPaddedGenome, nLeadingClip);
     m.soPaddedQualities.assign(token(i + 5));
@@ -400,14 +441,14 @@ void parseBwaLineFields(const std::string& soLine, bwaLine& line, bool bParseUnm
   line.nNM = -1;
   line.cPairCategory = 'u';
   line.nReadLength = 0;
-  static std::vector<std::string_view> aTokens;  // reused; the tools run on one thread
+  thread_local std::vector<std::string_view> aTokens;  // reused by each thread
   splitWordViews(soLine, aTokens, bPlaceOnly ? 6 : (size_t)-1);
   auto token = [&](size_t n) -> std::string_view { return n < aTokens.size() ? aTokens[n] : std::string_view(); };
   line.soReadName.assign(token(0));
   const int64_t lFlag = lNumberOfWord(token(1));
   line.bComplemented = (lFlag & 0x10) != 0;
   line.nMate = (lFlag & 0x40) ? 1 : (lFlag & 0x80) ? 2 : 3;
-  if (line.nMate == 3) std::printf("not 1st or 2nd read in a pair %s", soLine.c_str());
+  if (line.nMate == 3) std::fprintf(pMapperOut(), "not 1st or 2nd read in a pair %s", soLine.c_str());
   line.bMapped = (lFlag & 0x4) == 0;
   if (!line.bMapped) {
     line.soChromosome.clear();
@@ -475,7 +516,7 @@ void parseBwaLineNameAndFlag(const std::string& soLine, bwaLine& line) {
   const int64_t lFlag = lNumberOfWord(aWords[1]);
   line.bComplemented = (lFlag & 0x10) != 0;
   line.nMate = (lFlag & 0x40) ? 1 : (lFlag & 0x80) ? 2 : 3;
-  if (line.nMate == 3) std::printf("not 1st or 2nd read in a pair %s", soLine.c_str());
+  if (line.nMate == 3) std::fprintf(pMapperOut(), "not 1st or 2nd read in a pair %s", soLine.c_str());
   line.bMapped = (lFlag & 0x4) == 0;
 }
 
@@ -515,9 +556,9 @@ readAlignments::readAlignments(const std::string& soBwaReadBases, const std::str
         bOk = false;
       }
       if (!bOk) {
-        std::fprintf(stderr, "difference between bwa and tarvex read bases\n%s\n%s\nbwa line: %s\ntvx line: %s\n",
+        std::fprintf(pMapperMessages(), "difference between bwa and tarvex read bases\n%s\n%s\nbwa line: %s\ntvx line: %s\n",
                      soBwaReadBases_.c_str(), soTvxReadBases_.c_str(), soBwaLine_.c_str(), soTvxLine_.c_str());
-        std::fflush(stderr);
+        std::fflush(pMapperMessages());
         throwFailedAssertion(szSource, 320, "false");
       }
     }
@@ -529,13 +570,13 @@ readAlignments::readAlignments(const std::string& soBwaReadBases, const std::str
         if (b == t) continue;
         if (soBwaReadBases_[n] == 'N' || soBwaReadBases_[n] == 'X') continue;
         if (bRelaxChecking && t == '!') continue;
-        std::fprintf(stderr,
+        std::fprintf(pMapperMessages(),
                      "bad disagreement point A at n = %d bwa: %c %d tvx: %c %d\n"
                      "difference between bwa and tarvex read qualities\nbwa: %s\ntvx: %s\n"
                      "bwa line: %s\ntvx line: %s\n",
                      (int)n, b, (int)(unsigned char)b, t, (int)(unsigned char)t, soBwaReadQualities_.c_str(),
                      soTvxReadQualities_.c_str(), soBwaLine_.c_str(), soTvxLine_.c_str());
-        std::fflush(stderr);
+        std::fflush(pMapperMessages());
         throwFailedAssertion(szSource, 340, "false");
       }
     }
@@ -565,24 +606,24 @@ readAlignments::readAlignments(const std::string& soBwaReadBases, const std::str
     takeTvxSegment();
     bHasHighQuality_ = true;
   } else if (bHasHighQuality_ != bTvxHas) {
-    std::fprintf(stderr,
+    std::fprintf(pMapperMessages(),
                  "bwa/tarvex, only one has high quality segment. \n"
                  "n1HighQualityLeftBwa_ = %d n1HighQualityRightBwa_ = %d\n"
                  "n1HighQualityLeftTvx_ = %d n1HighQualityRightTvx_ = %d\nbwa line: %s\ntvx line: %s\n",
                  n1HighQualityLeftBwa_, n1HighQualityRightBwa_, n1HighQualityLeftTvx_, n1HighQualityRightTvx_,
                  soBwaLine_.c_str(), soTvxLine_.c_str());
-    std::fflush(stderr);
+    std::fflush(pMapperMessages());
     throwFailedAssertion(szSource, 375, "bHasHighQuality_ == ( n1HighQualityLeftTvx_ != -1 )");
   }
   if (bHasHighQuality_) {
     if (n1HighQualityRightBwa_ - n1HighQualityLeftBwa_ != n1HighQualityRightTvx_ - n1HighQualityLeftTvx_) {
       if (!bBwaHasX) {
-        std::fprintf(stderr,
+        std::fprintf(pMapperMessages(),
                      "high quality segments of bwa: %d to %d\n                         tvx: %d to %d\n"
                      "bwa: %stvx: %s",
                      n1HighQualityLeftBwa_, n1HighQualityRightBwa_, n1HighQualityLeftTvx_, n1HighQualityRightTvx_,
                      soBwaLine_.c_str(), soTvxLine_.c_str());
-        std::fflush(stderr);
+        std::fflush(pMapperMessages());
         throwFailedAssertion(szSource, 385, "false");
       }
       takeTvxSegment();

@@ -292,17 +292,17 @@ void printJustBwaOrJustTarvex(bool bBwaSide, const std::string& soSamLine, const
   const char* szCategory = pGetCigarCategory(nGetCigarCategory(soClippedCigar));
   const char cExomic = cHitHasExomic(lUnclippedStart, lUnclippedStart + 75);
   if (bBwaSide)
-    std::printf("%s_unmap_%c_%c_b_B_%c_%cu bwa: ", szCategory, cBwaCategory, cTarvexCategory,
+    std::fprintf(pMapperOut(), "%s_unmap_%c_%c_b_B_%c_%cu bwa: ", szCategory, cBwaCategory, cTarvexCategory,
                 cGetMinHighQualityEditDistance(n1 + n2, 100000), cExomic);
   else
-    std::printf("unmap_%s_%c_%c_t_T_%c_u%c tvx: ", szCategory, cBwaCategory, cTarvexCategory,
+    std::fprintf(pMapperOut(), "unmap_%s_%c_%c_t_T_%c_u%c tvx: ", szCategory, cBwaCategory, cTarvexCategory,
                 cGetMinHighQualityEditDistance(n1 + n2, 100000), cExomic);
-  std::printf("%s=>%s %d %d %d %d %s s:%d\n", soCigar.c_str(), soClippedCigar.c_str(), n2, n1, n4, n3,
+  std::fprintf(pMapperOut(), "%s=>%s %d %d %d %d %s s:%d\n", soCigar.c_str(), soClippedCigar.c_str(), n2, n1, n4, n3,
               soRepeats.c_str(), bComplemented ? 1 : 0);
-  if (!bBwaSide) std::printf("?????????????????????\n?????????????????????\n\n");
-  printAlignedStringsWithClippingAndQuality(soRead, soGenome, A, B, H, K);
-  if (bBwaSide) std::printf("?????????????????????\n?????????????????????\n\n");
+  if (!bBwaSide) std::fprintf(pMapperOut(), "?????????????????????\n?????????????????????\n\n");
+  printAlignedStringsWithClippingAndQuality(soRead, soGenome, A, B, H, K, pMapperOut());
+  if (bBwaSide) std::fprintf(pMapperOut(), "?????????????????????\n?????????????????????\n\n");
   const std::string soSam = soBlanksMadeOne(soSamLine);
-  if (!soSam.empty()) std::printf("%s\n", soSam.c_str());
-  std::printf("%s\n", soTarvexLine.c_str());
+  if (!soSam.empty()) std::fprintf(pMapperOut(), "%s\n", soSam.c_str());
+  std::fprintf(pMapperOut(), "%s\n", soTarvexLine.c_str());
 }

@@ -120,8 +120,12 @@ class mergingReader : public sortedLines::reader {
     const size_t nBuffer = std::max<size_t>(64 * 1024, std::min<size_t>(256 * 1024, (16u << 20) / aRuns.size()));
     for (const sortedLines::run& r : aRuns) aRuns_.emplace_back(nFile, r, nBuffer);
     aLines_.resize(aRuns_.size());
+    aKeys_.resize(aRuns_.size());
     for (size_t n = 0; n < aRuns_.size(); ++n)
-      if (aRuns_[n].bNext(aLines_[n])) aHeap_.push_back(n);
+      if (aRuns_[n].bNext(aLines_[n])) {
+        aKeys_[n] = lKeyOf(aLines_[n].data(), aLines_[n].size());
+        aHeap_.push_back(n);
+      }
     std::make_heap(aHeap_.begin(), aHeap_.end(), greater());
   }
   bool bNext(std::string& soLine) override {
@@ -129,25 +133,32 @@ class mergingReader : public sortedLines::reader {
     std::pop_heap(aHeap_.begin(), aHeap_.end(), greater());
     const size_t n = aHeap_.back();
     soLine.swap(aLines_[n]);
-    if (aRuns_[n].bNext(aLines_[n]))
+    if (aRuns_[n].bNext(aLines_[n])) {
+      aKeys_[n] = lKeyOf(aLines_[n].data(), aLines_[n].size());
       std::push_heap(aHeap_.begin(), aHeap_.end(), greater());
-    else
+    } else {
       aHeap_.pop_back();
+    }
     return true;
   }
 
  private:
-  // a heap of the least line; equal lines come from the earlier run first
+  // a heap of the least line, by the keys of their starts first; equal
+  // lines come from the earlier run first
   struct greaterLine {
     const std::vector<std::string>* p;
+    const std::vector<uint64_t>* pKeys;
     bool operator()(size_t a, size_t b) const {
+      const uint64_t la = (*pKeys)[a], lb = (*pKeys)[b];
+      if (la != lb) return la > lb;
       const int n = (*p)[a].compare((*p)[b]);
       return n != 0 ? n > 0 : a > b;
     }
   };
-  greaterLine greater() const { return greaterLine{&aLines_}; }
+  greaterLine greater() const { return greaterLine{&aLines_, &aKeys_}; }
   std::vector<runReader> aRuns_;
   std::vector<std::string> aLines_;
+  std::vector<uint64_t> aKeys_;  // of aLines_
   std::vector<size_t> aHeap_;
 };
 

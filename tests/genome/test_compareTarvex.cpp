@@ -424,4 +424,87 @@ TEST(CompareTarvexReport, SmallRunIsUnchanged) {
   EXPECT_EQ(nFiles, 9u);
 }
 
+// The same oddities seven times over, each copy's read names with a prefix
+// of their own (after any leading blank): more lines than a batch of the
+// workers holds, so that the passes hand their work over in several batches.
+// The report and the three files are as they were found when one thread
+// did all the work.
+TEST(CompareTarvexReport, CopiesOverSeveralBatchesAreUnchanged) {
+  const std::string soData = std::string(GENOME_TEST_SCRIPTS) + "/compareTarvexSmall/";
+  const int nCopies = 7;
+  auto prefixed = [](const std::string& so, int k) {
+    const size_t n = so.find_first_not_of(" \t");
+    const size_t nAt = n == std::string::npos ? so.size() : n;
+    return so.substr(0, nAt) + "c" + std::to_string(k) + "_" + so.substr(nAt);
+  };
+  // the pair lines: the header, then one block a copy
+  const std::vector<std::string> aTvout = aLinesOf(soFileText(soData + "pairs.tvout"));
+  size_t nStart = 0, nEnd = 0;
+  for (size_t n = 0; n < aTvout.size(); ++n) {
+    if (aTvout[n].compare(0, 16, "START_ALIGNMENTS") == 0) nStart = n;
+    if (aTvout[n] == "END_ALIGNMENTS") nEnd = n;
+  }
+  ASSERT_GT(nStart, 0u);
+  ASSERT_GT(nEnd, nStart);
+  std::string soTvout;
+  for (size_t n = 0; n + 1 < nStart; ++n) soTvout += aTvout[n] + "\n";
+  for (int k = 0; k < nCopies; ++k) {
+    soTvout += aTvout[nStart - 1] + "\n" + aTvout[nStart] + "\n";
+    for (size_t n = nStart + 1; n < nEnd; ++n) soTvout += prefixed(aTvout[n], k) + "\n";
+    soTvout += "END_ALIGNMENTS\n";
+  }
+  // the SAM lines: the header once, then every copy; the last line without its line end
+  std::vector<std::string> aHeader, aRecords;
+  for (const std::string& so : aLinesOf(soFileText(soData + "bwa.sam")))
+    (so.compare(0, 1, "@") == 0 ? aHeader : aRecords).push_back(so);
+  std::string soSam;
+  for (const std::string& so : aHeader) soSam += so + "\n";
+  for (int k = 0; k < nCopies; ++k)
+    for (const std::string& so : aRecords) soSam += prefixed(so, k) + "\n";
+  soSam.pop_back();
+
+  genomeTree tree;
+  tree.write("d/pairs.tvout", soTvout);
+  tree.write("d/bwa.sam", soSam);
+  for (const char* sz : {"chr1.fa", "chr2.fa", "exons.txt"}) tree.write(std::string("d/") + sz, soFileText(soData + sz));
+  tree.write("d/ref.fof", "chr1.fa\nchr2.fa\n");
+  const genomeRun g = tree.run("d", {"-compareTarvex", "-referenceFOF", "ref.fof", "-exomicRegionsFile", "exons.txt",
+                                     "-tarvoutFile", "pairs.tvout", "-samFile", "bwa.sam"});
+  ASSERT_EQ(g.nStatus, 0) << g.soErr;
+  size_t nBody = 0;
+  for (int n = 0; n < 3 && nBody != std::string::npos; ++n) nBody = g.soOut.find('\n', nBody) + 1;
+  EXPECT_TRUE(g.soOut.substr(nBody) == soFileText(soData + "expected_copies_report.txt")) << "the report differs";
+  for (const char* sz : {"inconsistent_high_tarvex.txt", "inconsistent_high_bwa.txt", "just_bwa.samout"})
+    EXPECT_TRUE(tree.read(std::string("d/") + sz) == soFileText(soData + "expected_copies_" + sz)) << sz << " differs";
+}
+
+}  // namespace
+
+namespace {
+
+// A read on two pair lines, or on more SAM lines than its two mates (a
+// supplementary record), makes the two counts of mates both mappers placed
+// disagree: the run ends with an input error that names the read, and
+// writes none of its files. A read BWA did not place may be on two pair
+// lines (the small run above has one).
+TEST(CompareTarvexInput, DuplicateReadNamesAreRefusedByName) {
+  const std::string soSupplementary = "p1\t2113\tchrA\t150\t60\t20S56M\t=\t101\t0\t" + soA.substr(0, 76) + "\t" + soQ + "\n";
+  const struct {
+    std::string soPairLines, soSam, soMessage;
+  } aCases[] = {
+      {soPairLine("p1", "1", "101") + soPairLine("p1", "1", "101"), soSamPair("p1"),
+       "read p1 is on more than one pair line"},
+      {soPairLine("p1", "1", "101") + soPairLine("p2", "1", "101"), soSamPair("p1") + soSupplementary + soSamPair("p2"),
+       "read p1 is on more than two SAM lines"},
+  };
+  for (const auto& c : aCases) {
+    smallRun r;
+    const genomeRun g = r.run("d", std::string(szTable) + soBlock(c.soPairLines, 2), c.soSam);
+    EXPECT_EQ(g.nStatus, 1) << c.soMessage;
+    EXPECT_NE(g.soErr.find(c.soMessage), std::string::npos) << g.soErr;
+    EXPECT_EQ(g.soErr.find("Failed assertion"), std::string::npos) << g.soErr;
+    EXPECT_FALSE(r.tree.bExists("d/just_bwa.samout"));
+  }
+}
+
 }  // namespace

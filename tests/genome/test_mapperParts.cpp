@@ -3,6 +3,7 @@
 // distances and repeat summaries, the pair counters.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,33 @@ TEST(CigarStrings, WalksAndRewrites) {
   EXPECT_EQ(soRead, std::string(76, 'b'));
 }
 
+// The CIGAR clipped to a range of read positions, walked on the CIGAR
+// itself, is the CIGAR of the alignment columns kept, on random CIGARs of
+// every operation (zero lengths and deletions at either end included) and
+// ranges inside, across and outside the read.
+TEST(CigarStrings, QualityClippedCigarIsThatOfTheColumnsKept) {
+  std::mt19937 random(11);
+  const char acOperations[] = {'M', 'I', 'D', 'S'};
+  for (int nCase = 0; nCase < 3000; ++nCase) {
+    std::string soCigar;
+    int nColumns = 0;
+    while (nColumns < 76 || random() % 3 != 0) {
+      const int n = (int)(random() % 25);
+      soCigar += std::to_string(n) + acOperations[random() % 4];
+      nColumns += n;
+    }
+    int n1First = (int)(random() % 100) - 3, n1Last = (int)(random() % 100) - 3;
+    if (random() % 2) std::swap(n1First, n1Last);
+    std::string soRead, soGenome;
+    convertToFakeIndelStrings(soCigar, soRead, soGenome);
+    // fake strings show a clip as 's' on both: a column of neither is no alignment
+    if (soRead.find_first_not_of("bs-") != std::string::npos) continue;
+    clipUsingUnclippedReadPositions(soRead, soGenome, n1First, n1Last);
+    ASSERT_EQ(soGetQualityClippedNewCigar(n1First, n1Last, soCigar), soGetCigarFromIndelStrings(soRead, soGenome))
+        << soCigar << " " << n1First << " " << n1Last;
+  }
+}
+
 TEST(CigarStrings, UnclippedRangesAndNewClipping) {
   const struct {
     const char *szRead, *szGenome;
@@ -347,6 +375,14 @@ TEST(MapperLines, PairLinesAndTheirCategories) {
     EXPECT_EQ(p.aMate[0].soCigar, c.szCigar);
     EXPECT_EQ(p.aMate[0].lUnclippedStart, 1000 - c.nClip);
   }
+  // a column that is a pad on both sides is refused, whether the line is
+  // read whole or for its places only
+  for (bool bPlacesOnly : {false, true})
+    EXPECT_NE(soFailure<ProgramLogicError>([&] {
+                parseTarvexLine("p" + soRecord(0, 1, 76, "1000", "AAAA-AAAA"), p, bPlacesOnly);
+              }).find("false"),
+              std::string::npos)
+        << bPlacesOnly;
 
   // mate 2 at 1200 complemented: insert 276, regular; at 990 overlapping:
   // 66, short; not complemented: inconsistent; at 2025: 1101, inconsistent
