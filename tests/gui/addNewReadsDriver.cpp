@@ -298,6 +298,6 @@ int main(int argc, char** argv) {
   pSorVel->openAssemblyFile("sample.fasta.screen.ace.1");
   pGuiApp->pGuiTopWindow_->setAssemblyName("sample.fasta.screen.ace.1");
   pSorVel->updateContigListOnMainSorvelWindow();
-  if (!bWaitFor([pGuiApp] { return bIsViewable(pGuiApp->widGetTopLevel()); })) return 2;
+  if (!bWaitForMainWindow()) return 2;
   return inProcessGui::nRunAllTests();
 }

@@ -258,6 +258,6 @@ int main(int argc, char** argv) {
   pSorVel->openAssemblyFile("arab.ace");
   pGuiApp->pGuiTopWindow_->setAssemblyName("arab.ace");
   pSorVel->updateContigListOnMainSorvelWindow();
-  if (!bWaitFor([pGuiApp] { return bIsViewable(pGuiApp->widGetTopLevel()); })) return 2;
+  if (!bWaitForMainWindow()) return 2;
   return inProcessGui::nRunAllTests();
 }

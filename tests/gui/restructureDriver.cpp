@@ -509,7 +509,7 @@ int main(int argc, char** argv) {
   pGuiApp->makeVisible();
   installCompareContigsWindows();
   pSorVel->openAssemblyFile("restructure.ace");
-  if (!bWaitFor([pGuiApp] { return bIsViewable(pGuiApp->widGetTopLevel()); })) return 2;
+  if (!bWaitForMainWindow()) return 2;
   const int nResult = inProcessGui::nRunAllTests();
   { std::error_code ecRemove; std::filesystem::remove_all(soHome, ecRemove); }
   return nResult;

@@ -135,6 +135,13 @@ void typeKey(Widget shell, const char* szKey, bool bWait = true) {
 
 void typeEscape(Widget shell, bool bWait = true) { typeKey(shell, "Escape", bWait); }
 
+// The window manager may stack a new window below the one that has the
+// focus: before real clicks the shell is made the active window, on top.
+void bringToFront(Widget shell) {
+  runXdotool({"windowactivate", "--sync", std::to_string(XtWindow(shell))});
+  handlePending();
+}
+
 // The window manager's close request, as a window manager sends it: a
 // WM_PROTOCOLS client message naming WM_DELETE_WINDOW, sent to the shell's
 // own window.
@@ -364,6 +371,7 @@ TEST(MessageBoxes, AMessageGoesOverTheWindowItConcerns) {
   Widget shell = nullptr;
   ASSERT_TRUE(bWaitFor([&] { return (shell = widNewShell("Remove Reads")) != nullptr; }));
   // a click in the dialog, then its own error: nothing to read from
+  bringToFront(shell);
   clickOn(XtNameToWidget(shell, "*file of read names"));
   clickOn(XtNameToWidget(shell, "*Read File"));
   Widget error = nullptr;
@@ -437,9 +445,12 @@ TEST(MainWindow, ItsCloseRequestAsksAboutUnsavedEditsAsQuitDoes) {
     sendCloseRequest(quit);
     whenShown("error", [&, quit](Widget error) {
       soRefusal = soErrorText(error);
+      // (inside the question's own wait the box is destroyed only once the
+      // question returns: it is taken off the screen first)
+      XtPopdown(error);
       XtDestroyWidget(error);
       bQuestionStayed = bIsViewable(quit) && !quit->core.being_destroyed;
-      clickOn(XtNameToWidget(quit, "*Cancel"), false);
+      activate(XtNameToWidget(quit, "*Cancel"));
     });
   });
   sendCloseRequest(top);
@@ -491,7 +502,7 @@ int main(int argc, char** argv) {
   pGuiApp->makeVisible();
   pSorVel->openAssemblyFile("restructure.ace");
   // a loaded machine may be slow to map the first window
-  if (!bWaitFor([pGuiApp] { return bIsViewable(pGuiApp->widGetTopLevel()); }, 30000)) return 2;
+  if (!bWaitForMainWindow(30000)) return 2;
   const int nResult = inProcessGui::nRunAllTests();
   { std::error_code ecRemove; std::filesystem::remove_all(soHome, ecRemove); }
   return nResult;
