@@ -26,9 +26,11 @@
 #include <string>
 
 #include "assembly.h"
+#include "assemblyViewSupport.h"
 #include "baseTables.h"
 #include "contig.h"
 #include "guiApp.h"
+#include "guiAssemblyView.h"
 #include "guiAssemblySaveHooks.h"
 #include "guiContigWin.h"
 #include "guiModelWindows.h"
@@ -38,6 +40,7 @@
 #include "sorvel.h"
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
+#include "sorvelWindowHooks.h"
 #include "tagTypes.h"
 
 using namespace inProcessGui;
@@ -92,6 +95,9 @@ TEST(Miniassembly, TwoContigsAreReassembledAndReplacedAfterYes) {
   Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
   const std::map<std::string, int> before = readCounts();
   const int nContigs = pAssembly->nNumContigs();
+  // with the assembly view open: it stays, rebuilt on the new contigs
+  gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView();
+  ASSERT_TRUE(bWaitFor(assemblyViewSupport::bAssemblyViewOnScreen));
   // arab_c5 and arab_c7 are the 5th and 7th contigs
   Widget shell = widOpenWindowWithContigs({5, 7});
   ASSERT_NE(shell, nullptr);
@@ -113,6 +119,8 @@ TEST(Miniassembly, TwoContigsAreReassembledAndReplacedAfterYes) {
   clickOn(XtNameToWidget(shell, "*Reassemble"), false);
   ASSERT_TRUE(bWaitFor([] { return widShellTitled("New Contigs") != nullptr; }, 200000));
   EXPECT_TRUE(bCancelWindowSeen);
+  EXPECT_TRUE(bWaitFor(assemblyViewSupport::bAssemblyViewOnScreen, 5000));
+  EXPECT_EQ(assemblyViewSupport::aContigsInAssemblyView(), assemblyViewSupport::aContigsOfAssembly());
   {
     // it opens on its last entry
     Widget widList = XtNameToWidget(widShellTitled("New Contigs"), "*ItemsList");
@@ -240,12 +248,16 @@ int main(int argc, char** argv) {
   if (system(soCopy.c_str()) != 0 || chdir((soHome + "/edit_dir").c_str()) != 0) return 2;
   {
     std::ofstream rc(".sorvelrc");
-    rc << "sorvel.fullPathnameOfMiniassemblyScript: " SORVEL_BUILD_DIR "/bin/ombryQuelp\n";
+    rc << "sorvel.fullPathnameOfMiniassemblyScript: " SORVEL_BUILD_DIR "/bin/ombryQuelp\n"
+          // the assembly view shows every contig, the singlets too
+          "sorvel.pelorunExcludeContigIfThisManyBasesOrLess: 0\n"
+          "sorvel.pelorunExcludeContigIfOnlyThisManyReadsOrLess: 0\n";
   }
   sorvelResources::getSorvelResources();
   new sorvelParameters(sorvelResources::pCurrentResources_);
   sorvelParameters::pfnIsAValidTagType_ = bIsARegisteredTagType;
   installContigWins();
+  installAssemblyView();
   saveTagTypes(sorvelResources::pCurrentResources_);
   installMainWindowMaker();
   installAssemblySaveHooks();
