@@ -41,6 +41,7 @@
 #include "guiContigWin.h"
 #include "guiEditResources.h"
 #include "guiModelWindows.h"
+#include "guiMultiContigNavigator.h"
 #include "guiNavigation.h"
 #include "guiPrimerWindows.h"
 #include "guiRemoveReadsWindows.h"
@@ -295,6 +296,21 @@ void pullOutAReadOfTheView() {
   list.apGotoItem_.clearAndDestroy();
 }
 
+// A list of primers as the primer picking shows one: a navigator with
+// an Accept Primer button, opened just below its aligned reads window.
+void acceptNothing(const gotoItem*, void*) {}
+void openAListOfPrimers() {
+  ContigWin* pWin = pContigWindow();
+  Contig* pContig = pWin->pContig_;
+  auto* pNavigator = new guiMultiContigNavigator(
+      "Primers", "   primer", "   where", 40, "Accept Primer", acceptNothing, nullptr,
+      static_cast<GuiContigWin*>(pWin->pGuiContigWin_)->widTopLevel_, nullptr, pWin, "", false);
+  pNavigator->appendToList(new gotoItem(pContig, nullptr, 10, 30, 10, 30, "1 acgtacgtacgtacgtacgta 10-30", false,
+                                        nullptr));
+  pNavigator->bOwnsListAndEntries_ = true;
+  pNavigator->displayList(false);
+}
+
 struct dialogCase {
   const char* szWhat;
   const char* szShellName;
@@ -318,6 +334,7 @@ TEST(Dialogs, EachOpensWhollyOnTheScreenWithAPlainTitleAndEachWayOfClosingItDest
       {"add_new_reads", "Add New Reads", mainWindowButton("*Add New Reads"), false, true},
       {"reassemble_some_contigs", "miniassembly", mainWindowButton("*Miniassembly"), false, false},
       {"check_primer", "Check Primer", [] { guiOpenCheckPrimer(pContigWindow()); }, false, false},
+      {"primers_list", "sorvel", openAListOfPrimers, false, false},
       {"pull_out_reads", "Put Reads Into Their Own Contigs", pullOutAReadOfTheView, false, false},
       {"view_read_depth", "Show_Read_Depth", [] { popupReadDepthDialog(pOpenView()); }, false, false},
       {"view_tag_types", "guiAssemblyViewShowTags", [] { popupTagTypesDialog(pOpenView()); }, false, false},
