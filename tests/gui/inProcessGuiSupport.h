@@ -118,6 +118,22 @@ inline void runXdotool(std::vector<std::string> aWords, bool bWait = true) {
   ASSERT_TRUE(bWaitFor([&] { return waitpid(pid, &nStatus, WNOHANG) == pid; }));
 }
 
+// The window manager's close request, as a window manager sends it: a
+// WM_PROTOCOLS client message naming WM_DELETE_WINDOW, sent to the shell's
+// own window.
+inline void sendCloseRequest(Widget shell) {
+  Display* d = XtDisplay(shell);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = XtWindow(shell);
+  event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, XtWindow(shell), False, NoEventMask, &event);
+  XFlush(d);
+}
+
 // A real click in the middle of a widget or gadget, in screen pixels. The
 // place within its shell comes from Xt; where the shell lies is asked of the
 // server, since a window manager may have moved it since Xt last heard.

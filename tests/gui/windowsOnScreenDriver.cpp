@@ -150,22 +150,6 @@ void bringToFront(Widget shell) {
   handlePending();
 }
 
-// The window manager's close request, as a window manager sends it: a
-// WM_PROTOCOLS client message naming WM_DELETE_WINDOW, sent to the shell's
-// own window.
-void sendCloseRequest(Widget shell) {
-  Display* d = XtDisplay(shell);
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = XtWindow(shell);
-  event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(d, XtWindow(shell), False, NoEventMask, &event);
-  XFlush(d);
-}
-
 // The ways a dialog is closed: Escape (its Cancel or Dismiss), the window
 // manager's close request, Return (its default button).
 enum class closing { escape, closeRequest, returnKey };
