@@ -158,6 +158,9 @@ void addNewReadsInTheEditor() {
   pEngine->bPutReadsThatDidNotAlignIntoTheirOwnContigs_ = bOwnContig;
   pEngine->nMode_ = addNewReads::nAddReads2SorvelScript;
   SorVel* pSorVel = SorVel::pGlobalSorVel_;
+  // the new reads close the assembly view; one that was open opens again on
+  // the changed contigs
+  const bool bAssemblyViewWasOpen = pSorVel->pAssemblyView_ != nullptr;
   {
     PleaseWait wait(GuiApp::pGetGuiApp()->widGetTopLevel());
     if (!pEngine->bCheckThatFOFExists()) endRunQuietly();
@@ -172,6 +175,7 @@ void addNewReadsInTheEditor() {
   const int nRecords = pEngine->aTrindleInfoForReads_.length();
   RWCString soReport = "Warning--you must now save the assembly before doing any\nedits or the .wrk file will not be usable.\n\n";
   pSorVel->disallowUndos();
+  pSorVel->reopenAssemblyViewAfterChange(bAssemblyViewWasOpen);
   pEngine->tellUserAllAboutIt2(soReport);
   TextBox* pBox = new TextBox("Reads Added", std::min(nRecords + 6, 20), soReport);
   pBox->makeVisible();

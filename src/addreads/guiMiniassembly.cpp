@@ -118,6 +118,8 @@ void runScriptWithCancelWindow(const std::vector<std::string>& aArgv) {
                                       XmNtitle, "Miniassembly", XmNdeleteResponse, XmDO_NOTHING, nullptr);
   Widget button = XtVaCreateManagedWidget("    Cancel Miniassembly    ", xmPushButtonWidgetClass, shell, nullptr);
   XtAddCallback(button, XmNactivateCallback, cbCancelMiniassembly, &state);
+  // the window manager's close request cancels, as the button does
+  handleWindowManagerDelete2(shell, cbCancelMiniassembly, &state);
   XtPopup(shell, XtGrabNone);
   // only the cancel window answers while the script runs
   XtAddGrab(shell, True, False);

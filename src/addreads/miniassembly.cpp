@@ -310,6 +310,9 @@ std::vector<Contig*> miniassembly::aMergeNewAssembly(Assembly* pNewAssembly) {
     discardNewAssembly(pNewAssembly);
     return aResult;
   }
+  // the merge closes the assembly view; one that was open opens again on
+  // the new contigs
+  const bool bAssemblyViewWasOpen = SorVel::pGlobalSorVel_->pAssemblyView_ != nullptr;
   SorVel::pGlobalSorVel_->whatToDoBeforeModifyAssembly();
   std::vector<LocatedFragment*> aNew, aOld;
   for (int c = 0; c < pNewAssembly->nNumContigs(); ++c) {
@@ -385,5 +388,6 @@ std::vector<Contig*> miniassembly::aMergeNewAssembly(Assembly* pNewAssembly) {
   pAssembly->setNumberOfReadsInAssemblyAccurate();
   pAssembly->bChanged_ = true;
   SorVel::pGlobalSorVel_->disallowUndos();
+  SorVel::pGlobalSorVel_->reopenAssemblyViewAfterChange(bAssemblyViewWasOpen);
   return aResult;
 }

@@ -35,9 +35,13 @@ void SorVel::doEditActionNoRefresh(EditAction* pEditAction, bool bWriteToEditHis
 
 void SorVel::doEditAction2(EditAction* pEditAction, bool bWriteToEditHistoryFile, bool bRefresh) {
   const long nBefore = pAssembly_ ? pAssembly_->nJournalRecordsWritten_ : 0;
+  // an edit that changes a whole contig (its complement) closes the
+  // assembly view: one that was open opens again on the edited contigs
+  const bool bAssemblyViewWasOpen = pAssemblyView_ != nullptr;
   try {
     pEditAction->doEdit(bWriteToEditHistoryFile);
   } catch (ExceptionBase& e) {
+    reopenAssemblyViewAfterChange(bAssemblyViewWasOpen);
     showAndRethrow(e);
   }
   pEditAction->nJournalRecordsBefore_ = nBefore;
@@ -46,6 +50,7 @@ void SorVel::doEditAction2(EditAction* pEditAction, bool bWriteToEditHistoryFile
   if (bRefresh && gSorvelWindowHooks.pfnContigWinEditNotify)
     for (int n = 0; n < apContigWin_.length(); ++n)
       gSorvelWindowHooks.pfnContigWinEditNotify(apContigWin_[static_cast<size_t>(n)], pEditAction);
+  reopenAssemblyViewAfterChange(bAssemblyViewWasOpen);
 }
 
 void SorVel::undoLastEditAction(bool bWriteToEditHistoryFile) {
@@ -64,6 +69,8 @@ void SorVel::undoLastEditAction(bool bWriteToEditHistoryFile) {
   // be saved.
   const long nRecordsNow = pAssembly_ ? pAssembly_->nJournalRecordsWritten_ : 0;
   const bool bNothingChangedSince = pEditAction->nJournalRecordsAfter_ == nRecordsNow;
+  // (as for the edit: a view closed by the undo opens again)
+  const bool bAssemblyViewWasOpen = pAssemblyView_ != nullptr;
   try {
     pEditAction->undoEditSpecific();
     if (bNothingChangedSince)
@@ -71,6 +78,7 @@ void SorVel::undoLastEditAction(bool bWriteToEditHistoryFile) {
     else if (pAssembly_)
       pAssembly_->bChanged_ = true;
   } catch (ExceptionBase& e) {
+    reopenAssemblyViewAfterChange(bAssemblyViewWasOpen);
     showAndRethrow(e);
   }
   if (bWriteToEditHistoryFile) {
@@ -84,6 +92,7 @@ void SorVel::undoLastEditAction(bool bWriteToEditHistoryFile) {
         pEditAction->setChangedIfNecessary();
       } catch (ExceptionBase&) {
       }
+      reopenAssemblyViewAfterChange(bAssemblyViewWasOpen);
       showAndRethrow(e);
     }
   }
@@ -99,6 +108,7 @@ void SorVel::undoLastEditAction(bool bWriteToEditHistoryFile) {
   if (gSorvelWindowHooks.pfnContigWinEditNotify)
     for (int n = 0; n < apContigWin_.length(); ++n)
       gSorvelWindowHooks.pfnContigWinEditNotify(apContigWin_[static_cast<size_t>(n)], pEditAction);
+  reopenAssemblyViewAfterChange(bAssemblyViewWasOpen);
 }
 
 void SorVel::disallowUndos() {

@@ -45,6 +45,11 @@ void cbButton(Widget w, XtPointer p, XtPointer pCallData) {
   guiMultiContigNavigatorXtButtonCb(w, p, static_cast<XmSelectionBoxCallbackStruct*>(pCallData));
 }
 
+// The window manager's close request does what Dismiss does.
+void cbCloseRequest(Widget, XtPointer p, XtPointer) {
+  guiMultiContigNavigatorXtButtonCb(static_cast<guiMultiContigNavigator*>(p)->widDismissButton_, p, nullptr);
+}
+
 XmString xmsOf(const RWCString& so) { return XmStringCreateLocalized(const_cast<char*>(so.data())); }
 
 }  // namespace
@@ -83,7 +88,7 @@ guiMultiContigNavigator::guiMultiContigNavigator(const RWCString& soTitle, const
   }
   widPopupShell_ =
       XtCreatePopupShell("sorvel", topLevelShellWidgetClass, GuiApp::pGetGuiApp()->widGetTopLevel(), args, n);
-  handleWindowManagerDelete(widPopupShell_);
+  handleWindowManagerDelete2(widPopupShell_, cbCloseRequest, this);
 
   Widget widMain = XtVaCreateManagedWidget("mainwin", xmMainWindowWidgetClass, widPopupShell_, nullptr);
   Widget widForm = XtVaCreateManagedWidget("form", xmFormWidgetClass, widMain, XmNshadowThickness, 0,

@@ -35,6 +35,7 @@ Widget widShellOf(Widget w) {
   return w;
 }
 
+// The label without the blanks that pad it at either end.
 std::string sLabelOf(Widget w) {
   XmString xms = nullptr;
   XtVaGetValues(w, XmNlabelString, &xms, nullptr);
@@ -44,7 +45,9 @@ std::string sLabelOf(Widget w) {
   if (XmStringGetLtoR(xms, const_cast<char*>(XmFONTLIST_DEFAULT_TAG), &sz) && sz) s = sz;
   XtFree(sz);
   XmStringFree(xms);
-  return s;
+  const size_t nFirst = s.find_first_not_of(' ');
+  if (nFirst == std::string::npos) return std::string();
+  return s.substr(nFirst, s.find_last_not_of(' ') - nFirst + 1);
 }
 
 bool bIsPushButton(Widget w) { return XmIsPushButton(w) || XmIsPushButtonGadget(w); }
@@ -185,14 +188,15 @@ Widget widCancelButtonOfShell(Widget shell) {
   collectButtons(shell, aButtons);
   static const char* const aszCancels[] = {"Cancel", "Dismiss", "Close", nullptr};
   if (Widget button = widButtonLabelled(aButtons, aszCancels)) return button;
+  // A window whose one button cancels what runs ("Cancel Miniassembly").
+  std::vector<Widget> aUsable;
+  for (Widget w : aButtons)
+    if (bUsable(w)) aUsable.push_back(w);
+  if (aUsable.size() == 1 && sLabelOf(aUsable[0]).rfind("Cancel ", 0) == 0) return aUsable[0];
   // A message with one button: that button dismisses it.
   CompositeWidget c = reinterpret_cast<CompositeWidget>(shell);
-  if (c->composite.num_children > 0 && XmIsMessageBox(c->composite.children[0])) {
-    std::vector<Widget> aUsable;
-    for (Widget w : aButtons)
-      if (bUsable(w)) aUsable.push_back(w);
-    if (aUsable.size() == 1) return aUsable[0];
-  }
+  if (c->composite.num_children > 0 && XmIsMessageBox(c->composite.children[0]) && aUsable.size() == 1)
+    return aUsable[0];
   return nullptr;
 }
 

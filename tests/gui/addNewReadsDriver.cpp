@@ -24,8 +24,10 @@
 #include <vector>
 
 #include "assembly.h"
+#include "assemblyViewSupport.h"
 #include "contig.h"
 #include "guiApp.h"
+#include "guiAssemblyView.h"
 #include "guiAssemblySaveHooks.h"
 #include "guiContigWin.h"
 #include "guiModelWindows.h"
@@ -35,6 +37,7 @@
 #include "sorvel.h"
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
+#include "sorvelWindowHooks.h"
 #include "tagTypes.h"
 
 using namespace inProcessGui;
@@ -178,9 +181,14 @@ TEST(AddNewReads, OKWithoutAFileNameAsksForOne) {
 TEST(AddNewReads, TheButtonAddsTheListedReadsAtTheirPlacesAndShowsTheReportAndTheNavigator) {
   const std::vector<truthLine> aExpected = aTruth();
   ASSERT_FALSE(aExpected.empty());
+  // with the assembly view open: it stays, rebuilt on the contigs with the new reads
+  gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView();
+  ASSERT_TRUE(bWaitFor(assemblyViewSupport::bAssemblyViewOnScreen));
   whenShown("Add New Reads", [](Widget shell) { chooseFileAndPressOK(shell, "new.fof"); });
   XtCallCallbacks(pTop()->widAddNewReadsButton_, XmNactivateCallback, nullptr);
   ASSERT_TRUE(bWaitFor([] { return widFindShell("Reads Added") != nullptr; }));
+  EXPECT_TRUE(bWaitFor(assemblyViewSupport::bAssemblyViewOnScreen, 5000));
+  EXPECT_EQ(assemblyViewSupport::aContigsInAssemblyView(), assemblyViewSupport::aContigsOfAssembly());
   Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
   for (const truthLine& t : aExpected) {
     LocatedFragment* pRead = pAssembly->pGetLocatedFragmentByName(t.soRead.c_str());
@@ -286,6 +294,7 @@ int main(int argc, char** argv) {
   new sorvelParameters(sorvelResources::pCurrentResources_);
   sorvelParameters::pfnIsAValidTagType_ = bIsARegisteredTagType;
   installContigWins();
+  installAssemblyView();
   saveTagTypes(sorvelResources::pCurrentResources_);
   installMainWindowMaker();
   installAssemblySaveHooks();
@@ -298,6 +307,6 @@ int main(int argc, char** argv) {
   pSorVel->openAssemblyFile("sample.fasta.screen.ace.1");
   pGuiApp->pGuiTopWindow_->setAssemblyName("sample.fasta.screen.ace.1");
   pSorVel->updateContigListOnMainSorvelWindow();
-  if (!bWaitFor([pGuiApp] { return bIsViewable(pGuiApp->widGetTopLevel()); })) return 2;
+  if (!bWaitForMainWindow()) return 2;
   return inProcessGui::nRunAllTests();
 }

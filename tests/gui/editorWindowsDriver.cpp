@@ -843,6 +843,6 @@ int main(int argc, char** argv) {
   pSorVel->openAssemblyFile("small.ace");
   pGuiApp->pGuiTopWindow_->setAssemblyName("small.ace");
   pSorVel->updateContigListOnMainSorvelWindow();
-  if (!bWaitFor([pGuiApp] { return bIsViewable(pGuiApp->widGetTopLevel()); })) return 2;
+  if (!bWaitForMainWindow()) return 2;
   return inProcessGui::nRunAllTests();
 }

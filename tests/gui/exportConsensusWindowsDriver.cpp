@@ -164,6 +164,6 @@ int main(int argc, char** argv) {
   }
   pSorVel->openAssemblyFile("small.ace");
   pSorVel->updateContigListOnMainSorvelWindow();
-  if (!inProcessGui::bWaitFor([pGuiApp] { return inProcessGui::bIsViewable(pGuiApp->widGetTopLevel()); })) return 2;
+  if (!inProcessGui::bWaitForMainWindow()) return 2;
   return inProcessGui::nRunAllTests();
 }

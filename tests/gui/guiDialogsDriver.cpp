@@ -856,6 +856,6 @@ int main(int argc, char** argv) {
   XtVaCreateManagedWidget("Sorvel test driver", xmLabelWidgetClass, pGuiApp->widGetTopLevel(),
                           XmNwidth, 300, XmNheight, 80, nullptr);
   pGuiApp->makeVisible();
-  if (!bWaitFor([pGuiApp] { return bIsViewable(pGuiApp->widGetTopLevel()); })) return 2;
+  if (!inProcessGui::bWaitForMainWindow()) return 2;
   return RUN_ALL_TESTS();
 }

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -115,6 +116,22 @@ inline void runXdotool(std::vector<std::string> aWords, bool bWait = true) {
   if (!bWait) return;
   int nStatus = 0;
   ASSERT_TRUE(bWaitFor([&] { return waitpid(pid, &nStatus, WNOHANG) == pid; }));
+}
+
+// The window manager's close request, as a window manager sends it: a
+// WM_PROTOCOLS client message naming WM_DELETE_WINDOW, sent to the shell's
+// own window.
+inline void sendCloseRequest(Widget shell) {
+  Display* d = XtDisplay(shell);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = XtWindow(shell);
+  event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, XtWindow(shell), False, NoEventMask, &event);
+  XFlush(d);
 }
 
 // A real click in the middle of a widget or gadget, in screen pixels. The
@@ -244,9 +261,45 @@ inline std::string soMakeTestHome(const std::string& soName) {
 
 inline bool bAllTestsRan = false;
 
-// A quit that ends the process early must not pass for a finished run.
+// The test running now, for the words of a run that ends early: kept in a
+// plain buffer, so that a signal handler may write it.
+inline char szCurrentTest[256] = "before the first test";
+
+class currentTestListener : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo& info) override {
+    snprintf(szCurrentTest, sizeof szCurrentTest, "in %s.%s", info.test_suite_name(), info.name());
+  }
+  void OnTestEnd(const testing::TestInfo& info) override {
+    snprintf(szCurrentTest, sizeof szCurrentTest, "after %s.%s", info.test_suite_name(), info.name());
+  }
+};
+
+inline void writeToStderr(const char* sz) {
+  for (size_t nLeft = strlen(sz); nLeft > 0;) {
+    const ssize_t n = write(2, sz, nLeft);
+    if (n <= 0) return;
+    sz += n;
+    nLeft -= static_cast<size_t>(n);
+  }
+}
+
+// A quit that ends the process early must not pass for a finished run;
+// it says where the run was.
 inline void refuseEarlyExit() {
-  if (!bAllTestsRan) _exit(5);
+  if (bAllTestsRan) return;
+  fflush(nullptr);
+  writeToStderr("the run ended before its tests were done, ");
+  writeToStderr(szCurrentTest);
+  writeToStderr("\n");
+  _exit(5);
+}
+
+// A run that hangs is ended by the alarm, saying where it hung.
+inline void endHungRun(int) {
+  writeToStderr("the run hung and was ended by its alarm, ");
+  writeToStderr(szCurrentTest);
+  writeToStderr("\n");
+  _exit(4);
 }
 
 // The start of a driver's main(), after gtest's own: a run that ends
@@ -254,7 +307,12 @@ inline void refuseEarlyExit() {
 // fresh home (see soMakeTestHome) is also $SORVEL_HOME, with the test
 // events in its file "events". Returns the home, or "".
 inline std::string soStartDriver(const std::string& soName, unsigned nAlarmSeconds) {
+  // gtest's report is written line by line: a run that ends early or hangs
+  // keeps what it reported so far
+  setvbuf(stdout, nullptr, _IOLBF, 0);
+  testing::UnitTest::GetInstance()->listeners().Append(new currentTestListener);
   atexit(refuseEarlyExit);
+  signal(SIGALRM, endHungRun);
   alarm(nAlarmSeconds);
   // the base tables, as the program's start-up makes them (complemented
   // reads are loaded through them)
@@ -267,6 +325,29 @@ inline std::string soStartDriver(const std::string& soName, unsigned nAlarmSecon
   setenv("SORVEL_HOME", soHome.c_str(), 1);
   setenv("SORVEL_TEST_EVENTS", (soHome + "/events").c_str(), 1);
   return soHome;
+}
+
+// Waits until the main window is on the screen; if it never comes, says
+// in what state the X server has it.
+inline bool bWaitForMainWindow(int nMilliseconds = 30000) {
+  const auto tStart = clockType::now();
+  Widget top = pApp()->widGetTopLevel();
+  if (bWaitFor([top] { return bIsViewable(top); }, nMilliseconds)) {
+    const long nWaited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(clockType::now() - tStart).count();
+    if (nWaited > nMilliseconds / 3) fprintf(stderr, "the main window took %ld ms to come up\n", nWaited);
+    return true;
+  }
+  XWindowAttributes a{};
+  const bool bRealized = XtIsRealized(top);
+  if (bRealized) XGetWindowAttributes(XtDisplay(top), XtWindow(top), &a);
+  const char* szWindowManager = getenv("SORVEL_TEST_WINDOW_MANAGER");
+  fprintf(stderr,
+          "the main window is not on the screen after %d ms: %s, map state %d (0 unmapped, 1 unviewable, 2 "
+          "viewable), window manager %s\n",
+          nMilliseconds, bRealized ? "realized" : "not realized", a.map_state,
+          szWindowManager ? szWindowManager : "none");
+  return false;
 }
 
 inline int nRunAllTests() {

@@ -22,13 +22,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 
 #include "assembly.h"
+#include "assemblyViewSupport.h"
 #include "baseTables.h"
 #include "contig.h"
 #include "guiApp.h"
+#include "guiAssemblyView.h"
 #include "guiAssemblySaveHooks.h"
 #include "guiContigWin.h"
 #include "guiModelWindows.h"
@@ -38,6 +41,7 @@
 #include "sorvel.h"
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
+#include "sorvelWindowHooks.h"
 #include "tagTypes.h"
 
 using namespace inProcessGui;
@@ -92,6 +96,9 @@ TEST(Miniassembly, TwoContigsAreReassembledAndReplacedAfterYes) {
   Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
   const std::map<std::string, int> before = readCounts();
   const int nContigs = pAssembly->nNumContigs();
+  // with the assembly view open: it stays, rebuilt on the new contigs
+  gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView();
+  ASSERT_TRUE(bWaitFor(assemblyViewSupport::bAssemblyViewOnScreen));
   // arab_c5 and arab_c7 are the 5th and 7th contigs
   Widget shell = widOpenWindowWithContigs({5, 7});
   ASSERT_NE(shell, nullptr);
@@ -113,6 +120,8 @@ TEST(Miniassembly, TwoContigsAreReassembledAndReplacedAfterYes) {
   clickOn(XtNameToWidget(shell, "*Reassemble"), false);
   ASSERT_TRUE(bWaitFor([] { return widShellTitled("New Contigs") != nullptr; }, 200000));
   EXPECT_TRUE(bCancelWindowSeen);
+  EXPECT_TRUE(bWaitFor(assemblyViewSupport::bAssemblyViewOnScreen, 5000));
+  EXPECT_EQ(assemblyViewSupport::aContigsInAssemblyView(), assemblyViewSupport::aContigsOfAssembly());
   {
     // it opens on its last entry
     Widget widList = XtNameToWidget(widShellTitled("New Contigs"), "*ItemsList");
@@ -132,6 +141,21 @@ TEST(Miniassembly, TwoContigsAreReassembledAndReplacedAfterYes) {
   screenshot("miniassemblyNewContigs", 300);
 }
 
+// A way of cancelling that does not cancel fails, and the button then
+// ends the run, so that the test goes on.
+struct cancelFallback {
+  Widget cancel = nullptr;
+  XtIntervalId id = 0;
+};
+void pressTheButtonIfStillUp(XtPointer p, XtIntervalId*) {
+  cancelFallback* pFallback = static_cast<cancelFallback*>(p);
+  pFallback->id = 0;
+  ADD_FAILURE() << "the run is not cancelled";
+  activate(XtNameToWidget(pFallback->cancel, "*    Cancel Miniassembly    "));
+}
+
+// The cancel window's button, the window manager's close request and
+// Escape each cancel the run.
 TEST(Miniassembly, CancelEndsTheScriptAndEveryProcessItStarted) {
   // the editor has no terminal
   EXPECT_LT(open("/dev/tty", O_RDWR | O_NOCTTY), 0);
@@ -150,48 +174,70 @@ TEST(Miniassembly, CancelEndsTheScriptAndEveryProcessItStarted) {
       FileName((std::string(szCwd) + "/slowScript").c_str());
   free(szCwd);
   const int nContigs = pAssembly->nNumContigs();
+  const struct {
+    const char* szHow;
+    std::function<void(Widget)> cancel;
+  } aWays[] = {
+      {"the button", [](Widget cancel) { clickOn(XtNameToWidget(cancel, "*    Cancel Miniassembly    "), false); }},
+      {"the close request", [](Widget cancel) { sendCloseRequest(cancel); }},
+      {"Escape",
+       [](Widget cancel) {
+         runXdotool({"windowfocus", "--sync", std::to_string(XtWindow(cancel)), "key", "Escape"}, false);
+       }},
+  };
   Widget shell = widOpenWindowWithContigs({2});
   ASSERT_NE(shell, nullptr);
-  std::string soGroup;
-  whenShownWithin("miniassemblyCancel", 20, [&](Widget cancel) {
-    ASSERT_TRUE(bWaitFor([] { return !soReadFile("slowScript.pid").empty(); }));
-    soGroup = soReadFile("slowScript.pid");
-    soGroup = soGroup.substr(0, soGroup.find('\n'));
-    // the script and its children are running in its group
-    ASSERT_TRUE(bWaitFor([&] {
-      FILE* p = popen(("ps -e -o pgid=,pid= | awk '$1 == " + soGroup + "' | wc -l").c_str(), "r");
-      int n = 0;
-      if (p) {
-        if (fscanf(p, "%d", &n) != 1) n = 0;
-        pclose(p);
-      }
-      return n >= 3;
-    }));
-    screenshot("miniassemblyCancelWindow", 200);
-    clickOn(XtNameToWidget(cancel, "*    Cancel Miniassembly    "), false);
-  });
-  const std::string so = soMessagesOf([&] { activate(XtNameToWidget(shell, "*Reassemble")); });
-  EXPECT_NE(so.find("However, this file cannot be opened."), std::string::npos) << so;
-  ASSERT_FALSE(soGroup.empty());
-  // (an ended process whose parent has not reaped it yet is a zombie: gone;
-  // the signal reaches the group's processes within moments)
-  std::string soLeft;
-  bWaitFor(
-      [&] {
-        FILE* p = popen(
-            ("ps -e -o pgid=,pid=,stat=,comm= | awk '$1 == " + soGroup + " && $3 !~ /^Z/'").c_str(), "r");
-        char sz[200];
-        soLeft.clear();
-        while (p && fgets(sz, sizeof sz, p)) soLeft += sz;
-        if (p) pclose(p);
-        return soLeft.empty();
-      },
-      3000);
-  EXPECT_EQ(soLeft, "");
-  EXPECT_EQ(pAssembly->nNumContigs(), nContigs);
-  EXPECT_FALSE(pAssembly->bChanged_);
-  // the window stays for another run
-  EXPECT_NE(widFindShell("miniassembly"), nullptr);
+  bool bFirst = true;
+  for (const auto& way : aWays) {
+    SCOPED_TRACE(way.szHow);
+    unlink("slowScript.pid");
+    cancelFallback fallback;
+    std::string soGroup;
+    whenShownWithin("miniassemblyCancel", 20, [&](Widget cancel) {
+      ASSERT_TRUE(bWaitFor([] { return !soReadFile("slowScript.pid").empty(); }));
+      soGroup = soReadFile("slowScript.pid");
+      soGroup = soGroup.substr(0, soGroup.find('\n'));
+      // the script and its children are running in its group
+      ASSERT_TRUE(bWaitFor([&] {
+        FILE* p = popen(("ps -e -o pgid=,pid= | awk '$1 == " + soGroup + "' | wc -l").c_str(), "r");
+        int n = 0;
+        if (p) {
+          if (fscanf(p, "%d", &n) != 1) n = 0;
+          pclose(p);
+        }
+        return n >= 3;
+      }));
+      if (bFirst) screenshot("miniassemblyCancelWindow", 200);
+      bFirst = false;
+      way.cancel(cancel);
+      fallback.cancel = cancel;
+      fallback.id = XtAppAddTimeOut(pApp()->appGetContext(), 10000, pressTheButtonIfStillUp, &fallback);
+    });
+    const std::string so = soMessagesOf([&] { activate(XtNameToWidget(shell, "*Reassemble")); });
+    if (fallback.id) XtRemoveTimeOut(fallback.id);
+    EXPECT_NE(so.find("However, this file cannot be opened."), std::string::npos) << so;
+    ASSERT_FALSE(soGroup.empty());
+    destroyShells("error");
+    // (an ended process whose parent has not reaped it yet is a zombie: gone;
+    // the signal reaches the group's processes within moments)
+    std::string soLeft;
+    bWaitFor(
+        [&] {
+          FILE* p = popen(
+              ("ps -e -o pgid=,pid=,stat=,comm= | awk '$1 == " + soGroup + " && $3 !~ /^Z/'").c_str(), "r");
+          char sz[200];
+          soLeft.clear();
+          while (p && fgets(sz, sizeof sz, p)) soLeft += sz;
+          if (p) pclose(p);
+          return soLeft.empty();
+        },
+        3000);
+    EXPECT_EQ(soLeft, "");
+    EXPECT_EQ(pAssembly->nNumContigs(), nContigs);
+    EXPECT_FALSE(pAssembly->bChanged_);
+    // the window stays for another run
+    EXPECT_NE(widFindShell("miniassembly"), nullptr);
+  }
 }
 
 }  // namespace
@@ -240,12 +286,16 @@ int main(int argc, char** argv) {
   if (system(soCopy.c_str()) != 0 || chdir((soHome + "/edit_dir").c_str()) != 0) return 2;
   {
     std::ofstream rc(".sorvelrc");
-    rc << "sorvel.fullPathnameOfMiniassemblyScript: " SORVEL_BUILD_DIR "/bin/ombryQuelp\n";
+    rc << "sorvel.fullPathnameOfMiniassemblyScript: " SORVEL_BUILD_DIR "/bin/ombryQuelp\n"
+          // the assembly view shows every contig, the singlets too
+          "sorvel.pelorunExcludeContigIfThisManyBasesOrLess: 0\n"
+          "sorvel.pelorunExcludeContigIfOnlyThisManyReadsOrLess: 0\n";
   }
   sorvelResources::getSorvelResources();
   new sorvelParameters(sorvelResources::pCurrentResources_);
   sorvelParameters::pfnIsAValidTagType_ = bIsARegisteredTagType;
   installContigWins();
+  installAssemblyView();
   saveTagTypes(sorvelResources::pCurrentResources_);
   installMainWindowMaker();
   installAssemblySaveHooks();
@@ -258,6 +308,6 @@ int main(int argc, char** argv) {
   pSorVel->openAssemblyFile("arab.ace");
   pGuiApp->pGuiTopWindow_->setAssemblyName("arab.ace");
   pSorVel->updateContigListOnMainSorvelWindow();
-  if (!bWaitFor([pGuiApp] { return bIsViewable(pGuiApp->widGetTopLevel()); })) return 2;
+  if (!bWaitForMainWindow()) return 2;
   return inProcessGui::nRunAllTests();
 }

@@ -478,7 +478,7 @@ int main(int argc, char** argv) {
   pGuiApp->makeVisible();
   pSorVel->openAssemblyFile("sample.fasta.screen.ace.1");
   pSorVel->updateContigListOnMainSorvelWindow();
-  if (!bWaitFor([pGuiApp] { return bIsViewable(pGuiApp->widGetTopLevel()); })) return 2;
+  if (!bWaitForMainWindow()) return 2;
   const int nResult = inProcessGui::nRunAllTests();
   { std::error_code ecRemove; std::filesystem::remove_all(soHome, ecRemove); }
   return nResult;

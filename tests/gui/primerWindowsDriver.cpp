@@ -667,7 +667,7 @@ int main(int argc, char** argv) {
   SorVel* pSorVel = new SorVel();
   pGuiApp->makeVisible();
   pSorVel->openAssemblyFile((soProjectDir + "/edit_dir/sample.fasta.screen.ace.1").c_str());
-  if (!bWaitFor([pGuiApp] { return bIsViewable(pGuiApp->widGetTopLevel()); })) return 2;
+  if (!bWaitForMainWindow()) return 2;
   const int nResult = inProcessGui::nRunAllTests();
   { std::error_code ecRemove; std::filesystem::remove_all(soHome, ecRemove); }
   return nResult;

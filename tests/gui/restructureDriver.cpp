@@ -24,6 +24,7 @@
 
 #include "assembly.h"
 #include "assemblyView.h"
+#include "assemblyViewSupport.h"
 #include "baseTables.h"
 #include "clScaffold.h"
 #include "compareContigs.h"
@@ -55,6 +56,7 @@
 namespace {
 
 using namespace inProcessGui;
+using namespace assemblyViewSupport;
 
 Assembly* pAssembly() { return SorVel::pGlobalSorVel_->pAssembly_; }
 LocatedFragment* pRead(const char* sz) { return pAssembly()->pGetLocatedFragmentByName(sz); }
@@ -296,28 +298,6 @@ TEST(RemoveReadsDialog, RemoveHighlightedReadsTellsOfHighlightedReadsElsewhere) 
   EXPECT_EQ(nAllReads(), nReads);
 }
 
-// The contigs the open assembly view shows, by name; empty without a view.
-std::set<std::string> aContigsInAssemblyView() {
-  std::set<std::string> a;
-  assemblyView* pView = SorVel::pGlobalSorVel_->pAssemblyView_;
-  if (!pView) return a;
-  for (int s = 0; s < pView->aScaffolds_.length(); ++s)
-    for (int c = 0; c < pView->aScaffolds_[s]->aContigs_.length(); ++c)
-      a.insert(pView->aScaffolds_[s]->aContigs_[c]->soGetName().data());
-  return a;
-}
-
-std::set<std::string> aContigsOfAssembly() {
-  std::set<std::string> a;
-  for (auto& c : mapLayout()) a.insert(c.first);
-  return a;
-}
-
-bool bAssemblyViewOnScreen() {
-  assemblyView* pView = SorVel::pGlobalSorVel_->pAssemblyView_;
-  return pView && pView->pDisplay_ && bIsViewable(static_cast<GuiAssemblyView*>(pView->pDisplay_)->widPopupShell_);
-}
-
 void tearContig1() {
   ContigWin* pWin = SorVel::pGlobalSorVel_->pPutContigInAContigWin(pAssembly()->pGetContigByName("Contig1"), 47);
   ASSERT_TRUE(bWaitFor([&] { return bIsViewable(static_cast<GuiContigWin*>(pWin->pGuiContigWin_)->widDrawingArea_); }));
@@ -389,6 +369,25 @@ void pullOutReadsOfTheView() {
   EXPECT_EQ(pRead("t1")->pContig_->nGetNumberOfFragsInContig(), 1);
 }
 
+// The aligned reads window's Compl button on the contig of t1 (a contig of
+// its own since the pull-out): the contig is complemented.
+void complementTheContigOfT1() {
+  Contig* pContig = pRead("t1")->pContig_;
+  const bool bWasComplemented = pContig->bComplemented_;
+  ContigWin* pWin = SorVel::pGlobalSorVel_->pPutContigInAContigWin(pContig, 1);
+  ASSERT_TRUE(bWaitFor([&] { return bIsViewable(static_cast<GuiContigWin*>(pWin->pGuiContigWin_)->widDrawingArea_); }));
+  pWin->complementContig();
+  EXPECT_NE(pContig->bComplemented_, bWasComplemented);
+}
+
+// ... and the edit undone: back as it was.
+void undoTheComplement() {
+  Contig* pContig = pRead("t1")->pContig_;
+  const bool bWasComplemented = pContig->bComplemented_;
+  SorVel::pGlobalSorVel_->undoLastEditAction(true);
+  EXPECT_NE(pContig->bComplemented_, bWasComplemented);
+}
+
 // Each change of the contigs made in the editor's windows leaves the
 // assembly view open, rebuilt on the contigs as they are now.
 TEST(AssemblyViewAfterAChange, StaysOpenAndShowsTheNewContigs) {
@@ -398,11 +397,14 @@ TEST(AssemblyViewAfterAChange, StaysOpenAndShowsTheNewContigs) {
   const struct {
     const char* szChange;
     std::function<void()> make;
+    bool bNewContigs;  // else the same contigs, one of them changed
   } aChanges[] = {
-      {"tear", tearContig1},
-      {"join", joinTheHalvesAgain},
-      {"remove_reads_dialog", removeReadsThroughTheDialog},
-      {"pull_out_reads", pullOutReadsOfTheView},
+      {"tear", tearContig1, true},
+      {"join", joinTheHalvesAgain, true},
+      {"remove_reads_dialog", removeReadsThroughTheDialog, true},
+      {"pull_out_reads", pullOutReadsOfTheView, true},
+      {"complement", complementTheContigOfT1, false},
+      {"undo_complement", undoTheComplement, false},
   };
   for (const auto& change : aChanges) {
     SCOPED_TRACE(change.szChange);
@@ -410,7 +412,7 @@ TEST(AssemblyViewAfterAChange, StaysOpenAndShowsTheNewContigs) {
     change.make();
     if (HasFatalFailure()) return;
     handlePending();
-    EXPECT_NE(aContigsOfAssembly(), aBefore);
+    if (change.bNewContigs) EXPECT_NE(aContigsOfAssembly(), aBefore);
     EXPECT_TRUE(bWaitFor(bAssemblyViewOnScreen, 5000));
     EXPECT_EQ(aContigsInAssemblyView(), aContigsOfAssembly());
     screenshot(std::string("assembly_view_after_") + change.szChange, 300);
@@ -509,7 +511,7 @@ int main(int argc, char** argv) {
   pGuiApp->makeVisible();
   installCompareContigsWindows();
   pSorVel->openAssemblyFile("restructure.ace");
-  if (!bWaitFor([pGuiApp] { return bIsViewable(pGuiApp->widGetTopLevel()); })) return 2;
+  if (!bWaitForMainWindow()) return 2;
   const int nResult = inProcessGui::nRunAllTests();
   { std::error_code ecRemove; std::filesystem::remove_all(soHome, ecRemove); }
   return nResult;

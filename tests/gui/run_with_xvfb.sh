@@ -64,6 +64,39 @@ if [ -n "$window_manager" ]; then
     fi
     sleep 0.05
   done
+  # The window manager names its check window some time before it handles
+  # map requests, and a window mapped in between is never shown. A probe
+  # window is mapped until the window manager has taken it on (set its
+  # WM_STATE); one left unmapped for 3 s is made again, about 30 s in all.
+  probe_name="window-manager-probe-$$"
+  probe_pid=""
+  trap 'if [ -n "$probe_pid" ]; then kill "$probe_pid" 2>/dev/null; fi; if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null; wait "$wm_pid" 2>/dev/null; fi; kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; rm -f "$number_file"; if [ -n "$wm_home" ]; then rm -rf "$wm_home"; fi' EXIT INT TERM
+  probes=0
+  managed=""
+  while [ -z "$managed" ] && [ "$probes" -lt 10 ]; do
+    probes=$((probes + 1))
+    DISPLAY=":$(cat "$number_file")" xmessage -name "$probe_name" -title "$probe_name" -timeout 60 probe >/dev/null 2>&1 &
+    probe_pid=$!
+    tries=0
+    while [ "$tries" -lt 60 ]; do
+      if DISPLAY=":$(cat "$number_file")" xprop -name "$probe_name" WM_STATE 2>/dev/null | grep -q 'window state'; then
+        managed=yes
+        break
+      fi
+      tries=$((tries + 1))
+      sleep 0.05
+    done
+    kill "$probe_pid" 2>/dev/null
+    wait "$probe_pid" 2>/dev/null
+    probe_pid=""
+    if [ -z "$managed" ]; then
+      echo "$window_manager left its probe window unmapped (probe $probes)" >&2
+    fi
+  done
+  if [ -z "$managed" ]; then
+    echo "$window_manager does not take on windows" >&2
+    exit 1
+  fi
   export SORVEL_TEST_WINDOW_MANAGER="$window_manager"
 fi
 DISPLAY=":$(cat "$number_file")" "$@"

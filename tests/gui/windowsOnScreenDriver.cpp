@@ -24,23 +24,31 @@
 #include <vector>
 
 #include "assembly.h"
+#include "assemblyView.h"
 #include "baseTables.h"
 #include "compareContigs.h"
 #include "compareContigsList.h"
 #include "contig.h"
 #include "contigWin.h"
+#include "gotoItem.h"
+#include "gotoList.h"
 #include "guiApp.h"
 #include "guiAssemblySaveHooks.h"
 #include "guiAssemblyView.h"
+#include "guiAssemblyViewDialogs.h"
+#include "guiAssemblyViewRemoveReads.h"
 #include "guiCompareContigs.h"
 #include "guiContigWin.h"
 #include "guiEditResources.h"
 #include "guiModelWindows.h"
+#include "guiMultiContigNavigator.h"
 #include "guiNavigation.h"
+#include "guiPrimerWindows.h"
 #include "guiRemoveReadsWindows.h"
 #include "guiRestructure.h"
 #include "guiTopWindow.h"
 #include "inProcessGuiSupport.h"
+#include "locatedFragment.h"
 #include "popupMessages.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
@@ -135,20 +143,11 @@ void typeKey(Widget shell, const char* szKey, bool bWait = true) {
 
 void typeEscape(Widget shell, bool bWait = true) { typeKey(shell, "Escape", bWait); }
 
-// The window manager's close request, as a window manager sends it: a
-// WM_PROTOCOLS client message naming WM_DELETE_WINDOW, sent to the shell's
-// own window.
-void sendCloseRequest(Widget shell) {
-  Display* d = XtDisplay(shell);
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = XtWindow(shell);
-  event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(d, XtWindow(shell), False, NoEventMask, &event);
-  XFlush(d);
+// The window manager may stack a new window below the one that has the
+// focus: before real clicks the shell is made the active window, on top.
+void bringToFront(Widget shell) {
+  runXdotool({"windowactivate", "--sync", std::to_string(XtWindow(shell))});
+  handlePending();
 }
 
 // The ways a dialog is closed: Escape (its Cancel or Dismiss), the window
@@ -229,18 +228,71 @@ Window windowTransientFor(Widget shell) {
   return w;
 }
 
-// The newest viewable popup of the main shell named so, but not one of
-// those given.
-Widget widNewShell(const char* szName, const std::vector<Widget>& aOld = {}) {
-  Widget top = pApp()->widGetTopLevel();
-  for (Cardinal n = top->core.num_popups; n > 0; --n) {
-    Widget w = top->core.popup_list[n - 1];
-    if (strcmp(XtName(w), szName) != 0 || w->core.being_destroyed || !bIsViewable(w)) continue;
-    bool bOld = false;
-    for (Widget o : aOld) bOld = bOld || o == w;
-    if (!bOld) return w;
+// The newest viewable shell named so among the popups of the widget and,
+// below them, of their popups, but not one of those given.
+Widget widNewShellUnder(Widget parent, const char* szName, const std::vector<Widget>& aOld) {
+  for (Cardinal n = parent->core.num_popups; n > 0; --n) {
+    Widget w = parent->core.popup_list[n - 1];
+    if (w->core.being_destroyed) continue;
+    if (Widget below = widNewShellUnder(w, szName, aOld)) return below;
+    if (strcmp(XtName(w), szName) != 0 || !bIsViewable(w)) continue;
+    if (std::find(aOld.begin(), aOld.end(), w) == aOld.end()) return w;
   }
   return nullptr;
+}
+
+// ... the popups of the main shell and of the windows it opened.
+Widget widNewShell(const char* szName, const std::vector<Widget>& aOld = {}) {
+  return widNewShellUnder(pApp()->widGetTopLevel(), szName, aOld);
+}
+
+// An aligned reads window on the first contig, made once and kept.
+ContigWin* pContigWindow() {
+  Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
+  ContigWin* pWin = SorVel::pGlobalSorVel_->pScrollExistingContigWinOrMakeNewContigWin(pAssembly->pGetContig(0), 5);
+  bWaitFor([pWin] { return bIsViewable(static_cast<GuiContigWin*>(pWin->pGuiContigWin_)->widDrawingArea_); });
+  return pWin;
+}
+
+// The assembly view, opened when it is not.
+assemblyView* pOpenView() {
+  if (!SorVel::pGlobalSorVel_->pAssemblyView_) gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView();
+  bWaitFor([] {
+    assemblyView* pView = SorVel::pGlobalSorVel_->pAssemblyView_;
+    return pView && pView->pDisplay_ && bIsViewable(static_cast<GuiAssemblyView*>(pView->pDisplay_)->widPopupShell_);
+  });
+  assemblyView* pView = SorVel::pGlobalSorVel_->pAssemblyView_;
+  if (!pView) {
+    ADD_FAILURE() << "the assembly view did not open";
+    fflush(nullptr);
+    _exit(3);
+  }
+  return pView;
+}
+
+// The assembly view's Pull Out Reads on one read of the second contig.
+void pullOutAReadOfTheView() {
+  Contig* pContig = SorVel::pGlobalSorVel_->pAssembly_->pGetContig(1);
+  LocatedFragment* p = pContig->apLocatedFragment_[0];
+  gotoList list;
+  list.apGotoItem_.append(new gotoItem(pContig, p, 1, 1, 1, 1, "a pair", false, nullptr));
+  pullOutReadsOfAssemblyView(pOpenView(), &list);
+  list.apGotoItem_.clearAndDestroy();
+}
+
+// A list of primers as the primer picking shows one: a navigator with
+// an Accept Primer button, opened just below its aligned reads window.
+void acceptNothing(const gotoItem*, void*) {}
+void openAListOfPrimers() {
+  ContigWin* pWin = pContigWindow();
+  Contig* pContig = pWin->pContig_;
+  auto* pNavigator = new guiMultiContigNavigator(
+      "Primers", "   primer", "   where", 40, "Accept Primer", acceptNothing, nullptr,
+      static_cast<GuiContigWin*>(pWin->pGuiContigWin_)->widTopLevel_, nullptr, pWin, "", false);
+  pNavigator->appendToList(new gotoItem(pContig, nullptr, 10, 30, 10, 30, "1 acgtacgtacgtacgtacgta 10-30", false,
+                                        nullptr));
+  pNavigator->bOwnsListAndEntries_ = true;
+  pNavigator->displayList(false);
 }
 
 struct dialogCase {
@@ -248,17 +300,35 @@ struct dialogCase {
   const char* szShellName;
   std::function<void()> open;
   bool bHasDefaultButton;  // Return presses it, and it closes the dialog
+  bool bWaitsForAnswer;    // open() returns only once the dialog is closed
 };
 
 // Each dialog is opened once per way of closing it; each way destroys it,
-// as its Cancel or Dismiss does.
+// as its Cancel or Dismiss does. One that waits for its answer is checked
+// and closed from inside its wait.
 TEST(Dialogs, EachOpensWhollyOnTheScreenWithAPlainTitleAndEachWayOfClosingItDestroysIt) {
+  const auto mainWindowButton = [](const char* szButton) {
+    return [szButton] { activate(XtNameToWidget(pApp()->widGetTopLevel(), szButton)); };
+  };
   const dialogCase aCases[] = {
-      {"remove_reads", "Remove Reads",
-       [] { activate(XtNameToWidget(pApp()->widGetTopLevel(), "*Remove Reads")); }, false},
-      {"error_box", "error", [] { GuiApp::popupErrorMessage("a fault to tell of"); }, true},
-      {"info_box", "info", [] { popupInfoMessage(pApp()->widGetTopLevel(), "a note to give"); }, true},
-      {"edit_parameters", "Edit Sorvel/Pelorun Parameters", [] { editSorvelResources(); }, false},
+      {"remove_reads", "Remove Reads", mainWindowButton("*Remove Reads"), false, false},
+      {"error_box", "error", [] { GuiApp::popupErrorMessage("a fault to tell of"); }, true, false},
+      {"info_box", "info", [] { popupInfoMessage(pApp()->widGetTopLevel(), "a note to give"); }, true, false},
+      {"edit_parameters", "Edit Sorvel/Pelorun Parameters", [] { editSorvelResources(); }, false, false},
+      {"add_new_reads", "Add New Reads", mainWindowButton("*Add New Reads"), false, true},
+      {"reassemble_some_contigs", "miniassembly", mainWindowButton("*Miniassembly"), false, false},
+      {"check_primer", "Check Primer", [] { guiOpenCheckPrimer(pContigWindow()); }, false, false},
+      {"primers_list", "sorvel", openAListOfPrimers, false, false},
+      {"pull_out_reads", "Put Reads Into Their Own Contigs", pullOutAReadOfTheView, false, false},
+      {"view_read_depth", "Show_Read_Depth", [] { popupReadDepthDialog(pOpenView()); }, false, false},
+      {"view_tag_types", "guiAssemblyViewShowTags", [] { popupTagTypesDialog(pOpenView()); }, false, false},
+      {"view_sequence_matches", "What to Show in Assembly View", [] { popupWhatToShowDialog(pOpenView(), 's'); },
+       false, false},
+      {"view_fwd_rev_pairs", "What to Show in Assembly View", [] { popupWhatToShowDialog(pOpenView(), 'f'); },
+       false, false},
+      {"view_include_contigs", "includeContigs", [] { pOpenView()->userPushedIncludeContigs(); }, false, false},
+      {"view_reorder_contigs", "reorderContigs", [] { userPushedReorderContigs(pOpenView()); }, false, false},
+      {"view_reorient_contigs", "reorientContigs", [] { userPushedReorientContigs(pOpenView()); }, false, false},
   };
   for (const dialogCase& c : aCases) {
     std::vector<closing> aWays = {closing::escape, closing::closeRequest};
@@ -266,23 +336,36 @@ TEST(Dialogs, EachOpensWhollyOnTheScreenWithAPlainTitleAndEachWayOfClosingItDest
     bool bFirst = true;
     for (closing how : aWays) {
       const std::string soWhat = std::string(c.szWhat) + " closed by " + szClosing(how);
+      SCOPED_TRACE(soWhat);
       std::vector<Widget> aOld;
       while (Widget w = widNewShell(c.szShellName, aOld)) aOld.push_back(w);
-      c.open();
       Widget shell = nullptr;
-      ASSERT_TRUE(bWaitFor([&] { return (shell = widNewShell(c.szShellName, aOld)) != nullptr; })) << soWhat;
-      watchDestruction(shell);
-      if (bFirst) {
-        expectOnScreen(shell, c.szWhat);
-        expectPlainTitle(shell, c.szWhat);
-        screenshot(std::string("on_screen_") + c.szWhat, 200);
-        bFirst = false;
+      const auto checkAndClose = [&](Widget w, bool bWait) {
+        shell = w;
+        watchDestruction(shell);
+        if (bFirst) {
+          expectOnScreen(shell, c.szWhat);
+          expectPlainTitle(shell, c.szWhat);
+          screenshot(std::string("on_screen_") + c.szWhat, 200);
+          bFirst = false;
+        }
+        close(shell, how, bWait);
+      };
+      if (c.bWaitsForAnswer) {
+        whenShownUnder(pApp()->widGetTopLevel(), c.szShellName, [&](Widget w) { checkAndClose(w, false); });
+        c.open();
+        ASSERT_NE(shell, nullptr);
+      } else {
+        c.open();
+        ASSERT_TRUE(bWaitFor([&] { return (shell = widNewShell(c.szShellName, aOld)) != nullptr; }));
+        checkAndClose(shell, true);
       }
-      close(shell, how);
-      EXPECT_TRUE(bWaitFor([&] { return bDestroyed(shell); })) << soWhat << ": it stays";
-      EXPECT_EQ(widNewShell(c.szShellName, aOld), nullptr) << soWhat;
+      EXPECT_TRUE(bWaitFor([&] { return bDestroyed(shell); })) << "it stays";
+      EXPECT_EQ(widNewShell(c.szShellName, aOld), nullptr);
     }
   }
+  SorVel::pGlobalSorVel_->deleteAssemblyView();
+  handlePending();
 }
 
 // The parameter file chooser opens from Save of Edit Parameters: wide
@@ -364,6 +447,7 @@ TEST(MessageBoxes, AMessageGoesOverTheWindowItConcerns) {
   Widget shell = nullptr;
   ASSERT_TRUE(bWaitFor([&] { return (shell = widNewShell("Remove Reads")) != nullptr; }));
   // a click in the dialog, then its own error: nothing to read from
+  bringToFront(shell);
   clickOn(XtNameToWidget(shell, "*file of read names"));
   clickOn(XtNameToWidget(shell, "*Read File"));
   Widget error = nullptr;
@@ -437,9 +521,12 @@ TEST(MainWindow, ItsCloseRequestAsksAboutUnsavedEditsAsQuitDoes) {
     sendCloseRequest(quit);
     whenShown("error", [&, quit](Widget error) {
       soRefusal = soErrorText(error);
+      // (inside the question's own wait the box is destroyed only once the
+      // question returns: it is taken off the screen first)
+      XtPopdown(error);
       XtDestroyWidget(error);
       bQuestionStayed = bIsViewable(quit) && !quit->core.being_destroyed;
-      clickOn(XtNameToWidget(quit, "*Cancel"), false);
+      activate(XtNameToWidget(quit, "*Cancel"));
     });
   });
   sendCloseRequest(top);
@@ -461,7 +548,12 @@ int main(int argc, char** argv) {
   const std::string soHome = inProcessGui::soStartDriver("WindowsOnScreen", 170);
   if (soHome.empty()) return 2;
   std::ofstream(soHome + "/.sorvelrc") << "sorvel.alignedReadsWindowInitialCharsWide: 60\n"
-                                          "sorvel.alignedReadsWindowInitialCharsHigh: 14\n";
+                                          "sorvel.alignedReadsWindowInitialCharsHigh: 14\n"
+                                          // (Add New Reads opens only when there is one)
+                                          "sorvel.fullPathnameOfAddReads2SorvelScript: /bin/true\n"
+                                          // the assembly view shows the small contigs
+                                          "sorvel.pelorunExcludeContigIfThisManyBasesOrLess: 10\n"
+                                          "sorvel.pelorunExcludeContigIfOnlyThisManyReadsOrLess: 0\n";
   const std::string soEdit = soHome + "/project/edit_dir";
   std::filesystem::create_directories(soEdit);
   std::filesystem::create_directories(soHome + "/project/phd_dir");
@@ -483,6 +575,7 @@ int main(int argc, char** argv) {
   installMainWindowMaker();
   installAssemblySaveHooks();
   installRemoveReadsWindows();
+  installPrimerWindows();
   static char szProgram[] = "sorvel";
   char* aszArgs[] = {szProgram, nullptr};
   GuiApp* pGuiApp = new GuiApp("sorvel", 1, aszArgs, true);
@@ -491,7 +584,7 @@ int main(int argc, char** argv) {
   pGuiApp->makeVisible();
   pSorVel->openAssemblyFile("restructure.ace");
   // a loaded machine may be slow to map the first window
-  if (!bWaitFor([pGuiApp] { return bIsViewable(pGuiApp->widGetTopLevel()); }, 30000)) return 2;
+  if (!bWaitForMainWindow(30000)) return 2;
   const int nResult = inProcessGui::nRunAllTests();
   { std::error_code ecRemove; std::filesystem::remove_all(soHome, ecRemove); }
   return nResult;
