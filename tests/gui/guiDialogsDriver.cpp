@@ -58,6 +58,7 @@ using inProcessGui::bIsViewable;
 using inProcessGui::clockType;
 using inProcessGui::pApp;
 using inProcessGui::soReadFile;
+using inProcessGui::sendCloseRequest;
 
 Display* pDisplay() { return pApp()->pGetDisplay(); }
 
@@ -137,19 +138,6 @@ void focusAndKeys(Widget shell, const std::vector<std::string>& aKeys) {
 
 void focusAndType(Widget shell, const std::string& soText) {
   xdotool({"windowfocus", "--sync", soWindowId(shell), "type", "--delay", "20", soText});
-}
-
-void sendCloseRequest(Widget shell) {
-  Display* d = XtDisplay(shell);
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = XtWindow(shell);
-  event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(d, XtWindow(shell), False, NoEventMask, &event);
-  XFlush(d);
 }
 
 void screenshot(const std::string& soName) {
