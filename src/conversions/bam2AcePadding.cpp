@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "bam2Ace.h"
+#include "conversionFiles.h"
 #include "bamAccess.h"
 #include "bamView.h"
 #include "locatedFragment.h"
@@ -44,6 +45,12 @@ void bam2Ace::getPaddedRead(const bamRead* pRead, paddedRead& read) const {
   if (pos.cStatus == 'f') return;
 
   read.soName = soGetReadNameWithSuffix(p);
+  // the name goes into the ace file's RD line and the ball's BEGIN_SEQUENCE
+  // line: it must be one word of printable characters
+  for (int n = 0; n < read.soName.length(); ++n)
+    if (read.soName[n] < '!' || read.soName[n] > '~')
+      throw InputDataError("read " + read.soName + " has " + soShownByte(read.soName[n]) +
+                           " in its name, which a read name cannot hold" + PADDING_NOTE);
   read.nAverageQuality = nGetAverageReadQuality(p);
   std::string& soBases = read.soBases;
   std::string& soQualities = read.soQualities;

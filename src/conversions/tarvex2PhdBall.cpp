@@ -76,10 +76,7 @@ tarvex2PhdBall::tarvex2PhdBall(const FileName& filFileOfTarvexFiles, const FileN
                                const FileName& filPhdBallFOF)
     : filFileOfTarvexFiles_(filFileOfTarvexFiles), filLocations_(filLocations), filPhdBallFOF_(filPhdBallFOF) {}
 
-tarvex2PhdBall::~tarvex2PhdBall() {
-  if (pPhdBallFOF_) fclose(pPhdBallFOF_);
-  if (pNewLocationsFile_) fclose(pNewLocationsFile_);
-}
+tarvex2PhdBall::~tarvex2PhdBall() = default;
 
 void tarvex2PhdBall::lineError(const RWCString& soWhat, int /*nSourceLine*/) {
   throw InputDataError("tarvex file " + filCurrentTarvexFile_ + " line " + RWCString(lCurrentLine_) + ": " + soWhat +
@@ -90,8 +87,8 @@ void tarvex2PhdBall::doIt() {
   setAmbiguityCodeTables();
   conversionInput fileList;
   fileList.open(filFileOfTarvexFiles_, szSource, __LINE__);
-  pPhdBallFOF_ = fopen(filPhdBallFOF_.data(), "w");
-  if (!pPhdBallFOF_) throw InputDataError(soCouldNotOpenFile(filPhdBallFOF_, szSource, __LINE__));
+  pPhdBallFOFOutput_.reset(new conversionOutput(filPhdBallFOF_));
+  pPhdBallFOF_ = pPhdBallFOFOutput_->pFile();
 
   bSingleBall_ = pOwner_ || params().bTarvex2PhdBallSinglePhdBall_;
   if (bSingleBall_) {
@@ -101,8 +98,8 @@ void tarvex2PhdBall::doIt() {
   }
   if (params().bTarvex2PhdBallCalculateNewLocationsFile_) {
     const FileName filNew = filLocations_ + ".new";
-    pNewLocationsFile_ = fopen(filNew.data(), "w");
-    if (!pNewLocationsFile_) throw InputDataError(soCouldNotOpenFile(filNew, szSource, __LINE__));
+    pNewLocationsOutput_.reset(new conversionOutput(filNew));
+    pNewLocationsFile_ = pNewLocationsOutput_->pFile();
   }
   parseLocationsFile();
   soTime_ = szGetTime();
@@ -119,10 +116,9 @@ void tarvex2PhdBall::doIt() {
 
   if (pNewLocationsFile_) {
     writeNewLocationsFile();
-    FILE* p = pNewLocationsFile_;
     pNewLocationsFile_ = nullptr;
-    if (fclose(p) != 0)
-      throw SysRequestFailed("could not write file " + filLocations_ + ".new due to error " + soGetErrno());
+    pNewLocationsOutput_->commit();
+    pNewLocationsOutput_.reset();
   }
   // the single ball is listed once it is whole
   if (pSinglePhdBall_) {
@@ -131,9 +127,10 @@ void tarvex2PhdBall::doIt() {
     if (fprintf(pPhdBallFOF_, "%s\n", filSinglePhdBall_.data()) < 0)
       throw SysRequestFailed("could not write file " + filPhdBallFOF_ + " due to error " + soGetErrno());
   }
-  FILE* p = pPhdBallFOF_;
+  // the list is named only when every ball it names is whole
   pPhdBallFOF_ = nullptr;
-  if (fclose(p) != 0) throw SysRequestFailed("could not write file " + filPhdBallFOF_ + " due to error " + soGetErrno());
+  pPhdBallFOFOutput_->commit();
+  pPhdBallFOFOutput_.reset();
 }
 
 void tarvex2PhdBall::searchOneTarvexFile(const FileName& filTarvexFile) {
@@ -652,7 +649,7 @@ void tarvex2PhdBall::saveRead(int nLocation, char cRead, const RWCString& soName
 
 void tarvex2PhdBall::writePhdBallFOF(desiredLocation* pDL) {
   if (pDL->bWrittenToPhdBallFOF_) return;
-  if (fprintf(pPhdBallFOF_, "%s\n", pDL->soFileName_.data()) < 0 || fflush(pPhdBallFOF_) != 0)
+  if (fprintf(pPhdBallFOF_, "%s\n", pDL->soFileName_.data()) < 0)
     throw SysRequestFailed("could not write file " + filPhdBallFOF_ + " due to error " + soGetErrno());
   pDL->bWrittenToPhdBallFOF_ = true;
 }

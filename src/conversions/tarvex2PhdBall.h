@@ -103,10 +103,13 @@ class tarvex2PhdBall {
   FileName filFileOfTarvexFiles_;
   FileName filLocations_;
   FileName filPhdBallFOF_;
+  // the list of balls and the new locations file take their names whole at the end
+  std::unique_ptr<conversionOutput> pPhdBallFOFOutput_;
   FILE* pPhdBallFOF_ = nullptr;
   FileName filCurrentTarvexFile_;
   long lCurrentLine_ = 0;
   bool bDesiredLocationsContigsSet_ = false;
+  std::unique_ptr<conversionOutput> pNewLocationsOutput_;
   FILE* pNewLocationsFile_ = nullptr;
   bool bChromosomesSet_ = false;
   std::vector<RWCString> aChromosomeNames_;

@@ -484,6 +484,17 @@ TEST(Bam2Ace, FailedRunsLeaveNoProjectThatLooksComplete) {
         << r2.soErr;
     EXPECT_FALSE(bExists(c.soWork + "/sorvel9"));
   }
+  {
+    // a read name goes into RD and BEGIN_SEQUENCE lines as one word
+    conversion c;
+    c.writeBam("a.bam", {{"r1", 0, 11, "20M", R.substr(10, 20), ""}, {"r 2", 0, 40, "20M", R.substr(39, 20), ""}});
+    c.writeRegions("chr1 11 90\n");
+    const sorvelRun r = c.run();
+    EXPECT_EQ(r.nStatus, 1);
+    EXPECT_NE(r.soErr.find("read r 2 has byte 0x20 in its name, which a read name cannot hold"), std::string::npos)
+        << r.soErr;
+    EXPECT_TRUE(aFilesIn(c.soWork + "/sorvel1/edit_dir").empty());
+  }
 }
 
 // A BAM file that names the reference "1" where the regions file has

@@ -72,6 +72,8 @@ TEST(Tarvex2PhdBall, LocationLinesAndTheirErrors) {
     }
     EXPECT_EQ(r.nStatus, 1);
     EXPECT_NE(r.soErr.find(c.szMessage), std::string::npos) << r.soErr;
+    // a failed run names no list of balls that may be partial
+    EXPECT_FALSE(bPathExists(tree.soWork_ + "/balls.fof"));
   }
 }
 
@@ -96,6 +98,9 @@ TEST(Tarvex2PhdBall, MapperFileErrors) {
       {soTarvexFile("p 0 1 4 12 " + soMatches("ACGT") + " IIII extra\n"),
        "there should have been 6 or 11 tokens but there were 6 (the line has 8 words"},
       {soTarvexFile("p 0 1 4 12 " + soMatches("ACGT") + " III\n"), "read 1 has 4 alignment columns but 3 qualities"},
+      // after a pair already written to its ball
+      {soTarvexFile("p 0 1 4 12 " + soMatches("ACGT") + " IIII\np 0 1 4 12 " + soMatches("ACGT") + " III\n"),
+       "read 1 has 4 alignment columns but 3 qualities"},
       {soTarvexFile("p 0 1 4 12 " + soMatches("ACGT") + " II I 5 6\n"), "(the line has 10 words: a single read has 7"},
       // a byte outside the code decodes to itself, which no ball may hold
       {soTarvexFile("p 0 1 4 12 " + soMatches("A") + "\xd5" + soMatches("GT") + " IIII\n"),
@@ -107,6 +112,7 @@ TEST(Tarvex2PhdBall, MapperFileErrors) {
     SCOPED_TRACE(c.soFile);
     EXPECT_EQ(r.nStatus, 1);
     EXPECT_NE(r.soErr.find(c.szMessage), std::string::npos) << r.soErr;
+    EXPECT_FALSE(bPathExists(tree.soWork_ + "/balls.fof"));
   }
   // a second file with one more chromosome, or another one, is refused;
   // one with fewer is accepted
@@ -123,6 +129,7 @@ TEST(Tarvex2PhdBall, MapperFileErrors) {
     if (*c.second) {
       EXPECT_NE(r.soErr.find(c.second), std::string::npos) << r.soErr;
     }
+    EXPECT_EQ(bPathExists(tree.soWork_ + "/balls.fof"), !*c.second);
   }
 }
 

@@ -135,6 +135,24 @@ TEST(Complementing, UnpaddedPositionsFollowThePads) {
   EXPECT_EQ("acg", std::string(so.data()));
 }
 
+// A high-quality segment found before complementing still names the same
+// bases afterwards, as a fresh search finds them.
+TEST(Complementing, MirrorsAHighQualitySegmentAlreadyFound) {
+  tenColumns f;
+  Contig& c = *f.pContig;
+  for (int n = 1; n <= c.length(); ++n) c[n].ucQuality_ = n <= 3 ? 2 : 40;
+  auto segment = [&c] { return std::make_pair(c.nUnpaddedHighQualitySegmentStart_, c.nUnpaddedHighQualitySegmentEnd_); };
+  c.setHighQualitySegment();
+  EXPECT_EQ(std::make_pair(4, 10), segment());
+  c.complementContig();
+  EXPECT_EQ(std::make_pair(1, 7), segment());
+  EXPECT_EQ(3, c.nGetUnpaddedClippedLowQualityBases(2));
+  c.setHighQualitySegment();
+  EXPECT_EQ(std::make_pair(1, 7), segment());
+  c.complementContig();
+  EXPECT_EQ(std::make_pair(4, 10), segment());
+}
+
 TEST(ConsensusTags, RemoveOnlyWhatIsThere) {
   tenColumns f;
   tag* p = f.pContig->aConsensusTags_[0];

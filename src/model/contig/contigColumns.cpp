@@ -91,6 +91,16 @@ void Contig::complementContig() {
   // by which the padded-from-unpadded one is otherwise judged, is the same)
   setUnpaddedPositionsArray();
   bPaddedFromUnpaddedIsValid_ = false;
+  // a high-quality segment already found is the same bases read the other way
+  const int nUnpaddedLength = nGetUnpaddedEndIndex();
+  auto mirror = [nUnpaddedLength](int& nStart, int& nEnd) {
+    if (nStart < 1 || nEnd < 1) return;
+    const int nOldStart = nStart;
+    nStart = nUnpaddedLength - nEnd + 1;
+    nEnd = nUnpaddedLength - nOldStart + 1;
+  };
+  mirror(nUnpaddedHighQualitySegmentStart_, nUnpaddedHighQualitySegmentEnd_);
+  mirror(nOriginalUnpaddedHighQualitySegmentStart_, nOriginalUnpaddedHighQualitySegmentEnd_);
   bComplemented_ = !bComplemented_;
   bReadListsNeedFixing_ = true;
   if (services.pfnComplementContigInMatchesDisplay) services.pfnComplementContigInMatchesDisplay(this);
