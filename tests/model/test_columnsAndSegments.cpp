@@ -112,6 +112,29 @@ TEST(Complementing, TwiceRestoresAndOnceMirrors) {
   EXPECT_EQ(sBefore, f.sSnapshot());
 }
 
+// A pad near one end moves when the contig turns: unpadded positions looked
+// up before must not be answered from the old places afterwards.
+TEST(Complementing, UnpaddedPositionsFollowThePads) {
+  modelFixture f("ac*gtacgtt");
+  Contig* p = f.pContig.get();
+  EXPECT_EQ(4, p->nPaddedIndex(3));
+  EXPECT_EQ(3, p->nUnpaddedIndex(4));
+  p->complementContig();
+  EXPECT_EQ("aacgtac*gt", sBases(p));
+  const std::string sUnpadded = "aacgtacgt";
+  EXPECT_EQ(9, p->nGetUnpaddedEndIndex());
+  for (int u = 1; u <= 9; ++u) {
+    EXPECT_EQ(sUnpadded[size_t(u - 1)], (*p)[p->nPaddedIndex(u)].cBase_) << "unpadded " << u;
+    EXPECT_EQ(u, p->nUnpaddedIndex(p->nPaddedIndex(u))) << "unpadded " << u;
+  }
+  RWCString so;
+  p->appendPartOfUnpaddedConsensus(so, false, 1, 3);
+  EXPECT_EQ("aac", std::string(so.data()));
+  so = "";
+  p->appendPartOfUnpaddedConsensus(so, true, 7, 9);
+  EXPECT_EQ("acg", std::string(so.data()));
+}
+
 // A high-quality segment found before complementing still names the same
 // bases afterwards, as a fresh search finds them.
 TEST(Complementing, MirrorsAHighQualitySegmentAlreadyFound) {

@@ -23,7 +23,11 @@ aligned to it with EMBOSS water. Then:
    the bases inside them, which with the true gap added is the true product.
 4. -pelorun: across every gap the neighbour and facing end found, and the
    estimated gap size against the true one (reported, not judged: the
-   estimate is only as good as the mates across the gap).
+   estimate is only as good as the mates across the gap), against the
+   estimate's formula worked on the true places of the templates' reads
+   with the libraries' sizes (judged: within 300 bases and a twentieth of
+   the library size) and with each template's true size (which gives the
+   true gap when the reads lie where the contigs put them).
 5. -addNewReadsFromPhdBall with further reads simulated like the project's
    (the simulator's error model, in a phd ball of their own): reads from
    random places of the genome (every fourth one inside a contig aimed at
@@ -480,6 +484,57 @@ def check_pcr(args, ace, before, placed):
 
 # ---------------------------------------------------------------- 4. gaps
 
+def library_size(lib):
+    """The insert size a library's name declares (lib3k: 3000)."""
+    return int(re.sub(r"\D", "", lib) or "3") * (1000 if lib.endswith("k") else 1)
+
+
+def gap_by_formula(before, placed, truth, key):
+    """What the gap estimate should be from the true places: for each
+    template with a read in each of the two contigs, each read pointing out
+    of the facing end, its library's insert size less the genome bases from
+    the read's insert start to that end of its contig, averaged (truncated
+    like the estimate); also the same with each template's true insert size,
+    which is the true gap where the reads lie where the contigs say; the
+    number of templates and their libraries' mean size. None when no
+    template links the two ends."""
+    (endA, a), (endB, b) = sorted(key, key=lambda x: x[1])
+    edges = {}
+    for end, c in ((endA, a), (endB, b)):
+        p = placed[c]
+        right = (end == "right") == p["forward"]  # the end is the contig's right one on the genome
+        edges[c] = (right, p["end"] if right else p["start"])
+    reads = {}
+    for c in (a, b):
+        for read in before[c]["reads"]:
+            t = truth.get(read)
+            if t:
+                reads.setdefault(t[0], {}).setdefault(c, []).append(t)
+    by_lib, by_insert, sizes = [], [], []
+    for template, where in reads.items():
+        if len(where) != 2:
+            continue
+        terms, ok = [], True
+        for c, ts in where.items():
+            right, edge = edges[c]
+            t = ts[0]
+            if (t[2] == "+") != right:
+                ok = False  # pointing away from the facing end
+            start = t[3] if t[2] == "+" else t[4]
+            terms.append(abs(edge - start) + 1)
+        if not ok:
+            continue
+        ts = [t for v in where.values() for t in v]
+        insert = max(t[4] for t in ts) - min(t[3] for t in ts) + 1
+        sizes.append(library_size(ts[0][1]))
+        by_lib.append(sizes[-1] - sum(terms))
+        by_insert.append(insert - sum(terms))
+    if not by_lib:
+        return None
+    mean = lambda xs: int(sum(xs) / len(xs))
+    return mean(by_lib), mean(by_insert), len(by_lib), mean(sizes)
+
+
 def check_pelorun(args, ace, before, placed, truth):
     edit = make_project(args, "pelorun")
     libs = {}
@@ -487,7 +542,7 @@ def check_pelorun(args, ace, before, placed, truth):
         libs.setdefault(t[1], []).append(t)
     with open(os.path.join(edit, "librariesInfo.txt"), "w") as out:
         for lib in sorted(libs):
-            size = int(re.sub(r"\D", "", lib) or "3") * (1000 if lib.endswith("k") else 1)
+            size = library_size(lib)
             out.write("LIB{\nname: %s\navgInsertSize: %d\nmaxInsertSize: %d\nstranded: double\ncost: 500.0\n}\n\n"
                       % (lib, size, size * 4 // 3))
     ball = os.path.join(os.path.dirname(edit), "phdball_dir", "phd.ball.1")
@@ -502,6 +557,9 @@ def check_pelorun(args, ace, before, placed, truth):
     open(ball, "w").write(re.sub(r"BEGIN_SEQUENCE (\S+) \d+\n(?:.*\n)*?END_SEQUENCE", add_item, text))
     r = run_sorvel(args, edit, ["-pelorun", "-ace", ace])
     check(r.returncode == 0, "pelorun: status %d: %s" % (r.returncode, r.stderr[-800:]))
+    # without the phd ball the reads have no template items, so no library
+    check("could not open PHD file" not in r.stdout + r.stderr,
+          "pelorun: the reads' phd entries were not found (does the ace file name its phd ball in a WA item?)")
     fof = os.path.join(edit, "pelorun.fof")
     if not check(os.path.exists(fof), "pelorun wrote no pelorun.fof"):
         return
@@ -523,7 +581,8 @@ def check_pelorun(args, ace, before, placed, truth):
         found.setdefault(key, []).append(int(m.group(6)))
     say("pelorun: %d gaps between neighbours on the genome, %d contig-end pairs reported" % (len(adjacent),
                                                                                                len(found)))
-    say("  %-36s %10s %8s %12s %8s" % ("contig ends", "", "true gap", "estimated", "off by"))
+    say("  %-36s %10s %8s %12s %8s %8s %8s %9s" % ("contig ends", "", "true gap", "estimated", "off by", "formula",
+                                                   "inserts", "templates"))
     offs, wrong_sign, facing_ends, next_to = [], 0, 0, 0
     for key, sizes in sorted(found.items(), key=lambda kv: sorted(kv[0])):
         name = " / ".join("%s %s" % (c, e) for e, c in sorted(key, key=lambda x: x[1]))
@@ -535,9 +594,21 @@ def check_pelorun(args, ace, before, placed, truth):
         true = truths[key]
         off = max(abs(s - true) for s in sizes)
         offs.append(off)
-        wrong_sign += sum(1 for s in sizes if (s < 0) != (true < 0) and abs(true) > 20)
-        say("  %-36s %10s %8d %12s %8d" % (name, "neighbours" if key in adjacent else "facing", true,
-                                           ",".join(map(str, sizes)), off))
+        wrong_sign += any((s < 0) != (true < 0) and abs(true) > 20 for s in sizes)
+        # the formula on the true places, with the libraries' sizes and with
+        # the templates' true sizes
+        formula = gap_by_formula(before, placed, truth, key)
+        say("  %-36s %10s %8d %12s %8d %8s %8s %9s" % (name, "neighbours" if key in adjacent else "facing", true,
+                                                     ",".join(map(str, sizes)), off,
+                                                     *(map(str, formula[:3]) if formula else ("-", "-", "0"))))
+        # the estimate uses the insert sizes measured on the pairs inside
+        # contigs and only some of the templates, so it may stray from the
+        # formula by some of a library's spread, but not by whole reads
+        if formula:
+            slack = 300 + formula[3] // 20
+            check(all(abs(s - formula[0]) <= slack for s in sizes),
+                  "pelorun: gap %s estimated %s, the formula on the true places gives %d (%d templates)"
+                  % (name, ",".join(map(str, sizes)), formula[0], formula[2]))
     say("  %d reported pairs face each other on the genome (%d of them neighbours); estimates off by %s bases "
         "(median %s); %d with the wrong sign"
         % (facing_ends, next_to, "%d-%d" % (min(offs), max(offs)) if offs else "-",

@@ -9,7 +9,8 @@ follow the qualities. MIRA assembles them without editing any base, so
 the reads of its ace file are the simulated ones. Writes into --out:
 
   genome.fa                   the genome
-  edit_dir/project.ace        MIRA's assembly (-OUT:ora=yes)
+  edit_dir/project.ace        MIRA's assembly (-OUT:ora=yes), naming the
+                              phd ball in a WA item
   phdball_dir/phd.ball.1      every read's bases and qualities
   truth.tsv                   read, template, library, strand, true first
                               and last genome position (1-based)
@@ -144,7 +145,12 @@ def main():
             sys.stderr.write(r.stdout[-3000:])
             return 1
         ace = os.path.join(work, "project_assembly", "project_d_results", "project_out.ace")
-        shutil.copy(ace, os.path.join(out, "edit_dir", "project.ace"))
+        # the ace file names the phd ball, so that loading it reads every
+        # read's qualities (and a read's template and library, where the
+        # ball has them) from there
+        with open(ace) as f, open(os.path.join(out, "edit_dir", "project.ace"), "w") as g:
+            shutil.copyfileobj(f, g)
+            g.write("\nWA{\nphdBall simulate_sanger_project 000101:000000\n../phdball_dir/phd.ball.1\n}\n")
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print("%d reads of %d templates, %d bases of genome, into %s" % (len(reads), n, args.length, out))

@@ -87,7 +87,10 @@ void Contig::complementContig() {
   for (int n = 0; n < apLocatedFragment_.length(); ++n) apLocatedFragment_[n]->complementLocatedFragment();
   baseSegArray_.complementBaseSegArray();
   complementConsensusTags();
+  // the pads have moved: both position maps are redone (the padded length,
+  // by which the padded-from-unpadded one is otherwise judged, is the same)
   setUnpaddedPositionsArray();
+  bPaddedFromUnpaddedIsValid_ = false;
   // a high-quality segment already found is the same bases read the other way
   const int nUnpaddedLength = nGetUnpaddedEndIndex();
   auto mirror = [nUnpaddedLength](int& nStart, int& nEnd) {
