@@ -180,6 +180,11 @@ class contigFinishing {
   void setVariousErrorData(experiment* pExp);
   void calculateErrorsFixedJustInConsensus(experiment* pExp);
   void adjustErrorsFixed(experiment* pExp);
+  // The most errors the experiment's read can fix: those expected now at
+  // the bases it covers (in the consensus only, or also in the gaps).
+  double dGetMostErrorsFixedByExperiment(const experiment* pExp, bool bJustConsensus) const;
+  // The bases of the error model the experiment's read covers; false for none.
+  bool bGetBasesOfExperimentRead(const experiment* pExp, bool bJustConsensus, int& nLeft, int& nRight) const;
   void adjustConsensusDistributionsAndArrays(experiment* pExp);
   void findWindowOfMostErrorsFixed(experiment* pExp);
   void recalculateConsensusUsingAllChosenUniversalPrimerExperiments();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 #include "assembly.h"
 #include "contig.h"
@@ -167,6 +168,29 @@ void contigFinishing::createExperimentsWithCustomPrimers() {
   const int P = pCP->nPrimersMinimumLengthOfAPrimer_;
   const double dMin = pCP->dPelorunMinNumberOfErrorsFixedByAnExp_;
   errorsFixedReuse reuse(this);
+  // A read fixes at most the errors expected now at the bases it covers.
+  // The error model does not change while the sites are tried, so one
+  // table of running sums bounds every site's read; a site whose read
+  // cannot fix enough is passed over before its primer is looked for. The
+  // running sums round differently from the read's own sum, hence the
+  // margin.
+  const int M = pelorunModelRead::pGetRunModel()->nLength();
+  const int nErrorsFirst = pUnpaddedErrorProbabilities_.nFirst();
+  const int nErrorsLast = pUnpaddedErrorProbabilities_.nLast();
+  std::vector<double> aErrorsBefore(size_t(pUnpaddedErrorProbabilities_.length() + 1), 0.0);
+  for (int x = nErrorsFirst; x <= nErrorsLast; ++x)
+    aErrorsBefore[size_t(x - nErrorsFirst + 1)] = aErrorsBefore[size_t(x - nErrorsFirst)] + pUnpaddedErrorProbabilities_[x];
+  // (each running sum is within n rounding units of the total of the
+  // table, and so is the read's own sum)
+  const double dMargin =
+      4.0e-16 * double(aErrorsBefore.size() + size_t(std::max(M, 0))) * std::max(1.0, aErrorsBefore.back());
+  auto bReadCanFixEnough = [&](int j, bool bTop) {
+    const int nLeft = std::max(bTop ? j : j - M + 1, nErrorsFirst);
+    const int nRight = std::min(bTop ? j + M - 1 : j, nErrorsLast);
+    if (nLeft > nRight) return dMin <= 0.0;
+    return aErrorsBefore[size_t(nRight - nErrorsFirst + 1)] - aErrorsBefore[size_t(nLeft - nErrorsFirst)] + dMargin >=
+           dMin;
+  };
   for (int nStrand = 0; nStrand < 2; ++nStrand) {
     const bool bTop = nStrand == 0;
     const unsigned char ucCode = bTop ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
@@ -174,6 +198,7 @@ void contigFinishing::createExperimentsWithCustomPrimers() {
     const int nLast = bTop ? L_ - P + 1 : L_ - P;
     for (int j = nFirst; j <= nLast; ++j) {
       if (dGetInitialMaxErrorsFixed2(j, bTop) < dMin) continue;
+      if (!bReadCanFixEnough(j, bTop)) continue;
       if (!bCustomPrimerQualityTest(j, bTop)) continue;
       if (pCP->bPelorunAllowWholeCloneReads_) maybeCreateExperimentWithCustomPrimer(ucCode, bTop, j, true, false);
       if (pCP->bPelorunAllowCustomPrimerSubcloneReads_)

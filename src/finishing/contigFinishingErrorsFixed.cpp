@@ -515,9 +515,50 @@ bool bRestrictToConsensus(const experiment* pExp) {
 }
 }  // namespace
 
+bool contigFinishing::bGetBasesOfExperimentRead(const experiment* pExp, bool bJustConsensus, int& nLeft,
+                                                int& nRight) const {
+  const int M = pelorunModelRead::pGetRunModel()->nLength();
+  if (M == 0 || pUnpaddedErrorProbabilities_.bEmpty()) return false;
+  const bool bTop = pExp->bTopStrandNotBottomStrand_;
+  const int nStart = pExp->nUnpaddedStartOfRead_;
+  const int v =
+      pExp->bIsUniversalPrimerRead() ? pParameters()->nPelorunNumberOfVectorBasesAtBeginningOfAUniveralPrimerRead_ : 0;
+  nLeft = std::max(bTop ? nStart + v : nStart - M + 1, pUnpaddedErrorProbabilities_.nFirst());
+  nRight = std::min(bTop ? nStart + M - 1 : nStart - v, pUnpaddedErrorProbabilities_.nLast());
+  if (bJustConsensus) {
+    nLeft = std::max(nLeft, 1);
+    nRight = std::min(nRight, L_);
+  }
+  return nLeft <= nRight;
+}
+
+double contigFinishing::dGetMostErrorsFixedByExperiment(const experiment* pExp, bool bJustConsensus) const {
+  int nLeft = 0, nRight = -1;
+  if (!bGetBasesOfExperimentRead(pExp, bJustConsensus, nLeft, nRight)) return 0.0;
+  // summed in the order the errors fixed are, so that the bound holds
+  // after rounding too
+  double d = 0.0;
+  for (int x = nLeft; x <= nRight; ++x) d += pUnpaddedErrorProbabilities_[x];
+  return d;
+}
+
 void contigFinishing::adjustErrorsFixed(experiment* pExp) {
-  pExp->dErrorsFixed_ = dGetErrorsFixedForExperiment(pExp, false, bRestrictToConsensus(pExp), false);
   Assembly* pAssembly = pContig_->pAssembly_;
+  // A candidate that cannot fix enough errors in the consensus any more is
+  // rejected without working out how many it fixes: a rejected candidate's
+  // figures are not used again (unless it is being traced).
+  const bool bTraced = pAssembly && ((pExp->bIsCustomPrimerRead() && pExp->pCustomPrimer_ &&
+                                      bFoundPelorunDebugPrimer(pAssembly, pExp->pCustomPrimer_)) ||
+                                     (pExp->bIsUniversalPrimerRead() && bFoundPelorunDebugRead(pAssembly, pExp)));
+  if (!bTraced) {
+    const bool bInConsensus = pExp->nUnpaddedLeft_ >= 1 && pExp->nUnpaddedRight_ <= L_;
+    const double dMost = dGetMostErrorsFixedByExperiment(pExp, !bInConsensus || bRestrictToConsensus(pExp));
+    if (dMost < pParameters()->dPelorunMinNumberOfErrorsFixedByAnExpToUse_) {
+      pExp->nState_ = nRejectedExperiment;
+      return;
+    }
+  }
+  pExp->dErrorsFixed_ = dGetErrorsFixedForExperiment(pExp, false, bRestrictToConsensus(pExp), false);
   if (pAssembly && pExp->bIsCustomPrimerRead() && pExp->pCustomPrimer_ &&
       bFoundPelorunDebugPrimer(pAssembly, pExp->pCustomPrimer_)) {
     fprintf(pOut(), "\nfound primer after adjustErrorsFixed--printing:\n");

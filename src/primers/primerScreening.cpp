@@ -136,8 +136,8 @@ void compareOnePrimerAndOneSequence(primerType* p, contigMatchTablesStruct* pTab
     for (int k = 0; k < pBlock->nCount_; ++k) {
       const int r = pBlock->nLocations_[k] - L + 3;
       if (r < 0) continue;
-      int nBestPos = 0;
-      const int nScore = nFindScoreOfMatch(L, pTable->pBases_ + r, nBestPos);
+      // only a match stickier than the stickiest so far is kept
+      const int nScore = nFindScoreOfMatchAbove(L, pTable->pBases_ + r, p->nScoreOfStickiestScreenMatch_);
       if (nScore <= 7) throwFailedAssertion("primerScreening.cpp", __LINE__, "nScore > 7");
       if (nScore > p->nScoreOfStickiestScreenMatch_) {
         p->nScoreOfStickiestScreenMatch_ = nScore;
