@@ -34,8 +34,9 @@ pelorunPrimerServices& getPelorunPrimerServices() {
     pelorunPrimerServices s;
     s.pfnCreatePrimerCandidatesWith3PrimeEnd = createPrimerCandidatesWith3PrimeEnd;
     s.pfnFindShortestAcceptablePrimer = pFindShortestAcceptablePrimer;
-    s.pfnPrimerHasMatchesElsewhere = bPrimerHasMatchesElsewhere;
-    s.pfnPrimerHasMatchesAgainstSequencesInFile = bPrimerHasMatchesAgainstSequencesInFile;
+    // only whether a primer anneals elsewhere is used, not where
+    s.pfnPrimerHasMatchesElsewhere = bPrimerAnnealsElsewhere;
+    s.pfnPrimerHasMatchesAgainstSequencesInFile = bPrimerAnnealsToSequencesInFile;
     s.pfnCopyPrimerMatchesFromShorterToLongerPrimers = copyPrimerMatchesFromShorterToLongerPrimers;
     s.pfnWhichPrimersHaveAcceptableMeltingTemp = whichPrimersHaveAcceptableMeltingTemp;
     s.pfnWhichPrimersHaveAcceptableSelfMatch = whichPrimersHaveAcceptableSelfMatch;

@@ -1,6 +1,7 @@
 #include "soFormat.h"
 #include "primerScreening.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -127,8 +128,12 @@ void makeVectorLookupTables(std::vector<contigMatchTablesStruct*>& aTables,
   }
 }
 
-void compareOnePrimerAndOneSequence(primerType* p, contigMatchTablesStruct* pTable, int nSequence,
-                                    bool bComplemented) {
+namespace {
+
+// Keeps the stickiest match above nFloor (0 for the stickiest of all); true
+// when the primer is rejected and only its rejection was asked for.
+bool bCompareWithOneSequence(primerType* p, contigMatchTablesStruct* pTable, int nSequence, bool bComplemented,
+                             int nFloor, bool bUntilRejected) {
   const int L = p->nPrimerLength_;
   const int nMax = pModelParameters()->nPrimersMaxMatchElsewhereScoreToUse_;
   for (const blockOfLocationsOfA4Mer* pBlock = &pTable->aFirstBlocks_[p->n3Prime4MerCode_ & 255]; pBlock;
@@ -137,8 +142,10 @@ void compareOnePrimerAndOneSequence(primerType* p, contigMatchTablesStruct* pTab
       const int r = pBlock->nLocations_[k] - L + 3;
       if (r < 0) continue;
       // only a match stickier than the stickiest so far is kept
-      const int nScore = nFindScoreOfMatchAbove(L, pTable->pBases_ + r, p->nScoreOfStickiestScreenMatch_);
+      const int nScore =
+          nFindScoreOfMatchAbove(L, pTable->pBases_ + r, std::max(p->nScoreOfStickiestScreenMatch_, nFloor));
       if (nScore <= 7) throwFailedAssertion("primerScreening.cpp", __LINE__, "nScore > 7");
+      if (nScore <= nFloor) continue;
       if (nScore > p->nScoreOfStickiestScreenMatch_) {
         p->nScoreOfStickiestScreenMatch_ = nScore;
         p->nScreenSequenceOfStickiestMatch_ = nSequence;
@@ -147,10 +154,19 @@ void compareOnePrimerAndOneSequence(primerType* p, contigMatchTablesStruct* pTab
         if (nScore > nMax) {
           p->bAcceptable_ = false;
           p->nWhyNotAcceptable_ = nPrimerAnnealsToScreenSequence;
+          if (bUntilRejected) return true;
         }
       }
     }
   }
+  return false;
+}
+
+}  // namespace
+
+void compareOnePrimerAndOneSequence(primerType* p, contigMatchTablesStruct* pTable, int nSequence,
+                                    bool bComplemented) {
+  bCompareWithOneSequence(p, pTable, nSequence, bComplemented, 0, false);
 }
 
 void findPrimerMatchesAgainstSequencesInFile(primerType* p, int n, bool bWholeCloneTemplate) {
@@ -173,6 +189,27 @@ void findPrimerMatchesAgainstSequencesInFile(primerType* p, int n, bool bWholeCl
 bool bPrimerHasMatchesAgainstSequencesInFile(primerType* p, bool bWholeCloneTemplate) {
   findPrimerMatchesAgainstSequencesInFile(p, 1, bWholeCloneTemplate);
   if (p->nScoreOfStickiestScreenMatch_ > pModelParameters()->nPrimersMaxMatchElsewhereScoreToUse_) {
+    p->bAcceptable_ = false;
+    p->nWhyNotAcceptable_ = nPrimerAnnealsToScreenSequence;
+    return true;
+  }
+  return false;
+}
+
+bool bPrimerAnnealsToSequencesInFile(primerType* p, bool bWholeCloneTemplate) {
+  screeningSet& set = bWholeCloneTemplate ? cloneSet : subcloneSet;
+  readSetIfNecessary(set, bWholeCloneTemplate);
+  const int nMax = pModelParameters()->nPrimersMaxMatchElsewhereScoreToUse_;
+  if (set.bAlreadyRead_ && p->nPrimerLength_ == pModelParameters()->nPrimersMinimumLengthOfAPrimerToUse_ &&
+      p->bAcceptable_) {
+    setPrimerFalseMatchScoreArray(p);
+    p->nScoreOfStickiestScreenMatch_ = 0;
+    for (size_t j = 0; j < set.aUncomplementedTables_.size(); ++j) {
+      if (bCompareWithOneSequence(p, set.aUncomplementedTables_[j], (int)j, false, std::max(nMax, 0), true)) break;
+      if (bCompareWithOneSequence(p, set.aComplementedTables_[j], (int)j, true, std::max(nMax, 0), true)) break;
+    }
+  }
+  if (p->nScoreOfStickiestScreenMatch_ > nMax) {
     p->bAcceptable_ = false;
     p->nWhyNotAcceptable_ = nPrimerAnnealsToScreenSequence;
     return true;
