@@ -71,6 +71,7 @@ struct sixMerIndex {
   int nLength = 0;
   std::vector<int> aFirst;      // 4097 entries: code c's starts are aStarts[aFirst[c] .. aFirst[c + 1])
   std::vector<int> aStarts;
+  baseBitSets bits;  // the bases, for scoring a match without looking base by base
 };
 
 int nSixMerCode(const char* pBases) {
@@ -118,6 +119,7 @@ const sixMerIndex* pSixMerIndexOf(const contigMatchTablesStruct* pTable) {
   idx.aStarts.resize(nStarts);
   std::vector<int> aNext(idx.aFirst.begin(), idx.aFirst.end() - 1);
   for (size_t s = 0; s < nStarts; ++s) idx.aStarts[size_t(aNext[size_t(aCodes[s])]++)] = int(s);
+  setBaseBitSets(pTable->pBases_, pTable->nLength_, idx.bits);
   nPositionsHeld += nStarts;
   return &idx;
 }
@@ -142,6 +144,7 @@ void lookForPerfect4MerMatches(primerType* p, Contig* pContig, bool bComplemente
   const int L = p->nPrimerLength_;
   const int nOwn = nOwnSite(p, pContig, pTable, bComplementedStrand);
   const int nCode = p->n3Prime4MerCode_ & 255;
+  const sixMerIndex* pIndex = pSixMerIndexOf(pTable);
   // the occurrences whose match start r = location - L + 3 lies in the window
   int nFirst = 0;
   const blockOfLocationsOfA4Mer* pStart = &pTable->aFirstBlocks_[nCode];
@@ -152,8 +155,9 @@ void lookForPerfect4MerMatches(primerType* p, Contig* pContig, bool bComplemente
       if (!bWholeContig && r > nHi) return;
       if (r < 0 || r == nOwn) continue;
       // only a match stickier than the stickiest so far can change anything
-      const int nScore =
-          nFindScoreOfMatchAbove(L, pTable->pBases_ + r, std::max(p->nScoreOfStickiestFalseMatch_, nFloor));
+      const int nAbove = std::max(p->nScoreOfStickiestFalseMatch_, nFloor);
+      const int nScore = pIndex ? nFindScoreOfMatchAboveIn(L, pTable->pBases_, pIndex->bits, r, nAbove)
+                                : nFindScoreOfMatchAbove(L, pTable->pBases_ + r, nAbove);
       if (nScore <= 3) throwFailedAssertion("findPrimerMatchesElsewhere.cpp", __LINE__, "nScore > 3");
       if (nScore <= nFloor) continue;
       if (bStoreFalseMatch(p, nScore, pContig, r, bComplementedStrand)) return;
@@ -184,8 +188,8 @@ void lookForImperfect3Prime4MerMatches(primerType* p, Contig* pContig, bool bCom
         if (!bWholeContig && r > nHi) break;
         if (p->pBases_[k] != pTable->pBases_[nLoc - 3] || p->pBases_[k + 1] != pTable->pBases_[nLoc - 2]) continue;
         if (r < 0 || r + L - 1 > pTable->nLength_ - 1 || r == nOwn) continue;
-        const int nScore =
-            nFindScoreOfMatchAbove(L, pTable->pBases_ + r, std::max(p->nScoreOfStickiestFalseMatch_, nFloor));
+        const int nScore = nFindScoreOfMatchAboveIn(L, pTable->pBases_, pIndex->bits, r,
+                                                    std::max(p->nScoreOfStickiestFalseMatch_, nFloor));
         if (nScore <= nFloor) continue;
         if (bStoreFalseMatch(p, nScore, pContig, r, bComplementedStrand)) return;
       }

@@ -21,6 +21,8 @@ struct screeningSet {
   std::vector<primerScreenSequence> aComplemented_;
   std::vector<contigMatchTablesStruct*> aUncomplementedTables_;
   std::vector<contigMatchTablesStruct*> aComplementedTables_;
+  std::vector<baseBitSets> aUncomplementedBits_;
+  std::vector<baseBitSets> aComplementedBits_;
   ~screeningSet();
 };
 
@@ -65,6 +67,13 @@ void readSetIfNecessary(screeningSet& set, bool bWholeCloneTemplate) {
   }
   makeVectorLookupTables(set.aUncomplementedTables_, set.aSequences_);
   makeVectorLookupTables(set.aComplementedTables_, set.aComplemented_);
+  for (auto* pTables : {&set.aUncomplementedTables_, &set.aComplementedTables_}) {
+    std::vector<baseBitSets>& aBits =
+        pTables == &set.aUncomplementedTables_ ? set.aUncomplementedBits_ : set.aComplementedBits_;
+    aBits.resize(pTables->size());
+    for (size_t j = 0; j < pTables->size(); ++j)
+      setBaseBitSets((*pTables)[j]->pBases_, (*pTables)[j]->nLength_, aBits[j]);
+  }
   set.bAlreadyRead_ = true;
 }
 
@@ -132,8 +141,8 @@ namespace {
 
 // Keeps the stickiest match above nFloor (0 for the stickiest of all); true
 // when the primer is rejected and only its rejection was asked for.
-bool bCompareWithOneSequence(primerType* p, contigMatchTablesStruct* pTable, int nSequence, bool bComplemented,
-                             int nFloor, bool bUntilRejected) {
+bool bCompareWithOneSequence(primerType* p, contigMatchTablesStruct* pTable, const baseBitSets* pBits,
+                             int nSequence, bool bComplemented, int nFloor, bool bUntilRejected) {
   const int L = p->nPrimerLength_;
   const int nMax = pModelParameters()->nPrimersMaxMatchElsewhereScoreToUse_;
   for (const blockOfLocationsOfA4Mer* pBlock = &pTable->aFirstBlocks_[p->n3Prime4MerCode_ & 255]; pBlock;
@@ -142,8 +151,9 @@ bool bCompareWithOneSequence(primerType* p, contigMatchTablesStruct* pTable, int
       const int r = pBlock->nLocations_[k] - L + 3;
       if (r < 0) continue;
       // only a match stickier than the stickiest so far is kept
-      const int nScore =
-          nFindScoreOfMatchAbove(L, pTable->pBases_ + r, std::max(p->nScoreOfStickiestScreenMatch_, nFloor));
+      const int nAbove = std::max(p->nScoreOfStickiestScreenMatch_, nFloor);
+      const int nScore = pBits ? nFindScoreOfMatchAboveIn(L, pTable->pBases_, *pBits, r, nAbove)
+                               : nFindScoreOfMatchAbove(L, pTable->pBases_ + r, nAbove);
       if (nScore <= 7) throwFailedAssertion("primerScreening.cpp", __LINE__, "nScore > 7");
       if (nScore <= nFloor) continue;
       if (nScore > p->nScoreOfStickiestScreenMatch_) {
@@ -166,7 +176,7 @@ bool bCompareWithOneSequence(primerType* p, contigMatchTablesStruct* pTable, int
 
 void compareOnePrimerAndOneSequence(primerType* p, contigMatchTablesStruct* pTable, int nSequence,
                                     bool bComplemented) {
-  bCompareWithOneSequence(p, pTable, nSequence, bComplemented, 0, false);
+  bCompareWithOneSequence(p, pTable, nullptr, nSequence, bComplemented, 0, false);
 }
 
 void findPrimerMatchesAgainstSequencesInFile(primerType* p, int n, bool bWholeCloneTemplate) {
@@ -180,8 +190,8 @@ void findPrimerMatchesAgainstSequencesInFile(primerType* p, int n, bool bWholeCl
     setPrimerFalseMatchScoreArray(q);
     q->nScoreOfStickiestScreenMatch_ = 0;
     for (size_t j = 0; j < set.aUncomplementedTables_.size(); ++j) {
-      compareOnePrimerAndOneSequence(q, set.aUncomplementedTables_[j], (int)j, false);
-      compareOnePrimerAndOneSequence(q, set.aComplementedTables_[j], (int)j, true);
+      bCompareWithOneSequence(q, set.aUncomplementedTables_[j], &set.aUncomplementedBits_[j], (int)j, false, 0, false);
+      bCompareWithOneSequence(q, set.aComplementedTables_[j], &set.aComplementedBits_[j], (int)j, true, 0, false);
     }
   }
 }
@@ -205,8 +215,12 @@ bool bPrimerAnnealsToSequencesInFile(primerType* p, bool bWholeCloneTemplate) {
     setPrimerFalseMatchScoreArray(p);
     p->nScoreOfStickiestScreenMatch_ = 0;
     for (size_t j = 0; j < set.aUncomplementedTables_.size(); ++j) {
-      if (bCompareWithOneSequence(p, set.aUncomplementedTables_[j], (int)j, false, std::max(nMax, 0), true)) break;
-      if (bCompareWithOneSequence(p, set.aComplementedTables_[j], (int)j, true, std::max(nMax, 0), true)) break;
+      if (bCompareWithOneSequence(p, set.aUncomplementedTables_[j], &set.aUncomplementedBits_[j], (int)j, false,
+                                  std::max(nMax, 0), true))
+        break;
+      if (bCompareWithOneSequence(p, set.aComplementedTables_[j], &set.aComplementedBits_[j], (int)j, true,
+                                  std::max(nMax, 0), true))
+        break;
     }
   }
   if (p->nScoreOfStickiestScreenMatch_ > nMax) {
