@@ -11,6 +11,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "rwcstring.h"
@@ -162,6 +163,13 @@ class contigFinishing {
   void createCustomPrimerExperimentCandidatesList();
   void createExperimentsWithCustomPrimers();
   bool bCustomPrimerQualityTest(int nStart, bool bTopStrand);
+  // The primer a custom-primer read at a site would use, with its templates
+  // (null for none): the primer tests and the templates depend only on the
+  // consensus and the templates, so the search for weak regions and the one
+  // for single-subclone regions of a contig look at a site once.
+  primerType* pFindPrimerForSite(unsigned char ucCode, bool bTopStrand, int nStart, bool bWholeClone, bool& bDebug);
+  std::unordered_map<long long, std::unique_ptr<primerType>> aPrimersOfSites_;
+  void forgetPrimersOfSites();
   void maybeCreateExperimentWithCustomPrimer(unsigned char ucCode, bool bTopStrand, int nStart, bool bWholeClone,
                                              bool bForSingleSubcloneRegions);
   void createExperimentWithCustomPrimer(primerType* pPrimer, unsigned char ucCode, bool bTopStrand, int nStart,

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "assembly.h"
@@ -208,8 +209,16 @@ void contigFinishing::createExperimentsWithCustomPrimers() {
   }
 }
 
-void contigFinishing::maybeCreateExperimentWithCustomPrimer(unsigned char ucCode, bool bTop, int j, bool bWholeClone,
-                                                            bool bForSingleSubcloneRegions) {
+primerType* contigFinishing::pFindPrimerForSite(unsigned char ucCode, bool bTop, int j, bool bWholeClone,
+                                               bool& bDebug) {
+  bDebug = false;
+  const long long nKey = (((long long)j * 2 + (bTop ? 1 : 0)) * 2) + (bWholeClone ? 1 : 0);
+  auto it = aPrimersOfSites_.find(nKey);
+  if (it != aPrimersOfSites_.end()) {
+    if (it->second && pContig_->pAssembly_) bDebug = bFoundPelorunDebugPrimer(pContig_->pAssembly_, it->second.get());
+    return it->second.get();
+  }
+  std::unique_ptr<primerType>& pKept = aPrimersOfSites_[nKey];
   pelorunPrimerServices& services = getPelorunPrimerServices();
   sorvelParameters* pCP = pParameters();
   Assembly* pAssembly = pContig_->pAssembly_;
@@ -218,35 +227,47 @@ void contigFinishing::maybeCreateExperimentWithCustomPrimer(unsigned char ucCode
   int nCandidates = 0;
   bool bSome = false;
   const int n3Prime = bTop ? j - 1 : j + 1;
-  if (n3Prime < 1 || n3Prime > L_) return;
+  if (n3Prime < 1 || n3Prime > L_) return nullptr;
   services.pfnCreatePrimerCandidatesWith3PrimeEnd(pContig_, n3Prime, bTop, pCandidates, nCandidates, bSome);
-  if (!bSome || nCandidates == 0) return;
+  if (!bSome || nCandidates == 0) return nullptr;
   primerType* pShortest = services.pfnFindShortestAcceptablePrimer(pCandidates, nCandidates);
   // a site whose primer of the shortest length is not acceptable (a
   // problem of the contig there) is passed over
-  if (!pShortest || pShortest->nPrimerLength_ != P) return;
-  const bool bDebug = bAnyDebugPrimer(pAssembly, pCandidates, nCandidates);
+  if (!pShortest || pShortest->nPrimerLength_ != P) return nullptr;
+  bDebug = bAnyDebugPrimer(pAssembly, pCandidates, nCandidates);
   if (bDebug) {
     std::cerr << "found primer before bPrimerHasMatchesElsewhere, shortest version with same 3' end is  ";
     printPrimer(pShortest);
   }
-  if (services.pfnPrimerHasMatchesElsewhere(pShortest, bTop, bWholeClone)) return;
-  if (services.pfnPrimerHasMatchesAgainstSequencesInFile(pShortest, bWholeClone)) return;
+  if (services.pfnPrimerHasMatchesElsewhere(pShortest, bTop, bWholeClone)) return nullptr;
+  if (services.pfnPrimerHasMatchesAgainstSequencesInFile(pShortest, bWholeClone)) return nullptr;
   if (services.pfnCopyPrimerMatchesFromShorterToLongerPrimers)
     services.pfnCopyPrimerMatchesFromShorterToLongerPrimers(pCandidates, nCandidates, bTop);
   bool bAcceptable = false;
   services.pfnWhichPrimersHaveAcceptableMeltingTemp(pCandidates, nCandidates, bAcceptable);
-  if (!bAcceptable) return;
+  if (!bAcceptable) return nullptr;
   services.pfnWhichPrimersHaveAcceptableSelfMatch(pCandidates, nCandidates, bAcceptable);
-  if (!bAcceptable) return;
+  if (!bAcceptable) return nullptr;
   int nAcceptable = 0;
   services.pfnCheckPrimersForMononucleotideRepeats(pCandidates, nCandidates, nAcceptable);
-  if (nAcceptable == 0) return;
+  if (nAcceptable == 0) return nullptr;
   services.pfnCheckPrimersForACGT(pCandidates, nCandidates, nAcceptable);
-  if (nAcceptable == 0) return;
+  if (nAcceptable == 0) return nullptr;
   primerType* pPrimer = services.pfnFindShortestAcceptablePrimer(pCandidates, nCandidates);
+  if (!pPrimer) return nullptr;
+  if (!bWholeClone && !bFindTemplatesForPrimer(pContig_, pPrimer, ucCode)) return nullptr;
+  pKept.reset(new primerType(*pPrimer));
+  return pKept.get();
+}
+
+void contigFinishing::forgetPrimersOfSites() { aPrimersOfSites_.clear(); }
+
+void contigFinishing::maybeCreateExperimentWithCustomPrimer(unsigned char ucCode, bool bTop, int j, bool bWholeClone,
+                                                            bool bForSingleSubcloneRegions) {
+  sorvelParameters* pCP = pParameters();
+  bool bDebug = false;
+  primerType* pPrimer = pFindPrimerForSite(ucCode, bTop, j, bWholeClone, bDebug);
   if (!pPrimer) return;
-  if (!bWholeClone && !bFindTemplatesForPrimer(pContig_, pPrimer, ucCode)) return;
   if (bDebug) {
     std::cerr << "found primer after all checks except errors fixed ";
     printPrimer(pPrimer);
