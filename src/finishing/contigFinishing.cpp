@@ -146,6 +146,7 @@ void contigFinishing::setUnpaddedErrorProbabilitiesAndMore() {
 }
 
 void contigFinishing::releaseSearchState() {
+  forgetPrimersOfSites();
   pDistributionsOfChosenReads_ = bigArrayOfLittleArraysOfDistributions();
   pSavedDistributionsOfChosenReads_ = bigArrayOfLittleArraysOfDistributions();
   pSavedUnpaddedErrorProbabilities_ = offsetArray<double>();
@@ -262,6 +263,7 @@ void contigFinishing::setUpForCreatingExperimentsList() {
   createCumulativeErrorArray();
   if (pParameters()->bPelorunSuggestSpecialChemistryForRunsAndStops_) determineLocationsOfRunsAndStops();
   clearExperimentCandidatesList();
+  forgetPrimersOfSites();
 }
 
 // ---- tags that limit finishing ----

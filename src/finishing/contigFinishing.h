@@ -11,6 +11,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "rwcstring.h"
@@ -162,6 +163,13 @@ class contigFinishing {
   void createCustomPrimerExperimentCandidatesList();
   void createExperimentsWithCustomPrimers();
   bool bCustomPrimerQualityTest(int nStart, bool bTopStrand);
+  // The primer a custom-primer read at a site would use, with its templates
+  // (null for none): the primer tests and the templates depend only on the
+  // consensus and the templates, so the search for weak regions and the one
+  // for single-subclone regions of a contig look at a site once.
+  primerType* pFindPrimerForSite(unsigned char ucCode, bool bTopStrand, int nStart, bool bWholeClone, bool& bDebug);
+  std::unordered_map<long long, std::unique_ptr<primerType>> aPrimersOfSites_;
+  void forgetPrimersOfSites();
   void maybeCreateExperimentWithCustomPrimer(unsigned char ucCode, bool bTopStrand, int nStart, bool bWholeClone,
                                              bool bForSingleSubcloneRegions);
   void createExperimentWithCustomPrimer(primerType* pPrimer, unsigned char ucCode, bool bTopStrand, int nStart,
@@ -180,6 +188,11 @@ class contigFinishing {
   void setVariousErrorData(experiment* pExp);
   void calculateErrorsFixedJustInConsensus(experiment* pExp);
   void adjustErrorsFixed(experiment* pExp);
+  // The most errors the experiment's read can fix: those expected now at
+  // the bases it covers (in the consensus only, or also in the gaps).
+  double dGetMostErrorsFixedByExperiment(const experiment* pExp, bool bJustConsensus) const;
+  // The bases of the error model the experiment's read covers; false for none.
+  bool bGetBasesOfExperimentRead(const experiment* pExp, bool bJustConsensus, int& nLeft, int& nRight) const;
   void adjustConsensusDistributionsAndArrays(experiment* pExp);
   void findWindowOfMostErrorsFixed(experiment* pExp);
   void recalculateConsensusUsingAllChosenUniversalPrimerExperiments();

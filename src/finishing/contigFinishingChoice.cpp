@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "assembly.h"
 #include "contig.h"
@@ -33,6 +34,72 @@ void writeAndFlush(const char* sz) {
 }
 
 double dMinimumErrorsFixed() { return pParameters()->dPelorunMinNumberOfErrorsFixedByAnExpToUse_; }
+
+// The expected errors of the consensus and of the extended contig kept up
+// to date in sums of blocks of bases, so that checking the running totals
+// after each choice costs the bases the choice changed, not the contig.
+// Summed in another order than base by base, they may differ from that sum
+// in the last bits: how much at most is dRoundingBound().
+class errorTotals {
+ public:
+  errorTotals(const offsetArray<double>& a, int L) : a_(a) {
+    aParts_[0].nFirst = a.nFirst();
+    aParts_[0].nLast = std::min(0, a.nLast());
+    aParts_[1].nFirst = std::max(1, a.nFirst());
+    aParts_[1].nLast = std::min(L, a.nLast());
+    aParts_[2].nFirst = std::max(L + 1, a.nFirst());
+    aParts_[2].nLast = a.nLast();
+    for (part& p : aParts_) {
+      p.aBlocks.assign(p.nLast >= p.nFirst ? size_t((p.nLast - p.nFirst) / nBlock + 1) : 0, 0.0);
+      for (size_t b = 0; b < p.aBlocks.size(); ++b) sumBlock(p, b);
+    }
+  }
+  // after the bases nFrom .. nTo changed
+  void refresh(int nFrom, int nTo) {
+    for (part& p : aParts_) {
+      const int l = std::max(nFrom, p.nFirst);
+      const int r = std::min(nTo, p.nLast);
+      if (l > r) continue;
+      for (size_t b = size_t((l - p.nFirst) / nBlock); b <= size_t((r - p.nFirst) / nBlock); ++b) sumBlock(p, b);
+    }
+  }
+  double dConsensus() const { return dPart(aParts_[1]); }
+  double dExtendedContig() const { return dPart(aParts_[0]) + dPart(aParts_[1]) + dPart(aParts_[2]); }
+  // how far either total may lie from the same errors summed base by base
+  double dRoundingBound() const {
+    return 4.0 * double(a_.length() + 8) * 1.2e-16 * (std::fabs(dExtendedContig()) + 1.0);
+  }
+
+ private:
+  static const int nBlock = 512;
+  struct part {
+    int nFirst = 1, nLast = 0;
+    std::vector<double> aBlocks;
+  };
+  void sumBlock(part& p, size_t b) {
+    const int l = p.nFirst + int(b) * nBlock;
+    const int r = std::min(p.nLast, l + nBlock - 1);
+    double d = 0.0;
+    for (int x = l; x <= r; ++x) d += a_[x];
+    p.aBlocks[b] = d;
+  }
+  static double dPart(const part& p) {
+    double d = 0.0;
+    for (double dBlock : p.aBlocks) d += dBlock;
+    return d;
+  }
+  const offsetArray<double>& a_;
+  part aParts_[3];
+};
+
+// A total that agrees with the running one: the same test, within 1e-6, as
+// on the totals summed base by base, unless it is too close to call.
+enum class agreement { yes, no, tooClose };
+agreement agreementOf(double dTotal, double dRunning, double dRounding) {
+  const double d = std::fabs(dTotal - dRunning);
+  if (std::fabs(d - 0.000001) <= dRounding) return agreement::tooClose;
+  return d <= 0.000001 ? agreement::yes : agreement::no;
+}
 
 }  // namespace
 
@@ -261,6 +328,7 @@ void contigFinishing::chooseExperimentsToCoverLowQualityRegionsAndGaps2(bool bUn
     return;
   }
   errorsFixedReuse reuse(this);
+  errorTotals totals(pUnpaddedErrorProbabilities_, L_);
   for (;;) {
     experiment* pBest = pGetBestExperimentCandidate();
     if (!pBest) break;
@@ -285,10 +353,23 @@ void contigFinishing::chooseExperimentsToCoverLowQualityRegionsAndGaps2(bool bUn
             dExpectedNumberOfErrorsInExtendedContig_, dExpectedNumberOfErrorsInConsensus_);
     if (!bStillTooManyExpectedErrors()) break;
     adjustRemainingExperimentCandidates(pBest);
+    int nChangedFrom = 0, nChangedTo = -1;
+    if (bGetBasesOfExperimentRead(pBest, false, nChangedFrom, nChangedTo)) totals.refresh(nChangedFrom, nChangedTo);
+    const double dRounding = totals.dRoundingBound();
+    const agreement consensus = agreementOf(totals.dConsensus(), dExpectedNumberOfErrorsInConsensus_, dRounding);
+    const agreement extended =
+        agreementOf(totals.dExtendedContig(), dExpectedNumberOfErrorsInExtendedContig_, dRounding);
+    bool bAgree = consensus == agreement::yes && extended == agreement::yes;
     double dConsensus = 0.0, dExtended = 0.0;
-    recalculateCurrentExpectedNumberOfErrorsForThisContig(dConsensus, dExtended);
-    if (std::fabs(dConsensus - dExpectedNumberOfErrorsInConsensus_) <= 0.000001 &&
-        std::fabs(dExtended - dExpectedNumberOfErrorsInExtendedContig_) <= 0.000001)
+    if (!bAgree && consensus != agreement::no && extended != agreement::no) {
+      // too close to call on the block sums: decide on the sums base by base
+      recalculateCurrentExpectedNumberOfErrorsForThisContig(dConsensus, dExtended);
+      bAgree = std::fabs(dConsensus - dExpectedNumberOfErrorsInConsensus_) <= 0.000001 &&
+               std::fabs(dExtended - dExpectedNumberOfErrorsInExtendedContig_) <= 0.000001;
+    } else if (!bAgree) {
+      recalculateCurrentExpectedNumberOfErrorsForThisContig(dConsensus, dExtended);
+    }
+    if (bAgree)
       fprintf(pFile, "OK3\n");
     else
       fprintf(pFile,

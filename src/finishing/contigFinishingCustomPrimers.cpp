@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "assembly.h"
 #include "contig.h"
@@ -33,8 +35,9 @@ pelorunPrimerServices& getPelorunPrimerServices() {
     pelorunPrimerServices s;
     s.pfnCreatePrimerCandidatesWith3PrimeEnd = createPrimerCandidatesWith3PrimeEnd;
     s.pfnFindShortestAcceptablePrimer = pFindShortestAcceptablePrimer;
-    s.pfnPrimerHasMatchesElsewhere = bPrimerHasMatchesElsewhere;
-    s.pfnPrimerHasMatchesAgainstSequencesInFile = bPrimerHasMatchesAgainstSequencesInFile;
+    // only whether a primer anneals elsewhere is used, not where
+    s.pfnPrimerHasMatchesElsewhere = bPrimerAnnealsElsewhere;
+    s.pfnPrimerHasMatchesAgainstSequencesInFile = bPrimerAnnealsToSequencesInFile;
     s.pfnCopyPrimerMatchesFromShorterToLongerPrimers = copyPrimerMatchesFromShorterToLongerPrimers;
     s.pfnWhichPrimersHaveAcceptableMeltingTemp = whichPrimersHaveAcceptableMeltingTemp;
     s.pfnWhichPrimersHaveAcceptableSelfMatch = whichPrimersHaveAcceptableSelfMatch;
@@ -167,6 +170,29 @@ void contigFinishing::createExperimentsWithCustomPrimers() {
   const int P = pCP->nPrimersMinimumLengthOfAPrimer_;
   const double dMin = pCP->dPelorunMinNumberOfErrorsFixedByAnExp_;
   errorsFixedReuse reuse(this);
+  // A read fixes at most the errors expected now at the bases it covers.
+  // The error model does not change while the sites are tried, so one
+  // table of running sums bounds every site's read; a site whose read
+  // cannot fix enough is passed over before its primer is looked for. The
+  // running sums round differently from the read's own sum, hence the
+  // margin.
+  const int M = pelorunModelRead::pGetRunModel()->nLength();
+  const int nErrorsFirst = pUnpaddedErrorProbabilities_.nFirst();
+  const int nErrorsLast = pUnpaddedErrorProbabilities_.nLast();
+  std::vector<double> aErrorsBefore(size_t(pUnpaddedErrorProbabilities_.length() + 1), 0.0);
+  for (int x = nErrorsFirst; x <= nErrorsLast; ++x)
+    aErrorsBefore[size_t(x - nErrorsFirst + 1)] = aErrorsBefore[size_t(x - nErrorsFirst)] + pUnpaddedErrorProbabilities_[x];
+  // (each running sum is within n rounding units of the total of the
+  // table, and so is the read's own sum)
+  const double dMargin =
+      4.0e-16 * double(aErrorsBefore.size() + size_t(std::max(M, 0))) * std::max(1.0, aErrorsBefore.back());
+  auto bReadCanFixEnough = [&](int j, bool bTop) {
+    const int nLeft = std::max(bTop ? j : j - M + 1, nErrorsFirst);
+    const int nRight = std::min(bTop ? j + M - 1 : j, nErrorsLast);
+    if (nLeft > nRight) return dMin <= 0.0;
+    return aErrorsBefore[size_t(nRight - nErrorsFirst + 1)] - aErrorsBefore[size_t(nLeft - nErrorsFirst)] + dMargin >=
+           dMin;
+  };
   for (int nStrand = 0; nStrand < 2; ++nStrand) {
     const bool bTop = nStrand == 0;
     const unsigned char ucCode = bTop ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
@@ -174,6 +200,7 @@ void contigFinishing::createExperimentsWithCustomPrimers() {
     const int nLast = bTop ? L_ - P + 1 : L_ - P;
     for (int j = nFirst; j <= nLast; ++j) {
       if (dGetInitialMaxErrorsFixed2(j, bTop) < dMin) continue;
+      if (!bReadCanFixEnough(j, bTop)) continue;
       if (!bCustomPrimerQualityTest(j, bTop)) continue;
       if (pCP->bPelorunAllowWholeCloneReads_) maybeCreateExperimentWithCustomPrimer(ucCode, bTop, j, true, false);
       if (pCP->bPelorunAllowCustomPrimerSubcloneReads_)
@@ -182,8 +209,16 @@ void contigFinishing::createExperimentsWithCustomPrimers() {
   }
 }
 
-void contigFinishing::maybeCreateExperimentWithCustomPrimer(unsigned char ucCode, bool bTop, int j, bool bWholeClone,
-                                                            bool bForSingleSubcloneRegions) {
+primerType* contigFinishing::pFindPrimerForSite(unsigned char ucCode, bool bTop, int j, bool bWholeClone,
+                                               bool& bDebug) {
+  bDebug = false;
+  const long long nKey = (((long long)j * 2 + (bTop ? 1 : 0)) * 2) + (bWholeClone ? 1 : 0);
+  auto it = aPrimersOfSites_.find(nKey);
+  if (it != aPrimersOfSites_.end()) {
+    if (it->second && pContig_->pAssembly_) bDebug = bFoundPelorunDebugPrimer(pContig_->pAssembly_, it->second.get());
+    return it->second.get();
+  }
+  std::unique_ptr<primerType>& pKept = aPrimersOfSites_[nKey];
   pelorunPrimerServices& services = getPelorunPrimerServices();
   sorvelParameters* pCP = pParameters();
   Assembly* pAssembly = pContig_->pAssembly_;
@@ -192,35 +227,47 @@ void contigFinishing::maybeCreateExperimentWithCustomPrimer(unsigned char ucCode
   int nCandidates = 0;
   bool bSome = false;
   const int n3Prime = bTop ? j - 1 : j + 1;
-  if (n3Prime < 1 || n3Prime > L_) return;
+  if (n3Prime < 1 || n3Prime > L_) return nullptr;
   services.pfnCreatePrimerCandidatesWith3PrimeEnd(pContig_, n3Prime, bTop, pCandidates, nCandidates, bSome);
-  if (!bSome || nCandidates == 0) return;
+  if (!bSome || nCandidates == 0) return nullptr;
   primerType* pShortest = services.pfnFindShortestAcceptablePrimer(pCandidates, nCandidates);
   // a site whose primer of the shortest length is not acceptable (a
   // problem of the contig there) is passed over
-  if (!pShortest || pShortest->nPrimerLength_ != P) return;
-  const bool bDebug = bAnyDebugPrimer(pAssembly, pCandidates, nCandidates);
+  if (!pShortest || pShortest->nPrimerLength_ != P) return nullptr;
+  bDebug = bAnyDebugPrimer(pAssembly, pCandidates, nCandidates);
   if (bDebug) {
     std::cerr << "found primer before bPrimerHasMatchesElsewhere, shortest version with same 3' end is  ";
     printPrimer(pShortest);
   }
-  if (services.pfnPrimerHasMatchesElsewhere(pShortest, bTop, bWholeClone)) return;
-  if (services.pfnPrimerHasMatchesAgainstSequencesInFile(pShortest, bWholeClone)) return;
+  if (services.pfnPrimerHasMatchesElsewhere(pShortest, bTop, bWholeClone)) return nullptr;
+  if (services.pfnPrimerHasMatchesAgainstSequencesInFile(pShortest, bWholeClone)) return nullptr;
   if (services.pfnCopyPrimerMatchesFromShorterToLongerPrimers)
     services.pfnCopyPrimerMatchesFromShorterToLongerPrimers(pCandidates, nCandidates, bTop);
   bool bAcceptable = false;
   services.pfnWhichPrimersHaveAcceptableMeltingTemp(pCandidates, nCandidates, bAcceptable);
-  if (!bAcceptable) return;
+  if (!bAcceptable) return nullptr;
   services.pfnWhichPrimersHaveAcceptableSelfMatch(pCandidates, nCandidates, bAcceptable);
-  if (!bAcceptable) return;
+  if (!bAcceptable) return nullptr;
   int nAcceptable = 0;
   services.pfnCheckPrimersForMononucleotideRepeats(pCandidates, nCandidates, nAcceptable);
-  if (nAcceptable == 0) return;
+  if (nAcceptable == 0) return nullptr;
   services.pfnCheckPrimersForACGT(pCandidates, nCandidates, nAcceptable);
-  if (nAcceptable == 0) return;
+  if (nAcceptable == 0) return nullptr;
   primerType* pPrimer = services.pfnFindShortestAcceptablePrimer(pCandidates, nCandidates);
+  if (!pPrimer) return nullptr;
+  if (!bWholeClone && !bFindTemplatesForPrimer(pContig_, pPrimer, ucCode)) return nullptr;
+  pKept.reset(new primerType(*pPrimer));
+  return pKept.get();
+}
+
+void contigFinishing::forgetPrimersOfSites() { aPrimersOfSites_.clear(); }
+
+void contigFinishing::maybeCreateExperimentWithCustomPrimer(unsigned char ucCode, bool bTop, int j, bool bWholeClone,
+                                                            bool bForSingleSubcloneRegions) {
+  sorvelParameters* pCP = pParameters();
+  bool bDebug = false;
+  primerType* pPrimer = pFindPrimerForSite(ucCode, bTop, j, bWholeClone, bDebug);
   if (!pPrimer) return;
-  if (!bWholeClone && !bFindTemplatesForPrimer(pContig_, pPrimer, ucCode)) return;
   if (bDebug) {
     std::cerr << "found primer after all checks except errors fixed ";
     printPrimer(pPrimer);

@@ -68,7 +68,14 @@ struct templateRange {
 // the other strand's share) is kept in a slot per base and strand and
 // computed once. Results are the very same numbers as computed afresh.
 
-const double dNotYet = -1.0;  // errors fixed are never negative
+// Which entries of a slot's table are worked out: a bit per entry, so that
+// emptying a table costs two stores, not a pass over it.
+struct knownEntries {
+  unsigned long long a[2] = {0, 0};
+  bool bKnown(int n) const { return (a[n >> 6] >> (n & 63)) & 1u; }
+  void setKnown(int n) { a[n >> 6] |= 1ull << (n & 63); }
+  void clear() { a[0] = a[1] = 0; }
+};
 
 // The bound on how far a product of n floats in [0, 1] can lie from the
 // exact product of its factors (relative to 1): decisions on its median
@@ -90,6 +97,7 @@ struct baseSlot {
   size_t nEntries = 0;
   // no chosen read at the base: errors fixed by the new read's quality
   std::array<double, 101> aFixedByQuality;
+  knownEntries fixedByQualityKnown;
   // chosen reads at the base
   bool bChosenReady = false;
   bool bFast = false;  // every chosen distribution within [0, 1]
@@ -98,6 +106,7 @@ struct baseSlot {
   double dFixedOther = 0.0;
   std::array<double, 91> dSameProduct;
   std::array<double, 92> aFixedSameByMedian;
+  knownEntries fixedSameByMedianKnown;
   // the template of each same-strand chosen read there, with its index
   std::vector<std::pair<const subcloneTTemplate*, int>> aSameTemplates;
 };
@@ -107,9 +116,11 @@ struct errorsFixedReuseState {
   const pelorunModelRead* pModel = nullptr;
   int nDepth = 0;
   bool bModelInUnitRange = false;
-  // per model read position, the lowest quality at which the new read's
-  // distribution reaches one half (less any margin): no product with it
-  // reaches one half below
+  // per model read position and number k (1 to 5) of the new read's
+  // templates at a base, at element 6 p + k: the lowest quality at which the
+  // new read's distribution to the k-th power reaches one half (less any
+  // margin). No product with k such factors (or lower ones) reaches one half
+  // below.
   std::vector<int> anFirstPossibleMedianOfModel;
   unsigned nMask = 0;
   std::vector<baseSlot> aSlots;  // two per base: top strand, bottom strand
@@ -149,14 +160,18 @@ errorsFixedReuse::errorsFixedReuse(contigFinishing* pFinishing) : pFinishing_(pF
   theReuse.pOwner = pFinishing;
   theReuse.pModel = pModel;
   theReuse.bModelInUnitRange = true;
-  theReuse.anFirstPossibleMedianOfModel.assign(size_t(M), 91);
+  theReuse.anFirstPossibleMedianOfModel.assign(size_t(6 * M), 91);
   for (int p = 0; p < M; ++p) {
     const auto& d = pModel->paQualityDistributions_[size_t(p)];
     if (!bInUnitRange(d.data())) theReuse.bModelInUnitRange = false;
-    for (int q = 0; q <= 90; ++q)
-      if (double(d[size_t(q)]) >= 0.5 - dLargestProductMargin) {
-        theReuse.anFirstPossibleMedianOfModel[size_t(p)] = q;
-        break;
+    for (int k = 1; k <= 5; ++k)
+      for (int q = 0; q <= 90; ++q) {
+        double dPower = 1.0;
+        for (int i = 0; i < k; ++i) dPower *= double(d[size_t(q)]);
+        if (dPower >= 0.5 - dLargestProductMargin) {
+          theReuse.anFirstPossibleMedianOfModel[size_t(6 * p + k)] = q;
+          break;
+        }
       }
   }
   theReuse.nDepth = 1;
@@ -179,7 +194,7 @@ baseSlot& slotOfBase(int x, bool bTopStrand, double e, double e0, unsigned char 
     s.c = c;
     s.c0 = c0;
     s.nEntries = nEntries;
-    s.aFixedByQuality.fill(dNotYet);
+    s.fixedByQualityKnown.clear();
     s.bChosenReady = false;
   }
   return s;
@@ -216,7 +231,7 @@ bool bFixedFromSlot(baseSlot& s, const std::vector<distribution>& aHere, const f
     }
     const int nOther = bOtherAllOnes ? 0 : nMedianQuality(fOther.data());
     s.dFixedOther = dGetErrorsFixedAtBase(s.e0, dErrorOfQuality(nOther), ucOther, s.c0);
-    s.aFixedSameByMedian.fill(dNotYet);
+    s.fixedSameByMedianKnown.clear();
     // below this quality the product stays under one half whatever is
     // multiplied in or lowered (at most five templates, every factor at
     // most 1)
@@ -246,7 +261,10 @@ bool bFixedFromSlot(baseSlot& s, const std::vector<distribution>& aHere, const f
   const int nUnmatched = k - nMatched;
   const double m = dProductMargin(k + s.nSameFactors);
   int nSame = 91;
-  const int nFrom = std::max(s.nFirstPossibleMedian, theReuse.anFirstPossibleMedianOfModel[size_t(nModelPosition)]);
+  // (a template that is a chosen read's there lowers that read's factor to
+  // at most the new one's: the product is at most the new one's k-th power)
+  const int nFrom =
+      std::max(s.nFirstPossibleMedian, theReuse.anFirstPossibleMedianOfModel[size_t(6 * nModelPosition + k)]);
   for (int q = nFrom; q <= 90; ++q) {
     double P = s.dSameProduct[size_t(q)];
     const double d = double(D[q]);
@@ -263,7 +281,10 @@ bool bFixedFromSlot(baseSlot& s, const std::vector<distribution>& aHere, const f
     if (P >= 0.5 - m) return false;
   }
   double& dSame = s.aFixedSameByMedian[size_t(nSame)];
-  if (dSame == dNotYet) dSame = dGetErrorsFixedAtBase(s.e0 - s.dFixedOther, dErrorOfQuality(nSame), ucSame, s.c0);
+  if (!s.fixedSameByMedianKnown.bKnown(nSame)) {
+    dSame = dGetErrorsFixedAtBase(s.e0 - s.dFixedOther, dErrorOfQuality(nSame), ucSame, s.c0);
+    s.fixedSameByMedianKnown.setKnown(nSame);
+  }
   dFixed = e - (s.e0 - s.dFixedOther - dSame);
   return true;
 }
@@ -352,8 +373,10 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
         if (pSlot) {
           const int q = std::min(std::max(Qk, 0), 100);
           double& d = pSlot->aFixedByQuality[size_t(q)];
-          if (d == dNotYet)
+          if (!pSlot->fixedByQualityKnown.bKnown(q)) {
             d = dGetErrorsFixedAtBase(e, dErrorOfQuality(q), ucSame, pUnpaddedReadsThatCouldImproveQualities_[x]);
+            pSlot->fixedByQualityKnown.setKnown(q);
+          }
           dFixed = d;
         } else {
           dFixed =
@@ -515,9 +538,50 @@ bool bRestrictToConsensus(const experiment* pExp) {
 }
 }  // namespace
 
+bool contigFinishing::bGetBasesOfExperimentRead(const experiment* pExp, bool bJustConsensus, int& nLeft,
+                                                int& nRight) const {
+  const int M = pelorunModelRead::pGetRunModel()->nLength();
+  if (M == 0 || pUnpaddedErrorProbabilities_.bEmpty()) return false;
+  const bool bTop = pExp->bTopStrandNotBottomStrand_;
+  const int nStart = pExp->nUnpaddedStartOfRead_;
+  const int v =
+      pExp->bIsUniversalPrimerRead() ? pParameters()->nPelorunNumberOfVectorBasesAtBeginningOfAUniveralPrimerRead_ : 0;
+  nLeft = std::max(bTop ? nStart + v : nStart - M + 1, pUnpaddedErrorProbabilities_.nFirst());
+  nRight = std::min(bTop ? nStart + M - 1 : nStart - v, pUnpaddedErrorProbabilities_.nLast());
+  if (bJustConsensus) {
+    nLeft = std::max(nLeft, 1);
+    nRight = std::min(nRight, L_);
+  }
+  return nLeft <= nRight;
+}
+
+double contigFinishing::dGetMostErrorsFixedByExperiment(const experiment* pExp, bool bJustConsensus) const {
+  int nLeft = 0, nRight = -1;
+  if (!bGetBasesOfExperimentRead(pExp, bJustConsensus, nLeft, nRight)) return 0.0;
+  // summed in the order the errors fixed are, so that the bound holds
+  // after rounding too
+  double d = 0.0;
+  for (int x = nLeft; x <= nRight; ++x) d += pUnpaddedErrorProbabilities_[x];
+  return d;
+}
+
 void contigFinishing::adjustErrorsFixed(experiment* pExp) {
-  pExp->dErrorsFixed_ = dGetErrorsFixedForExperiment(pExp, false, bRestrictToConsensus(pExp), false);
   Assembly* pAssembly = pContig_->pAssembly_;
+  // A candidate that cannot fix enough errors in the consensus any more is
+  // rejected without working out how many it fixes: a rejected candidate's
+  // figures are not used again (unless it is being traced).
+  const bool bTraced = pAssembly && ((pExp->bIsCustomPrimerRead() && pExp->pCustomPrimer_ &&
+                                      bFoundPelorunDebugPrimer(pAssembly, pExp->pCustomPrimer_)) ||
+                                     (pExp->bIsUniversalPrimerRead() && bFoundPelorunDebugRead(pAssembly, pExp)));
+  if (!bTraced) {
+    const bool bInConsensus = pExp->nUnpaddedLeft_ >= 1 && pExp->nUnpaddedRight_ <= L_;
+    const double dMost = dGetMostErrorsFixedByExperiment(pExp, !bInConsensus || bRestrictToConsensus(pExp));
+    if (dMost < pParameters()->dPelorunMinNumberOfErrorsFixedByAnExpToUse_) {
+      pExp->nState_ = nRejectedExperiment;
+      return;
+    }
+  }
+  pExp->dErrorsFixed_ = dGetErrorsFixedForExperiment(pExp, false, bRestrictToConsensus(pExp), false);
   if (pAssembly && pExp->bIsCustomPrimerRead() && pExp->pCustomPrimer_ &&
       bFoundPelorunDebugPrimer(pAssembly, pExp->pCustomPrimer_)) {
     fprintf(pOut(), "\nfound primer after adjustErrorsFixed--printing:\n");

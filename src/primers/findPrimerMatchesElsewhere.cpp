@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_map>
+#include <vector>
 
 #include "assembly.h"
 #include "baseTables.h"
@@ -58,6 +60,70 @@ bool bStoreFalseMatch(primerType* p, int nScore, Contig* pContig, int r, bool bC
   return false;
 }
 
+// The 6-mers of a contig strand's table: for each 6-mer code (base numbers
+// of its first base in the low bits), the 0-based starts where it lies, in
+// increasing order. A false match seeded by a 3'-terminal 4-mer and its two
+// upstream bases is then looked up by all six, not by the four and checked
+// for the two one occurrence at a time.
+struct sixMerIndex {
+  unsigned long nGeneration = 0;
+  const char* pBases = nullptr;
+  int nLength = 0;
+  std::vector<int> aFirst;      // 4097 entries: code c's starts are aStarts[aFirst[c] .. aFirst[c + 1])
+  std::vector<int> aStarts;
+  baseBitSets bits;  // the bases, for scoring a match without looking base by base
+};
+
+int nSixMerCode(const char* pBases) {
+  int nCode = 0;
+  for (int i = 5; i >= 0; --i) nCode = nCode * 4 + nNumberFromBase[(unsigned char)pBases[i]];
+  return nCode;
+}
+
+// The indexes of the contig tables searched lately, made on first use. A
+// table is known again by its address and generation (every rebuild of a
+// contig's tables makes a new generation). Past a limit of positions held,
+// null: the search then goes by the 4-mer chains, as for screening tables.
+const sixMerIndex* pSixMerIndexOf(const contigMatchTablesStruct* pTable) {
+  static std::unordered_map<const contigMatchTablesStruct*, sixMerIndex> aIndexes;
+  static size_t nPositionsHeld = 0;
+  const size_t nMostPositionsHeld = size_t(1) << 24;
+  if (pTable->nGeneration_ == 0 || pTable->nLength_ < 6) return nullptr;
+  auto it = aIndexes.find(pTable);
+  if (it != aIndexes.end()) {
+    const sixMerIndex& idx = it->second;
+    if (idx.nGeneration == pTable->nGeneration_ && idx.pBases == pTable->pBases_ && idx.nLength == pTable->nLength_)
+      return &idx;
+    nPositionsHeld -= idx.aStarts.size();
+    aIndexes.erase(it);
+  }
+  const size_t nStarts = size_t(pTable->nLength_ - 5);
+  if (nPositionsHeld + nStarts > nMostPositionsHeld) {
+    // the tables of whole-clone searches over a large assembly: keep those
+    // of the latest contigs only
+    aIndexes.clear();
+    nPositionsHeld = 0;
+    if (nStarts > nMostPositionsHeld) return nullptr;
+  }
+  sixMerIndex& idx = aIndexes[pTable];
+  idx.nGeneration = pTable->nGeneration_;
+  idx.pBases = pTable->pBases_;
+  idx.nLength = pTable->nLength_;
+  idx.aFirst.assign(4097, 0);
+  std::vector<int> aCodes(nStarts);
+  for (size_t s = 0; s < nStarts; ++s) {
+    aCodes[s] = nSixMerCode(pTable->pBases_ + s);
+    ++idx.aFirst[size_t(aCodes[s]) + 1];
+  }
+  for (size_t c = 1; c < idx.aFirst.size(); ++c) idx.aFirst[c] += idx.aFirst[c - 1];
+  idx.aStarts.resize(nStarts);
+  std::vector<int> aNext(idx.aFirst.begin(), idx.aFirst.end() - 1);
+  for (size_t s = 0; s < nStarts; ++s) idx.aStarts[size_t(aNext[size_t(aCodes[s])]++)] = int(s);
+  setBaseBitSets(pTable->pBases_, pTable->nLength_, idx.bits);
+  nPositionsHeld += nStarts;
+  return &idx;
+}
+
 Assembly* pAssemblyOf(Contig* pContig) {
   if (pContig && pContig->pAssembly_) return pContig->pAssembly_;
   return Assembly::pGetCurrentAssembly();
@@ -65,9 +131,12 @@ Assembly* pAssemblyOf(Contig* pContig) {
 
 }  // namespace
 
-void lookForPerfect4MerFalsePrimerMatchesOfOnePrimerInOneContig(primerType* p, Contig* pContig,
-                                                                bool bComplementedStrand, bool bWholeContig,
-                                                                int nMin, int nMax, bool /*bTopStrandPrimer*/) {
+namespace {
+
+// The searches keep only matches scoring above nFloor: 0 for the stickiest
+// match, the limit when all that counts is whether there is one above it.
+void lookForPerfect4MerMatches(primerType* p, Contig* pContig, bool bComplementedStrand, bool bWholeContig, int nMin,
+                               int nMax, int nFloor) {
   contigMatchTablesStruct* pTable = pStrandTable(pContig, bComplementedStrand);
   int nLo = 0;
   int nHi = 0;
@@ -75,6 +144,7 @@ void lookForPerfect4MerFalsePrimerMatchesOfOnePrimerInOneContig(primerType* p, C
   const int L = p->nPrimerLength_;
   const int nOwn = nOwnSite(p, pContig, pTable, bComplementedStrand);
   const int nCode = p->n3Prime4MerCode_ & 255;
+  const sixMerIndex* pIndex = pSixMerIndexOf(pTable);
   // the occurrences whose match start r = location - L + 3 lies in the window
   int nFirst = 0;
   const blockOfLocationsOfA4Mer* pStart = &pTable->aFirstBlocks_[nCode];
@@ -85,23 +155,47 @@ void lookForPerfect4MerFalsePrimerMatchesOfOnePrimerInOneContig(primerType* p, C
       if (!bWholeContig && r > nHi) return;
       if (r < 0 || r == nOwn) continue;
       // only a match stickier than the stickiest so far can change anything
-      const int nScore = nFindScoreOfMatchAbove(L, pTable->pBases_ + r, p->nScoreOfStickiestFalseMatch_);
+      const int nAbove = std::max(p->nScoreOfStickiestFalseMatch_, nFloor);
+      const int nScore = pIndex ? nFindScoreOfMatchAboveIn(L, pTable->pBases_, pIndex->bits, r, nAbove)
+                                : nFindScoreOfMatchAbove(L, pTable->pBases_ + r, nAbove);
       if (nScore <= 3) throwFailedAssertion("findPrimerMatchesElsewhere.cpp", __LINE__, "nScore > 3");
+      if (nScore <= nFloor) continue;
       if (bStoreFalseMatch(p, nScore, pContig, r, bComplementedStrand)) return;
     }
   }
 }
 
-void lookForImperfect3Prime4MerFalsePrimerMatchesOfOnePrimerInOneContig(primerType* p, Contig* pContig,
-                                                                        bool bComplementedStrand,
-                                                                        bool bWholeContig, int nMin, int nMax,
-                                                                        bool /*bTopStrandPrimer*/) {
+void lookForImperfect3Prime4MerMatches(primerType* p, Contig* pContig, bool bComplementedStrand, bool bWholeContig,
+                                       int nMin, int nMax, int nFloor) {
   contigMatchTablesStruct* pTable = pStrandTable(pContig, bComplementedStrand);
   int nLo = 0;
   int nHi = 0;
   if (!bWholeContig) getWindow(pTable, bComplementedStrand, nMin, nMax, nLo, nHi);
   const int L = p->nPrimerLength_;
   const int nOwn = nOwnSite(p, pContig, pTable, bComplementedStrand);
+  if (const sixMerIndex* pIndex = pSixMerIndexOf(pTable)) {
+    // the same occurrences in the same order as by the 4-mer chains below:
+    // a 4-mer at location nLoc (1-based) whose two bases before match, that
+    // is a 6-mer starting at nLoc - 3 (0-based)
+    for (int k = L - 7; k >= 0; --k) {
+      const int nCode = nSixMerCode(p->pBases_ + k);
+      const int* pFirst = pIndex->aStarts.data() + pIndex->aFirst[size_t(nCode)];
+      const int* pEnd = pIndex->aStarts.data() + pIndex->aFirst[size_t(nCode) + 1];
+      if (!bWholeContig) pFirst = std::lower_bound(pFirst, pEnd, nLo + k);
+      for (const int* pStart = pFirst; pStart < pEnd; ++pStart) {
+        const int nLoc = *pStart + 3;
+        const int r = nLoc - 3 - k;
+        if (!bWholeContig && r > nHi) break;
+        if (p->pBases_[k] != pTable->pBases_[nLoc - 3] || p->pBases_[k + 1] != pTable->pBases_[nLoc - 2]) continue;
+        if (r < 0 || r + L - 1 > pTable->nLength_ - 1 || r == nOwn) continue;
+        const int nScore = nFindScoreOfMatchAboveIn(L, pTable->pBases_, pIndex->bits, r,
+                                                    std::max(p->nScoreOfStickiestFalseMatch_, nFloor));
+        if (nScore <= nFloor) continue;
+        if (bStoreFalseMatch(p, nScore, pContig, r, bComplementedStrand)) return;
+      }
+    }
+    return;
+  }
   for (int k = L - 7; k >= 0; --k) {
     const int nCode = n4MerCode(p->pBases_ + k + 2);
     // the occurrences whose match start r = location - 3 - k lies in the
@@ -121,31 +215,46 @@ void lookForImperfect3Prime4MerFalsePrimerMatchesOfOnePrimerInOneContig(primerTy
         if (nLoc <= 2) continue;
         if (p->pBases_[k] != pTable->pBases_[nLoc - 3] || p->pBases_[k + 1] != pTable->pBases_[nLoc - 2]) continue;
         if (r < 0 || r + L - 1 > pTable->nLength_ - 1 || r == nOwn) continue;
-        const int nScore = nFindScoreOfMatchAbove(L, pTable->pBases_ + r, p->nScoreOfStickiestFalseMatch_);
+        const int nScore =
+            nFindScoreOfMatchAbove(L, pTable->pBases_ + r, std::max(p->nScoreOfStickiestFalseMatch_, nFloor));
+        if (nScore <= nFloor) continue;
         if (bStoreFalseMatch(p, nScore, pContig, r, bComplementedStrand)) return;
       }
     }
   }
 }
 
+void lookForMatchesInOneContig(primerType* p, Contig* pContig, bool bWholeContig, int nMin, int nMax, int nFloor) {
+  lookForPerfect4MerMatches(p, pContig, false, bWholeContig, nMin, nMax, nFloor);
+  if (p->bAcceptable_) lookForPerfect4MerMatches(p, pContig, true, bWholeContig, nMin, nMax, nFloor);
+  if (p->bAcceptable_) lookForImperfect3Prime4MerMatches(p, pContig, false, bWholeContig, nMin, nMax, nFloor);
+  if (p->bAcceptable_) lookForImperfect3Prime4MerMatches(p, pContig, true, bWholeContig, nMin, nMax, nFloor);
+}
+
+}  // namespace
+
+void lookForPerfect4MerFalsePrimerMatchesOfOnePrimerInOneContig(primerType* p, Contig* pContig,
+                                                                bool bComplementedStrand, bool bWholeContig,
+                                                                int nMin, int nMax, bool /*bTopStrandPrimer*/) {
+  lookForPerfect4MerMatches(p, pContig, bComplementedStrand, bWholeContig, nMin, nMax, 0);
+}
+
+void lookForImperfect3Prime4MerFalsePrimerMatchesOfOnePrimerInOneContig(primerType* p, Contig* pContig,
+                                                                        bool bComplementedStrand,
+                                                                        bool bWholeContig, int nMin, int nMax,
+                                                                        bool /*bTopStrandPrimer*/) {
+  lookForImperfect3Prime4MerMatches(p, pContig, bComplementedStrand, bWholeContig, nMin, nMax, 0);
+}
+
 void lookForFalsePrimerMatchesOfOnePrimerInOneContig(primerType* p, Contig* pContig, bool bWholeContig, int nMin,
-                                                     int nMax, bool bTopStrandPrimer) {
-  lookForPerfect4MerFalsePrimerMatchesOfOnePrimerInOneContig(p, pContig, false, bWholeContig, nMin, nMax,
-                                                             bTopStrandPrimer);
-  if (p->bAcceptable_)
-    lookForPerfect4MerFalsePrimerMatchesOfOnePrimerInOneContig(p, pContig, true, bWholeContig, nMin, nMax,
-                                                               bTopStrandPrimer);
-  if (p->bAcceptable_)
-    lookForImperfect3Prime4MerFalsePrimerMatchesOfOnePrimerInOneContig(p, pContig, false, bWholeContig, nMin,
-                                                                       nMax, bTopStrandPrimer);
-  if (p->bAcceptable_)
-    lookForImperfect3Prime4MerFalsePrimerMatchesOfOnePrimerInOneContig(p, pContig, true, bWholeContig, nMin,
-                                                                       nMax, bTopStrandPrimer);
+                                                     int nMax, bool /*bTopStrandPrimer*/) {
+  lookForMatchesInOneContig(p, pContig, bWholeContig, nMin, nMax, 0);
 }
 
 namespace {
 
-void searchCandidates(primerType* p, int n, bool bTopStrand, bool bWholeCloneTemplate, bool bUntilRejected) {
+void searchCandidates(primerType* p, int n, bool bTopStrand, bool bWholeCloneTemplate, bool bUntilRejected,
+                      int nFloor) {
   const sorvelParameters* pCP = pModelParameters();
   for (int i = 0; i < n; ++i) {
     primerType* q = &p[i];
@@ -158,18 +267,18 @@ void searchCandidates(primerType* p, int n, bool bTopStrand, bool bWholeCloneTem
       for (int c = 0; c < pAssembly->nNumContigs(); ++c) {
         if (bUntilRejected && !q->bAcceptable_) break;
         setPrimerFalseMatchScoreArray(q);
-        lookForFalsePrimerMatchesOfOnePrimerInOneContig(q, pAssembly->pGetContig(c), true, 0, 0, bTopStrand);
+        lookForMatchesInOneContig(q, pAssembly->pGetContig(c), true, 0, 0, nFloor);
       }
     } else if (bWholeCloneTemplate) {
       setPrimerFalseMatchScoreArray(q);
-      lookForFalsePrimerMatchesOfOnePrimerInOneContig(q, q->pContig_, true, 0, 0, bTopStrand);
+      lookForMatchesInOneContig(q, q->pContig_, true, 0, 0, nFloor);
     } else {
       const int I = pCP->nPrimersMaxInsertSizeOfASubclone_;
       const int nLength = q->pContig_->nGetUnpaddedEndIndex();
       const int nMin = std::max(1, q->nUnpaddedStart_ - I);
       const int nMax = std::min(nLength, q->nUnpaddedStart_ + I);
       setPrimerFalseMatchScoreArray(q);
-      lookForFalsePrimerMatchesOfOnePrimerInOneContig(q, q->pContig_, false, nMin, nMax, bTopStrand);
+      lookForMatchesInOneContig(q, q->pContig_, false, nMin, nMax, nFloor);
     }
   }
 }
@@ -177,11 +286,11 @@ void searchCandidates(primerType* p, int n, bool bTopStrand, bool bWholeCloneTem
 }  // namespace
 
 void findPrimerMatchesElsewhere(primerType* p, int n, bool bTopStrand, bool bWholeCloneTemplate) {
-  searchCandidates(p, n, bTopStrand, bWholeCloneTemplate, false);
+  searchCandidates(p, n, bTopStrand, bWholeCloneTemplate, false, 0);
 }
 
 void findWhichPrimersHaveNoMatchesElsewhereInTheClone(primerType* p, int n, bool bTopStrand) {
-  searchCandidates(p, n, bTopStrand, true, true);
+  searchCandidates(p, n, bTopStrand, true, true, 0);
 }
 
 void sortPrimersByEndPosition(primerType* p, int n) {
@@ -234,6 +343,17 @@ void copyPrimerMatchesFromShorterToLongerPrimers(primerType* p, int n, bool bTop
 bool bPrimerHasMatchesElsewhere(primerType* p, bool bTopStrand, bool bWholeCloneTemplate) {
   findPrimerMatchesElsewhere(p, 1, bTopStrand, bWholeCloneTemplate);
   if (p->nScoreOfStickiestFalseMatch_ > pModelParameters()->nPrimersMaxMatchElsewhereScoreToUse_) {
+    p->bAcceptable_ = false;
+    p->nWhyNotAcceptable_ = nPrimerAnnealsElsewhere;
+    return true;
+  }
+  return false;
+}
+
+bool bPrimerAnnealsElsewhere(primerType* p, bool bTopStrand, bool bWholeCloneTemplate) {
+  const int nLimit = pModelParameters()->nPrimersMaxMatchElsewhereScoreToUse_;
+  searchCandidates(p, 1, bTopStrand, bWholeCloneTemplate, true, std::max(nLimit, 0));
+  if (p->nScoreOfStickiestFalseMatch_ > nLimit) {
     p->bAcceptable_ = false;
     p->nWhyNotAcceptable_ = nPrimerAnnealsElsewhere;
     return true;

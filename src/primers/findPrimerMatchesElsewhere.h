@@ -36,6 +36,11 @@ void copyPrimerMatchesFromShorterToLongerPrimers(primerType* p, int n, bool bTop
 void sortPrimersByEndPosition(primerType* p, int n);
 void sortPrimersByStartPosition(primerType* p, int n);
 bool bPrimerHasMatchesElsewhere(primerType* p, bool bTopStrand, bool bWholeCloneTemplate);
+// The same answer for callers that use nothing else: only a match scoring
+// above the active maximum is looked for, and the search ends at the first
+// one, which is the false match the primer keeps; an acceptable primer keeps
+// none (score 0).
+bool bPrimerAnnealsElsewhere(primerType* p, bool bTopStrand, bool bWholeCloneTemplate);
 
 // The stickiest false match drawn under the primer, into soText (replacing
 // it) or on standard output.

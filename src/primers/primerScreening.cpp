@@ -1,6 +1,7 @@
 #include "soFormat.h"
 #include "primerScreening.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -20,6 +21,8 @@ struct screeningSet {
   std::vector<primerScreenSequence> aComplemented_;
   std::vector<contigMatchTablesStruct*> aUncomplementedTables_;
   std::vector<contigMatchTablesStruct*> aComplementedTables_;
+  std::vector<baseBitSets> aUncomplementedBits_;
+  std::vector<baseBitSets> aComplementedBits_;
   ~screeningSet();
 };
 
@@ -64,6 +67,13 @@ void readSetIfNecessary(screeningSet& set, bool bWholeCloneTemplate) {
   }
   makeVectorLookupTables(set.aUncomplementedTables_, set.aSequences_);
   makeVectorLookupTables(set.aComplementedTables_, set.aComplemented_);
+  for (auto* pTables : {&set.aUncomplementedTables_, &set.aComplementedTables_}) {
+    std::vector<baseBitSets>& aBits =
+        pTables == &set.aUncomplementedTables_ ? set.aUncomplementedBits_ : set.aComplementedBits_;
+    aBits.resize(pTables->size());
+    for (size_t j = 0; j < pTables->size(); ++j)
+      setBaseBitSets((*pTables)[j]->pBases_, (*pTables)[j]->nLength_, aBits[j]);
+  }
   set.bAlreadyRead_ = true;
 }
 
@@ -127,8 +137,12 @@ void makeVectorLookupTables(std::vector<contigMatchTablesStruct*>& aTables,
   }
 }
 
-void compareOnePrimerAndOneSequence(primerType* p, contigMatchTablesStruct* pTable, int nSequence,
-                                    bool bComplemented) {
+namespace {
+
+// Keeps the stickiest match above nFloor (0 for the stickiest of all); true
+// when the primer is rejected and only its rejection was asked for.
+bool bCompareWithOneSequence(primerType* p, contigMatchTablesStruct* pTable, const baseBitSets* pBits,
+                             int nSequence, bool bComplemented, int nFloor, bool bUntilRejected) {
   const int L = p->nPrimerLength_;
   const int nMax = pModelParameters()->nPrimersMaxMatchElsewhereScoreToUse_;
   for (const blockOfLocationsOfA4Mer* pBlock = &pTable->aFirstBlocks_[p->n3Prime4MerCode_ & 255]; pBlock;
@@ -136,9 +150,12 @@ void compareOnePrimerAndOneSequence(primerType* p, contigMatchTablesStruct* pTab
     for (int k = 0; k < pBlock->nCount_; ++k) {
       const int r = pBlock->nLocations_[k] - L + 3;
       if (r < 0) continue;
-      int nBestPos = 0;
-      const int nScore = nFindScoreOfMatch(L, pTable->pBases_ + r, nBestPos);
+      // only a match stickier than the stickiest so far is kept
+      const int nAbove = std::max(p->nScoreOfStickiestScreenMatch_, nFloor);
+      const int nScore = pBits ? nFindScoreOfMatchAboveIn(L, pTable->pBases_, *pBits, r, nAbove)
+                               : nFindScoreOfMatchAbove(L, pTable->pBases_ + r, nAbove);
       if (nScore <= 7) throwFailedAssertion("primerScreening.cpp", __LINE__, "nScore > 7");
+      if (nScore <= nFloor) continue;
       if (nScore > p->nScoreOfStickiestScreenMatch_) {
         p->nScoreOfStickiestScreenMatch_ = nScore;
         p->nScreenSequenceOfStickiestMatch_ = nSequence;
@@ -147,10 +164,19 @@ void compareOnePrimerAndOneSequence(primerType* p, contigMatchTablesStruct* pTab
         if (nScore > nMax) {
           p->bAcceptable_ = false;
           p->nWhyNotAcceptable_ = nPrimerAnnealsToScreenSequence;
+          if (bUntilRejected) return true;
         }
       }
     }
   }
+  return false;
+}
+
+}  // namespace
+
+void compareOnePrimerAndOneSequence(primerType* p, contigMatchTablesStruct* pTable, int nSequence,
+                                    bool bComplemented) {
+  bCompareWithOneSequence(p, pTable, nullptr, nSequence, bComplemented, 0, false);
 }
 
 void findPrimerMatchesAgainstSequencesInFile(primerType* p, int n, bool bWholeCloneTemplate) {
@@ -164,8 +190,8 @@ void findPrimerMatchesAgainstSequencesInFile(primerType* p, int n, bool bWholeCl
     setPrimerFalseMatchScoreArray(q);
     q->nScoreOfStickiestScreenMatch_ = 0;
     for (size_t j = 0; j < set.aUncomplementedTables_.size(); ++j) {
-      compareOnePrimerAndOneSequence(q, set.aUncomplementedTables_[j], (int)j, false);
-      compareOnePrimerAndOneSequence(q, set.aComplementedTables_[j], (int)j, true);
+      bCompareWithOneSequence(q, set.aUncomplementedTables_[j], &set.aUncomplementedBits_[j], (int)j, false, 0, false);
+      bCompareWithOneSequence(q, set.aComplementedTables_[j], &set.aComplementedBits_[j], (int)j, true, 0, false);
     }
   }
 }
@@ -173,6 +199,31 @@ void findPrimerMatchesAgainstSequencesInFile(primerType* p, int n, bool bWholeCl
 bool bPrimerHasMatchesAgainstSequencesInFile(primerType* p, bool bWholeCloneTemplate) {
   findPrimerMatchesAgainstSequencesInFile(p, 1, bWholeCloneTemplate);
   if (p->nScoreOfStickiestScreenMatch_ > pModelParameters()->nPrimersMaxMatchElsewhereScoreToUse_) {
+    p->bAcceptable_ = false;
+    p->nWhyNotAcceptable_ = nPrimerAnnealsToScreenSequence;
+    return true;
+  }
+  return false;
+}
+
+bool bPrimerAnnealsToSequencesInFile(primerType* p, bool bWholeCloneTemplate) {
+  screeningSet& set = bWholeCloneTemplate ? cloneSet : subcloneSet;
+  readSetIfNecessary(set, bWholeCloneTemplate);
+  const int nMax = pModelParameters()->nPrimersMaxMatchElsewhereScoreToUse_;
+  if (set.bAlreadyRead_ && p->nPrimerLength_ == pModelParameters()->nPrimersMinimumLengthOfAPrimerToUse_ &&
+      p->bAcceptable_) {
+    setPrimerFalseMatchScoreArray(p);
+    p->nScoreOfStickiestScreenMatch_ = 0;
+    for (size_t j = 0; j < set.aUncomplementedTables_.size(); ++j) {
+      if (bCompareWithOneSequence(p, set.aUncomplementedTables_[j], &set.aUncomplementedBits_[j], (int)j, false,
+                                  std::max(nMax, 0), true))
+        break;
+      if (bCompareWithOneSequence(p, set.aComplementedTables_[j], &set.aComplementedBits_[j], (int)j, true,
+                                  std::max(nMax, 0), true))
+        break;
+    }
+  }
+  if (p->nScoreOfStickiestScreenMatch_ > nMax) {
     p->bAcceptable_ = false;
     p->nWhyNotAcceptable_ = nPrimerAnnealsToScreenSequence;
     return true;

@@ -36,6 +36,10 @@ void findPrimerMatchesAgainstSequencesInFile(primerType* p, int n, bool bWholeCl
 void compareOnePrimerAndOneSequence(primerType* p, contigMatchTablesStruct* pTable, int nSequence,
                                     bool bComplemented);
 bool bPrimerHasMatchesAgainstSequencesInFile(primerType* p, bool bWholeCloneTemplate);
+// The same answer for callers that use nothing else: only a match scoring
+// above the active maximum is looked for, and the search ends at the first
+// one, which is the match the primer keeps; an acceptable primer keeps none.
+bool bPrimerAnnealsToSequencesInFile(primerType* p, bool bWholeCloneTemplate);
 
 // The screening sequences read for a set (subclone or whole clone), null
 // when the set is not read yet.

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -529,6 +530,169 @@ TEST(PrimerFalseMatches, SearchUntilRejectedAgreesOnAcceptability) {
   // both kinds were there to compare
   EXPECT_GT(nAcceptable, 100);
   EXPECT_GT(nRejected, 100);
+}
+
+// A copy of the primer whose 3'-terminal base differs is found by six bases
+// upstream, not by the 3'-terminal 4-mer: on either strand it counts exactly
+// when it lies in the subclone window, at its first and last positions.
+TEST(PrimerFalseMatches, UpstreamSeededCopiesAtTheWindowEdges) {
+  primerLimitsFor limits(true);
+  settingFor<int> insert(pModelParameters()->nPrimersMaxInsertSizeOfASubclone_, 500);
+  const std::string sSite = "cagtcgacatcgatc";
+  const std::string sCopy = "cagtcgacatcgatg";
+  // the primer starts at 1001; its window holds match starts (0-based) 501
+  // to 1501 on the top strand, and a complemented copy starting (0-based,
+  // top strand) at 485 to 1485
+  const struct {
+    int nCopyAt;
+    bool bComplemented;
+    bool bFound;
+  } aCases[] = {{500, false, false}, {501, false, true}, {1501, false, true}, {1502, false, false},
+                {484, true, false},  {485, true, true},  {1485, true, true},  {1486, true, false}};
+  for (const auto& x : aCases) {
+    primerTestAssembly a;
+    std::string s(3000, 't');
+    s.replace(1000, 15, sSite);
+    s.replace(size_t(x.nCopyAt), 15, x.bComplemented ? sReverseComplement(sCopy) : sCopy);
+    Contig* c = a.pAddContig(s, "Contig1");
+    primerType p;
+    createPrimerCandidate(&p, 1001, 15, true, c, 0);
+    ASSERT_TRUE(p.bAcceptable_);
+    primerType q = p;
+    findPrimerMatchesElsewhere(&p, 1, true, false);
+    EXPECT_EQ(x.bFound, !p.bAcceptable_) << x.nCopyAt << " " << x.bComplemented;
+    EXPECT_EQ(x.bFound, bPrimerAnnealsElsewhere(&q, true, false)) << x.nCopyAt << " " << x.bComplemented;
+    if (!x.bFound) continue;
+    EXPECT_EQ(x.bComplemented, p.bStickiestFalseMatchOnComplementedStrand_);
+    EXPECT_EQ(x.bComplemented ? 3000 - x.nCopyAt - 14 : x.nCopyAt + 1, p.nUnpaddedStartOfStickiestFalseMatch_);
+    EXPECT_EQ(p.nUnpaddedStartOfStickiestFalseMatch_, q.nUnpaddedStartOfStickiestFalseMatch_);
+  }
+}
+
+// The false match a primer keeps, looked for at every position of its
+// window in the order the search goes: matches of the 3'-terminal 4-mer on
+// the top strand, then on the bottom strand, then matches of six bases
+// further upstream (a 4-mer and the two bases before it exactly), the
+// primer's 3'-most six first, top strand then bottom. The first match over
+// the limit ends the search; otherwise the first of the stickiest is kept.
+struct keptMatch {
+  int nScore = 0;
+  int r = -10000;
+  bool bComplemented = false;
+};
+keptMatch matchKeptLookingEverywhere(const primerType& p, Contig* pContig, int nLimit) {
+  const int L = p.nPrimerLength_;
+  const int I = pModelParameters()->nPrimersMaxInsertSizeOfASubclone_;
+  const int nLength = pContig->nGetUnpaddedEndIndex();
+  const int nMin = std::max(1, p.nUnpaddedStart_ - I);
+  const int nMax = std::min(nLength, p.nUnpaddedStart_ + I);
+  auto bSameCodes = [](const char* a, const char* b) {
+    for (int i = 0; i < 4; ++i)
+      if (nNumberFromBase[(unsigned char)a[i]] != nNumberFromBase[(unsigned char)b[i]]) return false;
+    return true;
+  };
+  keptMatch kept;
+  // true when the search ends
+  auto bLookAt = [&](const char* pHere, int r, bool bComplemented) {
+    int nBestPos = 0;
+    const int nScore = nFindScoreOfMatch(L, const_cast<char*>(pHere), nBestPos);
+    if (nScore > kept.nScore) kept = keptMatch{nScore, r, bComplemented};
+    return nScore > nLimit;
+  };
+  std::vector<std::pair<int, bool>> aSeeds = {{L - 4, false}, {L - 4, true}};
+  for (bool bComplemented : {false, true})
+    for (int k = L - 7; k >= 0; --k) aSeeds.emplace_back(k, bComplemented);
+  for (const auto& seed : aSeeds) {
+    const int k = seed.first;
+    const bool bComplemented = seed.second;
+    {
+      const contigMatchTablesStruct* pTable =
+          bComplemented ? pContig->pContigMatchTablesBottomStrand_ : pContig->pContigMatchTablesTopStrand_;
+      const int nLo = bComplemented ? pTable->nLength_ - nMax + 1 : nMin;
+      const int nHi = bComplemented ? pTable->nLength_ - nMin + 1 : nMax;
+      int nOwn = -1;
+      if (p.bTopStrandNotBottomStrand_ && !bComplemented) nOwn = p.nUnpaddedStart_ - 1;
+      if (!p.bTopStrandNotBottomStrand_ && bComplemented) nOwn = pTable->nLength_ - p.nUnpaddedEnd_;
+      for (int r = std::max(nLo, 0); r <= nHi && r + L <= pTable->nLength_; ++r) {
+        const char* pHere = pTable->pBases_ + r;
+        if (r == nOwn) continue;
+        if (k == L - 4 ? bSameCodes(pHere + k, p.pBases_ + k)
+                       : pHere[k] == p.pBases_[k] && pHere[k + 1] == p.pBases_[k + 1] &&
+                             bSameCodes(pHere + k + 2, p.pBases_ + k + 2))
+          if (bLookAt(pHere, r, bComplemented)) return kept;
+      }
+    }
+  }
+  return kept;
+}
+
+// The search by the index of the contig's 6-mers keeps the same false match
+// as a look at every position of the window, and the searches that only
+// decide acceptability (in the contig, the clone and the screening files)
+// decide as the full ones: on contigs with copies of pieces of themselves,
+// mutated and complemented, both strands, with the usual limit and with
+// none, in two assemblies one after the other (whose tables may take the
+// same addresses).
+TEST(PrimerFalseMatches, IndexedAndAcceptanceOnlySearchesAgree) {
+  std::mt19937 rng(23);
+  primerLimitsFor limits(true);
+  sorvelParameters* pCP = pModelParameters();
+  settingFor<int> insert(pCP->nPrimersMaxInsertSizeOfASubclone_, 1500);
+  const RWCString soSubclone = (std::string(SORVEL_TEST_DATA) + "/../../lib/screenLibs/primerSubcloneScreen.seq").c_str();
+  settingFor<RWCString> screen(pCP->soPrimersSubcloneFullPathnameOfFileOfSequencesForScreening_, soSubclone);
+  forgetPrimerScreenSequences();
+  std::vector<primerScreenSequence> aVectors;
+  RWCString soError;
+  ASSERT_TRUE(bReadPrimerScreenSequences(soSubclone, aVectors, soError)) << soError.data();
+  int nAcceptable = 0, nRejected = 0, nScreenedOut = 0;
+  for (int nAssembly = 0; nAssembly < 2; ++nAssembly) {
+    // no limit in the second assembly: every match is looked at
+    settingFor<int> limit(pCP->nPrimersMaxMatchElsewhereScoreToUse_, nAssembly == 0 ? 17 : 1000);
+    const int nLimit = pCP->nPrimersMaxMatchElsewhereScoreToUse_;
+    primerTestAssembly a;
+    std::string s = sRandomBases(rng, 5000);
+    for (int n = 0; n < 12; ++n) {
+      std::string sPiece = s.substr(size_t(rng() % 4000), 40);
+      for (int m = 0; m < 3; ++m) sPiece[rng() % 40] = "acgt"[rng() % 4];
+      if (n % 2) sPiece = sReverseComplement(sPiece);
+      s.replace(size_t(rng() % 4900), 40, sPiece);
+    }
+    s.replace(2000, 60, aVectors[0].sBases_.substr(700, 60));
+    Contig* c = a.pAddContig(s, "Contig1");
+    a.pAddContig(s.substr(1000, 2000), "Contig2");
+    for (bool bTop : {true, false}) {
+      for (int nStart = 1; nStart + 15 <= 5000; nStart += 7) {
+        primerType full;
+        createPrimerCandidate(&full, nStart, 15, bTop, c, 0);
+        if (!full.bAcceptable_) continue;
+        primerType fast = full, screened = full, fastScreened = full, clone = full, fastClone = full;
+        findPrimerMatchesElsewhere(&full, 1, bTop, false);
+        const keptMatch kept = matchKeptLookingEverywhere(full, c, nLimit);
+        ASSERT_EQ(kept.nScore > nLimit, !full.bAcceptable_) << nStart << " " << bTop;
+        ASSERT_EQ(kept.nScore, full.nScoreOfStickiestFalseMatch_) << nStart << " " << bTop;
+        if (kept.nScore > 0) {
+          ASSERT_EQ(kept.r + 1, full.nUnpaddedStartOfStickiestFalseMatch_) << nStart << " " << bTop;
+          ASSERT_EQ(kept.bComplemented, full.bStickiestFalseMatchOnComplementedStrand_) << nStart << " " << bTop;
+        }
+        (full.bAcceptable_ ? nAcceptable : nRejected)++;
+        ASSERT_EQ(!full.bAcceptable_, bPrimerAnnealsElsewhere(&fast, bTop, false)) << nStart << " " << bTop;
+        EXPECT_EQ(full.bAcceptable_ ? 0u : nPrimerAnnealsElsewhere, fast.nWhyNotAcceptable_);
+        if (!fast.bAcceptable_) EXPECT_GT(fast.nScoreOfStickiestFalseMatch_, nLimit);
+        // the whole clone holds Contig2, a copy of a part of Contig1
+        ASSERT_EQ(bPrimerHasMatchesElsewhere(&clone, bTop, true), bPrimerAnnealsElsewhere(&fastClone, bTop, true))
+            << nStart << " " << bTop;
+        const bool bScreened = bPrimerHasMatchesAgainstSequencesInFile(&screened, false);
+        ASSERT_EQ(bScreened, bPrimerAnnealsToSequencesInFile(&fastScreened, false)) << nStart << " " << bTop;
+        EXPECT_EQ(screened.bAcceptable_, fastScreened.bAcceptable_);
+        if (bScreened) ++nScreenedOut;
+      }
+    }
+  }
+  // each kind was there to compare
+  EXPECT_GT(nAcceptable, 1000);
+  EXPECT_GT(nRejected, 50);
+  EXPECT_GT(nScreenedOut, 10);
+  forgetPrimerScreenSequences();
 }
 
 TEST(PrimerScreening, ShippedVectorFiles) {

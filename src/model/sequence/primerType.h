@@ -1,6 +1,8 @@
 #ifndef PRIMERTYPE_H
 #define PRIMERTYPE_H
 
+#include <vector>
+
 // The 4-mer match table of one strand of a contig (or of a screening
 // sequence), and the primer candidate record. Both are plain records: the
 // table's storage is allocated with malloc by its builders and released by
@@ -105,5 +107,16 @@ int nFindScoreOfMatch(int nLength, char* szSubject, int& nBestPos);
 // stops as soon as the bases left cannot lift the running sum above nFloor,
 // which is all a search for the stickiest match needs.
 int nFindScoreOfMatchAbove(int nLength, const char* szSubject, int nFloor);
+
+// The bases of a sequence as four bit sets, one per base number (bit i of
+// set b when base i has number b), with a spare word at the end.
+struct baseBitSets {
+  std::vector<unsigned long long> a[4];
+};
+void setBaseBitSets(const char* pBases, int nLength, baseBitSets& sets);
+// nFindScoreOfMatchAbove for the match at pBases + r, where sets are the
+// bit sets of pBases: a bound from the matching bases counted a piece at a
+// time settles most matches without scoring them base by base.
+int nFindScoreOfMatchAboveIn(int nLength, const char* pBases, const baseBitSets& sets, int r, int nFloor);
 
 #endif
