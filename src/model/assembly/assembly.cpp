@@ -518,6 +518,7 @@ void Assembly::removeContig(Contig* pContig) {
   const int nIndex = dapContigs_.indexByPointers(pContig);
   if (nIndex >= 0) {
     dapContigs_.removeAt(size_t(nIndex));
+    retireTemplateCopiesOfContig(pContig);
     noteContigRemovedFromBatch(this, pContig);
     return;
   }
@@ -530,10 +531,18 @@ void Assembly::removeContigQuietly(Contig* pContig) noexcept {
   const int nIndex = dapContigs_.indexByPointers(pContig);
   if (nIndex >= 0) {
     dapContigs_.removeAt(size_t(nIndex));
+    retireTemplateCopiesOfContig(pContig);
     noteContigRemovedFromBatch(this, pContig);
     return;
   }
   std::cerr << soRemoveContigFailure(pContig) << std::endl;
+}
+
+void Assembly::retireTemplateCopiesOfContig(Contig* pContig) noexcept {
+  RWTPtrOrderedVector<subcloneTTemplate>& a = pContig->aSubcloneTemplates_;
+  for (int n = 0; n < a.length(); ++n)
+    if (a[n]->bCopyForAnotherContig_) apRetiredTemplates_.append(a[n]);
+  a.nCurrentLength_ = 0;
 }
 
 // ---- tag IDs ----

@@ -158,6 +158,9 @@ class Assembly {
   // The same for the contig's destructor: never throws; a contig that is
   // not in the list is reported on stderr and nothing changes.
   void removeContigQuietly(Contig* pContig) noexcept;
+  // keeps a removed contig's copies of template records with the assembly's
+  // earlier records, which may still be pointed to
+  void retireTemplateCopiesOfContig(Contig* pContig) noexcept;
 
   // ---- tag IDs ----
   void findLargestTagIDSoFar(long nID);

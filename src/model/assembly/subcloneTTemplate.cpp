@@ -304,7 +304,10 @@ void subcloneTTemplate::processingAfterAddedAllTemplatesInThisLibrary() {
   if (!bOKToUse_) return;
   for (int n = 0; n < aContigs_.length(); ++n) {
     subcloneTTemplate* pRecord = this;
-    if (n > 0) pRecord = new subcloneTTemplate(*this);
+    if (n > 0) {
+      pRecord = new subcloneTTemplate(*this);
+      pRecord->bCopyForAnotherContig_ = true;
+    }
     pRecord->pContig_ = aContigs_[n];
     pRecord->nUnpaddedStart_ = aUnpaddedLeft_[n];
     pRecord->nUnpaddedEnd_ = aUnpaddedRight_[n];

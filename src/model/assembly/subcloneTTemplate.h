@@ -30,6 +30,9 @@ class subcloneTTemplate {
   library* pLibrary_ = nullptr;  // not owned: the libraries live in the parameter object's list
   RWTPtrOrderedVector<LocatedFragment> aReads_;
   bool bOKToUse_ = true;
+  // the record of a further contig of the template, owned by the assembly
+  // (the template's own record is in its list of templates)
+  bool bCopyForAnotherContig_ = false;
   bool bInBadTemplatesFile_ = false;
   bool bInBadLibrariesFile_ = false;
   bool bShortInsert_ = false;
