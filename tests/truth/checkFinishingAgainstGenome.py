@@ -404,7 +404,7 @@ def check_fix_contig_ends(args, placer, ace, before, nophd):
     say("fixContigEnds (%s): status %d" % (label, r.returncode))
     say("  %-10s %6s %6s %6s   %-16s %-16s %s" % ("contig", "before", "after", "added", "diffs before/after",
                                                      "unaligned b/a", "not the reads' b/a"))
-    repaired = 0
+    repaired, added_total = 0, 0
     for name, old in before.items():
         if name not in after or after[name]["unpadded"] == old["unpadded"]:
             continue
@@ -417,6 +417,7 @@ def check_fix_contig_ends(args, placer, ace, before, nophd):
         if not check(p is not None, "fixContigEnds %s: %s no longer aligns to the genome" % (label, name)):
             continue
         added = p["length"] - o["length"]
+        added_total += added
         # a difference the reads under it share is theirs (a sequencing
         # error at a poor read end copied faithfully), not the repair's
         oursBefore = not_in_reads(old, o, args.genome_bases, args.qualities)
@@ -432,8 +433,14 @@ def check_fix_contig_ends(args, placer, ace, before, nophd):
               % (label, name, o["diffs"], p["diffs"], o["unaligned"], p["unaligned"], oursBefore, oursAfter))
         check(added >= 0 or p["diffs"] < o["diffs"],
               "fixContigEnds %s: %s was shortened by %d bases without becoming better" % (label, name, -added))
-    refused = len(re.findall(r"^cannot use miniassembly|^refusing", log, re.M))
-    say("  %d contigs changed, %d refusals logged" % (repaired, refused))
+    refused = re.findall(r"^(?:cannot use miniassembly|refusing).*$", log, re.M)
+    reasons = [("no mini assembly", r"had 0 contigs|did not contain any contig"),
+               ("bases its reads do not favour", r"refusing the repair"),
+               ("alignment too poor", r"alignment score|alignment failed")]
+    counts = [(text, sum(1 for line in refused if re.search(pattern, line))) for text, pattern in reasons]
+    counts.append(("other", len(refused) - sum(n for _, n in counts)))
+    say("  %d contigs changed, %d added bases, %d refusals logged (%s)"
+        % (repaired, added_total, len(refused), ", ".join("%d %s" % (n, text) for text, n in counts if n)))
     reads_before = sorted(r for c in before.values() for r in c["reads"])
     reads_after = sorted(r for c in after.values() for r in c["reads"])
     check(reads_before == reads_after, "fixContigEnds %s: reads lost or doubled" % label)
