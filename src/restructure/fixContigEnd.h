@@ -70,9 +70,12 @@ class fixContigEnd {
   // false (reported) when a read of the mini contig is not a protruding
   // read of the big contig or does not hold that read's bases
   bool bMiniReadsAreTheBigContigsReads();
-  // false (reported) when a base of the mini contig's consensus from the
-  // start of its alignment with the big contig onwards is not held by the
-  // high-quality part of any of its reads, as the main assembly clips them
+  // false (reported) when a base the mini contig could give the joined
+  // contig (past its alignment with the big contig, or where the two
+  // consensus sequences differ) is not the base its reads favour: the one
+  // whose qualities, those of the same reads in the big contig, sum highest
+  // (with -nophd: the base of most reads and of 2 or more). A base that one
+  // read alone holds is kept as that read has it.
   bool bMiniConsensusIsHeldByItsReads();
   void moveMiniAssemblyIntoMainAssembly();
   void cleanUp();

@@ -10,8 +10,13 @@ aligned to it with EMBOSS water. Then:
 
 1. -fixContigEnds, with the phd files and with -nophd: per repaired end the
    bases added and the contig's differences from the genome (mismatches and
-   gap columns, and bases that align nowhere) before and after. A repair
-   must not make a contig differ from the genome more than it did.
+   gap columns, and bases that align nowhere) before and after, and how
+   many of those differences the reads under them do not share (the
+   consensus base is not the one the reads' qualities favour there). A
+   repair may add differences its reads carry (a sequencing error of a
+   poor read end copied faithfully), never ones they do not: the latter
+   must not grow. Run with every other step skipped, only the contigs a
+   repair changed are placed on the genome.
 2. -makeJoins on the matches trindle finds between the facing ends of
    contigs that are neighbours on the genome: each join's identity with the
    genome over 400 bases around the join; every contig that was not joined
@@ -144,6 +149,25 @@ def read_fasta(path):
     return {k: "".join(v) for k, v in seqs.items()}
 
 
+def read_phd_qualities(project):
+    """Every read's base qualities from the project's phd balls (read name ->
+    list, in the read's own orientation)."""
+    quals, name, dna = {}, None, False
+    ball_dir = os.path.join(project, "phdball_dir")
+    for ball in sorted(os.listdir(ball_dir)) if os.path.isdir(ball_dir) else []:
+        for line in open(os.path.join(ball_dir, ball)):
+            if line.startswith("BEGIN_SEQUENCE"):
+                name, dna = line.split()[1], False
+                quals[name] = []
+            elif line.startswith("BEGIN_DNA"):
+                dna = True
+            elif line.startswith("END_DNA"):
+                dna = False
+            elif dna and name and line.strip():
+                quals[name].append(int(line.split()[1]))
+    return quals
+
+
 # ---------------------------------------------------------------- placing
 
 class Placer:
@@ -226,6 +250,82 @@ class Placer:
         return place["columns"].get(u if place["forward"] else place["length"] - u + 1)
 
 
+def differences(contig, place, genome):
+    """Where the placed contig differs from the genome, in the contig's own
+    orientation: ("mismatch" | "insertion" | "unaligned", u) for its unpadded
+    base u, ("deletion", u, v) for genome bases missing between its aligned
+    bases u and v."""
+    length, columns, out = place["length"], place["columns"], []
+    seq = contig["unpadded"] if place["forward"] else revcomp(contig["unpadded"])
+    own = (lambda x: x) if place["forward"] else (lambda x: length - x + 1)
+    aligned = sorted(columns)
+    if not aligned:
+        return [("unaligned", u) for u in range(1, length + 1)]
+    for x in range(1, length + 1):
+        if x not in columns:
+            out.append(("unaligned" if x < aligned[0] or x > aligned[-1] else "insertion", own(x)))
+        elif seq[x - 1] != genome[columns[x] - 1]:
+            out.append(("mismatch", own(x)))
+    for x, y in zip(aligned, aligned[1:]):
+        for _ in range(columns[y] - columns[x] - 1):
+            out.append(("deletion",) + tuple(sorted((own(x), own(y)))))
+    return out
+
+
+def read_votes(contig, quals, col):
+    """The reads' say at the contig's padded column col: base ("*" for a
+    pad) -> sum of the qualities of the reads whose aligned region holds the
+    column (a pad weighs as the lower of its read's neighbouring bases; a
+    read without known qualities weighs 1 per base)."""
+    votes = {}
+    for name, (comp, start) in contig["reads"].items():
+        seq, a1, a2 = contig["rd"][name]
+        j = col - start + 1
+        if not (a1 <= j <= a2 and 1 <= j <= len(seq)):
+            continue
+        q = quals.get(name)
+        if q is None:
+            weight = 1
+        else:
+            n = len(seq) - seq.count("*")
+
+            def quality(k):
+                return q[(k if comp == "U" else n - k + 1) - 1] if 1 <= k <= n and len(q) == n else 1
+            k = len(seq[:j]) - seq[:j].count("*")  # unpadded read bases up to column j
+            weight = quality(k) if seq[j - 1] != "*" else min(quality(k), quality(k + 1))
+        base = seq[j - 1].upper()
+        votes[base] = votes.get(base, 0) + weight
+    return votes
+
+
+def not_in_reads(contig, place, genome, quals):
+    """The contig's differences from the genome that the reads under them do
+    not share: a base that is not the one the reads' qualities favour there,
+    or genome bases missing where the reads favour a base."""
+    padded = [i + 1 for i, ch in enumerate(contig["cons"]) if ch != "*"]  # unpadded -> padded
+
+    def favoured(votes, base):
+        return votes.get(base, 0) > 0 and votes[base] >= max(votes.values())
+    out = []
+    for d in differences(contig, place, genome):
+        if d[0] == "deletion":
+            between = range(padded[d[1] - 1] + 1, padded[d[2] - 1])
+            if any(not favoured(read_votes(contig, quals, c), "*") for c in between):
+                out.append(d)
+        else:
+            col = padded[d[1] - 1]
+            if not favoured(read_votes(contig, quals, col), contig["cons"][col - 1].upper()):
+                out.append(d)
+    return out
+
+
+def place_of(placer, contig):
+    """The contig's place (placer.place), worked out once."""
+    if "place" not in contig:
+        contig["place"] = placer.place(contig)
+    return contig["place"]
+
+
 # ---------------------------------------------------------------- running
 
 def make_project(args, name):
@@ -302,31 +402,45 @@ def check_fix_contig_ends(args, placer, ace, before, nophd):
         check(re.search(r"^.*qualities.*unknown.*$", log, re.M) is not None,
               "fixContigEnds -nophd: the log does not say that the qualities are unknown")
     say("fixContigEnds (%s): status %d" % (label, r.returncode))
-    say("  %-10s %6s %6s %6s   %-16s %-16s" % ("contig", "before", "after", "added", "diffs before/after",
-                                                  "unaligned b/a"))
-    repaired = 0
+    say("  %-10s %6s %6s %6s   %-16s %-16s %s" % ("contig", "before", "after", "added", "diffs before/after",
+                                                     "unaligned b/a", "not the reads' b/a"))
+    repaired, added_total = 0, 0
     for name, old in before.items():
-        if name not in after or old["place"] is None:
+        if name not in after or after[name]["unpadded"] == old["unpadded"]:
+            continue
+        o = place_of(placer, old)
+        if o is None:
             continue
         new = after[name]
-        if new["unpadded"] == old["unpadded"]:
-            continue
         repaired += 1
         p = placer.place(new)
-        o = old["place"]
         if not check(p is not None, "fixContigEnds %s: %s no longer aligns to the genome" % (label, name)):
             continue
         added = p["length"] - o["length"]
-        say("  %-10s %6d %6d %6d   %7d %-8d %7d %-8d" % (name, o["length"], p["length"], added, o["diffs"],
-                                                        p["diffs"], o["unaligned"], p["unaligned"]))
-        # the repair may not make the contig worse against the genome
-        check(p["diffs"] <= o["diffs"] and p["unaligned"] <= o["unaligned"],
-              "fixContigEnds %s: %s differs more from the genome after its repair: %d->%d columns, %d->%d "
-              "unaligned" % (label, name, o["diffs"], p["diffs"], o["unaligned"], p["unaligned"]))
+        added_total += added
+        # a difference the reads under it share is theirs (a sequencing
+        # error at a poor read end copied faithfully), not the repair's
+        oursBefore = not_in_reads(old, o, args.genome_bases, args.qualities)
+        oursAfter = not_in_reads(new, p, args.genome_bases, args.qualities)
+        say("  %-10s %6d %6d %6d   %7d %-8d %7d %-8d %7d %d" % (name, o["length"], p["length"], added, o["diffs"],
+                                                              p["diffs"], o["unaligned"], p["unaligned"],
+                                                              len(oursBefore), len(oursAfter)))
+        # the repair may not make the contig differ from the genome more
+        # than its reads do
+        check(len(oursAfter) <= len(oursBefore),
+              "fixContigEnds %s: %s differs more from the genome after its repair than its reads do: %d->%d "
+              "columns, %d->%d unaligned; not the reads' bases: %s -> %s"
+              % (label, name, o["diffs"], p["diffs"], o["unaligned"], p["unaligned"], oursBefore, oursAfter))
         check(added >= 0 or p["diffs"] < o["diffs"],
               "fixContigEnds %s: %s was shortened by %d bases without becoming better" % (label, name, -added))
-    refused = len(re.findall(r"^cannot use miniassembly|^refusing", log, re.M))
-    say("  %d contigs changed, %d refusals logged" % (repaired, refused))
+    refused = re.findall(r"^(?:cannot use miniassembly|refusing).*$", log, re.M)
+    reasons = [("no mini assembly", r"had 0 contigs|did not contain any contig"),
+               ("bases its reads do not favour", r"refusing the repair"),
+               ("alignment too poor", r"alignment score|alignment failed")]
+    counts = [(text, sum(1 for line in refused if re.search(pattern, line))) for text, pattern in reasons]
+    counts.append(("other", len(refused) - sum(n for _, n in counts)))
+    say("  %d contigs changed, %d added bases, %d refusals logged (%s)"
+        % (repaired, added_total, len(refused), ", ".join("%d %s" % (n, text) for text, n in counts if n)))
     reads_before = sorted(r for c in before.values() for r in c["reads"])
     reads_after = sorted(r for c in after.values() for r in c["reads"])
     check(reads_before == reads_after, "fixContigEnds %s: reads lost or doubled" % label)
@@ -881,6 +995,8 @@ def main():
     os.makedirs(args.work)
     skip = set(args.skip.split(","))
     genome = list(read_fasta(args.genome).values())[0]
+    args.genome_bases = genome
+    args.qualities = read_phd_qualities(args.project)
     truth = {}
     for line in open(os.path.join(args.project, "truth.tsv")):
         read, template, lib, strand, start, end = line.split()
@@ -890,13 +1006,18 @@ def main():
     placer = Placer(genome, truth, args.work)
     before = {c["name"]: c for c in read_ace(os.path.join(edit, ace))}
     placed = {}
-    for name, c in before.items():
-        c["place"] = placer.place(c)
-        if c["place"] is not None and len(c["reads"]) > 1:
-            placed[name] = c["place"]
-    say("assembly: %d contigs (%d of more than one read), %d reads, genome %d bases; differences from the genome %d"
-        % (len(before), len(placed), sum(len(c["reads"]) for c in before.values()), len(genome),
-           sum(p["diffs"] for p in placed.values())))
+    if not {"joins", "pcr", "pelorun", "add"} <= skip:
+        for name, c in before.items():
+            if place_of(placer, c) is not None and len(c["reads"]) > 1:
+                placed[name] = c["place"]
+        say("assembly: %d contigs (%d of more than one read), %d reads, genome %d bases; differences from the genome %d"
+            % (len(before), len(placed), sum(len(c["reads"]) for c in before.values()), len(genome),
+               sum(p["diffs"] for p in placed.values())))
+    else:
+        # only the contig-end repair: a contig is placed when its repair
+        # changed it, which spares aligning the whole assembly
+        say("assembly: %d contigs, %d reads, genome %d bases"
+            % (len(before), sum(len(c["reads"]) for c in before.values()), len(genome)))
     if "fix" not in skip:
         check_fix_contig_ends(args, placer, ace, before, False)
         check_fix_contig_ends(args, placer, ace, before, True)
