@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "assembly.h"
 #include "contig.h"
@@ -55,6 +56,81 @@ void sortAndEliminateTemplates(primerType* pPrimer, int* anCounts) {
 }
 
 }  // namespace
+
+// The candidates of the single-subclone search in two orders: a max-heap by
+// bases fixed per dollar (ties to the earlier candidate), whose entries for
+// a candidate that was chosen, rejected or rescored since are dropped when
+// they come up; and by left end, so that a choice rescores only the
+// candidates it overlaps.
+class singleSubcloneChoice {
+ public:
+  explicit singleSubcloneChoice(const RWTPtrOrderedVector<experiment>& aCandidates) : aCandidates_(aCandidates) {
+    const int nCandidates = aCandidates.length();
+    aByLeft_.reserve(size_t(nCandidates));
+    aHeap_.reserve(size_t(nCandidates));
+    for (int n = 0; n < nCandidates; ++n) {
+      const experiment* pExp = aCandidates[n];
+      aByLeft_.push_back(n);
+      nLongest_ = std::max(nLongest_, pExp->nUnpaddedRight_ - pExp->nUnpaddedLeft_);
+      push(n);
+    }
+    std::stable_sort(aByLeft_.begin(), aByLeft_.end(),
+                     [&](int a, int b) { return aCandidates[a]->nUnpaddedLeft_ < aCandidates[b]->nUnpaddedLeft_; });
+  }
+
+  // the available candidate with the most bases fixed per dollar (more than
+  // none), the earliest among equals; it leaves the heap
+  experiment* pPopBest() {
+    while (!aHeap_.empty()) {
+      const entry top = aHeap_.front();
+      std::pop_heap(aHeap_.begin(), aHeap_.end(), entryLess);
+      aHeap_.pop_back();
+      experiment* pExp = aCandidates_[top.nIndex];
+      if (pExp->nState_ == nAvailableExperiment && pExp->nSingleSubcloneBasesFixed_ != 0 &&
+          pExp->dSingleSubcloneBasesFixedPerDollar_ == top.dScore)
+        return pExp;
+    }
+    return nullptr;
+  }
+
+  // after the candidate's score was worked out again
+  void rescored(int nIndex) { push(nIndex); }
+
+  // the candidates overlapping the experiment, in their order in the list
+  std::vector<int>& aOverlapping(const experiment* pExp) {
+    aFound_.clear();
+    const int nFrom = pExp->nUnpaddedLeft_ - nLongest_;
+    auto it = std::lower_bound(aByLeft_.begin(), aByLeft_.end(), nFrom,
+                               [&](int n, int nLeft) { return aCandidates_[n]->nUnpaddedLeft_ < nLeft; });
+    for (; it != aByLeft_.end() && aCandidates_[*it]->nUnpaddedLeft_ <= pExp->nUnpaddedRight_; ++it)
+      if (aCandidates_[*it]->bOverlaps(pExp)) aFound_.push_back(*it);
+    std::sort(aFound_.begin(), aFound_.end());
+    return aFound_;
+  }
+
+ private:
+  struct entry {
+    double dScore;
+    int nIndex;
+  };
+  static bool entryLess(const entry& a, const entry& b) {
+    if (a.dScore != b.dScore) return a.dScore < b.dScore;
+    return a.nIndex > b.nIndex;
+  }
+  void push(int nIndex) {
+    const experiment* pExp = aCandidates_[nIndex];
+    const double d = pExp->dSingleSubcloneBasesFixedPerDollar_;
+    if (pExp->nState_ != nAvailableExperiment || pExp->nSingleSubcloneBasesFixed_ == 0 || !(d > 0.0)) return;
+    aHeap_.push_back(entry{d, nIndex});
+    std::push_heap(aHeap_.begin(), aHeap_.end(), entryLess);
+  }
+
+  const RWTPtrOrderedVector<experiment>& aCandidates_;
+  std::vector<int> aByLeft_;
+  std::vector<entry> aHeap_;
+  std::vector<int> aFound_;
+  int nLongest_ = 0;
+};
 
 void contigFinishing::setSingleSubcloneCodesFromTheContig() {
   if (!pContig_->pSingleSubcloneArray_) pContig_->pelorunSetSingleSubcloneArrays(true);
@@ -226,24 +302,19 @@ void contigFinishing::pelorunCreateCandidateExperimentsToCoverSingleSubcloneRegi
   for (int p = L_ - M; p >= 0; --p) tryPosition(p, false);
 }
 
-experiment* contigFinishing::pGetBestSingleSubcloneExperiment() {
+experiment* contigFinishing::pGetBestSingleSubcloneExperiment(singleSubcloneChoice& choice) {
   sorvelParameters* pCP = pParameters();
+  // the best bases fixed per dollar, the earliest candidate among equals;
+  // a custom-primer subclone read too close to one chosen is dropped on the
+  // way (it stays too close, and so could never be chosen)
   for (;;) {
-    experiment* pBest = nullptr;
-    double dBest = 0.0;
-    for (int n = 0; n < aExperimentCandidates_.length(); ++n) {
-      experiment* pExp = aExperimentCandidates_[n];
-      if (pExp->nState_ != nAvailableExperiment || pExp->nSingleSubcloneBasesFixed_ == 0) continue;
-      if (!(pExp->dSingleSubcloneBasesFixedPerDollar_ > dBest)) continue;
-      if (pCP->bPelorunDoNotAllowSubcloneCustomPrimerReadsCloseTogether_ && pExp->nReadType_ == nCustomPrimerWalk &&
-          !pExp->bCloneNotSubcloneTemplate_ && bThereIsAnotherSubcloneCustomPrimerReadTooCloseOnTheSameStrand(pExp)) {
-        pExp->nState_ = nRejectedExperiment;
-        continue;
-      }
-      pBest = pExp;
-      dBest = pExp->dSingleSubcloneBasesFixedPerDollar_;
-    }
+    experiment* pBest = choice.pPopBest();
     if (!pBest) return nullptr;
+    if (pCP->bPelorunDoNotAllowSubcloneCustomPrimerReadsCloseTogether_ && pBest->nReadType_ == nCustomPrimerWalk &&
+        !pBest->bCloneNotSubcloneTemplate_ && bThereIsAnotherSubcloneCustomPrimerReadTooCloseOnTheSameStrand(pBest)) {
+      pBest->nState_ = nRejectedExperiment;
+      continue;
+    }
     if (!pBest->bHasThisExperimentOrOneLikeItBeenTriedBefore()) return pBest;
     pBest->nState_ = nRejectedExperiment;
   }
@@ -279,19 +350,25 @@ void contigFinishing::findWindowOfMostSingleSubcloneBasesFixed(experiment* pExp)
   pExp->nWindowOfMostSingleSubcloneBasesFixedUnpaddedRight_ = nBestEnd;
 }
 
-void contigFinishing::adjustSingleSubcloneRegionsInRemainingExperiments(experiment* pChosen) {
+void contigFinishing::adjustSingleSubcloneRegionsInRemainingExperiments(experiment* pChosen,
+                                                                         singleSubcloneChoice& choice) {
   pelorunAdjustSingleSubcloneArrays(pChosen);
-  for (int n = 0; n < aExperimentCandidates_.length(); ++n) {
+  std::vector<int>& aOverlapping = choice.aOverlapping(pChosen);
+  for (int n : aOverlapping) {
     experiment* pExp = aExperimentCandidates_[n];
     if (pExp == pChosen || pExp->nReadType_ != nCustomPrimerWalk || pExp->nState_ != nAvailableExperiment ||
-        pExp->nSingleSubcloneBasesFixed_ < 1 || !pExp->bOverlaps(pChosen))
+        pExp->nSingleSubcloneBasesFixed_ < 1)
       continue;
+    const double dBefore = pExp->dSingleSubcloneBasesFixedPerDollar_;
     adjustSingleSubcloneBasesFixedByExperiment(pExp);
+    if (!(pExp->dSingleSubcloneBasesFixedPerDollar_ == dBefore)) choice.rescored(n);
   }
 }
 
 void contigFinishing::pelorunChooseSingleSubcloneExperiments() {
-  for (experiment* pBest = pGetBestSingleSubcloneExperiment(); pBest; pBest = pGetBestSingleSubcloneExperiment()) {
+  singleSubcloneChoice choice(aExperimentCandidates_);
+  for (experiment* pBest = pGetBestSingleSubcloneExperiment(choice); pBest;
+       pBest = pGetBestSingleSubcloneExperiment(choice)) {
     pBest->nPurpose_ = nPurposeSingleSubcloneBases;
     findWindowOfMostSingleSubcloneBasesFixed(pBest);
     pBest->chooseExperiment();
@@ -299,7 +376,7 @@ void contigFinishing::pelorunChooseSingleSubcloneExperiments() {
     aChosenExperiments_.append(pBest);
     if (pContig_->pAssembly_ && pContig_->pAssembly_->pChosenExperiments_)
       pContig_->pAssembly_->pChosenExperiments_->append(pBest);
-    adjustSingleSubcloneRegionsInRemainingExperiments(pBest);
+    adjustSingleSubcloneRegionsInRemainingExperiments(pBest, choice);
     if (!pDistributionsOfChosenReads_.bEmpty()) adjustConsensusDistributionsAndArrays(pBest);
   }
 }
