@@ -388,6 +388,26 @@ extension extendWithXDrop(A down, int nDownLength, B across, int nAcrossLength, 
   return best;
 }
 
+// The records in pieces of about nBases bases each (a piece holds whole
+// records): the first record of each piece, and the end.
+std::vector<int> anPieceStarts(const std::vector<sequenceRecord>& aRecords, size_t nBases) {
+  std::vector<int> anStart = {0};
+  size_t nBasesInPiece = 0;
+  for (int n = 0; n < static_cast<int>(aRecords.size()); ++n) {
+    nBasesInPiece += aRecords[size_t(n)].soBases.size() + 1;
+    if (nBasesInPiece >= nBases || n + 1 == static_cast<int>(aRecords.size())) {
+      anStart.push_back(n + 1);
+      nBasesInPiece = 0;
+    }
+  }
+  return anStart;
+}
+
+// as many threads as loading uses, but no more than there are pieces
+unsigned nThreadsForPieces(size_t nPieces) {
+  return nPieces > 1 ? std::min<unsigned>(nLoadSaveThreads(), unsigned(nPieces)) : 1;
+}
+
 // The words of length k of the queries, on both strands, for a quick
 // question whether a word is one of them: a bit per leading 28 bits (or
 // fewer), then, for words longer than 14 bases, the sorted words. For words
@@ -402,18 +422,10 @@ class queryWords {
     pLeading_ = static_cast<uint64_t*>(calloc(nLeading_, sizeof(uint64_t)));
     if (!pLeading_) throw std::bad_alloc();
     // the queries in pieces of about 64 kB of bases, on several threads
-    std::vector<int> anPieceStart = {0};
-    size_t nBasesInPiece = 0;
-    for (int q = 0; q < static_cast<int>(aQueries.size()); ++q) {
-      nBasesInPiece += aQueries[size_t(q)].soBases.size() + 1;
-      if (nBasesInPiece >= (size_t(1) << 16) || q + 1 == static_cast<int>(aQueries.size())) {
-        anPieceStart.push_back(q + 1);
-        nBasesInPiece = 0;
-      }
-    }
+    const std::vector<int> anPieceStart = anPieceStarts(aQueries, size_t(1) << 16);
     const size_t nPieces = anPieceStart.size() - 1;
     std::vector<std::vector<uint64_t>> aPieceWords(nPieces);
-    const unsigned nThreads = nPieces > 1 ? std::min<unsigned>(nLoadSaveThreads(), unsigned(nPieces)) : 1;
+    const unsigned nThreads = nThreadsForPieces(nPieces);
     runInOrder(
         nPieces, nThreads - 1, nPieces,
         [&](size_t nPiece, unsigned) {
@@ -472,18 +484,10 @@ class comparison {
       // The subjects are scanned in pieces of about a megabase on several
       // threads, and the pieces' words appended in the subjects' order.
       const queryWords words(aQueries, k_);
-      std::vector<int> anPieceStart = {0};
-      size_t nBasesInPiece = 0;
-      for (int s = 0; s < static_cast<int>(aSubjects.size()); ++s) {
-        nBasesInPiece += aSubjects[size_t(s)].soBases.size() + 1;
-        if (nBasesInPiece >= (size_t(1) << 20) || s + 1 == static_cast<int>(aSubjects.size())) {
-          anPieceStart.push_back(s + 1);
-          nBasesInPiece = 0;
-        }
-      }
+      const std::vector<int> anPieceStart = anPieceStarts(aSubjects, size_t(1) << 20);
       const size_t nPieces = anPieceStart.size() - 1;
       std::vector<std::vector<wordEntry>> aPieceWords(nPieces);
-      const unsigned nThreads = nPieces > 1 ? std::min<unsigned>(nLoadSaveThreads(), unsigned(nPieces)) : 1;
+      const unsigned nThreads = nThreadsForPieces(nPieces);
       runInOrder(
           nPieces, nThreads - 1, nPieces,
           [&](size_t nPiece, unsigned) {
@@ -818,19 +822,11 @@ int main(int argc, char** argv) {
     setMatchMatrix(nMatchScore, nMismatchPenalty);
     // Queries in pieces of about 64 kB of bases, aligned on the threads,
     // their output written in the queries' order.
-    std::vector<int> anPieceStart = {0};
-    size_t nBasesInPiece = 0;
-    for (int q = 0; q < static_cast<int>(aQueries.size()); ++q) {
-      nBasesInPiece += aQueries[size_t(q)].soBases.size() + 1;
-      if (nBasesInPiece >= (size_t(1) << 16) || q + 1 == static_cast<int>(aQueries.size())) {
-        anPieceStart.push_back(q + 1);
-        nBasesInPiece = 0;
-      }
-    }
+    const std::vector<int> anPieceStart = anPieceStarts(aQueries, size_t(1) << 16);
     const size_t nPieces = anPieceStart.size() - 1;
     std::vector<std::string> aOutput(nPieces);
     std::vector<long long> allAlignments(nPieces, 0);
-    const unsigned nThreads = nPieces > 1 ? std::min<unsigned>(nLoadSaveThreads(), unsigned(nPieces)) : 1;
+    const unsigned nThreads = nThreadsForPieces(nPieces);
     long long llAlignments = 0;
     bool bWritten = true;
     runInOrder(
