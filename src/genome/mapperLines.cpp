@@ -398,10 +398,10 @@ bool bBwaLineHasFwdOrRevNotBoth(const std::string& soLine) {
   return bBwaLineHasFwdOrRevNotBoth(soLine.data(), soLine.size());
 }
 
-bool bBwaLineHasFwdOrRevNotBoth(const char* p, size_t nLength) {
-  // the second word within the first 4096 characters
-  const size_t nSize = std::min<size_t>(nLength, 4096);
-  std::string_view aWords[2];
+namespace {
+
+// The first two words of the first nSize characters; how many there are.
+size_t nFirstTwoWords(const char* p, size_t nSize, std::string_view aWords[2]) {
   size_t nWords = 0, n = 0;
   while (n < nSize && nWords < 2) {
     while (n < nSize && bWhite(p[n])) ++n;
@@ -409,6 +409,16 @@ bool bBwaLineHasFwdOrRevNotBoth(const char* p, size_t nLength) {
     while (n < nSize && !bWhite(p[n])) ++n;
     if (n > nStart) aWords[nWords++] = std::string_view(p + nStart, n - nStart);
   }
+  return nWords;
+}
+
+}  // namespace
+
+bool bBwaLineHasFwdOrRevNotBoth(const char* p, size_t nLength) {
+  // the second word within the first 4096 characters
+  const size_t nSize = std::min<size_t>(nLength, 4096);
+  std::string_view aWords[2];
+  const size_t nWords = nFirstTwoWords(p, nSize, aWords);
   int64_t lFlag = 0;
   bool bNumber = false;
   if (nWords == 2) {
@@ -505,13 +515,7 @@ void parseBwaLineNameAndFlag(const std::string& soLine, bwaLine& line) {
   const char* p = soLine.data();
   const size_t nSize = soLine.size();
   std::string_view aWords[2];
-  size_t nWords = 0, n = 0;
-  while (n < nSize && nWords < 2) {
-    while (n < nSize && bWhite(p[n])) ++n;
-    const size_t nStart = n;
-    while (n < nSize && !bWhite(p[n])) ++n;
-    if (n > nStart) aWords[nWords++] = std::string_view(p + nStart, n - nStart);
-  }
+  nFirstTwoWords(p, nSize, aWords);
   line.soReadName.assign(aWords[0]);
   const int64_t lFlag = lNumberOfWord(aWords[1]);
   line.bComplemented = (lFlag & 0x10) != 0;
