@@ -8,6 +8,7 @@
 // coordinates once the chromosome list is known.
 
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #include "rwcstring.h"
@@ -33,8 +34,9 @@ class desiredLocation {
   FILE* pFile_ = nullptr;
   bool bWrittenToPhdBallFOF_ = false;
   bool bFileOpenedBefore_ = false;
-  // depth counting: a difference array over genomic A .. B (+1)
-  std::vector<int>* paReadDepth = nullptr;
+  // depth counting: the changes of depth at genomic positions from A to
+  // B + 1, kept only where a read starts or ends after one
+  std::map<long, int>* paReadDepth = nullptr;
   Contig* pContig_ = nullptr;
 
   desiredLocation() = default;

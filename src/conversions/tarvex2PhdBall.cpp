@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 #include <iostream>
+#include <string>
 
 #include "assembly.h"
 #include "bIsNumeric.h"
@@ -50,6 +51,9 @@ bool bToLong(const RWCString& so, long& l) {
   l = strtol(so.data(), &pEnd, 10);
   return *pEnd == '\0' && errno == 0 && (isdigit(static_cast<unsigned char>(so[0])) || so[0] == '-');
 }
+
+// a number of the input as text, however many digits it has
+RWCString soNumber(long l) { return RWCString(std::to_string(l).c_str()); }
 
 RWCString soWithoutCommas(const RWCString& so) {
   RWCString soCopy(so);
@@ -346,11 +350,12 @@ long tarvex2PhdBall::lConvertToGenomic(const RWCString& soChromosome, long l1Pos
     soLastChromosome_ = soChromosome;
   }
   const size_t n = static_cast<size_t>(nLastChromosome_);
-  const long lGenomic = aChromosomeStarts_[n] + l1Position - 1;
-  if (lGenomic > aChromosomeEnds_[n])
-    throw InputDataError(soChromosome + " cannot go to pos " + RWCString(l1Position) + " largest is " +
-                         RWCString(aChromosomeEnds_[n] - aChromosomeStarts_[n] + 1) + soSourcePlace(szSource, __LINE__));
-  return lGenomic;
+  // compared before adding: a position from the file may be near the largest long
+  const long lLargest = aChromosomeEnds_[n] - aChromosomeStarts_[n] + 1;
+  if (l1Position > lLargest)
+    throw InputDataError(soChromosome + " cannot go to pos " + soNumber(l1Position) + " largest is " +
+                         soNumber(lLargest) + soSourcePlace(szSource, __LINE__));
+  return aChromosomeStarts_[n] + l1Position - 1;
 }
 
 void tarvex2PhdBall::setGenomicLocationsOfDesiredLocations() {
@@ -370,49 +375,51 @@ void tarvex2PhdBall::checkThatLocationsDoNotOverlap() {
     std::cerr << "regions overlap because region at " << n - 1 << " " << p->soChromosome_ << " " << p->l1ChrPosA_
               << " to " << p->l1ChrPosB_ << " and region at " << n << " " << q->soChromosome_ << " " << q->l1ChrPosA_
               << " to " << q->l1ChrPosB_ << std::endl;
-    throw InputDataError("the locations " + p->soChromosome_ + " " + RWCString(p->l1ChrPosA_) + " to " +
-                         RWCString(p->l1ChrPosB_) + " and " + q->soChromosome_ + " " + RWCString(q->l1ChrPosA_) +
-                         " to " + RWCString(q->l1ChrPosB_) + " of " + filLocations_ + " overlap" +
+    throw InputDataError("the locations " + p->soChromosome_ + " " + soNumber(p->l1ChrPosA_) + " to " +
+                         soNumber(p->l1ChrPosB_) + " and " + q->soChromosome_ + " " + soNumber(q->l1ChrPosA_) +
+                         " to " + soNumber(q->l1ChrPosB_) + " of " + filLocations_ + " overlap" +
                          soSourcePlace(szSource, __LINE__));
   }
 }
 
 void tarvex2PhdBall::setReadDepthArrays() {
   for (auto& pDL : aDesiredLocations_)
-    pDL->paReadDepth = new std::vector<int>(static_cast<size_t>(pDL->lGenomicLocationB_ - pDL->lGenomicLocationA_ + 2), 0);
+    pDL->paReadDepth = new std::map<long, int>();
 }
 
 void tarvex2PhdBall::countDepth(desiredLocation* pDL, long lLeft, long lRight) {
   long lL = 0, lR = 0;
   if (!pDL->paReadDepth || !bIntersect(pDL->lGenomicLocationA_, pDL->lGenomicLocationB_, lLeft, lRight, lL, lR))
     return;
-  ++(*pDL->paReadDepth)[static_cast<size_t>(lL - pDL->lGenomicLocationA_)];
-  --(*pDL->paReadDepth)[static_cast<size_t>(lR - pDL->lGenomicLocationA_ + 1)];
+  ++(*pDL->paReadDepth)[lL];
+  --(*pDL->paReadDepth)[lR + 1];
 }
 
 void tarvex2PhdBall::writeNewLocationsFile() {
+  // each stretch of positive depth, with its greatest depth; the changes
+  // are walked in order, so the time goes with the reads, not the bases
   for (size_t nLoc = 0; nLoc < aDesiredLocations_.size(); ++nLoc) {
     desiredLocation* pDL = aDesiredLocations_[nLoc].get();
     if (!pDL->paReadDepth) continue;
-    std::vector<int>& a = *pDL->paReadDepth;
-    for (size_t n = 1; n < a.size(); ++n) a[n] += a[n - 1];
-    if (a.back() != 0) {
-      std::cerr << "read depth at end should be zero but was " << a.back() << std::endl;
-      std::cerr << "nLoc = " << nLoc << " end index = " << a.size() - 1 << std::endl;
-      VEK_ASSERT(false);
-    }
-    size_t n = 0;
-    while (n < a.size()) {
-      if (a[n] <= 0) {
-        ++n;
-        continue;
+    int nDepth = 0, nMax = 0;
+    long lFirst = 0;
+    for (const auto& change : *pDL->paReadDepth) {
+      const int nBefore = nDepth;
+      nDepth += change.second;
+      if (nBefore <= 0 && nDepth > 0) {
+        lFirst = change.first;
+        nMax = nDepth;
+      } else if (nBefore > 0 && nDepth <= 0) {
+        if (fprintf(pNewLocationsFile_, "genomic %ld-%ld unmapped %d\n", lFirst, change.first - 1, nMax) < 0)
+          throw SysRequestFailed("could not write file " + filLocations_ + ".new due to error " + soGetErrno());
+      } else if (nDepth > nMax) {
+        nMax = nDepth;
       }
-      const size_t nFirst = n;
-      int nMax = 0;
-      while (n < a.size() && a[n] > 0) nMax = std::max(nMax, a[n++]);
-      if (fprintf(pNewLocationsFile_, "genomic %ld-%ld unmapped %d\n", pDL->lGenomicLocationA_ + static_cast<long>(nFirst),
-                  pDL->lGenomicLocationA_ + static_cast<long>(n - 1), nMax) < 0)
-        throw SysRequestFailed("could not write file " + filLocations_ + ".new due to error " + soGetErrno());
+    }
+    if (nDepth != 0) {
+      std::cerr << "read depth at end should be zero but was " << nDepth << std::endl;
+      std::cerr << "nLoc = " << nLoc << std::endl;
+      VEK_ASSERT(false);
     }
   }
 }
@@ -729,13 +736,13 @@ void tarvex2PhdBall::setDesiredLocationsContigs() {
     auto it = std::lower_bound(aDesiredLocations_.begin(), aDesiredLocations_.end(), lGenomic,
                                [](const std::unique_ptr<desiredLocation>& p, long l) { return p->lGenomicLocationA_ < l; });
     if (it == aDesiredLocations_.end() || (*it)->lGenomicLocationA_ != lGenomic)
-      throw InputDataError("contig " + soName + " starts at " + soChromosome + " " + RWCString(lStart) +
+      throw InputDataError("contig " + soName + " starts at " + soChromosome + " " + soNumber(lStart) +
                            " where no location of " + filLocations_ + " starts" + soSourcePlace(szSource, __LINE__));
     desiredLocation* pDL = it->get();
     const long lLength = pDL->lGenomicLocationB_ - pDL->lGenomicLocationA_ + 1;
     if (pContig->nGetUnpaddedSeqLength() != lLength)
       throw InputDataError(soName + " has length " + RWCString(static_cast<long>(pContig->nGetUnpaddedSeqLength())) +
-                           " which does not match desiredLocation with length " + RWCString(lLength) +
+                           " which does not match desiredLocation with length " + soNumber(lLength) +
                            soSourcePlace(szSource, __LINE__));
     pDL->pContig_ = pContig;
   }

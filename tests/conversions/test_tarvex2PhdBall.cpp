@@ -60,6 +60,7 @@ TEST(Tarvex2PhdBall, LocationLinesAndTheirErrors) {
       {"chr1 5 A 6 -", "5 tokens but unrecognized format b: "},
       {"chr3 5", "cannot find chromosome chr3 in cref list"},
       {"chr1 2001", "chr1 cannot go to pos 2001 largest is 2000"},
+      {"chr1 10-6999999999999999990", "chr1 cannot go to pos 6999999999999999990 largest is 2000"},
       {"chr1 10-20\nchr1 15", "the locations chr1 10 to 20 and chr1 15 to 15 of locs.txt overlap"},
   };
   for (const locationCase& c : aCases) {
