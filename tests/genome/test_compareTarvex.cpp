@@ -391,6 +391,20 @@ std::string soFileText(const std::string& soPath) {
   return ss.str();
 }
 
+// Runs the comparison of tree's directory d and checks its report (past
+// the command line, the run time and the version) and its three files
+// against the files named by soExpected followed by their names.
+void expectRunGivesItsExpectedFiles(genomeTree& tree, const std::string& soExpected) {
+  const genomeRun g = tree.run("d", {"-compareTarvex", "-referenceFOF", "ref.fof", "-exomicRegionsFile", "exons.txt",
+                                     "-tarvoutFile", "pairs.tvout", "-samFile", "bwa.sam"});
+  ASSERT_EQ(g.nStatus, 0) << g.soErr;
+  size_t nStart = 0;
+  for (int n = 0; n < 3 && nStart != std::string::npos; ++n) nStart = g.soOut.find('\n', nStart) + 1;
+  EXPECT_TRUE(g.soOut.substr(nStart) == soFileText(soExpected + "report.txt")) << "the report differs";
+  for (const char* sz : {"inconsistent_high_tarvex.txt", "inconsistent_high_bwa.txt", "just_bwa.samout"})
+    EXPECT_TRUE(tree.read(std::string("d/") + sz) == soFileText(soExpected + sz)) << sz << " differs";
+}
+
 // A few hundred simulated pairs with the read mapper's planted changes and
 // hand-made oddities (compareTarvexSmall/): pair lines of reads BWA did not
 // place, one twice, one again under the same name with another score, one
@@ -406,15 +420,7 @@ TEST(CompareTarvexReport, SmallRunIsUnchanged) {
   for (const char* sz : {"pairs.tvout", "bwa.sam", "chr1.fa", "chr2.fa", "exons.txt"})
     tree.write(std::string("d/") + sz, soFileText(soData + sz));
   tree.write("d/ref.fof", "chr1.fa\nchr2.fa\n");
-  const genomeRun g = tree.run("d", {"-compareTarvex", "-referenceFOF", "ref.fof", "-exomicRegionsFile", "exons.txt",
-                                     "-tarvoutFile", "pairs.tvout", "-samFile", "bwa.sam"});
-  ASSERT_EQ(g.nStatus, 0) << g.soErr;
-  // past the command line, the run time and the version
-  size_t nStart = 0;
-  for (int n = 0; n < 3 && nStart != std::string::npos; ++n) nStart = g.soOut.find('\n', nStart) + 1;
-  EXPECT_TRUE(g.soOut.substr(nStart) == soFileText(soData + "expected_report.txt")) << "the report differs";
-  for (const char* sz : {"inconsistent_high_tarvex.txt", "inconsistent_high_bwa.txt", "just_bwa.samout"})
-    EXPECT_TRUE(tree.read(std::string("d/") + sz) == soFileText(soData + "expected_" + sz)) << sz << " differs";
+  expectRunGivesItsExpectedFiles(tree, soData + "expected_");
   // no temporary file is left
   size_t nFiles = 0;
   for (const auto& e : std::filesystem::directory_iterator(tree.path("d"))) {
@@ -468,14 +474,7 @@ TEST(CompareTarvexReport, CopiesOverSeveralBatchesAreUnchanged) {
   tree.write("d/bwa.sam", soSam);
   for (const char* sz : {"chr1.fa", "chr2.fa", "exons.txt"}) tree.write(std::string("d/") + sz, soFileText(soData + sz));
   tree.write("d/ref.fof", "chr1.fa\nchr2.fa\n");
-  const genomeRun g = tree.run("d", {"-compareTarvex", "-referenceFOF", "ref.fof", "-exomicRegionsFile", "exons.txt",
-                                     "-tarvoutFile", "pairs.tvout", "-samFile", "bwa.sam"});
-  ASSERT_EQ(g.nStatus, 0) << g.soErr;
-  size_t nBody = 0;
-  for (int n = 0; n < 3 && nBody != std::string::npos; ++n) nBody = g.soOut.find('\n', nBody) + 1;
-  EXPECT_TRUE(g.soOut.substr(nBody) == soFileText(soData + "expected_copies_report.txt")) << "the report differs";
-  for (const char* sz : {"inconsistent_high_tarvex.txt", "inconsistent_high_bwa.txt", "just_bwa.samout"})
-    EXPECT_TRUE(tree.read(std::string("d/") + sz) == soFileText(soData + "expected_copies_" + sz)) << sz << " differs";
+  expectRunGivesItsExpectedFiles(tree, soData + "expected_copies_");
 }
 
 }  // namespace
