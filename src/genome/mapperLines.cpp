@@ -236,13 +236,23 @@ void setGenomic(bwaLine& line) {
 
 void parseTarvexLinePlaces(const std::string& soLine, std::string& soName, bool abPlaced[2]) {
   thread_local std::vector<std::string_view> aTokens;  // reused by each thread
-  splitWordViews(soLine, aTokens);
+  // the name and the places of the first two records are most often all
+  // that is wanted: the words after them are split only when not
+  const size_t nFirstWords = 11;
+  splitWordViews(soLine, aTokens, nFirstWords);
   soName.clear();
   abPlaced[0] = abPlaced[1] = false;
   if (aTokens.empty()) return;
   soName.assign(aTokens[0]);
   bool abHasRecord[2] = {false, false};
-  for (size_t i = 1; i + 3 < aTokens.size(); i += 6) {
+  for (size_t i = 1;; i += 6) {
+    if (i + 3 >= aTokens.size()) {
+      // a mate's first record may lie further on
+      if (aTokens.size() < nFirstWords || (abHasRecord[0] && abHasRecord[1])) break;
+      if (aTokens.size() == nFirstWords) splitWordViews(soLine, aTokens);
+      if (i + 3 >= aTokens.size()) break;
+    }
+    if (abHasRecord[0] && abHasRecord[1]) break;
     const int64_t lStart = lRecordNumber(aTokens[i + 1], soLine);
     const int64_t lEnd = lRecordNumber(aTokens[i + 2], soLine);
     const int nMate = std::min(lStart, lEnd) == 1 ? 0 : 1;
