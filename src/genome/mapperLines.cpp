@@ -56,40 +56,69 @@ struct whiteTable {
 };
 const whiteTable white;
 
+// Bit k set when byte k of the 64 at p is white space.
+inline uint64_t lWhiteMask(const char* p) {
+#ifdef __SSE2__
+  const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i tab = _mm_set1_epi8('\t');
+  const __m128i range = _mm_set1_epi8('\r' - '\t');
+  uint64_t l = 0;
+  for (int n = 0; n < 4; ++n) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * n));
+    // tab to carriage return: v - tab no more than their distance, unsigned
+    const __m128i d = _mm_sub_epi8(v, tab);
+    const __m128i w = _mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(_mm_min_epu8(d, range), d));
+    l |= (uint64_t)(uint16_t)_mm_movemask_epi8(w) << (16 * n);
+  }
+  return l;
+#else
+  uint64_t l = 0;
+  for (int n = 0; n < 64; ++n)
+    if (white.ab[(unsigned char)p[n]]) l |= uint64_t(1) << n;
+  return l;
+#endif
+}
+
 // The white-space separated words of a line, as views into it, the first
-// nMost of them; the vector is reused from line to line.
+// nMost of them; the vector is reused from line to line. The line is looked
+// at 64 bytes at a time, as a mask of its white space whose changes are the
+// words' starts and ends.
 void splitWordViews(const std::string& soLine, std::vector<std::string_view>& aWords, size_t nMost = (size_t)-1) {
   aWords.clear();
+  if (nMost == 0) return;
   const char* p = soLine.data();
   const size_t nSize = soLine.size();
-  size_t n = 0;
-  const bool* pWhite = white.ab;
-  while (n < nSize && aWords.size() < nMost) {
-    while (n < nSize && pWhite[(unsigned char)p[n]]) ++n;
-    const size_t nStart = n;
-    // many bytes at a time while none is below '!' (white space is below it)
-#ifdef __SSE2__
-    const __m128i blank = _mm_set1_epi8(0x20);
-    while (n + 16 <= nSize) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
-      const int nMask = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, blank), v));
-      if (nMask != 0) {
-        n += (size_t)__builtin_ctz((unsigned)nMask);
-        break;
+  bool bInWord = false;
+  size_t nStart = 0;
+  char aTail[64];
+  for (size_t nBase = 0; nBase < nSize; nBase += 64) {
+    uint64_t lWhite;
+    if (nSize - nBase >= 64) {
+      lWhite = lWhiteMask(p + nBase);
+    } else {
+      // the last bytes, followed by blanks, which end a word there
+      std::memset(aTail, ' ', sizeof aTail);
+      std::memcpy(aTail, p + nBase, nSize - nBase);
+      lWhite = lWhiteMask(aTail);
+    }
+    // the bits looked for: white space in a word, anything else outside one
+    uint64_t lLook = bInWord ? lWhite : ~lWhite;
+    uint64_t lFrom = ~uint64_t(0);
+    while (uint64_t m = lLook & lFrom) {
+      const int k = __builtin_ctzll(m);
+      if (bInWord) {
+        aWords.emplace_back(p + nStart, nBase + (size_t)k - nStart);
+        if (aWords.size() >= nMost) return;
+        lLook = ~lWhite;
+      } else {
+        nStart = nBase + (size_t)k;
+        lLook = lWhite;
       }
-      n += 16;
+      bInWord = !bInWord;
+      lFrom = ~uint64_t(0) << k;  // bit k is clear in the new lLook
     }
-#endif
-    const uint64_t lOnes = ~uint64_t(0) / 255;
-    while (n + 8 <= nSize) {
-      uint64_t l;
-      std::memcpy(&l, p + n, 8);
-      if (((l - lOnes * 0x21) & ~l & (lOnes * 0x80)) != 0) break;
-      n += 8;
-    }
-    while (n < nSize && !pWhite[(unsigned char)p[n]]) ++n;
-    if (n > nStart) aWords.emplace_back(p + nStart, n - nStart);
   }
+  if (bInWord) aWords.emplace_back(p + nStart, nSize - nStart);
 }
 
 int nClampedInt(int64_t l) {
