@@ -79,15 +79,12 @@ inline uint64_t lWhiteMask(const char* p) {
 #endif
 }
 
-// The white-space separated words of a line, as views into it, the first
-// nMost of them; the vector is reused from line to line. The line is looked
-// at 64 bytes at a time, as a mask of its white space whose changes are the
-// words' starts and ends.
-void splitWordViews(const std::string& soLine, std::vector<std::string_view>& aWords, size_t nMost = (size_t)-1) {
-  aWords.clear();
-  if (nMost == 0) return;
-  const char* p = soLine.data();
-  const size_t nSize = soLine.size();
+// Hands the white-space separated words of the nSize bytes at p, in order,
+// to take(start, length) until it returns false. The bytes are looked at 64
+// at a time, as a mask of their white space whose changes are the words'
+// starts and ends.
+template <class Take>
+void forEachWord(const char* p, size_t nSize, Take take) {
   bool bInWord = false;
   size_t nStart = 0;
   char aTail[64];
@@ -107,8 +104,7 @@ void splitWordViews(const std::string& soLine, std::vector<std::string_view>& aW
     while (uint64_t m = lLook & lFrom) {
       const int k = __builtin_ctzll(m);
       if (bInWord) {
-        aWords.emplace_back(p + nStart, nBase + (size_t)k - nStart);
-        if (aWords.size() >= nMost) return;
+        if (!take(nStart, nBase + (size_t)k - nStart)) return;
         lLook = ~lWhite;
       } else {
         nStart = nBase + (size_t)k;
@@ -118,7 +114,19 @@ void splitWordViews(const std::string& soLine, std::vector<std::string_view>& aW
       lFrom = ~uint64_t(0) << k;  // bit k is clear in the new lLook
     }
   }
-  if (bInWord) aWords.emplace_back(p + nStart, nSize - nStart);
+  if (bInWord) take(nStart, nSize - nStart);
+}
+
+// The white-space separated words of a line, as views into it, the first
+// nMost of them; the vector is reused from line to line.
+void splitWordViews(const std::string& soLine, std::vector<std::string_view>& aWords, size_t nMost = (size_t)-1) {
+  aWords.clear();
+  if (nMost == 0) return;
+  const char* p = soLine.data();
+  forEachWord(p, soLine.size(), [&](size_t nStart, size_t nLength) {
+    aWords.emplace_back(p + nStart, nLength);
+    return aWords.size() < nMost;
+  });
 }
 
 int nClampedInt(int64_t l) {
@@ -441,13 +449,11 @@ namespace {
 
 // The first two words of the first nSize characters; how many there are.
 size_t nFirstTwoWords(const char* p, size_t nSize, std::string_view aWords[2]) {
-  size_t nWords = 0, n = 0;
-  while (n < nSize && nWords < 2) {
-    while (n < nSize && bWhite(p[n])) ++n;
-    const size_t nStart = n;
-    while (n < nSize && !bWhite(p[n])) ++n;
-    if (n > nStart) aWords[nWords++] = std::string_view(p + nStart, n - nStart);
-  }
+  size_t nWords = 0;
+  forEachWord(p, nSize, [&](size_t nStart, size_t nLength) {
+    aWords[nWords++] = std::string_view(p + nStart, nLength);
+    return nWords < 2;
+  });
   return nWords;
 }
 

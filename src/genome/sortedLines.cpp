@@ -73,6 +73,15 @@ class runReader {
       : nFile_(nFile), lNext_(r.lStart), lEnd_(r.lStart + r.lBytes), nBufferSize_(nBufferSize) {}
   bool bNext(std::string& soLine) {
     uint32_t nLength = 0;
+    // most often the whole record is in the buffer
+    if (aBuffer_.size() - nAt_ >= sizeof nLength) {
+      std::memcpy(&nLength, aBuffer_.data() + nAt_, sizeof nLength);
+      if (aBuffer_.size() - nAt_ - sizeof nLength >= nLength) {
+        soLine.assign(aBuffer_.data() + nAt_ + sizeof nLength, nLength);
+        nAt_ += sizeof nLength + nLength;
+        return true;
+      }
+    }
     if (!bTake(reinterpret_cast<char*>(&nLength), sizeof nLength)) return false;
     soLine.resize(nLength);
     if (nLength > 0 && !bTake(&soLine[0], nLength))
