@@ -188,6 +188,12 @@ std::string soCigarOfColumns(const std::string& soRead, const std::string& soGen
   };
   thread_local std::vector<run> aRuns;  // reused by each thread
   aRuns.clear();
+  if (soRead.size() == soGenome.size() && !std::memchr(soRead.data(), '-', soRead.size()) &&
+      !std::memchr(soGenome.data(), '-', soGenome.size())) {
+    // no pads: every column is a match
+    nLeadingClip = 0;
+    return std::to_string(soRead.size()) + 'M';
+  }
   for (size_t n = 0; n < soRead.size(); ++n) {
     const bool bRead = soRead[n] != '-', bGenome = soGenome[n] != '-';
     char c;
@@ -537,8 +543,12 @@ void parseBwaLineFields(const std::string& soLine, bwaLine& line, bool bParseUnm
     else line.cPairCategory = lAbsT >= L ? 'r' : 's';
   }
   line.soBases.assign(token(9));
-  for (char& c : line.soBases)
-    if ((c >= 'a' && c <= 'z') || (unsigned char)c >= 0x80) c = (char)std::toupper((unsigned char)c);
+  // most reads are in upper case already: they are looked at in one sweep first
+  bool bAnyToRaise = false;
+  for (const char c : line.soBases) bAnyToRaise |= (c >= 'a' && c <= 'z') || (unsigned char)c >= 0x80;
+  if (bAnyToRaise)
+    for (char& c : line.soBases)
+      if ((c >= 'a' && c <= 'z') || (unsigned char)c >= 0x80) c = (char)std::toupper((unsigned char)c);
   line.soQualities.assign(token(10));
   for (size_t n = 11; n < aTokens.size(); ++n) {
     const std::string_view so = aTokens[n];
