@@ -314,13 +314,26 @@ namespace {
 // genome, as the decoding gives them.
 struct padTable {
   bool ab[256];
+  int nPads = 0;     // how many characters there are
+  char cOnly = 0;    // the character, when there is one
   padTable() {
     std::string soRead, soGenome;
     for (int c = 0; c < 256; ++c) {
       const char ch = (char)c;
       decodeTarvexBases(&ch, 1, soRead, soGenome);
       ab[c] = soRead[0] == '-' && soGenome[0] == '-';
+      if (ab[c]) {
+        ++nPads;
+        cOnly = ch;
+      }
     }
+  }
+  bool bAnyIn(const char* p, size_t n) const {
+    if (nPads == 0) return false;
+    if (nPads == 1) return std::memchr(p, cOnly, n) != nullptr;
+    for (size_t k = 0; k < n; ++k)
+      if (ab[(unsigned char)p[k]]) return true;
+    return false;
   }
 };
 const padTable padOnBothSides;
@@ -373,8 +386,7 @@ void parseTarvexLine(const std::string& soLine, tarvexPairLine& pair, bool bPlac
     if (bPlacesOnly) {
       // only the check of the columns that the CIGAR would make: none may
       // be a pad on both sides, which only some characters decode to
-      for (size_t n = 0; n < nEncoded; ++n)
-        if (padOnBothSides.ab[(unsigned char)soEncoded[n]]) throwFailedAssertion(szSource, 70, "false");
+      if (padOnBothSides.bAnyIn(soEncoded.data(), nEncoded)) throwFailedAssertion(szSource, 70, "false");
       continue;
     }
     decodeTarvexBases(soEncoded.data(), nEncoded, m.soPaddedRead, m.soPaddedGenome);
@@ -420,7 +432,18 @@ void parseTarvexLine(const std::string& soLine, tarvexPairLine& pair, bool bPlac
     const char* pRead = m.soPaddedRead.data();
     const char* pQualities = m.soPaddedQualities.data();
     size_t nBases = 0, nWithQuality = 0;
-    for (size_t n = 0; n < nColumns; ++n) {
+    if (nQualities >= nColumns && !std::memchr(pRead, '-', nColumns)) {
+      // no pads and a quality for every column: the read as it is, with N
+      // for each base of quality '!'
+      std::memcpy(&m.soRead[0], pRead, nColumns);
+      std::memcpy(&m.soQualities[0], pQualities, nColumns);
+      const char* pEnd = pQualities + nColumns;
+      for (const char* p = pQualities; (p = static_cast<const char*>(std::memchr(p, '!', (size_t)(pEnd - p))));
+           ++p)
+        m.soRead[(size_t)(p - pQualities)] = 'N';
+      nBases = nWithQuality = nColumns;
+    }
+    for (size_t n = nBases; n < nColumns; ++n) {
       if (pRead[n] == '-') continue;
       const bool bHasQuality = n < nQualities;
       m.soRead[nBases++] = bHasQuality && pQualities[n] == '!' ? 'N' : pRead[n];
