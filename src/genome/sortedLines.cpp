@@ -139,19 +139,35 @@ class mergingReader : public sortedLines::reader {
   }
   bool bNext(std::string& soLine) override {
     if (aHeap_.empty()) return false;
-    std::pop_heap(aHeap_.begin(), aHeap_.end(), greater());
-    const size_t n = aHeap_.back();
+    // the least line is at the top; its run's next line takes its place
+    // there and sinks to where it belongs
+    const size_t n = aHeap_.front();
     soLine.swap(aLines_[n]);
     if (aRuns_[n].bNext(aLines_[n])) {
       setKeys(n);
-      std::push_heap(aHeap_.begin(), aHeap_.end(), greater());
     } else {
+      aHeap_.front() = aHeap_.back();
       aHeap_.pop_back();
     }
+    siftDownTop();
     return true;
   }
 
  private:
+  void siftDownTop() {
+    const greaterLine bGreater = greater();
+    const size_t nSize = aHeap_.size();
+    size_t k = 0;
+    while (true) {
+      size_t nLeast = k;
+      const size_t nLeft = 2 * k + 1, nRight = nLeft + 1;
+      if (nLeft < nSize && bGreater(aHeap_[nLeast], aHeap_[nLeft])) nLeast = nLeft;
+      if (nRight < nSize && bGreater(aHeap_[nLeast], aHeap_[nRight])) nLeast = nRight;
+      if (nLeast == k) return;
+      std::swap(aHeap_[k], aHeap_[nLeast]);
+      k = nLeast;
+    }
+  }
   struct keys {
     uint64_t l, l2;  // bytes 0 to 7 and 8 to 15
   };
