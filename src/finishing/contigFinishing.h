@@ -48,13 +48,36 @@ class offsetArray {
 };
 
 // The quality distribution of one chosen read at one position: entry q is
-// the probability that its quality there is q or less.
+// the probability that its quality there is q or less. The 91 entries are
+// kept once in the contig's distributionStore (most reads at a base share
+// the model read's distribution at their position), never changed once
+// stored: a list of distributions is copied (saved and restored) as
+// pointers.
 class distribution {
  public:
-  std::array<float, 91> fQualities_;
+  const float* fQualities_ = nullptr;
   subcloneTTemplate* pSubcloneTemplate_ = nullptr;
   bool bTopStrandNotBottomStrand_ = true;
-  distribution() { fQualities_.fill(1.0f); }
+};
+
+// Where the distributions of a contig's chosen reads are kept while its
+// search runs: one copy of each position's model distribution, and the
+// lowered ones made when a read's template is a chosen read's at a base.
+class distributionStore {
+ public:
+  // the model read's distribution at position p (from 0), the same storage
+  // every time for one model's table of distributions
+  const float* pModelDistribution(const void* pModel, int p, const float* pValues);
+  // a new distribution holding these values
+  const float* pStore(const float* pValues);
+  void clear();
+
+ private:
+  static const int nBlock = 256;
+  std::vector<std::unique_ptr<std::array<float, 91>[]>> aBlocks_;
+  int nUsedInLastBlock_ = nBlock;
+  const void* pModel_ = nullptr;
+  std::vector<const float*> aModel_;
 };
 
 // Per position, the distributions of the reads chosen so far that cover it.
@@ -103,6 +126,7 @@ class contigFinishing {
   offsetArray<unsigned char> pSavedUnpaddedReadsThatCouldImproveQualities_;
   bigArrayOfLittleArraysOfDistributions pDistributionsOfChosenReads_;
   bigArrayOfLittleArraysOfDistributions pSavedDistributionsOfChosenReads_;
+  distributionStore theDistributionStore_;
   std::vector<bool> pUnpaddedLocationsOfRuns_;   // 1..L at element p-1
   std::vector<bool> pUnpaddedLocationsOfStops_;
 

@@ -222,10 +222,10 @@ bool bFixedFromSlot(baseSlot& s, const std::vector<distribution>& aHere, const f
       if (d.bTopStrandNotBottomStrand_ == bTopStrand) {
         s.aSameTemplates.emplace_back(d.pSubcloneTemplate_, int(i));
         ++s.nSameFactors;
-        if (!bInUnitRange(d.fQualities_.data())) s.bFast = false;
+        if (!bInUnitRange(d.fQualities_)) s.bFast = false;
         for (int q = 0; q <= 90; ++q) s.dSameProduct[size_t(q)] *= double(d.fQualities_[size_t(q)]);
       } else {
-        multiplyDistributions(fOther.data(), d.fQualities_.data());
+        multiplyDistributions(fOther.data(), d.fQualities_);
         bOtherAllOnes = false;
       }
     }
@@ -388,7 +388,7 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
           aHere.reserve(size_t(k));
           for (int t = nFirstTemplate; t < nFirstTemplate + k; ++t) {
             distribution d;
-            assignDistributions(d.fQualities_.data(), D);
+            d.fQualities_ = theDistributionStore_.pModelDistribution(pModel->paQualityDistributions_.data(), p - 1, D);
             d.pSubcloneTemplate_ = aRanges[size_t(t)].pTemplate;
             d.bTopStrandNotBottomStrand_ = bTopStrand;
             aHere.push_back(d);
@@ -400,7 +400,10 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
         bool bSameAllOnes = true, bOtherAllOnes = true;
         abMatched.assign(aHere.size(), false);
         const size_t nExisting = aHere.size();
-        if (bApply) aHere.reserve(nExisting + size_t(k));
+        // (room for more reads than this one: a base's list grows by whole
+        // reads many times over)
+        if (bApply && aHere.capacity() < nExisting + size_t(k))
+          aHere.reserve(std::max(nExisting + size_t(k), 2 * nExisting));
         for (int t = nFirstTemplate; t < nFirstTemplate + k; ++t) {
           subcloneTTemplate* pTemplate = aRanges[size_t(t)].pTemplate;
           size_t nFound = nExisting;
@@ -414,7 +417,7 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
             bSameAllOnes = false;
             if (bApply) {
               distribution d;
-              assignDistributions(d.fQualities_.data(), D);
+              d.fQualities_ = theDistributionStore_.pModelDistribution(pModel->paQualityDistributions_.data(), p - 1, D);
               d.pSubcloneTemplate_ = pTemplate;
               d.bTopStrandNotBottomStrand_ = bTopStrand;
               aHere.push_back(d);
@@ -422,20 +425,24 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
           } else {
             abMatched[nFound] = true;
             multiplyDistributionWithMinimum(fProductDistributionSameStrand.data(), D,
-                                            aHere[nFound].fQualities_.data());
+                                            aHere[nFound].fQualities_);
             bSameAllOnes = false;
-            if (bApply)
-              for (int q = 0; q <= 90; ++q)
-                aHere[nFound].fQualities_[size_t(q)] = std::min(D[q], aHere[nFound].fQualities_[size_t(q)]);
+            if (bApply) {
+              // (a stored distribution may be shared with a saved state:
+              // the lowered one is a new one)
+              float fLowered[91];
+              for (int q = 0; q <= 90; ++q) fLowered[q] = std::min(D[q], aHere[nFound].fQualities_[q]);
+              aHere[nFound].fQualities_ = theDistributionStore_.pStore(fLowered);
+            }
           }
         }
         for (size_t i = 0; i < nExisting; ++i) {
           if (abMatched[i]) continue;
           if (aHere[i].bTopStrandNotBottomStrand_ == bTopStrand) {
-            multiplyDistributions(fProductDistributionSameStrand.data(), aHere[i].fQualities_.data());
+            multiplyDistributions(fProductDistributionSameStrand.data(), aHere[i].fQualities_);
             bSameAllOnes = false;
           } else {
-            multiplyDistributions(fProductDistributionOtherStrand.data(), aHere[i].fQualities_.data());
+            multiplyDistributions(fProductDistributionOtherStrand.data(), aHere[i].fQualities_);
             bOtherAllOnes = false;
           }
         }
