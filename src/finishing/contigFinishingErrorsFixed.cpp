@@ -337,7 +337,9 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
   const unsigned char ucOther = bTopStrand ? BOTTOM_STRAND_TERMINATOR_READS : TOP_STRAND_TERMINATOR_READS;
   const int nModelReads = int(pModel->pModelReads_.size());
   const bool bReuseOpen = theReuse.nDepth > 0 && theReuse.pOwner == this;
-  const bool bReuse = bReuseOpen && !bApply && theReuse.pModel == pModel;
+  // (a chosen read being applied takes what its bases contribute from the
+  // slots too: they hold the state before it)
+  const bool bReuse = bReuseOpen && theReuse.pModel == pModel;
   const bool bForgetApplied = bReuseOpen;
   double dTotal = 0.0;
   const int nCount = int(aRanges.size());
@@ -394,7 +396,33 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
             aHere.push_back(d);
           }
         }
-      } else if (!(pSlot && bFixedFromSlot(*pSlot, aHere, D, p - 1, aRanges, nFirstTemplate, k, bTopStrand, e, dFixed))) {
+      } else if (pSlot && bFixedFromSlot(*pSlot, aHere, D, p - 1, aRanges, nFirstTemplate, k, bTopStrand, e, dFixed)) {
+        if (bApply) {
+          const size_t nExisting = aHere.size();
+          for (int t = nFirstTemplate; t < nFirstTemplate + k; ++t) {
+            subcloneTTemplate* pTemplate = aRanges[size_t(t)].pTemplate;
+            size_t nFound = nExisting;
+            for (size_t i = 0; i < nExisting; ++i)
+              if (aHere[i].pSubcloneTemplate_ == pTemplate && aHere[i].bTopStrandNotBottomStrand_ == bTopStrand) {
+                nFound = i;
+                break;
+              }
+            if (nFound == nExisting) {
+              distribution d;
+              d.fQualities_ = theDistributionStore_.pModelDistribution(pModel->paQualityDistributions_.data(), p - 1, D);
+              d.pSubcloneTemplate_ = pTemplate;
+              d.bTopStrandNotBottomStrand_ = bTopStrand;
+              aHere.push_back(d);
+            } else {
+              float fLowered[91];
+              for (int q = 0; q <= 90; ++q) fLowered[q] = std::min(D[q], aHere[nFound].fQualities_[q]);
+              aHere[nFound].fQualities_ = theDistributionStore_.pStore(fLowered);
+            }
+          }
+          pUnpaddedErrorProbabilities_[x] -= dFixed;
+          pUnpaddedReadsThatCouldImproveQualities_[x] |= ucSame;
+        }
+      } else {
         makeDistributionAllOnes(fProductDistributionSameStrand.data());
         makeDistributionAllOnes(fProductDistributionOtherStrand.data());
         bool bSameAllOnes = true, bOtherAllOnes = true;
