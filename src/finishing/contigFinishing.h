@@ -11,6 +11,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -241,6 +242,15 @@ class contigFinishing {
   std::vector<int> aSingleSubcloneCodes_;                 // 1..L at element p (element 0 unused)
   std::vector<const RWCString*> aTemplateOfSingleSubcloneBase_;  // the template of a code-1 position
   std::vector<int> aCumulativeSingleSubcloneArray_;       // 0..L
+  // While the single-subclone candidates are made the codes stay as they
+  // are, and a template's count of bases is worked out from these: the
+  // running count (0..L) of positions of code 0 or of code 1 with a
+  // template, and the code-1 positions of each template name, ascending.
+  bool bSingleSubcloneCountsReady_ = false;
+  std::vector<int> aSingleSubcloneCountBefore_;
+  std::unordered_map<std::string, std::vector<int>> aSingleSubclonePositionsOfTemplate_;
+  void setSingleSubcloneCounts();
+  void forgetSingleSubcloneCounts();
   void setSingleSubcloneCodesFromTheContig();
   void markSingleSubcloneBase(int nPos, const RWCString* pTemplateName);
   void coverSingleSubcloneRegions();
