@@ -84,6 +84,24 @@ double dProductMargin(int n) { return double(n + 4) * 1.2e-7; }
 const int nMostFactorsWithinMargin = 8000;
 const double dLargestProductMargin = dProductMargin(nMostFactorsWithinMargin);
 
+// a *= b, where a is all ones while bAllOnes
+inline void multiplyInto(float* a, bool& bAllOnes, const float* b) {
+  if (bAllOnes)
+    assignDistributions(a, b);
+  else
+    multiplyDistributions(a, b);
+  bAllOnes = false;
+}
+
+// a *= min(b, c), where a is all ones while bAllOnes
+inline void multiplyMinimumInto(float* a, bool& bAllOnes, const float* b, const float* c) {
+  if (bAllOnes)
+    for (int q = 0; q <= 90; ++q) a[q] = std::min(b[q], c[q]);
+  else
+    multiplyDistributionWithMinimum(a, b, c);
+  bAllOnes = false;
+}
+
 bool bInUnitRange(const float* a) {
   for (int q = 0; q <= 90; ++q)
     if (!(a[q] >= 0.0f && a[q] <= 1.0f)) return false;
@@ -213,22 +231,25 @@ bool bFixedFromSlot(baseSlot& s, const std::vector<distribution>& aHere, const f
     s.aSameTemplates.clear();
     s.nSameFactors = 0;
     s.bFast = theReuse.bModelInUnitRange;
-    s.dSameProduct.fill(1.0);
+    // (each product starts from its first factor: the same numbers as one
+    // times it)
     std::array<float, 91> fOther;
-    makeDistributionAllOnes(fOther.data());
     bool bOtherAllOnes = true;
     for (size_t i = 0; i < aHere.size(); ++i) {
       const distribution& d = aHere[i];
       if (d.bTopStrandNotBottomStrand_ == bTopStrand) {
         s.aSameTemplates.emplace_back(d.pSubcloneTemplate_, int(i));
-        ++s.nSameFactors;
         if (!bInUnitRange(d.fQualities_)) s.bFast = false;
-        for (int q = 0; q <= 90; ++q) s.dSameProduct[size_t(q)] *= double(d.fQualities_[size_t(q)]);
+        if (s.nSameFactors == 0)
+          for (int q = 0; q <= 90; ++q) s.dSameProduct[size_t(q)] = double(d.fQualities_[size_t(q)]);
+        else
+          for (int q = 0; q <= 90; ++q) s.dSameProduct[size_t(q)] *= double(d.fQualities_[size_t(q)]);
+        ++s.nSameFactors;
       } else {
-        multiplyDistributions(fOther.data(), d.fQualities_);
-        bOtherAllOnes = false;
+        multiplyInto(fOther.data(), bOtherAllOnes, d.fQualities_);
       }
     }
+    if (s.nSameFactors == 0) s.dSameProduct.fill(1.0);
     const int nOther = bOtherAllOnes ? 0 : nMedianQuality(fOther.data());
     s.dFixedOther = dGetErrorsFixedAtBase(s.e0, dErrorOfQuality(nOther), ucOther, s.c0);
     s.fixedSameByMedianKnown.clear();
@@ -423,8 +444,8 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
           pUnpaddedReadsThatCouldImproveQualities_[x] |= ucSame;
         }
       } else {
-        makeDistributionAllOnes(fProductDistributionSameStrand.data());
-        makeDistributionAllOnes(fProductDistributionOtherStrand.data());
+        // (each product starts from its first factor: the same numbers as
+        // one times it)
         bool bSameAllOnes = true, bOtherAllOnes = true;
         abMatched.assign(aHere.size(), false);
         const size_t nExisting = aHere.size();
@@ -441,8 +462,7 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
               break;
             }
           if (nFound == nExisting) {
-            multiplyDistributions(fProductDistributionSameStrand.data(), D);
-            bSameAllOnes = false;
+            multiplyInto(fProductDistributionSameStrand.data(), bSameAllOnes, D);
             if (bApply) {
               distribution d;
               d.fQualities_ = theDistributionStore_.pModelDistribution(pModel->paQualityDistributions_.data(), p - 1, D);
@@ -452,9 +472,7 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
             }
           } else {
             abMatched[nFound] = true;
-            multiplyDistributionWithMinimum(fProductDistributionSameStrand.data(), D,
-                                            aHere[nFound].fQualities_);
-            bSameAllOnes = false;
+            multiplyMinimumInto(fProductDistributionSameStrand.data(), bSameAllOnes, D, aHere[nFound].fQualities_);
             if (bApply) {
               // (a stored distribution may be shared with a saved state:
               // the lowered one is a new one)
@@ -467,11 +485,9 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
         for (size_t i = 0; i < nExisting; ++i) {
           if (abMatched[i]) continue;
           if (aHere[i].bTopStrandNotBottomStrand_ == bTopStrand) {
-            multiplyDistributions(fProductDistributionSameStrand.data(), aHere[i].fQualities_);
-            bSameAllOnes = false;
+            multiplyInto(fProductDistributionSameStrand.data(), bSameAllOnes, aHere[i].fQualities_);
           } else {
-            multiplyDistributions(fProductDistributionOtherStrand.data(), aHere[i].fQualities_);
-            bOtherAllOnes = false;
+            multiplyInto(fProductDistributionOtherStrand.data(), bOtherAllOnes, aHere[i].fQualities_);
           }
         }
         const int nSame = bSameAllOnes ? 0 : nMedianQuality(fProductDistributionSameStrand.data());
