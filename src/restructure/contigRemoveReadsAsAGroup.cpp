@@ -177,7 +177,9 @@ void Contig::removeReadsAsAGroup(readsSortedByReadName* pReadsToRemove, bool bBr
 
   if (bRecalculate) {
     recalculateConsensusInStretches(this, aIntervals);
-    rebuildContigTables(this);
+    // a contig that is broken next is rebuilt from scratch; only a question
+    // put to the user reads its tables before that
+    if (!bBreak || bGraphical) rebuildContigTables(this);
   }
   setChanged();
 
