@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+#include <utility>
 
 #include "assembly.h"
 #include "contig.h"
@@ -208,12 +209,22 @@ void Contig::putReadsIntoTheirOwnContigsBreakContigs(readsSortedByReadName* pRea
     const RWCString soName = n == 0 ? soGetName() : pAssembly->soGetNewContigName();
     Contig* pNew = new Contig((char*)soName.data(), int(s.apReads_.size()), 0, bComplemented_, pAssembly);
     s.pNewContig_ = pNew;
-    pNew->resize(s.nEnd_ - s.nStart_ + 1);
-    for (int c = s.nStart_; c <= s.nEnd_; ++c) pNew->append((*this)[c]);
+    if (aNewContigs.size() == 1 && s.nStart_ >= 1 && s.nEnd_ <= L) {
+      // the one stretch: this contig is destroyed below, so the new one
+      // takes its bases and keeps those of the stretch
+      std::swap(pNew->pArray_, pArray_);
+      std::swap(pNew->nAllocated_, nAllocated_);
+      std::swap(pNew->nCurrentLength_, nCurrentLength_);
+      std::swap(pNew->nMaxLength_, nMaxLength_);
+      if (s.nStart_ > 1) std::move(pNew->pArray_ + (s.nStart_ - 1), pNew->pArray_ + s.nEnd_, pNew->pArray_);
+      pNew->nCurrentLength_ = s.nEnd_ - s.nStart_ + 1;
+    } else {
+      pNew->resize(s.nEnd_ - s.nStart_ + 1);
+      for (int c = s.nStart_; c <= s.nEnd_; ++c) pNew->append((*this)[c]);
+    }
     pAssembly->addContig(pNew);
     if (n > 0) noteNewContigName(soName);
     for (LocatedFragment* p : s.apReads_) p->moveReadAndReadTagsToNewContig(pNew, 1 - s.nStart_);
-    pNew->setUnpaddedPositionsArray();
     std::vector<interval> aStretches;
     for (const interval& i : aIntervals) {
       const int nFrom = std::max(i.nStart_, s.nStart_);

@@ -66,12 +66,29 @@ void rebuildContigTables(Contig* pContig) {
 }
 
 void recalculateConsensusInStretches(Contig* pContig, const std::vector<interval>& aStretches) {
-  // a task is a run of stretches of about 64 kb of columns
+  // Each column's consensus is voted on its own, so a long stretch is cut
+  // into pieces that threads take on at once: a removal of many reads
+  // often leaves one stretch over most of a contig. A task is a run of
+  // pieces of about 16 kb of columns, within the contig.
+  const int nPieceColumns = 1 << 14;
+  std::vector<interval> aPieces;
+  aPieces.reserve(aStretches.size());
+  const int nLength = pContig->length();
+  for (const interval& i : aStretches) {
+    const int nEnd = std::min(i.nEnd_, nLength);
+    for (int nStart = std::max(i.nStart_, 1); nStart <= nEnd;) {
+      interval piece = i;
+      piece.nStart_ = nStart;
+      piece.nEnd_ = nEnd - nStart >= nPieceColumns ? nStart + nPieceColumns - 1 : nEnd;
+      aPieces.push_back(piece);
+      nStart = piece.nEnd_ + 1;
+    }
+  }
   std::vector<size_t> anTaskStart = {0};
   long long llColumns = 0;
-  for (size_t n = 0; n < aStretches.size(); ++n) {
-    llColumns += std::max(0LL, (long long)aStretches[n].nEnd_ - aStretches[n].nStart_ + 1);
-    if (llColumns >= (1LL << 16) || n + 1 == aStretches.size()) {
+  for (size_t n = 0; n < aPieces.size(); ++n) {
+    llColumns += std::max(0LL, (long long)aPieces[n].nEnd_ - aPieces[n].nStart_ + 1);
+    if (llColumns >= nPieceColumns || n + 1 == aPieces.size()) {
       anTaskStart.push_back(n + 1);
       llColumns = 0;
     }
@@ -84,7 +101,7 @@ void recalculateConsensusInStretches(Contig* pContig, const std::vector<interval
       nTasks, nThreads - 1, nTasks,
       [&](size_t nTask, unsigned) {
         for (size_t n = anTaskStart[nTask]; n < anTaskStart[nTask + 1]; ++n)
-          pContig->recalculateConsensusBases(aStretches[n].nStart_, aStretches[n].nEnd_, false, true);
+          pContig->recalculateConsensusBases(aPieces[n].nStart_, aPieces[n].nEnd_, false, true);
       },
       [](size_t) {});
 }

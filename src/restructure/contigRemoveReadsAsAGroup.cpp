@@ -11,6 +11,7 @@
 #include "assembly.h"
 #include "contig.h"
 #include "locatedFragment.h"
+#include "orderedWork.h"
 #include "readLists.h"
 #include "removeReadsEngine.h"
 #include "restructureSupport.h"
@@ -26,6 +27,7 @@ struct nascentContig {
   Contig* pNewContig_ = nullptr;
   int nScrollPosition_ = 0;
   std::vector<LocatedFragment*> apReads_;
+  std::vector<int> anColumnsOfPads_;  // to be taken out, last first
 };
 
 }  // namespace
@@ -113,6 +115,7 @@ void Contig::removeReadsAsAGroup(readsSortedByReadName* pReadsToRemove, bool bBr
   };
 
   Assembly* pAssembly = pAssembly_;
+  std::vector<nascentContig*> apMade;
   for (nascentContig& g : aGroups) {
     if (g.apReads_.empty()) continue;
     const RWCString soName = pAssembly->soGetNewContigName();
@@ -125,36 +128,66 @@ void Contig::removeReadsAsAGroup(readsSortedByReadName* pReadsToRemove, bool bBr
       p->moveReadAndReadTagsToNewContig(pNew, 1 - g.nStart_);
     }
     pNew->fixReadLists();
-    const int L = g.nEnd_ - g.nStart_ + 1;
-    pNew->makeASequenceOfNs(L);
-    recalculateConsensusAndRebuildTables(pNew, 1, L);
+    pNew->makeASequenceOfNs(g.nEnd_ - g.nStart_ + 1);
+    apMade.push_back(&g);
+  }
 
-    std::vector<char> aNotColumnsOfPads(size_t(L + 1), 0);
-    for (LocatedFragment* p : g.apReads_) {
-      const int nFrom = std::max(1, p->nGetAlignStart());
-      const int nTo = std::min(p->nGetAlignEnd(), L);
-      for (int c = nFrom; c <= nTo; ++c)
-        if (p->ntGetFragFromConsPos(c).cBase_ != '*') aNotColumnsOfPads[size_t(c)] = 1;
+  // Each new contig's consensus, and the columns in which its reads have
+  // only pads, depend on that contig alone: they are worked out on several
+  // threads, in tasks of about 16 kb of columns. A contig that keeps every
+  // column gets its tables there too.
+  std::vector<size_t> anTaskStart = {0};
+  long long llColumns = 0;
+  for (size_t n = 0; n < apMade.size(); ++n) {
+    llColumns += apMade[n]->nEnd_ - apMade[n]->nStart_ + 1;
+    if (llColumns >= (1LL << 14) || n + 1 == apMade.size()) {
+      anTaskStart.push_back(n + 1);
+      llColumns = 0;
     }
+  }
+  const size_t nTasks = anTaskStart.size() - 1;
+  const unsigned nThreads = nTasks > 1 ? std::min(nLoadSaveThreads(), unsigned(nTasks)) : 1u;
+  runInOrder(
+      nTasks, nThreads - 1, nTasks,
+      [&](size_t nTask, unsigned) {
+        for (size_t n = anTaskStart[nTask]; n < anTaskStart[nTask + 1]; ++n) {
+          nascentContig& g = *apMade[n];
+          Contig* pNew = g.pNewContig_;
+          const int L = g.nEnd_ - g.nStart_ + 1;
+          pNew->recalculateConsensusBases(1, L, false, true);
+          std::vector<char> aNotColumnsOfPads(size_t(L + 1), 0);
+          for (LocatedFragment* p : g.apReads_) {
+            const int nFrom = std::max(1, p->nGetAlignStart());
+            const int nTo = std::min(p->nGetAlignEnd(), L);
+            for (int c = nFrom; c <= nTo; ++c)
+              if (p->ntGetFragFromConsPos(c).cBase_ != '*') aNotColumnsOfPads[size_t(c)] = 1;
+          }
+          for (int k = L; k >= 1; --k)
+            if (!aNotColumnsOfPads[size_t(k)]) g.anColumnsOfPads_.push_back(k);
+          if (g.anColumnsOfPads_.empty()) rebuildContigTables(pNew);
+        }
+      },
+      [](size_t) {});
+
+  for (nascentContig* pGroup : apMade) {
+    nascentContig& g = *pGroup;
+    Contig* pNew = g.pNewContig_;
     // A column of pads taken out leaves every read's own bases as they were:
     // no read needs a new phd file for it (a project of phd balls alone has
     // no phd directory to write one to).
     std::vector<bool> abChanged;
     for (LocatedFragment* p : g.apReads_) abChanged.push_back(p->bChanged_);
     int nDeletedLeftOfMiddle = 0;
-    bool bDeleted = false;
     const int nMiddleInNew = nMiddle - g.nStart_ + 1;
-    for (int k = L; k >= 1; --k) {
-      if (aNotColumnsOfPads[size_t(k)]) continue;
+    for (int k : g.anColumnsOfPads_) {
       // a column no read has a base in; the consensus there is a pad when
       // some aligned read covers it
       pNew->deleteColumn(k, (*pNew)[k].cBase_ == '*');
-      bDeleted = true;
       if (k < nMiddleInNew) ++nDeletedLeftOfMiddle;
     }
     for (size_t n = 0; n < g.apReads_.size(); ++n) g.apReads_[n]->bChanged_ = abChanged[n];
     g.nScrollPosition_ = nMiddleInNew - nDeletedLeftOfMiddle;
-    if (bDeleted) rebuildContigTables(pNew);
+    if (!g.anColumnsOfPads_.empty()) rebuildContigTables(pNew);
     pNew->setChanged();
   }
 
@@ -177,7 +210,9 @@ void Contig::removeReadsAsAGroup(readsSortedByReadName* pReadsToRemove, bool bBr
 
   if (bRecalculate) {
     recalculateConsensusInStretches(this, aIntervals);
-    rebuildContigTables(this);
+    // a contig that is broken next is rebuilt from scratch; only a question
+    // put to the user reads its tables before that
+    if (!bBreak || bGraphical) rebuildContigTables(this);
   }
   setChanged();
 

@@ -34,7 +34,7 @@ void rebuildContigTables(Contig* pContig);
 
 // Recomputes the consensus over each of the stretches, which must not
 // overlap (as Contig::recalculateConsensusBases(start, end, false, true)
-// does one after another), on several threads when there are many.
+// does one after another), on several threads when there are many columns.
 void recalculateConsensusInStretches(Contig* pContig, const std::vector<interval>& aStretches);
 
 // Before anything changes: every read belongs to the contig, and, when the

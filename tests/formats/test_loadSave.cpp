@@ -12,6 +12,7 @@
 
 #include "loadSaveTestSupport.h"
 #include "orderedWork.h"
+#include "tag.h"
 #include "vek_exception.h"
 
 namespace {
@@ -186,6 +187,50 @@ TEST_F(loadSave, failedWriteOnThreadsKeepsTheFile) {
   setLeastBytesForThreads(nDefaultLeastBytesForThreads);
   p->saveToFile("one.ace", false);
   EXPECT_EQ(soReadTextFile("threads.ace"), soReadTextFile("one.ace"));
+}
+
+// Many small contigs are made ahead in runs of whole contigs: on threads the
+// file is the one a single thread writes, also where a read in a run has a
+// tag that only the saving thread may write, and a failed write keeps the
+// file as it was.
+TEST_F(loadSave, runsOfSmallContigsOnThreadsAreWrittenAsOnOneThread) {
+  const std::string soEditDir = soProject("--reads 1200 --contigs 300 --read-length 200");
+  workIn here(soEditDir);
+  const std::string soAce = soReadTextFile(szSampleAce());
+  std::unique_ptr<Assembly> pThreads = pLoad(szSampleAce());
+  std::unique_ptr<Assembly> pOne = pLoad(szSampleAce());
+  ASSERT_GE(pThreads->dapContigs_.length(), 200);
+  for (Assembly* p : {pThreads.get(), pOne.get()}) {
+    LocatedFragment* pRead = p->dapContigs_[150]->apLocatedFragment_[0];
+    // the comment's trailing blanks are stripped as it is written
+    pRead->aTags_.append(new tag(pRead, nullptr, "comment", pRead->nGetAlignStart(), pRead->nGetAlignStart() + 2,
+                                 false, "a note  ", "me", "020807:123723", false));
+  }
+  setenv("SORVEL_THREADS", "4", 1);
+  setLeastBytesForThreads(0);
+  struct rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, SIG_IGN);
+  for (const rlim_t nLimit : {rlim_t(3000), rlim_t(300000)}) {
+    struct rlimit small = old;
+    small.rlim_cur = nLimit;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string soError;
+    try {
+      pThreads->saveToFile(szSampleAce(), false);
+    } catch (const SysRequestFailed& e) {
+      soError = e.soMessage_.data();
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_NE(soError.find("Unable to write file"), std::string::npos) << nLimit << ": " << soError;
+    EXPECT_EQ(soReadTextFile(szSampleAce()), soAce) << nLimit;
+  }
+  pThreads->saveToFile("threads.ace", false);
+  unsetenv("SORVEL_THREADS");
+  setLeastBytesForThreads(nDefaultLeastBytesForThreads);
+  pOne->saveToFile("one.ace", false);
+  EXPECT_EQ(soReadTextFile("threads.ace"), soReadTextFile("one.ace"));
+  EXPECT_NE(soReadTextFile("one.ace").find("a note\n"), std::string::npos);
 }
 
 TEST_F(loadSave, clippingOutsideTheReadFailsTheSave) {

@@ -80,6 +80,8 @@ TEST(RecalculateConsensusBases, AVoteWeightedByQualities) {
       {"an upper-case base outvoted is a change", "C", 10, {{"a", {40}, false}}, false, "a 40", "old base: C"},
       {"an edited consensus base is left alone", "c", 99, {{"a", {50}, false}}, true, "c 99", nullptr},
       {"no read: n", "a", 30, {}, true, "n 0", "old base: a"},
+      {"no voting quality: the base most reads have, on both strands", "t", 10,
+       {{"g", {0}, false}, {"c", {0}, false}, {"g", {0}, true}}, true, "g 0", "old base: t"},
       {"edited read qualities count 0 and 60, x counts 0", "t", 10,
        {{"a", {98}, false}, {"a", {98}, false}, {"c", {99}, false}, {"x", {90}, false}}, false, "c 60",
        "old base: t"},

@@ -492,19 +492,31 @@ bool bTagsWritableAhead(const LocatedFragment* pLocFrag) {
   return true;
 }
 
-// A piece of the ace file: the head of a contig or some of its reads.
+// A piece of the ace file: the head of a contig, some of its reads, or a
+// run of whole small contigs.
 struct savePiece {
   size_t nContig = 0;
   bool bHead = false;
   size_t nFirst = 0;  // the reads [nFirst, nEnd) in the contig's order
   size_t nEnd = 0;
+  size_t nContigEnd = 0;          // a run: the contigs [nContig, nContigEnd)
+  std::vector<size_t> anTextEnd;  // a run: where each contig's text ends
   bool bMade = false;  // sText holds the piece; else the saving thread writes it
   std::string sText;
+  bool bRun() const { return nContigEnd > nContig; }
 };
 
 // Reads of a piece: about this many padded bases, so that pieces are worth a
-// thread and few are held at once.
+// thread and few are held at once. Contigs smaller than that go together
+// into pieces of about as many bases: an assembly of many one-read contigs
+// is not written a piece, and a hand-over between threads, per read.
 const long nBasesInAPiece = 1 << 17;
+
+long nBasesOfContig(Contig* pContig, const std::vector<LocatedFragment*>& aReads) {
+  long nBases = pContig->length();
+  for (const LocatedFragment* pLocFrag : aReads) nBases += pLocFrag->length();
+  return nBases;
+}
 
 // The contigs' text as the one-thread loop writes it, made in pieces on
 // nThreads threads and written in order. Everything the loop changes in
@@ -515,12 +527,47 @@ void writeContigsAhead(RWTPtrOrderedVector<Contig>& apContigs, std::ostream& os,
                        bool bOldFormat, unsigned nThreads) {
   const size_t nContigs = size_t(apContigs.length());
   std::vector<std::vector<LocatedFragment*>> aOrders(nContigs);
+  // a task is a run of contigs of about nBasesInAPiece padded bases
+  std::vector<size_t> anOrderTaskStart = {0};
+  {
+    long nBases = 0;
+    for (size_t n = 0; n < nContigs; ++n) {
+      Contig* pContig = apContigs[n];
+      nBases += pContig->length();
+      for (int nRead = 0; nRead < pContig->nGetNumberOfFragsInContig(); ++nRead)
+        nBases += pContig->apLocatedFragment_[nRead]->length();
+      if (nBases >= nBasesInAPiece || n + 1 == nContigs) {
+        anOrderTaskStart.push_back(n + 1);
+        nBases = 0;
+      }
+    }
+  }
+  const size_t nOrderTasks = anOrderTaskStart.size() - 1;
   // (the saving thread is one of the threads)
-  runInOrder(nContigs, nThreads - 1, nContigs,
-             [&](size_t n, unsigned) { aOrders[n] = apContigs[n]->aReadsByPosition(); }, [](size_t) {});
+  runInOrder(
+      nOrderTasks, nThreads - 1, nOrderTasks,
+      [&](size_t nTask, unsigned) {
+        for (size_t n = anOrderTaskStart[nTask]; n < anOrderTaskStart[nTask + 1]; ++n)
+          aOrders[n] = apContigs[n]->aReadsByPosition();
+      },
+      [](size_t) {});
 
   std::vector<savePiece> aPieces;
-  for (size_t nContig = 0; nContig < nContigs; ++nContig) {
+  for (size_t nContig = 0; nContig < nContigs;) {
+    if (nBasesOfContig(apContigs[nContig], aOrders[nContig]) < nBasesInAPiece) {
+      savePiece run;
+      run.nContig = nContig;
+      long nBases = 0;
+      while (nContig < nContigs && nBases < nBasesInAPiece) {
+        const long nOfContig = nBasesOfContig(apContigs[nContig], aOrders[nContig]);
+        if (nOfContig >= nBasesInAPiece) break;
+        nBases += nOfContig;
+        ++nContig;
+      }
+      run.nContigEnd = nContig;
+      aPieces.push_back(std::move(run));
+      continue;
+    }
     savePiece head;
     head.nContig = nContig;
     head.bHead = true;
@@ -534,73 +581,116 @@ void writeContigsAhead(RWTPtrOrderedVector<Contig>& apContigs, std::ostream& os,
       piece.nEnd = n;
       aPieces.push_back(std::move(piece));
     }
+    ++nContig;
   }
+
+  auto appendHead = [&](std::string& sText, size_t nContig) {
+    if (bOldFormat)
+      appendContigHeadOldFormat(sText, apContigs[nContig], aOrders[nContig]);
+    else
+      appendContigHeadCurrentFormat(sText, apContigs[nContig], aOrders[nContig]);
+  };
+  // false where a read's tags must be written by the saving thread
+  auto bAppendReads = [&](std::string& sText, size_t nContig, size_t nFirst, size_t nEnd) {
+    const std::vector<LocatedFragment*>& aReads = aOrders[nContig];
+    if (bOldFormat) {
+      for (size_t n = nFirst; n < nEnd; ++n) appendReadOldFormat(sText, aReads[n]);
+      return true;
+    }
+    stringAppendBuf appendToText(sText);
+    std::ostream osText(&appendToText);
+    for (size_t n = nFirst; n < nEnd; ++n) {
+      LocatedFragment* pLocFrag = aReads[n];
+      if (!bTagsWritableAhead(pLocFrag)) return false;
+      appendReadCurrentFormat(sText, pLocFrag);
+      for (int nTag = 0; nTag < pLocFrag->aTags_.length(); ++nTag)
+        if (!pLocFrag->aTags_[nTag]->bWriteToPhdFile_) pLocFrag->aTags_[nTag]->writeTagToAceFile(osText);
+    }
+    return bool(osText);
+  };
 
   auto makePiece = [&](size_t nPiece, unsigned) {
     workingAheadInThisThread quiet;
     savePiece& piece = aPieces[nPiece];
-    const std::vector<LocatedFragment*>& aReads = aOrders[piece.nContig];
-    Contig* pContig = apContigs[piece.nContig];
     try {
-      if (piece.bHead) {
-        if (bOldFormat)
-          appendContigHeadOldFormat(piece.sText, pContig, aReads);
-        else
-          appendContigHeadCurrentFormat(piece.sText, pContig, aReads);
-      } else if (bOldFormat) {
-        for (size_t n = piece.nFirst; n < piece.nEnd; ++n) appendReadOldFormat(piece.sText, aReads[n]);
-      } else {
-        stringAppendBuf appendToText(piece.sText);
-        std::ostream osText(&appendToText);
-        for (size_t n = piece.nFirst; n < piece.nEnd; ++n) {
-          LocatedFragment* pLocFrag = aReads[n];
-          if (!bTagsWritableAhead(pLocFrag)) {
+      if (piece.bRun()) {
+        for (size_t nContig = piece.nContig; nContig < piece.nContigEnd; ++nContig) {
+          appendHead(piece.sText, nContig);
+          if (!bAppendReads(piece.sText, nContig, 0, aOrders[nContig].size())) {
             piece.sText.clear();
+            piece.anTextEnd.clear();
             return;
           }
-          appendReadCurrentFormat(piece.sText, pLocFrag);
-          for (int nTag = 0; nTag < pLocFrag->aTags_.length(); ++nTag)
-            if (!pLocFrag->aTags_[nTag]->bWriteToPhdFile_) pLocFrag->aTags_[nTag]->writeTagToAceFile(osText);
+          piece.anTextEnd.push_back(piece.sText.size());
         }
-        if (!osText) return;
+      } else if (piece.bHead) {
+        appendHead(piece.sText, piece.nContig);
+      } else if (!bAppendReads(piece.sText, piece.nContig, piece.nFirst, piece.nEnd)) {
+        piece.sText.clear();
+        return;
       }
       piece.bMade = true;
     } catch (...) {
       piece.sText.clear();
+      piece.anTextEnd.clear();
+    }
+  };
+
+  // the one-thread way, for a piece that could not be made ahead
+  std::string s;
+  auto writeHead = [&](size_t nContig) {
+    s.clear();
+    appendHead(s, nContig);
+    os.write(s.data(), std::streamsize(s.size()));
+  };
+  auto writeReads = [&](size_t nContig, size_t nFirst, size_t nEnd) {
+    const std::vector<LocatedFragment*>& aReads = aOrders[nContig];
+    for (size_t n = nFirst; n < nEnd; ++n) {
+      if (bOldFormat) {
+        s.clear();
+        appendReadOldFormat(s, aReads[n]);
+        os.write(s.data(), std::streamsize(s.size()));
+      } else {
+        writeReadCurrentFormat(aReads[n], s, os);
+      }
     }
   };
 
   // the saving thread writes while the others make pieces
   const unsigned nWorkers = nThreads - 1;
   orderedWork work(aPieces.size(), nWorkers, 2 * size_t(nWorkers) + 2, makePiece);
-  std::string s;
   for (size_t nPiece = 0; nPiece < aPieces.size(); ++nPiece) {
     savePiece& piece = aPieces[nPiece];
     // the one-thread loop stops before the contig after a failed write
-    if (piece.bHead && buf.bFailed()) break;
+    if ((piece.bHead || piece.bRun()) && buf.bFailed()) break;
     work.waitFor(nPiece);
-    Contig* pContig = apContigs[piece.nContig];
-    const std::vector<LocatedFragment*>& aReads = aOrders[piece.nContig];
-    if (piece.bHead) pContig->setReadsByPosition(aReads);
-    if (piece.bMade) {
-      os.write(piece.sText.data(), std::streamsize(piece.sText.size()));
-    } else if (piece.bHead) {
-      s.clear();
-      if (bOldFormat)
-        appendContigHeadOldFormat(s, pContig, aReads);
-      else
-        appendContigHeadCurrentFormat(s, pContig, aReads);
-      os.write(s.data(), std::streamsize(s.size()));
-    } else {
-      for (size_t n = piece.nFirst; n < piece.nEnd; ++n) {
-        if (bOldFormat) {
-          s.clear();
-          appendReadOldFormat(s, aReads[n]);
-          os.write(s.data(), std::streamsize(s.size()));
+    if (piece.bRun()) {
+      bool bFailed = false;
+      size_t nTextStart = 0;
+      for (size_t nContig = piece.nContig; nContig < piece.nContigEnd; ++nContig) {
+        if (nContig > piece.nContig && buf.bFailed()) {
+          bFailed = true;
+          break;
+        }
+        apContigs[nContig]->setReadsByPosition(aOrders[nContig]);
+        if (piece.bMade) {
+          const size_t nTextEnd = piece.anTextEnd[nContig - piece.nContig];
+          os.write(piece.sText.data() + nTextStart, std::streamsize(nTextEnd - nTextStart));
+          nTextStart = nTextEnd;
         } else {
-          writeReadCurrentFormat(aReads[n], s, os);
+          writeHead(nContig);
+          writeReads(nContig, 0, aOrders[nContig].size());
         }
       }
+      if (bFailed) break;
+    } else {
+      if (piece.bHead) apContigs[piece.nContig]->setReadsByPosition(aOrders[piece.nContig]);
+      if (piece.bMade)
+        os.write(piece.sText.data(), std::streamsize(piece.sText.size()));
+      else if (piece.bHead)
+        writeHead(piece.nContig);
+      else
+        writeReads(piece.nContig, piece.nFirst, piece.nEnd);
     }
     std::string().swap(piece.sText);
     work.release(nPiece + 1);

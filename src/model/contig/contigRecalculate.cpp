@@ -55,21 +55,21 @@ void Contig::recalculateConsensusBases(int nStart, int nEnd, bool bTagChanges, b
   // the reads and contigs made in between and made it grow.
   struct tallies {
     // per column: base index x strand
-    std::vector<int> aCounts, aHighestQuality;
+    std::vector<int> aHighestQuality;
     // per column: base index, both strands
-    std::vector<int> aSumOfHighQualities;
+    std::vector<int> aCounts, aSumOfHighQualities;
   };
   static thread_local tallies kept;
   struct releaseLargeTallies {
     tallies& t;
     ~releaseLargeTallies() {
-      if (t.aCounts.capacity() > (size_t(1) << 22)) t = tallies();
+      if (t.aHighestQuality.capacity() > (size_t(1) << 22)) t = tallies();
     }
   } release{kept};
   std::vector<int>& aCounts = kept.aCounts;
   std::vector<int>& aHighestQuality = kept.aHighestQuality;
   std::vector<int>& aSumOfHighQualities = kept.aSumOfHighQualities;
-  aCounts.assign(nColumns * 12, 0);
+  aCounts.assign(nColumns * nBaseIndexes, 0);
   aHighestQuality.assign(nColumns * 12, 0);
   aSumOfHighQualities.assign(nColumns * nBaseIndexes, 0);
 
@@ -102,14 +102,14 @@ void Contig::recalculateConsensusBases(int nStart, int nEnd, bool bTagChanges, b
     const int nLastIndex = nTo - pLocFrag->nAlignStart_ + 1;
     if (nFirstIndex >= 1 && nLastIndex <= pLocFrag->length()) {
       const Ntide* pNt = &(*pLocFrag)[nFirstIndex];
-      int* pCounts = &aCounts[size_t(nFrom - nStart) * 12 + size_t(nStrand)];
+      int* pCounts = &aCounts[size_t(nFrom - nStart) * nBaseIndexes];
       int* pHighest = &aHighestQuality[size_t(nFrom - nStart) * 12 + size_t(nStrand)];
       int* pSums = &aSumOfHighQualities[size_t(nFrom - nStart) * nBaseIndexes];
-      for (int k = 0; k <= nTo - nFrom; ++k, pCounts += 12, pHighest += 12, pSums += nBaseIndexes) {
+      for (int k = 0; k <= nTo - nFrom; ++k, pCounts += nBaseIndexes, pHighest += 12, pSums += nBaseIndexes) {
         const Ntide nt = pNt[k];
         const int nBase = nBaseIndex(nt.cBase_);
         const int nQuality = nCountedQuality(nt);
-        ++pCounts[2 * nBase];
+        ++pCounts[nBase];
         if (nQuality > pHighest[2 * nBase]) pHighest[2 * nBase] = nQuality;
         if (nQuality >= nMinQuality) pSums[nBase] += nQuality;
       }
@@ -121,7 +121,7 @@ void Contig::recalculateConsensusBases(int nStart, int nEnd, bool bTagChanges, b
       const int nQuality = nCountedQuality(nt);
       const size_t nColumn = size_t(p - nStart);
       const size_t i = nColumn * 12 + size_t(2 * nBase + nStrand);
-      ++aCounts[i];
+      ++aCounts[nColumn * nBaseIndexes + size_t(nBase)];
       if (nQuality > aHighestQuality[i]) aHighestQuality[i] = nQuality;
       if (nQuality >= nMinQuality) aSumOfHighQualities[nColumn * nBaseIndexes + size_t(nBase)] += nQuality;
     }
@@ -152,7 +152,7 @@ void Contig::recalculateConsensusBases(int nStart, int nEnd, bool bTagChanges, b
       int nMostCount = 0;
       nBest = 4;
       for (int k = 0; k < nBaseIndexes; ++k) {
-        const int nCount = aCounts[nColumn * 12 + size_t(2 * k)] + aCounts[nColumn * 12 + size_t(2 * k + 1)];
+        const int nCount = aCounts[nColumn * nBaseIndexes + size_t(k)];
         if (nCount > nMostCount) {
           nMostCount = nCount;
           nBest = k;
@@ -166,7 +166,8 @@ void Contig::recalculateConsensusBases(int nStart, int nEnd, bool bTagChanges, b
 
     // the case of a consensus letter shows its quality only: an upper-case
     // base that keeps its letter is not a change
-    const bool bChanged = tolower((unsigned char)cNew) != tolower((unsigned char)cOld);
+    // (the new letter is one of acgtn*, its own lower case)
+    const bool bChanged = cOld != cNew && tolower((unsigned char)cOld) != cNew;
     if (bTagChanges && bChanged)
       addConsensusTag(new tag(nullptr, this, "automatedEdit", p, p, false, RWCString("old base: ") + cOld,
                               "sorvel", "", false));
