@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -71,8 +72,84 @@ struct sixMerIndex {
   int nLength = 0;
   std::vector<int> aFirst;      // 4097 entries: code c's starts are aStarts[aFirst[c] .. aFirst[c + 1])
   std::vector<int> aStarts;
-  baseBitSets bits;  // the bases, for scoring a match without looking base by base
+  // the bases' numbers, two bits each, base i at bit 2 (i % 32) of word
+  // i / 32, with a spare word at the end: the bases facing a primer come
+  // in one or two reads, for scoring a match without looking base by base
+  std::vector<unsigned long long> aPacked;
 };
+
+// The primer being searched, packed as the table is, with the even bits of
+// its positions and of its g and c positions.
+struct packedPrimer {
+  int nLength = 0;  // 0 when longer than one word holds
+  unsigned long long nBases = 0;
+  unsigned long long nPositions = 0;
+  unsigned long long nGOrC = 0;
+};
+
+// (the four searches of a contig, and those of every contig, ask for the
+// same primer: the last one packed is kept)
+void packPrimer(const primerType* p, packedPrimer& packed) {
+  static char aLastBases[32];
+  static packedPrimer lastPacked;
+  if (p->nPrimerLength_ > 32) {
+    packed = packedPrimer();
+    return;
+  }
+  if (lastPacked.nLength == p->nPrimerLength_ && memcmp(aLastBases, p->pBases_, size_t(p->nPrimerLength_)) == 0) {
+    packed = lastPacked;
+    return;
+  }
+  packed = packedPrimer();
+  packed.nLength = p->nPrimerLength_;
+  for (int j = 0; j < p->nPrimerLength_; ++j) {
+    const unsigned long long nBase = (unsigned long long)nNumberFromBase[(unsigned char)p->pBases_[j]];
+    packed.nBases |= nBase << (2 * j);
+    packed.nPositions |= 1ull << (2 * j);
+    if (nBase == 1 || nBase == 2) packed.nGOrC |= 1ull << (2 * j);
+  }
+  memcpy(aLastBases, p->pBases_, size_t(p->nPrimerLength_));
+  lastPacked = packed;
+}
+
+// nFindScoreOfMatchAboveIn for the match at pBases + r with the table's
+// packed bases: the same bound from the matching bases, summed from the 3'
+// end eight bases at a time, settles the match when it is no greater than
+// nFloor; otherwise the match is scored base by base.
+inline int nScoreOfMatchAbove(const packedPrimer& packed, const sixMerIndex& idx, const char* pBases, int L, int r,
+                              int nFloor) {
+  if (L != packed.nLength || r < 0) return nFindScoreOfMatchAbove(L, pBases + r, nFloor);
+  const size_t nBit = size_t(r) * 2;
+  const size_t w = nBit >> 6;
+  const unsigned nShift = unsigned(nBit & 63);
+  const unsigned long long* a = idx.aPacked.data();
+  const unsigned long long x = nShift ? (a[w] >> nShift) | (a[w + 1] << (64 - nShift)) : a[w];
+  const unsigned long long nDiffer = x ^ packed.nBases;
+  const unsigned long long nMatches = ~(nDiffer | (nDiffer >> 1)) & packed.nPositions;
+  // the 3' end at the top of the word: each byte then holds four positions,
+  // and a piece of eight is two bytes
+  const unsigned nUp = unsigned(64 - 2 * L);
+  auto byteCounts = [](unsigned long long y) {
+    y = (y & 0x3333333333333333ull) + ((y >> 2) & 0x3333333333333333ull);
+    return (y + (y >> 4)) & 0x0f0f0f0f0f0f0f0full;
+  };
+  const unsigned long long nMatched = byteCounts(nMatches << nUp);
+  const unsigned long long nGOrCMatched = byteCounts((nMatches & packed.nGOrC) << nUp);
+  int nSumBefore = 0;
+  int nBound = 0;
+  unsigned nByte = 56;
+  for (int nTop = L; nTop > 0; nTop -= 8, nByte -= 16) {
+    const int nPiece = nTop > 8 ? 8 : nTop;
+    const int nMatchedHere = int(((nMatched >> nByte) & 0xff) + ((nMatched >> (nByte - 8)) & 0xff));
+    const int nMatchScore =
+        2 * nMatchedHere + int(((nGOrCMatched >> nByte) & 0xff) + ((nGOrCMatched >> (nByte - 8)) & 0xff));
+    nBound = std::max(nBound, nSumBefore + nMatchScore);
+    nSumBefore += nMatchScore - 6 * (nPiece - nMatchedHere);
+  }
+  // (the bound is never below the score of the 3'-terminal four bases)
+  if (nBound <= nFloor) return nBound;
+  return nFindScoreOfMatchAbove(L, pBases + r, nFloor);
+}
 
 int nSixMerCode(const char* pBases) {
   int nCode = 0;
@@ -119,7 +196,10 @@ const sixMerIndex* pSixMerIndexOf(const contigMatchTablesStruct* pTable) {
   idx.aStarts.resize(nStarts);
   std::vector<int> aNext(idx.aFirst.begin(), idx.aFirst.end() - 1);
   for (size_t s = 0; s < nStarts; ++s) idx.aStarts[size_t(aNext[size_t(aCodes[s])]++)] = int(s);
-  setBaseBitSets(pTable->pBases_, pTable->nLength_, idx.bits);
+  idx.aPacked.assign(size_t(pTable->nLength_) / 32 + 2, 0);
+  for (int i = 0; i < pTable->nLength_; ++i)
+    idx.aPacked[size_t(i) >> 5] |= (unsigned long long)nNumberFromBase[(unsigned char)pTable->pBases_[i]]
+                                   << (2 * (i & 31));
   nPositionsHeld += nStarts;
   return &idx;
 }
@@ -145,6 +225,8 @@ void lookForPerfect4MerMatches(primerType* p, Contig* pContig, bool bComplemente
   const int nOwn = nOwnSite(p, pContig, pTable, bComplementedStrand);
   const int nCode = p->n3Prime4MerCode_ & 255;
   const sixMerIndex* pIndex = pSixMerIndexOf(pTable);
+  packedPrimer packed;
+  if (pIndex) packPrimer(p, packed);
   // the occurrences whose match start r = location - L + 3 lies in the window
   int nFirst = 0;
   const blockOfLocationsOfA4Mer* pStart = &pTable->aFirstBlocks_[nCode];
@@ -156,7 +238,7 @@ void lookForPerfect4MerMatches(primerType* p, Contig* pContig, bool bComplemente
       if (r < 0 || r == nOwn) continue;
       // only a match stickier than the stickiest so far can change anything
       const int nAbove = std::max(p->nScoreOfStickiestFalseMatch_, nFloor);
-      const int nScore = pIndex ? nFindScoreOfMatchAboveIn(L, pTable->pBases_, pIndex->bits, r, nAbove)
+      const int nScore = pIndex ? nScoreOfMatchAbove(packed, *pIndex, pTable->pBases_, L, r, nAbove)
                                 : nFindScoreOfMatchAbove(L, pTable->pBases_ + r, nAbove);
       if (nScore <= 3) throwFailedAssertion("findPrimerMatchesElsewhere.cpp", __LINE__, "nScore > 3");
       if (nScore <= nFloor) continue;
@@ -174,6 +256,8 @@ void lookForImperfect3Prime4MerMatches(primerType* p, Contig* pContig, bool bCom
   const int L = p->nPrimerLength_;
   const int nOwn = nOwnSite(p, pContig, pTable, bComplementedStrand);
   if (const sixMerIndex* pIndex = pSixMerIndexOf(pTable)) {
+    packedPrimer packed;
+    packPrimer(p, packed);
     // the same occurrences in the same order as by the 4-mer chains below:
     // a 4-mer at location nLoc (1-based) whose two bases before match, that
     // is a 6-mer starting at nLoc - 3 (0-based)
@@ -188,8 +272,8 @@ void lookForImperfect3Prime4MerMatches(primerType* p, Contig* pContig, bool bCom
         if (!bWholeContig && r > nHi) break;
         if (p->pBases_[k] != pTable->pBases_[nLoc - 3] || p->pBases_[k + 1] != pTable->pBases_[nLoc - 2]) continue;
         if (r < 0 || r + L - 1 > pTable->nLength_ - 1 || r == nOwn) continue;
-        const int nScore = nFindScoreOfMatchAboveIn(L, pTable->pBases_, pIndex->bits, r,
-                                                    std::max(p->nScoreOfStickiestFalseMatch_, nFloor));
+        const int nScore = nScoreOfMatchAbove(packed, *pIndex, pTable->pBases_, L, r,
+                                              std::max(p->nScoreOfStickiestFalseMatch_, nFloor));
         if (nScore <= nFloor) continue;
         if (bStoreFalseMatch(p, nScore, pContig, r, bComplementedStrand)) return;
       }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "baseTables.h"
 #include "contig.h"
@@ -106,6 +107,15 @@ static int nPrimerLengthOfBits = -1;
 
 void setPrimerFalseMatchScoreArray(primerType* pPrimer) {
   static const bool bIsGOrC[4] = {false, true, true, false};
+  // the tables hang on the bases alone: a primer searched again (in the
+  // assembly, then in the screening sequences) keeps them
+  static std::vector<char> aBasesOfTables;
+  static bool bTablesSet = false;
+  const int L = pPrimer->nPrimerLength_;
+  if (bTablesSet && L >= 0 && aBasesOfTables.size() == size_t(L) &&
+      std::equal(aBasesOfTables.begin(), aBasesOfTables.end(), pPrimer->pBases_))
+    return;
+  bTablesSet = false;
   nPrimerLengthOfBits = pPrimer->nPrimerLength_ <= 64 ? pPrimer->nPrimerLength_ : -1;
   nPrimerBaseBits[0] = nPrimerBaseBits[1] = nPrimerBaseBits[2] = nPrimerBaseBits[3] = nPrimerGOrCBits = 0;
   for (int j = 0; j < pPrimer->nPrimerLength_ && j < 64; ++j) {
@@ -124,6 +134,10 @@ void setPrimerFalseMatchScoreArray(primerType* pPrimer) {
     int nMost = 0;
     for (int b = 0; b < 4; ++b) nMost = nPrimerFalseMatchScoreArray[j][b] > nMost ? nPrimerFalseMatchScoreArray[j][b] : nMost;
     nPrimerFalseMatchScoreStillPossible[j + 1] = nPrimerFalseMatchScoreStillPossible[j] + nMost;
+  }
+  if (L >= 0) {
+    aBasesOfTables.assign(pPrimer->pBases_, pPrimer->pBases_ + L);
+    bTablesSet = true;
   }
 }
 
