@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "contig.h"
 #include "createPrimerCandidates.h"
 #include "modelParameters.h"
+#include "packedPrimerScore.h"
 #include "primerAcceptance.h"
 #include "sorvelParameters.h"
 #include "vek_exception.h"
@@ -72,83 +72,46 @@ struct sixMerIndex {
   int nLength = 0;
   std::vector<int> aFirst;      // 4097 entries: code c's starts are aStarts[aFirst[c] .. aFirst[c + 1])
   std::vector<int> aStarts;
-  // the bases' numbers, two bits each, base i at bit 2 (i % 32) of word
-  // i / 32, with a spare word at the end: the bases facing a primer come
-  // in one or two reads, for scoring a match without looking base by base
+  // the same for the 4-mers (code n4MerCode): their 1-based locations, as
+  // the table's chains hold them
+  std::vector<int> aFirstOf4Mer;  // 257 entries
+  std::vector<int> aLocationsOf4Mers;
+  // the bases packed, for scoring a match without looking base by base
   std::vector<unsigned long long> aPacked;
 };
 
-// The primer being searched, packed as the table is, with the even bits of
-// its positions and of its g and c positions.
-struct packedPrimer {
-  int nLength = 0;  // 0 when longer than one word holds
-  unsigned long long nBases = 0;
-  unsigned long long nPositions = 0;
-  unsigned long long nGOrC = 0;
-};
-
-// (the four searches of a contig, and those of every contig, ask for the
-// same primer: the last one packed is kept)
-void packPrimer(const primerType* p, packedPrimer& packed) {
-  static char aLastBases[32];
-  static packedPrimer lastPacked;
-  if (p->nPrimerLength_ > 32) {
-    packed = packedPrimer();
-    return;
+// std::lower_bound(pBegin, pEnd, nValue) for positions in a sequence of
+// nLength bases, which lie about evenly: a guess from where nValue lies in
+// the sequence, then steps doubling from it, then a binary search of the
+// last step.
+const int* pFirstAtOrAfter(const int* pBegin, const int* pEnd, int nValue, int nLength) {
+  const ptrdiff_t n = pEnd - pBegin;
+  if (n < 16 || nLength <= 0) return std::lower_bound(pBegin, pEnd, nValue);
+  ptrdiff_t g = ptrdiff_t((long long)n * (long long)std::max(nValue, 0) / (long long)nLength);
+  if (g > n - 1) g = n - 1;
+  if (pBegin[g] < nValue) {
+    // after g: every index below nLow is below nValue
+    ptrdiff_t nLow = g + 1;
+    ptrdiff_t nHigh = g + 1;
+    ptrdiff_t nStep = 1;
+    while (nHigh < n && pBegin[nHigh] < nValue) {
+      nLow = nHigh + 1;
+      nHigh += nStep;
+      nStep <<= 1;
+    }
+    if (nHigh > n) nHigh = n;
+    return std::lower_bound(pBegin + nLow, pBegin + nHigh, nValue);
   }
-  if (lastPacked.nLength == p->nPrimerLength_ && memcmp(aLastBases, p->pBases_, size_t(p->nPrimerLength_)) == 0) {
-    packed = lastPacked;
-    return;
+  // at or before g: nHigh is at or above nValue
+  ptrdiff_t nHigh = g;
+  ptrdiff_t nLow = g - 1;
+  ptrdiff_t nStep = 1;
+  while (nLow >= 0 && pBegin[nLow] >= nValue) {
+    nHigh = nLow;
+    nLow -= nStep;
+    nStep <<= 1;
   }
-  packed = packedPrimer();
-  packed.nLength = p->nPrimerLength_;
-  for (int j = 0; j < p->nPrimerLength_; ++j) {
-    const unsigned long long nBase = (unsigned long long)nNumberFromBase[(unsigned char)p->pBases_[j]];
-    packed.nBases |= nBase << (2 * j);
-    packed.nPositions |= 1ull << (2 * j);
-    if (nBase == 1 || nBase == 2) packed.nGOrC |= 1ull << (2 * j);
-  }
-  memcpy(aLastBases, p->pBases_, size_t(p->nPrimerLength_));
-  lastPacked = packed;
-}
-
-// nFindScoreOfMatchAboveIn for the match at pBases + r with the table's
-// packed bases: the same bound from the matching bases, summed from the 3'
-// end eight bases at a time, settles the match when it is no greater than
-// nFloor; otherwise the match is scored base by base.
-inline int nScoreOfMatchAbove(const packedPrimer& packed, const sixMerIndex& idx, const char* pBases, int L, int r,
-                              int nFloor) {
-  if (L != packed.nLength || r < 0) return nFindScoreOfMatchAbove(L, pBases + r, nFloor);
-  const size_t nBit = size_t(r) * 2;
-  const size_t w = nBit >> 6;
-  const unsigned nShift = unsigned(nBit & 63);
-  const unsigned long long* a = idx.aPacked.data();
-  const unsigned long long x = nShift ? (a[w] >> nShift) | (a[w + 1] << (64 - nShift)) : a[w];
-  const unsigned long long nDiffer = x ^ packed.nBases;
-  const unsigned long long nMatches = ~(nDiffer | (nDiffer >> 1)) & packed.nPositions;
-  // the 3' end at the top of the word: each byte then holds four positions,
-  // and a piece of eight is two bytes
-  const unsigned nUp = unsigned(64 - 2 * L);
-  auto byteCounts = [](unsigned long long y) {
-    y = (y & 0x3333333333333333ull) + ((y >> 2) & 0x3333333333333333ull);
-    return (y + (y >> 4)) & 0x0f0f0f0f0f0f0f0full;
-  };
-  const unsigned long long nMatched = byteCounts(nMatches << nUp);
-  const unsigned long long nGOrCMatched = byteCounts((nMatches & packed.nGOrC) << nUp);
-  int nSumBefore = 0;
-  int nBound = 0;
-  unsigned nByte = 56;
-  for (int nTop = L; nTop > 0; nTop -= 8, nByte -= 16) {
-    const int nPiece = nTop > 8 ? 8 : nTop;
-    const int nMatchedHere = int(((nMatched >> nByte) & 0xff) + ((nMatched >> (nByte - 8)) & 0xff));
-    const int nMatchScore =
-        2 * nMatchedHere + int(((nGOrCMatched >> nByte) & 0xff) + ((nGOrCMatched >> (nByte - 8)) & 0xff));
-    nBound = std::max(nBound, nSumBefore + nMatchScore);
-    nSumBefore += nMatchScore - 6 * (nPiece - nMatchedHere);
-  }
-  // (the bound is never below the score of the 3'-terminal four bases)
-  if (nBound <= nFloor) return nBound;
-  return nFindScoreOfMatchAbove(L, pBases + r, nFloor);
+  return std::lower_bound(pBegin + (nLow < 0 ? 0 : nLow + 1), pBegin + nHigh, nValue);
 }
 
 int nSixMerCode(const char* pBases) {
@@ -171,16 +134,17 @@ const sixMerIndex* pSixMerIndexOf(const contigMatchTablesStruct* pTable) {
     const sixMerIndex& idx = it->second;
     if (idx.nGeneration == pTable->nGeneration_ && idx.pBases == pTable->pBases_ && idx.nLength == pTable->nLength_)
       return &idx;
-    nPositionsHeld -= idx.aStarts.size();
+    nPositionsHeld -= idx.aStarts.size() + idx.aLocationsOf4Mers.size();
     aIndexes.erase(it);
   }
   const size_t nStarts = size_t(pTable->nLength_ - 5);
-  if (nPositionsHeld + nStarts > nMostPositionsHeld) {
+  const size_t n4MerStarts = size_t(pTable->nLength_ - 3);
+  if (nPositionsHeld + nStarts + n4MerStarts > nMostPositionsHeld) {
     // the tables of whole-clone searches over a large assembly: keep those
     // of the latest contigs only
     aIndexes.clear();
     nPositionsHeld = 0;
-    if (nStarts > nMostPositionsHeld) return nullptr;
+    if (nStarts + n4MerStarts > nMostPositionsHeld) return nullptr;
   }
   sixMerIndex& idx = aIndexes[pTable];
   idx.nGeneration = pTable->nGeneration_;
@@ -196,11 +160,15 @@ const sixMerIndex* pSixMerIndexOf(const contigMatchTablesStruct* pTable) {
   idx.aStarts.resize(nStarts);
   std::vector<int> aNext(idx.aFirst.begin(), idx.aFirst.end() - 1);
   for (size_t s = 0; s < nStarts; ++s) idx.aStarts[size_t(aNext[size_t(aCodes[s])]++)] = int(s);
-  idx.aPacked.assign(size_t(pTable->nLength_) / 32 + 2, 0);
-  for (int i = 0; i < pTable->nLength_; ++i)
-    idx.aPacked[size_t(i) >> 5] |= (unsigned long long)nNumberFromBase[(unsigned char)pTable->pBases_[i]]
-                                   << (2 * (i & 31));
-  nPositionsHeld += nStarts;
+  idx.aFirstOf4Mer.assign(257, 0);
+  for (size_t s = 0; s < n4MerStarts; ++s) ++idx.aFirstOf4Mer[size_t(n4MerCode(pTable->pBases_ + s)) + 1];
+  for (size_t c = 1; c < idx.aFirstOf4Mer.size(); ++c) idx.aFirstOf4Mer[c] += idx.aFirstOf4Mer[c - 1];
+  idx.aLocationsOf4Mers.resize(n4MerStarts);
+  std::vector<int> aNext4(idx.aFirstOf4Mer.begin(), idx.aFirstOf4Mer.end() - 1);
+  for (size_t s = 0; s < n4MerStarts; ++s)
+    idx.aLocationsOf4Mers[size_t(aNext4[size_t(n4MerCode(pTable->pBases_ + s))]++)] = int(s) + 1;
+  packBases(pTable->pBases_, pTable->nLength_, idx.aPacked);
+  nPositionsHeld += nStarts + n4MerStarts;
   return &idx;
 }
 
@@ -225,8 +193,25 @@ void lookForPerfect4MerMatches(primerType* p, Contig* pContig, bool bComplemente
   const int nOwn = nOwnSite(p, pContig, pTable, bComplementedStrand);
   const int nCode = p->n3Prime4MerCode_ & 255;
   const sixMerIndex* pIndex = pSixMerIndexOf(pTable);
-  packedPrimer packed;
-  if (pIndex) packPrimer(p, packed);
+  if (pIndex) {
+    // the same occurrences in the same order as by the chains below
+    packedPrimer packed;
+    packPrimer(p, packed);
+    const int* pLocation = pIndex->aLocationsOf4Mers.data() + pIndex->aFirstOf4Mer[size_t(nCode)];
+    const int* pEnd = pIndex->aLocationsOf4Mers.data() + pIndex->aFirstOf4Mer[size_t(nCode) + 1];
+    if (!bWholeContig) pLocation = pFirstAtOrAfter(pLocation, pEnd, nLo + L - 3, pTable->nLength_);
+    for (; pLocation < pEnd; ++pLocation) {
+      const int r = *pLocation - L + 3;
+      if (!bWholeContig && r > nHi) return;
+      if (r < 0 || r == nOwn) continue;
+      const int nAbove = std::max(p->nScoreOfStickiestFalseMatch_, nFloor);
+      const int nScore = nScoreOfMatchAbove(packed, pIndex->aPacked.data(), pTable->pBases_, L, r, nAbove);
+      if (nScore <= 3) throwFailedAssertion("findPrimerMatchesElsewhere.cpp", __LINE__, "nScore > 3");
+      if (nScore <= nFloor) continue;
+      if (bStoreFalseMatch(p, nScore, pContig, r, bComplementedStrand)) return;
+    }
+    return;
+  }
   // the occurrences whose match start r = location - L + 3 lies in the window
   int nFirst = 0;
   const blockOfLocationsOfA4Mer* pStart = &pTable->aFirstBlocks_[nCode];
@@ -238,8 +223,7 @@ void lookForPerfect4MerMatches(primerType* p, Contig* pContig, bool bComplemente
       if (r < 0 || r == nOwn) continue;
       // only a match stickier than the stickiest so far can change anything
       const int nAbove = std::max(p->nScoreOfStickiestFalseMatch_, nFloor);
-      const int nScore = pIndex ? nScoreOfMatchAbove(packed, *pIndex, pTable->pBases_, L, r, nAbove)
-                                : nFindScoreOfMatchAbove(L, pTable->pBases_ + r, nAbove);
+      const int nScore = nFindScoreOfMatchAbove(L, pTable->pBases_ + r, nAbove);
       if (nScore <= 3) throwFailedAssertion("findPrimerMatchesElsewhere.cpp", __LINE__, "nScore > 3");
       if (nScore <= nFloor) continue;
       if (bStoreFalseMatch(p, nScore, pContig, r, bComplementedStrand)) return;
@@ -265,14 +249,14 @@ void lookForImperfect3Prime4MerMatches(primerType* p, Contig* pContig, bool bCom
       const int nCode = nSixMerCode(p->pBases_ + k);
       const int* pFirst = pIndex->aStarts.data() + pIndex->aFirst[size_t(nCode)];
       const int* pEnd = pIndex->aStarts.data() + pIndex->aFirst[size_t(nCode) + 1];
-      if (!bWholeContig) pFirst = std::lower_bound(pFirst, pEnd, nLo + k);
+      if (!bWholeContig) pFirst = pFirstAtOrAfter(pFirst, pEnd, nLo + k, pTable->nLength_);
       for (const int* pStart = pFirst; pStart < pEnd; ++pStart) {
         const int nLoc = *pStart + 3;
         const int r = nLoc - 3 - k;
         if (!bWholeContig && r > nHi) break;
         if (p->pBases_[k] != pTable->pBases_[nLoc - 3] || p->pBases_[k + 1] != pTable->pBases_[nLoc - 2]) continue;
         if (r < 0 || r + L - 1 > pTable->nLength_ - 1 || r == nOwn) continue;
-        const int nScore = nScoreOfMatchAbove(packed, *pIndex, pTable->pBases_, L, r,
+        const int nScore = nScoreOfMatchAbove(packed, pIndex->aPacked.data(), pTable->pBases_, L, r,
                                               std::max(p->nScoreOfStickiestFalseMatch_, nFloor));
         if (nScore <= nFloor) continue;
         if (bStoreFalseMatch(p, nScore, pContig, r, bComplementedStrand)) return;
