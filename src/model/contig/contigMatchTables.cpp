@@ -105,43 +105,50 @@ static unsigned long long nPrimerBaseBits[4];
 static unsigned long long nPrimerGOrCBits;
 static int nPrimerLengthOfBits = -1;
 
+// The tables are made when a score first needs them: most searches settle
+// every match by its matching bases alone. The primer's bases wait here.
+static std::vector<char> aBasesOfTables;
+static bool bTablesMade = false;
+
 void setPrimerFalseMatchScoreArray(primerType* pPrimer) {
-  static const bool bIsGOrC[4] = {false, true, true, false};
-  // the tables hang on the bases alone: a primer searched again (in the
-  // assembly, then in the screening sequences) keeps them
-  static std::vector<char> aBasesOfTables;
-  static bool bTablesSet = false;
-  const int L = pPrimer->nPrimerLength_;
-  if (bTablesSet && L >= 0 && aBasesOfTables.size() == size_t(L) &&
-      std::equal(aBasesOfTables.begin(), aBasesOfTables.end(), pPrimer->pBases_))
+  VEK_ASSERT(pPrimer->nPrimerLength_ <= nMaxPrimerLengthForScoring);
+  const int L = pPrimer->nPrimerLength_ > 0 ? pPrimer->nPrimerLength_ : 0;
+  // a primer searched again (in the assembly, then in the screening
+  // sequences) keeps its tables
+  if (aBasesOfTables.size() == size_t(L) && std::equal(aBasesOfTables.begin(), aBasesOfTables.end(), pPrimer->pBases_))
     return;
-  bTablesSet = false;
-  nPrimerLengthOfBits = pPrimer->nPrimerLength_ <= 64 ? pPrimer->nPrimerLength_ : -1;
+  aBasesOfTables.assign(pPrimer->pBases_, pPrimer->pBases_ + L);
+  bTablesMade = false;
+}
+
+static void makePrimerFalseMatchTablesIfNeeded() {
+  if (bTablesMade) return;
+  static const bool bIsGOrC[4] = {false, true, true, false};
+  const int L = int(aBasesOfTables.size());
+  const char* pBases = aBasesOfTables.data();
+  nPrimerLengthOfBits = L <= 64 ? L : -1;
   nPrimerBaseBits[0] = nPrimerBaseBits[1] = nPrimerBaseBits[2] = nPrimerBaseBits[3] = nPrimerGOrCBits = 0;
-  for (int j = 0; j < pPrimer->nPrimerLength_ && j < 64; ++j) {
-    const int nBase = nNumberFromBase[(unsigned char)pPrimer->pBases_[j]];
+  for (int j = 0; j < L && j < 64; ++j) {
+    const int nBase = nNumberFromBase[(unsigned char)pBases[j]];
     nPrimerBaseBits[nBase] |= 1ull << j;
     if (bIsGOrC[nBase]) nPrimerGOrCBits |= 1ull << j;
   }
-  VEK_ASSERT(pPrimer->nPrimerLength_ <= nMaxPrimerLengthForScoring);
-  for (int j = 0; j < pPrimer->nPrimerLength_; ++j) {
-    const int nBase = nNumberFromBase[(unsigned char)pPrimer->pBases_[j]];
+  for (int j = 0; j < L; ++j) {
+    const int nBase = nNumberFromBase[(unsigned char)pBases[j]];
     for (int b = 0; b < 4; ++b)
       nPrimerFalseMatchScoreArray[j][b] = b == nBase ? (bIsGOrC[nBase] ? 3 : 2) : -6;
   }
   nPrimerFalseMatchScoreStillPossible[0] = 0;
-  for (int j = 0; j < pPrimer->nPrimerLength_; ++j) {
+  for (int j = 0; j < L; ++j) {
     int nMost = 0;
     for (int b = 0; b < 4; ++b) nMost = nPrimerFalseMatchScoreArray[j][b] > nMost ? nPrimerFalseMatchScoreArray[j][b] : nMost;
     nPrimerFalseMatchScoreStillPossible[j + 1] = nPrimerFalseMatchScoreStillPossible[j] + nMost;
   }
-  if (L >= 0) {
-    aBasesOfTables.assign(pPrimer->pBases_, pPrimer->pBases_ + L);
-    bTablesSet = true;
-  }
+  bTablesMade = true;
 }
 
 int nFindScoreOfMatchAbove(int nLength, const char* szSubject, int nFloor) {
+  makePrimerFalseMatchTablesIfNeeded();
   int nSum = 0;
   int nBest = 0;
   for (int p = nLength - 1; p >= 0; --p) {
@@ -161,6 +168,7 @@ void setBaseBitSets(const char* pBases, int nLength, baseBitSets& sets) {
 }
 
 int nFindScoreOfMatchAboveIn(int nLength, const char* pBases, const baseBitSets& sets, int r, int nFloor) {
+  makePrimerFalseMatchTablesIfNeeded();
   if (nLength != nPrimerLengthOfBits || r < 0) return nFindScoreOfMatchAbove(nLength, pBases + r, nFloor);
   // the bases of the match that are the primer's, as bits by primer position
   const size_t w = size_t(r) >> 6;
@@ -198,6 +206,7 @@ int nFindScoreOfMatchAboveIn(int nLength, const char* pBases, const baseBitSets&
 }
 
 int nFindScoreOfMatch(int nLength, char* szSubject, int& nBestPos) {
+  makePrimerFalseMatchTablesIfNeeded();
   int nSum = 0;
   int nBest = 0;
   for (int p = nLength - 1; p >= 0; --p) {

@@ -93,7 +93,8 @@ int n4MerCode(const char* pBases);
 void setMatchLookupTable(contigMatchTablesStruct* pTable);
 
 // The position-weighted score table of the primer being searched: +3 for a
-// matching g or c, +2 for a matching a or t, -6 for a mismatch.
+// matching g or c, +2 for a matching a or t, -6 for a mismatch. It is
+// made when a score below first needs it.
 const int nMaxPrimerLengthForScoring = 300;
 extern int nPrimerFalseMatchScoreArray[nMaxPrimerLengthForScoring][4];
 void setPrimerFalseMatchScoreArray(primerType* pPrimer);
