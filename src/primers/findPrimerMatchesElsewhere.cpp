@@ -80,40 +80,6 @@ struct sixMerIndex {
   std::vector<unsigned long long> aPacked;
 };
 
-// std::lower_bound(pBegin, pEnd, nValue) for positions in a sequence of
-// nLength bases, which lie about evenly: a guess from where nValue lies in
-// the sequence, then steps doubling from it, then a binary search of the
-// last step.
-const int* pFirstAtOrAfter(const int* pBegin, const int* pEnd, int nValue, int nLength) {
-  const ptrdiff_t n = pEnd - pBegin;
-  if (n < 16 || nLength <= 0) return std::lower_bound(pBegin, pEnd, nValue);
-  ptrdiff_t g = ptrdiff_t((long long)n * (long long)std::max(nValue, 0) / (long long)nLength);
-  if (g > n - 1) g = n - 1;
-  if (pBegin[g] < nValue) {
-    // after g: every index below nLow is below nValue
-    ptrdiff_t nLow = g + 1;
-    ptrdiff_t nHigh = g + 1;
-    ptrdiff_t nStep = 1;
-    while (nHigh < n && pBegin[nHigh] < nValue) {
-      nLow = nHigh + 1;
-      nHigh += nStep;
-      nStep <<= 1;
-    }
-    if (nHigh > n) nHigh = n;
-    return std::lower_bound(pBegin + nLow, pBegin + nHigh, nValue);
-  }
-  // at or before g: nHigh is at or above nValue
-  ptrdiff_t nHigh = g;
-  ptrdiff_t nLow = g - 1;
-  ptrdiff_t nStep = 1;
-  while (nLow >= 0 && pBegin[nLow] >= nValue) {
-    nHigh = nLow;
-    nLow -= nStep;
-    nStep <<= 1;
-  }
-  return std::lower_bound(pBegin + (nLow < 0 ? 0 : nLow + 1), pBegin + nHigh, nValue);
-}
-
 int nSixMerCode(const char* pBases) {
   int nCode = 0;
   for (int i = 5; i >= 0; --i) nCode = nCode * 4 + nNumberFromBase[(unsigned char)pBases[i]];
@@ -199,7 +165,7 @@ void lookForPerfect4MerMatches(primerType* p, Contig* pContig, bool bComplemente
     packPrimer(p, packed);
     const int* pLocation = pIndex->aLocationsOf4Mers.data() + pIndex->aFirstOf4Mer[size_t(nCode)];
     const int* pEnd = pIndex->aLocationsOf4Mers.data() + pIndex->aFirstOf4Mer[size_t(nCode) + 1];
-    if (!bWholeContig) pLocation = pFirstAtOrAfter(pLocation, pEnd, nLo + L - 3, pTable->nLength_);
+    if (!bWholeContig) pLocation = std::lower_bound(pLocation, pEnd, nLo + L - 3);
     for (; pLocation < pEnd; ++pLocation) {
       const int r = *pLocation - L + 3;
       if (!bWholeContig && r > nHi) return;
@@ -249,7 +215,7 @@ void lookForImperfect3Prime4MerMatches(primerType* p, Contig* pContig, bool bCom
       const int nCode = nSixMerCode(p->pBases_ + k);
       const int* pFirst = pIndex->aStarts.data() + pIndex->aFirst[size_t(nCode)];
       const int* pEnd = pIndex->aStarts.data() + pIndex->aFirst[size_t(nCode) + 1];
-      if (!bWholeContig) pFirst = pFirstAtOrAfter(pFirst, pEnd, nLo + k, pTable->nLength_);
+      if (!bWholeContig) pFirst = std::lower_bound(pFirst, pEnd, nLo + k);
       for (const int* pStart = pFirst; pStart < pEnd; ++pStart) {
         const int nLoc = *pStart + 3;
         const int r = nLoc - 3 - k;
