@@ -384,10 +384,85 @@ bool bPrimerHasMatchesElsewhere(primerType* p, bool bTopStrand, bool bWholeClone
   return false;
 }
 
+namespace {
+
+// Where the last primer rejected in its subclone window annealed, as an
+// offset from its own start in its strand's table: the primer of the next
+// site, one base along, most often anneals one base along too, in a repeat
+// or a stretch of low complexity.
+struct annealingHint {
+  const Contig* pContig = nullptr;
+  unsigned long nGeneration = 0;
+  bool bComplementedStrand = false;
+  int nOffset = 0;
+};
+annealingHint lastAnnealing;
+
+// The start of the primer's bases in its own strand's table (0-based).
+int nStartInOwnTable(const primerType* p) {
+  return p->bTopStrandNotBottomStrand_ ? p->nUnpaddedStart_ - 1
+                                       : p->pContig_->nGetUnpaddedEndIndex() - p->nUnpaddedEnd_;
+}
+
+// True when the match at the hinted place is one the search of the
+// primer's subclone window looks at (seeded by its 3'-terminal 4-mer or by
+// one of its 6-mers, in the window, not its own site) and scores above
+// nFloor: the search would then find a match above nFloor too, and the
+// primer keeps this one.
+bool bAnnealsAtHint(primerType* p, int nFloor) {
+  Contig* pContig = p->pContig_;
+  if (!pContig || lastAnnealing.pContig != pContig || !pContig->pContigMatchTablesTopStrand_ ||
+      lastAnnealing.nGeneration != pContig->pContigMatchTablesTopStrand_->nGeneration_)
+    return false;
+  const bool bComplementedStrand = lastAnnealing.bComplementedStrand;
+  contigMatchTablesStruct* pTable = pStrandTable(pContig, bComplementedStrand);
+  const int L = p->nPrimerLength_;
+  const int r = nStartInOwnTable(p) + lastAnnealing.nOffset;
+  const int I = pModelParameters()->nPrimersMaxInsertSizeOfASubclone_;
+  const int nMin = std::max(1, p->nUnpaddedStart_ - I);
+  const int nMax = std::min(pContig->nGetUnpaddedEndIndex(), p->nUnpaddedStart_ + I);
+  int nLo = 0;
+  int nHi = 0;
+  getWindow(pTable, bComplementedStrand, nMin, nMax, nLo, nHi);
+  if (L < 7 || r < 0 || r < nLo || r > nHi || r + L - 1 > pTable->nLength_ - 1 ||
+      r == nOwnSite(p, pContig, pTable, bComplementedStrand))
+    return false;
+  const char* pHere = pTable->pBases_ + r;
+  bool bSeed = n4MerCode(pHere + L - 4) == (p->n3Prime4MerCode_ & 255);
+  for (int k = L - 7; k >= 0 && !bSeed; --k)
+    bSeed = p->pBases_[k] == pHere[k] && p->pBases_[k + 1] == pHere[k + 1] &&
+            n4MerCode(p->pBases_ + k + 2) == n4MerCode(pHere + k + 2);
+  if (!bSeed) return false;
+  setPrimerFalseMatchScoreArray(p);
+  const int nScore = nFindScoreOfMatchAbove(L, pHere, nFloor);
+  if (nScore <= nFloor) return false;
+  p->nScoreOfStickiestFalseMatch_ = nScore;
+  p->pContigOfStickiestFalseMatch_ = pContig;
+  p->nUnpaddedStartOfStickiestFalseMatch_ = r + 1;
+  p->bStickiestFalseMatchOnComplementedStrand_ = bComplementedStrand;
+  return true;
+}
+
+}  // namespace
+
 bool bPrimerAnnealsElsewhere(primerType* p, bool bTopStrand, bool bWholeCloneTemplate) {
   const int nLimit = pModelParameters()->nPrimersMaxMatchElsewhereScoreToUse_;
+  const bool bSearched =
+      p->nPrimerLength_ == pModelParameters()->nPrimersMinimumLengthOfAPrimerToUse_ && p->bAcceptable_;
+  if (bSearched && !bWholeCloneTemplate && bAnnealsAtHint(p, std::max(nLimit, 0))) {
+    p->bAcceptable_ = false;
+    p->nWhyNotAcceptable_ = nPrimerAnnealsElsewhere;
+    return true;
+  }
   searchCandidates(p, 1, bTopStrand, bWholeCloneTemplate, true, std::max(nLimit, 0));
   if (p->nScoreOfStickiestFalseMatch_ > nLimit) {
+    if (bSearched && !bWholeCloneTemplate && p->pContigOfStickiestFalseMatch_ == p->pContig_ && p->pContig_ &&
+        p->pContig_->pContigMatchTablesTopStrand_) {
+      lastAnnealing.pContig = p->pContig_;
+      lastAnnealing.nGeneration = p->pContig_->pContigMatchTablesTopStrand_->nGeneration_;
+      lastAnnealing.bComplementedStrand = p->bStickiestFalseMatchOnComplementedStrand_;
+      lastAnnealing.nOffset = p->nUnpaddedStartOfStickiestFalseMatch_ - 1 - nStartInOwnTable(p);
+    }
     p->bAcceptable_ = false;
     p->nWhyNotAcceptable_ = nPrimerAnnealsElsewhere;
     return true;
