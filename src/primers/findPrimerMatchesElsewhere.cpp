@@ -78,7 +78,28 @@ struct sixMerIndex {
   std::vector<int> aLocationsOf4Mers;
   // the bases packed, for scoring a match without looking base by base
   std::vector<unsigned long long> aPacked;
+  // where in its list the last window search of each 6-mer and 4-mer
+  // began: the windows of neighbouring sites begin next to each other
+  mutable std::vector<int> aLastFirst;
+  mutable std::vector<int> aLastFirstOf4Mer;
 };
+
+// std::lower_bound(aList + nBegin, aList + nEnd, nValue), walking from
+// where the last search of the same list ended, nLast (kept up to date):
+// the searches of neighbouring sites end a step or two apart.
+const int* pFirstAtOrAfter(const int* aList, int nBegin, int nEnd, int nValue, int& nLast) {
+  int n = nLast < nBegin || nLast > nEnd ? nBegin : nLast;
+  int nSteps = 0;
+  if (n < nEnd && aList[n] < nValue) {
+    while (n < nEnd && aList[n] < nValue && nSteps < 8) ++n, ++nSteps;
+    if (n < nEnd && aList[n] < nValue) n = int(std::lower_bound(aList + n, aList + nEnd, nValue) - aList);
+  } else {
+    while (n > nBegin && aList[n - 1] >= nValue && nSteps < 8) --n, ++nSteps;
+    if (n > nBegin && aList[n - 1] >= nValue) n = int(std::lower_bound(aList + nBegin, aList + n, nValue) - aList);
+  }
+  nLast = n;
+  return aList + n;
+}
 
 int nSixMerCode(const char* pBases) {
   int nCode = 0;
@@ -134,6 +155,8 @@ const sixMerIndex* pSixMerIndexOf(const contigMatchTablesStruct* pTable) {
   for (size_t s = 0; s < n4MerStarts; ++s)
     idx.aLocationsOf4Mers[size_t(aNext4[size_t(n4MerCode(pTable->pBases_ + s))]++)] = int(s) + 1;
   packBases(pTable->pBases_, pTable->nLength_, idx.aPacked);
+  idx.aLastFirst.assign(idx.aFirst.begin(), idx.aFirst.end() - 1);
+  idx.aLastFirstOf4Mer.assign(idx.aFirstOf4Mer.begin(), idx.aFirstOf4Mer.end() - 1);
   nPositionsHeld += nStarts + n4MerStarts;
   return &idx;
 }
@@ -165,7 +188,10 @@ void lookForPerfect4MerMatches(primerType* p, Contig* pContig, bool bComplemente
     packPrimer(p, packed);
     const int* pLocation = pIndex->aLocationsOf4Mers.data() + pIndex->aFirstOf4Mer[size_t(nCode)];
     const int* pEnd = pIndex->aLocationsOf4Mers.data() + pIndex->aFirstOf4Mer[size_t(nCode) + 1];
-    if (!bWholeContig) pLocation = std::lower_bound(pLocation, pEnd, nLo + L - 3);
+    if (!bWholeContig)
+      pLocation = pFirstAtOrAfter(pIndex->aLocationsOf4Mers.data(), pIndex->aFirstOf4Mer[size_t(nCode)],
+                                  pIndex->aFirstOf4Mer[size_t(nCode) + 1], nLo + L - 3,
+                                  pIndex->aLastFirstOf4Mer[size_t(nCode)]);
     for (; pLocation < pEnd; ++pLocation) {
       const int r = *pLocation - L + 3;
       if (!bWholeContig && r > nHi) return;
@@ -215,7 +241,9 @@ void lookForImperfect3Prime4MerMatches(primerType* p, Contig* pContig, bool bCom
       const int nCode = nSixMerCode(p->pBases_ + k);
       const int* pFirst = pIndex->aStarts.data() + pIndex->aFirst[size_t(nCode)];
       const int* pEnd = pIndex->aStarts.data() + pIndex->aFirst[size_t(nCode) + 1];
-      if (!bWholeContig) pFirst = std::lower_bound(pFirst, pEnd, nLo + k);
+      if (!bWholeContig)
+        pFirst = pFirstAtOrAfter(pIndex->aStarts.data(), pIndex->aFirst[size_t(nCode)],
+                                 pIndex->aFirst[size_t(nCode) + 1], nLo + k, pIndex->aLastFirst[size_t(nCode)]);
       for (const int* pStart = pFirst; pStart < pEnd; ++pStart) {
         const int nLoc = *pStart + 3;
         const int r = nLoc - 3 - k;
