@@ -135,20 +135,22 @@ bool addNewReads::bReadLine(FILE* pFile, RWCString& soLine) {
                              true);
     return false;
   }
-  soLine = RWCString(szLine, size_t(nLength));
-  free(szLine);
   ++nLineNumber_;
   int nWord = 0;
-  for (int n = 0; n < soLine.length(); ++n) {
-    const char c = soLine[n];
+  for (ssize_t n = 0; n < nLength; ++n) {
+    const char c = szLine[n];
     if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
       nWord = 0;
     } else if (++nWord > nMaxWordLengthInInputLines) {
+      soLine = RWCString(szLine, size_t(nLength));
       soLine_ = soLine;
+      free(szLine);
       throwFormatError(__LINE__, "a word of this line is longer than " + RWCString(long(nMaxWordLengthInInputLines)) +
                                      " characters");
     }
   }
+  soLine = RWCString(szLine, size_t(nLength));
+  free(szLine);
   return true;
 }
 

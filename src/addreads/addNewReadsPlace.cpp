@@ -255,11 +255,21 @@ void addNewReads::insertPadsInOneContig(Contig* pContig, const std::vector<const
     if (a <= b && M(b) - M(a) > b - a) {
       const int k = (M(b) - M(a)) - (b - a);
       const bool bPeaks = bHasPeaks(pRead);
+      // a read is widened once here: its arrays get the room it needs and
+      // no more (each is new memory, for most of the reads of an assembly)
+      auto makeRoomFor = [](auto* pArray, int nMore) {
+        if (pArray && pArray->length() + nMore > pArray->capacity())
+          pArray->resizeExactly(size_t(pArray->length() + nMore));
+      };
       if (bPeaks) {
         pRead->makeCopyOfOmbryCallsIfNecessary();
-        pRead->increaseMaxLengthIfNecessaryOfPeakPositions(k);
+        if (pRead->cWhichPeakPositionsAreUsed_ == 'b')
+          makeRoomFor(pRead->pBigPeakPositions_, k);
+        else if (pRead->cWhichPeakPositionsAreUsed_ == 'l')
+          makeRoomFor(pRead->pLittlePeakPositions_, k);
         for (int i = 0; i < k; ++i) pRead->appendPointPos(0);
       }
+      makeRoomFor(static_cast<RWTValOrderedVector<Ntide>*>(pRead), k);
       pRead->increaseCurrentLength(size_t(nLength + k), Ntide('*', 0));
       const int nNewLength = nLength + k;
       const int nShift = M(s);

@@ -165,6 +165,18 @@ class RWTValOrderedVector {
     nMaxLength_ = int(n);
   }
 
+  // As resize, but a slot array that must grow is made just large enough:
+  // for a one-off widening, where room to spare would be memory never used.
+  void resizeExactly(size_t n) {
+    if (n > nAllocated_ && n >= nValidCount()) {
+      if (n > size_t(INT_MAX)) vekFaults::valOrderedTooLarge(n, szName_);
+      replaceArray(n);
+      nMaxLength_ = int(n);
+      return;
+    }
+    resize(n);
+  }
+
   void increaseButNotDecreaseMaxLength(size_t n) {
     if (n > size_t(nMaxLength_ > 0 ? nMaxLength_ : 0)) resize(n);
   }

@@ -76,6 +76,34 @@ void assignDistributions(float* a, const float* b) {
   for (int q = 0; q <= 90; ++q) a[q] = b[q];
 }
 
+const float* distributionStore::pStore(const float* pValues) {
+  if (nUsedInLastBlock_ == nBlock) {
+    aBlocks_.emplace_back(new std::array<float, 91>[nBlock]);
+    nUsedInLastBlock_ = 0;
+  }
+  float* p = aBlocks_.back()[size_t(nUsedInLastBlock_++)].data();
+  assignDistributions(p, pValues);
+  return p;
+}
+
+const float* distributionStore::pModelDistribution(const void* pModel, int p, const float* pValues) {
+  if (pModel != pModel_) {
+    pModel_ = pModel;
+    aModel_.clear();
+  }
+  if (size_t(p) >= aModel_.size()) aModel_.resize(size_t(p) + 1, nullptr);
+  const float*& pKept = aModel_[size_t(p)];
+  if (!pKept) pKept = pStore(pValues);
+  return pKept;
+}
+
+void distributionStore::clear() {
+  aBlocks_.clear();
+  nUsedInLastBlock_ = nBlock;
+  pModel_ = nullptr;
+  aModel_.clear();
+}
+
 std::map<Contig*, std::unique_ptr<contigFinishing>>& contigFinishing::aAll() {
   static std::map<Contig*, std::unique_ptr<contigFinishing>> a;
   return a;
@@ -149,6 +177,7 @@ void contigFinishing::releaseSearchState() {
   forgetPrimersOfSites();
   pDistributionsOfChosenReads_ = bigArrayOfLittleArraysOfDistributions();
   pSavedDistributionsOfChosenReads_ = bigArrayOfLittleArraysOfDistributions();
+  theDistributionStore_.clear();
   pSavedUnpaddedErrorProbabilities_ = offsetArray<double>();
   pSavedUnpaddedReadsThatCouldImproveQualities_ = offsetArray<unsigned char>();
   pCumulativeErrors_ = offsetArray<double>();

@@ -11,6 +11,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -48,13 +49,36 @@ class offsetArray {
 };
 
 // The quality distribution of one chosen read at one position: entry q is
-// the probability that its quality there is q or less.
+// the probability that its quality there is q or less. The 91 entries are
+// kept once in the contig's distributionStore (most reads at a base share
+// the model read's distribution at their position), never changed once
+// stored: a list of distributions is copied (saved and restored) as
+// pointers.
 class distribution {
  public:
-  std::array<float, 91> fQualities_;
+  const float* fQualities_ = nullptr;
   subcloneTTemplate* pSubcloneTemplate_ = nullptr;
   bool bTopStrandNotBottomStrand_ = true;
-  distribution() { fQualities_.fill(1.0f); }
+};
+
+// Where the distributions of a contig's chosen reads are kept while its
+// search runs: one copy of each position's model distribution, and the
+// lowered ones made when a read's template is a chosen read's at a base.
+class distributionStore {
+ public:
+  // the model read's distribution at position p (from 0), the same storage
+  // every time for one model's table of distributions
+  const float* pModelDistribution(const void* pModel, int p, const float* pValues);
+  // a new distribution holding these values
+  const float* pStore(const float* pValues);
+  void clear();
+
+ private:
+  static const int nBlock = 256;
+  std::vector<std::unique_ptr<std::array<float, 91>[]>> aBlocks_;
+  int nUsedInLastBlock_ = nBlock;
+  const void* pModel_ = nullptr;
+  std::vector<const float*> aModel_;
 };
 
 // Per position, the distributions of the reads chosen so far that cover it.
@@ -103,6 +127,7 @@ class contigFinishing {
   offsetArray<unsigned char> pSavedUnpaddedReadsThatCouldImproveQualities_;
   bigArrayOfLittleArraysOfDistributions pDistributionsOfChosenReads_;
   bigArrayOfLittleArraysOfDistributions pSavedDistributionsOfChosenReads_;
+  distributionStore theDistributionStore_;
   std::vector<bool> pUnpaddedLocationsOfRuns_;   // 1..L at element p-1
   std::vector<bool> pUnpaddedLocationsOfStops_;
 
@@ -217,6 +242,15 @@ class contigFinishing {
   std::vector<int> aSingleSubcloneCodes_;                 // 1..L at element p (element 0 unused)
   std::vector<const RWCString*> aTemplateOfSingleSubcloneBase_;  // the template of a code-1 position
   std::vector<int> aCumulativeSingleSubcloneArray_;       // 0..L
+  // While the single-subclone candidates are made the codes stay as they
+  // are, and a template's count of bases is worked out from these: the
+  // running count (0..L) of positions of code 0 or of code 1 with a
+  // template, and the code-1 positions of each template name, ascending.
+  bool bSingleSubcloneCountsReady_ = false;
+  std::vector<int> aSingleSubcloneCountBefore_;
+  std::unordered_map<std::string, std::vector<int>> aSingleSubclonePositionsOfTemplate_;
+  void setSingleSubcloneCounts();
+  void forgetSingleSubcloneCounts();
   void setSingleSubcloneCodesFromTheContig();
   void markSingleSubcloneBase(int nPos, const RWCString* pTemplateName);
   void coverSingleSubcloneRegions();

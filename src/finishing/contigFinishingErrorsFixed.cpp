@@ -84,6 +84,24 @@ double dProductMargin(int n) { return double(n + 4) * 1.2e-7; }
 const int nMostFactorsWithinMargin = 8000;
 const double dLargestProductMargin = dProductMargin(nMostFactorsWithinMargin);
 
+// a *= b, where a is all ones while bAllOnes
+inline void multiplyInto(float* a, bool& bAllOnes, const float* b) {
+  if (bAllOnes)
+    assignDistributions(a, b);
+  else
+    multiplyDistributions(a, b);
+  bAllOnes = false;
+}
+
+// a *= min(b, c), where a is all ones while bAllOnes
+inline void multiplyMinimumInto(float* a, bool& bAllOnes, const float* b, const float* c) {
+  if (bAllOnes)
+    for (int q = 0; q <= 90; ++q) a[q] = std::min(b[q], c[q]);
+  else
+    multiplyDistributionWithMinimum(a, b, c);
+  bAllOnes = false;
+}
+
 bool bInUnitRange(const float* a) {
   for (int q = 0; q <= 90; ++q)
     if (!(a[q] >= 0.0f && a[q] <= 1.0f)) return false;
@@ -213,22 +231,25 @@ bool bFixedFromSlot(baseSlot& s, const std::vector<distribution>& aHere, const f
     s.aSameTemplates.clear();
     s.nSameFactors = 0;
     s.bFast = theReuse.bModelInUnitRange;
-    s.dSameProduct.fill(1.0);
+    // (each product starts from its first factor: the same numbers as one
+    // times it)
     std::array<float, 91> fOther;
-    makeDistributionAllOnes(fOther.data());
     bool bOtherAllOnes = true;
     for (size_t i = 0; i < aHere.size(); ++i) {
       const distribution& d = aHere[i];
       if (d.bTopStrandNotBottomStrand_ == bTopStrand) {
         s.aSameTemplates.emplace_back(d.pSubcloneTemplate_, int(i));
+        if (!bInUnitRange(d.fQualities_)) s.bFast = false;
+        if (s.nSameFactors == 0)
+          for (int q = 0; q <= 90; ++q) s.dSameProduct[size_t(q)] = double(d.fQualities_[size_t(q)]);
+        else
+          for (int q = 0; q <= 90; ++q) s.dSameProduct[size_t(q)] *= double(d.fQualities_[size_t(q)]);
         ++s.nSameFactors;
-        if (!bInUnitRange(d.fQualities_.data())) s.bFast = false;
-        for (int q = 0; q <= 90; ++q) s.dSameProduct[size_t(q)] *= double(d.fQualities_[size_t(q)]);
       } else {
-        multiplyDistributions(fOther.data(), d.fQualities_.data());
-        bOtherAllOnes = false;
+        multiplyInto(fOther.data(), bOtherAllOnes, d.fQualities_);
       }
     }
+    if (s.nSameFactors == 0) s.dSameProduct.fill(1.0);
     const int nOther = bOtherAllOnes ? 0 : nMedianQuality(fOther.data());
     s.dFixedOther = dGetErrorsFixedAtBase(s.e0, dErrorOfQuality(nOther), ucOther, s.c0);
     s.fixedSameByMedianKnown.clear();
@@ -337,7 +358,9 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
   const unsigned char ucOther = bTopStrand ? BOTTOM_STRAND_TERMINATOR_READS : TOP_STRAND_TERMINATOR_READS;
   const int nModelReads = int(pModel->pModelReads_.size());
   const bool bReuseOpen = theReuse.nDepth > 0 && theReuse.pOwner == this;
-  const bool bReuse = bReuseOpen && !bApply && theReuse.pModel == pModel;
+  // (a chosen read being applied takes what its bases contribute from the
+  // slots too: they hold the state before it)
+  const bool bReuse = bReuseOpen && theReuse.pModel == pModel;
   const bool bForgetApplied = bReuseOpen;
   double dTotal = 0.0;
   const int nCount = int(aRanges.size());
@@ -388,19 +411,48 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
           aHere.reserve(size_t(k));
           for (int t = nFirstTemplate; t < nFirstTemplate + k; ++t) {
             distribution d;
-            assignDistributions(d.fQualities_.data(), D);
+            d.fQualities_ = theDistributionStore_.pModelDistribution(pModel->paQualityDistributions_.data(), p - 1, D);
             d.pSubcloneTemplate_ = aRanges[size_t(t)].pTemplate;
             d.bTopStrandNotBottomStrand_ = bTopStrand;
             aHere.push_back(d);
           }
         }
-      } else if (!(pSlot && bFixedFromSlot(*pSlot, aHere, D, p - 1, aRanges, nFirstTemplate, k, bTopStrand, e, dFixed))) {
-        makeDistributionAllOnes(fProductDistributionSameStrand.data());
-        makeDistributionAllOnes(fProductDistributionOtherStrand.data());
+      } else if (pSlot && bFixedFromSlot(*pSlot, aHere, D, p - 1, aRanges, nFirstTemplate, k, bTopStrand, e, dFixed)) {
+        if (bApply) {
+          const size_t nExisting = aHere.size();
+          for (int t = nFirstTemplate; t < nFirstTemplate + k; ++t) {
+            subcloneTTemplate* pTemplate = aRanges[size_t(t)].pTemplate;
+            size_t nFound = nExisting;
+            for (size_t i = 0; i < nExisting; ++i)
+              if (aHere[i].pSubcloneTemplate_ == pTemplate && aHere[i].bTopStrandNotBottomStrand_ == bTopStrand) {
+                nFound = i;
+                break;
+              }
+            if (nFound == nExisting) {
+              distribution d;
+              d.fQualities_ = theDistributionStore_.pModelDistribution(pModel->paQualityDistributions_.data(), p - 1, D);
+              d.pSubcloneTemplate_ = pTemplate;
+              d.bTopStrandNotBottomStrand_ = bTopStrand;
+              aHere.push_back(d);
+            } else {
+              float fLowered[91];
+              for (int q = 0; q <= 90; ++q) fLowered[q] = std::min(D[q], aHere[nFound].fQualities_[q]);
+              aHere[nFound].fQualities_ = theDistributionStore_.pStore(fLowered);
+            }
+          }
+          pUnpaddedErrorProbabilities_[x] -= dFixed;
+          pUnpaddedReadsThatCouldImproveQualities_[x] |= ucSame;
+        }
+      } else {
+        // (each product starts from its first factor: the same numbers as
+        // one times it)
         bool bSameAllOnes = true, bOtherAllOnes = true;
         abMatched.assign(aHere.size(), false);
         const size_t nExisting = aHere.size();
-        if (bApply) aHere.reserve(nExisting + size_t(k));
+        // (room for more reads than this one: a base's list grows by whole
+        // reads many times over)
+        if (bApply && aHere.capacity() < nExisting + size_t(k))
+          aHere.reserve(std::max(nExisting + size_t(k), 2 * nExisting));
         for (int t = nFirstTemplate; t < nFirstTemplate + k; ++t) {
           subcloneTTemplate* pTemplate = aRanges[size_t(t)].pTemplate;
           size_t nFound = nExisting;
@@ -410,33 +462,32 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
               break;
             }
           if (nFound == nExisting) {
-            multiplyDistributions(fProductDistributionSameStrand.data(), D);
-            bSameAllOnes = false;
+            multiplyInto(fProductDistributionSameStrand.data(), bSameAllOnes, D);
             if (bApply) {
               distribution d;
-              assignDistributions(d.fQualities_.data(), D);
+              d.fQualities_ = theDistributionStore_.pModelDistribution(pModel->paQualityDistributions_.data(), p - 1, D);
               d.pSubcloneTemplate_ = pTemplate;
               d.bTopStrandNotBottomStrand_ = bTopStrand;
               aHere.push_back(d);
             }
           } else {
             abMatched[nFound] = true;
-            multiplyDistributionWithMinimum(fProductDistributionSameStrand.data(), D,
-                                            aHere[nFound].fQualities_.data());
-            bSameAllOnes = false;
-            if (bApply)
-              for (int q = 0; q <= 90; ++q)
-                aHere[nFound].fQualities_[size_t(q)] = std::min(D[q], aHere[nFound].fQualities_[size_t(q)]);
+            multiplyMinimumInto(fProductDistributionSameStrand.data(), bSameAllOnes, D, aHere[nFound].fQualities_);
+            if (bApply) {
+              // (a stored distribution may be shared with a saved state:
+              // the lowered one is a new one)
+              float fLowered[91];
+              for (int q = 0; q <= 90; ++q) fLowered[q] = std::min(D[q], aHere[nFound].fQualities_[q]);
+              aHere[nFound].fQualities_ = theDistributionStore_.pStore(fLowered);
+            }
           }
         }
         for (size_t i = 0; i < nExisting; ++i) {
           if (abMatched[i]) continue;
           if (aHere[i].bTopStrandNotBottomStrand_ == bTopStrand) {
-            multiplyDistributions(fProductDistributionSameStrand.data(), aHere[i].fQualities_.data());
-            bSameAllOnes = false;
+            multiplyInto(fProductDistributionSameStrand.data(), bSameAllOnes, aHere[i].fQualities_);
           } else {
-            multiplyDistributions(fProductDistributionOtherStrand.data(), aHere[i].fQualities_.data());
-            bOtherAllOnes = false;
+            multiplyInto(fProductDistributionOtherStrand.data(), bOtherAllOnes, aHere[i].fQualities_);
           }
         }
         const int nSame = bSameAllOnes ? 0 : nMedianQuality(fProductDistributionSameStrand.data());

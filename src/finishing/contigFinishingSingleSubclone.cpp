@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "assembly.h"
@@ -133,6 +134,7 @@ class singleSubcloneChoice {
 };
 
 void contigFinishing::setSingleSubcloneCodesFromTheContig() {
+  forgetSingleSubcloneCounts();
   if (!pContig_->pSingleSubcloneArray_) pContig_->pelorunSetSingleSubcloneArrays(true);
   const RWTValVector<int>& aCodes = *pContig_->pSingleSubcloneArray_;
   aSingleSubcloneCodes_.assign(size_t(L_ + 1), 0);
@@ -153,6 +155,7 @@ void contigFinishing::setSingleSubcloneCodesFromTheContig() {
 }
 
 void contigFinishing::markSingleSubcloneBase(int u, const RWCString* pTemplateName) {
+  bSingleSubcloneCountsReady_ = false;
   int& nCode = aSingleSubcloneCodes_[size_t(u)];
   if (nCode == 0) {
     nCode = 1;
@@ -219,6 +222,7 @@ void contigFinishing::pelorunFindSingleSubcloneRegionsFromSuggestedExperiments()
 void contigFinishing::pelorunAdjustSingleSubcloneArrays(experiment* pExp) {
   int s = 0, e = 0;
   if (!bGetLikelyAlignedRegionOnContig(pExp, s, e)) return;
+  forgetSingleSubcloneCounts();
   if (pExp->bIsUniversalPrimerRead()) {
     if (!pExp->pSubcloneTemplate_) return;
     for (int u = s; u <= e; ++u) markSingleSubcloneBase(u, &pExp->pSubcloneTemplate_->soTemplateName_);
@@ -241,6 +245,32 @@ void contigFinishing::pelorunSetCumulativeSingleSubcloneArray() {
         aCumulativeSingleSubcloneArray_[size_t(u - 1)] + (aSingleSubcloneCodes_[size_t(u)] < 2 ? 1 : 0);
 }
 
+void contigFinishing::setSingleSubcloneCounts() {
+  aSingleSubcloneCountBefore_.assign(size_t(L_ + 1), 0);
+  aSingleSubclonePositionsOfTemplate_.clear();
+  const RWCString* pLastName = nullptr;
+  std::vector<int>* pLastPositions = nullptr;
+  for (int u = 1; u <= L_; ++u) {
+    const int nCode = aSingleSubcloneCodes_[size_t(u)];
+    const RWCString* pName = aTemplateOfSingleSubcloneBase_[size_t(u)];
+    const bool bCounts = nCode == 0 || (nCode == 1 && pName);
+    aSingleSubcloneCountBefore_[size_t(u)] = aSingleSubcloneCountBefore_[size_t(u - 1)] + (bCounts ? 1 : 0);
+    if (nCode != 1 || !pName) continue;
+    if (pName != pLastName) {
+      pLastName = pName;
+      pLastPositions = &aSingleSubclonePositionsOfTemplate_[std::string(pName->data(), size_t(pName->length()))];
+    }
+    pLastPositions->push_back(u);
+  }
+  bSingleSubcloneCountsReady_ = true;
+}
+
+void contigFinishing::forgetSingleSubcloneCounts() {
+  bSingleSubcloneCountsReady_ = false;
+  aSingleSubcloneCountBefore_.clear();
+  aSingleSubclonePositionsOfTemplate_.clear();
+}
+
 void contigFinishing::orderTemplatesAndSetSingleSubcloneValues(experiment* pExp) {
   int s = 0, e = 0;
   pExp->nSingleSubcloneBasesFixed_ = 0;
@@ -254,7 +284,22 @@ void contigFinishing::orderTemplatesAndSetSingleSubcloneValues(experiment* pExp)
     for (int n = 0; n < 5; ++n) {
       subcloneTTemplate* pTemplate = pExp->pCustomPrimer_->pSubcloneTemplates_[n];
       if (!pTemplate) continue;
-      for (int u = std::max(s, pTemplate->nUnpaddedStart_); u <= std::min(e, pTemplate->nUnpaddedEnd_); ++u) {
+      const int nFrom = std::max(s, pTemplate->nUnpaddedStart_);
+      const int nTo = std::min(e, pTemplate->nUnpaddedEnd_);
+      if (bSingleSubcloneCountsReady_) {
+        // every position of code 0 or of code 1 with a template, less
+        // those of this template
+        if (nFrom > nTo) continue;
+        int nCount = aSingleSubcloneCountBefore_[size_t(nTo)] - aSingleSubcloneCountBefore_[size_t(nFrom - 1)];
+        const RWCString& soName = pTemplate->soTemplateName_;
+        auto it = aSingleSubclonePositionsOfTemplate_.find(std::string(soName.data(), size_t(soName.length())));
+        if (it != aSingleSubclonePositionsOfTemplate_.end())
+          nCount -= int(std::upper_bound(it->second.begin(), it->second.end(), nTo) -
+                        std::lower_bound(it->second.begin(), it->second.end(), nFrom));
+        anCounts[n] = nCount;
+        continue;
+      }
+      for (int u = nFrom; u <= nTo; ++u) {
         const int nCode = aSingleSubcloneCodes_[size_t(u)];
         // an uncovered position counts whatever its position number
         if (nCode == 0 || (nCode == 1 && aTemplateOfSingleSubcloneBase_[size_t(u)] &&
@@ -289,6 +334,7 @@ void contigFinishing::pelorunCreateCandidateExperimentsToCoverSingleSubcloneRegi
   pCP->setParametersForSequencingPrimersNotPCRPrimers(true);
   const int M = pCP->nPrimersMaximumLengthOfAPrimerToUse_;
   const int nMin = pCP->nPelorunMinNumberOfSingleSubcloneBasesFixedByAnExp_;
+  setSingleSubcloneCounts();
   auto tryPosition = [&](int p, bool bTop) {
     int s = 0, e = 0;
     if (!bGetLikelyAlignedRegionOnContig2(p, bTop, s, e)) return;
@@ -300,6 +346,7 @@ void contigFinishing::pelorunCreateCandidateExperimentsToCoverSingleSubcloneRegi
   };
   for (int p = M + 1; p <= L_ + 1; ++p) tryPosition(p, true);
   for (int p = L_ - M; p >= 0; --p) tryPosition(p, false);
+  forgetSingleSubcloneCounts();
 }
 
 experiment* contigFinishing::pGetBestSingleSubcloneExperiment(singleSubcloneChoice& choice) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <vector>
 
 #include "genomeFiles.h"
@@ -50,12 +51,13 @@ int& binOf(bool bInside, bool bHigh, int& n1, int& n2, int& n3, int& n4) {
 
 bool bMoreTokens(const std::string& soCigar, size_t& nPos, char& cOperation, int& nLength) {
   if (nPos >= soCigar.size()) return false;
-  if (!std::isdigit((unsigned char)soCigar[nPos]))
+  auto bDigit = [](char c) { return (unsigned char)(c - '0') <= 9; };
+  if (!bDigit(soCigar[nPos]))
     throw InputDataError(RWCString("cigar ") + soCigar.c_str() + " pos " + RWCString((long)nPos) +
                          " was expected to be a digit but was " + RWCString(soCigar[nPos]));
   int64_t l = 0;
   size_t n = nPos;
-  for (; n < soCigar.size() && std::isdigit((unsigned char)soCigar[n]); ++n) {
+  for (; n < soCigar.size() && bDigit(soCigar[n]); ++n) {
     l = l * 10 + (soCigar[n] - '0');
     if (l > lMaxColumns)
       throwGenomeDataError("cigar " + soCigar + " has a length above " + std::to_string(lMaxColumns), szSource,
@@ -348,6 +350,15 @@ void getEditDistance(const std::string& soRead, const std::string& soGenome, int
   const size_t nSize = soRead.size();
   const char* pRead = soRead.data();
   const char* pGenome = soGenome.data();
+  if (!std::memchr(pRead, '-', nSize) && !std::memchr(pGenome, '-', nSize)) {
+    // no pads: column n is read position n + 1, and only mismatches count
+    for (size_t n = 0; n < nSize; ++n) {
+      if (pRead[n] == pGenome[n]) continue;
+      const int p = (int)n + 1;
+      ++binOf(A <= p && p <= B, bUseHighQuality && H <= p && p <= K, nBin1, nBin2, nBin3, nBin4);
+    }
+    return;
+  }
   int p = 0, sDeletion = 0, sInsertion = 0;
   bool bInDeletion = false, bInInsertion = false;
   for (size_t n = 0; n <= nSize; ++n) {

@@ -225,7 +225,7 @@ class mateComparer : public mateTallies {
                       std::string& soJustBwa);
   // One pair line and the first SAM lines not less than its name (at most
   // two): its mates the read mapper placed and BWA did not.
-  void comparePairLine(const std::string& soPairLine, const std::string* aSamLines, int nSamLines);
+  void comparePairLine(const std::string& soPairLine, const std::string* const* apSamLines, int nSamLines);
 
  private:
   void compareBothPlacements(const bwaLine& bwa, bool bHighQuality, const std::string& soSamLine,
@@ -256,8 +256,8 @@ class compareRun : private mateTallies {
   void bwaPairing(int nWorkers);
   void bwaMatePass(int nWorkers);
   // Prints into *pOut, and its messages into soMessages, or, with no pOut,
-  // as it goes and with its messages where they arise.
-  void tarvexMatePass(int nWorkers, std::vector<std::unique_ptr<mateComparer>>& aComparers, heldOutput* pOut,
+  // as it goes and with its messages where they arise; on the calling thread.
+  void tarvexMatePass(std::vector<std::unique_ptr<mateComparer>>& aComparers, heldOutput* pOut,
                       std::string& soMessages, const std::atomic<bool>& bAbandon);
   void confirmPass(const pairStore& store, int64_t& nDuplicates, bool bTarvex);
   void report();
@@ -598,8 +598,8 @@ void compareRun::run() {
     // the mates of both mappers are looked for at once: what the read
     // mapper's side prints is held until BWA's side is done
     {
+      // the read mapper's side has the lighter work: its own thread does it
       const int nWorkers = nOrderedBatchWorkers();
-      const int nEach = 0;  // the read mapper's side has the lighter work: its own thread does it
       heldOutput tarvexOut;
       std::string soTarvexMessages;
       std::exception_ptr pTarvexError;
@@ -608,13 +608,13 @@ void compareRun::run() {
       std::thread tarvexSide([&]() {
         workingAheadInThisThread quiet;
         try {
-          tarvexMatePass(nEach, aTarvexComparers, &tarvexOut, soTarvexMessages, bAbandon);
+          tarvexMatePass(aTarvexComparers, &tarvexOut, soTarvexMessages, bAbandon);
         } catch (...) {
           pTarvexError = std::current_exception();
         }
       });
       try {
-        bwaMatePass(nWorkers - nEach);
+        bwaMatePass(nWorkers);
       } catch (...) {
         bAbandon = true;
         tarvexSide.join();
@@ -626,7 +626,7 @@ void compareRun::run() {
       if (pTarvexError) {
         // done again here, printing as it goes, where its failure reports itself
         std::vector<std::unique_ptr<mateComparer>> aAgain;
-        tarvexMatePass(0, aAgain, nullptr, soTarvexMessages, bAbandon);
+        tarvexMatePass(aAgain, nullptr, soTarvexMessages, bAbandon);
         std::rethrow_exception(pTarvexError);
       }
       tarvexOut.copyTo(stdout);
@@ -1269,7 +1269,8 @@ void mateComparer::compareBothPlacements(const bwaLine& bwa, bool bHighQuality, 
   }
 }
 
-void mateComparer::comparePairLine(const std::string& soPairLine, const std::string* aSamLines, int nSamLines) {
+void mateComparer::comparePairLine(const std::string& soPairLine, const std::string* const* apSamLines,
+                                   int nSamLines) {
   bool abPlaced[2];
   parseTarvexLinePlaces(soPairLine, soName_, abPlaced);
   const std::string& soName = soName_;
@@ -1281,7 +1282,7 @@ void mateComparer::comparePairLine(const std::string& soPairLine, const std::str
     bool bOtherPlaced = false, bThisPlaced = false, bThisIgnored = false;
     const std::string* pSamLine = nullptr;
     for (int k = 0; k < nSamLines; ++k) {
-      const std::string& soLine = aSamLines[k];
+      const std::string& soLine = *apSamLines[k];
       // the mate's place is needed only to ignore it as the BWA-mate pass does
       if (bRelaxChecking_) parseBwaLine(soLine, bwa, false);
       else parseBwaLineNameAndFlag(soLine, bwa);
@@ -1318,22 +1319,13 @@ void mateComparer::comparePairLine(const std::string& soPairLine, const std::str
 }
 
 // Every mate the read mapper placed is looked for among the first two SAM
-// lines not less than its name. The lines are gathered here in order with
-// those SAM lines and compared in batches by workers.
-void compareRun::tarvexMatePass(int nWorkers, std::vector<std::unique_ptr<mateComparer>>& aComparers,
-                                heldOutput* pOut, std::string& soMessages, const std::atomic<bool>& bAbandon) {
-  struct item {
-    std::string soPairLine;
-    std::string aSam[2];
-    int nSam = 0;
-  };
-  struct batch {
-    std::vector<item> aItems;
-    size_t nItems = 0;
-    std::string soOut, soMessages;
-  };
-  for (int n = 0; n < std::max(nWorkers, 1); ++n)
-    aComparers.emplace_back(new mateComparer(bRelaxChecking_, bPrintAlignments_));
+// lines not less than its name. The lines are compared in order as they are
+// read, the SAM lines looked at where the pass over them holds them; what is
+// printed goes, a few thousand lines at a time, into *pOut and soMessages.
+void compareRun::tarvexMatePass(std::vector<std::unique_ptr<mateComparer>>& aComparers, heldOutput* pOut,
+                                std::string& soMessages, const std::atomic<bool>& bAbandon) {
+  aComparers.emplace_back(new mateComparer(bRelaxChecking_, bPrintAlignments_));
+  mateComparer& c = *aComparers.back();
   // the SAM lines with the sentinel after them
   sortedLinesCursor samLines(aBwaOutputLines_, szSentinel);
   // the first two, looked at for a name after every line
@@ -1343,55 +1335,52 @@ void compareRun::tarvexMatePass(int nWorkers, std::vector<std::unique_ptr<mateCo
     for (int k = 0; k < 2 && first.bHas(k); ++k) aFirstSamLines.push_back(first.line(k));
   }
   std::unique_ptr<sortedLines::reader> pLines = aTarvexOutputLines_.pRead();
-  std::string soName;
-  auto fill = [&](batch& b) {
-    b.nItems = 0;
-    if (bAbandon) return false;
-    if (b.aItems.size() < nLinesInBatch) b.aItems.resize(nLinesInBatch);
-    while (b.nItems < nLinesInBatch) {
-      item& it = b.aItems[b.nItems];
-      if (!pLines->bNext(it.soPairLine)) break;
-      ++b.nItems;
-      it.nSam = 0;
-      // the name is the line's first word; a line without one places no mate
-      firstWord(it.soPairLine, soName);
-      if (soName.empty()) continue;
-      samLines.seek(soName);
-      const bool bPastTheEnd = !samLines.bHas(0);
-      for (int k = 0; k < 2; ++k) {
-        if (bPastTheEnd ? k >= (int)aFirstSamLines.size() : !samLines.bHas(k)) break;
-        it.aSam[k] = bPastTheEnd ? aFirstSamLines[(size_t)k] : samLines.line(k);
-        it.nSam = k + 1;
-      }
-    }
-    return b.nItems > 0;
-  };
-  auto work = [&](batch& b, int nWorker) {
-    mateComparer& c = *aComparers[(size_t)nWorker];
-    if (!pOut) {
-      for (size_t n = 0; n < b.nItems; ++n) c.comparePairLine(b.aItems[n].soPairLine, b.aItems[n].aSam, b.aItems[n].nSam);
-      return;
-    }
-    memoryStream out, messages;
-    setMapperStreams(out.pFile(), messages.pFile());
-    try {
-      for (size_t n = 0; n < b.nItems; ++n) c.comparePairLine(b.aItems[n].soPairLine, b.aItems[n].aSam, b.aItems[n].nSam);
-    } catch (...) {
-      setMapperStreams(nullptr, nullptr);
-      out.takeText(b.soOut);
-      messages.takeText(b.soMessages);
-      throw;
-    }
+  std::string soPairLine, soName;
+  const std::string* apSam[2] = {nullptr, nullptr};
+  // what is printed, gathered in memory a part at a time
+  std::unique_ptr<memoryStream> pOutPart, pMessagesPart;
+  auto takeParts = [&]() {
+    if (!pOutPart) return;
     setMapperStreams(nullptr, nullptr);
-    out.takeText(b.soOut);
-    messages.takeText(b.soMessages);
+    std::string so;
+    pOutPart->takeText(so);
+    pOut->write(so);
+    pMessagesPart->takeText(so);
+    soMessages += so;
+    pOutPart.reset();
+    pMessagesPart.reset();
   };
-  auto deliver = [&](batch& b) {
-    if (!pOut) return;
-    pOut->write(b.soOut);
-    soMessages += b.soMessages;
-  };
-  orderedBatches<batch>::run(nWorkers, fill, work, deliver);
+  try {
+    for (size_t nLine = 0;; ++nLine) {
+      if (nLine % nLinesInBatch == 0) {
+        if (bAbandon) break;
+        if (pOut) {
+          takeParts();
+          pOutPart.reset(new memoryStream());
+          pMessagesPart.reset(new memoryStream());
+          setMapperStreams(pOutPart->pFile(), pMessagesPart->pFile());
+        }
+      }
+      if (!pLines->bNext(soPairLine)) break;
+      int nSam = 0;
+      // the name is the line's first word; a line without one places no mate
+      firstWord(soPairLine, soName);
+      if (!soName.empty()) {
+        samLines.seek(soName);
+        const bool bPastTheEnd = !samLines.bHas(0);
+        for (int k = 0; k < 2; ++k) {
+          if (bPastTheEnd ? k >= (int)aFirstSamLines.size() : !samLines.bHas(k)) break;
+          apSam[k] = bPastTheEnd ? &aFirstSamLines[(size_t)k] : &samLines.line(k);
+          nSam = k + 1;
+        }
+      }
+      c.comparePairLine(soPairLine, apSam, nSam);
+    }
+  } catch (...) {
+    setMapperStreams(nullptr, nullptr);
+    throw;
+  }
+  if (pOut) takeParts();
 }
 
 // Each pair is confirmed by a pair near it, searched backwards as far as a

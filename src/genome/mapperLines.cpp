@@ -56,40 +56,77 @@ struct whiteTable {
 };
 const whiteTable white;
 
+// Bit k set when byte k of the 64 at p is white space.
+inline uint64_t lWhiteMask(const char* p) {
+#ifdef __SSE2__
+  const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i tab = _mm_set1_epi8('\t');
+  const __m128i range = _mm_set1_epi8('\r' - '\t');
+  uint64_t l = 0;
+  for (int n = 0; n < 4; ++n) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * n));
+    // tab to carriage return: v - tab no more than their distance, unsigned
+    const __m128i d = _mm_sub_epi8(v, tab);
+    const __m128i w = _mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(_mm_min_epu8(d, range), d));
+    l |= (uint64_t)(uint16_t)_mm_movemask_epi8(w) << (16 * n);
+  }
+  return l;
+#else
+  uint64_t l = 0;
+  for (int n = 0; n < 64; ++n)
+    if (white.ab[(unsigned char)p[n]]) l |= uint64_t(1) << n;
+  return l;
+#endif
+}
+
+// Hands the white-space separated words of the nSize bytes at p, in order,
+// to take(start, length) until it returns false. The bytes are looked at 64
+// at a time, as a mask of their white space whose changes are the words'
+// starts and ends.
+template <class Take>
+void forEachWord(const char* p, size_t nSize, Take take) {
+  bool bInWord = false;
+  size_t nStart = 0;
+  char aTail[64];
+  for (size_t nBase = 0; nBase < nSize; nBase += 64) {
+    uint64_t lWhite;
+    if (nSize - nBase >= 64) {
+      lWhite = lWhiteMask(p + nBase);
+    } else {
+      // the last bytes, followed by blanks, which end a word there
+      std::memset(aTail, ' ', sizeof aTail);
+      std::memcpy(aTail, p + nBase, nSize - nBase);
+      lWhite = lWhiteMask(aTail);
+    }
+    // the bits looked for: white space in a word, anything else outside one
+    uint64_t lLook = bInWord ? lWhite : ~lWhite;
+    uint64_t lFrom = ~uint64_t(0);
+    while (uint64_t m = lLook & lFrom) {
+      const int k = __builtin_ctzll(m);
+      if (bInWord) {
+        if (!take(nStart, nBase + (size_t)k - nStart)) return;
+        lLook = ~lWhite;
+      } else {
+        nStart = nBase + (size_t)k;
+        lLook = lWhite;
+      }
+      bInWord = !bInWord;
+      lFrom = ~uint64_t(0) << k;  // bit k is clear in the new lLook
+    }
+  }
+  if (bInWord) take(nStart, nSize - nStart);
+}
+
 // The white-space separated words of a line, as views into it, the first
 // nMost of them; the vector is reused from line to line.
 void splitWordViews(const std::string& soLine, std::vector<std::string_view>& aWords, size_t nMost = (size_t)-1) {
   aWords.clear();
+  if (nMost == 0) return;
   const char* p = soLine.data();
-  const size_t nSize = soLine.size();
-  size_t n = 0;
-  const bool* pWhite = white.ab;
-  while (n < nSize && aWords.size() < nMost) {
-    while (n < nSize && pWhite[(unsigned char)p[n]]) ++n;
-    const size_t nStart = n;
-    // many bytes at a time while none is below '!' (white space is below it)
-#ifdef __SSE2__
-    const __m128i blank = _mm_set1_epi8(0x20);
-    while (n + 16 <= nSize) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
-      const int nMask = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, blank), v));
-      if (nMask != 0) {
-        n += (size_t)__builtin_ctz((unsigned)nMask);
-        break;
-      }
-      n += 16;
-    }
-#endif
-    const uint64_t lOnes = ~uint64_t(0) / 255;
-    while (n + 8 <= nSize) {
-      uint64_t l;
-      std::memcpy(&l, p + n, 8);
-      if (((l - lOnes * 0x21) & ~l & (lOnes * 0x80)) != 0) break;
-      n += 8;
-    }
-    while (n < nSize && !pWhite[(unsigned char)p[n]]) ++n;
-    if (n > nStart) aWords.emplace_back(p + nStart, n - nStart);
-  }
+  forEachWord(p, soLine.size(), [&](size_t nStart, size_t nLength) {
+    aWords.emplace_back(p + nStart, nLength);
+    return aWords.size() < nMost;
+  });
 }
 
 int nClampedInt(int64_t l) {
@@ -151,6 +188,12 @@ std::string soCigarOfColumns(const std::string& soRead, const std::string& soGen
   };
   thread_local std::vector<run> aRuns;  // reused by each thread
   aRuns.clear();
+  if (soRead.size() == soGenome.size() && !std::memchr(soRead.data(), '-', soRead.size()) &&
+      !std::memchr(soGenome.data(), '-', soGenome.size())) {
+    // no pads: every column is a match
+    nLeadingClip = 0;
+    return std::to_string(soRead.size()) + 'M';
+  }
   for (size_t n = 0; n < soRead.size(); ++n) {
     const bool bRead = soRead[n] != '-', bGenome = soGenome[n] != '-';
     char c;
@@ -236,13 +279,23 @@ void setGenomic(bwaLine& line) {
 
 void parseTarvexLinePlaces(const std::string& soLine, std::string& soName, bool abPlaced[2]) {
   thread_local std::vector<std::string_view> aTokens;  // reused by each thread
-  splitWordViews(soLine, aTokens);
+  // the name and the places of the first two records are most often all
+  // that is wanted: the words after them are split only when not
+  const size_t nFirstWords = 11;
+  splitWordViews(soLine, aTokens, nFirstWords);
   soName.clear();
   abPlaced[0] = abPlaced[1] = false;
   if (aTokens.empty()) return;
   soName.assign(aTokens[0]);
   bool abHasRecord[2] = {false, false};
-  for (size_t i = 1; i + 3 < aTokens.size(); i += 6) {
+  for (size_t i = 1;; i += 6) {
+    if (i + 3 >= aTokens.size()) {
+      // a mate's first record may lie further on
+      if (aTokens.size() < nFirstWords || (abHasRecord[0] && abHasRecord[1])) break;
+      if (aTokens.size() == nFirstWords) splitWordViews(soLine, aTokens);
+      if (i + 3 >= aTokens.size()) break;
+    }
+    if (abHasRecord[0] && abHasRecord[1]) break;
     const int64_t lStart = lRecordNumber(aTokens[i + 1], soLine);
     const int64_t lEnd = lRecordNumber(aTokens[i + 2], soLine);
     const int nMate = std::min(lStart, lEnd) == 1 ? 0 : 1;
@@ -261,13 +314,26 @@ namespace {
 // genome, as the decoding gives them.
 struct padTable {
   bool ab[256];
+  int nPads = 0;     // how many characters there are
+  char cOnly = 0;    // the character, when there is one
   padTable() {
     std::string soRead, soGenome;
     for (int c = 0; c < 256; ++c) {
       const char ch = (char)c;
       decodeTarvexBases(&ch, 1, soRead, soGenome);
       ab[c] = soRead[0] == '-' && soGenome[0] == '-';
+      if (ab[c]) {
+        ++nPads;
+        cOnly = ch;
+      }
     }
+  }
+  bool bAnyIn(const char* p, size_t n) const {
+    if (nPads == 0) return false;
+    if (nPads == 1) return std::memchr(p, cOnly, n) != nullptr;
+    for (size_t k = 0; k < n; ++k)
+      if (ab[(unsigned char)p[k]]) return true;
+    return false;
   }
 };
 const padTable padOnBothSides;
@@ -320,8 +386,7 @@ void parseTarvexLine(const std::string& soLine, tarvexPairLine& pair, bool bPlac
     if (bPlacesOnly) {
       // only the check of the columns that the CIGAR would make: none may
       // be a pad on both sides, which only some characters decode to
-      for (size_t n = 0; n < nEncoded; ++n)
-        if (padOnBothSides.ab[(unsigned char)soEncoded[n]]) throwFailedAssertion(szSource, 70, "false");
+      if (padOnBothSides.bAnyIn(soEncoded.data(), nEncoded)) throwFailedAssertion(szSource, 70, "false");
       continue;
     }
     decodeTarvexBases(soEncoded.data(), nEncoded, m.soPaddedRead, m.soPaddedGenome);
@@ -367,7 +432,18 @@ void parseTarvexLine(const std::string& soLine, tarvexPairLine& pair, bool bPlac
     const char* pRead = m.soPaddedRead.data();
     const char* pQualities = m.soPaddedQualities.data();
     size_t nBases = 0, nWithQuality = 0;
-    for (size_t n = 0; n < nColumns; ++n) {
+    if (nQualities >= nColumns && !std::memchr(pRead, '-', nColumns)) {
+      // no pads and a quality for every column: the read as it is, with N
+      // for each base of quality '!'
+      std::memcpy(&m.soRead[0], pRead, nColumns);
+      std::memcpy(&m.soQualities[0], pQualities, nColumns);
+      const char* pEnd = pQualities + nColumns;
+      for (const char* p = pQualities; (p = static_cast<const char*>(std::memchr(p, '!', (size_t)(pEnd - p))));
+           ++p)
+        m.soRead[(size_t)(p - pQualities)] = 'N';
+      nBases = nWithQuality = nColumns;
+    }
+    for (size_t n = nBases; n < nColumns; ++n) {
       if (pRead[n] == '-') continue;
       const bool bHasQuality = n < nQualities;
       m.soRead[nBases++] = bHasQuality && pQualities[n] == '!' ? 'N' : pRead[n];
@@ -402,13 +478,11 @@ namespace {
 
 // The first two words of the first nSize characters; how many there are.
 size_t nFirstTwoWords(const char* p, size_t nSize, std::string_view aWords[2]) {
-  size_t nWords = 0, n = 0;
-  while (n < nSize && nWords < 2) {
-    while (n < nSize && bWhite(p[n])) ++n;
-    const size_t nStart = n;
-    while (n < nSize && !bWhite(p[n])) ++n;
-    if (n > nStart) aWords[nWords++] = std::string_view(p + nStart, n - nStart);
-  }
+  size_t nWords = 0;
+  forEachWord(p, nSize, [&](size_t nStart, size_t nLength) {
+    aWords[nWords++] = std::string_view(p + nStart, nLength);
+    return nWords < 2;
+  });
   return nWords;
 }
 
@@ -492,8 +566,12 @@ void parseBwaLineFields(const std::string& soLine, bwaLine& line, bool bParseUnm
     else line.cPairCategory = lAbsT >= L ? 'r' : 's';
   }
   line.soBases.assign(token(9));
-  for (char& c : line.soBases)
-    if ((c >= 'a' && c <= 'z') || (unsigned char)c >= 0x80) c = (char)std::toupper((unsigned char)c);
+  // most reads are in upper case already: they are looked at in one sweep first
+  bool bAnyToRaise = false;
+  for (const char c : line.soBases) bAnyToRaise |= (c >= 'a' && c <= 'z') || (unsigned char)c >= 0x80;
+  if (bAnyToRaise)
+    for (char& c : line.soBases)
+      if ((c >= 'a' && c <= 'z') || (unsigned char)c >= 0x80) c = (char)std::toupper((unsigned char)c);
   line.soQualities.assign(token(10));
   for (size_t n = 11; n < aTokens.size(); ++n) {
     const std::string_view so = aTokens[n];

@@ -208,6 +208,23 @@ void countDiscrepancies(const std::string& soRead, const std::string& soQualitie
       case 'M':
         if (r + (size_t)n > soRead.size())
           throwGenomeDataError("cigar " + soCigar + " is longer than its read " + soRead, szSource, 230);
+        if (lPosition + g >= 1 && lPosition + g + n <= (int64_t)soReference.size()) {
+          // all on the chromosome: only the columns that differ are looked at
+          const char* pRead = soRead.data() + r;
+          const char* pRef = soReference.data() + (size_t)(lPosition + g);
+          for (int j = 0; j < n; ++j) {
+            const char cRead = pRead[j];
+            if (cRead == pRef[j]) continue;
+            if (!bNsAsMismatches) {
+              if (bBwaMode && cRead == 'N') continue;
+              if (!bBwaMode && r + (size_t)j < soQualities.size() && soQualities[r + (size_t)j] == '!') continue;
+            }
+            ++nMismatches;
+          }
+          r += (size_t)n;
+          g += n;
+          break;
+        }
         for (int j = 0; j < n; ++j) {
           const int64_t lRef = lPosition + g + j;
           // a reference position off the chromosome reads as N

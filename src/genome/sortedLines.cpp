@@ -73,6 +73,15 @@ class runReader {
       : nFile_(nFile), lNext_(r.lStart), lEnd_(r.lStart + r.lBytes), nBufferSize_(nBufferSize) {}
   bool bNext(std::string& soLine) {
     uint32_t nLength = 0;
+    // most often the whole record is in the buffer
+    if (aBuffer_.size() - nAt_ >= sizeof nLength) {
+      std::memcpy(&nLength, aBuffer_.data() + nAt_, sizeof nLength);
+      if (aBuffer_.size() - nAt_ - sizeof nLength >= nLength) {
+        soLine.assign(aBuffer_.data() + nAt_ + sizeof nLength, nLength);
+        nAt_ += sizeof nLength + nLength;
+        return true;
+      }
+    }
     if (!bTake(reinterpret_cast<char*>(&nLength), sizeof nLength)) return false;
     soLine.resize(nLength);
     if (nLength > 0 && !bTake(&soLine[0], nLength))
@@ -123,42 +132,72 @@ class mergingReader : public sortedLines::reader {
     aKeys_.resize(aRuns_.size());
     for (size_t n = 0; n < aRuns_.size(); ++n)
       if (aRuns_[n].bNext(aLines_[n])) {
-        aKeys_[n] = lKeyOf(aLines_[n].data(), aLines_[n].size());
+        setKeys(n);
         aHeap_.push_back(n);
       }
     std::make_heap(aHeap_.begin(), aHeap_.end(), greater());
   }
   bool bNext(std::string& soLine) override {
     if (aHeap_.empty()) return false;
-    std::pop_heap(aHeap_.begin(), aHeap_.end(), greater());
-    const size_t n = aHeap_.back();
+    // the least line is at the top; its run's next line takes its place
+    // there and sinks to where it belongs
+    const size_t n = aHeap_.front();
     soLine.swap(aLines_[n]);
     if (aRuns_[n].bNext(aLines_[n])) {
-      aKeys_[n] = lKeyOf(aLines_[n].data(), aLines_[n].size());
-      std::push_heap(aHeap_.begin(), aHeap_.end(), greater());
+      setKeys(n);
     } else {
+      aHeap_.front() = aHeap_.back();
       aHeap_.pop_back();
     }
+    siftDownTop();
     return true;
   }
 
  private:
-  // a heap of the least line, by the keys of their starts first; equal
-  // lines come from the earlier run first
+  void siftDownTop() {
+    const greaterLine bGreater = greater();
+    const size_t nSize = aHeap_.size();
+    size_t k = 0;
+    while (true) {
+      size_t nLeast = k;
+      const size_t nLeft = 2 * k + 1, nRight = nLeft + 1;
+      if (nLeft < nSize && bGreater(aHeap_[nLeast], aHeap_[nLeft])) nLeast = nLeft;
+      if (nRight < nSize && bGreater(aHeap_[nLeast], aHeap_[nRight])) nLeast = nRight;
+      if (nLeast == k) return;
+      std::swap(aHeap_[k], aHeap_[nLeast]);
+      k = nLeast;
+    }
+  }
+  struct keys {
+    uint64_t l, l2;  // bytes 0 to 7 and 8 to 15
+  };
+  void setKeys(size_t n) {
+    const std::string& so = aLines_[n];
+    aKeys_[n] = keys{lKeyOf(so.data(), so.size()), lKey2Of(so.data(), so.size())};
+  }
+  // a heap of the least line, by the keys of their first 16 bytes first;
+  // equal lines come from the earlier run first
   struct greaterLine {
     const std::vector<std::string>* p;
-    const std::vector<uint64_t>* pKeys;
+    const std::vector<keys>* pKeys;
     bool operator()(size_t a, size_t b) const {
-      const uint64_t la = (*pKeys)[a], lb = (*pKeys)[b];
-      if (la != lb) return la > lb;
-      const int n = (*p)[a].compare((*p)[b]);
+      const keys& ka = (*pKeys)[a];
+      const keys& kb = (*pKeys)[b];
+      if (ka.l != kb.l) return ka.l > kb.l;
+      if (ka.l2 != kb.l2) return ka.l2 > kb.l2;
+      const std::string& soA = (*p)[a];
+      const std::string& soB = (*p)[b];
+      // the first 16 bytes are equal unless one line is shorter
+      const int n = soA.size() >= 16 && soB.size() >= 16
+                        ? nCompare(soA.data() + 16, soA.size() - 16, soB.data() + 16, soB.size() - 16)
+                        : nCompare(soA.data(), soA.size(), soB.data(), soB.size());
       return n != 0 ? n > 0 : a > b;
     }
   };
   greaterLine greater() const { return greaterLine{&aLines_, &aKeys_}; }
   std::vector<runReader> aRuns_;
   std::vector<std::string> aLines_;
-  std::vector<uint64_t> aKeys_;  // of aLines_
+  std::vector<keys> aKeys_;  // of aLines_
   std::vector<size_t> aHeap_;
 };
 

@@ -89,6 +89,28 @@ TEST(RWTValOrderedVector, ResizeKeepsElementsAndIgnoresRequestsBelowTheLength) {
   EXPECT_EQ(v[6], RWCString());
 }
 
+// A vector that tells how many slots it holds.
+struct slotCountingVector : RWTValOrderedVector<RWCString> {
+  size_t nSlots() const { return nAllocated_; }
+};
+
+TEST(RWTValOrderedVector, ResizeExactlyGrowsToJustTheRoomAskedAndKeepsElements) {
+  slotCountingVector v;
+  for (const char* sz : {"a", "b", "c", "d"}) v.append(sz);
+  const size_t nBefore = v.nSlots();
+  v.resizeExactly(nBefore + 1);
+  EXPECT_EQ(v.nSlots(), nBefore + 1);  // resize would take half as much again
+  EXPECT_EQ(v.capacity(), int(nBefore) + 1);
+  EXPECT_EQ(v.length(), 4);
+  EXPECT_EQ(v[3], RWCString("d"));
+  v.resizeExactly(2);  // below the length: ignored
+  EXPECT_EQ(v.capacity(), int(nBefore) + 1);
+  v.increaseCurrentLength(size_t(nBefore) + 1, RWCString("*"));
+  EXPECT_EQ(v.nSlots(), nBefore + 1);
+  EXPECT_EQ(v[0], RWCString("a"));
+  EXPECT_EQ(v[size_t(nBefore)], RWCString("*"));
+}
+
 TEST(RWTValOrderedVector, RemovalLeavesTheFormerLastBehindTheEnd) {
   RWTValOrderedVector<int> v = vectorOf({1, 2, 3, 4});
   EXPECT_EQ(v.removeAt(1), 2);

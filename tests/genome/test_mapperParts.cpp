@@ -492,6 +492,60 @@ TEST(MapperLines, SamFlagsAndFields) {
   for (int nFlag : {1, 193}) EXPECT_FALSE(bBwaLineHasFwdOrRevNotBoth("r\t" + std::to_string(nFlag) + "\tx"));
 }
 
+// Words are split at any white space (blank, tab to carriage return) and
+// only there, wherever in the line they fall: names of every length move the
+// fields across the line's 64-byte steps, up to lines that end exactly on one.
+TEST(MapperLines, WordsSplitAtAnyWhiteSpaceWhereverTheyFall) {
+  smallGenome g;
+  const char* const aszSeparators[] = {"\t", " ", "\v\f", "\r \t"};
+  const std::string soBases(76, 'a'), soQualities(76, 'I');
+  bwaLine b;
+  tarvexPairLine p;
+  std::string soName;
+  for (int nLength = 0; nLength <= 140; ++nLength) {
+    // a byte below the blank that is not white space stays in its word
+    const std::string soRead = "r\x01" + std::string((size_t)nLength, 'x');
+    const std::string sep = aszSeparators[nLength % 4];
+    std::string soLine = (nLength % 3 == 0 ? sep : "") + soRead + sep + "99" + sep + "chr1" + sep + "100" + sep +
+                         "37" + sep + "76M" + sep + "=" + sep + "300" + sep + "276" + sep + soBases + sep +
+                         soQualities + sep + "NM:i:3";
+    for (const std::string& soEnd : {std::string(), std::string("\n")}) {
+      parseBwaLine(soLine + soEnd, b, false);
+      EXPECT_EQ(b.soReadName, soRead) << nLength;
+      EXPECT_EQ(b.nMate, 1) << nLength;
+      EXPECT_EQ(b.lGenomic, 100) << nLength;
+      EXPECT_EQ(b.soCigar, "76M") << nLength;
+      EXPECT_EQ(b.soBases, std::string(76, 'A')) << nLength;
+      EXPECT_EQ(b.soQualities, soQualities) << nLength;
+      EXPECT_EQ(b.nNM, 3) << nLength;
+      bwaLine n;
+      parseBwaLineNameAndFlag(soLine + soEnd, n);
+      EXPECT_EQ(n.soReadName, soRead) << nLength;
+      EXPECT_EQ(n.nMate, 1) << nLength;
+      EXPECT_TRUE(bBwaLineHasFwdOrRevNotBoth(soLine + soEnd)) << nLength;
+    }
+
+    // pair lines: the places agree with the whole reading, also when a
+    // mate's first record comes after a second record of the other mate
+    const std::string soMate1 = soRecord(0, 1, 76, "1000", std::string(76, 'A'));
+    const std::string soMate1Again = soRecord(0, 1, 76, "5000", std::string(76, 'A'));
+    const std::string soMate2 = soRecord(0, 152, 77, nLength % 2 ? "1200" : "0", std::string(76, 'A'));
+    for (const std::string& soRecords : {soMate1 + soMate2, soMate1 + soMate1Again + soMate2}) {
+      std::string soPairLine = soRead + soRecords;
+      for (char& c : soPairLine)
+        if (c == ' ') c = sep[0];
+      parseTarvexLine(soPairLine, p);
+      bool abPlaced[2];
+      parseTarvexLinePlaces(soPairLine, soName, abPlaced);
+      EXPECT_EQ(p.soName, soRead) << nLength;
+      EXPECT_EQ(soName, soRead) << nLength;
+      EXPECT_TRUE(abPlaced[0]) << nLength;
+      EXPECT_EQ(abPlaced[1], nLength % 2 == 1) << nLength;
+      EXPECT_EQ(p.aMate[1].lGenomic > 0, nLength % 2 == 1) << nLength;
+    }
+  }
+}
+
 TEST(PairCategories, CountersMismatchesAndConsistency) {
   bool t, h, c, k;
   EXPECT_EQ(nConvertToIndex(true, false, true, true), 11);

@@ -14,9 +14,8 @@
 #include "toolkitHooks.h"
 #include "vek_exception.h"
 
-static void checkUnpaddedRange(Contig* pContig, int nStart, int nEnd) {
+static void checkUnpaddedRange(Contig* pContig, int nStart, int nEnd, int nUnpaddedEnd) {
   if (nStart > nEnd) return;
-  const int nUnpaddedEnd = pContig->nGetUnpaddedEndIndex();
   if (nStart < 1 || nEnd > nUnpaddedEnd) {
     RWCString soError = RWCString("cannot export consensus of contig ") + pContig->soGetName() + " from " +
                         RWCString((long)nStart) + " to " + RWCString((long)nEnd) +
@@ -28,11 +27,15 @@ static void checkUnpaddedRange(Contig* pContig, int nStart, int nEnd) {
 void Contig::writeConsensusToFastaFile3(FILE* pBases, FILE* pQualities, bool bAlsoQualities,
                                         bool bWholeContig, int nUnpaddedStart, int nUnpaddedEnd,
                                         const RWCString& soHeader) {
+  // the last base's unpadded position is the number of bases, which the
+  // table of their columns knows
+  setPaddedPositionsArray();
+  const int nBases = pPaddedFromUnpadded_->nMaxUnpaddedConsPos_;
   if (bWholeContig) {
     nUnpaddedStart = 1;
-    nUnpaddedEnd = nGetUnpaddedEndIndex();
+    nUnpaddedEnd = nBases;
   }
-  checkUnpaddedRange(this, nUnpaddedStart, nUnpaddedEnd);
+  checkUnpaddedRange(this, nUnpaddedStart, nUnpaddedEnd, nBases);
   RWCString soLine;
   if (soHeader.length() != 0) {
     soLine = RWCString(">") + soHeader + "\n";
@@ -48,7 +51,6 @@ void Contig::writeConsensusToFastaFile3(FILE* pBases, FILE* pQualities, bool bAl
   fputs(soLine.data(), pBases);
   if (bAlsoQualities) fputs(soLine.data(), pQualities);
 
-  setPaddedPositionsArray();
   int nOnLine = 0;
   if (!bAlsoQualities) {
     // the bases alone, a line at a time (a call per letter was most of the
@@ -56,9 +58,12 @@ void Contig::writeConsensusToFastaFile3(FILE* pBases, FILE* pQualities, bool bAl
     std::string soBases;
     soBases.reserve(51);
     bool bWritten = true;
+    // the range lies on the bases (checked above), so each base's column
+    // comes straight from the table
+    const int* pPaddedOfUnpadded = pPaddedFromUnpadded_->pPaddedConsensusPositions_;
     for (int u = nUnpaddedStart; u <= nUnpaddedEnd; ++u) {
       // upper case as toupper gives it in the program's C locale
-      const char c = ntGetCons(nPaddedIndex(u)).cBase_;
+      const char c = ntGetCons(pPaddedOfUnpadded[u - 1]).cBase_;
       soBases += c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
       if (++nOnLine > 49 || u == nUnpaddedEnd) {
         soBases += '\n';
@@ -122,7 +127,7 @@ void Contig::writeConsensusToPhdFile(const FileName& filPhd, bool bWholeContig, 
     nUnpaddedStart = 1;
     nUnpaddedEnd = nGetUnpaddedEndIndex();
   }
-  checkUnpaddedRange(this, nUnpaddedStart, nUnpaddedEnd);
+  checkUnpaddedRange(this, nUnpaddedStart, nUnpaddedEnd, nGetUnpaddedEndIndex());
   RWCString soName = filPhd.soGetBasename();
   RWCRegexp regVersion("\\.phd\\.[0-9]+$");
   RWCSubString subVersion = soName(regVersion);

@@ -10,9 +10,9 @@ paddedFromUnpadded::~paddedFromUnpadded() { free(pPaddedConsensusPositions_); }
 void paddedFromUnpadded::setPaddedPositionsArray() {
   const int nOldCapacity = nMaxUnpaddedConsPos_ - nMinUnpaddedConsPos_ + 1;
   const int L = pContig_->nGetPaddedSeqLength();
+  const Ntide* pColumns = L > 0 ? &pContig_->ntideGet(1) : nullptr;  // pColumns[j - 1] is column j
   int U = 0;
-  for (int j = 1; j <= L; ++j)
-    if (!pContig_->ntideGet(j).bIsPad()) ++U;
+  for (int j = 0; j < L; ++j) U += pColumns[j].bIsPad() ? 0 : 1;
   nMinUnpaddedConsPos_ = 1;
   nMaxUnpaddedConsPos_ = U;
   if (!pPaddedConsensusPositions_ || nOldCapacity < U) {
@@ -21,9 +21,10 @@ void paddedFromUnpadded::setPaddedPositionsArray() {
     VEK_ASSERT(pPaddedConsensusPositions_);
   }
   int nUnpaddedConsPos = 1;
+  int* const pTable = pPaddedConsensusPositions_;
   for (int j = 1; j <= L; ++j) {
-    if (pContig_->ntideGet(j).bIsPad()) continue;
-    pPaddedConsensusPositions_[nUnpaddedConsPos - 1] = j;
+    if (pColumns[j - 1].bIsPad()) continue;
+    pTable[nUnpaddedConsPos - 1] = j;
     ++nUnpaddedConsPos;
   }
   VEK_ASSERT(( nUnpaddedConsPos - 1 ) == nMaxUnpaddedConsPos_);

@@ -1,5 +1,7 @@
 #include "unpaddedFromPadded.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "contig.h"
@@ -9,18 +11,26 @@ unpaddedFromPadded::~unpaddedFromPadded() { free(pUnpaddedPositions_); }
 
 void unpaddedFromPadded::setUnpaddedPositionsArray(Contig* pContig) {
   const int L = pContig->nGetPaddedSeqLength();
-  if (!bIsBuiltFor(L)) {
+  if (!pUnpaddedPositions_ || L > nCapacity_) {
+    // every entry is written below, so the new table needs no clearing
     free(pUnpaddedPositions_);
     pUnpaddedPositions_ = nullptr;
-    nUnpaddedPositionsMinIndex_ = 1;
-    nUnpaddedPositionsMaxIndex_ = L;
-    pUnpaddedPositions_ = (int*)calloc(L > 0 ? L : 1, sizeof(int));
+    nCapacity_ = 0;
+    const long long llRoom = (long long)L + L / 8;
+    const int nRoom = llRoom > 0 ? int(std::min<long long>(llRoom, INT_MAX)) : 1;
+    pUnpaddedPositions_ = (int*)malloc(size_t(nRoom) * sizeof(int));
     VEK_ASSERT(pUnpaddedPositions_);
+    nCapacity_ = nRoom;
   }
+  nUnpaddedPositionsMinIndex_ = 1;
+  nUnpaddedPositionsMaxIndex_ = L;
+  if (L == 0) return;
+  const Ntide* pColumns = &pContig->ntideGet(1);
+  int* const pTable = pUnpaddedPositions_;
   int nCount = 0;
-  for (int p = 1; p <= L; ++p) {
-    if (!pContig->ntideGet(p).bIsPad()) ++nCount;
-    pUnpaddedPositions_[p - 1] = nCount;
+  for (int p = 0; p < L; ++p) {
+    nCount += pColumns[p].bIsPad() ? 0 : 1;
+    pTable[p] = nCount;
   }
 }
 

@@ -12,8 +12,12 @@ class unpaddedFromPadded {
   int* pUnpaddedPositions_;
   int nUnpaddedPositionsMinIndex_;
   int nUnpaddedPositionsMaxIndex_;
+  // entries pUnpaddedPositions_ has room for: a contig that grows by a few
+  // columns at a time keeps its table
+  int nCapacity_;
 
-  unpaddedFromPadded() : pUnpaddedPositions_(nullptr), nUnpaddedPositionsMinIndex_(0), nUnpaddedPositionsMaxIndex_(0) {}
+  unpaddedFromPadded()
+      : pUnpaddedPositions_(nullptr), nUnpaddedPositionsMinIndex_(0), nUnpaddedPositionsMaxIndex_(0), nCapacity_(0) {}
   ~unpaddedFromPadded();
   unpaddedFromPadded(const unpaddedFromPadded&) = delete;
   unpaddedFromPadded& operator=(const unpaddedFromPadded&) = delete;

@@ -302,6 +302,26 @@ void forEachWordAhead(const std::string& so, int k, P pre, F f) {
     f(aRing[n % nAhead].first, aRing[n % nAhead].second);
 }
 
+// As forEachWordAhead, with two looks ahead: pFar(word) 16 words before f
+// sees the word and pNear(word) 8 words before, for a look-up whose second
+// step reads where the first one leads.
+template <class P, class Q, class F>
+void forEachWordTwiceAhead(const std::string& so, int k, P pFar, Q pNear, F f) {
+  const size_t nAhead = 16, nNear = 8;
+  std::pair<int, uint64_t> aRing[nAhead];
+  size_t nSeen = 0;
+  forEachWord(so, k, [&](int nPos, uint64_t ullWord) {
+    pFar(ullWord);
+    if (nSeen >= nNear) pNear(aRing[(nSeen - nNear) % nAhead].second);
+    std::pair<int, uint64_t>& slot = aRing[nSeen % nAhead];
+    if (nSeen >= nAhead) f(slot.first, slot.second);
+    slot = {nPos, ullWord};
+    ++nSeen;
+  });
+  for (size_t n = nSeen > nAhead ? nSeen - nAhead : 0; n < nSeen; ++n)
+    f(aRing[n % nAhead].first, aRing[n % nAhead].second);
+}
+
 struct extension {
   int nDown = 0;  // characters of each sequence used
   int nAcross = 0;
@@ -362,21 +382,31 @@ extension extendWithXDrop(A down, int nDownLength, B across, int nAcrossLength, 
       const int nUp = pCells[c + 1] - nGapPenalty;
       pBest[c] = nDiagonal > nUp ? nDiagonal : nUp;
     }
-    int nLeft = nOutside;  // the cell before, in this row
+    int nLeft = nOutside;  // the cell before the first, in this row
     int nRowBest = INT_MIN, jRowBest = jFirst;
     if (jFirst == 0) {
       nLeft = -nGapPenalty * i;
       pRow[nShift] = nLeft;
       nRowBest = nLeft;
     }
+    // A cell is the best of its own moves and of the cell before less a
+    // gap, so its score plus nGapPenalty * c is the running maximum of the
+    // same sum over its own moves: one maximum a cell, where the chain
+    // through a subtraction, a comparison and the row's best was most of
+    // the time of a run.
+    int nRunning = nLeft - nGapPenalty;
     for (int c = 0; c < nCells; ++c) {
-      const int nScore = std::max(pBest[c], nLeft - nGapPenalty);
-      pCells[c] = nScore;
-      nLeft = nScore;
-      if (nScore > nRowBest) {
-        nRowBest = nScore;
-        jRowBest = jFromDiagonal + c;
-      }
+      nRunning = std::max(nRunning, pBest[c] + nGapPenalty * c);
+      pCells[c] = nRunning - nGapPenalty * c;
+    }
+    // the row's best, the first cell that has it
+    int nCellsBest = INT_MIN;
+    for (int c = 0; c < nCells; ++c) nCellsBest = std::max(nCellsBest, pCells[c]);
+    if (nCellsBest > nRowBest) {
+      int c = 0;
+      while (pCells[c] != nCellsBest) ++c;
+      nRowBest = nCellsBest;
+      jRowBest = jFromDiagonal + c;
     }
     if (nRowBest > best.nScore) {
       best.nScore = nRowBest;
@@ -539,7 +569,19 @@ class comparison {
       // (only the subjects met, so that a query costs nothing per subject it
       // never meets)
       std::unordered_map<int, std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>>> aTried;
-      forEachWord(soStrand, k_, [&](int nQueryPos, uint64_t ullWord) {
+      // the look-ups ask ahead for the index's places of the words to come:
+      // first where a word's leading part starts, then its first entry
+      auto prefetchStart = [&](uint64_t ullWord) {
+        const uint64_t ullPrefix = ullWord >> nPrefixShift_;
+        __builtin_prefetch(&aPrefixPresent_[ullPrefix / 64]);
+        __builtin_prefetch(&anPrefixStart_[ullPrefix]);
+      };
+      auto prefetchEntries = [&](uint64_t ullWord) {
+        const uint64_t ullPrefix = ullWord >> nPrefixShift_;
+        if (aPrefixPresent_[ullPrefix / 64] >> (ullPrefix % 64) & 1)
+          __builtin_prefetch(aIndex_.data() + anPrefixStart_[ullPrefix]);
+      };
+      forEachWordTwiceAhead(soStrand, k_, prefetchStart, prefetchEntries, [&](int nQueryPos, uint64_t ullWord) {
         const uint64_t ullPrefix = ullWord >> nPrefixShift_;
         if (!(aPrefixPresent_[ullPrefix / 64] >> (ullPrefix % 64) & 1)) return;
         auto range = std::equal_range(aIndex_.begin() + long(anPrefixStart_[ullPrefix]),
