@@ -4,10 +4,9 @@
 // Scoring a primer's false match from packed bases: a sequence's base
 // numbers two bits each, so that the bases facing a primer of up to 32
 // bases come in one or two reads and its matching bases in a few word
-// operations. The score is nFindScoreOfMatchAboveIn's: a bound from the
-// matching bases, summed from the 3' end eight bases at a time, settles a
-// match that cannot pass the floor; any other is scored base by base with
-// the score table of setPrimerFalseMatchScoreArray.
+// operations. A bound from the matching bases, summed from the 3' end eight
+// bases at a time, settles a match that cannot pass the floor; any other is
+// scored base by base with the score table of setPrimerFalseMatchScoreArray.
 
 #include <algorithm>
 #include <cstring>

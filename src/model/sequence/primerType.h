@@ -109,15 +109,4 @@ int nFindScoreOfMatch(int nLength, char* szSubject, int& nBestPos);
 // which is all a search for the stickiest match needs.
 int nFindScoreOfMatchAbove(int nLength, const char* szSubject, int nFloor);
 
-// The bases of a sequence as four bit sets, one per base number (bit i of
-// set b when base i has number b), with a spare word at the end.
-struct baseBitSets {
-  std::vector<unsigned long long> a[4];
-};
-void setBaseBitSets(const char* pBases, int nLength, baseBitSets& sets);
-// nFindScoreOfMatchAbove for the match at pBases + r, where sets are the
-// bit sets of pBases: a bound from the matching bases counted a piece at a
-// time settles most matches without scoring them base by base.
-int nFindScoreOfMatchAboveIn(int nLength, const char* pBases, const baseBitSets& sets, int r, int nFloor);
-
 #endif
