@@ -243,16 +243,18 @@ primerType* contigFinishing::pFindPrimerForSite(unsigned char ucCode, bool bTop,
   if (services.pfnPrimerHasMatchesAgainstSequencesInFile(pShortest, bWholeClone)) return nullptr;
   if (services.pfnCopyPrimerMatchesFromShorterToLongerPrimers)
     services.pfnCopyPrimerMatchesFromShorterToLongerPrimers(pCandidates, nCandidates, bTop);
+  // each test rejects candidates on its own, so the self match, which costs
+  // the most of them, comes last
   bool bAcceptable = false;
   services.pfnWhichPrimersHaveAcceptableMeltingTemp(pCandidates, nCandidates, bAcceptable);
-  if (!bAcceptable) return nullptr;
-  services.pfnWhichPrimersHaveAcceptableSelfMatch(pCandidates, nCandidates, bAcceptable);
   if (!bAcceptable) return nullptr;
   int nAcceptable = 0;
   services.pfnCheckPrimersForMononucleotideRepeats(pCandidates, nCandidates, nAcceptable);
   if (nAcceptable == 0) return nullptr;
   services.pfnCheckPrimersForACGT(pCandidates, nCandidates, nAcceptable);
   if (nAcceptable == 0) return nullptr;
+  services.pfnWhichPrimersHaveAcceptableSelfMatch(pCandidates, nCandidates, bAcceptable);
+  if (!bAcceptable) return nullptr;
   primerType* pPrimer = services.pfnFindShortestAcceptablePrimer(pCandidates, nCandidates);
   if (!pPrimer) return nullptr;
   if (!bWholeClone && !bFindTemplatesForPrimer(pContig_, pPrimer, ucCode)) return nullptr;

@@ -34,9 +34,30 @@ double dGetEntropy(const char* szBases, int nLength) {
 
 double dGetPrimerMeltingTemperature(const char* szBases, int nLength) {
   const sorvelParameters* pCP = pModelParameters();
-  const double dDeltaH = dGetEnthalpy(szBases, nLength);
-  const double dDeltaS = dGetEntropy(szBases, nLength);
-  const double dConcentrationTerm = 1.987 * log(pCP->dPrimersDNAConcentrationNanomolar_ / 4000000000.0);
-  const double dSaltTerm = 16.6 * log10(pCP->dPrimersSaltConcentrationMillimolar_ / 1000.0);
+  // dGetEnthalpy and dGetEntropy in one pass over the pairs
+  int nSumH = 0;
+  int nSumS = 108;
+  if (nLength > 1) {
+    int nFirst = nBase(szBases[0]);
+    for (int i = 1; i < nLength; ++i) {
+      const int nSecond = nBase(szBases[i]);
+      nSumH += nEnthalpy[nFirst][nSecond];
+      nSumS += nEntropy[nFirst][nSecond];
+      nFirst = nSecond;
+    }
+  }
+  const double dDeltaH = -0.1 * nSumH;
+  const double dDeltaS = -0.1 * nSumS;
+  // the terms of the concentrations, worked out again only when they change
+  static double dConcentration = 0.0, dSalt = 0.0, dConcentrationTerm = 0.0, dSaltTerm = 0.0;
+  static bool bTermsSet = false;
+  if (!bTermsSet || pCP->dPrimersDNAConcentrationNanomolar_ != dConcentration ||
+      pCP->dPrimersSaltConcentrationMillimolar_ != dSalt) {
+    dConcentration = pCP->dPrimersDNAConcentrationNanomolar_;
+    dSalt = pCP->dPrimersSaltConcentrationMillimolar_;
+    dConcentrationTerm = 1.987 * log(dConcentration / 4000000000.0);
+    dSaltTerm = 16.6 * log10(dSalt / 1000.0);
+    bTermsSet = true;
+  }
   return 1000.0 * dDeltaH / (dDeltaS + dConcentrationTerm) - 273.15 + dSaltTerm;
 }

@@ -12,6 +12,7 @@
 #include "contig.h"
 #include "createPrimerCandidates.h"
 #include "modelParameters.h"
+#include "packedPrimerScore.h"
 #include "primerAcceptance.h"
 #include "sorvelParameters.h"
 #include "vek_exception.h"
@@ -71,8 +72,34 @@ struct sixMerIndex {
   int nLength = 0;
   std::vector<int> aFirst;      // 4097 entries: code c's starts are aStarts[aFirst[c] .. aFirst[c + 1])
   std::vector<int> aStarts;
-  baseBitSets bits;  // the bases, for scoring a match without looking base by base
+  // the same for the 4-mers (code n4MerCode): their 1-based locations, as
+  // the table's chains hold them
+  std::vector<int> aFirstOf4Mer;  // 257 entries
+  std::vector<int> aLocationsOf4Mers;
+  // the bases packed, for scoring a match without looking base by base
+  std::vector<unsigned long long> aPacked;
+  // where in its list the last window search of each 6-mer and 4-mer
+  // began: the windows of neighbouring sites begin next to each other
+  mutable std::vector<int> aLastFirst;
+  mutable std::vector<int> aLastFirstOf4Mer;
 };
+
+// std::lower_bound(aList + nBegin, aList + nEnd, nValue), walking from
+// where the last search of the same list ended, nLast (kept up to date):
+// the searches of neighbouring sites end a step or two apart.
+const int* pFirstAtOrAfter(const int* aList, int nBegin, int nEnd, int nValue, int& nLast) {
+  int n = nLast < nBegin || nLast > nEnd ? nBegin : nLast;
+  int nSteps = 0;
+  if (n < nEnd && aList[n] < nValue) {
+    while (n < nEnd && aList[n] < nValue && nSteps < 8) ++n, ++nSteps;
+    if (n < nEnd && aList[n] < nValue) n = int(std::lower_bound(aList + n, aList + nEnd, nValue) - aList);
+  } else {
+    while (n > nBegin && aList[n - 1] >= nValue && nSteps < 8) --n, ++nSteps;
+    if (n > nBegin && aList[n - 1] >= nValue) n = int(std::lower_bound(aList + nBegin, aList + n, nValue) - aList);
+  }
+  nLast = n;
+  return aList + n;
+}
 
 int nSixMerCode(const char* pBases) {
   int nCode = 0;
@@ -94,16 +121,17 @@ const sixMerIndex* pSixMerIndexOf(const contigMatchTablesStruct* pTable) {
     const sixMerIndex& idx = it->second;
     if (idx.nGeneration == pTable->nGeneration_ && idx.pBases == pTable->pBases_ && idx.nLength == pTable->nLength_)
       return &idx;
-    nPositionsHeld -= idx.aStarts.size();
+    nPositionsHeld -= idx.aStarts.size() + idx.aLocationsOf4Mers.size();
     aIndexes.erase(it);
   }
   const size_t nStarts = size_t(pTable->nLength_ - 5);
-  if (nPositionsHeld + nStarts > nMostPositionsHeld) {
+  const size_t n4MerStarts = size_t(pTable->nLength_ - 3);
+  if (nPositionsHeld + nStarts + n4MerStarts > nMostPositionsHeld) {
     // the tables of whole-clone searches over a large assembly: keep those
     // of the latest contigs only
     aIndexes.clear();
     nPositionsHeld = 0;
-    if (nStarts > nMostPositionsHeld) return nullptr;
+    if (nStarts + n4MerStarts > nMostPositionsHeld) return nullptr;
   }
   sixMerIndex& idx = aIndexes[pTable];
   idx.nGeneration = pTable->nGeneration_;
@@ -119,8 +147,17 @@ const sixMerIndex* pSixMerIndexOf(const contigMatchTablesStruct* pTable) {
   idx.aStarts.resize(nStarts);
   std::vector<int> aNext(idx.aFirst.begin(), idx.aFirst.end() - 1);
   for (size_t s = 0; s < nStarts; ++s) idx.aStarts[size_t(aNext[size_t(aCodes[s])]++)] = int(s);
-  setBaseBitSets(pTable->pBases_, pTable->nLength_, idx.bits);
-  nPositionsHeld += nStarts;
+  idx.aFirstOf4Mer.assign(257, 0);
+  for (size_t s = 0; s < n4MerStarts; ++s) ++idx.aFirstOf4Mer[size_t(n4MerCode(pTable->pBases_ + s)) + 1];
+  for (size_t c = 1; c < idx.aFirstOf4Mer.size(); ++c) idx.aFirstOf4Mer[c] += idx.aFirstOf4Mer[c - 1];
+  idx.aLocationsOf4Mers.resize(n4MerStarts);
+  std::vector<int> aNext4(idx.aFirstOf4Mer.begin(), idx.aFirstOf4Mer.end() - 1);
+  for (size_t s = 0; s < n4MerStarts; ++s)
+    idx.aLocationsOf4Mers[size_t(aNext4[size_t(n4MerCode(pTable->pBases_ + s))]++)] = int(s) + 1;
+  packBases(pTable->pBases_, pTable->nLength_, idx.aPacked);
+  idx.aLastFirst.assign(idx.aFirst.begin(), idx.aFirst.end() - 1);
+  idx.aLastFirstOf4Mer.assign(idx.aFirstOf4Mer.begin(), idx.aFirstOf4Mer.end() - 1);
+  nPositionsHeld += nStarts + n4MerStarts;
   return &idx;
 }
 
@@ -145,6 +182,28 @@ void lookForPerfect4MerMatches(primerType* p, Contig* pContig, bool bComplemente
   const int nOwn = nOwnSite(p, pContig, pTable, bComplementedStrand);
   const int nCode = p->n3Prime4MerCode_ & 255;
   const sixMerIndex* pIndex = pSixMerIndexOf(pTable);
+  if (pIndex) {
+    // the same occurrences in the same order as by the chains below
+    packedPrimer packed;
+    packPrimer(p, packed);
+    const int* pLocation = pIndex->aLocationsOf4Mers.data() + pIndex->aFirstOf4Mer[size_t(nCode)];
+    const int* pEnd = pIndex->aLocationsOf4Mers.data() + pIndex->aFirstOf4Mer[size_t(nCode) + 1];
+    if (!bWholeContig)
+      pLocation = pFirstAtOrAfter(pIndex->aLocationsOf4Mers.data(), pIndex->aFirstOf4Mer[size_t(nCode)],
+                                  pIndex->aFirstOf4Mer[size_t(nCode) + 1], nLo + L - 3,
+                                  pIndex->aLastFirstOf4Mer[size_t(nCode)]);
+    for (; pLocation < pEnd; ++pLocation) {
+      const int r = *pLocation - L + 3;
+      if (!bWholeContig && r > nHi) return;
+      if (r < 0 || r == nOwn) continue;
+      const int nAbove = std::max(p->nScoreOfStickiestFalseMatch_, nFloor);
+      const int nScore = nScoreOfMatchAbove(packed, pIndex->aPacked.data(), pTable->pBases_, L, r, nAbove);
+      if (nScore <= 3) throwFailedAssertion("findPrimerMatchesElsewhere.cpp", __LINE__, "nScore > 3");
+      if (nScore <= nFloor) continue;
+      if (bStoreFalseMatch(p, nScore, pContig, r, bComplementedStrand)) return;
+    }
+    return;
+  }
   // the occurrences whose match start r = location - L + 3 lies in the window
   int nFirst = 0;
   const blockOfLocationsOfA4Mer* pStart = &pTable->aFirstBlocks_[nCode];
@@ -156,8 +215,7 @@ void lookForPerfect4MerMatches(primerType* p, Contig* pContig, bool bComplemente
       if (r < 0 || r == nOwn) continue;
       // only a match stickier than the stickiest so far can change anything
       const int nAbove = std::max(p->nScoreOfStickiestFalseMatch_, nFloor);
-      const int nScore = pIndex ? nFindScoreOfMatchAboveIn(L, pTable->pBases_, pIndex->bits, r, nAbove)
-                                : nFindScoreOfMatchAbove(L, pTable->pBases_ + r, nAbove);
+      const int nScore = nFindScoreOfMatchAbove(L, pTable->pBases_ + r, nAbove);
       if (nScore <= 3) throwFailedAssertion("findPrimerMatchesElsewhere.cpp", __LINE__, "nScore > 3");
       if (nScore <= nFloor) continue;
       if (bStoreFalseMatch(p, nScore, pContig, r, bComplementedStrand)) return;
@@ -174,6 +232,8 @@ void lookForImperfect3Prime4MerMatches(primerType* p, Contig* pContig, bool bCom
   const int L = p->nPrimerLength_;
   const int nOwn = nOwnSite(p, pContig, pTable, bComplementedStrand);
   if (const sixMerIndex* pIndex = pSixMerIndexOf(pTable)) {
+    packedPrimer packed;
+    packPrimer(p, packed);
     // the same occurrences in the same order as by the 4-mer chains below:
     // a 4-mer at location nLoc (1-based) whose two bases before match, that
     // is a 6-mer starting at nLoc - 3 (0-based)
@@ -181,15 +241,17 @@ void lookForImperfect3Prime4MerMatches(primerType* p, Contig* pContig, bool bCom
       const int nCode = nSixMerCode(p->pBases_ + k);
       const int* pFirst = pIndex->aStarts.data() + pIndex->aFirst[size_t(nCode)];
       const int* pEnd = pIndex->aStarts.data() + pIndex->aFirst[size_t(nCode) + 1];
-      if (!bWholeContig) pFirst = std::lower_bound(pFirst, pEnd, nLo + k);
+      if (!bWholeContig)
+        pFirst = pFirstAtOrAfter(pIndex->aStarts.data(), pIndex->aFirst[size_t(nCode)],
+                                 pIndex->aFirst[size_t(nCode) + 1], nLo + k, pIndex->aLastFirst[size_t(nCode)]);
       for (const int* pStart = pFirst; pStart < pEnd; ++pStart) {
         const int nLoc = *pStart + 3;
         const int r = nLoc - 3 - k;
         if (!bWholeContig && r > nHi) break;
         if (p->pBases_[k] != pTable->pBases_[nLoc - 3] || p->pBases_[k + 1] != pTable->pBases_[nLoc - 2]) continue;
         if (r < 0 || r + L - 1 > pTable->nLength_ - 1 || r == nOwn) continue;
-        const int nScore = nFindScoreOfMatchAboveIn(L, pTable->pBases_, pIndex->bits, r,
-                                                    std::max(p->nScoreOfStickiestFalseMatch_, nFloor));
+        const int nScore = nScoreOfMatchAbove(packed, pIndex->aPacked.data(), pTable->pBases_, L, r,
+                                              std::max(p->nScoreOfStickiestFalseMatch_, nFloor));
         if (nScore <= nFloor) continue;
         if (bStoreFalseMatch(p, nScore, pContig, r, bComplementedStrand)) return;
       }
@@ -350,10 +412,85 @@ bool bPrimerHasMatchesElsewhere(primerType* p, bool bTopStrand, bool bWholeClone
   return false;
 }
 
+namespace {
+
+// Where the last primer rejected in its subclone window annealed, as an
+// offset from its own start in its strand's table: the primer of the next
+// site, one base along, most often anneals one base along too, in a repeat
+// or a stretch of low complexity.
+struct annealingHint {
+  const Contig* pContig = nullptr;
+  unsigned long nGeneration = 0;
+  bool bComplementedStrand = false;
+  int nOffset = 0;
+};
+annealingHint lastAnnealing;
+
+// The start of the primer's bases in its own strand's table (0-based).
+int nStartInOwnTable(const primerType* p) {
+  return p->bTopStrandNotBottomStrand_ ? p->nUnpaddedStart_ - 1
+                                       : p->pContig_->nGetUnpaddedEndIndex() - p->nUnpaddedEnd_;
+}
+
+// True when the match at the hinted place is one the search of the
+// primer's subclone window looks at (seeded by its 3'-terminal 4-mer or by
+// one of its 6-mers, in the window, not its own site) and scores above
+// nFloor: the search would then find a match above nFloor too, and the
+// primer keeps this one.
+bool bAnnealsAtHint(primerType* p, int nFloor) {
+  Contig* pContig = p->pContig_;
+  if (!pContig || lastAnnealing.pContig != pContig || !pContig->pContigMatchTablesTopStrand_ ||
+      lastAnnealing.nGeneration != pContig->pContigMatchTablesTopStrand_->nGeneration_)
+    return false;
+  const bool bComplementedStrand = lastAnnealing.bComplementedStrand;
+  contigMatchTablesStruct* pTable = pStrandTable(pContig, bComplementedStrand);
+  const int L = p->nPrimerLength_;
+  const int r = nStartInOwnTable(p) + lastAnnealing.nOffset;
+  const int I = pModelParameters()->nPrimersMaxInsertSizeOfASubclone_;
+  const int nMin = std::max(1, p->nUnpaddedStart_ - I);
+  const int nMax = std::min(pContig->nGetUnpaddedEndIndex(), p->nUnpaddedStart_ + I);
+  int nLo = 0;
+  int nHi = 0;
+  getWindow(pTable, bComplementedStrand, nMin, nMax, nLo, nHi);
+  if (L < 7 || r < 0 || r < nLo || r > nHi || r + L - 1 > pTable->nLength_ - 1 ||
+      r == nOwnSite(p, pContig, pTable, bComplementedStrand))
+    return false;
+  const char* pHere = pTable->pBases_ + r;
+  bool bSeed = n4MerCode(pHere + L - 4) == (p->n3Prime4MerCode_ & 255);
+  for (int k = L - 7; k >= 0 && !bSeed; --k)
+    bSeed = p->pBases_[k] == pHere[k] && p->pBases_[k + 1] == pHere[k + 1] &&
+            n4MerCode(p->pBases_ + k + 2) == n4MerCode(pHere + k + 2);
+  if (!bSeed) return false;
+  setPrimerFalseMatchScoreArray(p);
+  const int nScore = nFindScoreOfMatchAbove(L, pHere, nFloor);
+  if (nScore <= nFloor) return false;
+  p->nScoreOfStickiestFalseMatch_ = nScore;
+  p->pContigOfStickiestFalseMatch_ = pContig;
+  p->nUnpaddedStartOfStickiestFalseMatch_ = r + 1;
+  p->bStickiestFalseMatchOnComplementedStrand_ = bComplementedStrand;
+  return true;
+}
+
+}  // namespace
+
 bool bPrimerAnnealsElsewhere(primerType* p, bool bTopStrand, bool bWholeCloneTemplate) {
   const int nLimit = pModelParameters()->nPrimersMaxMatchElsewhereScoreToUse_;
+  const bool bSearched =
+      p->nPrimerLength_ == pModelParameters()->nPrimersMinimumLengthOfAPrimerToUse_ && p->bAcceptable_;
+  if (bSearched && !bWholeCloneTemplate && bAnnealsAtHint(p, std::max(nLimit, 0))) {
+    p->bAcceptable_ = false;
+    p->nWhyNotAcceptable_ = nPrimerAnnealsElsewhere;
+    return true;
+  }
   searchCandidates(p, 1, bTopStrand, bWholeCloneTemplate, true, std::max(nLimit, 0));
   if (p->nScoreOfStickiestFalseMatch_ > nLimit) {
+    if (bSearched && !bWholeCloneTemplate && p->pContigOfStickiestFalseMatch_ == p->pContig_ && p->pContig_ &&
+        p->pContig_->pContigMatchTablesTopStrand_) {
+      lastAnnealing.pContig = p->pContig_;
+      lastAnnealing.nGeneration = p->pContig_->pContigMatchTablesTopStrand_->nGeneration_;
+      lastAnnealing.bComplementedStrand = p->bStickiestFalseMatchOnComplementedStrand_;
+      lastAnnealing.nOffset = p->nUnpaddedStartOfStickiestFalseMatch_ - 1 - nStartInOwnTable(p);
+    }
     p->bAcceptable_ = false;
     p->nWhyNotAcceptable_ = nPrimerAnnealsElsewhere;
     return true;

@@ -39,7 +39,9 @@ bool bPrimerHasMatchesElsewhere(primerType* p, bool bTopStrand, bool bWholeClone
 // The same answer for callers that use nothing else: only a match scoring
 // above the active maximum is looked for, and the search ends at the first
 // one, which is the false match the primer keeps; an acceptable primer keeps
-// none (score 0).
+// none (score 0). A primer searched in its subclone window is first tried
+// where the last one rejected there annealed, one site along: when that
+// match counts, it is the one kept.
 bool bPrimerAnnealsElsewhere(primerType* p, bool bTopStrand, bool bWholeCloneTemplate);
 
 // The stickiest false match drawn under the primer, into soText (replacing

@@ -56,25 +56,38 @@ void whichPrimersHaveAcceptableMeltingTemp(primerType* p, int n, bool& bSomeAcce
 
 void findStickiestSelfMatch(primerType* p) {
   const int L = p->nPrimerLength_;
-  // the position-weighted table of the primer itself
+  if (L <= 0) return;
+  // the primer against its own reverse complement, each offset summed from
+  // the 3' end: the position-weighted table of the primer, the base numbers
+  // of its reverse complement and the most its bases up to j can add
   static const bool bIsGOrC[4] = {false, true, true, false};
-  std::vector<int> aTable((size_t)L * 4);
+  int aSmall[6 * 64 + 1];
+  std::vector<int> aLarge;
+  int* pTable = aSmall;
+  if (L > 64) {
+    aLarge.resize(size_t(6 * L + 1));
+    pTable = aLarge.data();
+  }
+  int* pComplementNumbers = pTable + 4 * L;
+  int* pMost = pTable + 5 * L;  // pMost[j]: the matching weights of bases 0 .. j - 1
+  pMost[0] = 0;
   for (int j = 0; j < L; ++j) {
     const int nBase = nNumberFromBase[(unsigned char)p->pBases_[j]];
-    for (int b = 0; b < 4; ++b) aTable[(size_t)j * 4 + b] = b == nBase ? (bIsGOrC[nBase] ? 3 : 2) : -6;
+    const int nWeight = bIsGOrC[nBase] ? 3 : 2;
+    for (int b = 0; b < 4; ++b) pTable[j * 4 + b] = b == nBase ? nWeight : -6;
+    pComplementNumbers[L - 1 - j] = nNumberFromBase[(unsigned char)cComplementBase(p->pBases_[j])];
+    pMost[j + 1] = pMost[j] + nWeight;
   }
-  std::string sReverseComplement(p->pBases_, (size_t)L);
-  std::reverse(sReverseComplement.begin(), sReverseComplement.end());
-  for (char& c : sReverseComplement) c = cComplementBase(c);
-
   for (int i = -(L - 1); i <= L - 1; ++i) {
     const int nLow = i > 0 ? i : 0;
     const int nHigh = i >= 0 ? L - 1 : L - 1 + i;
     int nSum = i >= 0 ? 0 : 2 * i;
+    // an offset that cannot pass the stickiest so far changes nothing
+    if (nSum + pMost[nHigh + 1] - pMost[nLow] <= p->nScoreOfStickiestSelfMatch_) continue;
     int nLargest = -10000;
     int nLargestPos = 0;
     for (int j = nHigh; j >= nLow; --j) {
-      nSum += aTable[(size_t)j * 4 + nNumberFromBase[(unsigned char)sReverseComplement[(size_t)(j - i)]]];
+      nSum += pTable[j * 4 + pComplementNumbers[j - i]];
       if (nSum > nLargest) {
         nLargest = nSum;
         nLargestPos = j;
@@ -131,10 +144,16 @@ void whichPrimersAreAcceptable(primerType* p, int n, int& nAcceptable) {
 }
 
 int nGetLengthOfMononucleotideRepeat(const char* szBases, int nLength) {
+  static const struct lowerCase {
+    unsigned char c[256];
+    lowerCase() {
+      for (int i = 0; i < 256; ++i) c[i] = (unsigned char)tolower(i);
+    }
+  } lower;
   int nLongest = 0;
   int nRun = 0;
   for (int i = 0; i < nLength; ++i) {
-    if (i > 0 && tolower((unsigned char)szBases[i]) == tolower((unsigned char)szBases[i - 1]))
+    if (i > 0 && lower.c[(unsigned char)szBases[i]] == lower.c[(unsigned char)szBases[i - 1]])
       ++nRun;
     else
       nRun = 1;
@@ -158,13 +177,18 @@ void checkPrimersForMononucleotideRepeats(primerType* p, int n, int& nAcceptable
 }
 
 void checkPrimersForACGT(primerType* p, int n, int& nAcceptable) {
+  static const struct acgtTable {
+    bool b[256] = {};
+    acgtTable() {
+      for (const char* p = "acgtACGT"; *p; ++p) b[(unsigned char)*p] = true;
+    }
+  } acgt;
   nAcceptable = 0;
   for (int i = 0; i < n; ++i) {
     primerType* q = &p[i];
     if (!q->bAcceptable_) continue;
     bool bAllACGT = true;
-    for (int j = 0; j < q->nPrimerLength_ && bAllACGT; ++j)
-      bAllACGT = q->pBases_[j] != '\0' && strchr("acgtACGT", q->pBases_[j]) != nullptr;
+    for (int j = 0; j < q->nPrimerLength_ && bAllACGT; ++j) bAllACGT = acgt.b[(unsigned char)q->pBases_[j]];
     if (bAllACGT)
       ++nAcceptable;
     else

@@ -9,6 +9,7 @@
 #include "baseTables.h"
 #include "createPrimerCandidates.h"
 #include "modelParameters.h"
+#include "packedPrimerScore.h"
 #include "primerAcceptance.h"
 #include "sorvelParameters.h"
 #include "vek_exception.h"
@@ -21,8 +22,10 @@ struct screeningSet {
   std::vector<primerScreenSequence> aComplemented_;
   std::vector<contigMatchTablesStruct*> aUncomplementedTables_;
   std::vector<contigMatchTablesStruct*> aComplementedTables_;
-  std::vector<baseBitSets> aUncomplementedBits_;
-  std::vector<baseBitSets> aComplementedBits_;
+  // the sequences' bases packed, for scoring a match without looking base
+  // by base
+  std::vector<std::vector<unsigned long long>> aUncomplementedPacked_;
+  std::vector<std::vector<unsigned long long>> aComplementedPacked_;
   ~screeningSet();
 };
 
@@ -68,11 +71,10 @@ void readSetIfNecessary(screeningSet& set, bool bWholeCloneTemplate) {
   makeVectorLookupTables(set.aUncomplementedTables_, set.aSequences_);
   makeVectorLookupTables(set.aComplementedTables_, set.aComplemented_);
   for (auto* pTables : {&set.aUncomplementedTables_, &set.aComplementedTables_}) {
-    std::vector<baseBitSets>& aBits =
-        pTables == &set.aUncomplementedTables_ ? set.aUncomplementedBits_ : set.aComplementedBits_;
-    aBits.resize(pTables->size());
-    for (size_t j = 0; j < pTables->size(); ++j)
-      setBaseBitSets((*pTables)[j]->pBases_, (*pTables)[j]->nLength_, aBits[j]);
+    std::vector<std::vector<unsigned long long>>& aPacked =
+        pTables == &set.aUncomplementedTables_ ? set.aUncomplementedPacked_ : set.aComplementedPacked_;
+    aPacked.resize(pTables->size());
+    for (size_t j = 0; j < pTables->size(); ++j) packBases((*pTables)[j]->pBases_, (*pTables)[j]->nLength_, aPacked[j]);
   }
   set.bAlreadyRead_ = true;
 }
@@ -141,9 +143,12 @@ namespace {
 
 // Keeps the stickiest match above nFloor (0 for the stickiest of all); true
 // when the primer is rejected and only its rejection was asked for.
-bool bCompareWithOneSequence(primerType* p, contigMatchTablesStruct* pTable, const baseBitSets* pBits,
-                             int nSequence, bool bComplemented, int nFloor, bool bUntilRejected) {
+bool bCompareWithOneSequence(primerType* p, contigMatchTablesStruct* pTable,
+                             const std::vector<unsigned long long>* pPacked, int nSequence, bool bComplemented,
+                             int nFloor, bool bUntilRejected) {
   const int L = p->nPrimerLength_;
+  packedPrimer packed;
+  if (pPacked) packPrimer(p, packed);
   const int nMax = pModelParameters()->nPrimersMaxMatchElsewhereScoreToUse_;
   for (const blockOfLocationsOfA4Mer* pBlock = &pTable->aFirstBlocks_[p->n3Prime4MerCode_ & 255]; pBlock;
        pBlock = pBlock->pNext_) {
@@ -152,8 +157,8 @@ bool bCompareWithOneSequence(primerType* p, contigMatchTablesStruct* pTable, con
       if (r < 0) continue;
       // only a match stickier than the stickiest so far is kept
       const int nAbove = std::max(p->nScoreOfStickiestScreenMatch_, nFloor);
-      const int nScore = pBits ? nFindScoreOfMatchAboveIn(L, pTable->pBases_, *pBits, r, nAbove)
-                               : nFindScoreOfMatchAbove(L, pTable->pBases_ + r, nAbove);
+      const int nScore = pPacked ? nScoreOfMatchAbove(packed, pPacked->data(), pTable->pBases_, L, r, nAbove)
+                                 : nFindScoreOfMatchAbove(L, pTable->pBases_ + r, nAbove);
       if (nScore <= 7) throwFailedAssertion("primerScreening.cpp", __LINE__, "nScore > 7");
       if (nScore <= nFloor) continue;
       if (nScore > p->nScoreOfStickiestScreenMatch_) {
@@ -190,8 +195,8 @@ void findPrimerMatchesAgainstSequencesInFile(primerType* p, int n, bool bWholeCl
     setPrimerFalseMatchScoreArray(q);
     q->nScoreOfStickiestScreenMatch_ = 0;
     for (size_t j = 0; j < set.aUncomplementedTables_.size(); ++j) {
-      bCompareWithOneSequence(q, set.aUncomplementedTables_[j], &set.aUncomplementedBits_[j], (int)j, false, 0, false);
-      bCompareWithOneSequence(q, set.aComplementedTables_[j], &set.aComplementedBits_[j], (int)j, true, 0, false);
+      bCompareWithOneSequence(q, set.aUncomplementedTables_[j], &set.aUncomplementedPacked_[j], (int)j, false, 0, false);
+      bCompareWithOneSequence(q, set.aComplementedTables_[j], &set.aComplementedPacked_[j], (int)j, true, 0, false);
     }
   }
 }
@@ -215,10 +220,10 @@ bool bPrimerAnnealsToSequencesInFile(primerType* p, bool bWholeCloneTemplate) {
     setPrimerFalseMatchScoreArray(p);
     p->nScoreOfStickiestScreenMatch_ = 0;
     for (size_t j = 0; j < set.aUncomplementedTables_.size(); ++j) {
-      if (bCompareWithOneSequence(p, set.aUncomplementedTables_[j], &set.aUncomplementedBits_[j], (int)j, false,
+      if (bCompareWithOneSequence(p, set.aUncomplementedTables_[j], &set.aUncomplementedPacked_[j], (int)j, false,
                                   std::max(nMax, 0), true))
         break;
-      if (bCompareWithOneSequence(p, set.aComplementedTables_[j], &set.aComplementedBits_[j], (int)j, true,
+      if (bCompareWithOneSequence(p, set.aComplementedTables_[j], &set.aComplementedPacked_[j], (int)j, true,
                                   std::max(nMax, 0), true))
         break;
     }

@@ -309,6 +309,34 @@ TEST(PrimerAcceptance, TestsKeepTheFirstReason) {
   EXPECT_EQ(0, q.nScoreOfStickiestSelfMatch_);
   EXPECT_EQ(0, q.nSelfMatchOffsetOfComplementedPrimer_);
 
+  // the stickiest self-match of random primers (and of some with runs and
+  // other letters) against the primer and its reverse complement laid
+  // side by side at every offset, looked at one base at a time
+  std::mt19937 rng(5);
+  for (int n = 0; n < 400; ++n) {
+    std::string sBases = sRandomBases(rng, 4 + int(rng() % 37));
+    if (n % 5 == 0) sBases.replace(0, 4, n % 10 ? "gggg" : "nAcG");
+    primerType one = makePrimer(sBases);
+    findStickiestSelfMatch(&one);
+    const int L = int(sBases.size());
+    std::string sComplement(sBases.rbegin(), sBases.rend());
+    for (char& ch : sComplement) ch = cComplementBase(ch);
+    int nBest = 0, nBestOffset = 0, nBestPos = 0;
+    for (int i = -(L - 1); i <= L - 1; ++i) {
+      int nSum = i >= 0 ? 0 : 2 * i, nLargest = -10000, nLargestPos = 0;
+      for (int j = (i >= 0 ? L - 1 : L - 1 + i); j >= std::max(i, 0); --j) {
+        const int nBase = nNumberFromBase[(unsigned char)sBases[size_t(j)]];
+        const bool bMatch = nNumberFromBase[(unsigned char)sComplement[size_t(j - i)]] == nBase;
+        nSum += bMatch ? (nBase == 1 || nBase == 2 ? 3 : 2) : -6;
+        if (nSum > nLargest) nLargest = nSum, nLargestPos = j;
+      }
+      if (nLargest > nBest) nBest = nLargest, nBestOffset = i, nBestPos = nLargestPos;
+    }
+    ASSERT_EQ(nBest, one.nScoreOfStickiestSelfMatch_) << sBases;
+    ASSERT_EQ(nBestOffset, one.nSelfMatchOffsetOfComplementedPrimer_) << sBases;
+    ASSERT_EQ(nBestPos, one.nSelfMatchPosOf3PrimeSubOligo_) << sBases;
+  }
+
   // the combined test: false matches before screening before quality
   std::string sGood = "gcatgcagtcgacatcgat";
   primerType r = makePrimer(sGood);
@@ -677,7 +705,20 @@ TEST(PrimerFalseMatches, IndexedAndAcceptanceOnlySearchesAgree) {
         (full.bAcceptable_ ? nAcceptable : nRejected)++;
         ASSERT_EQ(!full.bAcceptable_, bPrimerAnnealsElsewhere(&fast, bTop, false)) << nStart << " " << bTop;
         EXPECT_EQ(full.bAcceptable_ ? 0u : nPrimerAnnealsElsewhere, fast.nWhyNotAcceptable_);
-        if (!fast.bAcceptable_) EXPECT_GT(fast.nScoreOfStickiestFalseMatch_, nLimit);
+        if (!fast.bAcceptable_) {
+          // the match kept (perhaps where the primer of a site before
+          // annealed) is one that scores so
+          EXPECT_GT(fast.nScoreOfStickiestFalseMatch_, nLimit);
+          ASSERT_EQ(c, fast.pContigOfStickiestFalseMatch_);
+          const contigMatchTablesStruct* pTable = fast.bStickiestFalseMatchOnComplementedStrand_
+                                                      ? c->pContigMatchTablesBottomStrand_
+                                                      : c->pContigMatchTablesTopStrand_;
+          int nBestPos = 0;
+          setPrimerFalseMatchScoreArray(&fast);
+          EXPECT_EQ(fast.nScoreOfStickiestFalseMatch_,
+                    nFindScoreOfMatch(15, pTable->pBases_ + fast.nUnpaddedStartOfStickiestFalseMatch_ - 1, nBestPos))
+              << nStart << " " << bTop;
+        }
         // the whole clone holds Contig2, a copy of a part of Contig1
         ASSERT_EQ(bPrimerHasMatchesElsewhere(&clone, bTop, true), bPrimerAnnealsElsewhere(&fastClone, bTop, true))
             << nStart << " " << bTop;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "baseTables.h"
 #include "contig.h"
@@ -98,36 +99,43 @@ void freeMatchLookupTable(contigMatchTablesStruct* pTable) {
   }
 }
 
-// the bases of the primer being searched as bit sets: bit j of set b when
-// its base j has number b, and of the g/c set when it is a g or c
-static unsigned long long nPrimerBaseBits[4];
-static unsigned long long nPrimerGOrCBits;
-static int nPrimerLengthOfBits = -1;
+// The tables are made when a score first needs them: most searches settle
+// every match by its matching bases alone. The primer's bases wait here.
+static std::vector<char> aBasesOfTables;
+static bool bTablesMade = false;
 
 void setPrimerFalseMatchScoreArray(primerType* pPrimer) {
-  static const bool bIsGOrC[4] = {false, true, true, false};
-  nPrimerLengthOfBits = pPrimer->nPrimerLength_ <= 64 ? pPrimer->nPrimerLength_ : -1;
-  nPrimerBaseBits[0] = nPrimerBaseBits[1] = nPrimerBaseBits[2] = nPrimerBaseBits[3] = nPrimerGOrCBits = 0;
-  for (int j = 0; j < pPrimer->nPrimerLength_ && j < 64; ++j) {
-    const int nBase = nNumberFromBase[(unsigned char)pPrimer->pBases_[j]];
-    nPrimerBaseBits[nBase] |= 1ull << j;
-    if (bIsGOrC[nBase]) nPrimerGOrCBits |= 1ull << j;
-  }
   VEK_ASSERT(pPrimer->nPrimerLength_ <= nMaxPrimerLengthForScoring);
-  for (int j = 0; j < pPrimer->nPrimerLength_; ++j) {
-    const int nBase = nNumberFromBase[(unsigned char)pPrimer->pBases_[j]];
+  const int L = pPrimer->nPrimerLength_ > 0 ? pPrimer->nPrimerLength_ : 0;
+  // a primer searched again (in the assembly, then in the screening
+  // sequences) keeps its tables
+  if (aBasesOfTables.size() == size_t(L) && std::equal(aBasesOfTables.begin(), aBasesOfTables.end(), pPrimer->pBases_))
+    return;
+  aBasesOfTables.assign(pPrimer->pBases_, pPrimer->pBases_ + L);
+  bTablesMade = false;
+}
+
+static void makePrimerFalseMatchTablesIfNeeded() {
+  if (bTablesMade) return;
+  static const bool bIsGOrC[4] = {false, true, true, false};
+  const int L = int(aBasesOfTables.size());
+  const char* pBases = aBasesOfTables.data();
+  for (int j = 0; j < L; ++j) {
+    const int nBase = nNumberFromBase[(unsigned char)pBases[j]];
     for (int b = 0; b < 4; ++b)
       nPrimerFalseMatchScoreArray[j][b] = b == nBase ? (bIsGOrC[nBase] ? 3 : 2) : -6;
   }
   nPrimerFalseMatchScoreStillPossible[0] = 0;
-  for (int j = 0; j < pPrimer->nPrimerLength_; ++j) {
+  for (int j = 0; j < L; ++j) {
     int nMost = 0;
     for (int b = 0; b < 4; ++b) nMost = nPrimerFalseMatchScoreArray[j][b] > nMost ? nPrimerFalseMatchScoreArray[j][b] : nMost;
     nPrimerFalseMatchScoreStillPossible[j + 1] = nPrimerFalseMatchScoreStillPossible[j] + nMost;
   }
+  bTablesMade = true;
 }
 
 int nFindScoreOfMatchAbove(int nLength, const char* szSubject, int nFloor) {
+  makePrimerFalseMatchTablesIfNeeded();
   int nSum = 0;
   int nBest = 0;
   for (int p = nLength - 1; p >= 0; --p) {
@@ -140,50 +148,8 @@ int nFindScoreOfMatchAbove(int nLength, const char* szSubject, int nFloor) {
   return nBest;
 }
 
-void setBaseBitSets(const char* pBases, int nLength, baseBitSets& sets) {
-  for (auto& a : sets.a) a.assign(size_t(nLength) / 64 + 2, 0);
-  for (int i = 0; i < nLength; ++i)
-    sets.a[nNumberFromBase[(unsigned char)pBases[i]]][size_t(i) >> 6] |= 1ull << (i & 63);
-}
-
-int nFindScoreOfMatchAboveIn(int nLength, const char* pBases, const baseBitSets& sets, int r, int nFloor) {
-  if (nLength != nPrimerLengthOfBits || r < 0) return nFindScoreOfMatchAbove(nLength, pBases + r, nFloor);
-  // the bases of the match that are the primer's, as bits by primer position
-  const size_t w = size_t(r) >> 6;
-  const int nShift = r & 63;
-  unsigned long long nMatches = 0;
-  for (int b = 0; b < 4; ++b) {
-    const unsigned long long* a = sets.a[b].data();
-    const unsigned long long x = nShift ? (a[w] >> nShift) | (a[w + 1] << (64 - nShift)) : a[w];
-    nMatches |= x & nPrimerBaseBits[b];
-  }
-  // Summed from the 3' end eight bases at a time: a running sum within a
-  // piece is at most the sum of the pieces before it and the matches in
-  // it, so no running sum exceeds the largest such bound.
-  static const struct bitsInAByte {
-    unsigned char n[256];
-    bitsInAByte() {
-      for (int i = 0; i < 256; ++i) n[i] = (unsigned char)((i & 1) + ((i >> 1) & 1) + ((i >> 2) & 1) + ((i >> 3) & 1) +
-                                                           ((i >> 4) & 1) + ((i >> 5) & 1) + ((i >> 6) & 1) + ((i >> 7) & 1));
-    }
-  } bitsIn;
-  const unsigned long long nGOrCMatches = nMatches & nPrimerGOrCBits;
-  int nSumBefore = 0;
-  int nBound = 0;
-  for (int nTop = nLength; nTop > 0; nTop -= 8) {
-    const int nBottom = nTop > 8 ? nTop - 8 : 0;
-    const unsigned nMask = (1u << (nTop - nBottom)) - 1;
-    const int nMatched = bitsIn.n[(nMatches >> nBottom) & nMask];
-    const int nMatchScore = 2 * nMatched + bitsIn.n[(nGOrCMatches >> nBottom) & nMask];
-    nBound = std::max(nBound, nSumBefore + nMatchScore);
-    nSumBefore += nMatchScore - 6 * (nTop - nBottom - nMatched);
-  }
-  // (the bound is never below the score of the 3'-terminal four bases)
-  if (nBound <= nFloor) return nBound;
-  return nFindScoreOfMatchAbove(nLength, pBases + r, nFloor);
-}
-
 int nFindScoreOfMatch(int nLength, char* szSubject, int& nBestPos) {
+  makePrimerFalseMatchTablesIfNeeded();
   int nSum = 0;
   int nBest = 0;
   for (int p = nLength - 1; p >= 0; --p) {

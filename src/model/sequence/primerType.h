@@ -93,7 +93,8 @@ int n4MerCode(const char* pBases);
 void setMatchLookupTable(contigMatchTablesStruct* pTable);
 
 // The position-weighted score table of the primer being searched: +3 for a
-// matching g or c, +2 for a matching a or t, -6 for a mismatch.
+// matching g or c, +2 for a matching a or t, -6 for a mismatch. It is
+// made when a score below first needs it.
 const int nMaxPrimerLengthForScoring = 300;
 extern int nPrimerFalseMatchScoreArray[nMaxPrimerLengthForScoring][4];
 void setPrimerFalseMatchScoreArray(primerType* pPrimer);
@@ -107,16 +108,5 @@ int nFindScoreOfMatch(int nLength, char* szSubject, int& nBestPos);
 // stops as soon as the bases left cannot lift the running sum above nFloor,
 // which is all a search for the stickiest match needs.
 int nFindScoreOfMatchAbove(int nLength, const char* szSubject, int nFloor);
-
-// The bases of a sequence as four bit sets, one per base number (bit i of
-// set b when base i has number b), with a spare word at the end.
-struct baseBitSets {
-  std::vector<unsigned long long> a[4];
-};
-void setBaseBitSets(const char* pBases, int nLength, baseBitSets& sets);
-// nFindScoreOfMatchAbove for the match at pBases + r, where sets are the
-// bit sets of pBases: a bound from the matching bases counted a piece at a
-// time settles most matches without scoring them base by base.
-int nFindScoreOfMatchAboveIn(int nLength, const char* pBases, const baseBitSets& sets, int r, int nFloor);
 
 #endif
