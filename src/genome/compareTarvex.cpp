@@ -636,6 +636,9 @@ void compareRun::run() {
       }
       for (const auto& p : aTarvexComparers) mateTallies::add(*p);
     }
+    // the tile's lines are done with: their memory is not kept for the rest
+    aTarvexOutputLines_.clear();
+    aBwaOutputLines_.clear();
   }
 
   std::fprintf(stderr, "sorting tarvex and bwa lines...\n");

@@ -124,14 +124,18 @@ class runReader {
 // The runs of the temporary file merged.
 class mergingReader : public sortedLines::reader {
  public:
-  mergingReader(int nFile, const std::vector<sortedLines::run>& aRuns) {
+  // The runs of the file and, when pHeld is given, the sorted lines held in
+  // memory after them (the last run, never written).
+  mergingReader(int nFile, const std::vector<sortedLines::run>& aRuns, const heldReader* pHeld = nullptr) {
     // at most 16 MB of buffers however many runs there are
     const size_t nBuffer = std::max<size_t>(64 * 1024, std::min<size_t>(256 * 1024, (16u << 20) / aRuns.size()));
     for (const sortedLines::run& r : aRuns) aRuns_.emplace_back(nFile, r, nBuffer);
-    aLines_.resize(aRuns_.size());
-    aKeys_.resize(aRuns_.size());
-    for (size_t n = 0; n < aRuns_.size(); ++n)
-      if (aRuns_[n].bNext(aLines_[n])) {
+    if (pHeld) pHeld_.reset(new heldReader(*pHeld));
+    const size_t nSources = aRuns_.size() + (pHeld_ ? 1 : 0);
+    aLines_.resize(nSources);
+    aKeys_.resize(nSources);
+    for (size_t n = 0; n < nSources; ++n)
+      if (bNextOf(n, aLines_[n])) {
         setKeys(n);
         aHeap_.push_back(n);
       }
@@ -143,7 +147,7 @@ class mergingReader : public sortedLines::reader {
     // there and sinks to where it belongs
     const size_t n = aHeap_.front();
     soLine.swap(aLines_[n]);
-    if (aRuns_[n].bNext(aLines_[n])) {
+    if (bNextOf(n, aLines_[n])) {
       setKeys(n);
     } else {
       aHeap_.front() = aHeap_.back();
@@ -154,6 +158,10 @@ class mergingReader : public sortedLines::reader {
   }
 
  private:
+  // the next line of source n: a run of the file, or the held lines last
+  bool bNextOf(size_t n, std::string& soLine) {
+    return n < aRuns_.size() ? aRuns_[n].bNext(soLine) : pHeld_->bNext(soLine);
+  }
   void siftDownTop() {
     const greaterLine bGreater = greater();
     const size_t nSize = aHeap_.size();
@@ -196,6 +204,7 @@ class mergingReader : public sortedLines::reader {
   };
   greaterLine greater() const { return greaterLine{&aLines_, &aKeys_}; }
   std::vector<runReader> aRuns_;
+  std::unique_ptr<heldReader> pHeld_;
   std::vector<std::string> aLines_;
   std::vector<keys> aKeys_;  // of aLines_
   std::vector<size_t> aHeap_;
@@ -212,8 +221,8 @@ sortedLines::~sortedLines() {
 
 void sortedLines::clear() {
   nLines_ = 0;
-  aText_.clear();
-  aEntries_.clear();
+  std::vector<char>().swap(aText_);
+  std::vector<entry>().swap(aEntries_);
   aRuns_.clear();
   if (nFile_ >= 0) ::close(nFile_);
   nFile_ = -1;
@@ -279,13 +288,13 @@ void sortedLines::writeRun() {
 void sortedLines::finish() {
   if (bFinished_) return;
   bFinished_ = true;
-  if (aRuns_.empty()) {
-    sortHeld();
-    return;
-  }
-  writeRun();
-  std::vector<char>().swap(aText_);
-  std::vector<entry>().swap(aEntries_);
+  // the lines still held are the last run: they stay in memory, sorted,
+  // and are merged with the runs of the file from there, so that they are
+  // never written nor read back
+  sortHeld();
+  if (aRuns_.empty()) return;
+  aText_.shrink_to_fit();
+  aEntries_.shrink_to_fit();
   // so many runs are first merged, some at a time, into longer ones
   // appended to the file, that a reading pass merges at most nMostRuns
   while (aRuns_.size() > nMostRuns) {
@@ -316,6 +325,7 @@ void sortedLines::finish() {
 
 std::unique_ptr<sortedLines::reader> sortedLines::pRead() const {
   if (!bFinished_) throw ProgramLogicError(RWCString("sortedLines read before finish"));
-  if (aRuns_.empty()) return std::unique_ptr<reader>(new heldReader(aText_, aEntries_));
-  return std::unique_ptr<reader>(new mergingReader(nFile_, aRuns_));
+  const heldReader held(aText_, aEntries_);
+  if (aRuns_.empty()) return std::unique_ptr<reader>(new heldReader(held));
+  return std::unique_ptr<reader>(new mergingReader(nFile_, aRuns_, aEntries_.empty() ? nullptr : &held));
 }

@@ -5,7 +5,8 @@
 // shorter line before a longer one it begins), with memory bounded by a
 // budget: lines are gathered in memory and, once the budget is used, sorted
 // in runs written to a temporary file in a chosen directory; reading merges
-// the runs. Lines are sorted by a 16-byte key taken from their start and
+// the runs with the lines still held at the end, which stay in memory as the
+// last run and are never written. Lines are sorted by a 16-byte key taken from their start and
 // compared further only when the keys are equal. The temporary file is removed
 // from its directory as soon as it is made, so nothing is left behind
 // whatever way the run ends.

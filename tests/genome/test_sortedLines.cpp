@@ -46,13 +46,15 @@ TEST(SortedLines, SpilledRunsMergeInStringOrder) {
   const std::vector<std::string> aLines = aAwkwardLines(20000);
   std::vector<std::string> aSorted = aLines;
   std::sort(aSorted.begin(), aSorted.end());
-  for (size_t nBudget : {size_t(1) << 30, size_t(4096)}) {
+  // all held; one run written and the rest held; runs enough to be merged
+  // into longer ones before reading, and the rest held
+  for (size_t nBudget : {size_t(1) << 30, size_t(512) << 10, size_t(4096)}) {
     sortedLines lines(tree.path("d"), nBudget);
     for (int nRound = 0; nRound < 2; ++nRound) {  // a second round after clear
       lines.clear();
       for (const std::string& so : aLines) lines.add(so);
       lines.finish();
-      EXPECT_EQ(lines.bSpilled(), nBudget == 4096);
+      EXPECT_EQ(lines.bSpilled(), nBudget < (size_t(1) << 30));
       EXPECT_EQ(lines.size(), aLines.size());
       EXPECT_TRUE(aReadAll(lines) == aSorted);
       // two passes at once
