@@ -43,8 +43,10 @@ void chooseGroupReads(Contig* pContig, const RWCString& soSpecies, const goodRea
 void deleteColumnsNotKept(Contig* pContig, const std::vector<char>& aKeep, readArrays& arrays) {
   const int L = pContig->length();
   arrays.keepOnly(aKeep, L);
-  for (int p = L; p >= 1; --p)
-    if (!aKeep[p]) pContig->deleteColumn(p, false);
+  std::vector<int> aDropped;
+  for (int p = 1; p <= L; ++p)
+    if (!aKeep[p]) aDropped.push_back(p);
+  pContig->deleteColumns(aDropped, false);
 }
 
 bool bGetFlankedColumnSets(Contig* pContig, autoReport* pReport, flankedColumnSets& sets,

@@ -314,8 +314,10 @@ void deleteColumnsOfPads(Contig* pContig, bool bAddQualities, autoReport* pRepor
       if (p > L || aKeep[p]) aKept.append(a[p]);
     a = aKept;
   }
-  for (int p = L; p >= 1; --p)
-    if (!aKeep[p]) pContig->deleteColumn(p, false);
+  std::vector<int> aDropped;
+  for (int p = 1; p <= L; ++p)
+    if (!aKeep[p]) aDropped.push_back(p);
+  pContig->deleteColumns(aDropped, false);
 }
 
 LocatedFragment* pMakeCombinedRead(Contig* pContig, const RWCString& soSpecies) {

@@ -179,12 +179,11 @@ void Contig::removeReadsAsAGroup(readsSortedByReadName* pReadsToRemove, bool bBr
     for (LocatedFragment* p : g.apReads_) abChanged.push_back(p->bChanged_);
     int nDeletedLeftOfMiddle = 0;
     const int nMiddleInNew = nMiddle - g.nStart_ + 1;
-    for (int k : g.anColumnsOfPads_) {
-      // a column no read has a base in; the consensus there is a pad when
-      // some aligned read covers it
-      pNew->deleteColumn(k, (*pNew)[k].cBase_ == '*');
+    // columns no read has a base in, all taken out at once (the consensus
+    // there is a pad when some aligned read covers it)
+    for (int k : g.anColumnsOfPads_)
       if (k < nMiddleInNew) ++nDeletedLeftOfMiddle;
-    }
+    pNew->deleteColumns(g.anColumnsOfPads_, false);
     for (size_t n = 0; n < g.apReads_.size(); ++n) g.apReads_[n]->bChanged_ = abChanged[n];
     g.nScrollPosition_ = nMiddleInNew - nDeletedLeftOfMiddle;
     if (!g.anColumnsOfPads_.empty()) rebuildContigTables(pNew);

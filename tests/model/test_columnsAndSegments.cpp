@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "modelTestFixture.h"
 #include "toolkitHooks.h"
 #include "vek_exception.h"
@@ -95,6 +100,66 @@ TEST(ColumnEdits, RefusedChangesLeaveTheContigAlone) {
             "Currently you can't insert before the beginning of the consensus\n (You may complement the contig and "
             "then insert at the end.)");
   EXPECT_EQ(sBefore, f.sSnapshot());
+}
+
+// what a read's state is beyond the snapshot: changed, and calls kept
+std::string sReadFlags(const modelFixture& f) {
+  std::string s;
+  for (auto& p : f.aReads) s += std::to_string(p->bChanged_) + std::to_string(p->pSeqOmbryCalledBases_ != nullptr);
+  return s;
+}
+
+TEST(ColumnEdits, DeletingManyColumnsAtOnceIsDeletingThemOneByOne) {
+  const std::vector<std::vector<int>> aSets = {
+      {},       {5},          {1, 2},       {6, 4, 5},        {-1, 0, 1},           {10, 11, 12},
+      {13, 3},  {3, 7, 9, 11}, {-2, 2, 4, 6, 8, 10, 12}, {1, 2, 3, 4, 7, 8, 9, 11}};
+  for (const std::vector<int>& aCols : aSets) {
+    SCOPED_TRACE(::testing::PrintToString(aCols));
+    tenColumns one, all;
+    for (tenColumns* p : {&one, &all}) {
+      // a tag reaching past its read's right end
+      p->pAddReadTag(p->pA, "comment", 5, 9);
+      p->pA->soChromatFilename_ = "A.scf";
+    }
+    std::vector<int> aDescending = aCols;
+    std::sort(aDescending.rbegin(), aDescending.rend());
+    for (int c : aDescending) one.pContig->deleteColumn(c, false);
+    all.pContig->deleteColumns(aCols, false);
+    EXPECT_EQ(one.sSnapshot(), all.sSnapshot());
+    EXPECT_EQ(sReadFlags(one), sReadFlags(all));
+    EXPECT_EQ(one.pContig->nGetUnpaddedEndIndex(), all.pContig->nGetUnpaddedEndIndex());
+  }
+}
+
+TEST(ColumnEdits, DeletingColumnsOfPadsAtOnce) {
+  tenColumns f;
+  const std::string sBefore = f.sSnapshot();
+  for (int c : {9, 6, 2}) f.pContig->insertColOfPads(c);
+  const std::string sPadded = f.sSnapshot();
+  // a column that is not a pad refuses them all
+  EXPECT_THROW(f.pContig->deleteColumns({2, 3}, true), ProgramLogicError);
+  EXPECT_EQ(sPadded, f.sSnapshot());
+  f.pContig->deleteColumns({11, 2, 7}, true);
+  EXPECT_EQ(sBefore, f.sSnapshot());
+  EXPECT_THROW(f.pContig->deleteColumns({3, 3}, false), ProgramLogicError);
+
+  // many columns of pads in a long contig with many reads: one pass, not a
+  // pass over the contig and its reads for each column
+  const int nColumns = 100000, nReads = 5000;
+  std::string sCons;
+  for (int c = 1; c <= nColumns; ++c) sCons += c % 2 ? 'a' : '*';
+  modelFixture big(sCons.c_str());
+  for (int r = 0; r < nReads; ++r) big.pAddRead(("r" + std::to_string(r)).c_str(), "a*a*a*a*a*", 1 + 2 * r);
+  std::vector<int> aPads;
+  for (int c = 2; c <= nColumns; c += 2) aPads.push_back(c);
+  big.pContig->deleteColumns(aPads, true);
+  EXPECT_EQ(nColumns / 2, big.pContig->length());
+  EXPECT_EQ(nColumns / 2, big.pContig->nGetUnpaddedEndIndex());
+  LocatedFragment* pLast = big.aReads.back().get();
+  std::unique_ptr<char[]> szBases(pLast->szGetCopyOfSeq());
+  EXPECT_STREQ("aaaaa", szBases.get());
+  EXPECT_EQ(nReads, pLast->nAlignStart_);
+  EXPECT_EQ(nReads + 4, pLast->nAlignClipEnd_);
 }
 
 TEST(Complementing, TwiceRestoresAndOnceMirrors) {

@@ -232,6 +232,10 @@ class Contig : public Sequence {
   void insertColOfPads(int nConsPos);
   void undoInsertColOfPads(int nConsPos) { deleteColumn(nConsPos, true); }
   void deleteColumn(int nConsPos, bool bMustBePad);
+  // Takes out all the given columns (distinct, in any order) with the same
+  // result as deleteColumn on each from the rightmost leftwards, but in one
+  // pass over the consensus and the reads however many columns there are.
+  void deleteColumns(std::vector<int> anConsPos, bool bMustBePad);
   void complementContig();
   void complementConsensusTags();
   void addConsensusTag(tag* pTag);

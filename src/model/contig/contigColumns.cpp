@@ -1,6 +1,7 @@
 // Whole-column changes of a contig: inserting and deleting a column, and
 // reverse-complementing the contig; and the list of consensus tags.
 
+#include <algorithm>
 #include <iostream>
 
 #include "contig.h"
@@ -76,6 +77,111 @@ void Contig::deleteColumn(int nConsPos, bool bMustBePad) {
   baseSegArray_.adjustSegsForDeletionAtPos(nConsPos);
   CONTIG_ASSERT_TEXT(baseSegArray_.bGetDataStructureOk(false), "baseSegArray_.bGetDataStructureOk()");
   for (int n = 0; n < aConsensusTags_.length(); ++n) aConsensusTags_[n]->adjustTagPosition(nConsPos, -1);
+  updateLastDisplayableContigPos();
+}
+
+void Contig::deleteColumns(std::vector<int> anConsPos, bool bMustBePad) {
+  if (anConsPos.empty()) return;
+  std::sort(anConsPos.begin(), anConsPos.end());
+  CONTIG_ASSERT_TEXT(std::adjacent_find(anConsPos.begin(), anConsPos.end()) == anConsPos.end(),
+                     "columns to delete are distinct");
+  const std::vector<int>& aCols = anConsPos;
+  // columns at or left of a position: what deleting them one by one from the
+  // right takes off a position that "v >= column" moves left
+  auto nAtOrBefore = [&aCols](int v) {
+    return int(std::upper_bound(aCols.begin(), aCols.end(), v) - aCols.begin());
+  };
+  auto nBefore = [&aCols](int v) { return int(std::lower_bound(aCols.begin(), aCols.end(), v) - aCols.begin()); };
+  auto shifted = [&](int v) { return v - nAtOrBefore(v); };
+
+  // the consensus: every column is checked before anything is taken out
+  const int nOldLength = length();
+  const auto itInConsensusBegin = std::lower_bound(aCols.begin(), aCols.end(), 1);
+  const auto itInConsensusEnd = std::upper_bound(aCols.begin(), aCols.end(), nOldLength);
+  if (bMustBePad)
+    for (auto it = itInConsensusBegin; it != itInConsensusEnd; ++it)
+      CONTIG_ASSERT_TEXT((*this)[*it].bIsPad(), "ntShouldBePad.bIsPad()");
+  if (itInConsensusBegin != itInConsensusEnd) {
+    int nKept = 0;
+    auto itNext = itInConsensusBegin;
+    for (int c = 1; c <= nOldLength; ++c) {
+      if (itNext != itInConsensusEnd && *itNext == c) {
+        ++itNext;
+        continue;
+      }
+      ++nKept;
+      if (nKept != c) (*this)[nKept] = (*this)[c];
+    }
+    while (length() > nKept) removeLast();
+    setUnpaddedPositionsArray();
+  }
+
+  for (int n = 0; n < apLocatedFragment_.length(); ++n) {
+    LocatedFragment* pLocFrag = apLocatedFragment_[n];
+    const int nStart = pLocFrag->nGetAlignStart();
+    const int nEnd = pLocFrag->nGetAlignEnd();
+    // only columns at or left of the read's right end reach it
+    const int nReaching = nAtOrBefore(nEnd);
+    if (nReaching > 0) {
+      pLocFrag->setChanged();
+      for (int t = 0; t < pLocFrag->aTags_.length(); ++t) {
+        tag* pTag = pLocFrag->aTags_[t];
+        pTag->nPaddedConsPosStart_ -= std::min(nReaching, nAtOrBefore(pTag->nPaddedConsPosStart_));
+        pTag->nPaddedConsPosEnd_ -= std::min(nReaching, nAtOrBefore(pTag->nPaddedConsPosEnd_));
+      }
+      // the columns within the read take out its bases; those left of it
+      // move it left
+      const int nLeftOfRead = nBefore(nStart);
+      if (nReaching > nLeftOfRead) {
+        pLocFrag->makeCopyOfOmbryCallsIfNecessary();
+        const bool bPeaks = pLocFrag->cWhichPeakPositionsAreUsed_ != 'n';
+        if (bPeaks && pLocFrag->cWhichPeakPositionsAreUsed_ != 'b' && pLocFrag->cWhichPeakPositionsAreUsed_ != 'l')
+          pLocFrag->deletePointPos(1);  // reports the missing peak array as one deletion would
+        const int nLength = pLocFrag->length();
+        int nKept = 0;
+        size_t nNext = size_t(nLeftOfRead);
+        for (int i = 1; i <= nLength; ++i) {
+          if (nNext < size_t(nReaching) && aCols[nNext] == nStart + i - 1) {
+            ++nNext;
+            continue;
+          }
+          ++nKept;
+          if (nKept != i) {
+            (*pLocFrag)[nKept] = (*pLocFrag)[i];
+            if (pLocFrag->cWhichPeakPositionsAreUsed_ == 'b')
+              (*pLocFrag->pBigPeakPositions_)[size_t(nKept - 1)] = (*pLocFrag->pBigPeakPositions_)[size_t(i - 1)];
+            else if (pLocFrag->cWhichPeakPositionsAreUsed_ == 'l')
+              (*pLocFrag->pLittlePeakPositions_)[size_t(nKept - 1)] =
+                  (*pLocFrag->pLittlePeakPositions_)[size_t(i - 1)];
+          }
+        }
+        const int nTakenOut = nLength - nKept;
+        for (int k = 0; k < nTakenOut; ++k) {
+          pLocFrag->removeLast();
+          if (pLocFrag->cWhichPeakPositionsAreUsed_ == 'b')
+            pLocFrag->pBigPeakPositions_->removeLast();
+          else if (pLocFrag->cWhichPeakPositionsAreUsed_ == 'l')
+            pLocFrag->pLittlePeakPositions_->removeLast();
+        }
+      }
+      pLocFrag->nAlignStart_ -= nLeftOfRead;
+    }
+    for (int* p : {&pLocFrag->nQualityClipStart_, &pLocFrag->nQualityClipEnd_, &pLocFrag->nAlignClipStart_,
+                   &pLocFrag->nAlignClipEnd_})
+      *p = shifted(*p);
+  }
+  for (int n = 0; n < baseSegArray_.length(); ++n) {
+    BaseSegment* pBs = baseSegArray_[n];
+    const int nOldEnd = pBs->nEndInConsensus_;
+    pBs->nEndInConsensus_ = shifted(nOldEnd);
+    pBs->nStartInConsensus_ -= std::min(nBefore(pBs->nStartInConsensus_), nAtOrBefore(nOldEnd));
+  }
+  CONTIG_ASSERT_TEXT(baseSegArray_.bGetDataStructureOk(false), "baseSegArray_.bGetDataStructureOk()");
+  for (int n = 0; n < aConsensusTags_.length(); ++n) {
+    tag* pTag = aConsensusTags_[n];
+    pTag->nPaddedConsPosStart_ = shifted(pTag->nPaddedConsPosStart_);
+    pTag->nPaddedConsPosEnd_ = shifted(pTag->nPaddedConsPosEnd_);
+  }
   updateLastDisplayableContigPos();
 }
 
