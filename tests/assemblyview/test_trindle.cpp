@@ -17,6 +17,7 @@
 #include "contigEndPairJoins.h"
 #include "seqMatch.h"
 #include "vek_exception.h"
+#include "xDropExtension.h"
 
 namespace {
 
@@ -264,6 +265,57 @@ TEST_F(potentialJoins, ContigNamesThatSortOneWayByTextAndTheOtherByNumberAreHand
     EXPECT_TRUE(std::ifstream(sz).good()) << sz;
     remove(sz);
   }
+}
+
+
+// The extension in 16-bit scores, eight cells at a time, ends where the one
+// in 32-bit scores ends, with the same best cell: over similar and unrelated
+// pairs, bases the scores treat as mismatches, bands narrower and wider than
+// a block of eight, and sequences shorter than the band.
+TEST(trindleExtension, SixteenBitScoresGiveTheSameExtensionAsThirtyTwoBit) {
+#ifndef __SSE2__
+  GTEST_SKIP() << "only the 32-bit extension is built here";
+#else
+  std::mt19937 rng(96);
+  const int anBands[] = {1, 3, 7, 8, 9, 16, 30, 31, 100};
+  const int anLengths[] = {0, 1, 5, 8, 17, 40, 90, 300, 2500};
+  const double adChange[] = {0.0, 0.02, 0.1, 0.3, 1.0};
+  int nCases = 0, nLong = 0;
+  for (int nBand : anBands)
+    for (int nDown : anLengths)
+      for (double dChange : adChange) {
+        // the across sequence: the down one with substitutions, insertions
+        // and deletions at the given rate, a different length, or random
+        std::string soDown = soRandomBases(rng, nDown);
+        if (nDown > 10 && rng() % 3 == 0) soDown[rng() % size_t(nDown)] = 'n';
+        std::string soAcross;
+        for (char c : soDown) {
+          const double d = double(rng() % 10000) / 10000.0;
+          if (d >= dChange)
+            soAcross += c;
+          else if (d < dChange / 3)
+            soAcross += "acgtx"[rng() % 5];
+          else if (d < 2 * dChange / 3)
+            soAcross += std::string(1, c) + "acgt"[rng() % 4];
+        }
+        soAcross += soRandomBases(rng, int(rng() % 50));
+        const auto down = [&](int i) { return soDown[size_t(i)]; };
+        const auto across = [&](int j) { return soAcross[size_t(j)]; };
+        const int nAcross = int(soAcross.size());
+        const trindleAlignment::extension wide =
+            trindleAlignment::extendWithXDropWide(down, nDown, across, nAcross, nBand);
+        const trindleAlignment::extension narrow =
+            trindleAlignment::extendWithXDropNarrow(down, nDown, across, nAcross, nBand);
+        EXPECT_EQ(wide.nScore, narrow.nScore) << "band " << nBand << " length " << nDown << " change " << dChange;
+        EXPECT_EQ(wide.nDown, narrow.nDown) << "band " << nBand << " length " << nDown << " change " << dChange;
+        EXPECT_EQ(wide.nAcross, narrow.nAcross) << "band " << nBand << " length " << nDown << " change " << dChange;
+        ++nCases;
+        if (wide.nDown > 200) ++nLong;
+      }
+  EXPECT_EQ(nCases, 9 * 9 * 5);
+  // the similar pairs grow far, not only the unrelated ones a little
+  EXPECT_GT(nLong, 20);
+#endif
 }
 
 }  // namespace

@@ -72,18 +72,18 @@
 #include <unordered_map>
 #include <vector>
 
+
 #include "baseTables.h"
 #include "getAlignmentBanded.h"
 #include "orderedWork.h"
 #include "rwcstring.h"
 #include "vek_exception.h"
+#include "xDropExtension.h"
 
 namespace {
 
-const int nMatchScore = 1;
-const int nMismatchPenalty = 2;
-const int nGapPenalty = 3;
-const int nXDrop = 60;
+using namespace trindleAlignment;
+
 const int nMaxWordOccurrences = 2000;
 
 struct options {
@@ -227,16 +227,6 @@ std::vector<sequenceRecord> readFasta(const std::string& soFile) {
   return aRecords;
 }
 
-int nBaseCode(char c) {
-  switch (c) {
-    case 'a': return 0;
-    case 'c': return 1;
-    case 'g': return 2;
-    case 't': return 3;
-    default: return -1;
-  }
-}
-
 char cComplement(char c) {
   switch (c) {
     case 'a': return 't';
@@ -320,102 +310,6 @@ void forEachWordTwiceAhead(const std::string& so, int k, P pFar, Q pNear, F f) {
   });
   for (size_t n = nSeen > nAhead ? nSeen - nAhead : 0; n < nSeen; ++n)
     f(aRing[n % nAhead].first, aRing[n % nAhead].second);
-}
-
-struct extension {
-  int nDown = 0;  // characters of each sequence used
-  int nAcross = 0;
-  int nScore = 0;
-};
-
-// The best-scoring extension of an alignment anchored before the first
-// characters of both sequences, inside a band of diagonals, ending once the
-// best score of a row falls nXDrop below the best so far. Characters are
-// read through the two accessors (so that an extension can run leftwards).
-//
-// Every cell of the band (|j - i| <= nBand, 0 <= j <= nAcrossLength) is
-// reachable from the anchor, so a cell's neighbours lie outside the band only
-// at its edges: the left one at the row's first cell, the one above at the
-// band's right edge. One row of the band is kept, indexed by the cell's
-// offset j - i + nBand, and overwritten in place: the cell at offset o reads
-// the previous row's offsets o (diagonal) and o + 1 (above); above the right
-// edge, offset 2 * nBand + 1 holds a score below any real one.
-template <class A, class B>
-extension extendWithXDrop(A down, int nDownLength, B across, int nAcrossLength, int nBand) {
-  const int nWidth = 2 * nBand + 1;
-  // below every score a real cell can have; never chosen by a max
-  const int nOutside = INT_MIN / 2;
-  // The across characters the band has reached, copied as it reaches them
-  // into an array of their own, so that a row's diagonal moves are one loop
-  // over two arrays.
-  thread_local std::vector<char> acAcross;
-  thread_local std::vector<int> aRow, aNoLeft;
-  int nCopied = 0;
-  aRow.assign(static_cast<size_t>(nWidth) + 1, nOutside);
-  aNoLeft.resize(static_cast<size_t>(nWidth) + 1);
-  // row 0: the across characters against gaps
-  for (int j = 0; j <= std::min(nBand, nAcrossLength); ++j) aRow[size_t(j + nBand)] = -nGapPenalty * j;
-  int* const pRow = aRow.data();
-  int* const pNoLeft = aNoLeft.data();
-  extension best;
-  for (int i = 1; i <= nDownLength; ++i) {
-    const int jFirst = std::max(0, i - nBand);
-    const int jLast = std::min(nAcrossLength, i + nBand);
-    if (jFirst > jLast) break;  // the band has left the across sequence
-    const char cDown = down(i - 1);
-    if (nCopied < jLast) {
-      if (acAcross.size() < size_t(jLast)) acAcross.resize(std::max(size_t(jLast), 2 * acAcross.size()));
-      for (; nCopied < jLast; ++nCopied) acAcross[size_t(nCopied)] = across(nCopied);
-    }
-    const int nShift = nBand - i;  // offset = j + nShift
-    // first the best of the diagonal and the move down for every cell (the
-    // previous row's offsets o and o + 1, read before o is written), then
-    // the moves along the row, left to right
-    const int jFromDiagonal = std::max(jFirst, 1);
-    const int nMatch = nBaseCode(cDown) >= 0 ? nMatchScore : -nMismatchPenalty;
-    const char* const pAcross = acAcross.data() + (jFromDiagonal - 1);
-    int* const pCells = pRow + (jFromDiagonal + nShift);
-    int* const pBest = pNoLeft + (jFromDiagonal + nShift);
-    const int nCells = jLast - jFromDiagonal + 1;
-    for (int c = 0; c < nCells; ++c) {
-      const int nDiagonal = pCells[c] + (pAcross[c] == cDown ? nMatch : -nMismatchPenalty);
-      const int nUp = pCells[c + 1] - nGapPenalty;
-      pBest[c] = nDiagonal > nUp ? nDiagonal : nUp;
-    }
-    int nLeft = nOutside;  // the cell before the first, in this row
-    int nRowBest = INT_MIN, jRowBest = jFirst;
-    if (jFirst == 0) {
-      nLeft = -nGapPenalty * i;
-      pRow[nShift] = nLeft;
-      nRowBest = nLeft;
-    }
-    // A cell is the best of its own moves and of the cell before less a
-    // gap, so its score plus nGapPenalty * c is the running maximum of the
-    // same sum over its own moves: one maximum a cell, where the chain
-    // through a subtraction, a comparison and the row's best was most of
-    // the time of a run.
-    int nRunning = nLeft - nGapPenalty;
-    for (int c = 0; c < nCells; ++c) {
-      nRunning = std::max(nRunning, pBest[c] + nGapPenalty * c);
-      pCells[c] = nRunning - nGapPenalty * c;
-    }
-    // the row's best, the first cell that has it
-    int nCellsBest = INT_MIN;
-    for (int c = 0; c < nCells; ++c) nCellsBest = std::max(nCellsBest, pCells[c]);
-    if (nCellsBest > nRowBest) {
-      int c = 0;
-      while (pCells[c] != nCellsBest) ++c;
-      nRowBest = nCellsBest;
-      jRowBest = jFromDiagonal + c;
-    }
-    if (nRowBest > best.nScore) {
-      best.nScore = nRowBest;
-      best.nDown = i;
-      best.nAcross = jRowBest;
-    }
-    if (nRowBest < best.nScore - nXDrop) break;
-  }
-  return best;
 }
 
 // The records in pieces of about nBases bases each (a piece holds whole
