@@ -93,10 +93,15 @@ inline std::string soLoadAndSave(unsigned nThreads, size_t nChunkBytes) {
   std::string soMessages;
   for (size_t n; (n = fread(a, 1, sizeof(a), pTemp)) > 0;) soMessages.append(a, n);
   fclose(pTemp);
-  // the one message that tells a time
+  // the one message that tells a time, which a load crossing a second
+  // boundary words differently; the input may quote its words before it,
+  // so every line that holds them loses its rest
   const std::string soTime = "Finished setting quality values in ";
-  const size_t nAt = soMessages.find(soTime);
-  if (nAt != std::string::npos) soMessages.erase(nAt, soMessages.find('\n', nAt) - nAt);
+  for (size_t nAt = 0; (nAt = soMessages.find(soTime, nAt)) != std::string::npos;) {
+    const size_t nEnd = soMessages.find('\n', nAt);
+    soMessages.erase(nAt + soTime.size(), nEnd == std::string::npos ? std::string::npos : nEnd - nAt - soTime.size());
+    nAt += soTime.size();
+  }
   if (FILE* pSaved = fopen(soSaved.c_str(), "r")) {
     soResult += "saved:\n";
     for (size_t n; (n = fread(a, 1, sizeof(a), pSaved)) > 0;) soResult.append(a, n);
