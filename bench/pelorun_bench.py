@@ -24,6 +24,12 @@ parser.add_argument("--work", default="/tmp/sorvelPelorunBench")
 parser.add_argument("--reads", type=int, default=10000)
 parser.add_argument("--only")
 args = parser.parse_args()
+# the programs run inside each project's edit_dir: a path given relative to
+# where the bench was started must still find them
+args.sorvel = os.path.abspath(args.sorvel)
+args.maker = os.path.abspath(args.maker)
+if args.before:
+    args.before = os.path.abspath(args.before)
 
 CONFIGS = {
     "depth3_1lib": (3, ["s3k:3000:300"]),

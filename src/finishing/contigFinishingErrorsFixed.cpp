@@ -6,6 +6,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 #include <iostream>
 
 #include "baseTables.h"
@@ -35,6 +37,37 @@ double dErrorOfQuality(int nQuality) {
   if (nQuality < 0) nQuality = 0;
   if (nQuality > 100) nQuality = 100;
   return dErrorRateFromQuality[nQuality];
+}
+
+// The errors a new read of this quality fixes at a base of these errors.
+// Error probabilities come from a few qualities and what reads fixed
+// there, so the same arguments come back at base after base and candidate
+// after candidate: the results are kept by the very bits of the arguments
+// (each one the number worked out the first time, without its logarithms
+// and power).
+double dFixedAtBase(double dConsensusErrors, int nQuality, unsigned char ucNewReadType,
+                    unsigned char ucReadTypesPresent) {
+  struct entry {
+    unsigned long long nBits;
+    int nKey;
+    double dFixed;
+  };
+  static constexpr unsigned nMask = (1u << 16) - 1;
+  static thread_local std::vector<entry> aMemo(size_t(nMask) + 1, entry{0, -1, 0.0});
+  nQuality = std::min(std::max(nQuality, 0), 100);
+  const int nKey = 2 * nQuality + ((ucNewReadType & ucReadTypesPresent) ? 1 : 0);
+  unsigned long long nBits;
+  std::memcpy(&nBits, &dConsensusErrors, sizeof nBits);
+  unsigned long long h = (nBits ^ (nBits >> 31) ^ (unsigned long long)(nKey) * 0x9E3779B97F4A7C15ull) *
+                         0xBF58476D1CE4E5B9ull;
+  entry& r = aMemo[size_t((h >> 40) & nMask)];
+  if (r.nKey == nKey && r.nBits == nBits) return r.dFixed;
+  const double d =
+      dGetErrorsFixedAtBase(dConsensusErrors, dErrorOfQuality(nQuality), ucNewReadType, ucReadTypesPresent);
+  r.nBits = nBits;
+  r.nKey = nKey;
+  r.dFixed = d;
+  return d;
 }
 
 int nMedianQuality(const float* a) {
@@ -251,7 +284,7 @@ bool bFixedFromSlot(baseSlot& s, const std::vector<distribution>& aHere, const f
     }
     if (s.nSameFactors == 0) s.dSameProduct.fill(1.0);
     const int nOther = bOtherAllOnes ? 0 : nMedianQuality(fOther.data());
-    s.dFixedOther = dGetErrorsFixedAtBase(s.e0, dErrorOfQuality(nOther), ucOther, s.c0);
+    s.dFixedOther = dFixedAtBase(s.e0, nOther, ucOther, s.c0);
     s.fixedSameByMedianKnown.clear();
     // below this quality the product stays under one half whatever is
     // multiplied in or lowered (at most five templates, every factor at
@@ -303,7 +336,7 @@ bool bFixedFromSlot(baseSlot& s, const std::vector<distribution>& aHere, const f
   }
   double& dSame = s.aFixedSameByMedian[size_t(nSame)];
   if (!s.fixedSameByMedianKnown.bKnown(nSame)) {
-    dSame = dGetErrorsFixedAtBase(s.e0 - s.dFixedOther, dErrorOfQuality(nSame), ucSame, s.c0);
+    dSame = dFixedAtBase(s.e0 - s.dFixedOther, nSame, ucSame, s.c0);
     s.fixedSameByMedianKnown.setKnown(nSame);
   }
   dFixed = e - (s.e0 - s.dFixedOther - dSame);
@@ -397,13 +430,13 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
           const int q = std::min(std::max(Qk, 0), 100);
           double& d = pSlot->aFixedByQuality[size_t(q)];
           if (!pSlot->fixedByQualityKnown.bKnown(q)) {
-            d = dGetErrorsFixedAtBase(e, dErrorOfQuality(q), ucSame, pUnpaddedReadsThatCouldImproveQualities_[x]);
+            d = dFixedAtBase(e, q, ucSame, pUnpaddedReadsThatCouldImproveQualities_[x]);
             pSlot->fixedByQualityKnown.setKnown(q);
           }
           dFixed = d;
         } else {
           dFixed =
-              dGetErrorsFixedAtBase(e, dErrorOfQuality(Qk), ucSame, pUnpaddedReadsThatCouldImproveQualities_[x]);
+              dFixedAtBase(e, Qk, ucSame, pUnpaddedReadsThatCouldImproveQualities_[x]);
         }
         if (bApply) {
           pUnpaddedErrorProbabilities_[x] -= dFixed;
@@ -494,8 +527,8 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
         const int nOther = bOtherAllOnes ? 0 : nMedianQuality(fProductDistributionOtherStrand.data());
         const double e0 = pOriginalUnpaddedErrorProbabilities_[x];
         const unsigned char c0 = pOriginalUnpaddedReadsThatCouldImproveQualities_[x];
-        const double dFixedOther = dGetErrorsFixedAtBase(e0, dErrorOfQuality(nOther), ucOther, c0);
-        const double dFixedSame = dGetErrorsFixedAtBase(e0 - dFixedOther, dErrorOfQuality(nSame), ucSame, c0);
+        const double dFixedOther = dFixedAtBase(e0, nOther, ucOther, c0);
+        const double dFixedSame = dFixedAtBase(e0 - dFixedOther, nSame, ucSame, c0);
         dFixed = e - (e0 - dFixedOther - dFixedSame);
         if (bApply) {
           pUnpaddedErrorProbabilities_[x] -= dFixed;
