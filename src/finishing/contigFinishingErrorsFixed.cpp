@@ -70,6 +70,15 @@ double dFixedAtBase(double dConsensusErrors, int nQuality, unsigned char ucNewRe
   return d;
 }
 
+// Where the first nExisting distributions of a base hold this template's
+// read on this strand, or nExisting when none does.
+size_t nDistributionOfTemplate(const std::vector<distribution>& aHere, size_t nExisting,
+                               const subcloneTTemplate* pTemplate, bool bTopStrand) {
+  for (size_t i = 0; i < nExisting; ++i)
+    if (aHere[i].pSubcloneTemplate_ == pTemplate && aHere[i].bTopStrandNotBottomStrand_ == bTopStrand) return i;
+  return nExisting;
+}
+
 int nMedianQuality(const float* a) {
   for (int q = 0; q <= 90; ++q)
     if (double(a[q]) >= 0.5) return q;
@@ -455,12 +464,7 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
           const size_t nExisting = aHere.size();
           for (int t = nFirstTemplate; t < nFirstTemplate + k; ++t) {
             subcloneTTemplate* pTemplate = aRanges[size_t(t)].pTemplate;
-            size_t nFound = nExisting;
-            for (size_t i = 0; i < nExisting; ++i)
-              if (aHere[i].pSubcloneTemplate_ == pTemplate && aHere[i].bTopStrandNotBottomStrand_ == bTopStrand) {
-                nFound = i;
-                break;
-              }
+            const size_t nFound = nDistributionOfTemplate(aHere, nExisting, pTemplate, bTopStrand);
             if (nFound == nExisting) {
               distribution d;
               d.fQualities_ = theDistributionStore_.pModelDistribution(pModel->paQualityDistributions_.data(), p - 1, D);
@@ -488,12 +492,7 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
           aHere.reserve(std::max(nExisting + size_t(k), 2 * nExisting));
         for (int t = nFirstTemplate; t < nFirstTemplate + k; ++t) {
           subcloneTTemplate* pTemplate = aRanges[size_t(t)].pTemplate;
-          size_t nFound = nExisting;
-          for (size_t i = 0; i < nExisting; ++i)
-            if (aHere[i].pSubcloneTemplate_ == pTemplate && aHere[i].bTopStrandNotBottomStrand_ == bTopStrand) {
-              nFound = i;
-              break;
-            }
+          const size_t nFound = nDistributionOfTemplate(aHere, nExisting, pTemplate, bTopStrand);
           if (nFound == nExisting) {
             multiplyInto(fProductDistributionSameStrand.data(), bSameAllOnes, D);
             if (bApply) {

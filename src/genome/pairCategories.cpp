@@ -198,6 +198,13 @@ void countDiscrepancies(const std::string& soRead, const std::string& soQualitie
                         int64_t lPosition, const std::string& soCigar, int& nMismatches, bool bBwaMode,
                         bool bNsAsMismatches) {
   nMismatches = 0;
+  // a read base that differs from the reference: an N (bwa's side) or a
+  // base of quality '!' (the read mapper's) is not counted unless asked
+  const auto bCountsAsMismatch = [&](char cRead, size_t nAt) {
+    if (bNsAsMismatches) return true;
+    if (bBwaMode) return cRead != 'N';
+    return !(nAt < soQualities.size() && soQualities[nAt] == '!');
+  };
   size_t r = 0;
   int64_t g = 0;
   size_t nPos = 0;
@@ -213,13 +220,7 @@ void countDiscrepancies(const std::string& soRead, const std::string& soQualitie
           const char* pRead = soRead.data() + r;
           const char* pRef = soReference.data() + (size_t)(lPosition + g);
           for (int j = 0; j < n; ++j) {
-            const char cRead = pRead[j];
-            if (cRead == pRef[j]) continue;
-            if (!bNsAsMismatches) {
-              if (bBwaMode && cRead == 'N') continue;
-              if (!bBwaMode && r + (size_t)j < soQualities.size() && soQualities[r + (size_t)j] == '!') continue;
-            }
-            ++nMismatches;
+            if (pRead[j] != pRef[j] && bCountsAsMismatch(pRead[j], r + (size_t)j)) ++nMismatches;
           }
           r += (size_t)n;
           g += n;
@@ -230,12 +231,7 @@ void countDiscrepancies(const std::string& soRead, const std::string& soQualitie
           // a reference position off the chromosome reads as N
           const char cRef = lRef >= 1 && lRef < (int64_t)soReference.size() ? soReference[(size_t)lRef] : 'N';
           const char cRead = soRead[r + (size_t)j];
-          if (cRead == cRef) continue;
-          if (!bNsAsMismatches) {
-            if (bBwaMode && cRead == 'N') continue;
-            if (!bBwaMode && r + (size_t)j < soQualities.size() && soQualities[r + (size_t)j] == '!') continue;
-          }
-          ++nMismatches;
+          if (cRead != cRef && bCountsAsMismatch(cRead, r + (size_t)j)) ++nMismatches;
         }
         r += (size_t)n;
         g += n;

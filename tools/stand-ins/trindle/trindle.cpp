@@ -273,26 +273,7 @@ void forEachWord(const std::string& so, int k, F f) {
   }
 }
 
-// As forEachWord, and before f sees a word, pre(word) has seen the word 16
-// places further on: a look-up of each word in a table larger than the
-// caches can then ask for its place ahead of time.
-template <class P, class F>
-void forEachWordAhead(const std::string& so, int k, P pre, F f) {
-  const size_t nAhead = 16;
-  std::pair<int, uint64_t> aRing[nAhead];
-  size_t nSeen = 0;
-  forEachWord(so, k, [&](int nPos, uint64_t ullWord) {
-    pre(ullWord);
-    std::pair<int, uint64_t>& slot = aRing[nSeen % nAhead];
-    if (nSeen >= nAhead) f(slot.first, slot.second);
-    slot = {nPos, ullWord};
-    ++nSeen;
-  });
-  for (size_t n = nSeen > nAhead ? nSeen - nAhead : 0; n < nSeen; ++n)
-    f(aRing[n % nAhead].first, aRing[n % nAhead].second);
-}
-
-// As forEachWordAhead, with two looks ahead: pFar(word) 16 words before f
+// As forEachWord, with two looks ahead: pFar(word) 16 words before f
 // sees the word and pNear(word) 8 words before, for a look-up whose second
 // step reads where the first one leads.
 template <class P, class Q, class F>
@@ -310,6 +291,14 @@ void forEachWordTwiceAhead(const std::string& so, int k, P pFar, Q pNear, F f) {
   });
   for (size_t n = nSeen > nAhead ? nSeen - nAhead : 0; n < nSeen; ++n)
     f(aRing[n % nAhead].first, aRing[n % nAhead].second);
+}
+
+// As forEachWord, and before f sees a word, pre(word) has seen the word 16
+// places further on: a look-up of each word in a table larger than the
+// caches can then ask for its place ahead of time.
+template <class P, class F>
+void forEachWordAhead(const std::string& so, int k, P pre, F f) {
+  forEachWordTwiceAhead(so, k, pre, [](uint64_t) {}, f);
 }
 
 // The records in pieces of about nBases bases each (a piece holds whole
