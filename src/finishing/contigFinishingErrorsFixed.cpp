@@ -79,6 +79,26 @@ size_t nDistributionOfTemplate(const std::vector<distribution>& aHere, size_t nE
   return nExisting;
 }
 
+// A new read's distribution D at a base where its template had none: the
+// model's own, kept once in the store.
+void addReadDistribution(std::vector<distribution>& aHere, distributionStore& store, const void* pModel, int p,
+                         const float* D, subcloneTTemplate* pTemplate, bool bTopStrand) {
+  distribution d;
+  d.fQualities_ = store.pModelDistribution(pModel, p, D);
+  d.pSubcloneTemplate_ = pTemplate;
+  d.bTopStrandNotBottomStrand_ = bTopStrand;
+  aHere.push_back(d);
+}
+
+// A read of a template the base has already: its distribution lowered to
+// D where D is lower. A stored distribution may be shared with a saved
+// state, so the lowered one is a new one.
+void lowerDistribution(distribution& here, distributionStore& store, const float* D) {
+  float fLowered[91];
+  for (int q = 0; q <= 90; ++q) fLowered[q] = std::min(D[q], here.fQualities_[q]);
+  here.fQualities_ = store.pStore(fLowered);
+}
+
 int nMedianQuality(const float* a) {
   for (int q = 0; q <= 90; ++q)
     if (double(a[q]) >= 0.5) return q;
@@ -465,17 +485,11 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
           for (int t = nFirstTemplate; t < nFirstTemplate + k; ++t) {
             subcloneTTemplate* pTemplate = aRanges[size_t(t)].pTemplate;
             const size_t nFound = nDistributionOfTemplate(aHere, nExisting, pTemplate, bTopStrand);
-            if (nFound == nExisting) {
-              distribution d;
-              d.fQualities_ = theDistributionStore_.pModelDistribution(pModel->paQualityDistributions_.data(), p - 1, D);
-              d.pSubcloneTemplate_ = pTemplate;
-              d.bTopStrandNotBottomStrand_ = bTopStrand;
-              aHere.push_back(d);
-            } else {
-              float fLowered[91];
-              for (int q = 0; q <= 90; ++q) fLowered[q] = std::min(D[q], aHere[nFound].fQualities_[q]);
-              aHere[nFound].fQualities_ = theDistributionStore_.pStore(fLowered);
-            }
+            if (nFound == nExisting)
+              addReadDistribution(aHere, theDistributionStore_, pModel->paQualityDistributions_.data(), p - 1, D,
+                                  pTemplate, bTopStrand);
+            else
+              lowerDistribution(aHere[nFound], theDistributionStore_, D);
           }
           pUnpaddedErrorProbabilities_[x] -= dFixed;
           pUnpaddedReadsThatCouldImproveQualities_[x] |= ucSame;
@@ -495,23 +509,13 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
           const size_t nFound = nDistributionOfTemplate(aHere, nExisting, pTemplate, bTopStrand);
           if (nFound == nExisting) {
             multiplyInto(fProductDistributionSameStrand.data(), bSameAllOnes, D);
-            if (bApply) {
-              distribution d;
-              d.fQualities_ = theDistributionStore_.pModelDistribution(pModel->paQualityDistributions_.data(), p - 1, D);
-              d.pSubcloneTemplate_ = pTemplate;
-              d.bTopStrandNotBottomStrand_ = bTopStrand;
-              aHere.push_back(d);
-            }
+            if (bApply)
+              addReadDistribution(aHere, theDistributionStore_, pModel->paQualityDistributions_.data(), p - 1, D,
+                                  pTemplate, bTopStrand);
           } else {
             abMatched[nFound] = true;
             multiplyMinimumInto(fProductDistributionSameStrand.data(), bSameAllOnes, D, aHere[nFound].fQualities_);
-            if (bApply) {
-              // (a stored distribution may be shared with a saved state:
-              // the lowered one is a new one)
-              float fLowered[91];
-              for (int q = 0; q <= 90; ++q) fLowered[q] = std::min(D[q], aHere[nFound].fQualities_[q]);
-              aHere[nFound].fQualities_ = theDistributionStore_.pStore(fLowered);
-            }
+            if (bApply) lowerDistribution(aHere[nFound], theDistributionStore_, D);
           }
         }
         for (size_t i = 0; i < nExisting; ++i) {
