@@ -232,9 +232,15 @@ class mateComparer : public mateTallies {
   // two): its mates the read mapper placed and BWA did not.
   void comparePairLine(const std::string& soPairLine, const std::string* const* apSamLines, int nSamLines);
   // The same, with the pair line's name and which of its mates are placed
-  // as the reading of its places found them.
+  // as the reading of its places found them, and the SAM lines' names and
+  // flags as read before where apSamRead has them (not when checking is
+  // relaxed).
   void comparePairLine(const std::string& soPairLine, const std::string& soName, const bool abPlaced[2],
-                       const std::string* const* apSamLines, int nSamLines);
+                       const std::string* const* apSamLines, const bwaLine* const* apSamRead, int nSamLines);
+  // The pair line the last comparison of a SAM line read whole (its place
+  // among the pair lines, -1 when none), and the line as read.
+  long nPairLineRead() const { return nParsedPairLine_; }
+  const tarvexPairLine& pairLineRead() const { return pair_; }
 
  private:
   void compareBothPlacements(const bwaLine& bwa, bool bHighQuality, const std::string& soSamLine,
@@ -271,6 +277,8 @@ class compareRun : private mateTallies {
   void pairAndMatePass();
   // The places of one pair line, for its pair.
   void tarvexPlaces(const std::string& soLine, pairPlaces& r, tarvexPairLine& pair) const;
+  // The same of a pair line read (whole, or its places only).
+  void tarvexPlacesOf(const tarvexPairLine& pair, pairPlaces& r) const;
   void confirmPass(const pairStore& store, int64_t& nDuplicates, bool bTarvex);
   void report();
   bool bHigh(int n1, int n2) const { return n1 >= nMinimumScore_ && n2 >= nMinimumScore_; }
@@ -927,11 +935,12 @@ void mateComparer::comparePairLine(const std::string& soPairLine, const std::str
                                    int nSamLines) {
   bool abPlaced[2];
   parseTarvexLinePlaces(soPairLine, soName_, abPlaced);
-  comparePairLine(soPairLine, soName_, abPlaced, apSamLines, nSamLines);
+  comparePairLine(soPairLine, soName_, abPlaced, apSamLines, nullptr, nSamLines);
 }
 
 void mateComparer::comparePairLine(const std::string& soPairLine, const std::string& soName, const bool abPlaced[2],
-                                   const std::string* const* apSamLines, int nSamLines) {
+                                   const std::string* const* apSamLines, const bwaLine* const* apSamRead,
+                                   int nSamLines) {
   bwaLine& bwa = bwa_;
   bool bParsed = false;
   for (int nMate = 1; nMate <= 2; ++nMate) {
@@ -942,8 +951,11 @@ void mateComparer::comparePairLine(const std::string& soPairLine, const std::str
     for (int k = 0; k < nSamLines; ++k) {
       const std::string& soLine = *apSamLines[k];
       // the mate's place is needed only to ignore it as the BWA-mate pass does
+      const bwaLine* pBwa = &bwa;
       if (bRelaxChecking_) parseBwaLine(soLine, bwa, false);
+      else if (apSamRead && apSamRead[k]) pBwa = apSamRead[k];
       else parseBwaLineNameAndFlag(soLine, bwa);
+      const bwaLine& bwa = *pBwa;
       if (bwa.soReadName != soName) continue;
       if (bwa.nMate != nMate) {
         if (bwa.bMapped) bOtherPlaced = true;
@@ -976,25 +988,47 @@ void mateComparer::comparePairLine(const std::string& soPairLine, const std::str
   }
 }
 
+// A line of a shared pass over sorted lines, where the pass holds it (it
+// is pinned there until its batch is done) or, when the look at it went on
+// alone, a copy.
+struct passLine {
+  const std::string* p = nullptr;
+  std::string soCopy;
+  const std::string& text() const { return *p; }
+  // The line at k from the cursor; its place, or LONG_MAX for a copy.
+  long nTake(sharedSortedLines::cursor& c, int k) {
+    c.bHas(k);  // which may make it go on alone
+    if (c.bOnItsOwn()) {
+      soCopy = c.line(k);
+      p = &soCopy;
+      return LONG_MAX;
+    }
+    p = &c.line(k);
+    return c.nIndex() + k;
+  }
+};
+
 // A batch of both passes over the sorted lines: SAM lines, each with the
 // pair line of its name when there is one, and the pair lines up to about
 // the last of them, each with the first SAM lines not less than its name;
 // and what a worker made of them.
 struct passBatch {
   struct samItem {
-    std::string soSamLine, soPairLine;
+    passLine sam, pair;
     long nPairLine = -1;
     long nSameAs = -1;  // the earlier item of the batch that holds the pair line
   };
   struct pairItem {
-    std::string soPairLine;
-    // the first SAM lines not less than its name: among the batch's, or
-    // copies held here
+    passLine pair;
+    // the first SAM lines not less than its name
     const std::string* apSamLines[2] = {nullptr, nullptr};
-    std::string asoSamLines[2];
+    passLine aSam[2];
     int nSamLines = 0;
-    long nAfterSam = -1;  // the last of them among the batch's, -1 when none is
+    long anSam[2] = {-1, -1};  // their items when they are among the batch's
+    long nAfterSam = -1;       // the last of them among the batch's, -1 when none is
   };
+  long nFirstPair = 0;  // the place of the first pair line among all
+  long nSamPin = LONG_MAX, nPairPin = LONG_MAX;  // the first lines held for it
   std::vector<samItem> aSam;
   size_t nSam = 0;
   std::vector<pairItem> aPairs;
@@ -1021,6 +1055,10 @@ struct passBatch {
 
 void compareRun::tarvexPlaces(const std::string& soLine, pairPlaces& r, tarvexPairLine& pair) const {
   parseTarvexLine(soLine, pair, true);
+  tarvexPlacesOf(pair, r);
+}
+
+void compareRun::tarvexPlacesOf(const tarvexPairLine& pair, pairPlaces& r) const {
   r.soName = pair.soName;
   r.nNumberOfMappedReads = pair.nNumberOfMappedReads;
   for (int n = 0; n < 2; ++n) r.abPlaced[n] = pair.aMate[n].lGenomic > 0 || pair.aMate[n].lChrPos > 0;
@@ -1067,7 +1105,9 @@ void compareRun::pairAndMatePass() {
   bool bBwaMates = !bBwaLineAfterSentinel_, bTarvexMates = !bBwaLineAfterSentinel_;
 
   // each store is read once; the SAM lines are followed by the sentinel
-  sharedSortedLines samLines(aBwaOutputLines_, szSentinel), pairLines(aTarvexOutputLines_, nullptr);
+  const size_t nMostHeld = 32u << 20;  // each
+  sharedSortedLines samLines(aBwaOutputLines_, szSentinel, nMostHeld),
+      pairLines(aTarvexOutputLines_, nullptr, nMostHeld);
   sharedSortedLines::cursor samWalk(samLines), samSeek(samLines), pairWalk(pairLines), pairSeek(pairLines);
   const long nSamLines = (long)aBwaOutputLines_.size();
   // the first two, looked at for a name after every line
@@ -1077,8 +1117,30 @@ void compareRun::pairAndMatePass() {
   const size_t nBatch = 2048, nMostPairs = 2 * nBatch;
   bwaLine nameAndFlag;
   std::string soName;
-  auto fill = [&](passBatch& b) {
+  // the lines the batches in flight look at, and the batch being made,
+  // stay where the passes hold them
+  std::deque<std::pair<long, long>> aPins;
+  long nSamPinned = LONG_MAX, nPairPinned = LONG_MAX;  // by the batches in flight
+  auto pinLines = [&]() {
+    nSamPinned = nPairPinned = LONG_MAX;
+    for (const auto& p : aPins) {
+      nSamPinned = std::min(nSamPinned, p.first);
+      nPairPinned = std::min(nPairPinned, p.second);
+    }
+    samLines.pin(nSamPinned);
+    pairLines.pin(nPairPinned);
+  };
+  auto takeSam = [&](passBatch& b, passLine& line, sharedSortedLines::cursor& c, int k) {
+    b.nSamPin = std::min(b.nSamPin, line.nTake(c, k));
+    samLines.pin(std::min(nSamPinned, b.nSamPin));
+  };
+  auto takePair = [&](passBatch& b, passLine& line, sharedSortedLines::cursor& c) {
+    b.nPairPin = std::min(b.nPairPin, line.nTake(c, 0));
+    pairLines.pin(std::min(nPairPinned, b.nPairPin));
+  };
+  auto bFillBatch = [&](passBatch& b) {
     b.nSam = b.nPairs = 0;
+    b.nSamPin = b.nPairPin = LONG_MAX;
     b.bBwaPairs = bBwaPairs;
     b.bBwaMates = bBwaMates;
     b.bTarvexPairs = bTarvexPairs;
@@ -1095,35 +1157,37 @@ void compareRun::pairAndMatePass() {
     long nLastFound = -1;  // the last item that took its pair line
     while (bSamSide && b.nSam < nBatch && samWalk.nIndex() < nSamLines && samWalk.bHas(0)) {
       passBatch::samItem& it = b.aSam[b.nSam++];
-      it.soSamLine = samWalk.line(0);
+      takeSam(b, it.sam, samWalk, 0);
       samWalk.advance();
       it.nPairLine = -1;
       it.nSameAs = -1;
       if (!b.bBwaMates) continue;
-      parseBwaLineNameAndFlag(it.soSamLine, nameAndFlag);
+      parseBwaLineNameAndFlag(it.sam.text(), nameAndFlag);
       if (!nameAndFlag.bMapped) continue;
       it.nPairLine = nFindLineOfName(pairSeek, nameAndFlag.soReadName);
       // both mates of a read find the same pair line, taken once a batch
       if (it.nPairLine >= 0 && nLastFound >= 0 && b.aSam[(size_t)nLastFound].nPairLine == it.nPairLine)
         it.nSameAs = nLastFound;
       else if (it.nPairLine >= 0)
-        it.soPairLine = pairSeek.line(0);
+        takePair(b, it.pair, pairSeek);
       if (it.nPairLine >= 0 && it.nSameAs < 0) nLastFound = (long)b.nSam - 1;
     }
     // the pair lines as far as the last SAM line taken, so that the passes
     // over both stores keep together
     const bool bSamLeft = bSamSide && b.nSam > 0 && samWalk.nIndex() < nSamLines;
     const bool bPairSide = b.bTarvexPairs || b.bTarvexMates;
+    b.nFirstPair = pairWalk.nIndex();
     while (bPairSide && b.nPairs < nMostPairs && pairWalk.bHas(0)) {
-      if (bSamLeft && b.aSam[b.nSam - 1].soSamLine < pairWalk.line(0)) break;
+      if (bSamLeft && b.aSam[b.nSam - 1].sam.text() < pairWalk.line(0)) break;
       passBatch::pairItem& it = b.aPairs[b.nPairs++];
-      it.soPairLine = pairWalk.line(0);
+      takePair(b, it.pair, pairWalk);
       pairWalk.advance();
       it.nSamLines = 0;
+      it.anSam[0] = it.anSam[1] = -1;
       it.nAfterSam = -1;
       if (!b.bTarvexMates) continue;
       // the name is the line's first word; a line without one places no mate
-      firstWord(it.soPairLine, soName);
+      firstWord(it.pair.text(), soName);
       if (soName.empty()) continue;
       samSeek.seek(soName);
       const bool bPastTheEnd = !samSeek.bHas(0);
@@ -1132,12 +1196,12 @@ void compareRun::pairAndMatePass() {
         if (bPastTheEnd ? k >= (int)aFirstSamLines.size() : !samSeek.bHas(k)) break;
         if (bPastTheEnd) {
           it.apSamLines[k] = &aFirstSamLines[(size_t)k];
-        } else if (nAt + k >= nFirstSam && nAt + k < nFirstSam + (long)b.nSam) {
-          it.apSamLines[k] = &b.aSam[(size_t)(nAt + k - nFirstSam)].soSamLine;
-          it.nAfterSam = nAt + k - nFirstSam;
         } else {
-          it.asoSamLines[k] = samSeek.line(k);
-          it.apSamLines[k] = &it.asoSamLines[k];
+          takeSam(b, it.aSam[k], samSeek, k);
+          it.apSamLines[k] = &it.aSam[k].text();
+          // the batch's own SAM lines are looked at just before
+          if (nAt + k >= nFirstSam && nAt + k < nFirstSam + (long)b.nSam && !samSeek.bOnItsOwn())
+            it.nAfterSam = it.anSam[k] = nAt + k - nFirstSam;
         }
         it.nSamLines = k + 1;
       }
@@ -1145,8 +1209,17 @@ void compareRun::pairAndMatePass() {
     return b.nSam > 0 || b.nPairs > 0;
   };
 
+  auto fill = [&](passBatch& b) {
+    if (!bFillBatch(b)) return false;
+    aPins.emplace_back(b.nSamPin, b.nPairPin);
+    pinLines();
+    return true;
+  };
+
   auto pairLineOf = [](const passBatch& b, const passBatch::samItem& it) -> const std::string& {
-    return it.nSameAs >= 0 ? b.aSam[(size_t)it.nSameAs].soPairLine : it.soPairLine;
+    static const std::string soNone;
+    if (it.nPairLine < 0) return soNone;
+    return it.nSameAs >= 0 ? b.aSam[(size_t)it.nSameAs].pair.text() : it.pair.text();
   };
   // Each line's places and, while they are wanted, its mates, one line at
   // a time, each pair line just after the SAM lines it is compared with
@@ -1178,7 +1251,7 @@ void compareRun::pairAndMatePass() {
         lBwaOutBefore = bwaPrinted.lOut();
         nJustBwaBefore = b.soJustBwa.size();
         try {
-          c.compareSamLine(it.soSamLine, pairLineOf(b, it), it.nPairLine, b.soJustBwa);
+          c.compareSamLine(it.sam.text(), pairLineOf(b, it), it.nPairLine, b.soJustBwa);
         } catch (...) {
           b.pBwaFailure = std::current_exception();
           b.nBwaFailed = (long)n;
@@ -1190,7 +1263,7 @@ void compareRun::pairAndMatePass() {
         std::swap(c.samLineRead(), b.aSamPlaces[n]);
       } else {
         try {
-          parseBwaLinePlace(it.soSamLine, b.aSamPlaces[n]);
+          parseBwaLinePlace(it.sam.text(), b.aSamPlaces[n]);
         } catch (...) {
           b.pSamPlaceFailure = std::current_exception();
           return;
@@ -1204,7 +1277,9 @@ void compareRun::pairAndMatePass() {
       if (!b.bTarvexPairs || b.pPairPlaceFailure) return;
       const passBatch::pairItem& it = b.aPairs[n];
       try {
-        tarvexPlaces(it.soPairLine, b.aPairPlaces[n], pair);
+        // a line the comparison of its SAM lines read whole gives its places as read
+        if (c.nPairLineRead() == b.nFirstPair + (long)n) tarvexPlacesOf(c.pairLineRead(), b.aPairPlaces[n]);
+        else tarvexPlaces(it.pair.text(), b.aPairPlaces[n], pair);
       } catch (...) {
         b.pPairPlaceFailure = std::current_exception();
         return;
@@ -1215,7 +1290,10 @@ void compareRun::pairAndMatePass() {
       lTarvexOutBefore = tarvexPrinted.lOut();
       const pairPlaces& r = b.aPairPlaces[n];
       try {
-        c.comparePairLine(it.soPairLine, r.soName, r.abPlaced, it.apSamLines, it.nSamLines);
+        const bwaLine* apRead[2] = {nullptr, nullptr};
+        for (int k = 0; k < it.nSamLines; ++k)
+          if (it.anSam[k] >= 0 && it.anSam[k] < (long)b.nSamPlaces) apRead[k] = &b.aSamPlaces[(size_t)it.anSam[k]];
+        c.comparePairLine(it.pair.text(), r.soName, r.abPlaced, it.apSamLines, apRead, it.nSamLines);
       } catch (...) {
         b.pTarvexFailure = std::current_exception();
         b.nTarvexFailed = (long)n;
@@ -1302,7 +1380,7 @@ void compareRun::pairAndMatePass() {
         soRunName = line.soReadName;
         nRunLines = 1;
       }
-      if (bWaiting && pairWith(line, b.aSam[n].soSamLine)) continue;
+      if (bWaiting && pairWith(line, b.aSam[n].sam.text())) continue;
       if (!line.bMapped) continue;
       if (bRelaxChecking_ && line.lUnclippedStart < 1) {
         if (++nBwaReadsIgnored_ > nMaxBwaReadsIgnored)
@@ -1311,13 +1389,13 @@ void compareRun::pairAndMatePass() {
       }
       ++nBwaMappedReads_;
       pA = &line;
-      pSoA = &b.aSam[n].soSamLine;
+      pSoA = &b.aSam[n].sam.text();
       bWaiting = true;
     }
     if (b.pSamPlaceFailure) {
       // the line that failed, once more where the failure reports itself
       bwaLine line;
-      parseBwaLinePlace(b.aSam[b.nSamPlaces].soSamLine, line);
+      parseBwaLinePlace(b.aSam[b.nSamPlaces].sam.text(), line);
       std::rethrow_exception(b.pSamPlaceFailure);
     }
     if (bWaiting && pA != &aKept) {
@@ -1349,7 +1427,7 @@ void compareRun::pairAndMatePass() {
         else ++nTarvexConsistentlyMappedPairsNotHighMappingScore_;
       } else if (r.rec.bHighMappingScore_) {
         ++nTarvexInconsistentlyMappedPairsHighMapping_;
-        writeTo(*pInconsistentTarvex_, b.aPairs[nAt].soPairLine);
+        writeTo(*pInconsistentTarvex_, b.aPairs[nAt].pair.text());
       } else {
         ++nTarvexInconsistentlyMappedPairsNotHighMapping_;
       }
@@ -1361,10 +1439,13 @@ void compareRun::pairAndMatePass() {
   heldOutput bwaOut, bwaMessages, tarvexOut, tarvexMessages;
   std::exception_ptr pBwaPairsError, pTarvexPairsError, pBwaMatesError, pTarvexMatesError;
   std::string soTarvexPairsFailedLine;
-  passBatch::samItem bwaFailedItem;
+  std::string soBwaFailedLine, soBwaFailedPairLine;
+  long nBwaFailedPairLine = -1;
   std::string soTarvexFailedLine, asoTarvexFailedSamLines[2];
   int nTarvexFailedSamLines = 0;
   auto deliver = [&](passBatch& b) {
+    aPins.pop_front();
+    pinLines();
     if (b.bBwaPairs && bBwaPairs) {
       try {
         bwaPairsOf(b);
@@ -1380,7 +1461,7 @@ void compareRun::pairAndMatePass() {
         tarvexPairsOf(b, nAt);
       } catch (...) {
         pTarvexPairsError = std::current_exception();
-        soTarvexPairsFailedLine = b.aPairs[nAt].soPairLine;
+        soTarvexPairsFailedLine = b.aPairs[nAt].pair.text();
         bTarvexPairs = bBwaMates = bTarvexMates = false;
       }
     }
@@ -1390,8 +1471,9 @@ void compareRun::pairAndMatePass() {
       writeTo(*pJustBwa_, b.soJustBwa);
       if (b.pBwaFailure) {
         const passBatch::samItem& it = b.aSam[(size_t)b.nBwaFailed];
-        bwaFailedItem = it;
-        bwaFailedItem.soPairLine = pairLineOf(b, it);
+        soBwaFailedLine = it.sam.text();
+        soBwaFailedPairLine = it.nPairLine >= 0 ? pairLineOf(b, it) : std::string();
+        nBwaFailedPairLine = it.nPairLine;
         pBwaMatesError = b.pBwaFailure;
         bBwaMates = bTarvexMates = false;
       }
@@ -1401,7 +1483,7 @@ void compareRun::pairAndMatePass() {
       tarvexMessages.write(b.soTarvexMessages);
       if (b.pTarvexFailure) {
         const passBatch::pairItem& it = b.aPairs[(size_t)b.nTarvexFailed];
-        soTarvexFailedLine = it.soPairLine;
+        soTarvexFailedLine = it.pair.text();
         nTarvexFailedSamLines = it.nSamLines;
         for (int k = 0; k < it.nSamLines; ++k) asoTarvexFailedSamLines[k] = *it.apSamLines[k];
         pTarvexMatesError = b.pTarvexFailure;
@@ -1441,7 +1523,7 @@ void compareRun::pairAndMatePass() {
   if (pBwaMatesError) {
     mateComparer redoer(bRelaxChecking_, bPrintAlignments_);
     std::string soJustBwa;
-    redoer.compareSamLine(bwaFailedItem.soSamLine, bwaFailedItem.soPairLine, bwaFailedItem.nPairLine, soJustBwa);
+    redoer.compareSamLine(soBwaFailedLine, soBwaFailedPairLine, nBwaFailedPairLine, soJustBwa);
     std::rethrow_exception(pBwaMatesError);
   }
   std::fprintf(stderr, "now looking for tarvex no bwa\n");

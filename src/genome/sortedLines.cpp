@@ -348,7 +348,7 @@ void sharedSortedLines::cursor::goOnAlone(bool bFromTheStart) {
     for (long n = 0; n < nIndex_; ++n) pOwn_->advance();
 }
 
-bool sharedSortedLines::cursor::bHas(int k) {
+bool sharedSortedLines::cursor::bHasFar(int k) {
   if (!pOwn_) {
     const fetched f = shared_.fetch(nIndex_ + k);
     if (f != bTooMuch) return f == bFetched;
@@ -357,7 +357,7 @@ bool sharedSortedLines::cursor::bHas(int k) {
   return pOwn_->bHas(k);
 }
 
-const std::string& sharedSortedLines::cursor::line(int k) {
+const std::string& sharedSortedLines::cursor::lineFar(int k) {
   static const std::string soNone;
   const bool bThere = bHas(k);
   if (pOwn_) return pOwn_->line(k);
@@ -391,6 +391,7 @@ sharedSortedLines::fetched sharedSortedLines::fetch(long nIndex) {
   long nFloor = nIndex;
   for (const cursor* p : aCursors_) nFloor = std::min(nFloor, p->nIndex_);
   nFloor -= nKeepBehind;
+  nFloor = std::min(nFloor, nPin_);
   while (nBase_ < nFloor && !aLines_.empty()) {
     nHeldBytes_ -= aLines_.front().size();
     // its room is kept for a line to come, as far as a part of the budget

@@ -12,6 +12,7 @@
 // whatever way the run ends.
 
 #include <cstddef>
+#include <climits>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -156,6 +157,10 @@ class sharedSortedLines {
   sharedSortedLines(const sharedSortedLines&) = delete;
   sharedSortedLines& operator=(const sharedSortedLines&) = delete;
 
+  // Keeps the lines from nIndex on held, and so where line() gave them,
+  // until another pin; none are kept for LONG_MAX.
+  void pin(long nIndex) { nPin_ = nIndex; }
+
   class cursor {
    public:
     explicit cursor(sharedSortedLines& shared);
@@ -163,16 +168,26 @@ class sharedSortedLines {
     cursor(const cursor&) = delete;
     cursor& operator=(const cursor&) = delete;
     // as sortedLinesCursor's
-    bool bHas(int k);
-    const std::string& line(int k);
+    bool bHas(int k) {
+      // most often the line is held already
+      if (!pOwn_ && nIndex_ + k < shared_.nBase_ + (long)shared_.aLines_.size()) return true;
+      return bHasFar(k);
+    }
+    const std::string& line(int k) {
+      if (!pOwn_ && nIndex_ + k < shared_.nBase_ + (long)shared_.aLines_.size()) return shared_.at(nIndex_ + k);
+      return lineFar(k);
+    }
     long nIndex() const { return pOwn_ ? pOwn_->nIndex() : nIndex_; }
     void advance();
     void seek(const std::string& so);
-    // Whether it goes on with a pass of its own.
+    // Whether it goes on with a pass of its own (whose lines are held only
+    // near it, whatever the pin).
     bool bOnItsOwn() const { return pOwn_ != nullptr; }
 
    private:
     friend class sharedSortedLines;
+    bool bHasFar(int k);
+    const std::string& lineFar(int k);
     void leave();
     // on with a pass of its own, at the same place or at the start
     void goOnAlone(bool bFromTheStart);
@@ -196,6 +211,7 @@ class sharedSortedLines {
   std::vector<std::string> aSpare_;  // lines let go, their room kept
   size_t nSpareBytes_ = 0;
   long nBase_ = 0;
+  long nPin_ = LONG_MAX;
   size_t nHeldBytes_ = 0;
   std::vector<cursor*> aCursors_;  // those sharing the pass
 };
