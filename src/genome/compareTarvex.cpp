@@ -259,6 +259,13 @@ class mateComparer : public mateTallies {
 const size_t nLineStoreBudget = 24u << 20;  // each; both fill at once
 const size_t nPairStoreBudget = 16u << 20;
 
+// A budget, or the bytes SORVEL_TEST_SORT_BUDGET gives, with which tests
+// make every store spill and every pass hold few lines.
+size_t nBudget(size_t nBytes) {
+  const char* sz = std::getenv("SORVEL_TEST_SORT_BUDGET");
+  return sz && *sz ? (size_t)std::strtoull(sz, nullptr, 10) : nBytes;
+}
+
 // What a pair line says of the pair's places.
 struct pairPlaces {
   std::string soName;
@@ -294,11 +301,12 @@ class compareRun : private mateTallies {
   std::unique_ptr<safeOutputFile> pInconsistentTarvex_, pInconsistentBwa_, pJustBwa_;
   // the tile's pair lines and SAM lines, sorted whole; the SAM lines are
   // followed by the sentinel line wherever they are read
-  sortedLines aTarvexOutputLines_{".", nLineStoreBudget}, aBwaOutputLines_{".", nLineStoreBudget};
+  sortedLines aTarvexOutputLines_{".", nBudget(nLineStoreBudget)}, aBwaOutputLines_{".", nBudget(nLineStoreBudget)};
   bool bBwaLineAfterSentinel_ = false;
   // the first read on two pair lines, and on three SAM lines or more
   std::string soDuplicatePairName_, soDuplicateSamName_;
-  pairStore aTarvexOutputLinesAllTilesJustPairs_{nPairStoreBudget}, aBwaOutputPairsOfLinesAllTiles_{nPairStoreBudget};
+  pairStore aTarvexOutputLinesAllTilesJustPairs_{nBudget(nPairStoreBudget)},
+      aBwaOutputPairsOfLinesAllTiles_{nBudget(nPairStoreBudget)};
 
   // tallies of the pairs
   int64_t nTotalReads_ = 0;
@@ -1105,7 +1113,7 @@ void compareRun::pairAndMatePass() {
   bool bBwaMates = !bBwaLineAfterSentinel_, bTarvexMates = !bBwaLineAfterSentinel_;
 
   // each store is read once; the SAM lines are followed by the sentinel
-  const size_t nMostHeld = 32u << 20;  // each
+  const size_t nMostHeld = nBudget(32u << 20);  // each
   sharedSortedLines samLines(aBwaOutputLines_, szSentinel, nMostHeld),
       pairLines(aTarvexOutputLines_, nullptr, nMostHeld);
   sharedSortedLines::cursor samWalk(samLines), samSeek(samLines), pairWalk(pairLines), pairSeek(pairLines);
