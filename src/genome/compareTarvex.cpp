@@ -225,9 +225,9 @@ class mateComparer : public mateTallies {
   void compareSamLine(const std::string& soSamLine, const std::string& soPairLine, long nPairLine,
                       std::string& soJustBwa);
   // Whether the last compareSamLine read its SAM line whole, even if it
-  // failed after; the line as read, which may be taken (swapped out).
+  // failed after; the line as read.
   bool bSamLineRead() const { return bSamLineRead_; }
-  bwaLine& samLineRead() { return bwa_; }
+  const bwaLine& samLineRead() const { return bwa_; }
   // One pair line and the first SAM lines not less than its name (at most
   // two): its mates the read mapper placed and BWA did not.
   void comparePairLine(const std::string& soPairLine, const std::string* const* apSamLines, int nSamLines);
@@ -1061,6 +1061,29 @@ struct passBatch {
   std::exception_ptr pTarvexFailure;
 };
 
+// What the pairing of SAM lines looks at, from a line read whole: as the
+// reading of its place alone gives it.
+void placeOf(const bwaLine& from, bwaLine& to) {
+  to.bMapped = from.bMapped;
+  to.soReadName = from.soReadName;
+  to.nMate = from.nMate;
+  to.bComplemented = from.bComplemented;
+  to.soChromosome = from.soChromosome;
+  to.lPosition = from.lPosition;
+  to.nMappingQuality = from.nMappingQuality;
+  to.lGenomic = from.lGenomic;
+  to.lUnclippedStart = from.lUnclippedStart;
+  to.nReadLength = from.nReadLength;
+  if (!from.bMapped) {
+    // the reading of its place stops after the flag
+    to.soChromosome.clear();
+    to.lPosition = 0;
+    to.nMappingQuality = 0;
+    to.lGenomic = to.lUnclippedStart = -1;
+    to.nReadLength = 0;
+  }
+}
+
 void compareRun::tarvexPlaces(const std::string& soLine, pairPlaces& r, tarvexPairLine& pair) const {
   parseTarvexLine(soLine, pair, true);
   tarvexPlacesOf(pair, r);
@@ -1268,7 +1291,7 @@ void compareRun::pairAndMatePass() {
       }
       if (!b.bBwaPairs || b.pSamPlaceFailure) return;
       if (bRead) {
-        std::swap(c.samLineRead(), b.aSamPlaces[n]);
+        placeOf(c.samLineRead(), b.aSamPlaces[n]);
       } else {
         try {
           parseBwaLinePlace(it.sam.text(), b.aSamPlaces[n]);
