@@ -15,11 +15,18 @@ namespace {
 // The first 8 bytes, most significant first, zeros past the end: keys
 // compare as the lines' starts do.
 inline uint64_t lKeyOf(const char* p, size_t n) {
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  uint64_t l = 0;
+  if (n >= 8) std::memcpy(&l, p, 8);
+  else std::memcpy(&l, p, n);
+  return __builtin_bswap64(l);
+#else
   unsigned char a[8] = {0, 0, 0, 0, 0, 0, 0, 0};
   std::memcpy(a, p, n < 8 ? n : 8);
   uint64_t l = 0;
   for (unsigned char c : a) l = (l << 8) | c;
   return l;
+#endif
 }
 
 // The key of the 8 bytes after the first 8.
