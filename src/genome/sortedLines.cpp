@@ -379,7 +379,10 @@ void sharedSortedLines::cursor::advance() {
 void sharedSortedLines::cursor::seek(const std::string& so) {
   if (!pOwn_) {
     // back among the lines held as far as the first not less than so
-    while (nIndex_ > shared_.nBase_ && !(shared_.at(nIndex_ - 1) < so)) --nIndex_;
+    if (nIndex_ > shared_.nBase_ && !(shared_.at(nIndex_ - 1) < so)) {
+      const auto itBase = shared_.aLines_.begin();
+      nIndex_ = shared_.nBase_ + (std::lower_bound(itBase, itBase + (nIndex_ - shared_.nBase_), so) - itBase);
+    }
     // what is wanted may lie before the lines held: a pass of its own looks from the start
     if (nIndex_ > 0 && nIndex_ == shared_.nBase_) goOnAlone(true);
   }
