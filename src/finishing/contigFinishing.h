@@ -220,6 +220,12 @@ class contigFinishing {
   // The bases of the error model the experiment's read covers; false for none.
   bool bGetBasesOfExperimentRead(const experiment* pExp, bool bJustConsensus, int& nLeft, int& nRight) const;
   void adjustConsensusDistributionsAndArrays(experiment* pExp);
+  // Applies a chosen read to the error model and returns the errors it
+  // fixed (with its window of most errors fixed too, found on the way,
+  // when asked); what is worth telling about it comes from
+  // reportAppliedRead, so that it can be told after the read is printed.
+  double dApplyChosenRead(experiment* pExp, bool bFindWindow);
+  void reportAppliedRead(experiment* pExp, double dFixed);
   void findWindowOfMostErrorsFixed(experiment* pExp);
   void recalculateConsensusUsingAllChosenUniversalPrimerExperiments();
   void recalculateErrorsFixedOfExperimentCandidates();
@@ -278,6 +284,8 @@ class contigFinishing {
   bool bThereIsAnotherWholeCloneCustomPrimerReadTooCloseOnTheSameStrand(experiment* pExp);
   void possiblyUpdateContigHighQualitySegment(experiment* pExp);
   void adjustRemainingExperimentCandidates(experiment* pExp);
+  // the available candidates the chosen read overlaps, scored anew
+  void rescoreCandidatesOverlapping(experiment* pExp);
   void printWorstRemainingRegion();
   void warnUserIfCouldNotExtendContig();
   void saveStateOfConsensus();

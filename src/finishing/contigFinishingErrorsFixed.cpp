@@ -684,7 +684,19 @@ void contigFinishing::adjustErrorsFixed(experiment* pExp) {
 }
 
 void contigFinishing::adjustConsensusDistributionsAndArrays(experiment* pExp) {
-  const double dFixed = dGetErrorsFixedForExperiment(pExp, true, bRestrictToConsensus(pExp), false);
+  reportAppliedRead(pExp, dApplyChosenRead(pExp, false));
+}
+
+double contigFinishing::dApplyChosenRead(experiment* pExp, bool bFindWindow) {
+  const double dFixed = dGetErrorsFixedForExperiment(pExp, true, bRestrictToConsensus(pExp), bFindWindow);
+  if (bFindWindow) {
+    pExp->nWindowOfMostErrorsFixedUnpaddedRight_ = theWindow.nWindowOfMostErrorsFixedUnpaddedRight;
+    pExp->dErrorsFixedInWindowOfMostErrorsFixed_ = theWindow.dErrorsFixedInWindowOfMostErrorsFixed;
+  }
+  return dFixed;
+}
+
+void contigFinishing::reportAppliedRead(experiment* pExp, double dFixed) {
   Assembly* pAssembly = pContig_->pAssembly_;
   if (pAssembly && pExp->bIsUniversalPrimerRead() && bFoundPelorunDebugRead(pAssembly, pExp)) {
     fprintf(pOut(), "\nfound debug read in adjustConsensusDistributionsAndArrays, fixed %g--printing:\n", dFixed);
