@@ -205,6 +205,18 @@ class contigFinishing {
   double dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTemplates, int nTemplates, bool bTopStrand,
                                         int nStart, bool bUniversalPrimerRead, bool bApply, bool bJustConsensus,
                                         bool bFindWindow);
+  // A new read to score: its templates and where it starts.
+  struct readToScore {
+    subcloneTTemplate* apTemplates[5] = {};
+    int nTemplates = 0;
+    int nStart = 0;
+    double dErrorsFixed = 0.0;
+  };
+  // The errors each of these reads on one strand fixes in the extended
+  // contig (not applied, no window): the very numbers
+  // dGetErrorsFixedForSubcloneRead gives each alone, worked out in one walk
+  // over the bases.
+  void scoreReadsOnOneStrand(bool bTopStrand, std::vector<readToScore>& aReads);
   double dGetErrorsFixedForCustomPrimerSubcloneRead(primerType* pPrimer, bool bTopStrand, int nStart, bool bApply,
                                                     bool bJustConsensus, bool bFindWindow);
   double dGetErrorsFixedForWholeCloneRead(bool bTopStrand, int nStart, bool bApply, bool bJustConsensus,

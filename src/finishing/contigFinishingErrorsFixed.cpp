@@ -91,12 +91,17 @@ void addReadDistribution(std::vector<distribution>& aHere, distributionStore& st
 }
 
 // A read of a template the base has already: its distribution lowered to
-// D where D is lower. A stored distribution may be shared with a saved
-// state, so the lowered one is a new one.
-void lowerDistribution(distribution& here, distributionStore& store, const float* D) {
+// D (the model's at position p) where D is lower. A stored distribution
+// may be shared with a saved state, so a lowered one that differs from
+// both is a new one; one that equals either is that one.
+void lowerDistribution(distribution& here, distributionStore& store, const void* pModel, int p, const float* D) {
   float fLowered[91];
   for (int q = 0; q <= 90; ++q) fLowered[q] = std::min(D[q], here.fQualities_[q]);
-  here.fQualities_ = store.pStore(fLowered);
+  if (std::memcmp(fLowered, here.fQualities_, sizeof fLowered) == 0) return;
+  if (std::memcmp(fLowered, D, sizeof fLowered) == 0)
+    here.fQualities_ = store.pModelDistribution(pModel, p, D);
+  else
+    here.fQualities_ = store.pStore(fLowered);
 }
 
 int nMedianQuality(const float* a) {
@@ -285,7 +290,7 @@ baseSlot& slotOfBase(int x, bool bTopStrand, double e, double e0, unsigned char 
 // rounding of the float product; false to leave the base to the float
 // computation.
 bool bFixedFromSlot(baseSlot& s, const std::vector<distribution>& aHere, const float* D, int nModelPosition,
-                    const std::vector<templateRange>& aRanges, int nFirstTemplate, int k, bool bTopStrand, double e,
+                    subcloneTTemplate* const* apTemplates, int k, bool bTopStrand, double e,
                     double& dFixed) {
   const unsigned char ucSame = bTopStrand ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
   if (!s.bChosenReady) {
@@ -333,9 +338,9 @@ bool bFixedFromSlot(baseSlot& s, const std::vector<distribution>& aHere, const f
   // multiplying the new one in
   int anMatched[5];
   int nMatched = 0;
-  for (int t = nFirstTemplate; t < nFirstTemplate + k; ++t)
+  for (int t = 0; t < k; ++t)
     for (const auto& same : s.aSameTemplates)
-      if (same.first == aRanges[size_t(t)].pTemplate) {
+      if (same.first == apTemplates[t]) {
         for (int j = 0; j < nMatched; ++j)
           if (anMatched[j] == same.second) return false;
         anMatched[nMatched++] = same.second;
@@ -370,6 +375,42 @@ bool bFixedFromSlot(baseSlot& s, const std::vector<distribution>& aHere, const f
   }
   dFixed = e - (s.e0 - s.dFixedOther - dSame);
   return true;
+}
+
+// The errors a new read of k templates fixes at a base, worked out afresh
+// from the chosen reads' distributions there (the read not applied).
+double dFixedComputedAfresh(const std::vector<distribution>& aHere, const float* D, subcloneTTemplate* const* apTemplates,
+                            int k, bool bTopStrand, double e, double e0, unsigned char c0,
+                            std::vector<bool>& abMatched) {
+  const unsigned char ucSame = bTopStrand ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
+  const unsigned char ucOther = bTopStrand ? BOTTOM_STRAND_TERMINATOR_READS : TOP_STRAND_TERMINATOR_READS;
+  // (each product starts from its first factor: the same numbers as one
+  // times it)
+  std::array<float, 91> fSame, fOther;
+  bool bSameAllOnes = true, bOtherAllOnes = true;
+  abMatched.assign(aHere.size(), false);
+  const size_t nExisting = aHere.size();
+  for (int t = 0; t < k; ++t) {
+    const size_t nFound = nDistributionOfTemplate(aHere, nExisting, apTemplates[t], bTopStrand);
+    if (nFound == nExisting) {
+      multiplyInto(fSame.data(), bSameAllOnes, D);
+    } else {
+      abMatched[nFound] = true;
+      multiplyMinimumInto(fSame.data(), bSameAllOnes, D, aHere[nFound].fQualities_);
+    }
+  }
+  for (size_t i = 0; i < nExisting; ++i) {
+    if (abMatched[i]) continue;
+    if (aHere[i].bTopStrandNotBottomStrand_ == bTopStrand)
+      multiplyInto(fSame.data(), bSameAllOnes, aHere[i].fQualities_);
+    else
+      multiplyInto(fOther.data(), bOtherAllOnes, aHere[i].fQualities_);
+  }
+  const int nSame = bSameAllOnes ? 0 : nMedianQuality(fSame.data());
+  const int nOther = bOtherAllOnes ? 0 : nMedianQuality(fOther.data());
+  const double dFixedOther = dFixedAtBase(e0, nOther, ucOther, c0);
+  const double dFixedSame = dFixedAtBase(e0 - dFixedOther, nSame, ucSame, c0);
+  return e - (e0 - dFixedOther - dFixedSame);
 }
 
 }  // namespace
@@ -409,6 +450,8 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
     return bTopStrand ? a.nRight < b.nRight : a.nLeft < b.nLeft;
   });
   if (aRanges.empty()) return 0.0;  // no template reaches the read's range: nothing is fixed
+  std::vector<subcloneTTemplate*> apSorted;
+  for (const templateRange& r : aRanges) apSorted.push_back(r.pTemplate);
   if (bFindWindow) {
     theWindow.dErrorsFixedInCurrentWindow = 0.0;
     theWindow.dErrorsFixedInWindowOfMostErrorsFixed = 0.0;
@@ -479,7 +522,7 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
             aHere.push_back(d);
           }
         }
-      } else if (pSlot && bFixedFromSlot(*pSlot, aHere, D, p - 1, aRanges, nFirstTemplate, k, bTopStrand, e, dFixed)) {
+      } else if (pSlot && bFixedFromSlot(*pSlot, aHere, D, p - 1, apSorted.data() + nFirstTemplate, k, bTopStrand, e, dFixed)) {
         if (bApply) {
           const size_t nExisting = aHere.size();
           for (int t = nFirstTemplate; t < nFirstTemplate + k; ++t) {
@@ -489,11 +532,16 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
               addReadDistribution(aHere, theDistributionStore_, pModel->paQualityDistributions_.data(), p - 1, D,
                                   pTemplate, bTopStrand);
             else
-              lowerDistribution(aHere[nFound], theDistributionStore_, D);
+              lowerDistribution(aHere[nFound], theDistributionStore_, pModel->paQualityDistributions_.data(), p - 1,
+                                D);
           }
           pUnpaddedErrorProbabilities_[x] -= dFixed;
           pUnpaddedReadsThatCouldImproveQualities_[x] |= ucSame;
         }
+      } else if (!bApply) {
+        dFixed = dFixedComputedAfresh(aHere, D, apSorted.data() + nFirstTemplate, k, bTopStrand, e,
+                                      pOriginalUnpaddedErrorProbabilities_[x],
+                                      pOriginalUnpaddedReadsThatCouldImproveQualities_[x], abMatched);
       } else {
         // (each product starts from its first factor: the same numbers as
         // one times it)
@@ -515,7 +563,9 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
           } else {
             abMatched[nFound] = true;
             multiplyMinimumInto(fProductDistributionSameStrand.data(), bSameAllOnes, D, aHere[nFound].fQualities_);
-            if (bApply) lowerDistribution(aHere[nFound], theDistributionStore_, D);
+            if (bApply)
+              lowerDistribution(aHere[nFound], theDistributionStore_, pModel->paQualityDistributions_.data(), p - 1,
+                                D);
           }
         }
         for (size_t i = 0; i < nExisting; ++i) {
@@ -563,6 +613,128 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
     }
   }
   return dTotal;
+}
+
+void contigFinishing::scoreReadsOnOneStrand(bool bTopStrand, std::vector<readToScore>& aReads) {
+  pelorunModelRead* pModel = pelorunModelRead::pGetRunModel();
+  const int M = pModel->nLength();
+  const bool bReuse = theReuse.nDepth > 0 && theReuse.pOwner == this && theReuse.pModel == pModel;
+  if (!bReuse || M == 0 || pUnpaddedErrorProbabilities_.bEmpty()) {
+    for (readToScore& r : aReads)
+      r.dErrorsFixed =
+          dGetErrorsFixedForSubcloneRead(r.apTemplates, r.nTemplates, bTopStrand, r.nStart, false, false, false, false);
+    return;
+  }
+  if (pDistributionsOfChosenReads_.bEmpty())
+    pDistributionsOfChosenReads_.create(pUnpaddedErrorProbabilities_.nFirst(), pUnpaddedErrorProbabilities_.nLast(), {});
+  // Each read's bases, in segments of the same templates, as a read alone
+  // walks them; the walk goes over the bases once, and at each base adds
+  // what each read over it fixes there to that read's total, so that each
+  // total is summed in the order of the read alone.
+  struct segment {
+    int nLeft, nRight, k, nFirstTemplate;
+  };
+  struct readWalk {
+    readToScore* pRead;
+    int nFirstX, nLastX;
+    int nSegment = 0, nSegments = 0;
+    segment aSegments[5];
+    subcloneTTemplate* apSorted[5];
+  };
+  std::vector<readWalk> aWalks;
+  aWalks.reserve(aReads.size());
+  for (readToScore& r : aReads) {
+    r.dErrorsFixed = 0.0;
+    const int nLeft = std::max(bTopStrand ? r.nStart : r.nStart - M + 1, pUnpaddedErrorProbabilities_.nFirst());
+    const int nRight = std::min(bTopStrand ? r.nStart + M - 1 : r.nStart, pUnpaddedErrorProbabilities_.nLast());
+    if (nLeft > nRight) continue;
+    templateRange aRanges[5];
+    int nCount = 0;
+    for (int n = 0; n < r.nTemplates; ++n) {
+      subcloneTTemplate* p = r.apTemplates[n];
+      const int l = std::max(nLeft, p->nUnpaddedStart_);
+      const int rr = std::min(nRight, p->nUnpaddedEnd_);
+      if (l <= rr) aRanges[nCount++] = {l, rr, p};
+    }
+    if (nCount == 0) continue;
+    std::stable_sort(aRanges, aRanges + nCount, [bTopStrand](const templateRange& a, const templateRange& b) {
+      return bTopStrand ? a.nRight < b.nRight : a.nLeft < b.nLeft;
+    });
+    readWalk w;
+    w.pRead = &r;
+    for (int n = 0; n < nCount; ++n) w.apSorted[n] = aRanges[n].pTemplate;
+    for (int j = 0; j < nCount; ++j) {
+      segment g;
+      if (bTopStrand) {
+        g.nLeft = j == 0 ? aRanges[0].nLeft : aRanges[j - 1].nRight + 1;
+        g.nRight = aRanges[j].nRight;
+        g.k = nCount - j;
+        g.nFirstTemplate = j;
+      } else {
+        g.nLeft = aRanges[j].nLeft;
+        g.nRight = j == nCount - 1 ? aRanges[j].nRight : aRanges[j + 1].nLeft - 1;
+        g.k = j + 1;
+        g.nFirstTemplate = 0;
+      }
+      if (g.nLeft <= g.nRight) w.aSegments[w.nSegments++] = g;
+    }
+    if (w.nSegments == 0) continue;
+    w.nFirstX = w.aSegments[0].nLeft;
+    w.nLastX = w.aSegments[w.nSegments - 1].nRight;
+    aWalks.push_back(w);
+  }
+  std::vector<size_t> aByFirst(aWalks.size());
+  for (size_t n = 0; n < aWalks.size(); ++n) aByFirst[n] = n;
+  std::stable_sort(aByFirst.begin(), aByFirst.end(),
+                   [&](size_t a, size_t b) { return aWalks[a].nFirstX < aWalks[b].nFirstX; });
+
+  const unsigned char ucSame = bTopStrand ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
+  const int nModelReads = int(pModel->pModelReads_.size());
+  std::vector<size_t> aActive;
+  std::vector<bool> abMatched;
+  size_t nNext = 0;
+  int x = 0;
+  while (nNext < aByFirst.size() || !aActive.empty()) {
+    if (aActive.empty()) x = aWalks[aByFirst[nNext]].nFirstX;
+    while (nNext < aByFirst.size() && aWalks[aByFirst[nNext]].nFirstX == x) aActive.push_back(aByFirst[nNext++]);
+    const double e = pUnpaddedErrorProbabilities_[x];
+    const double e0 = pOriginalUnpaddedErrorProbabilities_[x];
+    const unsigned char c = pUnpaddedReadsThatCouldImproveQualities_[x];
+    const unsigned char c0 = pOriginalUnpaddedReadsThatCouldImproveQualities_[x];
+    const std::vector<distribution>& aHere = pDistributionsOfChosenReads_[x];
+    baseSlot& slot = slotOfBase(x, bTopStrand, e, e0, c, c0, aHere.size());
+    size_t nKept = 0;
+    for (size_t a : aActive) {
+      readWalk& w = aWalks[a];
+      while (w.aSegments[w.nSegment].nRight < x) ++w.nSegment;
+      const segment& g = w.aSegments[w.nSegment];
+      const int nStart = w.pRead->nStart;
+      const int p = bTopStrand ? x - nStart + 1 : nStart - x + 1;
+      if (p >= 1 && p <= M) {
+        const float* D = pModel->paQualityDistributions_[size_t(p - 1)].data();
+        double dFixed = 0.0;
+        if (aHere.empty()) {
+          const int kModel = std::min(std::max(g.k, 1), std::max(nModelReads, 1));
+          const int Qk = nModelReads > 0 ? pModel->pModelReads_[size_t(kModel - 1)][size_t(p - 1)] : 0;
+          const int q = std::min(std::max(Qk, 0), 100);
+          double& d = slot.aFixedByQuality[size_t(q)];
+          if (!slot.fixedByQualityKnown.bKnown(q)) {
+            d = dFixedAtBase(e, q, ucSame, c);
+            slot.fixedByQualityKnown.setKnown(q);
+          }
+          dFixed = d;
+        } else if (!bFixedFromSlot(slot, aHere, D, p - 1, w.apSorted + g.nFirstTemplate, g.k, bTopStrand, e,
+                                   dFixed)) {
+          dFixed = dFixedComputedAfresh(aHere, D, w.apSorted + g.nFirstTemplate, g.k, bTopStrand, e, e0, c0,
+                                        abMatched);
+        }
+        w.pRead->dErrorsFixed += dFixed;
+      }
+      if (w.nLastX != x) aActive[nKept++] = a;
+    }
+    aActive.resize(nKept);
+    ++x;
+  }
 }
 
 double contigFinishing::dGetErrorsFixedForCustomPrimerSubcloneRead(primerType* pPrimer, bool bTopStrand, int nStart,
