@@ -513,7 +513,7 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
         if (bApply) {
           pUnpaddedErrorProbabilities_[x] -= dFixed;
           pUnpaddedReadsThatCouldImproveQualities_[x] |= ucSame;
-          aHere.reserve(size_t(k));
+          aHere.reserve(std::max(size_t(k), size_t(4)));
           for (int t = nFirstTemplate; t < nFirstTemplate + k; ++t) {
             distribution d;
             d.fQualities_ = theDistributionStore_.pModelDistribution(pModel->paQualityDistributions_.data(), p - 1, D);
@@ -525,6 +525,8 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
       } else if (pSlot && bFixedFromSlot(*pSlot, aHere, D, p - 1, apSorted.data() + nFirstTemplate, k, bTopStrand, e, dFixed)) {
         if (bApply) {
           const size_t nExisting = aHere.size();
+          if (aHere.capacity() < nExisting + size_t(k))
+            aHere.reserve(std::max({nExisting + size_t(k), 2 * nExisting, size_t(4)}));
           for (int t = nFirstTemplate; t < nFirstTemplate + k; ++t) {
             subcloneTTemplate* pTemplate = aRanges[size_t(t)].pTemplate;
             const size_t nFound = nDistributionOfTemplate(aHere, nExisting, pTemplate, bTopStrand);
@@ -549,9 +551,9 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
         abMatched.assign(aHere.size(), false);
         const size_t nExisting = aHere.size();
         // (room for more reads than this one: a base's list grows by whole
-        // reads many times over)
+        // reads many times over, and most lists reach a few)
         if (bApply && aHere.capacity() < nExisting + size_t(k))
-          aHere.reserve(std::max(nExisting + size_t(k), 2 * nExisting));
+          aHere.reserve(std::max({nExisting + size_t(k), 2 * nExisting, size_t(4)}));
         for (int t = nFirstTemplate; t < nFirstTemplate + k; ++t) {
           subcloneTTemplate* pTemplate = aRanges[size_t(t)].pTemplate;
           const size_t nFound = nDistributionOfTemplate(aHere, nExisting, pTemplate, bTopStrand);
