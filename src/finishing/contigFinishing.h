@@ -259,6 +259,10 @@ class contigFinishing {
   // ---- single-subclone regions ----
   std::vector<int> aSingleSubcloneCodes_;                 // 1..L at element p (element 0 unused)
   std::vector<const RWCString*> aTemplateOfSingleSubcloneBase_;  // the template of a code-1 position
+  // the same template as a number (0 for none): equal numbers, equal names
+  std::vector<int> aTemplateNumberOfSingleSubcloneBase_;
+  std::unordered_map<std::string, int> aSingleSubcloneTemplateNumbers_;
+  int nSingleSubcloneTemplateNumber(const RWCString& soName);
   std::vector<int> aCumulativeSingleSubcloneArray_;       // 0..L
   // While the single-subclone candidates are made the codes stay as they
   // are, and a template's count of bases is worked out from these: the
@@ -270,7 +274,7 @@ class contigFinishing {
   void setSingleSubcloneCounts();
   void forgetSingleSubcloneCounts();
   void setSingleSubcloneCodesFromTheContig();
-  void markSingleSubcloneBase(int nPos, const RWCString* pTemplateName);
+  void markSingleSubcloneBase(int nPos, const RWCString* pTemplateName, int nTemplateNumber);
   void coverSingleSubcloneRegions();
   void pelorunFindSingleSubcloneRegionsFromSuggestedExperiments();
   void pelorunSetCumulativeSingleSubcloneArray();

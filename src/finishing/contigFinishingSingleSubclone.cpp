@@ -139,6 +139,8 @@ void contigFinishing::setSingleSubcloneCodesFromTheContig() {
   const RWTValVector<int>& aCodes = *pContig_->pSingleSubcloneArray_;
   aSingleSubcloneCodes_.assign(size_t(L_ + 1), 0);
   aTemplateOfSingleSubcloneBase_.assign(size_t(L_ + 1), nullptr);
+  aTemplateNumberOfSingleSubcloneBase_.assign(size_t(L_ + 1), 0);
+  aSingleSubcloneTemplateNumbers_.clear();
   for (int u = 1; u <= L_; ++u) aSingleSubcloneCodes_[size_t(u)] = aCodes[u];
   // the template of a position with code 1 is that of every subclone read
   // over it
@@ -148,20 +150,31 @@ void contigFinishing::setSingleSubcloneCodesFromTheContig() {
     const int nFrom = std::max(1, pRead->nGetAlignClipStartUnpadded());
     const int nTo = std::min(L_, pRead->nGetAlignClipEndUnpadded());
     const RWCString* pName = &pRead->soGetTemplateName();
+    int nNumber = 0;
     for (int u = nFrom; u <= nTo; ++u)
-      if (aSingleSubcloneCodes_[size_t(u)] == 1 && !aTemplateOfSingleSubcloneBase_[size_t(u)])
+      if (aSingleSubcloneCodes_[size_t(u)] == 1 && !aTemplateOfSingleSubcloneBase_[size_t(u)]) {
+        if (nNumber == 0) nNumber = nSingleSubcloneTemplateNumber(*pName);
         aTemplateOfSingleSubcloneBase_[size_t(u)] = pName;
+        aTemplateNumberOfSingleSubcloneBase_[size_t(u)] = nNumber;
+      }
   }
 }
 
-void contigFinishing::markSingleSubcloneBase(int u, const RWCString* pTemplateName) {
+int contigFinishing::nSingleSubcloneTemplateNumber(const RWCString& soName) {
+  const int nNext = int(aSingleSubcloneTemplateNumbers_.size()) + 1;
+  return aSingleSubcloneTemplateNumbers_.emplace(std::string(soName.data(), size_t(soName.length())), nNext)
+      .first->second;
+}
+
+void contigFinishing::markSingleSubcloneBase(int u, const RWCString* pTemplateName, int nTemplateNumber) {
   bSingleSubcloneCountsReady_ = false;
   int& nCode = aSingleSubcloneCodes_[size_t(u)];
   if (nCode == 0) {
     nCode = 1;
     aTemplateOfSingleSubcloneBase_[size_t(u)] = pTemplateName;
-  } else if (nCode == 1 && aTemplateOfSingleSubcloneBase_[size_t(u)] &&
-             *aTemplateOfSingleSubcloneBase_[size_t(u)] != *pTemplateName) {
+    aTemplateNumberOfSingleSubcloneBase_[size_t(u)] = nTemplateNumber;
+  } else if (nCode == 1 && aTemplateNumberOfSingleSubcloneBase_[size_t(u)] != 0 &&
+             aTemplateNumberOfSingleSubcloneBase_[size_t(u)] != nTemplateNumber) {
     nCode = 2;
   }
 }
@@ -225,15 +238,18 @@ void contigFinishing::pelorunAdjustSingleSubcloneArrays(experiment* pExp) {
   forgetSingleSubcloneCounts();
   if (pExp->bIsUniversalPrimerRead()) {
     if (!pExp->pSubcloneTemplate_) return;
-    for (int u = s; u <= e; ++u) markSingleSubcloneBase(u, &pExp->pSubcloneTemplate_->soTemplateName_);
+    const RWCString* pName = &pExp->pSubcloneTemplate_->soTemplateName_;
+    const int nNumber = nSingleSubcloneTemplateNumber(*pName);
+    for (int u = s; u <= e; ++u) markSingleSubcloneBase(u, pName, nNumber);
   } else if (pExp->bCloneNotSubcloneTemplate_) {
     for (int u = s; u <= e; ++u) aSingleSubcloneCodes_[size_t(u)] = nMaxSubcloneCoverage;
   } else if (pExp->pCustomPrimer_) {
     for (int n = 0; n < nTemplatesToUse(); ++n) {
       subcloneTTemplate* pTemplate = pExp->pCustomPrimer_->pSubcloneTemplates_[n];
       if (!pTemplate) break;
+      const int nNumber = nSingleSubcloneTemplateNumber(pTemplate->soTemplateName_);
       for (int u = std::max(s, pTemplate->nUnpaddedStart_); u <= std::min(e, pTemplate->nUnpaddedEnd_); ++u)
-        markSingleSubcloneBase(u, &pTemplate->soTemplateName_);
+        markSingleSubcloneBase(u, &pTemplate->soTemplateName_, nNumber);
     }
   }
 }
@@ -299,13 +315,15 @@ void contigFinishing::orderTemplatesAndSetSingleSubcloneValues(experiment* pExp)
         anCounts[n] = nCount;
         continue;
       }
+      const int nNumber = nSingleSubcloneTemplateNumber(pTemplate->soTemplateName_);
+      int nCount = 0;
       for (int u = nFrom; u <= nTo; ++u) {
         const int nCode = aSingleSubcloneCodes_[size_t(u)];
+        const int nHere = aTemplateNumberOfSingleSubcloneBase_[size_t(u)];
         // an uncovered position counts whatever its position number
-        if (nCode == 0 || (nCode == 1 && aTemplateOfSingleSubcloneBase_[size_t(u)] &&
-                           *aTemplateOfSingleSubcloneBase_[size_t(u)] != pTemplate->soTemplateName_))
-          ++anCounts[n];
+        nCount += nCode == 0 || (nCode == 1 && nHere != 0 && nHere != nNumber);
       }
+      anCounts[n] = nCount;
     }
     sortAndEliminateTemplates(pExp->pCustomPrimer_, anCounts);
     pExp->nSingleSubcloneBasesFixed_ = anCounts[0];
@@ -370,21 +388,22 @@ experiment* contigFinishing::pGetBestSingleSubcloneExperiment(singleSubcloneChoi
 void contigFinishing::findWindowOfMostSingleSubcloneBasesFixed(experiment* pExp) {
   int s = std::max(1, pExp->nUnpaddedLeft_);
   int e = std::min(L_, pExp->nUnpaddedRight_);
-  const RWCString* pName = nullptr;
+  // (no template: a position of any template counts)
+  int nNumber = -1;
   if (pExp->bIsCustomPrimerRead() && !pExp->bCloneNotSubcloneTemplate_ && pExp->pCustomPrimer_ &&
       pExp->pCustomPrimer_->pSubcloneTemplates_[0]) {
     subcloneTTemplate* pTemplate = pExp->pCustomPrimer_->pSubcloneTemplates_[0];
     s = std::max(s, pTemplate->nUnpaddedStart_);
     e = std::min(e, pTemplate->nUnpaddedEnd_);
-    pName = &pTemplate->soTemplateName_;
+    nNumber = nSingleSubcloneTemplateNumber(pTemplate->soTemplateName_);
   }
   if (s > e) return;
   int anRing[10] = {};
   int nSum = 0, nBest = 0, nBestEnd = pExp->nWindowOfMostSingleSubcloneBasesFixedUnpaddedRight_;
   for (int u = s; u <= e; ++u) {
     const int nCode = aSingleSubcloneCodes_[size_t(u)];
-    const int nScore = nCode == 0 || (nCode == 1 && aTemplateOfSingleSubcloneBase_[size_t(u)] &&
-                                      (!pName || *aTemplateOfSingleSubcloneBase_[size_t(u)] != *pName));
+    const int nHere = aTemplateNumberOfSingleSubcloneBase_[size_t(u)];
+    const int nScore = nCode == 0 || (nCode == 1 && nHere != 0 && nHere != nNumber);
     const int nSlot = (u - s) % 10;
     nSum += nScore - anRing[nSlot];
     anRing[nSlot] = nScore;
