@@ -351,3 +351,87 @@ TEST(PelorunExpTagText, OffsetsGapAnchorAndAOneBaseRange) {
   }
   contigFinishing::forgetAll();
 }
+
+// ---- errors fixed by many candidate reads at once ----
+
+// Reads scored together in one walk over the bases get the very numbers a
+// read gets scored alone and afresh: over bases with no chosen read, with
+// chosen reads of other templates and of the read's own templates, on both
+// strands, into the gaps and with templates that reach only part of a read.
+TEST(ErrorsFixedOfManyReads, EachTheSameAsAlone) {
+  setErrorRateFromQuality();
+  modelFixture f(sBasesOfLength(1400).c_str());
+  // reads of qualities that differ from read to read, so that the best of
+  // k reads differs from one read's
+  for (int n = 0; n < 24; ++n) {
+    LocatedFragment* p = f.pAddRead(("r" + std::to_string(n)).c_str(), sBasesOfLength(300).c_str(), 1 + n * 45);
+    for (int i = 1; i <= p->length(); ++i) (*p)[i].ucQuality_ = (unsigned char)(5 + (i * 7 + n * 23) % 55);
+  }
+  assemblyOf a{&f};
+  pelorunModelRead* pModel = pelorunModelRead::pGetRunModel();
+  pModel->createModelRead(&a.assembly);
+  ASSERT_GT(pModel->nLength(), 100);
+  ASSERT_GE(pModel->pModelReads_.size(), 2u);
+  ASSERT_NE(pModel->pModelReads_[0], pModel->pModelReads_[1]);
+
+  contigFinishing cf(f.pContig.get());
+  cf.L_ = 1400;
+  cf.N_ = 150;
+  cf.pUnpaddedErrorProbabilities_.create(1 - cf.N_, cf.L_ + cf.N_, 1.0);
+  cf.pUnpaddedReadsThatCouldImproveQualities_.create(1 - cf.N_, cf.L_ + cf.N_, 0);
+  for (int x = 1; x <= cf.L_; ++x) {
+    cf.pUnpaddedErrorProbabilities_[x] = dErrorRateFromQuality[(x * 13) % 45];
+    cf.pUnpaddedReadsThatCouldImproveQualities_[x] = (unsigned char)((x / 97) % 3 == 0 ? 0 : 2 << ((x / 97) % 3));
+  }
+  cf.pOriginalUnpaddedErrorProbabilities_ = cf.pUnpaddedErrorProbabilities_;
+  cf.pOriginalUnpaddedReadsThatCouldImproveQualities_ = cf.pUnpaddedReadsThatCouldImproveQualities_;
+
+  std::vector<std::unique_ptr<subcloneTTemplate>> aTemplates;
+  for (int n = 0; n < 12; ++n) {
+    aTemplates.emplace_back(new subcloneTTemplate(RWCString(("t" + std::to_string(n)).c_str())));
+    aTemplates.back()->nUnpaddedStart_ = -100 + n * 110;
+    aTemplates.back()->nUnpaddedEnd_ = aTemplates.back()->nUnpaddedStart_ + 500 + (n % 3) * 150;
+  }
+  // chosen reads already applied: on both strands, some on templates the
+  // candidates use, two on one template over the same bases
+  struct chosen {
+    int nTemplate, nStart;
+    bool bTop;
+  } aChosen[] = {{2, 230, true}, {2, 300, true}, {5, 900, false}, {7, 700, true}, {9, 1300, false}, {4, 420, false}};
+  for (const chosen& c : aChosen) {
+    subcloneTTemplate* ap[1] = {aTemplates[size_t(c.nTemplate)].get()};
+    cf.dGetErrorsFixedForSubcloneRead(ap, 1, c.bTop, c.nStart, false, true, false, false);
+  }
+
+  for (bool bTop : {true, false}) {
+    SCOPED_TRACE(bTop ? "top strand" : "bottom strand");
+    std::vector<contigFinishing::readToScore> aReads;
+    for (int j = bTop ? -120 : 60; j <= cf.L_ + 120; j += 37) {
+      contigFinishing::readToScore r;
+      r.nStart = j;
+      // up to five templates, those near the site first
+      for (int n = 0; n < 12 && r.nTemplates < 1 + (j / 37) % 5; ++n) {
+        subcloneTTemplate* p = aTemplates[size_t((j / 110 + n) % 12)].get();
+        if (p->nUnpaddedStart_ <= j + 200 && p->nUnpaddedEnd_ >= j - 200) r.apTemplates[r.nTemplates++] = p;
+      }
+      if (r.nTemplates > 0) aReads.push_back(r);
+    }
+    ASSERT_GT(aReads.size(), 30u);
+    std::vector<double> aAlone;
+    for (contigFinishing::readToScore& r : aReads)
+      aAlone.push_back(cf.dGetErrorsFixedForSubcloneRead(r.apTemplates, r.nTemplates, bTop, r.nStart, false, false,
+                                                         false, false));
+    {
+      errorsFixedReuse reuse(&cf);
+      cf.scoreReadsOnOneStrand(bTop, aReads);
+    }
+    int nSome = 0;
+    for (size_t n = 0; n < aReads.size(); ++n) {
+      SCOPED_TRACE(aReads[n].nStart);
+      EXPECT_EQ(aReads[n].dErrorsFixed, aAlone[n]);
+      nSome += aAlone[n] > 0.0;
+    }
+    EXPECT_GT(nSome, 20);
+  }
+  contigFinishing::forgetAll();
+}
