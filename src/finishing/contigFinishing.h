@@ -59,7 +59,14 @@ class distribution {
   const float* fQualities_ = nullptr;
   subcloneTTemplate* pSubcloneTemplate_ = nullptr;
   bool bTopStrandNotBottomStrand_ = true;
+  // known to rise (or stay) from 0 to 1 with the quality, as a cumulative
+  // distribution does: the medians of products of such ones are found by
+  // halving
+  bool bOrdered_ = false;
 };
+
+// 0 <= a[0] <= a[1] <= ... <= a[90] <= 1
+bool bOrderedDistribution(const float* a);
 
 // Where the distributions of a contig's chosen reads are kept while its
 // search runs: one copy of each position's model distribution, and the
@@ -69,16 +76,20 @@ class distributionStore {
   // the model read's distribution at position p (from 0), the same storage
   // every time for one model's table of distributions
   const float* pModelDistribution(const void* pModel, int p, const float* pValues);
+  // whether the model read's distribution at position p is ordered
+  bool bModelOrdered(const void* pModel, int p, const float* pValues);
   // a new distribution holding these values
   const float* pStore(const float* pValues);
   void clear();
 
  private:
+  void useModel(const void* pModel);
   static const int nBlock = 256;
   std::vector<std::unique_ptr<std::array<float, 91>[]>> aBlocks_;
   int nUsedInLastBlock_ = nBlock;
   const void* pModel_ = nullptr;
   std::vector<const float*> aModel_;
+  std::vector<signed char> aModelOrdered_;  // -1 not yet known
 };
 
 // Per position, the distributions of the reads chosen so far that cover it.

@@ -87,6 +87,7 @@ void addReadDistribution(std::vector<distribution>& aHere, distributionStore& st
   d.fQualities_ = store.pModelDistribution(pModel, p, D);
   d.pSubcloneTemplate_ = pTemplate;
   d.bTopStrandNotBottomStrand_ = bTopStrand;
+  d.bOrdered_ = store.bModelOrdered(pModel, p, D);
   aHere.push_back(d);
 }
 
@@ -98,10 +99,13 @@ void lowerDistribution(distribution& here, distributionStore& store, const void*
   float fLowered[91];
   for (int q = 0; q <= 90; ++q) fLowered[q] = std::min(D[q], here.fQualities_[q]);
   if (std::memcmp(fLowered, here.fQualities_, sizeof fLowered) == 0) return;
-  if (std::memcmp(fLowered, D, sizeof fLowered) == 0)
+  if (std::memcmp(fLowered, D, sizeof fLowered) == 0) {
     here.fQualities_ = store.pModelDistribution(pModel, p, D);
-  else
+    here.bOrdered_ = store.bModelOrdered(pModel, p, D);
+  } else {
     here.fQualities_ = store.pStore(fLowered);
+    here.bOrdered_ = bOrderedDistribution(fLowered);
+  }
 }
 
 int nMedianQuality(const float* a) {
@@ -377,37 +381,87 @@ bool bFixedFromSlot(baseSlot& s, const std::vector<distribution>& aHere, const f
   return true;
 }
 
+// One factor of a product of distributions: a, or the lower of a and b
+// where b is given.
+struct factor {
+  const float* a;
+  const float* b;
+};
+inline float fFactorAt(const factor& f, int q) { return f.b ? std::min(f.a[q], f.b[q]) : f.a[q]; }
+
+// The median quality of the float product of the factors in their order
+// (starting from the first factor), as nMedianQuality finds it on the whole
+// product: 0 for no factor. Each quality's product is worked out on its
+// own, so when every factor is ordered (and so the product is) the median
+// is found by halving.
+int nMedianOfProduct(const std::vector<factor>& aFactors, bool bOrdered) {
+  const size_t n = aFactors.size();
+  if (n == 0) return 0;
+  auto at = [&](int q) {
+    float p = fFactorAt(aFactors[0], q);
+    for (size_t i = 1; i < n; ++i) p *= fFactorAt(aFactors[i], q);
+    return p;
+  };
+  if (bOrdered) {
+    int nLow = 0, nHigh = 91;
+    while (nLow < nHigh) {
+      const int nMiddle = (nLow + nHigh) / 2;
+      if (double(at(nMiddle)) >= 0.5)
+        nHigh = nMiddle;
+      else
+        nLow = nMiddle + 1;
+    }
+    return nLow;
+  }
+  for (int q = 0; q <= 90; ++q)
+    if (double(at(q)) >= 0.5) return q;
+  return 91;
+}
+
+struct afreshScratch {
+  std::vector<bool> abMatched;
+  std::vector<factor> aSame, aOther;
+};
+
 // The errors a new read of k templates fixes at a base, worked out afresh
-// from the chosen reads' distributions there (the read not applied).
-double dFixedComputedAfresh(const std::vector<distribution>& aHere, const float* D, subcloneTTemplate* const* apTemplates,
-                            int k, bool bTopStrand, double e, double e0, unsigned char c0,
-                            std::vector<bool>& abMatched) {
+// from the chosen reads' distributions there (before the read is applied):
+// on its strand the product of its distribution D once per template (a
+// template that is a chosen read's there lowering that read's one to D
+// instead) and of the other chosen reads', on the other strand that of the
+// chosen reads'.
+double dFixedComputedAfresh(const std::vector<distribution>& aHere, const float* D, bool bDOrdered,
+                            subcloneTTemplate* const* apTemplates, int k, bool bTopStrand, double e, double e0,
+                            unsigned char c0, afreshScratch& scratch) {
   const unsigned char ucSame = bTopStrand ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
   const unsigned char ucOther = bTopStrand ? BOTTOM_STRAND_TERMINATOR_READS : TOP_STRAND_TERMINATOR_READS;
-  // (each product starts from its first factor: the same numbers as one
-  // times it)
-  std::array<float, 91> fSame, fOther;
-  bool bSameAllOnes = true, bOtherAllOnes = true;
+  std::vector<bool>& abMatched = scratch.abMatched;
+  scratch.aSame.clear();
+  scratch.aOther.clear();
+  bool bSameOrdered = bDOrdered, bOtherOrdered = true;
   abMatched.assign(aHere.size(), false);
   const size_t nExisting = aHere.size();
   for (int t = 0; t < k; ++t) {
     const size_t nFound = nDistributionOfTemplate(aHere, nExisting, apTemplates[t], bTopStrand);
     if (nFound == nExisting) {
-      multiplyInto(fSame.data(), bSameAllOnes, D);
+      scratch.aSame.push_back(factor{D, nullptr});
     } else {
       abMatched[nFound] = true;
-      multiplyMinimumInto(fSame.data(), bSameAllOnes, D, aHere[nFound].fQualities_);
+      scratch.aSame.push_back(factor{D, aHere[nFound].fQualities_});
+      bSameOrdered = bSameOrdered && aHere[nFound].bOrdered_;
     }
   }
   for (size_t i = 0; i < nExisting; ++i) {
     if (abMatched[i]) continue;
-    if (aHere[i].bTopStrandNotBottomStrand_ == bTopStrand)
-      multiplyInto(fSame.data(), bSameAllOnes, aHere[i].fQualities_);
-    else
-      multiplyInto(fOther.data(), bOtherAllOnes, aHere[i].fQualities_);
+    if (aHere[i].bTopStrandNotBottomStrand_ == bTopStrand) {
+      scratch.aSame.push_back(factor{aHere[i].fQualities_, nullptr});
+      bSameOrdered = bSameOrdered && aHere[i].bOrdered_;
+    } else {
+      scratch.aOther.push_back(factor{aHere[i].fQualities_, nullptr});
+      bOtherOrdered = bOtherOrdered && aHere[i].bOrdered_;
+    }
   }
-  const int nSame = bSameAllOnes ? 0 : nMedianQuality(fSame.data());
-  const int nOther = bOtherAllOnes ? 0 : nMedianQuality(fOther.data());
+  const int nSame = nMedianOfProduct(scratch.aSame, bSameOrdered);
+  const int nOther = nMedianOfProduct(scratch.aOther, bOtherOrdered);
   const double dFixedOther = dFixedAtBase(e0, nOther, ucOther, c0);
   const double dFixedSame = dFixedAtBase(e0 - dFixedOther, nSame, ucSame, c0);
   return e - (e0 - dFixedOther - dFixedSame);
@@ -460,7 +514,6 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
   }
 
   const unsigned char ucSame = bTopStrand ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
-  const unsigned char ucOther = bTopStrand ? BOTTOM_STRAND_TERMINATOR_READS : TOP_STRAND_TERMINATOR_READS;
   const int nModelReads = int(pModel->pModelReads_.size());
   const bool bReuseOpen = theReuse.nDepth > 0 && theReuse.pOwner == this;
   // (a chosen read being applied takes what its bases contribute from the
@@ -469,8 +522,7 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
   const bool bForgetApplied = bReuseOpen;
   double dTotal = 0.0;
   const int nCount = int(aRanges.size());
-  std::array<float, 91> fProductDistributionSameStrand, fProductDistributionOtherStrand;
-  std::vector<bool> abMatched;
+  afreshScratch scratch;
   for (int j = 0; j < nCount; ++j) {
     int nSegmentLeft, nSegmentRight, nFirstTemplate, k;
     if (bTopStrand) {
@@ -519,6 +571,7 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
             d.fQualities_ = theDistributionStore_.pModelDistribution(pModel->paQualityDistributions_.data(), p - 1, D);
             d.pSubcloneTemplate_ = aRanges[size_t(t)].pTemplate;
             d.bTopStrandNotBottomStrand_ = bTopStrand;
+            d.bOrdered_ = theDistributionStore_.bModelOrdered(pModel->paQualityDistributions_.data(), p - 1, D);
             aHere.push_back(d);
           }
         }
@@ -540,52 +593,27 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
           pUnpaddedErrorProbabilities_[x] -= dFixed;
           pUnpaddedReadsThatCouldImproveQualities_[x] |= ucSame;
         }
-      } else if (!bApply) {
-        dFixed = dFixedComputedAfresh(aHere, D, apSorted.data() + nFirstTemplate, k, bTopStrand, e,
-                                      pOriginalUnpaddedErrorProbabilities_[x],
-                                      pOriginalUnpaddedReadsThatCouldImproveQualities_[x], abMatched);
       } else {
-        // (each product starts from its first factor: the same numbers as
-        // one times it)
-        bool bSameAllOnes = true, bOtherAllOnes = true;
-        abMatched.assign(aHere.size(), false);
         const size_t nExisting = aHere.size();
-        // (room for more reads than this one: a base's list grows by whole
-        // reads many times over, and most lists reach a few)
-        if (bApply && aHere.capacity() < nExisting + size_t(k))
-          aHere.reserve(std::max({nExisting + size_t(k), 2 * nExisting, size_t(4)}));
-        for (int t = nFirstTemplate; t < nFirstTemplate + k; ++t) {
-          subcloneTTemplate* pTemplate = aRanges[size_t(t)].pTemplate;
-          const size_t nFound = nDistributionOfTemplate(aHere, nExisting, pTemplate, bTopStrand);
-          if (nFound == nExisting) {
-            multiplyInto(fProductDistributionSameStrand.data(), bSameAllOnes, D);
-            if (bApply)
+        dFixed = dFixedComputedAfresh(
+            aHere, D, theDistributionStore_.bModelOrdered(pModel->paQualityDistributions_.data(), p - 1, D),
+            apSorted.data() + nFirstTemplate, k, bTopStrand, e, pOriginalUnpaddedErrorProbabilities_[x],
+            pOriginalUnpaddedReadsThatCouldImproveQualities_[x], scratch);
+        if (bApply) {
+          // (room for more reads than this one: a base's list grows by
+          // whole reads many times over, and most lists reach a few)
+          if (aHere.capacity() < nExisting + size_t(k))
+            aHere.reserve(std::max({nExisting + size_t(k), 2 * nExisting, size_t(4)}));
+          for (int t = nFirstTemplate; t < nFirstTemplate + k; ++t) {
+            subcloneTTemplate* pTemplate = aRanges[size_t(t)].pTemplate;
+            const size_t nFound = nDistributionOfTemplate(aHere, nExisting, pTemplate, bTopStrand);
+            if (nFound == nExisting)
               addReadDistribution(aHere, theDistributionStore_, pModel->paQualityDistributions_.data(), p - 1, D,
                                   pTemplate, bTopStrand);
-          } else {
-            abMatched[nFound] = true;
-            multiplyMinimumInto(fProductDistributionSameStrand.data(), bSameAllOnes, D, aHere[nFound].fQualities_);
-            if (bApply)
+            else
               lowerDistribution(aHere[nFound], theDistributionStore_, pModel->paQualityDistributions_.data(), p - 1,
                                 D);
           }
-        }
-        for (size_t i = 0; i < nExisting; ++i) {
-          if (abMatched[i]) continue;
-          if (aHere[i].bTopStrandNotBottomStrand_ == bTopStrand) {
-            multiplyInto(fProductDistributionSameStrand.data(), bSameAllOnes, aHere[i].fQualities_);
-          } else {
-            multiplyInto(fProductDistributionOtherStrand.data(), bOtherAllOnes, aHere[i].fQualities_);
-          }
-        }
-        const int nSame = bSameAllOnes ? 0 : nMedianQuality(fProductDistributionSameStrand.data());
-        const int nOther = bOtherAllOnes ? 0 : nMedianQuality(fProductDistributionOtherStrand.data());
-        const double e0 = pOriginalUnpaddedErrorProbabilities_[x];
-        const unsigned char c0 = pOriginalUnpaddedReadsThatCouldImproveQualities_[x];
-        const double dFixedOther = dFixedAtBase(e0, nOther, ucOther, c0);
-        const double dFixedSame = dFixedAtBase(e0 - dFixedOther, nSame, ucSame, c0);
-        dFixed = e - (e0 - dFixedOther - dFixedSame);
-        if (bApply) {
           pUnpaddedErrorProbabilities_[x] -= dFixed;
           pUnpaddedReadsThatCouldImproveQualities_[x] |= ucSame;
         }
@@ -693,7 +721,7 @@ void contigFinishing::scoreReadsOnOneStrand(bool bTopStrand, std::vector<readToS
   const unsigned char ucSame = bTopStrand ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
   const int nModelReads = int(pModel->pModelReads_.size());
   std::vector<size_t> aActive;
-  std::vector<bool> abMatched;
+  afreshScratch scratch;
   size_t nNext = 0;
   int x = 0;
   while (nNext < aByFirst.size() || !aActive.empty()) {
@@ -727,8 +755,9 @@ void contigFinishing::scoreReadsOnOneStrand(bool bTopStrand, std::vector<readToS
           dFixed = d;
         } else if (!bFixedFromSlot(slot, aHere, D, p - 1, w.apSorted + g.nFirstTemplate, g.k, bTopStrand, e,
                                    dFixed)) {
-          dFixed = dFixedComputedAfresh(aHere, D, w.apSorted + g.nFirstTemplate, g.k, bTopStrand, e, e0, c0,
-                                        abMatched);
+          dFixed = dFixedComputedAfresh(
+              aHere, D, theDistributionStore_.bModelOrdered(pModel->paQualityDistributions_.data(), p - 1, D),
+              w.apSorted + g.nFirstTemplate, g.k, bTopStrand, e, e0, c0, scratch);
         }
         w.pRead->dErrorsFixed += dFixed;
       }
