@@ -108,12 +108,6 @@ void lowerDistribution(distribution& here, distributionStore& store, const void*
   }
 }
 
-int nMedianQuality(const float* a) {
-  for (int q = 0; q <= 90; ++q)
-    if (double(a[q]) >= 0.5) return q;
-  return 91;
-}
-
 // The ten-base window of the last computation.
 struct windowState {
   double dErrorsFixed[10] = {};
@@ -155,28 +149,47 @@ double dProductMargin(int n) { return double(n + 4) * 1.2e-7; }
 const int nMostFactorsWithinMargin = 8000;
 const double dLargestProductMargin = dProductMargin(nMostFactorsWithinMargin);
 
-// a *= b, where a is all ones while bAllOnes
-inline void multiplyInto(float* a, bool& bAllOnes, const float* b) {
-  if (bAllOnes)
-    assignDistributions(a, b);
-  else
-    multiplyDistributions(a, b);
-  bAllOnes = false;
-}
-
-// a *= min(b, c), where a is all ones while bAllOnes
-inline void multiplyMinimumInto(float* a, bool& bAllOnes, const float* b, const float* c) {
-  if (bAllOnes)
-    for (int q = 0; q <= 90; ++q) a[q] = std::min(b[q], c[q]);
-  else
-    multiplyDistributionWithMinimum(a, b, c);
-  bAllOnes = false;
-}
-
 bool bInUnitRange(const float* a) {
   for (int q = 0; q <= 90; ++q)
     if (!(a[q] >= 0.0f && a[q] <= 1.0f)) return false;
   return true;
+}
+
+// One factor of a product of distributions: a, or the lower of a and b
+// where b is given.
+struct factor {
+  const float* a;
+  const float* b;
+};
+inline float fFactorAt(const factor& f, int q) { return f.b ? std::min(f.a[q], f.b[q]) : f.a[q]; }
+
+// The median quality of the float product of the factors in their order
+// (starting from the first factor): the first quality at which it reaches
+// one half, 91 for none, 0 for no factor. Each quality's product is worked
+// out on its own, so when every factor is ordered (and so the product is)
+// the median is found by halving.
+int nMedianOfProduct(const std::vector<factor>& aFactors, bool bOrdered) {
+  const size_t n = aFactors.size();
+  if (n == 0) return 0;
+  auto at = [&](int q) {
+    float p = fFactorAt(aFactors[0], q);
+    for (size_t i = 1; i < n; ++i) p *= fFactorAt(aFactors[i], q);
+    return p;
+  };
+  if (bOrdered) {
+    int nLow = 0, nHigh = 91;
+    while (nLow < nHigh) {
+      const int nMiddle = (nLow + nHigh) / 2;
+      if (double(at(nMiddle)) >= 0.5)
+        nHigh = nMiddle;
+      else
+        nLow = nMiddle + 1;
+    }
+    return nLow;
+  }
+  for (int q = 0; q <= 90; ++q)
+    if (double(at(q)) >= 0.5) return q;
+  return 91;
 }
 
 struct baseSlot {
@@ -193,7 +206,10 @@ struct baseSlot {
   int nSameFactors = 0;
   int nFirstPossibleMedian = 0;
   double dFixedOther = 0.0;
+  // the product of the same-strand chosen distributions, quality by
+  // quality as asked for
   std::array<double, 91> dSameProduct;
+  knownEntries sameProductKnown;
   std::array<double, 92> aFixedSameByMedian;
   knownEntries fixedSameByMedianKnown;
   // the template of each same-strand chosen read there, with its index
@@ -289,6 +305,24 @@ baseSlot& slotOfBase(int x, bool bTopStrand, double e, double e0, unsigned char 
   return s;
 }
 
+// The product at quality q of the same-strand chosen distributions of a
+// slot's base, in their order (1 for none).
+double dSameProductAt(baseSlot& s, const std::vector<distribution>& aHere, int q) {
+  if (!s.sameProductKnown.bKnown(q)) {
+    double P = 1.0;
+    for (size_t i = 0; i < s.aSameTemplates.size(); ++i) {
+      const double d = double(aHere[size_t(s.aSameTemplates[i].second)].fQualities_[size_t(q)]);
+      if (i == 0)
+        P = d;
+      else
+        P *= d;
+    }
+    s.dSameProduct[size_t(q)] = P;
+    s.sameProductKnown.setKnown(q);
+  }
+  return s.dSameProduct[size_t(q)];
+}
+
 // With chosen reads at the base: the errors a new read fixes there when none
 // of its templates is a chosen read's there and its median is clear of the
 // rounding of the float product; false to leave the base to the float
@@ -302,38 +336,49 @@ bool bFixedFromSlot(baseSlot& s, const std::vector<distribution>& aHere, const f
     s.aSameTemplates.clear();
     s.nSameFactors = 0;
     s.bFast = theReuse.bModelInUnitRange;
-    // (each product starts from its first factor: the same numbers as one
-    // times it)
-    std::array<float, 91> fOther;
-    bool bOtherAllOnes = true;
+    bool bSameOrdered = true, bOtherOrdered = true;
+    static thread_local std::vector<factor> aOther;
+    aOther.clear();
     for (size_t i = 0; i < aHere.size(); ++i) {
       const distribution& d = aHere[i];
       if (d.bTopStrandNotBottomStrand_ == bTopStrand) {
         s.aSameTemplates.emplace_back(d.pSubcloneTemplate_, int(i));
-        if (!bInUnitRange(d.fQualities_)) s.bFast = false;
-        if (s.nSameFactors == 0)
-          for (int q = 0; q <= 90; ++q) s.dSameProduct[size_t(q)] = double(d.fQualities_[size_t(q)]);
-        else
-          for (int q = 0; q <= 90; ++q) s.dSameProduct[size_t(q)] *= double(d.fQualities_[size_t(q)]);
+        // (an ordered one is within [0, 1])
+        if (!d.bOrdered_ && !bInUnitRange(d.fQualities_)) s.bFast = false;
+        bSameOrdered = bSameOrdered && d.bOrdered_;
         ++s.nSameFactors;
       } else {
-        multiplyInto(fOther.data(), bOtherAllOnes, d.fQualities_);
+        aOther.push_back(factor{d.fQualities_, nullptr});
+        bOtherOrdered = bOtherOrdered && d.bOrdered_;
       }
     }
-    if (s.nSameFactors == 0) s.dSameProduct.fill(1.0);
-    const int nOther = bOtherAllOnes ? 0 : nMedianQuality(fOther.data());
+    s.sameProductKnown.clear();
+    const int nOther = nMedianOfProduct(aOther, bOtherOrdered);
     s.dFixedOther = dFixedAtBase(s.e0, nOther, ucOther, s.c0);
     s.fixedSameByMedianKnown.clear();
     // below this quality the product stays under one half whatever is
     // multiplied in or lowered (at most five templates, every factor at
-    // most 1)
+    // most 1); a product of ordered distributions rises with the quality,
+    // so the quality is found by halving
     const double m = dProductMargin(s.nSameFactors + 5);
-    s.nFirstPossibleMedian = 91;
-    for (int q = 0; q <= 90; ++q)
-      if (s.dSameProduct[size_t(q)] >= 0.5 - m) {
-        s.nFirstPossibleMedian = q;
-        break;
+    if (bSameOrdered) {
+      int nLow = 0, nHigh = 91;
+      while (nLow < nHigh) {
+        const int nMiddle = (nLow + nHigh) / 2;
+        if (dSameProductAt(s, aHere, nMiddle) >= 0.5 - m)
+          nHigh = nMiddle;
+        else
+          nLow = nMiddle + 1;
       }
+      s.nFirstPossibleMedian = nLow;
+    } else {
+      s.nFirstPossibleMedian = 91;
+      for (int q = 0; q <= 90; ++q)
+        if (dSameProductAt(s, aHere, q) >= 0.5 - m) {
+          s.nFirstPossibleMedian = q;
+          break;
+        }
+    }
     s.bChosenReady = true;
   }
   if (!s.bFast || k > 5 || k + s.nSameFactors > nMostFactorsWithinMargin) return false;
@@ -358,7 +403,7 @@ bool bFixedFromSlot(baseSlot& s, const std::vector<distribution>& aHere, const f
   const int nFrom =
       std::max(s.nFirstPossibleMedian, theReuse.anFirstPossibleMedianOfModel[size_t(6 * nModelPosition + k)]);
   for (int q = nFrom; q <= 90; ++q) {
-    double P = s.dSameProduct[size_t(q)];
+    double P = dSameProductAt(s, aHere, q);
     const double d = double(D[q]);
     for (int i = 0; i < nUnmatched; ++i) P *= d;
     for (int j = 0; j < nMatched; ++j) {
@@ -379,43 +424,6 @@ bool bFixedFromSlot(baseSlot& s, const std::vector<distribution>& aHere, const f
   }
   dFixed = e - (s.e0 - s.dFixedOther - dSame);
   return true;
-}
-
-// One factor of a product of distributions: a, or the lower of a and b
-// where b is given.
-struct factor {
-  const float* a;
-  const float* b;
-};
-inline float fFactorAt(const factor& f, int q) { return f.b ? std::min(f.a[q], f.b[q]) : f.a[q]; }
-
-// The median quality of the float product of the factors in their order
-// (starting from the first factor), as nMedianQuality finds it on the whole
-// product: 0 for no factor. Each quality's product is worked out on its
-// own, so when every factor is ordered (and so the product is) the median
-// is found by halving.
-int nMedianOfProduct(const std::vector<factor>& aFactors, bool bOrdered) {
-  const size_t n = aFactors.size();
-  if (n == 0) return 0;
-  auto at = [&](int q) {
-    float p = fFactorAt(aFactors[0], q);
-    for (size_t i = 1; i < n; ++i) p *= fFactorAt(aFactors[i], q);
-    return p;
-  };
-  if (bOrdered) {
-    int nLow = 0, nHigh = 91;
-    while (nLow < nHigh) {
-      const int nMiddle = (nLow + nHigh) / 2;
-      if (double(at(nMiddle)) >= 0.5)
-        nHigh = nMiddle;
-      else
-        nLow = nMiddle + 1;
-    }
-    return nLow;
-  }
-  for (int q = 0; q <= 90; ++q)
-    if (double(at(q)) >= 0.5) return q;
-  return 91;
 }
 
 struct afreshScratch {

@@ -402,6 +402,10 @@ TEST(ErrorsFixedOfManyReads, EachTheSameAsAlone) {
     subcloneTTemplate* ap[1] = {aTemplates[size_t(c.nTemplate)].get()};
     cf.dGetErrorsFixedForSubcloneRead(ap, 1, c.bTop, c.nStart, false, true, false, false);
   }
+  // some bases whose distributions are not known to be ordered take the
+  // way quality by quality
+  for (int x = cf.pDistributionsOfChosenReads_.nFirst(); x <= cf.pDistributionsOfChosenReads_.nLast(); x += 3)
+    for (distribution& d : cf.pDistributionsOfChosenReads_[x]) d.bOrdered_ = false;
 
   for (bool bTop : {true, false}) {
     SCOPED_TRACE(bTop ? "top strand" : "bottom strand");
