@@ -275,15 +275,21 @@ class contigFinishing {
   std::unordered_map<std::string, int> aSingleSubcloneTemplateNumbers_;
   int nSingleSubcloneTemplateNumber(const RWCString& soName);
   std::vector<int> aCumulativeSingleSubcloneArray_;       // 0..L
-  // While the single-subclone candidates are made the codes stay as they
-  // are, and a template's count of bases is worked out from these: the
-  // running count (0..L) of positions of code 0 or of code 1 with a
-  // template, and the code-1 positions of each template name, ascending.
+  // From when the single-subclone candidates are made, a template's count
+  // of bases is worked out from these, kept up to date as codes change:
+  // the positions of code 0 or of code 1 with a template counted in a
+  // Fenwick tree (1..L), and the code-1 positions of each template number,
+  // ascending.
   bool bSingleSubcloneCountsReady_ = false;
-  std::vector<int> aSingleSubcloneCountBefore_;
-  std::unordered_map<std::string, std::vector<int>> aSingleSubclonePositionsOfTemplate_;
+  std::vector<int> aSingleSubcloneCountTree_;
+  std::vector<std::vector<int>> aSingleSubclonePositionsOfNumber_;
   void setSingleSubcloneCounts();
   void forgetSingleSubcloneCounts();
+  // the positions 1..u of code 0 or of code 1 with a template
+  int nSingleSubcloneCountTo(int u) const;
+  // after position u changed from counting (or not) and from being a
+  // code-1 position of that template number (0 for none)
+  void updateSingleSubcloneCounts(int u, bool bCountedBefore, int nNumberBefore);
   void setSingleSubcloneCodesFromTheContig();
   void markSingleSubcloneBase(int nPos, const RWCString* pTemplateName, int nTemplateNumber);
   void coverSingleSubcloneRegions();
