@@ -19,6 +19,7 @@
 #include "pelorunAssembly.h"
 #include "pelorunExpTag.h"
 #include "pelorunModelRead.h"
+#include "primerType.h"
 #include "settingFor.h"
 #include "sorvelParameters.h"
 #include "subcloneTTemplate.h"
@@ -437,5 +438,97 @@ TEST(ErrorsFixedOfManyReads, EachTheSameAsAlone) {
     }
     EXPECT_GT(nSome, 20);
   }
+  contigFinishing::forgetAll();
+}
+
+// ---- single-subclone counts ----
+
+// A candidate's single-subclone bases per template, counted from the counts
+// kept up to date as chosen reads mark bases, equal those counted base by
+// base: after marks by universal-primer, custom-primer and whole-clone
+// reads, with positions of code 1 without a template and templates that
+// reach only part of a read.
+TEST(SingleSubcloneCounts, KeptUpToDateEqualCountedBaseByBase) {
+  modelFixture f(sBasesOfLength(1200).c_str());
+  pelorunModelRead* pModel = pelorunModelRead::pGetRunModel();
+  pModel->nModelReadAlignedSegmentStart_ = 20;
+  pModel->nModelReadAlignedSegmentEnd_ = 320;
+  std::vector<std::unique_ptr<subcloneTTemplate>> aTemplates;
+  for (int n = 0; n < 8; ++n) {
+    aTemplates.emplace_back(new subcloneTTemplate(RWCString(("t" + std::to_string(n)).c_str())));
+    aTemplates.back()->nUnpaddedStart_ = 1 + n * 130;
+    aTemplates.back()->nUnpaddedEnd_ = aTemplates.back()->nUnpaddedStart_ + 250 + (n % 3) * 120;
+  }
+  // two engines on the same codes: one keeps its counts, one counts base
+  // by base
+  contigFinishing kept(f.pContig.get()), counted(f.pContig.get());
+  for (contigFinishing* p : {&kept, &counted}) {
+    p->L_ = 1200;
+    p->aSingleSubcloneCodes_.assign(1201, 0);
+    p->aTemplateOfSingleSubcloneBase_.assign(1201, nullptr);
+    p->aTemplateNumberOfSingleSubcloneBase_.assign(1201, 0);
+    for (int u = 1; u <= 1200; ++u) {
+      const int nCode = (u / 40) % 4 == 3 ? 2 : (u / 40) % 4 == 2 ? 1 : 0;
+      p->aSingleSubcloneCodes_[size_t(u)] = nCode;
+      // code 1 with a template, but every fifth stretch without
+      if (nCode == 1 && (u / 40) % 5 != 0) {
+        const RWCString* pName = &aTemplates[size_t((u / 90) % 8)]->soTemplateName_;
+        p->aTemplateOfSingleSubcloneBase_[size_t(u)] = pName;
+        p->aTemplateNumberOfSingleSubcloneBase_[size_t(u)] = p->nSingleSubcloneTemplateNumber(*pName);
+      }
+    }
+  }
+  kept.setSingleSubcloneCounts();
+
+  struct read {
+    int nStart;
+    bool bTop;
+    int anTemplates[3];
+    int nKind;  // 0 custom primer, 1 universal primer, 2 whole clone
+  };
+  auto makeRead = [&](const read& r, experiment& exp, primerType& primer) {
+    exp.pContig_ = f.pContig.get();
+    exp.nUnpaddedStartOfRead_ = r.nStart;
+    exp.bTopStrandNotBottomStrand_ = r.bTop;
+    exp.nUnpaddedLeft_ = r.bTop ? r.nStart : r.nStart - 399;
+    exp.nUnpaddedRight_ = r.bTop ? r.nStart + 399 : r.nStart;
+    exp.fCost_ = 1.0f;
+    exp.nReadType_ = r.nKind == 1 ? nUniversalForward : nCustomPrimerWalk;
+    exp.bCloneNotSubcloneTemplate_ = r.nKind == 2;
+    exp.pSubcloneTemplate_ = aTemplates[size_t(r.anTemplates[0])].get();
+    for (int n = 0; n < 3; ++n)
+      primer.pSubcloneTemplates_[n] = r.anTemplates[n] < 0 ? nullptr : aTemplates[size_t(r.anTemplates[n])].get();
+    exp.pCustomPrimer_ = r.nKind == 1 ? nullptr : &primer;
+  };
+  const read aCandidates[] = {{100, true, {0, 1, 2}, 0},  {300, true, {2, 3, -1}, 0}, {700, false, {4, 5, 3}, 0},
+                              {1150, false, {7, 6, 5}, 0}, {500, true, {3, -1, -1}, 0}, {900, false, {6, 7, -1}, 0}};
+  const read aChosen[] = {{120, true, {1, 2, -1}, 0}, {650, false, {4, -1, -1}, 1}, {400, true, {3, -1, -1}, 2},
+                          {1000, false, {6, 7, 5}, 0}, {200, true, {0, -1, -1}, 1}};
+  auto checkCandidates = [&]() {
+    for (const read& r : aCandidates) {
+      SCOPED_TRACE(r.nStart);
+      experiment a, b;
+      primerType pa, pb;
+      makeRead(r, a, pa);
+      makeRead(r, b, pb);
+      kept.orderTemplatesAndSetSingleSubcloneValues(&a);
+      counted.orderTemplatesAndSetSingleSubcloneValues(&b);
+      EXPECT_EQ(a.nSingleSubcloneBasesFixed_, b.nSingleSubcloneBasesFixed_);
+      for (int n = 0; n < 5; ++n) EXPECT_EQ(pa.pSubcloneTemplates_[n], pb.pSubcloneTemplates_[n]);
+    }
+  };
+  checkCandidates();
+  for (const read& r : aChosen) {
+    SCOPED_TRACE("after the read at " + std::to_string(r.nStart));
+    for (contigFinishing* p : {&kept, &counted}) {
+      experiment exp;
+      primerType primer;
+      makeRead(r, exp, primer);
+      p->pelorunAdjustSingleSubcloneArrays(&exp);
+    }
+    checkCandidates();
+  }
+  EXPECT_TRUE(kept.bSingleSubcloneCountsReady_);
+  EXPECT_FALSE(counted.bSingleSubcloneCountsReady_);
   contigFinishing::forgetAll();
 }
