@@ -132,64 +132,6 @@ void Contig::removeReadsAsAGroup(readsSortedByReadName* pReadsToRemove, bool bBr
     apMade.push_back(&g);
   }
 
-  // Each new contig's consensus, and the columns in which its reads have
-  // only pads, depend on that contig alone: they are worked out on several
-  // threads, in tasks of about 16 kb of columns. A contig that keeps every
-  // column gets its tables there too.
-  std::vector<size_t> anTaskStart = {0};
-  long long llColumns = 0;
-  for (size_t n = 0; n < apMade.size(); ++n) {
-    llColumns += apMade[n]->nEnd_ - apMade[n]->nStart_ + 1;
-    if (llColumns >= (1LL << 14) || n + 1 == apMade.size()) {
-      anTaskStart.push_back(n + 1);
-      llColumns = 0;
-    }
-  }
-  const size_t nTasks = anTaskStart.size() - 1;
-  const unsigned nThreads = nTasks > 1 ? std::min(nLoadSaveThreads(), unsigned(nTasks)) : 1u;
-  runInOrder(
-      nTasks, nThreads - 1, nTasks,
-      [&](size_t nTask, unsigned) {
-        for (size_t n = anTaskStart[nTask]; n < anTaskStart[nTask + 1]; ++n) {
-          nascentContig& g = *apMade[n];
-          Contig* pNew = g.pNewContig_;
-          const int L = g.nEnd_ - g.nStart_ + 1;
-          pNew->recalculateConsensusBases(1, L, false, true);
-          std::vector<char> aNotColumnsOfPads(size_t(L + 1), 0);
-          for (LocatedFragment* p : g.apReads_) {
-            const int nFrom = std::max(1, p->nGetAlignStart());
-            const int nTo = std::min(p->nGetAlignEnd(), L);
-            for (int c = nFrom; c <= nTo; ++c)
-              if (p->ntGetFragFromConsPos(c).cBase_ != '*') aNotColumnsOfPads[size_t(c)] = 1;
-          }
-          for (int k = L; k >= 1; --k)
-            if (!aNotColumnsOfPads[size_t(k)]) g.anColumnsOfPads_.push_back(k);
-          if (g.anColumnsOfPads_.empty()) rebuildContigTables(pNew);
-        }
-      },
-      [](size_t) {});
-
-  for (nascentContig* pGroup : apMade) {
-    nascentContig& g = *pGroup;
-    Contig* pNew = g.pNewContig_;
-    // A column of pads taken out leaves every read's own bases as they were:
-    // no read needs a new phd file for it (a project of phd balls alone has
-    // no phd directory to write one to).
-    std::vector<bool> abChanged;
-    for (LocatedFragment* p : g.apReads_) abChanged.push_back(p->bChanged_);
-    int nDeletedLeftOfMiddle = 0;
-    const int nMiddleInNew = nMiddle - g.nStart_ + 1;
-    // columns no read has a base in, all taken out at once (the consensus
-    // there is a pad when some aligned read covers it)
-    for (int k : g.anColumnsOfPads_)
-      if (k < nMiddleInNew) ++nDeletedLeftOfMiddle;
-    pNew->deleteColumns(g.anColumnsOfPads_, false);
-    for (size_t n = 0; n < g.apReads_.size(); ++n) g.apReads_[n]->bChanged_ = abChanged[n];
-    g.nScrollPosition_ = nMiddleInNew - nDeletedLeftOfMiddle;
-    if (!g.anColumnsOfPads_.empty()) rebuildContigTables(pNew);
-    pNew->setChanged();
-  }
-
   // wholly unaligned reads of the list: a contig each
   for (LocatedFragment* p : aUnaligned) {
     emptySlot(p);
@@ -207,8 +149,76 @@ void Contig::removeReadsAsAGroup(readsSortedByReadName* pReadsToRemove, bool bBr
   baseSegArray_.clearAndDestroy();
   if (pAssembly) pAssembly->setReadsSortedByReadNameOutOfDate();
 
+  // Each new contig (its consensus, the columns in which its reads have
+  // only pads taken out, its tables) depends on that contig and its reads
+  // alone, and the consensus left here where the reads were depends on the
+  // reads that stay: all of it is done in one go on several threads, in
+  // tasks of about 4 kb of columns, this contig's pieces first.
+  std::vector<interval> aPieces;
+  if (bRecalculate) aPieces = aRecalculationPieces(this, aIntervals);
+  const std::vector<size_t> anPieceTaskStart = anRecalculationTaskStarts(aPieces);
+  const size_t nRecalculationTasks = anPieceTaskStart.size() - 1;
+  std::vector<size_t> anMadeTaskStart = {0};
+  long long llColumns = 0;
+  for (size_t n = 0; n < apMade.size(); ++n) {
+    llColumns += apMade[n]->nEnd_ - apMade[n]->nStart_ + 1;
+    if (llColumns >= nRecalculationPieceColumns || n + 1 == apMade.size()) {
+      anMadeTaskStart.push_back(n + 1);
+      llColumns = 0;
+    }
+  }
+  const size_t nMadeTasks = anMadeTaskStart.size() - 1;
+  // the assembly has changed before the threads start: a read's change
+  // tells it so again, and finds nothing to write
+  if (pAssembly) pAssembly->bChanged_ = true;
+  auto workOnNewContig = [&](nascentContig& g) {
+    Contig* pNew = g.pNewContig_;
+    const int L = g.nEnd_ - g.nStart_ + 1;
+    pNew->recalculateConsensusBases(1, L, false, true);
+    std::vector<char> aNotColumnsOfPads(size_t(L + 1), 0);
+    for (LocatedFragment* p : g.apReads_) {
+      const int nFrom = std::max(1, p->nGetAlignStart());
+      const int nTo = std::min(p->nGetAlignEnd(), L);
+      for (int c = nFrom; c <= nTo; ++c)
+        if (p->ntGetFragFromConsPos(c).cBase_ != '*') aNotColumnsOfPads[size_t(c)] = 1;
+    }
+    for (int k = L; k >= 1; --k)
+      if (!aNotColumnsOfPads[size_t(k)]) g.anColumnsOfPads_.push_back(k);
+    const int nMiddleInNew = nMiddle - g.nStart_ + 1;
+    g.nScrollPosition_ = nMiddleInNew;
+    if (!g.anColumnsOfPads_.empty()) {
+      // A column of pads taken out leaves every read's own bases as they
+      // were: no read needs a new phd file for it (a project of phd balls
+      // alone has no phd directory to write one to).
+      std::vector<bool> abChanged;
+      for (LocatedFragment* p : g.apReads_) abChanged.push_back(p->bChanged_);
+      // columns no read has a base in, all taken out at once (the
+      // consensus there is a pad when some aligned read covers it)
+      for (int k : g.anColumnsOfPads_)
+        if (k < nMiddleInNew) --g.nScrollPosition_;
+      pNew->deleteColumns(g.anColumnsOfPads_, false);
+      for (size_t n = 0; n < g.apReads_.size(); ++n) g.apReads_[n]->bChanged_ = abChanged[n];
+    }
+    rebuildContigTables(pNew);
+  };
+  const size_t nTasks = nRecalculationTasks + nMadeTasks;
+  const unsigned nThreads = nTasks > 1 ? std::min(nLoadSaveThreads(), unsigned(nTasks)) : 1u;
+  runInOrder(
+      nTasks, nThreads - 1, nTasks,
+      [&](size_t nTask, unsigned) {
+        if (nTask < nRecalculationTasks) {
+          for (size_t n = anPieceTaskStart[nTask]; n < anPieceTaskStart[nTask + 1]; ++n)
+            recalculateConsensusBases(aPieces[n].nStart_, aPieces[n].nEnd_, false, true);
+          return;
+        }
+        const size_t nMadeTask = nTask - nRecalculationTasks;
+        for (size_t n = anMadeTaskStart[nMadeTask]; n < anMadeTaskStart[nMadeTask + 1]; ++n)
+          workOnNewContig(*apMade[n]);
+      },
+      [](size_t) {});
+  for (nascentContig* pGroup : apMade) pGroup->pNewContig_->setChanged();
+
   if (bRecalculate) {
-    recalculateConsensusInStretches(this, aIntervals);
     // a contig that is broken next is rebuilt from scratch; only a question
     // put to the user reads its tables before that
     if (!bBreak || bGraphical) rebuildContigTables(this);

@@ -27,7 +27,11 @@ namespace {
 
 Assembly* pCurrentAssembly = nullptr;
 
-void setChangedHook(Assembly* pAssembly) { pAssembly->bChanged_ = true; }
+// written only when it was not yet set: threads that change contigs of an
+// assembly already marked changed then only read it
+void setChangedHook(Assembly* pAssembly) {
+  if (!pAssembly->bChanged_) pAssembly->bChanged_ = true;
+}
 void readIndexStaleHook(Assembly* pAssembly) { pAssembly->setReadsSortedByReadNameOutOfDate(); }
 void removeContigHook(Assembly* pAssembly, Contig* pContig) {
   pAssembly->removeContigQuietly(pContig);
