@@ -216,16 +216,6 @@ void Contig::putReadsIntoTheirOwnContigsBreakContigs(readsSortedByReadName* pRea
       std::swap(pNew->nAllocated_, nAllocated_);
       std::swap(pNew->nCurrentLength_, nCurrentLength_);
       std::swap(pNew->nMaxLength_, nMaxLength_);
-      // and its position tables' memory, rebuilt below, instead of fresh
-      std::swap(pNew->unpaddedFromPadded_.pUnpaddedPositions_, unpaddedFromPadded_.pUnpaddedPositions_);
-      std::swap(pNew->unpaddedFromPadded_.nCapacity_, unpaddedFromPadded_.nCapacity_);
-      std::swap(pNew->unpaddedFromPadded_.nUnpaddedPositionsMinIndex_, unpaddedFromPadded_.nUnpaddedPositionsMinIndex_);
-      std::swap(pNew->unpaddedFromPadded_.nUnpaddedPositionsMaxIndex_, unpaddedFromPadded_.nUnpaddedPositionsMaxIndex_);
-      std::swap(pNew->pPaddedFromUnpadded_, pPaddedFromUnpadded_);
-      if (pNew->pPaddedFromUnpadded_) pNew->pPaddedFromUnpadded_->pContig_ = pNew;
-      if (pPaddedFromUnpadded_) pPaddedFromUnpadded_->pContig_ = this;
-      pNew->bPaddedFromUnpaddedIsValid_ = false;
-      bPaddedFromUnpaddedIsValid_ = false;
       if (s.nStart_ > 1) std::move(pNew->pArray_ + (s.nStart_ - 1), pNew->pArray_ + s.nEnd_, pNew->pArray_);
       pNew->nCurrentLength_ = s.nEnd_ - s.nStart_ + 1;
     } else {
@@ -247,7 +237,13 @@ void Contig::putReadsIntoTheirOwnContigsBreakContigs(readsSortedByReadName* pRea
       }
     }
     recalculateConsensusInStretches(pNew, aStretches);
-    rebuildContigTables(pNew);
+    // A window shown next reads the position tables at once; a batch run
+    // leaves them to be built when first asked for, as after loading (a
+    // save needs none).
+    if (bGraphical)
+      rebuildContigTables(pNew);
+    else
+      pNew->updateFirstAndLastDisplayableContigPos();
     pNew->setChanged();
   }
 

@@ -3,8 +3,8 @@
 // only columns in which every one of them has a pad are dropped.
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -104,12 +104,20 @@ void Contig::removeReadsAsAGroup(readsSortedByReadName* pReadsToRemove, bool bBr
     if (it != aGroups.end() && nTrimStart >= it->nCoreStart_) it->apReads_.push_back(p);
   }
   // in the list's order within a group, as the reads were given
-  std::unordered_map<LocatedFragment*, int> aIndexInContig;
+  // (each read's place in this contig, by its address)
+  std::vector<std::pair<LocatedFragment*, int>> aIndexInContig;
   aIndexInContig.reserve(size_t(apLocatedFragment_.length()));
-  for (int n = 0; n < apLocatedFragment_.length(); ++n) aIndexInContig[apLocatedFragment_[size_t(n)]] = n;
+  for (int n = 0; n < apLocatedFragment_.length(); ++n) aIndexInContig.emplace_back(apLocatedFragment_[size_t(n)], n);
+  std::sort(aIndexInContig.begin(), aIndexInContig.end(),
+            [](const std::pair<LocatedFragment*, int>& a, const std::pair<LocatedFragment*, int>& b) {
+              return std::less<LocatedFragment*>()(a.first, b.first);
+            });
   auto emptySlot = [&](LocatedFragment* p) {
-    auto it = aIndexInContig.find(p);
-    if (it == aIndexInContig.end() || apLocatedFragment_[size_t(it->second)] != p)
+    auto it = std::lower_bound(aIndexInContig.begin(), aIndexInContig.end(), p,
+                               [](const std::pair<LocatedFragment*, int>& a, LocatedFragment* pRead) {
+                                 return std::less<LocatedFragment*>()(a.first, pRead);
+                               });
+    if (it == aIndexInContig.end() || it->first != p || apLocatedFragment_[size_t(it->second)] != p)
       throwFailedAssertion("contig6.cpp", __LINE__, "nIndex != RW_NPOS");
     apLocatedFragment_[size_t(it->second)] = nullptr;
   };
@@ -127,8 +135,6 @@ void Contig::removeReadsAsAGroup(readsSortedByReadName* pReadsToRemove, bool bBr
       emptySlot(p);
       p->moveReadAndReadTagsToNewContig(pNew, 1 - g.nStart_);
     }
-    pNew->fixReadLists();
-    pNew->makeASequenceOfNs(g.nEnd_ - g.nStart_ + 1);
     apMade.push_back(&g);
   }
 
@@ -149,11 +155,11 @@ void Contig::removeReadsAsAGroup(readsSortedByReadName* pReadsToRemove, bool bBr
   baseSegArray_.clearAndDestroy();
   if (pAssembly) pAssembly->setReadsSortedByReadNameOutOfDate();
 
-  // Each new contig (its consensus, the columns in which its reads have
-  // only pads taken out, its tables) depends on that contig and its reads
-  // alone, and the consensus left here where the reads were depends on the
-  // reads that stay: all of it is done in one go on several threads, in
-  // tasks of about 4 kb of columns, this contig's pieces first.
+  // Each new contig (its read lists, its consensus, the columns in which
+  // its reads have only pads taken out, its tables) depends on that contig
+  // and its reads alone, and the consensus left here where the reads were
+  // depends on the reads that stay: all of it is done in one go on several
+  // threads, in tasks of about 4 kb of columns, this contig's pieces first.
   std::vector<interval> aPieces;
   if (bRecalculate) aPieces = aRecalculationPieces(this, aIntervals);
   const std::vector<size_t> anPieceTaskStart = anRecalculationTaskStarts(aPieces);
@@ -174,6 +180,8 @@ void Contig::removeReadsAsAGroup(readsSortedByReadName* pReadsToRemove, bool bBr
   auto workOnNewContig = [&](nascentContig& g) {
     Contig* pNew = g.pNewContig_;
     const int L = g.nEnd_ - g.nStart_ + 1;
+    pNew->fixReadLists();
+    pNew->makeASequenceOfNs(L);
     pNew->recalculateConsensusBases(1, L, false, true);
     std::vector<char> aNotColumnsOfPads(size_t(L + 1), 0);
     for (LocatedFragment* p : g.apReads_) {
@@ -199,7 +207,12 @@ void Contig::removeReadsAsAGroup(readsSortedByReadName* pReadsToRemove, bool bBr
       pNew->deleteColumns(g.anColumnsOfPads_, false);
       for (size_t n = 0; n < g.apReads_.size(); ++n) g.apReads_[n]->bChanged_ = abChanged[n];
     }
-    rebuildContigTables(pNew);
+    // a window shown next reads the position tables at once; a batch run
+    // leaves them to be built when first asked for, as after loading
+    if (bGraphical)
+      rebuildContigTables(pNew);
+    else
+      pNew->updateFirstAndLastDisplayableContigPos();
   };
   const size_t nTasks = nRecalculationTasks + nMadeTasks;
   const unsigned nThreads = nTasks > 1 ? std::min(nLoadSaveThreads(), unsigned(nTasks)) : 1u;
