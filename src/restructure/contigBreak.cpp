@@ -116,13 +116,24 @@ void Contig::putReadsIntoTheirOwnContigsBreakContigs(readsSortedByReadName* pRea
 
   // stretches still covered by the trimmed aligned regions of the remaining reads
   std::vector<LocatedFragment*> aRemainingReads;
-  std::vector<char> aConsensusBitArray(size_t(L + 2), 0);
+  // (each region counted in at its start and out past its end, then summed
+  // once along the contig: a column is covered where the sum is positive)
+  std::vector<int> anCoverageChanges(size_t(L + 2), 0);
   for (LocatedFragment* p : aContigReads) {
     if (aInList.count(p)) continue;
     aRemainingReads.push_back(p);
     int nStart, nEnd;
     if (!bGetTrimmedAlignedRegion(p, nStart, nEnd)) continue;
-    for (int c = std::max(nStart, 1); c <= std::min(nEnd, L); ++c) aConsensusBitArray[size_t(c)] = 1;
+    nStart = std::max(nStart, 1);
+    nEnd = std::min(nEnd, L);
+    if (nStart > nEnd) continue;
+    ++anCoverageChanges[size_t(nStart)];
+    --anCoverageChanges[size_t(nEnd + 1)];
+  }
+  std::vector<char> aConsensusBitArray(size_t(L + 2), 0);
+  for (int c = 1, nCovering = 0; c <= L; ++c) {
+    nCovering += anCoverageChanges[size_t(c)];
+    aConsensusBitArray[size_t(c)] = nCovering > 0;
   }
   std::vector<newContig> aNewContigs;
   for (int c = 1; c <= L; ++c) {
