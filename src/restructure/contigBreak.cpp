@@ -116,9 +116,9 @@ void Contig::putReadsIntoTheirOwnContigsBreakContigs(readsSortedByReadName* pRea
 
   // stretches still covered by the trimmed aligned regions of the remaining reads
   std::vector<LocatedFragment*> aRemainingReads;
-  // (each region counted in at its start and out past its end, then summed
-  // once along the contig: a column is covered where the sum is positive)
-  std::vector<int> anCoverageChanges(size_t(L + 2), 0);
+  // (the regions within the contig in order of their starts, joined where
+  // they overlap or meet: the runs of columns they cover)
+  std::vector<std::pair<int, int>> aRegions;
   for (LocatedFragment* p : aContigReads) {
     if (aInList.count(p)) continue;
     aRemainingReads.push_back(p);
@@ -126,26 +126,20 @@ void Contig::putReadsIntoTheirOwnContigsBreakContigs(readsSortedByReadName* pRea
     if (!bGetTrimmedAlignedRegion(p, nStart, nEnd)) continue;
     nStart = std::max(nStart, 1);
     nEnd = std::min(nEnd, L);
-    if (nStart > nEnd) continue;
-    ++anCoverageChanges[size_t(nStart)];
-    --anCoverageChanges[size_t(nEnd + 1)];
+    if (nStart <= nEnd) aRegions.emplace_back(nStart, nEnd);
   }
-  std::vector<char> aConsensusBitArray(size_t(L + 2), 0);
-  for (int c = 1, nCovering = 0; c <= L; ++c) {
-    nCovering += anCoverageChanges[size_t(c)];
-    aConsensusBitArray[size_t(c)] = nCovering > 0;
-  }
+  std::sort(aRegions.begin(), aRegions.end());
   std::vector<newContig> aNewContigs;
-  for (int c = 1; c <= L; ++c) {
-    if (!aConsensusBitArray[size_t(c)]) continue;
-    int e = c;
-    while (e + 1 <= L && aConsensusBitArray[size_t(e + 1)]) ++e;
+  for (const std::pair<int, int>& region : aRegions) {
+    if (!aNewContigs.empty() && region.first <= aNewContigs.back().nEnd_ + 1) {
+      aNewContigs.back().nEnd_ = std::max(aNewContigs.back().nEnd_, region.second);
+      continue;
+    }
     newContig s;
-    s.nStart_ = c;
-    s.nEnd_ = e;
+    s.nStart_ = region.first;
+    s.nEnd_ = region.second;
     s.pOldContig_ = this;
     aNewContigs.push_back(s);
-    c = e;
   }
 
   if (bAsk && aNewContigs.size() >= 2) {

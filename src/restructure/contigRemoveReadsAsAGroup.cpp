@@ -65,28 +65,31 @@ void Contig::removeReadsAsAGroup(readsSortedByReadName* pReadsToRemove, bool bBr
     nFirst = std::min(nFirst, p->nGetAlignStart());
     nLast = std::max(nLast, p->nGetAlignEnd());
   }
-  std::vector<char> trimmedReadBitmap(size_t(nLast + 1 - nFirst + 1), 0);
+  // (the regions in order of their starts, joined where they overlap or
+  // meet: the runs of columns they cover are the groups' cores)
+  std::vector<std::pair<int, int>> aRegions;
   for (LocatedFragment* p : aList) {
     int nStart, nEnd;
     if (p->bWholeReadUnaligned_ || !bGetTrimmedAlignedRegion(p, nStart, nEnd)) continue;
     nStart = std::max(nStart, nFirst);
     nEnd = std::min(nEnd, nLast);
-    for (int c = nStart; c <= nEnd; ++c) trimmedReadBitmap[size_t(c - nFirst)] = 1;
+    if (nStart <= nEnd) aRegions.emplace_back(nStart, nEnd);
   }
-  trimmedReadBitmap.back() = 0;
-
+  std::sort(aRegions.begin(), aRegions.end());
   std::vector<nascentContig> aGroups;
-  for (int c = nFirst; c <= nLast + 1; ++c) {
-    if (!trimmedReadBitmap[size_t(c - nFirst)]) continue;
-    int e = c;
-    while (e + 1 <= nLast + 1 && trimmedReadBitmap[size_t(e + 1 - nFirst)]) ++e;
+  for (const std::pair<int, int>& region : aRegions) {
+    if (!aGroups.empty() && region.first <= aGroups.back().nCoreEnd_ + 1) {
+      aGroups.back().nCoreEnd_ = std::max(aGroups.back().nCoreEnd_, region.second);
+      continue;
+    }
     nascentContig g;
-    g.nCoreStart_ = c;
-    g.nCoreEnd_ = e;
-    g.nStart_ = c - 5;
-    g.nEnd_ = e + 5;
+    g.nCoreStart_ = region.first;
+    g.nCoreEnd_ = region.second;
     aGroups.push_back(g);
-    c = e;
+  }
+  for (nascentContig& g : aGroups) {
+    g.nStart_ = g.nCoreStart_ - 5;
+    g.nEnd_ = g.nCoreEnd_ + 5;
   }
 
   // each aligned read goes to the first group whose core holds its trimmed
