@@ -55,7 +55,8 @@ class orderedWork {
  public:
   orderedWork(size_t nTasks, unsigned nThreads, size_t nAhead,
               std::function<void(size_t nTask, unsigned nWorker)> fnWork);
-  // stops the threads; tasks under way finish first
+  // stops the threads' work on it and waits until each is back in the
+  // pool; tasks under way finish first
   ~orderedWork();
   orderedWork(const orderedWork&) = delete;
   orderedWork& operator=(const orderedWork&) = delete;
@@ -95,7 +96,8 @@ class orderedWork {
   bool bTakeInsteadOfRunning_ = false;
   size_t nTakenTo_ = 0;  // the tasks before it were taken or started
   std::vector<std::exception_ptr> aError_;
-  // the threads working for this object, counted down as each leaves work()
+  // the threads working for this object, counted down as each is back in
+  // the pool (the count outlives this object while a thread still reports)
   struct runningWorkers {
     std::mutex mutex_;
     std::condition_variable allDone_;
