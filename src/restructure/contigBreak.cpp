@@ -116,25 +116,30 @@ void Contig::putReadsIntoTheirOwnContigsBreakContigs(readsSortedByReadName* pRea
 
   // stretches still covered by the trimmed aligned regions of the remaining reads
   std::vector<LocatedFragment*> aRemainingReads;
-  std::vector<char> aConsensusBitArray(size_t(L + 2), 0);
+  // (the regions within the contig in order of their starts, joined where
+  // they overlap or meet: the runs of columns they cover)
+  std::vector<std::pair<int, int>> aRegions;
   for (LocatedFragment* p : aContigReads) {
     if (aInList.count(p)) continue;
     aRemainingReads.push_back(p);
     int nStart, nEnd;
     if (!bGetTrimmedAlignedRegion(p, nStart, nEnd)) continue;
-    for (int c = std::max(nStart, 1); c <= std::min(nEnd, L); ++c) aConsensusBitArray[size_t(c)] = 1;
+    nStart = std::max(nStart, 1);
+    nEnd = std::min(nEnd, L);
+    if (nStart <= nEnd) aRegions.emplace_back(nStart, nEnd);
   }
+  std::sort(aRegions.begin(), aRegions.end());
   std::vector<newContig> aNewContigs;
-  for (int c = 1; c <= L; ++c) {
-    if (!aConsensusBitArray[size_t(c)]) continue;
-    int e = c;
-    while (e + 1 <= L && aConsensusBitArray[size_t(e + 1)]) ++e;
+  for (const std::pair<int, int>& region : aRegions) {
+    if (!aNewContigs.empty() && region.first <= aNewContigs.back().nEnd_ + 1) {
+      aNewContigs.back().nEnd_ = std::max(aNewContigs.back().nEnd_, region.second);
+      continue;
+    }
     newContig s;
-    s.nStart_ = c;
-    s.nEnd_ = e;
+    s.nStart_ = region.first;
+    s.nEnd_ = region.second;
     s.pOldContig_ = this;
     aNewContigs.push_back(s);
-    c = e;
   }
 
   if (bAsk && aNewContigs.size() >= 2) {
@@ -237,7 +242,13 @@ void Contig::putReadsIntoTheirOwnContigsBreakContigs(readsSortedByReadName* pRea
       }
     }
     recalculateConsensusInStretches(pNew, aStretches);
-    rebuildContigTables(pNew);
+    // A window shown next reads the position tables at once; a batch run
+    // leaves them to be built when first asked for, as after loading (a
+    // save needs none).
+    if (bGraphical)
+      rebuildContigTables(pNew);
+    else
+      pNew->updateFirstAndLastDisplayableContigPos();
     pNew->setChanged();
   }
 

@@ -65,12 +65,7 @@ void rebuildContigTables(Contig* pContig) {
   pContig->setPaddedPositionsArray();
 }
 
-void recalculateConsensusInStretches(Contig* pContig, const std::vector<interval>& aStretches) {
-  // Each column's consensus is voted on its own, so a long stretch is cut
-  // into pieces that threads take on at once: a removal of many reads
-  // often leaves one stretch over most of a contig. A task is a run of
-  // pieces of about 16 kb of columns, within the contig.
-  const int nPieceColumns = 1 << 14;
+std::vector<interval> aRecalculationPieces(const Contig* pContig, const std::vector<interval>& aStretches) {
   std::vector<interval> aPieces;
   aPieces.reserve(aStretches.size());
   const int nLength = pContig->length();
@@ -79,20 +74,33 @@ void recalculateConsensusInStretches(Contig* pContig, const std::vector<interval
     for (int nStart = std::max(i.nStart_, 1); nStart <= nEnd;) {
       interval piece = i;
       piece.nStart_ = nStart;
-      piece.nEnd_ = nEnd - nStart >= nPieceColumns ? nStart + nPieceColumns - 1 : nEnd;
+      piece.nEnd_ = nEnd - nStart >= nRecalculationPieceColumns ? nStart + nRecalculationPieceColumns - 1 : nEnd;
       aPieces.push_back(piece);
       nStart = piece.nEnd_ + 1;
     }
   }
+  return aPieces;
+}
+
+std::vector<size_t> anRecalculationTaskStarts(const std::vector<interval>& aPieces) {
   std::vector<size_t> anTaskStart = {0};
   long long llColumns = 0;
   for (size_t n = 0; n < aPieces.size(); ++n) {
     llColumns += std::max(0LL, (long long)aPieces[n].nEnd_ - aPieces[n].nStart_ + 1);
-    if (llColumns >= nPieceColumns || n + 1 == aPieces.size()) {
+    if (llColumns >= nRecalculationPieceColumns || n + 1 == aPieces.size()) {
       anTaskStart.push_back(n + 1);
       llColumns = 0;
     }
   }
+  return anTaskStart;
+}
+
+void recalculateConsensusInStretches(Contig* pContig, const std::vector<interval>& aStretches) {
+  // Each column's consensus is voted on its own, so a long stretch is cut
+  // into pieces that threads take on at once: a removal of many reads
+  // often leaves one stretch over most of a contig.
+  const std::vector<interval> aPieces = aRecalculationPieces(pContig, aStretches);
+  const std::vector<size_t> anTaskStart = anRecalculationTaskStarts(aPieces);
   const size_t nTasks = anTaskStart.size() - 1;
   // the read lists are put in order here, not by the threads
   if (pContig->bReadListsNeedFixing_) pContig->fixReadLists();

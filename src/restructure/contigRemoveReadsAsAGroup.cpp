@@ -3,8 +3,8 @@
 // only columns in which every one of them has a pad are dropped.
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -65,28 +65,31 @@ void Contig::removeReadsAsAGroup(readsSortedByReadName* pReadsToRemove, bool bBr
     nFirst = std::min(nFirst, p->nGetAlignStart());
     nLast = std::max(nLast, p->nGetAlignEnd());
   }
-  std::vector<char> trimmedReadBitmap(size_t(nLast + 1 - nFirst + 1), 0);
+  // (the regions in order of their starts, joined where they overlap or
+  // meet: the runs of columns they cover are the groups' cores)
+  std::vector<std::pair<int, int>> aRegions;
   for (LocatedFragment* p : aList) {
     int nStart, nEnd;
     if (p->bWholeReadUnaligned_ || !bGetTrimmedAlignedRegion(p, nStart, nEnd)) continue;
     nStart = std::max(nStart, nFirst);
     nEnd = std::min(nEnd, nLast);
-    for (int c = nStart; c <= nEnd; ++c) trimmedReadBitmap[size_t(c - nFirst)] = 1;
+    if (nStart <= nEnd) aRegions.emplace_back(nStart, nEnd);
   }
-  trimmedReadBitmap.back() = 0;
-
+  std::sort(aRegions.begin(), aRegions.end());
   std::vector<nascentContig> aGroups;
-  for (int c = nFirst; c <= nLast + 1; ++c) {
-    if (!trimmedReadBitmap[size_t(c - nFirst)]) continue;
-    int e = c;
-    while (e + 1 <= nLast + 1 && trimmedReadBitmap[size_t(e + 1 - nFirst)]) ++e;
+  for (const std::pair<int, int>& region : aRegions) {
+    if (!aGroups.empty() && region.first <= aGroups.back().nCoreEnd_ + 1) {
+      aGroups.back().nCoreEnd_ = std::max(aGroups.back().nCoreEnd_, region.second);
+      continue;
+    }
     nascentContig g;
-    g.nCoreStart_ = c;
-    g.nCoreEnd_ = e;
-    g.nStart_ = c - 5;
-    g.nEnd_ = e + 5;
+    g.nCoreStart_ = region.first;
+    g.nCoreEnd_ = region.second;
     aGroups.push_back(g);
-    c = e;
+  }
+  for (nascentContig& g : aGroups) {
+    g.nStart_ = g.nCoreStart_ - 5;
+    g.nEnd_ = g.nCoreEnd_ + 5;
   }
 
   // each aligned read goes to the first group whose core holds its trimmed
@@ -104,12 +107,20 @@ void Contig::removeReadsAsAGroup(readsSortedByReadName* pReadsToRemove, bool bBr
     if (it != aGroups.end() && nTrimStart >= it->nCoreStart_) it->apReads_.push_back(p);
   }
   // in the list's order within a group, as the reads were given
-  std::unordered_map<LocatedFragment*, int> aIndexInContig;
+  // (each read's place in this contig, by its address)
+  std::vector<std::pair<LocatedFragment*, int>> aIndexInContig;
   aIndexInContig.reserve(size_t(apLocatedFragment_.length()));
-  for (int n = 0; n < apLocatedFragment_.length(); ++n) aIndexInContig[apLocatedFragment_[size_t(n)]] = n;
+  for (int n = 0; n < apLocatedFragment_.length(); ++n) aIndexInContig.emplace_back(apLocatedFragment_[size_t(n)], n);
+  std::sort(aIndexInContig.begin(), aIndexInContig.end(),
+            [](const std::pair<LocatedFragment*, int>& a, const std::pair<LocatedFragment*, int>& b) {
+              return std::less<LocatedFragment*>()(a.first, b.first);
+            });
   auto emptySlot = [&](LocatedFragment* p) {
-    auto it = aIndexInContig.find(p);
-    if (it == aIndexInContig.end() || apLocatedFragment_[size_t(it->second)] != p)
+    auto it = std::lower_bound(aIndexInContig.begin(), aIndexInContig.end(), p,
+                               [](const std::pair<LocatedFragment*, int>& a, LocatedFragment* pRead) {
+                                 return std::less<LocatedFragment*>()(a.first, pRead);
+                               });
+    if (it == aIndexInContig.end() || it->first != p || apLocatedFragment_[size_t(it->second)] != p)
       throwFailedAssertion("contig6.cpp", __LINE__, "nIndex != RW_NPOS");
     apLocatedFragment_[size_t(it->second)] = nullptr;
   };
@@ -127,67 +138,7 @@ void Contig::removeReadsAsAGroup(readsSortedByReadName* pReadsToRemove, bool bBr
       emptySlot(p);
       p->moveReadAndReadTagsToNewContig(pNew, 1 - g.nStart_);
     }
-    pNew->fixReadLists();
-    pNew->makeASequenceOfNs(g.nEnd_ - g.nStart_ + 1);
     apMade.push_back(&g);
-  }
-
-  // Each new contig's consensus, and the columns in which its reads have
-  // only pads, depend on that contig alone: they are worked out on several
-  // threads, in tasks of about 16 kb of columns. A contig that keeps every
-  // column gets its tables there too.
-  std::vector<size_t> anTaskStart = {0};
-  long long llColumns = 0;
-  for (size_t n = 0; n < apMade.size(); ++n) {
-    llColumns += apMade[n]->nEnd_ - apMade[n]->nStart_ + 1;
-    if (llColumns >= (1LL << 14) || n + 1 == apMade.size()) {
-      anTaskStart.push_back(n + 1);
-      llColumns = 0;
-    }
-  }
-  const size_t nTasks = anTaskStart.size() - 1;
-  const unsigned nThreads = nTasks > 1 ? std::min(nLoadSaveThreads(), unsigned(nTasks)) : 1u;
-  runInOrder(
-      nTasks, nThreads - 1, nTasks,
-      [&](size_t nTask, unsigned) {
-        for (size_t n = anTaskStart[nTask]; n < anTaskStart[nTask + 1]; ++n) {
-          nascentContig& g = *apMade[n];
-          Contig* pNew = g.pNewContig_;
-          const int L = g.nEnd_ - g.nStart_ + 1;
-          pNew->recalculateConsensusBases(1, L, false, true);
-          std::vector<char> aNotColumnsOfPads(size_t(L + 1), 0);
-          for (LocatedFragment* p : g.apReads_) {
-            const int nFrom = std::max(1, p->nGetAlignStart());
-            const int nTo = std::min(p->nGetAlignEnd(), L);
-            for (int c = nFrom; c <= nTo; ++c)
-              if (p->ntGetFragFromConsPos(c).cBase_ != '*') aNotColumnsOfPads[size_t(c)] = 1;
-          }
-          for (int k = L; k >= 1; --k)
-            if (!aNotColumnsOfPads[size_t(k)]) g.anColumnsOfPads_.push_back(k);
-          if (g.anColumnsOfPads_.empty()) rebuildContigTables(pNew);
-        }
-      },
-      [](size_t) {});
-
-  for (nascentContig* pGroup : apMade) {
-    nascentContig& g = *pGroup;
-    Contig* pNew = g.pNewContig_;
-    // A column of pads taken out leaves every read's own bases as they were:
-    // no read needs a new phd file for it (a project of phd balls alone has
-    // no phd directory to write one to).
-    std::vector<bool> abChanged;
-    for (LocatedFragment* p : g.apReads_) abChanged.push_back(p->bChanged_);
-    int nDeletedLeftOfMiddle = 0;
-    const int nMiddleInNew = nMiddle - g.nStart_ + 1;
-    // columns no read has a base in, all taken out at once (the consensus
-    // there is a pad when some aligned read covers it)
-    for (int k : g.anColumnsOfPads_)
-      if (k < nMiddleInNew) ++nDeletedLeftOfMiddle;
-    pNew->deleteColumns(g.anColumnsOfPads_, false);
-    for (size_t n = 0; n < g.apReads_.size(); ++n) g.apReads_[n]->bChanged_ = abChanged[n];
-    g.nScrollPosition_ = nMiddleInNew - nDeletedLeftOfMiddle;
-    if (!g.anColumnsOfPads_.empty()) rebuildContigTables(pNew);
-    pNew->setChanged();
   }
 
   // wholly unaligned reads of the list: a contig each
@@ -207,8 +158,83 @@ void Contig::removeReadsAsAGroup(readsSortedByReadName* pReadsToRemove, bool bBr
   baseSegArray_.clearAndDestroy();
   if (pAssembly) pAssembly->setReadsSortedByReadNameOutOfDate();
 
+  // Each new contig (its read lists, its consensus, the columns in which
+  // its reads have only pads taken out, its tables) depends on that contig
+  // and its reads alone, and the consensus left here where the reads were
+  // depends on the reads that stay: all of it is done in one go on several
+  // threads, in tasks of about 4 kb of columns, this contig's pieces first.
+  std::vector<interval> aPieces;
+  if (bRecalculate) aPieces = aRecalculationPieces(this, aIntervals);
+  const std::vector<size_t> anPieceTaskStart = anRecalculationTaskStarts(aPieces);
+  const size_t nRecalculationTasks = anPieceTaskStart.size() - 1;
+  std::vector<size_t> anMadeTaskStart = {0};
+  long long llColumns = 0;
+  for (size_t n = 0; n < apMade.size(); ++n) {
+    llColumns += apMade[n]->nEnd_ - apMade[n]->nStart_ + 1;
+    if (llColumns >= nRecalculationPieceColumns || n + 1 == apMade.size()) {
+      anMadeTaskStart.push_back(n + 1);
+      llColumns = 0;
+    }
+  }
+  const size_t nMadeTasks = anMadeTaskStart.size() - 1;
+  // the assembly has changed before the threads start: a read's change
+  // tells it so again, and finds nothing to write
+  if (pAssembly) pAssembly->bChanged_ = true;
+  auto workOnNewContig = [&](nascentContig& g) {
+    Contig* pNew = g.pNewContig_;
+    const int L = g.nEnd_ - g.nStart_ + 1;
+    pNew->fixReadLists();
+    pNew->makeASequenceOfNs(L);
+    pNew->recalculateConsensusBases(1, L, false, true);
+    std::vector<char> aNotColumnsOfPads(size_t(L + 1), 0);
+    for (LocatedFragment* p : g.apReads_) {
+      const int nFrom = std::max(1, p->nGetAlignStart());
+      const int nTo = std::min(p->nGetAlignEnd(), L);
+      for (int c = nFrom; c <= nTo; ++c)
+        if (p->ntGetFragFromConsPos(c).cBase_ != '*') aNotColumnsOfPads[size_t(c)] = 1;
+    }
+    for (int k = L; k >= 1; --k)
+      if (!aNotColumnsOfPads[size_t(k)]) g.anColumnsOfPads_.push_back(k);
+    const int nMiddleInNew = nMiddle - g.nStart_ + 1;
+    g.nScrollPosition_ = nMiddleInNew;
+    if (!g.anColumnsOfPads_.empty()) {
+      // A column of pads taken out leaves every read's own bases as they
+      // were: no read needs a new phd file for it (a project of phd balls
+      // alone has no phd directory to write one to).
+      std::vector<bool> abChanged;
+      for (LocatedFragment* p : g.apReads_) abChanged.push_back(p->bChanged_);
+      // columns no read has a base in, all taken out at once (the
+      // consensus there is a pad when some aligned read covers it)
+      for (int k : g.anColumnsOfPads_)
+        if (k < nMiddleInNew) --g.nScrollPosition_;
+      pNew->deleteColumns(g.anColumnsOfPads_, false);
+      for (size_t n = 0; n < g.apReads_.size(); ++n) g.apReads_[n]->bChanged_ = abChanged[n];
+    }
+    // a window shown next reads the position tables at once; a batch run
+    // leaves them to be built when first asked for, as after loading
+    if (bGraphical)
+      rebuildContigTables(pNew);
+    else
+      pNew->updateFirstAndLastDisplayableContigPos();
+  };
+  const size_t nTasks = nRecalculationTasks + nMadeTasks;
+  const unsigned nThreads = nTasks > 1 ? std::min(nLoadSaveThreads(), unsigned(nTasks)) : 1u;
+  runInOrder(
+      nTasks, nThreads - 1, nTasks,
+      [&](size_t nTask, unsigned) {
+        if (nTask < nRecalculationTasks) {
+          for (size_t n = anPieceTaskStart[nTask]; n < anPieceTaskStart[nTask + 1]; ++n)
+            recalculateConsensusBases(aPieces[n].nStart_, aPieces[n].nEnd_, false, true);
+          return;
+        }
+        const size_t nMadeTask = nTask - nRecalculationTasks;
+        for (size_t n = anMadeTaskStart[nMadeTask]; n < anMadeTaskStart[nMadeTask + 1]; ++n)
+          workOnNewContig(*apMade[n]);
+      },
+      [](size_t) {});
+  for (nascentContig* pGroup : apMade) pGroup->pNewContig_->setChanged();
+
   if (bRecalculate) {
-    recalculateConsensusInStretches(this, aIntervals);
     // a contig that is broken next is rebuilt from scratch; only a question
     // put to the user reads its tables before that
     if (!bBreak || bGraphical) rebuildContigTables(this);

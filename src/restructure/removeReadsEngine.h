@@ -6,6 +6,7 @@
 // consensus ranges covered by a list of reads, and the check of the reads'
 // aligned regions made before anything changes.
 
+#include <cstddef>
 #include <vector>
 
 #include "rwcstring.h"
@@ -36,6 +37,16 @@ void rebuildContigTables(Contig* pContig);
 // overlap (as Contig::recalculateConsensusBases(start, end, false, true)
 // does one after another), on several threads when there are many columns.
 void recalculateConsensusInStretches(Contig* pContig, const std::vector<interval>& aStretches);
+
+// The same work in parts, for a caller that puts it among other work on
+// threads: the stretches (within the contig) cut into pieces of at most
+// nRecalculationPieceColumns columns, and the first piece of each task,
+// a task being a run of pieces of about that many columns in all (the
+// last entry ends the last task). The contig's read lists must be in
+// order before the pieces are recalculated.
+const int nRecalculationPieceColumns = 1 << 12;
+std::vector<interval> aRecalculationPieces(const Contig* pContig, const std::vector<interval>& aStretches);
+std::vector<size_t> anRecalculationTaskStarts(const std::vector<interval>& aPieces);
 
 // Before anything changes: every read belongs to the contig, and, when the
 // contig is to be broken (bCheckClips), no aligned read of the contig has an

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -110,17 +111,118 @@ std::atomic<size_t> nLeastBytes{nDefaultLeastBytesForThreads};
 size_t nLeastBytesForThreads() { return nLeastBytes; }
 void setLeastBytesForThreads(size_t n) { nLeastBytes = n; }
 
+namespace {
+
+// Threads kept for the work of every orderedWork in the process: a removal
+// of reads recalculates hundreds of contigs one after another, each on
+// several threads, and starting fresh threads for each cost more than the
+// work of the small ones (and, on busy cores, the new threads started
+// late). A job handed to the pool goes to an idle thread when there is
+// one, else to a new thread that stays in the pool once the job is done:
+// a job never waits for another to finish, as with a thread of its own.
+class workerPool {
+ public:
+  explicit workerPool(pid_t pid) : pid_(pid) {}
+  // Runs fnJob on a thread of the pool, then fnAfter once the thread is
+  // idle again (so that whoever fnAfter tells may hand it the next job).
+  // False when no thread could be started for the job.
+  bool bRun(std::function<void()> fnJob, std::function<void()> fnAfter) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!apIdle_.empty()) {
+      worker* pWorker = apIdle_.back();
+      apIdle_.pop_back();
+      pWorker->fnJob_ = std::move(fnJob);
+      pWorker->fnAfter_ = std::move(fnAfter);
+      lock.unlock();
+      pWorker->hasJob_.notify_one();
+      return true;
+    }
+    lock.unlock();
+    std::unique_ptr<worker> pWorker(new worker);
+    pWorker->fnJob_ = std::move(fnJob);
+    pWorker->fnAfter_ = std::move(fnAfter);
+    try {
+      std::thread(&workerPool::serve, this, pWorker.get()).detach();
+    } catch (const std::system_error&) {
+      return false;
+    }
+    pWorker.release();  // the thread's own, for as long as the process runs
+    return true;
+  }
+  pid_t pid() const { return pid_; }
+
+ private:
+  struct worker {
+    std::function<void()> fnJob_, fnAfter_;
+    std::condition_variable hasJob_;
+  };
+  void serve(worker* pWorker) {
+    pthread_setname_np(pthread_self(), "sorvel-worker");
+    for (;;) {
+      std::function<void()> fnJob, fnAfter;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        pWorker->hasJob_.wait(lock, [&] { return bool(pWorker->fnJob_); });
+        fnJob.swap(pWorker->fnJob_);
+        fnAfter.swap(pWorker->fnAfter_);
+      }
+      fnJob();
+      fnJob = nullptr;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        apIdle_.push_back(pWorker);
+      }
+      fnAfter();
+    }
+  }
+
+  const pid_t pid_;
+  std::mutex mutex_;
+  std::vector<worker*> apIdle_;
+};
+
+// The process's pool, made on first use. A child made by fork has none of
+// its parent's threads: it makes a pool of its own (the parent's, whose lock
+// another thread may have held at the fork, is left untouched).
+std::atomic<workerPool*> pThePool{nullptr};
+
+workerPool& thePool() {
+  const pid_t pid = getpid();
+  workerPool* p = pThePool.load(std::memory_order_acquire);
+  while (!p || p->pid() != pid) {
+    workerPool* pNew = new workerPool(pid);
+    if (pThePool.compare_exchange_strong(p, pNew, std::memory_order_acq_rel)) return *pNew;
+    delete pNew;  // another thread made it first; p is now its pool
+  }
+  return *p;
+}
+
+}  // namespace
+
 orderedWork::orderedWork(size_t nTasks, unsigned nThreads, size_t nAhead,
                          std::function<void(size_t, unsigned)> fnWork)
     : nTasks_(nTasks), nAhead_(nAhead ? nAhead : 1), fnWork_(std::move(fnWork)), aDone_(nTasks, 0),
-      aTaken_(nTasks, 0), aError_(nTasks) {
+      aTaken_(nTasks, 0), aError_(nTasks), pRunning_(std::make_shared<runningWorkers>()) {
   if (nThreads > nTasks) nThreads = unsigned(nTasks);
+  if (nThreads == 0) return;
+  workerPool& pool = thePool();
   for (unsigned n = 0; n < nThreads; ++n) {
-    try {
-      aThreads_.emplace_back(&orderedWork::work, this, n);
-    } catch (const std::system_error&) {
+    {
+      std::lock_guard<std::mutex> lock(pRunning_->mutex_);
+      ++pRunning_->nRunning_;
+    }
+    // the job keeps the count it reports to alive, not this object
+    std::shared_ptr<runningWorkers> pRunning = pRunning_;
+    if (!pool.bRun([this, n] { work(n); },
+                   [pRunning] {
+                     std::lock_guard<std::mutex> lock(pRunning->mutex_);
+                     if (--pRunning->nRunning_ == 0) pRunning->allDone_.notify_all();
+                   })) {
+      std::lock_guard<std::mutex> lock(pRunning_->mutex_);
+      --pRunning_->nRunning_;
       break;  // fewer threads; with none the caller's thread does the work
     }
+    ++nThreads_;
   }
 }
 
@@ -130,7 +232,8 @@ orderedWork::~orderedWork() {
     bStopping_ = true;
   }
   taskReleased_.notify_all();
-  for (std::thread& t : aThreads_) t.join();
+  std::unique_lock<std::mutex> lock(pRunning_->mutex_);
+  pRunning_->allDone_.wait(lock, [&] { return pRunning_->nRunning_ == 0; });
 }
 
 void orderedWork::runTask(size_t nTask, unsigned nWorker) {
@@ -152,7 +255,6 @@ void orderedWork::runTask(size_t nTask, unsigned nWorker) {
 }
 
 void orderedWork::work(unsigned nWorker) {
-  pthread_setname_np(pthread_self(), "sorvel-worker");
   for (;;) {
     size_t nTask = 0;
     {
@@ -170,7 +272,7 @@ void orderedWork::work(unsigned nWorker) {
 }
 
 void orderedWork::waitFor(size_t nTask) {
-  const unsigned nCaller = unsigned(aThreads_.size());
+  const unsigned nCaller = nThreads_;
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     if (bTakeInsteadOfRunning_) {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -44,7 +45,8 @@ void growHeapsInLargeSteps();
 void startAgainWithHugePageHeapsIfUseful(char** argv);
 
 // Runs fnWork(nTask, nWorker) for every task in [0, nTasks) on up to
-// nThreads threads of its own and on the caller's thread while it waits
+// nThreads threads (kept by the process from one orderedWork to the next,
+// started where none is idle) and on the caller's thread while it waits
 // (nWorker in [0, nThreads] tells them apart, for scratch space: the
 // caller's is the number of threads started), never starting a task nAhead
 // or more beyond the first one the caller has not released. Tasks start in
@@ -53,7 +55,8 @@ class orderedWork {
  public:
   orderedWork(size_t nTasks, unsigned nThreads, size_t nAhead,
               std::function<void(size_t nTask, unsigned nWorker)> fnWork);
-  // stops and joins the threads; tasks under way finish first
+  // stops the threads' work on it and waits until each is back in the
+  // pool; tasks under way finish first
   ~orderedWork();
   orderedWork(const orderedWork&) = delete;
   orderedWork& operator=(const orderedWork&) = delete;
@@ -71,7 +74,7 @@ class orderedWork {
   // that the calling thread does more cheaply in order than ahead).
   void takeInsteadOfRunning() { bTakeInsteadOfRunning_ = true; }
   bool bTaken(size_t nTask) const { return aTaken_[nTask] != 0; }
-  unsigned nThreads() const { return unsigned(aThreads_.size()); }
+  unsigned nThreads() const { return nThreads_; }
 
  private:
   void work(unsigned nWorker);
@@ -93,7 +96,15 @@ class orderedWork {
   bool bTakeInsteadOfRunning_ = false;
   size_t nTakenTo_ = 0;  // the tasks before it were taken or started
   std::vector<std::exception_ptr> aError_;
-  std::vector<std::thread> aThreads_;
+  // the threads working for this object, counted down as each is back in
+  // the pool (the count outlives this object while a thread still reports)
+  struct runningWorkers {
+    std::mutex mutex_;
+    std::condition_variable allDone_;
+    unsigned nRunning_ = 0;
+  };
+  std::shared_ptr<runningWorkers> pRunning_;
+  unsigned nThreads_ = 0;
 };
 
 // For each task in order: fnWork on the threads, then fnUse(nTask) on the

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -95,6 +97,69 @@ TEST(orderedWork, tasksAreUsedInOrderWithinTheWindowAndFailuresArriveInPlace) {
     ASSERT_EQ(aUsed.size(), nFailing);
     for (size_t n = 0; n < aUsed.size(); ++n) EXPECT_EQ(aUsed[n], n);
   }
+}
+
+// The threads outlive each piece of work: one run after another uses the
+// same few threads (a thread-local count that only a kept thread carries
+// from run to run), and never more than the runs asked for at once.
+TEST(orderedWork, threadsAreKeptFromOneRunToTheNext) {
+  thread_local int nRunsSeenHere = 0;
+  std::atomic<int> nMostRunsOnOneThread{0};
+  std::mutex mutex;
+  std::set<std::thread::id> aThreads;
+  for (int nRun = 0; nRun < 50; ++nRun) {
+    orderedWork work(6, 3, 6, [&](size_t, unsigned nWorker) {
+      if (nWorker == 3) return;  // the caller
+      std::lock_guard<std::mutex> lock(mutex);
+      aThreads.insert(std::this_thread::get_id());
+    });
+    for (size_t n = 0; n < 6; ++n) work.waitFor(n);
+    // every thread of this run is done with it once work is gone
+  }
+  // a second pass tells each kept thread's count
+  for (int nRun = 0; nRun < 20; ++nRun)
+    runInOrder(
+        3, 3, 3,
+        [&](size_t, unsigned nWorker) {
+          if (nWorker == 3) return;
+          const int n = ++nRunsSeenHere;
+          int nMost = nMostRunsOnOneThread;
+          while (n > nMost && !nMostRunsOnOneThread.compare_exchange_weak(nMost, n)) {
+          }
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        },
+        [](size_t) {});
+  EXPECT_LE(aThreads.size(), 3u);
+  EXPECT_GT(nMostRunsOnOneThread, 1);
+}
+
+// A child made by fork (without exec) has none of its parent's threads:
+// work there runs on threads of its own and ends.
+TEST(orderedWork, aForkedChildWorksOnThreadsOfItsOwn) {
+  std::atomic<int> nSum{0};
+  runInOrder(
+      16, 3, 16, [&](size_t n, unsigned) { nSum += int(n); }, [](size_t) {});
+  ASSERT_EQ(nSum, 120);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    alarm(30);  // a child that hangs ends here
+    std::atomic<int> nChildSum{0};
+    std::atomic<int> nOnThreads{0};
+    runInOrder(
+        64, 3, 64,
+        [&](size_t n, unsigned nWorker) {
+          std::this_thread::sleep_for(std::chrono::microseconds(200));
+          if (nWorker < 3) ++nOnThreads;
+          nChildSum += int(n);
+        },
+        [](size_t) {});
+    _exit(nChildSum == 2016 && nOnThreads > 0 ? 0 : 1);
+  }
+  int nStatus = 0;
+  ASSERT_EQ(waitpid(pid, &nStatus, 0), pid);
+  ASSERT_TRUE(WIFEXITED(nStatus)) << "the child was ended by signal " << WTERMSIG(nStatus);
+  EXPECT_EQ(WEXITSTATUS(nStatus), 0);
 }
 
 TEST(orderedWork, threadCountComesFromTheEnvironment) {

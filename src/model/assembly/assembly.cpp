@@ -27,7 +27,11 @@ namespace {
 
 Assembly* pCurrentAssembly = nullptr;
 
-void setChangedHook(Assembly* pAssembly) { pAssembly->bChanged_ = true; }
+// written only when it was not yet set: threads that change contigs of an
+// assembly already marked changed then only read it
+void setChangedHook(Assembly* pAssembly) {
+  if (!pAssembly->bChanged_) pAssembly->bChanged_ = true;
+}
 void readIndexStaleHook(Assembly* pAssembly) { pAssembly->setReadsSortedByReadNameOutOfDate(); }
 void removeContigHook(Assembly* pAssembly, Contig* pContig) {
   pAssembly->removeContigQuietly(pContig);
@@ -489,12 +493,22 @@ void Assembly::setReadOnly(const RWCString& soReason) {
 // ---- contig order ----
 
 void Assembly::sortContigsByName() {
-  stableSortContigs(dapContigs_, nCompareContigsByName);
-  for (int n = 0; n + 1 < dapContigs_.length(); ++n) {
-    Contig* pContigA = dapContigs_[n];
-    Contig* pContigB = dapContigs_[n + 1];
-    VEK_ASSERT(nCompareContigsByName(&pContigA, &pContigB) <= 0);
-  }
+  // the order of nCompareContigsByName, with each name's key made once
+  // rather than at every comparison
+  const int nLength = dapContigs_.length();
+  std::vector<contigNameKey> aKeys;
+  aKeys.reserve(size_t(nLength));
+  for (int n = 0; n < nLength; ++n) aKeys.push_back(keyForName(dapContigs_[n]->soGetName()));
+  std::vector<int> anOrder(static_cast<size_t>(nLength));
+  for (int n = 0; n < nLength; ++n) anOrder[size_t(n)] = n;
+  std::stable_sort(anOrder.begin(), anOrder.end(),
+                   [&aKeys](int n1, int n2) { return nCompareKeys(aKeys[size_t(n1)], aKeys[size_t(n2)]) < 0; });
+  std::vector<Contig*> apSorted;
+  apSorted.reserve(size_t(nLength));
+  for (int n : anOrder) apSorted.push_back(dapContigs_[n]);
+  for (int n = 0; n < nLength; ++n) dapContigs_[n] = apSorted[size_t(n)];
+  for (int n = 0; n + 1 < nLength; ++n)
+    VEK_ASSERT(nCompareKeys(aKeys[size_t(anOrder[size_t(n)])], aKeys[size_t(anOrder[size_t(n + 1)])]) <= 0);
   cContigOrder_ = 'n';
 }
 

@@ -54,8 +54,8 @@ void Contig::recalculateConsensusBases(int nStart, int nEnd, bool bTagChanges, b
   // were more than a gigabyte of allocations, which scattered the heap among
   // the reads and contigs made in between and made it grow.
   struct tallies {
-    // per column: base index x strand
-    std::vector<int> aHighestQuality;
+    // per column: base index x strand (a counted quality is at most 255)
+    std::vector<unsigned char> aHighestQuality;
     // per column: base index, both strands
     std::vector<int> aCounts, aSumOfHighQualities;
   };
@@ -67,7 +67,7 @@ void Contig::recalculateConsensusBases(int nStart, int nEnd, bool bTagChanges, b
     }
   } release{kept};
   std::vector<int>& aCounts = kept.aCounts;
-  std::vector<int>& aHighestQuality = kept.aHighestQuality;
+  std::vector<unsigned char>& aHighestQuality = kept.aHighestQuality;
   std::vector<int>& aSumOfHighQualities = kept.aSumOfHighQualities;
   aCounts.assign(nColumns * nBaseIndexes, 0);
   aHighestQuality.assign(nColumns * 12, 0);
@@ -103,14 +103,14 @@ void Contig::recalculateConsensusBases(int nStart, int nEnd, bool bTagChanges, b
     if (nFirstIndex >= 1 && nLastIndex <= pLocFrag->length()) {
       const Ntide* pNt = &(*pLocFrag)[nFirstIndex];
       int* pCounts = &aCounts[size_t(nFrom - nStart) * nBaseIndexes];
-      int* pHighest = &aHighestQuality[size_t(nFrom - nStart) * 12 + size_t(nStrand)];
+      unsigned char* pHighest = &aHighestQuality[size_t(nFrom - nStart) * 12 + size_t(nStrand)];
       int* pSums = &aSumOfHighQualities[size_t(nFrom - nStart) * nBaseIndexes];
       for (int k = 0; k <= nTo - nFrom; ++k, pCounts += nBaseIndexes, pHighest += 12, pSums += nBaseIndexes) {
         const Ntide nt = pNt[k];
         const int nBase = nBaseIndex(nt.cBase_);
         const int nQuality = nCountedQuality(nt);
         ++pCounts[nBase];
-        if (nQuality > pHighest[2 * nBase]) pHighest[2 * nBase] = nQuality;
+        if (nQuality > pHighest[2 * nBase]) pHighest[2 * nBase] = (unsigned char)nQuality;
         if (nQuality >= nMinQuality) pSums[nBase] += nQuality;
       }
       continue;
@@ -122,7 +122,7 @@ void Contig::recalculateConsensusBases(int nStart, int nEnd, bool bTagChanges, b
       const size_t nColumn = size_t(p - nStart);
       const size_t i = nColumn * 12 + size_t(2 * nBase + nStrand);
       ++aCounts[nColumn * nBaseIndexes + size_t(nBase)];
-      if (nQuality > aHighestQuality[i]) aHighestQuality[i] = nQuality;
+      if (nQuality > aHighestQuality[i]) aHighestQuality[i] = (unsigned char)nQuality;
       if (nQuality >= nMinQuality) aSumOfHighQualities[nColumn * nBaseIndexes + size_t(nBase)] += nQuality;
     }
   }
