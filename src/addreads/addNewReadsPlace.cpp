@@ -13,6 +13,7 @@
 #include "contig.h"
 #include "locatedFragment.h"
 #include "modelServices.h"
+#include "orderedWork.h"
 #include "printTime.h"
 #include "readLists.h"
 #include "readPHD.h"
@@ -246,9 +247,10 @@ void addNewReads::insertPadsInOneContig(Contig* pContig, const std::vector<const
     pTag->nPaddedConsPosEnd_ = M(pTag->nPaddedConsPosEnd_);
   }
 
-  // 5. the reads already in the contig
-  for (int n = 0; n < pContig->apLocatedFragment_.length(); ++n) {
-    LocatedFragment* pRead = pContig->apLocatedFragment_[n];
+  // 5. the reads already in the contig, each on its own: the length of
+  // the longest read widened, else 0
+  auto widenRead = [&](LocatedFragment* pRead) {
+    int nWidened = 0;
     const int s = pRead->nAlignStart_;
     const int nLength = pRead->length();
     const int a = std::max(s, 1), b = std::min(s + nLength - 1, L);
@@ -326,7 +328,7 @@ void addNewReads::insertPadsInOneContig(Contig* pContig, const std::vector<const
         nRightNeighbour = nTo;
       }
       if (nRightNeighbour != 1) throwFailedAssertion(szSource, __LINE__, "nFirstBaseIndex == 1");
-      if (nNewLength > pContig->nLongestReadInLeftEndList_) pContig->nLongestReadInLeftEndList_ = nNewLength;
+      nWidened = nNewLength;
     }
     pRead->nAlignStart_ = M(s);
     if (!pRead->bNoHighQualitySegment_) {
@@ -342,7 +344,37 @@ void addNewReads::insertPadsInOneContig(Contig* pContig, const std::vector<const
       pTag->nPaddedConsPosStart_ = M(pTag->nPaddedConsPosStart_);
       pTag->nPaddedConsPosEnd_ = M(pTag->nPaddedConsPosEnd_);
     }
+    return nWidened;
+  };
+  // A big contig shares its reads out among threads, in pieces of about
+  // nBasesInPiece bases: most of the time here is the new memory of the
+  // widened reads, which the system clears page by page, and each thread
+  // then takes it from (and gives the old arrays back to) a heap of its own.
+  const int nReads = pContig->apLocatedFragment_.length();
+  const long long nBasesInPiece = 1 << 16;
+  std::vector<int> anPieceStart = {0};
+  long long llBases = 0;
+  for (int n = 0; n < nReads; ++n) {
+    llBases += pContig->apLocatedFragment_[n]->length();
+    if (llBases >= nBasesInPiece && n + 1 < nReads) {
+      anPieceStart.push_back(n + 1);
+      llBases = 0;
+    }
   }
+  anPieceStart.push_back(nReads);
+  const size_t nPieces = anPieceStart.size() - 1;
+  std::vector<int> anLongest(nPieces, 0);
+  const unsigned nThreads = nPieces > 1 ? std::min<unsigned>(nLoadSaveThreads(), unsigned(nPieces)) : 1;
+  runInOrder(
+      nPieces, nThreads - 1, nPieces,
+      [&](size_t nPiece, unsigned) {
+        for (int n = anPieceStart[nPiece]; n < anPieceStart[nPiece + 1]; ++n)
+          anLongest[nPiece] = std::max(anLongest[nPiece], widenRead(pContig->apLocatedFragment_[n]));
+      },
+      [&](size_t nPiece) {
+        if (anLongest[nPiece] > pContig->nLongestReadInLeftEndList_)
+          pContig->nLongestReadInLeftEndList_ = anLongest[nPiece];
+      });
 
   // 6. and 7. the displayable range and the base segments
   pContig->updateFirstAndLastDisplayableContigPos();
