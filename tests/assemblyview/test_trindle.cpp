@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <climits>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -272,20 +274,18 @@ TEST_F(potentialJoins, ContigNamesThatSortOneWayByTextAndTheOtherByNumberAreHand
 // in 32-bit scores ends, with the same best cell: over similar and unrelated
 // pairs, bases the scores treat as mismatches, bands narrower and wider than
 // a block of eight, and sequences shorter than the band.
-TEST(trindleExtension, SixteenBitScoresGiveTheSameExtensionAsThirtyTwoBit) {
-#ifndef __SSE2__
-  GTEST_SKIP() << "only the 32-bit extension is built here";
-#else
+// Calls f(down, across, band) for pairs of every kind: the across sequence
+// is the down one with substitutions, insertions and deletions at a given
+// rate, a different length, or random.
+template <class F>
+void forEachExtensionCase(F f) {
   std::mt19937 rng(96);
   const int anBands[] = {1, 3, 7, 8, 9, 16, 30, 31, 100};
   const int anLengths[] = {0, 1, 5, 8, 17, 40, 90, 300, 2500};
   const double adChange[] = {0.0, 0.02, 0.1, 0.3, 1.0};
-  int nCases = 0, nLong = 0;
   for (int nBand : anBands)
     for (int nDown : anLengths)
       for (double dChange : adChange) {
-        // the across sequence: the down one with substitutions, insertions
-        // and deletions at the given rate, a different length, or random
         std::string soDown = soRandomBases(rng, nDown);
         if (nDown > 10 && rng() % 3 == 0) soDown[rng() % size_t(nDown)] = 'n';
         std::string soAcross;
@@ -299,23 +299,89 @@ TEST(trindleExtension, SixteenBitScoresGiveTheSameExtensionAsThirtyTwoBit) {
             soAcross += std::string(1, c) + "acgt"[rng() % 4];
         }
         soAcross += soRandomBases(rng, int(rng() % 50));
-        const auto down = [&](int i) { return soDown[size_t(i)]; };
-        const auto across = [&](int j) { return soAcross[size_t(j)]; };
-        const int nAcross = int(soAcross.size());
-        const trindleAlignment::extension wide =
-            trindleAlignment::extendWithXDropWide(down, nDown, across, nAcross, nBand);
-        const trindleAlignment::extension narrow =
-            trindleAlignment::extendWithXDropNarrow(down, nDown, across, nAcross, nBand);
-        EXPECT_EQ(wide.nScore, narrow.nScore) << "band " << nBand << " length " << nDown << " change " << dChange;
-        EXPECT_EQ(wide.nDown, narrow.nDown) << "band " << nBand << " length " << nDown << " change " << dChange;
-        EXPECT_EQ(wide.nAcross, narrow.nAcross) << "band " << nBand << " length " << nDown << " change " << dChange;
-        ++nCases;
-        if (wide.nDown > 200) ++nLong;
+        f(soDown, soAcross, nBand);
       }
+}
+
+// The extension as it is defined: every cell of the band, row after row,
+// until a row's best falls nXDrop below the best so far.
+trindleAlignment::extension plainExtension(const std::string& soDown, const std::string& soAcross, int nBand) {
+  using namespace trindleAlignment;
+  const int nDown = int(soDown.size()), nAcross = int(soAcross.size());
+  const int nLow = INT_MIN / 4;
+  std::vector<int> aAbove(size_t(nAcross) + 1, nLow), aRow(size_t(nAcross) + 1, nLow);
+  for (int j = 0; j <= std::min(nBand, nAcross); ++j) aAbove[size_t(j)] = -nGapPenalty * j;
+  extension best;
+  for (int i = 1; i <= nDown; ++i) {
+    const int jFirst = std::max(0, i - nBand), jLast = std::min(nAcross, i + nBand);
+    if (jFirst > jLast) break;
+    std::fill(aRow.begin(), aRow.end(), nLow);
+    int nRowBest = INT_MIN, jRowBest = jFirst;
+    for (int j = jFirst; j <= jLast; ++j) {
+      int n = -nGapPenalty * i;
+      if (j > 0) {
+        const char c = soDown[size_t(i - 1)];
+        const bool bMatch = nBaseCode(c) >= 0 && soAcross[size_t(j - 1)] == c;
+        n = std::max(aAbove[size_t(j - 1)] + (bMatch ? nMatchScore : -nMismatchPenalty),
+                     aAbove[size_t(j)] - nGapPenalty);
+        if (j > jFirst) n = std::max(n, aRow[size_t(j - 1)] - nGapPenalty);
+      }
+      aRow[size_t(j)] = n;
+      if (n > nRowBest) {
+        nRowBest = n;
+        jRowBest = j;
+      }
+    }
+    if (nRowBest > best.nScore) {
+      best.nScore = nRowBest;
+      best.nDown = i;
+      best.nAcross = jRowBest;
+    }
+    if (nRowBest < best.nScore - nXDrop) break;
+    std::swap(aAbove, aRow);
+  }
+  return best;
+}
+
+TEST(trindleExtension, SixteenBitScoresGiveTheSameExtensionAsThirtyTwoBit) {
+#ifndef __SSE2__
+  GTEST_SKIP() << "only the 32-bit extension is built here";
+#else
+  int nCases = 0, nLong = 0;
+  forEachExtensionCase([&](const std::string& soDown, const std::string& soAcross, int nBand) {
+    const int nDown = int(soDown.size());
+    const auto down = [&](int i) { return soDown[size_t(i)]; };
+    const auto across = [&](int j) { return soAcross[size_t(j)]; };
+    const int nAcross = int(soAcross.size());
+    const trindleAlignment::extension wide =
+        trindleAlignment::extendWithXDropWide(down, nDown, across, nAcross, nBand);
+    const trindleAlignment::extension narrow =
+        trindleAlignment::extendWithXDropNarrow(down, nDown, across, nAcross, nBand);
+    EXPECT_EQ(wide.nScore, narrow.nScore) << "band " << nBand << " length " << nDown;
+    EXPECT_EQ(wide.nDown, narrow.nDown) << "band " << nBand << " length " << nDown;
+    EXPECT_EQ(wide.nAcross, narrow.nAcross) << "band " << nBand << " length " << nDown;
+    ++nCases;
+    if (wide.nDown > 200) ++nLong;
+  });
   EXPECT_EQ(nCases, 9 * 9 * 5);
   // the similar pairs grow far, not only the unrelated ones a little
   EXPECT_GT(nLong, 20);
 #endif
+}
+
+// The extension stops early where no row left could pass its best: the
+// result is still that of every row up to the X-drop.
+TEST(trindleExtension, StoppingEarlyGivesTheExtensionOfEveryRow) {
+  forEachExtensionCase([&](const std::string& soDown, const std::string& soAcross, int nBand) {
+    const auto down = [&](int i) { return soDown[size_t(i)]; };
+    const auto across = [&](int j) { return soAcross[size_t(j)]; };
+    const trindleAlignment::extension plain = plainExtension(soDown, soAcross, nBand);
+    const trindleAlignment::extension fast =
+        trindleAlignment::extendWithXDrop(down, int(soDown.size()), across, int(soAcross.size()), nBand);
+    EXPECT_EQ(fast.nScore, plain.nScore) << "band " << nBand << " length " << soDown.size();
+    EXPECT_EQ(fast.nDown, plain.nDown) << "band " << nBand << " length " << soDown.size();
+    EXPECT_EQ(fast.nAcross, plain.nAcross) << "band " << nBand << " length " << soDown.size();
+  });
 }
 
 }  // namespace
