@@ -395,12 +395,14 @@ void addNewReads2::insertPadsInContigs2() {
   // each contig once: a second widening would find nothing more to insert
   std::set<Contig*> aDone;
   const auto aRecords = pAddNewReads_->aRecordsByContig();
+  std::vector<std::pair<Contig*, const std::vector<const trindleInfoForRead*>*>> aContigs;
   for (int n = 0; n < pAddNewReads_->aTrindleInfoForReads_.length(); ++n) {
     trindleInfoForRead* p = pAddNewReads_->aTrindleInfoForReads_[n];
     Contig* pContig = p->pLocFrag_->pContig_;
     if (p->bIgnoreThisAlignment_ || !pContig || !aDone.insert(pContig).second) continue;
-    pAddNewReads_->insertPadsInOneContig(pContig, &aRecords.at(pContig));
+    aContigs.push_back({pContig, &aRecords.at(pContig)});
   }
+  pAddNewReads_->insertPadsInTheseContigs(aContigs);
 }
 
 void addNewReads2::makeReadsThatDidNotAlignIntoTheirOwnContigs(int nFirst, int nLast) {
