@@ -159,6 +159,49 @@ TEST_F(trindleStandIn, AShortQueryAgainstLongSubjectsFindsWhatItFindsInALongQuer
   }
 }
 
+TEST_F(trindleStandIn, TheLayoutOfTheFastaFilesChangesNothingFound) {
+  // the same records with blank lines before the first header, blanks
+  // before a name and after it, lines of any length with blanks, tabs and
+  // upper case among the bases, carriage returns, and no newline at the end
+  auto records = [&](const std::string& soFile) {
+    std::ifstream in(soDir_ + "/" + soFile);
+    std::vector<std::pair<std::string, std::string>> a;
+    for (std::string so; std::getline(in, so);)
+      if (!so.empty() && so[0] == '>')
+        a.push_back({so.substr(1, so.find_first_of(" \n", 1) - 1), ""});
+      else if (!a.empty())
+        a.back().second += so;
+    return a;
+  };
+  auto messy = [](const std::vector<std::pair<std::string, std::string>>& aRecords) {
+    std::string so = "\n  \t\r\n";
+    for (const auto& r : aRecords) {
+      so += ">  " + r.first + "\tsome words\r\n";
+      for (size_t n = 0, nLine = 7; n < r.second.size(); n += nLine, nLine = nLine * 3 % 97 + 1) {
+        std::string soLine = r.second.substr(n, nLine);
+        if (n % 2) soLine[0] = char(toupper(static_cast<unsigned char>(soLine[0])));
+        so += soLine + (n % 3 ? " \t" : "") + "\r\n\n";
+      }
+    }
+    so.erase(so.size() - 3);  // no newline after the last line
+    return so;
+  };
+  std::ofstream(soDir_ + "/messyQuery.fa") << messy(records("query.fa"));
+  std::ofstream(soDir_ + "/messySubject.fa") << messy(records("subject.fa"));
+  int nStatus = -1;
+  const std::string soClean = soRun("query.fa subject.fa -discrep_lists -masklevel 101", nStatus);
+  ASSERT_EQ(nStatus, 0) << soClean;
+  const std::string soMessy = soRun("messyQuery.fa messySubject.fa -discrep_lists -masklevel 101", nStatus);
+  ASSERT_EQ(nStatus, 0) << soMessy;
+  EXPECT_GE(aLinesStartingWith(soClean, "ALIGNMENT").size(), 2u) << soClean;
+  EXPECT_EQ(soClean.substr(soClean.find('\n')), soMessy.substr(soMessy.find('\n')));
+  // a header with no name names its record "unnamed"
+  std::ofstream(soDir_ + "/unnamed.fa") << "> \n" << records("query.fa")[0].second << "\n";
+  const std::string soUnnamed = soRun("unnamed.fa subject.fa", nStatus);
+  ASSERT_EQ(nStatus, 0) << soUnnamed;
+  EXPECT_NE(soUnnamed.find(" unnamed "), std::string::npos) << soUnnamed;
+}
+
 // The potential joins across the gap between contig 1's right end and the
 // last contig's left end, whose 2 kb the generator made the same.
 class potentialJoins : public ::testing::Test {

@@ -182,47 +182,64 @@ options parseOptions(int argc, char** argv) {
 }
 
 // The records of a FASTA file: the name is the header's first word, the
-// bases every other line without white space, in lower case.
+// bases every other line without white space, in lower case. The file is
+// read whole and its lines found with memchr (a line at a time through a
+// stream was a good part of a short run).
 std::vector<sequenceRecord> readFasta(const std::string& soFile) {
-  std::ifstream in(soFile);
-  if (!in) {
+  FILE* pFile = fopen(soFile.c_str(), "rb");
+  if (!pFile) {
     std::cerr << "trindle: cannot open " << soFile << ": " << strerror(errno) << "\n";
     exit(2);
   }
+  std::string soText;
+  {
+    std::vector<char> acBuffer(size_t(1) << 20);
+    size_t n;
+    while ((n = fread(acBuffer.data(), 1, acBuffer.size(), pFile)) > 0) soText.append(acBuffer.data(), n);
+  }
+  const bool bError = ferror(pFile) != 0;
+  const int nError = errno;
+  fclose(pFile);
+  if (bError) {
+    std::cerr << "trindle: cannot read " << soFile << ": " << strerror(nError) << "\n";
+    exit(2);
+  }
   std::vector<sequenceRecord> aRecords;
-  std::string soLine;
   bool bSpace[256];
   char acLower[256];
   for (int c = 0; c < 256; ++c) {
     bSpace[c] = isspace(c) != 0;
     acLower[c] = static_cast<char>(tolower(c));
   }
-  while (std::getline(in, soLine)) {
-    if (!soLine.empty() && soLine[0] == '>') {
-      std::istringstream header(soLine.substr(1));
+  const char* p = soText.data();
+  const char* const pEnd = p + soText.size();
+  while (p < pEnd) {
+    const char* pNewline = static_cast<const char*>(memchr(p, '\n', size_t(pEnd - p)));
+    const char* const pLineEnd = pNewline ? pNewline : pEnd;
+    if (*p == '>') {
+      // the header's first word
+      const char* q = p + 1;
+      while (q < pLineEnd && bSpace[static_cast<unsigned char>(*q)]) ++q;
+      const char* r = q;
+      while (r < pLineEnd && !bSpace[static_cast<unsigned char>(*r)]) ++r;
       sequenceRecord record;
-      header >> record.soName;
+      record.soName.assign(q, size_t(r - q));
       if (record.soName.empty()) record.soName = "unnamed";
-      aRecords.push_back(record);
-      continue;
+      aRecords.push_back(std::move(record));
+    } else if (aRecords.empty()) {
+      for (const char* q = p; q < pLineEnd; ++q)
+        if (!bSpace[static_cast<unsigned char>(*q)]) {
+          std::cerr << "trindle: " << soFile << " is not a FASTA file (bases before the first header)\n";
+          exit(2);
+        }
+    } else {
+      std::string& soBases = aRecords.back().soBases;
+      for (const char* q = p; q < pLineEnd; ++q) {
+        const unsigned char u = static_cast<unsigned char>(*q);
+        if (!bSpace[u]) soBases += acLower[u];
+      }
     }
-    if (aRecords.empty()) {
-      bool bBlank = true;
-      for (char c : soLine)
-        if (!isspace(static_cast<unsigned char>(c))) bBlank = false;
-      if (bBlank) continue;
-      std::cerr << "trindle: " << soFile << " is not a FASTA file (bases before the first header)\n";
-      exit(2);
-    }
-    std::string& soBases = aRecords.back().soBases;
-    for (char c : soLine) {
-      const unsigned char u = static_cast<unsigned char>(c);
-      if (!bSpace[u]) soBases += static_cast<char>(acLower[u]);
-    }
-  }
-  if (in.bad()) {
-    std::cerr << "trindle: cannot read " << soFile << ": " << strerror(errno) << "\n";
-    exit(2);
+    p = pLineEnd + 1;
   }
   return aRecords;
 }
@@ -745,9 +762,10 @@ int main(int argc, char** argv) {
     // The alignments only read the score table from here on, so that the
     // queries can be aligned on several threads.
     setMatchMatrix(nMatchScore, nMismatchPenalty);
-    // Queries in pieces of about 64 kB of bases, aligned on the threads,
-    // their output written in the queries' order.
-    const std::vector<int> anPieceStart = anPieceStarts(aQueries, size_t(1) << 16);
+    // Queries in pieces of about 16 kB of bases (small enough that the
+    // threads end close together), aligned on the threads, their output
+    // written in the queries' order.
+    const std::vector<int> anPieceStart = anPieceStarts(aQueries, size_t(1) << 14);
     const size_t nPieces = anPieceStart.size() - 1;
     std::vector<std::string> aOutput(nPieces);
     std::vector<long long> allAlignments(nPieces, 0);
