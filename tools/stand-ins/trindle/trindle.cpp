@@ -234,10 +234,15 @@ std::vector<sequenceRecord> readFasta(const std::string& soFile) {
         }
     } else {
       std::string& soBases = aRecords.back().soBases;
+      const size_t nBefore = soBases.size();
+      soBases.resize(nBefore + size_t(pLineEnd - p));
+      char* pOut = &soBases[nBefore];
       for (const char* q = p; q < pLineEnd; ++q) {
         const unsigned char u = static_cast<unsigned char>(*q);
-        if (!bSpace[u]) soBases += acLower[u];
+        *pOut = acLower[u];
+        pOut += bSpace[u] ? 0 : 1;
       }
+      soBases.resize(size_t(pOut - soBases.data()));
     }
     p = pLineEnd + 1;
   }
@@ -411,10 +416,10 @@ class comparison {
       // reads): only the words of the queries are ever looked up, so only
       // theirs are indexed, with every place of each, as many as the whole
       // index would hold.
-      // The subjects are scanned in pieces of about a megabase on several
+      // The subjects are scanned in pieces of about 256 kb on several
       // threads, and the pieces' words appended in the subjects' order.
       const queryWords words(aQueries, k_);
-      const std::vector<int> anPieceStart = anPieceStarts(aSubjects, size_t(1) << 20);
+      const std::vector<int> anPieceStart = anPieceStarts(aSubjects, size_t(1) << 18);
       const size_t nPieces = anPieceStart.size() - 1;
       std::vector<std::vector<wordEntry>> aPieceWords(nPieces);
       const unsigned nThreads = nThreadsForPieces(nPieces);
