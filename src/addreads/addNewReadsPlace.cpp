@@ -377,8 +377,8 @@ int nWidenOldRead(const contigWidening& w, LocatedFragment* pRead) {
   return nWidened;
 }
 
-// Steps 6 to 8: the displayable range, the base segments and the position
-// tables.
+// Steps 6 to 8: the displayable range, the base segments and what the
+// contig keeps of its reads.
 void finishWidening(const contigWidening& w) {
   Contig* pContig = w.pContig;
   const newPositions& M = w.M;
@@ -394,16 +394,14 @@ void finishWidening(const contigWidening& w) {
   if (!pContig->baseSegArray_.bGetDataStructureOk(false))
     throwFailedAssertion(szSource, __LINE__, "pContig->baseSegArray_.bGetDataStructureOk( false )");
 
-  // 8. the position tables
+  // 8. (the position tables were made with the consensus)
   pContig->bReadListsNeedFixing_ = true;
   pContig->bReadDepthCalculated_ = false;
-  pContig->setChanged();
-  pContig->setUnpaddedPositionsArray();
-  pContig->setPaddedPositionsArray();
 }
 
-// The consensus of each contig and the reads already in it widened (steps 3
-// to 5), shared out among threads: a contig's consensus, and its reads in
+// The consensus of each contig with its position tables and the reads
+// already in it widened (steps 3, 4, 8 and 5), shared out among threads: a
+// contig's consensus, and its reads in
 // pieces of about nBasesInPiece bases. Most of the time here is the new
 // memory of what is widened, which the system clears page by page, and each
 // thread then takes it from (and gives the old arrays back to) a heap of
@@ -437,7 +435,12 @@ void widenConsensusAndOldReads(const std::vector<contigWidening>& aWidenings) {
       [&](size_t nPiece, unsigned) {
         const piece& p = aPieces[nPiece];
         const contigWidening& w = aWidenings[p.nWidening];
-        if (p.nFirst < 0) widenConsensus(w);
+        if (p.nFirst < 0) {
+          widenConsensus(w);
+          // 8. the position tables (the contig was marked changed before)
+          w.pContig->setUnpaddedPositionsArray();
+          w.pContig->setPaddedPositionsArray();
+        }
         for (int n = p.nFirst; n < p.nEnd; ++n)
           anLongest[nPiece] = std::max(anLongest[nPiece], nWidenOldRead(w, w.pContig->apLocatedFragment_[n]));
       },
@@ -468,20 +471,33 @@ void addNewReads::insertPadsInTheseContigs(
   // for the threads to share, and few position maps at a time, whose memory
   // the next batch takes again.
   const long long nBasesInBatch = 1 << 22;
-  std::vector<contigWidening> aBatch;
+  std::vector<std::pair<Contig*, const std::vector<const trindleInfoForRead*>*>> aBatch;
   long long llBatch = 0;
   auto widenBatch = [&]() {
-    widenConsensusAndOldReads(aBatch);
-    for (const contigWidening& w : aBatch) finishWidening(w);
+    // each contig planned on the threads: a record that cannot be placed is
+    // refused as it would be one contig after another, with nothing changed
+    std::vector<contigWidening> aPlans(aBatch.size());
+    std::vector<char> abWidened(aBatch.size(), 0);
+    const unsigned nThreads = aBatch.size() > 1 ? std::min<unsigned>(nLoadSaveThreads(), unsigned(aBatch.size())) : 1;
+    runInOrder(
+        aBatch.size(), nThreads - 1, aBatch.size(),
+        [&](size_t n, unsigned) { abWidened[n] = bPlanWidening(aBatch[n].first, *aBatch[n].second, aPlans[n]); },
+        [](size_t) {});
+    std::vector<contigWidening> aWidenings;
+    for (size_t n = 0; n < aBatch.size(); ++n)
+      if (abWidened[n]) aWidenings.push_back(std::move(aPlans[n]));
+    // marked changed before the position tables are made again, which they
+    // then match
+    for (const contigWidening& w : aWidenings) w.pContig->setChanged();
+    widenConsensusAndOldReads(aWidenings);
+    for (const contigWidening& w : aWidenings) finishWidening(w);
     aBatch.clear();
     llBatch = 0;
   };
   for (const auto& contig : aContigs) {
-    contigWidening w;
-    if (!bPlanWidening(contig.first, *contig.second, w)) continue;
     for (int n = 0; n < contig.first->apLocatedFragment_.length(); ++n)
       llBatch += contig.first->apLocatedFragment_[n]->length();
-    aBatch.push_back(std::move(w));
+    aBatch.push_back(contig);
     if (llBatch >= nBasesInBatch) widenBatch();
   }
   widenBatch();
