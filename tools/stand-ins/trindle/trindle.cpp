@@ -55,6 +55,8 @@
 // The exit status is 0 when the files were read, 2 for a usage error or a
 // file that cannot be read.
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -191,9 +193,15 @@ std::vector<sequenceRecord> readFasta(const std::string& soFile) {
     std::cerr << "trindle: cannot open " << soFile << ": " << strerror(errno) << "\n";
     exit(2);
   }
+  // the whole file, in one piece where its size is known
   std::string soText;
+  struct stat st;
+  if (fstat(fileno(pFile), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    soText.resize(size_t(st.st_size));
+    soText.resize(fread(&soText[0], 1, soText.size(), pFile));
+  }
   {
-    std::vector<char> acBuffer(size_t(1) << 20);
+    std::vector<char> acBuffer(size_t(1) << 16);
     size_t n;
     while ((n = fread(acBuffer.data(), 1, acBuffer.size(), pFile)) > 0) soText.append(acBuffer.data(), n);
   }
