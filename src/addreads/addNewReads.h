@@ -121,6 +121,11 @@ class addNewReads {
   // caller has grouped them (a pass over all records for each contig would
   // grow with contigs times reads); else all records are looked through
   void insertPadsInOneContig(Contig* pContig, const std::vector<const trindleInfoForRead*>* pRecords = nullptr);
+  // The same for several contigs (each once), with their records: the
+  // reads already in them are re-padded a batch of contigs at a time, on
+  // threads.
+  void insertPadsInTheseContigs(
+      const std::vector<std::pair<Contig*, const std::vector<const trindleInfoForRead*>*>>& aContigs);
   // the records of every contig that has any, in their order
   std::unordered_map<Contig*, std::vector<const trindleInfoForRead*>> aRecordsByContig() const;
   void insertPadsInNewReadsAndSetReadBases();

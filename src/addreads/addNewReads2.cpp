@@ -19,6 +19,7 @@
 #include "exitSorvel.h"
 #include "fopenForReading.h"
 #include "locatedFragment.h"
+#include "orderedWork.h"
 #include "readPhdBall.h"
 #include "runProgramAndWait.h"
 #include "runTemporaryDirectory.h"
@@ -314,14 +315,51 @@ void addNewReads2::makeFastaFileOfContigs(targetedRead* pFirst, Contig* pContig)
   FILE* pFile = fopen(soContigsFastaFile_.data(), "w");
   if (!pFile) throwCannotOpen(soContigsFastaFile_, __LINE__);
   Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
+  bool bWritten = true;
   if (!pContig) {
-    for (int n = 0; n < pAssembly->nNumContigs(); ++n)
-      pAssembly->pGetContig(n)->writeConsensusToFastaFile3(pFile, nullptr, false, true, 0, 0, RWCString());
+    std::vector<Contig*> apContigs;
+    size_t nColumns = 0;
+    for (int n = 0; n < pAssembly->nNumContigs(); ++n) {
+      apContigs.push_back(pAssembly->pGetContig(n));
+      nColumns += size_t(apContigs.back()->length());
+    }
+    // Each contig's text is made on the threads (with its table of columns,
+    // new memory for most contigs, which the system clears page by page)
+    // and written in the contigs' order, where there are columns enough to
+    // pay for starting them.
+    const size_t nLeastColumnsForThreads = size_t(1) << 17;
+    const unsigned nThreads = apContigs.size() > 1 && nColumns >= nLeastColumnsForThreads
+                                  ? std::min<unsigned>(nLoadSaveThreads(), unsigned(apContigs.size()))
+                                  : 1;
+    std::vector<std::string> aText(apContigs.size());
+    runInOrder(
+        apContigs.size(), nThreads - 1, 4 * size_t(nThreads),
+        [&](size_t n, unsigned) {
+          char* pBuffer = nullptr;
+          size_t nSize = 0;
+          FILE* pText = open_memstream(&pBuffer, &nSize);
+          if (!pText) throw SysRequestFailed("could not make room for the consensus of " + apContigs[n]->soName_, true);
+          try {
+            apContigs[n]->writeConsensusToFastaFile3(pText, nullptr, false, true, 0, 0, RWCString());
+          } catch (...) {
+            fclose(pText);
+            free(pBuffer);
+            throw;
+          }
+          fclose(pText);
+          aText[n].assign(pBuffer, nSize);
+          free(pBuffer);
+        },
+        [&](size_t n) {
+          bWritten = fwrite(aText[n].data(), 1, aText[n].size(), pFile) == aText[n].size() && bWritten;
+          std::string().swap(aText[n]);
+        });
   } else {
     pContig->writeConsensusToFastaFile3(pFile, nullptr, false, false, pFirst->n1UnpaddedStart_,
                                         pFirst->n1UnpaddedEnd_, RWCString());
   }
-  if (ferror(pFile) || fclose(pFile) != 0) throw SysRequestFailed("could not write " + soContigsFastaFile_, true);
+  if (!bWritten || ferror(pFile) || fclose(pFile) != 0)
+    throw SysRequestFailed("could not write " + soContigsFastaFile_, true);
 }
 
 void addNewReads2::runTrindle() {
@@ -395,12 +433,14 @@ void addNewReads2::insertPadsInContigs2() {
   // each contig once: a second widening would find nothing more to insert
   std::set<Contig*> aDone;
   const auto aRecords = pAddNewReads_->aRecordsByContig();
+  std::vector<std::pair<Contig*, const std::vector<const trindleInfoForRead*>*>> aContigs;
   for (int n = 0; n < pAddNewReads_->aTrindleInfoForReads_.length(); ++n) {
     trindleInfoForRead* p = pAddNewReads_->aTrindleInfoForReads_[n];
     Contig* pContig = p->pLocFrag_->pContig_;
     if (p->bIgnoreThisAlignment_ || !pContig || !aDone.insert(pContig).second) continue;
-    pAddNewReads_->insertPadsInOneContig(pContig, &aRecords.at(pContig));
+    aContigs.push_back({pContig, &aRecords.at(pContig)});
   }
+  pAddNewReads_->insertPadsInTheseContigs(aContigs);
 }
 
 void addNewReads2::makeReadsThatDidNotAlignIntoTheirOwnContigs(int nFirst, int nLast) {

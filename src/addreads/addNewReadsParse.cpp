@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 #include <ctime>
 #include <iostream>
 
@@ -48,6 +50,24 @@ std::vector<RWCString> aSplitAtBlanks(const RWCString& soLine) {
     if (p > pStart) aWords.push_back(RWCString(pStart, size_t(p - pStart)));
   }
   return aWords;
+}
+
+// The words of a line as aSplitAtBlanks finds them, each ended by a NUL in
+// a copy of the line that the caller keeps (no allocation for each word:
+// the lines of discrepancies are most of an alignments file).
+void splitAtBlanksInPlace(const RWCString& soLine, std::string& soCopy, std::vector<const char*>& aWords) {
+  aWords.clear();
+  size_t nLength = size_t(soLine.length());
+  const char* pLine = soLine.data();
+  while (nLength > 0 && (pLine[nLength - 1] == '\n' || pLine[nLength - 1] == '\r')) --nLength;
+  soCopy.assign(pLine, nLength);
+  char* p = &soCopy[0];
+  char* const pEnd = p + nLength;
+  while (p < pEnd) {
+    while (p < pEnd && *p == ' ') *p++ = '\0';
+    if (p < pEnd) aWords.push_back(p);
+    while (p < pEnd && *p != ' ') ++p;
+  }
 }
 
 bool bIsAlignmentLine(const RWCString& so) {
@@ -432,10 +452,12 @@ void addNewReads::parseAlignmentHeaderLine(trindleInfoForRead*& pRecord) {
 
 void addNewReads::parseOneDiscrepancyForOneAlignment(trindleInfoForRead* pRecord) {
   if (!pRecord) throwFormatError(__LINE__, "a DISCREPANCY line comes before any ALIGNMENT line");
-  const std::vector<RWCString> aWords = aSplitAtBlanks(soLine_);
+  thread_local std::string soCopy;
+  thread_local std::vector<const char*> aWords;
+  splitAtBlanksInPlace(soLine_, soCopy, aWords);
   int nReadPos = 0, nContigPos = 0;
-  if (aWords.size() < 5 || aWords[0] != "DISCREPANCY" || nAToIWithError(aWords[2].data(), nReadPos) != 1 ||
-      nAToIWithError(aWords[4].data(), nContigPos) != 1)
+  if (aWords.size() < 5 || strcmp(aWords[0], "DISCREPANCY") != 0 || nAToIWithError(aWords[2], nReadPos) != 1 ||
+      nAToIWithError(aWords[4], nContigPos) != 1)
     throwFormatError(__LINE__, "should have been DISCREPANCY line but wrong number of arguments");
   RWCString soType = aWords[1];
   if (soType.length() > 63) throwFormatError(__LINE__, "the discrepancy type " + soType + " is too long");

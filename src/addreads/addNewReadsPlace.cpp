@@ -13,6 +13,7 @@
 #include "contig.h"
 #include "locatedFragment.h"
 #include "modelServices.h"
+#include "orderedWork.h"
 #include "printTime.h"
 #include "readLists.h"
 #include "readPHD.h"
@@ -160,10 +161,12 @@ void addNewReads::insertPadsInContigs() {
       aContigsWithNewReads[pRecord->pLocFrag_->pContig_] = true;
   }
   const auto aRecords = aRecordsByContig();
+  std::vector<std::pair<Contig*, const std::vector<const trindleInfoForRead*>*>> aContigs;
   for (int n = 0; n < pAssembly->nNumContigs(); ++n) {
     Contig* pContig = pAssembly->pGetContig(n);
-    if (aContigsWithNewReads.count(pContig)) insertPadsInOneContig(pContig, &aRecords.at(pContig));
+    if (aContigsWithNewReads.count(pContig)) aContigs.push_back({pContig, &aRecords.at(pContig)});
   }
+  insertPadsInTheseContigs(aContigs);
   std::cout << "Done" << std::endl;
   printTime("ending insertPadsInContigs");
 }
@@ -178,19 +181,35 @@ std::unordered_map<Contig*, std::vector<const trindleInfoForRead*>> addNewReads:
   return aRecords;
 }
 
-void addNewReads::insertPadsInOneContig(Contig* pContig, const std::vector<const trindleInfoForRead*>* pRecords) {
+namespace {
+
+// One widening of a contig: the pad columns after each old column and the
+// new positions.
+struct contigWidening {
+  Contig* pContig = nullptr;
+  int L = 0;  // the old length
+  std::vector<int> aPads;
+  newPositions M;
+};
+
+// Steps 1 and 2 of widening a contig for the insertions of its records:
+// the pad columns each column needs after it and the new positions. False
+// when the contig needs none; a record that cannot be placed is refused
+// here, before anything changes.
+bool bPlanWidening(Contig* pContig, const std::vector<const trindleInfoForRead*>& apRecords, contigWidening& w) {
   const int L = pContig->length();
-  if (L == 0) return;
+  if (L == 0) return false;
+  w.pContig = pContig;
+  w.L = L;
   pContig->makePaddedFromUnpaddedCurrent();
   const paddedFromUnpadded* pPadded = pContig->pPaddedFromUnpadded_;
   auto padded = [&](int u) { return pPadded->nPaddedFromUnpadded(u); };
 
   // 1. the pad columns needed after each column
-  std::vector<int> aPads(size_t(L) + 2, 0);
+  std::vector<int>& aPads = w.aPads;
+  aPads.assign(size_t(L) + 2, 0);
   bool bAny = false;
-  const int nRecords = pRecords ? int(pRecords->size()) : aTrindleInfoForReads_.length();
-  for (int n = 0; n < nRecords; ++n) {
-    const trindleInfoForRead* pRecord = pRecords ? (*pRecords)[size_t(n)] : aTrindleInfoForReads_[n];
+  for (const trindleInfoForRead* pRecord : apRecords) {
     if (pRecord->bIgnoreThisAlignment_ || pRecord->pLocFrag_->pContig_ != pContig) continue;
     checkAlignmentAgreesWithItsRead(pRecord);
     for (int i = 0; i < pRecord->nGetNumberOfIndels(); ++i) {
@@ -207,10 +226,10 @@ void addNewReads::insertPadsInOneContig(Contig* pContig, const std::vector<const
       }
     }
   }
-  if (!bAny) return;
+  if (!bAny) return false;
 
   // 2. the new positions; no columns after the last one
-  newPositions M;
+  newPositions& M = w.M;
   M.nOldLength_ = L;
   M.aNew_.assign(size_t(L) + 1, 0);
   M.aNew_[1] = 1;
@@ -225,7 +244,15 @@ void addNewReads::insertPadsInOneContig(Contig* pContig, const std::vector<const
   const int LNew = M.aNew_[size_t(L)];
   M.nNewLength_ = LNew;
   VEK_ASSERT(LNew >= L);
+  return true;
+}
 
+// Steps 3 and 4: the consensus and its tags in their new columns.
+void widenConsensus(const contigWidening& w) {
+  Contig* pContig = w.pContig;
+  const int L = w.L;
+  const newPositions& M = w.M;
+  const int LNew = M.nNewLength_;
   // 3. the consensus, moved from its right end down
   pContig->increaseCurrentLength(size_t(LNew), Ntide('*', 0));
   for (int p = L; p >= 1; --p) {
@@ -245,105 +272,116 @@ void addNewReads::insertPadsInOneContig(Contig* pContig, const std::vector<const
     pTag->nPaddedConsPosStart_ = M(pTag->nPaddedConsPosStart_);
     pTag->nPaddedConsPosEnd_ = M(pTag->nPaddedConsPosEnd_);
   }
+}
 
-  // 5. the reads already in the contig
-  for (int n = 0; n < pContig->apLocatedFragment_.length(); ++n) {
-    LocatedFragment* pRead = pContig->apLocatedFragment_[n];
-    const int s = pRead->nAlignStart_;
-    const int nLength = pRead->length();
-    const int a = std::max(s, 1), b = std::min(s + nLength - 1, L);
-    if (a <= b && M(b) - M(a) > b - a) {
-      const int k = (M(b) - M(a)) - (b - a);
-      const bool bPeaks = bHasPeaks(pRead);
-      // a read is widened once here: its arrays get the room it needs and
-      // no more (each is new memory, for most of the reads of an assembly)
-      auto makeRoomFor = [](auto* pArray, int nMore) {
-        if (pArray && pArray->length() + nMore > pArray->capacity())
-          pArray->resizeExactly(size_t(pArray->length() + nMore));
-      };
-      if (bPeaks) {
-        pRead->makeCopyOfOmbryCallsIfNecessary();
-        if (pRead->cWhichPeakPositionsAreUsed_ == 'b')
-          makeRoomFor(pRead->pBigPeakPositions_, k);
-        else if (pRead->cWhichPeakPositionsAreUsed_ == 'l')
-          makeRoomFor(pRead->pLittlePeakPositions_, k);
-        for (int i = 0; i < k; ++i) pRead->appendPointPos(0);
-      }
-      makeRoomFor(static_cast<RWTValOrderedVector<Ntide>*>(pRead), k);
-      pRead->increaseCurrentLength(size_t(nLength + k), Ntide('*', 0));
-      const int nNewLength = nLength + k;
-      const int nShift = M(s);
-      int nRightNeighbour = nNewLength + 1;
-      // the same moves on the arrays themselves, where the peaks are as many
-      // as the bases (else the walk below reports the missing peak)
-      const int nPeaks = !bPeaks ? nNewLength
-                         : pRead->cWhichPeakPositionsAreUsed_ == 'b' ? pRead->pBigPeakPositions_->length()
-                         : pRead->cWhichPeakPositionsAreUsed_ == 'l' ? pRead->pLittlePeakPositions_->length()
-                                                                       : -1;
-      if (nPeaks == nNewLength) {
-        Ntide* const pBases = &(*pRead)[1];  // pBases[i - 1] is base i
-        auto move = [&](auto* pPeaks) {
-          using peak = std::remove_pointer_t<decltype(pPeaks)>;
-          for (int x = s + nLength - 1; x >= s; --x) {
-            const int nFrom = x - s + 1;
-            const int nTo = M(x) - nShift + 1;
-            const Ntide nt = pBases[nFrom - 1];
-            const int nPeak = pPeaks ? int(pPeaks[nFrom - 1]) : 0;
-            pBases[nTo - 1] = nt;
-            if (pPeaks) pPeaks[nTo - 1] = peak(nPeak);
-            const int nGap = nRightNeighbour - nTo - 1;
-            const int nExpected = (x >= 1 && x < L) ? aPads[size_t(x)] : 0;
-            if (x < s + nLength - 1 && nGap != nExpected) throwFailedAssertion(szSource, __LINE__, "nGap == pads[x]");
-            for (int i = nTo + 1; i < nRightNeighbour; ++i) {
-              pBases[i - 1] = Ntide('*', nt.ucGetQuality());
-              if (pPeaks) pPeaks[i - 1] = peak(nPeak);
-            }
-            nRightNeighbour = nTo;
+// Step 5 for one read already in the contig: the read in the new columns;
+// its new length when it was widened, else 0.
+int nWidenOldRead(const contigWidening& w, LocatedFragment* pRead) {
+  const int L = w.L;
+  const newPositions& M = w.M;
+  const std::vector<int>& aPads = w.aPads;
+  int nWidened = 0;
+  const int s = pRead->nAlignStart_;
+  const int nLength = pRead->length();
+  const int a = std::max(s, 1), b = std::min(s + nLength - 1, L);
+  if (a <= b && M(b) - M(a) > b - a) {
+    const int k = (M(b) - M(a)) - (b - a);
+    const bool bPeaks = bHasPeaks(pRead);
+    // a read is widened once here: its arrays get the room it needs and
+    // no more (each is new memory, for most of the reads of an assembly)
+    auto makeRoomFor = [](auto* pArray, int nMore) {
+      if (pArray && pArray->length() + nMore > pArray->capacity())
+        pArray->resizeExactly(size_t(pArray->length() + nMore));
+    };
+    if (bPeaks) {
+      pRead->makeCopyOfOmbryCallsIfNecessary();
+      if (pRead->cWhichPeakPositionsAreUsed_ == 'b')
+        makeRoomFor(pRead->pBigPeakPositions_, k);
+      else if (pRead->cWhichPeakPositionsAreUsed_ == 'l')
+        makeRoomFor(pRead->pLittlePeakPositions_, k);
+      for (int i = 0; i < k; ++i) pRead->appendPointPos(0);
+    }
+    makeRoomFor(static_cast<RWTValOrderedVector<Ntide>*>(pRead), k);
+    pRead->increaseCurrentLength(size_t(nLength + k), Ntide('*', 0));
+    const int nNewLength = nLength + k;
+    const int nShift = M(s);
+    int nRightNeighbour = nNewLength + 1;
+    // the same moves on the arrays themselves, where the peaks are as many
+    // as the bases (else the walk below reports the missing peak)
+    const int nPeaks = !bPeaks ? nNewLength
+                       : pRead->cWhichPeakPositionsAreUsed_ == 'b' ? pRead->pBigPeakPositions_->length()
+                       : pRead->cWhichPeakPositionsAreUsed_ == 'l' ? pRead->pLittlePeakPositions_->length()
+                                                                     : -1;
+    if (nPeaks == nNewLength) {
+      Ntide* const pBases = &(*pRead)[1];  // pBases[i - 1] is base i
+      auto move = [&](auto* pPeaks) {
+        using peak = std::remove_pointer_t<decltype(pPeaks)>;
+        for (int x = s + nLength - 1; x >= s; --x) {
+          const int nFrom = x - s + 1;
+          const int nTo = M(x) - nShift + 1;
+          const Ntide nt = pBases[nFrom - 1];
+          const int nPeak = pPeaks ? int(pPeaks[nFrom - 1]) : 0;
+          pBases[nTo - 1] = nt;
+          if (pPeaks) pPeaks[nTo - 1] = peak(nPeak);
+          const int nGap = nRightNeighbour - nTo - 1;
+          const int nExpected = (x >= 1 && x < L) ? aPads[size_t(x)] : 0;
+          if (x < s + nLength - 1 && nGap != nExpected) throwFailedAssertion(szSource, __LINE__, "nGap == pads[x]");
+          for (int i = nTo + 1; i < nRightNeighbour; ++i) {
+            pBases[i - 1] = Ntide('*', nt.ucGetQuality());
+            if (pPeaks) pPeaks[i - 1] = peak(nPeak);
           }
-        };
-        if (!bPeaks)
-          move(static_cast<int*>(nullptr));
-        else if (pRead->cWhichPeakPositionsAreUsed_ == 'b')
-          move(&(*pRead->pBigPeakPositions_)[0]);
-        else
-          move(&(*pRead->pLittlePeakPositions_)[0]);
-      }
-      for (int x = nPeaks == nNewLength ? s - 1 : s + nLength - 1; x >= s; --x) {
-        const int nFrom = x - s + 1;
-        const int nTo = M(x) - nShift + 1;
-        const Ntide nt = (*pRead)[nFrom];
-        const int nPeak = bPeaks ? pRead->nGetPointPos(nFrom) : 0;
-        (*pRead)[nTo] = nt;
-        if (bPeaks) pRead->setPointPos(nTo, nPeak);
-        const int nGap = nRightNeighbour - nTo - 1;
-        const int nExpected = (x >= 1 && x < L) ? aPads[size_t(x)] : 0;
-        if (x < s + nLength - 1 && nGap != nExpected)
-          throwFailedAssertion(szSource, __LINE__, "nGap == pads[x]");
-        for (int i = nTo + 1; i < nRightNeighbour; ++i) {
-          (*pRead)[i] = Ntide('*', nt.ucGetQuality());
-          if (bPeaks) pRead->setPointPos(i, nPeak);
+          nRightNeighbour = nTo;
         }
-        nRightNeighbour = nTo;
+      };
+      if (!bPeaks)
+        move(static_cast<int*>(nullptr));
+      else if (pRead->cWhichPeakPositionsAreUsed_ == 'b')
+        move(&(*pRead->pBigPeakPositions_)[0]);
+      else
+        move(&(*pRead->pLittlePeakPositions_)[0]);
+    }
+    for (int x = nPeaks == nNewLength ? s - 1 : s + nLength - 1; x >= s; --x) {
+      const int nFrom = x - s + 1;
+      const int nTo = M(x) - nShift + 1;
+      const Ntide nt = (*pRead)[nFrom];
+      const int nPeak = bPeaks ? pRead->nGetPointPos(nFrom) : 0;
+      (*pRead)[nTo] = nt;
+      if (bPeaks) pRead->setPointPos(nTo, nPeak);
+      const int nGap = nRightNeighbour - nTo - 1;
+      const int nExpected = (x >= 1 && x < L) ? aPads[size_t(x)] : 0;
+      if (x < s + nLength - 1 && nGap != nExpected)
+        throwFailedAssertion(szSource, __LINE__, "nGap == pads[x]");
+      for (int i = nTo + 1; i < nRightNeighbour; ++i) {
+        (*pRead)[i] = Ntide('*', nt.ucGetQuality());
+        if (bPeaks) pRead->setPointPos(i, nPeak);
       }
-      if (nRightNeighbour != 1) throwFailedAssertion(szSource, __LINE__, "nFirstBaseIndex == 1");
-      if (nNewLength > pContig->nLongestReadInLeftEndList_) pContig->nLongestReadInLeftEndList_ = nNewLength;
+      nRightNeighbour = nTo;
     }
-    pRead->nAlignStart_ = M(s);
-    if (!pRead->bNoHighQualitySegment_) {
-      pRead->nQualityClipStart_ = M(pRead->nQualityClipStart_);
-      pRead->nQualityClipEnd_ = M(pRead->nQualityClipEnd_);
-    }
-    if (!pRead->bWholeReadUnaligned_) {
-      pRead->nAlignClipStart_ = M(pRead->nAlignClipStart_);
-      pRead->nAlignClipEnd_ = M(pRead->nAlignClipEnd_);
-    }
-    for (int t = 0; t < pRead->aTags_.length(); ++t) {
-      tag* pTag = pRead->aTags_[t];
-      pTag->nPaddedConsPosStart_ = M(pTag->nPaddedConsPosStart_);
-      pTag->nPaddedConsPosEnd_ = M(pTag->nPaddedConsPosEnd_);
-    }
+    if (nRightNeighbour != 1) throwFailedAssertion(szSource, __LINE__, "nFirstBaseIndex == 1");
+    nWidened = nNewLength;
   }
+  pRead->nAlignStart_ = M(s);
+  if (!pRead->bNoHighQualitySegment_) {
+    pRead->nQualityClipStart_ = M(pRead->nQualityClipStart_);
+    pRead->nQualityClipEnd_ = M(pRead->nQualityClipEnd_);
+  }
+  if (!pRead->bWholeReadUnaligned_) {
+    pRead->nAlignClipStart_ = M(pRead->nAlignClipStart_);
+    pRead->nAlignClipEnd_ = M(pRead->nAlignClipEnd_);
+  }
+  for (int t = 0; t < pRead->aTags_.length(); ++t) {
+    tag* pTag = pRead->aTags_[t];
+    pTag->nPaddedConsPosStart_ = M(pTag->nPaddedConsPosStart_);
+    pTag->nPaddedConsPosEnd_ = M(pTag->nPaddedConsPosEnd_);
+  }
+  return nWidened;
+}
 
+// Steps 6 to 8: the displayable range, the base segments and what the
+// contig keeps of its reads.
+void finishWidening(const contigWidening& w) {
+  Contig* pContig = w.pContig;
+  const newPositions& M = w.M;
   // 6. and 7. the displayable range and the base segments
   pContig->updateFirstAndLastDisplayableContigPos();
   for (int n = 0; n < pContig->baseSegArray_.length(); ++n) {
@@ -356,12 +394,113 @@ void addNewReads::insertPadsInOneContig(Contig* pContig, const std::vector<const
   if (!pContig->baseSegArray_.bGetDataStructureOk(false))
     throwFailedAssertion(szSource, __LINE__, "pContig->baseSegArray_.bGetDataStructureOk( false )");
 
-  // 8. the position tables
+  // 8. (the position tables were made with the consensus)
   pContig->bReadListsNeedFixing_ = true;
   pContig->bReadDepthCalculated_ = false;
-  pContig->setChanged();
-  pContig->setUnpaddedPositionsArray();
-  pContig->setPaddedPositionsArray();
+}
+
+// The consensus of each contig with its position tables and the reads
+// already in it widened (steps 3, 4, 8 and 5), shared out among threads: a
+// contig's consensus, and its reads in
+// pieces of about nBasesInPiece bases. Most of the time here is the new
+// memory of what is widened, which the system clears page by page, and each
+// thread then takes it from (and gives the old arrays back to) a heap of
+// its own.
+void widenConsensusAndOldReads(const std::vector<contigWidening>& aWidenings) {
+  struct piece {
+    size_t nWidening;
+    int nFirst, nEnd;  // reads [nFirst, nEnd) of the contig; -1, -1 its consensus
+  };
+  const long long nBasesInPiece = 1 << 16;
+  std::vector<piece> aPieces;
+  for (size_t w = 0; w < aWidenings.size(); ++w) {
+    const Contig* pContig = aWidenings[w].pContig;
+    aPieces.push_back({w, -1, -1});
+    const int nReads = pContig->apLocatedFragment_.length();
+    long long llBases = 0;
+    int nFirst = 0;
+    for (int n = 0; n < nReads; ++n) {
+      llBases += pContig->apLocatedFragment_[n]->length();
+      if (llBases >= nBasesInPiece || n + 1 == nReads) {
+        aPieces.push_back({w, nFirst, n + 1});
+        nFirst = n + 1;
+        llBases = 0;
+      }
+    }
+  }
+  std::vector<int> anLongest(aPieces.size(), 0);
+  const unsigned nThreads = aPieces.size() > 1 ? std::min<unsigned>(nLoadSaveThreads(), unsigned(aPieces.size())) : 1;
+  runInOrder(
+      aPieces.size(), nThreads - 1, aPieces.size(),
+      [&](size_t nPiece, unsigned) {
+        const piece& p = aPieces[nPiece];
+        const contigWidening& w = aWidenings[p.nWidening];
+        if (p.nFirst < 0) {
+          widenConsensus(w);
+          // 8. the position tables (the contig was marked changed before)
+          w.pContig->setUnpaddedPositionsArray();
+          w.pContig->setPaddedPositionsArray();
+        }
+        for (int n = p.nFirst; n < p.nEnd; ++n)
+          anLongest[nPiece] = std::max(anLongest[nPiece], nWidenOldRead(w, w.pContig->apLocatedFragment_[n]));
+      },
+      [&](size_t nPiece) {
+        Contig* pContig = aWidenings[aPieces[nPiece].nWidening].pContig;
+        if (anLongest[nPiece] > pContig->nLongestReadInLeftEndList_)
+          pContig->nLongestReadInLeftEndList_ = anLongest[nPiece];
+      });
+}
+
+}  // namespace
+
+void addNewReads::insertPadsInOneContig(Contig* pContig, const std::vector<const trindleInfoForRead*>* pRecords) {
+  std::vector<const trindleInfoForRead*> apAll;
+  if (!pRecords) {
+    for (int n = 0; n < aTrindleInfoForReads_.length(); ++n) apAll.push_back(aTrindleInfoForReads_[n]);
+    pRecords = &apAll;
+  }
+  insertPadsInTheseContigs({{pContig, pRecords}});
+}
+
+void addNewReads::insertPadsInTheseContigs(
+    const std::vector<std::pair<Contig*, const std::vector<const trindleInfoForRead*>*>>& aContigs) {
+  std::set<const Contig*> aSeen;
+  for (const auto& contig : aContigs)
+    if (!aSeen.insert(contig.first).second) throwFailedAssertion(szSource, __LINE__, "each contig once");
+  // The contigs in batches of about nBasesInBatch bases of old reads: enough
+  // for the threads to share, and few position maps at a time, whose memory
+  // the next batch takes again.
+  const long long nBasesInBatch = 1 << 22;
+  std::vector<std::pair<Contig*, const std::vector<const trindleInfoForRead*>*>> aBatch;
+  long long llBatch = 0;
+  auto widenBatch = [&]() {
+    // each contig planned on the threads: a record that cannot be placed is
+    // refused as it would be one contig after another, with nothing changed
+    std::vector<contigWidening> aPlans(aBatch.size());
+    std::vector<char> abWidened(aBatch.size(), 0);
+    const unsigned nThreads = aBatch.size() > 1 ? std::min<unsigned>(nLoadSaveThreads(), unsigned(aBatch.size())) : 1;
+    runInOrder(
+        aBatch.size(), nThreads - 1, aBatch.size(),
+        [&](size_t n, unsigned) { abWidened[n] = bPlanWidening(aBatch[n].first, *aBatch[n].second, aPlans[n]); },
+        [](size_t) {});
+    std::vector<contigWidening> aWidenings;
+    for (size_t n = 0; n < aBatch.size(); ++n)
+      if (abWidened[n]) aWidenings.push_back(std::move(aPlans[n]));
+    // marked changed before the position tables are made again, which they
+    // then match
+    for (const contigWidening& w : aWidenings) w.pContig->setChanged();
+    widenConsensusAndOldReads(aWidenings);
+    for (const contigWidening& w : aWidenings) finishWidening(w);
+    aBatch.clear();
+    llBatch = 0;
+  };
+  for (const auto& contig : aContigs) {
+    for (int n = 0; n < contig.first->apLocatedFragment_.length(); ++n)
+      llBatch += contig.first->apLocatedFragment_[n]->length();
+    aBatch.push_back(contig);
+    if (llBatch >= nBasesInBatch) widenBatch();
+  }
+  widenBatch();
 }
 
 // ---- the new reads ----

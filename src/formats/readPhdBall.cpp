@@ -542,6 +542,9 @@ void processCommentAndDnaForAddedRead(LocatedFragment* pLocFrag, FILE* pFile, lo
   nBases = n;
   if (bPeaks)
     pSeq->createPointPosArray(c.bMaxGiven, pLocFrag->nTraceArrayMaxIndex_, (unsigned long)n, true);
+  // room for all the bases at once (each append would otherwise make room
+  // for one more, copying those before it)
+  pSeq->resize(size_t(n));
   for (long k = 1; k <= n; ++k) {
     VEK_ASSERT(st.bRead(pFile));
     bLetterToLower(__LINE__, true);

@@ -212,6 +212,68 @@ TEST(AddReadsEngine, AnIgnoredAlignmentAddsNoColumnsAndIsNotPlaced) {
   EXPECT_EQ(f.pContig->nGetNumberOfFragsInContig(), 0);
 }
 
+// Enough old reads that they are re-padded in several pieces on threads:
+// every one still lies base for base under the consensus, a read with
+// peaks gives its pads the peak of the base on their left, and the longest
+// widened read, in the last piece, is what the contig knows as its longest.
+TEST(AddReadsEngine, ManyOldReadsAreRepaddedOnThreadsAsOnOne) {
+  const char* szThreads = getenv("SORVEL_THREADS");
+  const std::string soThreadsBefore = szThreads ? szThreads : "";
+  setenv("SORVEL_THREADS", "4", 1);
+  std::string soConsensus;
+  for (int n = 0; n < 3000; ++n) soConsensus += "acgt"[(n * 7 + n / 5) % 4];
+  engineFixture f(soConsensus.c_str());
+  const int nOld = 600;
+  std::vector<LocatedFragment*> apOld;
+  for (int n = 0; n < nOld; ++n) {
+    const int nLength = n == nOld - 1 ? 700 : 400;
+    const int nStart = n == nOld - 1 ? 900 : 1 + (n * 37) % 2600;
+    LocatedFragment* p = f.pAddOldRead(("old" + std::to_string(n)).c_str(),
+                                       soConsensus.substr(size_t(nStart - 1), size_t(nLength)).c_str(), nStart);
+    for (int i = 1; i <= nLength; ++i) (*p)[i].ucQuality_ = 30;
+    if (n % 2 == 0) {
+      p->createPointPosArray2('l', (unsigned long)nLength, false);
+      for (int i = 1; i <= nLength; ++i) p->appendPointPos(10 * i);
+    }
+    apOld.push_back(p);
+  }
+  // one base inserted after consensus base 1020, two after 2500
+  const std::string soRow1 = soConsensus.substr(999, 21) + "A" + soConsensus.substr(1020, 20);
+  const std::string soGenomic1 = soConsensus.substr(999, 21) + "-" + soConsensus.substr(1020, 20);
+  f.pAddNewRead("new1", soRow1, soGenomic1, 1000);
+  const std::string soRow2 = soConsensus.substr(2479, 21) + "CC" + soConsensus.substr(2500, 20);
+  const std::string soGenomic2 = soConsensus.substr(2479, 21) + "--" + soConsensus.substr(2500, 20);
+  f.pAddNewRead("new2", soRow2, soGenomic2, 2480);
+  f.place();
+  if (soThreadsBefore.empty())
+    unsetenv("SORVEL_THREADS");
+  else
+    setenv("SORVEL_THREADS", soThreadsBefore.c_str(), 1);
+
+  const std::string soPadded = sBases(f.pContig.get());
+  ASSERT_EQ(soPadded.size(), 3003u);
+  EXPECT_EQ(soPadded.substr(1018, 5), soConsensus.substr(1018, 2) + "*" + soConsensus.substr(1020, 2));
+  EXPECT_EQ(soPadded.substr(2500, 4), soConsensus.substr(2499, 1) + "**" + soConsensus.substr(2500, 1));
+  for (int n = 0; n < nOld; ++n) {
+    const LocatedFragment* p = apOld[size_t(n)];
+    const std::string soLine = f.sLine(p);
+    const int nStart = p->nGetAlignStart();
+    ASSERT_EQ(soLine.substr(size_t(nStart - 1), size_t(p->length())), soPadded.substr(size_t(nStart - 1), size_t(p->length())))
+        << "old" << n;
+    if (n % 2 == 0) {
+      ASSERT_EQ(p->nGetNumberOfPointPositions(), p->length()) << "old" << n;
+      int nBases = 0;
+      for (int i = 1; i <= p->length(); ++i) {
+        if ((*p)[i].cGetBase() != '*') ++nBases;
+        ASSERT_EQ(p->nGetPointPos(i), 10 * nBases) << "old" << n << " position " << i;
+      }
+    }
+  }
+  EXPECT_EQ(apOld.back()->length(), 701);
+  EXPECT_EQ(f.pContig->nLongestReadInLeftEndList_, 701);
+  EXPECT_TRUE(f.pContig->baseSegArray_.bGetDataStructureOk(false));
+}
+
 // A reassembled contig end as an ace file: the padded consensus, the reads
 // (name, complemented, first column, padded bases in the contig's
 // direction) and the base segments (first column, last column, read).

@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <climits>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -157,6 +159,49 @@ TEST_F(trindleStandIn, AShortQueryAgainstLongSubjectsFindsWhatItFindsInALongQuer
   }
 }
 
+TEST_F(trindleStandIn, TheLayoutOfTheFastaFilesChangesNothingFound) {
+  // the same records with blank lines before the first header, blanks
+  // before a name and after it, lines of any length with blanks, tabs and
+  // upper case among the bases, carriage returns, and no newline at the end
+  auto records = [&](const std::string& soFile) {
+    std::ifstream in(soDir_ + "/" + soFile);
+    std::vector<std::pair<std::string, std::string>> a;
+    for (std::string so; std::getline(in, so);)
+      if (!so.empty() && so[0] == '>')
+        a.push_back({so.substr(1, so.find_first_of(" \n", 1) - 1), ""});
+      else if (!a.empty())
+        a.back().second += so;
+    return a;
+  };
+  auto messy = [](const std::vector<std::pair<std::string, std::string>>& aRecords) {
+    std::string so = "\n  \t\r\n";
+    for (const auto& r : aRecords) {
+      so += ">  " + r.first + "\tsome words\r\n";
+      for (size_t n = 0, nLine = 7; n < r.second.size(); n += nLine, nLine = nLine * 3 % 97 + 1) {
+        std::string soLine = r.second.substr(n, nLine);
+        if (n % 2) soLine[0] = char(toupper(static_cast<unsigned char>(soLine[0])));
+        so += soLine + (n % 3 ? " \t" : "") + "\r\n\n";
+      }
+    }
+    so.erase(so.size() - 3);  // no newline after the last line
+    return so;
+  };
+  std::ofstream(soDir_ + "/messyQuery.fa") << messy(records("query.fa"));
+  std::ofstream(soDir_ + "/messySubject.fa") << messy(records("subject.fa"));
+  int nStatus = -1;
+  const std::string soClean = soRun("query.fa subject.fa -discrep_lists -masklevel 101", nStatus);
+  ASSERT_EQ(nStatus, 0) << soClean;
+  const std::string soMessy = soRun("messyQuery.fa messySubject.fa -discrep_lists -masklevel 101", nStatus);
+  ASSERT_EQ(nStatus, 0) << soMessy;
+  EXPECT_GE(aLinesStartingWith(soClean, "ALIGNMENT").size(), 2u) << soClean;
+  EXPECT_EQ(soClean.substr(soClean.find('\n')), soMessy.substr(soMessy.find('\n')));
+  // a header with no name names its record "unnamed"
+  std::ofstream(soDir_ + "/unnamed.fa") << "> \n" << records("query.fa")[0].second << "\n";
+  const std::string soUnnamed = soRun("unnamed.fa subject.fa", nStatus);
+  ASSERT_EQ(nStatus, 0) << soUnnamed;
+  EXPECT_NE(soUnnamed.find(" unnamed "), std::string::npos) << soUnnamed;
+}
+
 // The potential joins across the gap between contig 1's right end and the
 // last contig's left end, whose 2 kb the generator made the same.
 class potentialJoins : public ::testing::Test {
@@ -272,20 +317,18 @@ TEST_F(potentialJoins, ContigNamesThatSortOneWayByTextAndTheOtherByNumberAreHand
 // in 32-bit scores ends, with the same best cell: over similar and unrelated
 // pairs, bases the scores treat as mismatches, bands narrower and wider than
 // a block of eight, and sequences shorter than the band.
-TEST(trindleExtension, SixteenBitScoresGiveTheSameExtensionAsThirtyTwoBit) {
-#ifndef __SSE2__
-  GTEST_SKIP() << "only the 32-bit extension is built here";
-#else
+// Calls f(down, across, band) for pairs of every kind: the across sequence
+// is the down one with substitutions, insertions and deletions at a given
+// rate, a different length, or random.
+template <class F>
+void forEachExtensionCase(F f) {
   std::mt19937 rng(96);
   const int anBands[] = {1, 3, 7, 8, 9, 16, 30, 31, 100};
   const int anLengths[] = {0, 1, 5, 8, 17, 40, 90, 300, 2500};
   const double adChange[] = {0.0, 0.02, 0.1, 0.3, 1.0};
-  int nCases = 0, nLong = 0;
   for (int nBand : anBands)
     for (int nDown : anLengths)
       for (double dChange : adChange) {
-        // the across sequence: the down one with substitutions, insertions
-        // and deletions at the given rate, a different length, or random
         std::string soDown = soRandomBases(rng, nDown);
         if (nDown > 10 && rng() % 3 == 0) soDown[rng() % size_t(nDown)] = 'n';
         std::string soAcross;
@@ -299,23 +342,89 @@ TEST(trindleExtension, SixteenBitScoresGiveTheSameExtensionAsThirtyTwoBit) {
             soAcross += std::string(1, c) + "acgt"[rng() % 4];
         }
         soAcross += soRandomBases(rng, int(rng() % 50));
-        const auto down = [&](int i) { return soDown[size_t(i)]; };
-        const auto across = [&](int j) { return soAcross[size_t(j)]; };
-        const int nAcross = int(soAcross.size());
-        const trindleAlignment::extension wide =
-            trindleAlignment::extendWithXDropWide(down, nDown, across, nAcross, nBand);
-        const trindleAlignment::extension narrow =
-            trindleAlignment::extendWithXDropNarrow(down, nDown, across, nAcross, nBand);
-        EXPECT_EQ(wide.nScore, narrow.nScore) << "band " << nBand << " length " << nDown << " change " << dChange;
-        EXPECT_EQ(wide.nDown, narrow.nDown) << "band " << nBand << " length " << nDown << " change " << dChange;
-        EXPECT_EQ(wide.nAcross, narrow.nAcross) << "band " << nBand << " length " << nDown << " change " << dChange;
-        ++nCases;
-        if (wide.nDown > 200) ++nLong;
+        f(soDown, soAcross, nBand);
       }
+}
+
+// The extension as it is defined: every cell of the band, row after row,
+// until a row's best falls nXDrop below the best so far.
+trindleAlignment::extension plainExtension(const std::string& soDown, const std::string& soAcross, int nBand) {
+  using namespace trindleAlignment;
+  const int nDown = int(soDown.size()), nAcross = int(soAcross.size());
+  const int nLow = INT_MIN / 4;
+  std::vector<int> aAbove(size_t(nAcross) + 1, nLow), aRow(size_t(nAcross) + 1, nLow);
+  for (int j = 0; j <= std::min(nBand, nAcross); ++j) aAbove[size_t(j)] = -nGapPenalty * j;
+  extension best;
+  for (int i = 1; i <= nDown; ++i) {
+    const int jFirst = std::max(0, i - nBand), jLast = std::min(nAcross, i + nBand);
+    if (jFirst > jLast) break;
+    std::fill(aRow.begin(), aRow.end(), nLow);
+    int nRowBest = INT_MIN, jRowBest = jFirst;
+    for (int j = jFirst; j <= jLast; ++j) {
+      int n = -nGapPenalty * i;
+      if (j > 0) {
+        const char c = soDown[size_t(i - 1)];
+        const bool bMatch = nBaseCode(c) >= 0 && soAcross[size_t(j - 1)] == c;
+        n = std::max(aAbove[size_t(j - 1)] + (bMatch ? nMatchScore : -nMismatchPenalty),
+                     aAbove[size_t(j)] - nGapPenalty);
+        if (j > jFirst) n = std::max(n, aRow[size_t(j - 1)] - nGapPenalty);
+      }
+      aRow[size_t(j)] = n;
+      if (n > nRowBest) {
+        nRowBest = n;
+        jRowBest = j;
+      }
+    }
+    if (nRowBest > best.nScore) {
+      best.nScore = nRowBest;
+      best.nDown = i;
+      best.nAcross = jRowBest;
+    }
+    if (nRowBest < best.nScore - nXDrop) break;
+    std::swap(aAbove, aRow);
+  }
+  return best;
+}
+
+TEST(trindleExtension, SixteenBitScoresGiveTheSameExtensionAsThirtyTwoBit) {
+#ifndef __SSE2__
+  GTEST_SKIP() << "only the 32-bit extension is built here";
+#else
+  int nCases = 0, nLong = 0;
+  forEachExtensionCase([&](const std::string& soDown, const std::string& soAcross, int nBand) {
+    const int nDown = int(soDown.size());
+    const auto down = [&](int i) { return soDown[size_t(i)]; };
+    const auto across = [&](int j) { return soAcross[size_t(j)]; };
+    const int nAcross = int(soAcross.size());
+    const trindleAlignment::extension wide =
+        trindleAlignment::extendWithXDropWide(down, nDown, across, nAcross, nBand);
+    const trindleAlignment::extension narrow =
+        trindleAlignment::extendWithXDropNarrow(down, nDown, across, nAcross, nBand);
+    EXPECT_EQ(wide.nScore, narrow.nScore) << "band " << nBand << " length " << nDown;
+    EXPECT_EQ(wide.nDown, narrow.nDown) << "band " << nBand << " length " << nDown;
+    EXPECT_EQ(wide.nAcross, narrow.nAcross) << "band " << nBand << " length " << nDown;
+    ++nCases;
+    if (wide.nDown > 200) ++nLong;
+  });
   EXPECT_EQ(nCases, 9 * 9 * 5);
   // the similar pairs grow far, not only the unrelated ones a little
   EXPECT_GT(nLong, 20);
 #endif
+}
+
+// The extension stops early where no row left could pass its best: the
+// result is still that of every row up to the X-drop.
+TEST(trindleExtension, StoppingEarlyGivesTheExtensionOfEveryRow) {
+  forEachExtensionCase([&](const std::string& soDown, const std::string& soAcross, int nBand) {
+    const auto down = [&](int i) { return soDown[size_t(i)]; };
+    const auto across = [&](int j) { return soAcross[size_t(j)]; };
+    const trindleAlignment::extension plain = plainExtension(soDown, soAcross, nBand);
+    const trindleAlignment::extension fast =
+        trindleAlignment::extendWithXDrop(down, int(soDown.size()), across, int(soAcross.size()), nBand);
+    EXPECT_EQ(fast.nScore, plain.nScore) << "band " << nBand << " length " << soDown.size();
+    EXPECT_EQ(fast.nDown, plain.nDown) << "band " << nBand << " length " << soDown.size();
+    EXPECT_EQ(fast.nAcross, plain.nAcross) << "band " << nBand << " length " << soDown.size();
+  });
 }
 
 }  // namespace

@@ -55,6 +55,8 @@
 // The exit status is 0 when the files were read, 2 for a usage error or a
 // file that cannot be read.
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -182,47 +184,75 @@ options parseOptions(int argc, char** argv) {
 }
 
 // The records of a FASTA file: the name is the header's first word, the
-// bases every other line without white space, in lower case.
+// bases every other line without white space, in lower case. The file is
+// read whole and its lines found with memchr (a line at a time through a
+// stream was a good part of a short run).
 std::vector<sequenceRecord> readFasta(const std::string& soFile) {
-  std::ifstream in(soFile);
-  if (!in) {
+  FILE* pFile = fopen(soFile.c_str(), "rb");
+  if (!pFile) {
     std::cerr << "trindle: cannot open " << soFile << ": " << strerror(errno) << "\n";
     exit(2);
   }
+  // the whole file, in one piece where its size is known
+  std::string soText;
+  struct stat st;
+  if (fstat(fileno(pFile), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    soText.resize(size_t(st.st_size));
+    soText.resize(fread(&soText[0], 1, soText.size(), pFile));
+  }
+  {
+    std::vector<char> acBuffer(size_t(1) << 16);
+    size_t n;
+    while ((n = fread(acBuffer.data(), 1, acBuffer.size(), pFile)) > 0) soText.append(acBuffer.data(), n);
+  }
+  const bool bError = ferror(pFile) != 0;
+  const int nError = errno;
+  fclose(pFile);
+  if (bError) {
+    std::cerr << "trindle: cannot read " << soFile << ": " << strerror(nError) << "\n";
+    exit(2);
+  }
   std::vector<sequenceRecord> aRecords;
-  std::string soLine;
   bool bSpace[256];
   char acLower[256];
   for (int c = 0; c < 256; ++c) {
     bSpace[c] = isspace(c) != 0;
     acLower[c] = static_cast<char>(tolower(c));
   }
-  while (std::getline(in, soLine)) {
-    if (!soLine.empty() && soLine[0] == '>') {
-      std::istringstream header(soLine.substr(1));
+  const char* p = soText.data();
+  const char* const pEnd = p + soText.size();
+  while (p < pEnd) {
+    const char* pNewline = static_cast<const char*>(memchr(p, '\n', size_t(pEnd - p)));
+    const char* const pLineEnd = pNewline ? pNewline : pEnd;
+    if (*p == '>') {
+      // the header's first word
+      const char* q = p + 1;
+      while (q < pLineEnd && bSpace[static_cast<unsigned char>(*q)]) ++q;
+      const char* r = q;
+      while (r < pLineEnd && !bSpace[static_cast<unsigned char>(*r)]) ++r;
       sequenceRecord record;
-      header >> record.soName;
+      record.soName.assign(q, size_t(r - q));
       if (record.soName.empty()) record.soName = "unnamed";
-      aRecords.push_back(record);
-      continue;
+      aRecords.push_back(std::move(record));
+    } else if (aRecords.empty()) {
+      for (const char* q = p; q < pLineEnd; ++q)
+        if (!bSpace[static_cast<unsigned char>(*q)]) {
+          std::cerr << "trindle: " << soFile << " is not a FASTA file (bases before the first header)\n";
+          exit(2);
+        }
+    } else {
+      std::string& soBases = aRecords.back().soBases;
+      const size_t nBefore = soBases.size();
+      soBases.resize(nBefore + size_t(pLineEnd - p));
+      char* pOut = &soBases[nBefore];
+      for (const char* q = p; q < pLineEnd; ++q) {
+        const unsigned char u = static_cast<unsigned char>(*q);
+        *pOut = acLower[u];
+        pOut += bSpace[u] ? 0 : 1;
+      }
+      soBases.resize(size_t(pOut - soBases.data()));
     }
-    if (aRecords.empty()) {
-      bool bBlank = true;
-      for (char c : soLine)
-        if (!isspace(static_cast<unsigned char>(c))) bBlank = false;
-      if (bBlank) continue;
-      std::cerr << "trindle: " << soFile << " is not a FASTA file (bases before the first header)\n";
-      exit(2);
-    }
-    std::string& soBases = aRecords.back().soBases;
-    for (char c : soLine) {
-      const unsigned char u = static_cast<unsigned char>(c);
-      if (!bSpace[u]) soBases += static_cast<char>(acLower[u]);
-    }
-  }
-  if (in.bad()) {
-    std::cerr << "trindle: cannot read " << soFile << ": " << strerror(errno) << "\n";
-    exit(2);
+    p = pLineEnd + 1;
   }
   return aRecords;
 }
@@ -394,10 +424,10 @@ class comparison {
       // reads): only the words of the queries are ever looked up, so only
       // theirs are indexed, with every place of each, as many as the whole
       // index would hold.
-      // The subjects are scanned in pieces of about a megabase on several
+      // The subjects are scanned in pieces of about 256 kb on several
       // threads, and the pieces' words appended in the subjects' order.
       const queryWords words(aQueries, k_);
-      const std::vector<int> anPieceStart = anPieceStarts(aSubjects, size_t(1) << 20);
+      const std::vector<int> anPieceStart = anPieceStarts(aSubjects, size_t(1) << 18);
       const size_t nPieces = anPieceStart.size() - 1;
       std::vector<std::vector<wordEntry>> aPieceWords(nPieces);
       const unsigned nThreads = nThreadsForPieces(nPieces);
@@ -745,9 +775,10 @@ int main(int argc, char** argv) {
     // The alignments only read the score table from here on, so that the
     // queries can be aligned on several threads.
     setMatchMatrix(nMatchScore, nMismatchPenalty);
-    // Queries in pieces of about 64 kB of bases, aligned on the threads,
-    // their output written in the queries' order.
-    const std::vector<int> anPieceStart = anPieceStarts(aQueries, size_t(1) << 16);
+    // Queries in pieces of about 16 kB of bases (small enough that the
+    // threads end close together), aligned on the threads, their output
+    // written in the queries' order.
+    const std::vector<int> anPieceStart = anPieceStarts(aQueries, size_t(1) << 14);
     const size_t nPieces = anPieceStart.size() - 1;
     std::vector<std::string> aOutput(nPieces);
     std::vector<long long> allAlignments(nPieces, 0);

@@ -122,6 +122,9 @@ extension extendWithXDropWide(A down, int nDownLength, B across, int nAcrossLeng
       best.nAcross = jRowBest;
     }
     if (nRowBest < best.nScore - nXDrop) break;
+    // no later row gains more than a match on this one: when even a match
+    // on every row left cannot pass the best, nothing after it can change
+    if (nRowBest + (nDownLength - i) <= best.nScore) break;
   }
   return best;
 }
@@ -255,6 +258,9 @@ extension extendWithXDropNarrow(A down, int nDownLength, B across, int nAcrossLe
       best.nAcross = jRowBest;
     }
     if (nRowBest < best.nScore - nXDrop) break;
+    // no later row gains more than a match on this one: when even a match
+    // on every row left cannot pass the best, nothing after it can change
+    if (nRowBest + (nDownLength - i) <= best.nScore) break;
   }
   return best;
 }
