@@ -76,6 +76,9 @@ struct sixMerIndex {
   // the table's chains hold them
   std::vector<int> aFirstOf4Mer;  // 257 entries
   std::vector<int> aLocationsOf4Mers;
+  // beside each location, the code of the eight bases before the 4-mer
+  // (nPrefixCodeBefore), for the first test of a match
+  std::vector<unsigned short> aPrefixesOf4Mers;
   // the bases packed, for scoring a match without looking base by base
   std::vector<unsigned long long> aPacked;
   // where in its list the last window search of each 6-mer and 4-mer
@@ -152,8 +155,14 @@ const sixMerIndex* pSixMerIndexOf(const contigMatchTablesStruct* pTable) {
   for (size_t c = 1; c < idx.aFirstOf4Mer.size(); ++c) idx.aFirstOf4Mer[c] += idx.aFirstOf4Mer[c - 1];
   idx.aLocationsOf4Mers.resize(n4MerStarts);
   std::vector<int> aNext4(idx.aFirstOf4Mer.begin(), idx.aFirstOf4Mer.end() - 1);
-  for (size_t s = 0; s < n4MerStarts; ++s)
-    idx.aLocationsOf4Mers[size_t(aNext4[size_t(n4MerCode(pTable->pBases_ + s))]++)] = int(s) + 1;
+  std::vector<unsigned short> aPrefixes;
+  makePrefixCodes(pTable->pBases_, pTable->nLength_, aPrefixes);
+  idx.aPrefixesOf4Mers.resize(n4MerStarts);
+  for (size_t s = 0; s < n4MerStarts; ++s) {
+    const size_t n = size_t(aNext4[size_t(n4MerCode(pTable->pBases_ + s))]++);
+    idx.aLocationsOf4Mers[n] = int(s) + 1;
+    idx.aPrefixesOf4Mers[n] = aPrefixes[s];
+  }
   packBases(pTable->pBases_, pTable->nLength_, idx.aPacked);
   idx.aLastFirst.assign(idx.aFirst.begin(), idx.aFirst.end() - 1);
   idx.aLastFirstOf4Mer.assign(idx.aFirstOf4Mer.begin(), idx.aFirstOf4Mer.end() - 1);
@@ -192,10 +201,16 @@ void lookForPerfect4MerMatches(primerType* p, Contig* pContig, bool bComplemente
       pLocation = pFirstAtOrAfter(pIndex->aLocationsOf4Mers.data(), pIndex->aFirstOf4Mer[size_t(nCode)],
                                   pIndex->aFirstOf4Mer[size_t(nCode) + 1], nLo + L - 3,
                                   pIndex->aLastFirstOf4Mer[size_t(nCode)]);
-    for (; pLocation < pEnd; ++pLocation) {
+    // (a match that cannot pass the floor is passed over before it is
+    // scored; the others are scored as before)
+    const prefixFilter filter = prefixFilterFor(p, nFloor);
+    const unsigned short* pPrefixes =
+        pIndex->aPrefixesOf4Mers.data() + (pLocation - pIndex->aLocationsOf4Mers.data());
+    for (; pLocation < pEnd; ++pLocation, ++pPrefixes) {
       const int r = *pLocation - L + 3;
       if (!bWholeContig && r > nHi) return;
       if (r < 0 || r == nOwn) continue;
+      if (filter.pRow && !bPrefixMayPass(filter, *pPrefixes)) continue;
       const int nAbove = std::max(p->nScoreOfStickiestFalseMatch_, nFloor);
       const int nScore = nScoreOfMatchAbove(packed, pIndex->aPacked.data(), pTable->pBases_, L, r, nAbove);
       if (nScore <= 3) throwFailedAssertion("findPrimerMatchesElsewhere.cpp", __LINE__, "nScore > 3");

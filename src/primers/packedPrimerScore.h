@@ -99,4 +99,124 @@ __attribute__((always_inline)) inline int nScoreOfMatchAbove(const packedPrimer&
   return nFindScoreOfMatchAbove(L, pBases + r, nFloor);
 }
 
+// A first test of a match seeded by the primer's exact 3'-terminal 4-mer,
+// from the eight bases before the 4-mer alone: the running sum from the 3'
+// end over those twelve bases, with each base beyond them counted as a
+// matching g or c, bounds the score from above. When the bound does not
+// exceed the floor, neither does the score, and the match need not be
+// scored. Few random matches pass (about one in seventy with 15-base primers
+// and the sequencing limit), and the test is a few operations on codes kept
+// beside the seed's locations.
+
+// The code of the eight bases before 0-based position s: base s - 8 + i's
+// number at bits 2i; bases before the sequence count as number 0.
+inline unsigned nPrefixCodeBefore(const char* pBases, int s) {
+  unsigned nCode = 0;
+  for (int i = 0; i < 8; ++i) {
+    const int n = s - 8 + i;
+    if (n >= 0) nCode |= unsigned(nNumberFromBase[(unsigned char)pBases[n]]) << (2 * i);
+  }
+  return nCode;
+}
+
+// The prefix codes of the 4-mers starting at 0 .. nLength - 4, in order.
+inline void makePrefixCodes(const char* pBases, int nLength, std::vector<unsigned short>& aCodes) {
+  aCodes.assign(size_t(nLength >= 4 ? nLength - 3 : 0), 0);
+  unsigned nCode = 0;
+  for (int s = 0; s + 4 <= nLength; ++s) {
+    aCodes[size_t(s)] = (unsigned short)nCode;
+    // the base at s enters at the top, the one at s - 8 leaves at the bottom
+    nCode = (nCode >> 2) | (unsigned(nNumberFromBase[(unsigned char)pBases[s]]) << 14);
+  }
+}
+
+// The primer's side of the test: which of its eight bases before its
+// 3'-terminal 4-mer are there to match, and the table row of its weights.
+struct prefixFilter {
+  unsigned nPrimerPrefix = 0;
+  const unsigned long long* pRow = nullptr;  // null: every match is scored
+  const unsigned char* pGather = nullptr;
+};
+
+namespace prefixFilterDetail {
+// the even bits of a byte gathered into four bits
+struct evenBits {
+  unsigned char c[256];
+  evenBits() {
+    for (int x = 0; x < 256; ++x) {
+      unsigned n = 0;
+      for (int i = 0; i < 4; ++i)
+        if (x & (1 << (2 * i))) n |= 1u << i;
+      c[x] = (unsigned char)n;
+    }
+  }
+};
+inline const evenBits& gatherEvenBits() {
+  static const evenBits table;
+  return table;
+}
+}  // namespace prefixFilterDetail
+
+// The row of a primer of nLength bases searched for matches above nFloor:
+// by the weight of its 3'-terminal 4-mer (8 to 12) and which of its eight
+// bases before are g or c, a bit for each pattern of matching bases among
+// those eight. No row (every match scored) for primers shorter than 12
+// bases or a floor every seeded match passes.
+inline prefixFilter prefixFilterFor(const primerType* p, int nFloor) {
+  static int nRowsLength = -1;
+  static int nRowsFloor = 0;
+  static std::vector<unsigned long long> aRows;
+  // (the searches of a primer in every strand and screening sequence ask
+  // for the same primer: the last one is kept, by its twelve bases)
+  static char aLastBases[12];
+  static prefixFilter lastFilter;
+  prefixFilter filter;
+  const int L = p->nPrimerLength_;
+  if (L < 12 || nFloor < 8) return filter;
+  if (nRowsLength == L && nRowsFloor == nFloor && lastFilter.pRow &&
+      memcmp(aLastBases, p->pBases_ + L - 12, 12) == 0)
+    return lastFilter;
+  if (nRowsLength != L || nRowsFloor != nFloor) {
+    aRows.assign(5 * 256 * 4, 0);
+    for (int nWeight4 = 8; nWeight4 <= 12; ++nWeight4)
+      for (int nGOrC = 0; nGOrC < 256; ++nGOrC)
+        for (int nMask = 0; nMask < 256; ++nMask) {
+          int nSum = nWeight4;
+          int nBest = nWeight4;
+          for (int i = 7; i >= 0; --i) {
+            nSum += (nMask >> i) & 1 ? ((nGOrC >> i) & 1 ? 3 : 2) : -6;
+            nBest = std::max(nBest, nSum);
+          }
+          if (std::max(nBest, nSum + 3 * (L - 12)) > nFloor)
+            aRows[size_t(((nWeight4 - 8) * 256 + nGOrC) * 4 + (nMask >> 6))] |= 1ull << (nMask & 63);
+        }
+    nRowsLength = L;
+    nRowsFloor = nFloor;
+  }
+  static const bool bIsGOrC[4] = {false, true, true, false};
+  int nWeight4 = 0;
+  for (int j = L - 4; j < L; ++j) nWeight4 += bIsGOrC[nNumberFromBase[(unsigned char)p->pBases_[j]]] ? 3 : 2;
+  unsigned nGOrC = 0;
+  for (int i = 0; i < 8; ++i) {
+    const int nBase = nNumberFromBase[(unsigned char)p->pBases_[L - 12 + i]];
+    filter.nPrimerPrefix |= unsigned(nBase) << (2 * i);
+    if (bIsGOrC[nBase]) nGOrC |= 1u << i;
+  }
+  filter.pRow = aRows.data() + size_t(((nWeight4 - 8) * 256 + int(nGOrC)) * 4);
+  filter.pGather = prefixFilterDetail::gatherEvenBits().c;
+  memcpy(aLastBases, p->pBases_ + L - 12, 12);
+  lastFilter = filter;
+  return filter;
+}
+
+// False when the match whose 3'-terminal 4-mer is the primer's and whose
+// eight bases before have the code nPrefix cannot score above the floor.
+__attribute__((always_inline)) inline bool bPrefixMayPass(const prefixFilter& filter, unsigned nPrefix) {
+  const unsigned x = filter.nPrimerPrefix ^ nPrefix;
+  const unsigned y = ~(x | (x >> 1)) & 0x5555u;
+  const unsigned char* c = filter.pGather;
+  const unsigned nMask = unsigned(c[y & 0xff]) | (unsigned(c[y >> 8]) << 4);
+  return (filter.pRow[nMask >> 6] >> (nMask & 63)) & 1;
+}
+
 #endif

@@ -16,6 +16,7 @@
 #include "createPrimerCandidates.h"
 #include "dGetPrimerMeltingTemperature.h"
 #include "findPrimerMatchesElsewhere.h"
+#include "packedPrimerScore.h"
 #include "primerAcceptance.h"
 #include "primerScreening.h"
 #include "primerTestSupport.h"
@@ -595,6 +596,64 @@ TEST(PrimerFalseMatches, UpstreamSeededCopiesAtTheWindowEdges) {
     EXPECT_EQ(x.bComplemented ? 3000 - x.nCopyAt - 14 : x.nCopyAt + 1, p.nUnpaddedStartOfStickiestFalseMatch_);
     EXPECT_EQ(p.nUnpaddedStartOfStickiestFalseMatch_, q.nUnpaddedStartOfStickiestFalseMatch_);
   }
+}
+
+// The first test of a match seeded by the 3'-terminal 4-mer, from the eight
+// bases before it, never passes over a match that scores above the floor:
+// primers of several lengths against copies of themselves mutated more or
+// less, for several floors; and it passes over most random matches. The
+// codes beside the locations are those of the eight bases before each.
+TEST(PrimerFalseMatches, PrefixTestKeepsEveryMatchAboveTheFloor) {
+  setPrimerBaseTables();
+  std::mt19937 rng(5);
+  const struct {
+    int L;
+    int nFloor;
+  } aCases[] = {{12, 8}, {12, 17}, {15, 17}, {15, 21}, {18, 17}, {20, 21}, {25, 30}, {36, 40}};
+  for (const auto& x : aCases) {
+    int nAbove = 0, nRandom = 0, nRandomPassing = 0;
+    for (int n = 0; n < 4000; ++n) {
+      std::string sPrimer = sRandomBases(rng, x.L);
+      // a copy with each base changed with a chance from none to three in four
+      std::string sSubject = sRandomBases(rng, 8) + sPrimer;
+      const int nChance = n % 4;
+      for (int i = 0; i < x.L - 4; ++i)
+        if (int(rng() % 4) < nChance) sSubject[size_t(8 + i)] = "acgt"[rng() % 4];
+      if (n % 8 == 0) sSubject[size_t(8 + x.L - 12)] = 'N';  // not a, c, g or t
+      primerType p = makePrimer(sPrimer);
+      setPrimerFalseMatchScoreArray(&p);
+      int nBestPos = 0;
+      const int nScore = nFindScoreOfMatch(x.L, &sSubject[8], nBestPos);
+      const prefixFilter filter = prefixFilterFor(&p, x.nFloor);
+      ASSERT_TRUE(filter.pRow != nullptr);
+      const bool bPasses = bPrefixMayPass(filter, nPrefixCodeBefore(sSubject.data(), 8 + x.L - 4));
+      if (nScore > x.nFloor) {
+        ++nAbove;
+        ASSERT_TRUE(bPasses) << x.L << " " << x.nFloor << " " << sPrimer << " " << sSubject;
+      }
+      if (nChance == 3) {
+        ++nRandom;
+        nRandomPassing += bPasses;
+      }
+    }
+    EXPECT_GT(nAbove, 100) << x.L << " " << x.nFloor;
+    if (x.L <= 15 && x.nFloor >= 17) {
+      EXPECT_LT(nRandomPassing * 5, nRandom) << x.L << " " << x.nFloor;
+    }
+  }
+  // shorter primers and floors every seeded match passes are all scored
+  std::string sShort = "acgtacgtacg";
+  primerType q = makePrimer(sShort);
+  EXPECT_EQ(nullptr, prefixFilterFor(&q, 17).pRow);
+  std::string sLong = "acgtacgtacgtacg";
+  primerType r = makePrimer(sLong);
+  EXPECT_EQ(nullptr, prefixFilterFor(&r, 7).pRow);
+
+  const std::string s = "Nacgttgca" + sRandomBases(rng, 40);
+  std::vector<unsigned short> aCodes;
+  makePrefixCodes(s.data(), int(s.size()), aCodes);
+  ASSERT_EQ(s.size() - 3, aCodes.size());
+  for (int i = 0; i + 4 <= int(s.size()); ++i) EXPECT_EQ(nPrefixCodeBefore(s.data(), i), aCodes[size_t(i)]) << i;
 }
 
 // The false match a primer keeps, looked for at every position of its
