@@ -2,6 +2,7 @@
 #include "findPrimerMatchesElsewhere.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
@@ -67,6 +68,7 @@ bool bStoreFalseMatch(primerType* p, int nScore, Contig* pContig, int r, bool bC
 // upstream bases is then looked up by all six, not by the four and checked
 // for the two one occurrence at a time.
 struct sixMerIndex {
+  unsigned long nSerial = 0;  // new for every index made
   unsigned long nGeneration = 0;
   const char* pBases = nullptr;
   int nLength = 0;
@@ -81,6 +83,9 @@ struct sixMerIndex {
   std::vector<unsigned short> aPrefixesOf4Mers;
   // the bases packed, for scoring a match without looking base by base
   std::vector<unsigned long long> aPacked;
+  // every base one of a, c, g, t (lower case): two bases are then the same
+  // letter exactly when they have the same number
+  bool bLowerACGTOnly = false;
   // where in its list the last window search of each 6-mer and 4-mer
   // began: the windows of neighbouring sites begin next to each other
   mutable std::vector<int> aLastFirst;
@@ -102,6 +107,12 @@ const int* pFirstAtOrAfter(const int* aList, int nBegin, int nEnd, int nValue, i
   }
   nLast = n;
   return aList + n;
+}
+
+bool bLowerACGTOnly(const char* pBases, int nLength) {
+  for (int i = 0; i < nLength; ++i)
+    if (pBases[i] != 'a' && pBases[i] != 'c' && pBases[i] != 'g' && pBases[i] != 't') return false;
+  return true;
 }
 
 int nSixMerCode(const char* pBases) {
@@ -137,6 +148,8 @@ const sixMerIndex* pSixMerIndexOf(const contigMatchTablesStruct* pTable) {
     if (nStarts + n4MerStarts > nMostPositionsHeld) return nullptr;
   }
   sixMerIndex& idx = aIndexes[pTable];
+  static unsigned long nLastSerial = 0;
+  idx.nSerial = ++nLastSerial;
   idx.nGeneration = pTable->nGeneration_;
   idx.pBases = pTable->pBases_;
   idx.nLength = pTable->nLength_;
@@ -164,10 +177,77 @@ const sixMerIndex* pSixMerIndexOf(const contigMatchTablesStruct* pTable) {
     idx.aPrefixesOf4Mers[n] = aPrefixes[s];
   }
   packBases(pTable->pBases_, pTable->nLength_, idx.aPacked);
+  idx.bLowerACGTOnly = bLowerACGTOnly(pTable->pBases_, pTable->nLength_);
   idx.aLastFirst.assign(idx.aFirst.begin(), idx.aFirst.end() - 1);
   idx.aLastFirstOf4Mer.assign(idx.aFirstOf4Mer.begin(), idx.aFirstOf4Mer.end() - 1);
   nPositionsHeld += nStarts + n4MerStarts;
   return &idx;
+}
+
+// The starts of a 6-mer within a window of the starts, [nLow, nHigh], as
+// the last search of that 6-mer in that index found them, with the start
+// before the window and the one after. The primers of neighbouring sites
+// share all their 6-mers but one, and search each in nearly the same window
+// (the same one on their own strand): the starts then come from here, and
+// the index is read again only where a start enters the window.
+struct sixMerWindow {
+  unsigned long nSerial = 0;  // of the index; 0: none
+  int nCode = -1;
+  int nLow = 0;
+  int nHigh = -1;
+  int nBefore = INT_MIN;  // the last start below nLow (INT_MIN: none)
+  int nAfter = INT_MAX;   // the first start above nHigh (INT_MAX: none)
+  int nStarts = 0;
+  static const int nMostStarts = 24;
+  int aStarts[nMostStarts];
+};
+
+// The starts of the 6-mer nCode in [nLow, nHigh] in increasing order, at
+// pStarts, and their number; a window whose starts are too many to keep is
+// read from the index each time.
+int nStartsInWindow(const sixMerIndex* pIndex, int nCode, int nLow, int nHigh, const int*& pStarts) {
+  static sixMerWindow aWindows[256];
+  sixMerWindow& w = aWindows[(unsigned(nCode) ^ unsigned(pIndex->nSerial << 4)) & 255];
+  if (w.nSerial == pIndex->nSerial && w.nCode == nCode && nLow <= nHigh && w.nLow <= w.nHigh &&
+      w.nBefore < nLow && nHigh < w.nAfter && nLow <= w.nHigh && w.nLow <= nHigh) {
+    // every start of [nLow, nHigh] lies in the window kept: keep the part
+    // of it that is still in
+    int nFirst = 0;
+    while (nFirst < w.nStarts && w.aStarts[nFirst] < nLow) ++nFirst;
+    int nEnd = w.nStarts;
+    while (nEnd > nFirst && w.aStarts[nEnd - 1] > nHigh) --nEnd;
+    if (nFirst > 0) w.nBefore = w.aStarts[nFirst - 1];
+    if (nEnd < w.nStarts) w.nAfter = w.aStarts[nEnd];
+    if (nFirst > 0)
+      for (int i = nFirst; i < nEnd; ++i) w.aStarts[i - nFirst] = w.aStarts[i];
+    w.nStarts = nEnd - nFirst;
+    w.nLow = nLow;
+    w.nHigh = nHigh;
+    pStarts = w.aStarts;
+    return w.nStarts;
+  }
+  const int nBegin = pIndex->aFirst[size_t(nCode)];
+  const int nListEnd = pIndex->aFirst[size_t(nCode) + 1];
+  const int* pFirst = pFirstAtOrAfter(pIndex->aStarts.data(), nBegin, nListEnd, nLow, pIndex->aLastFirst[size_t(nCode)]);
+  const int* pEnd = pFirst;
+  const int* pListEnd = pIndex->aStarts.data() + nListEnd;
+  while (pEnd < pListEnd && *pEnd <= nHigh) ++pEnd;
+  pStarts = pFirst;
+  const int nStarts = int(pEnd - pFirst);
+  if (nStarts > sixMerWindow::nMostStarts || nLow > nHigh) {
+    w.nSerial = 0;
+    return nStarts;
+  }
+  w.nSerial = pIndex->nSerial;
+  w.nCode = nCode;
+  w.nLow = nLow;
+  w.nHigh = nHigh;
+  w.nBefore = pFirst > pIndex->aStarts.data() + nBegin ? pFirst[-1] : INT_MIN;
+  w.nAfter = pEnd < pListEnd ? *pEnd : INT_MAX;
+  w.nStarts = nStarts;
+  std::copy(pFirst, pEnd, w.aStarts);
+  pStarts = w.aStarts;
+  return nStarts;
 }
 
 Assembly* pAssemblyOf(Contig* pContig) {
@@ -252,18 +332,30 @@ void lookForImperfect3Prime4MerMatches(primerType* p, Contig* pContig, bool bCom
     // the same occurrences in the same order as by the 4-mer chains below:
     // a 4-mer at location nLoc (1-based) whose two bases before match, that
     // is a 6-mer starting at nLoc - 3 (0-based)
+    // the two bases before a seed's 4-mer are compared letter by letter;
+    // with both sides in a, c, g, t the index has compared them already
+    const bool bSameLettersBySeed = pIndex->bLowerACGTOnly && L >= 7 && bLowerACGTOnly(p->pBases_, L - 5);
+    int nCode = L >= 7 ? nSixMerCode(p->pBases_ + L - 7) : 0;
     for (int k = L - 7; k >= 0; --k) {
-      const int nCode = nSixMerCode(p->pBases_ + k);
-      const int* pFirst = pIndex->aStarts.data() + pIndex->aFirst[size_t(nCode)];
-      const int* pEnd = pIndex->aStarts.data() + pIndex->aFirst[size_t(nCode) + 1];
-      if (!bWholeContig)
-        pFirst = pFirstAtOrAfter(pIndex->aStarts.data(), pIndex->aFirst[size_t(nCode)],
-                                 pIndex->aFirst[size_t(nCode) + 1], nLo + k, pIndex->aLastFirst[size_t(nCode)]);
+      // each 6-mer's code from the one after it
+      if (k < L - 7) nCode = ((nCode << 2) | nNumberFromBase[(unsigned char)p->pBases_[k]]) & 4095;
+      const int* pFirst = nullptr;
+      const int* pEnd = nullptr;
+      if (bWholeContig) {
+        pFirst = pIndex->aStarts.data() + pIndex->aFirst[size_t(nCode)];
+        pEnd = pIndex->aStarts.data() + pIndex->aFirst[size_t(nCode) + 1];
+      } else {
+        // the starts whose match start lies in the window
+        const int nStarts = nStartsInWindow(pIndex, nCode, nLo + k, nHi + k, pFirst);
+        pEnd = pFirst + nStarts;
+      }
       for (const int* pStart = pFirst; pStart < pEnd; ++pStart) {
         const int nLoc = *pStart + 3;
         const int r = nLoc - 3 - k;
         if (!bWholeContig && r > nHi) break;
-        if (p->pBases_[k] != pTable->pBases_[nLoc - 3] || p->pBases_[k + 1] != pTable->pBases_[nLoc - 2]) continue;
+        if (!bSameLettersBySeed &&
+            (p->pBases_[k] != pTable->pBases_[nLoc - 3] || p->pBases_[k + 1] != pTable->pBases_[nLoc - 2]))
+          continue;
         if (r < 0 || r + L - 1 > pTable->nLength_ - 1 || r == nOwn) continue;
         const int nScore = nScoreOfMatchAbove(packed, pIndex->aPacked.data(), pTable->pBases_, L, r,
                                               std::max(p->nScoreOfStickiestFalseMatch_, nFloor));
@@ -477,7 +569,14 @@ bool bAnnealsAtHint(primerType* p, int nFloor) {
             n4MerCode(p->pBases_ + k + 2) == n4MerCode(pHere + k + 2);
   if (!bSeed) return false;
   setPrimerFalseMatchScoreArray(p);
-  const int nScore = nFindScoreOfMatchAbove(L, pHere, nFloor);
+  int nScore = 0;
+  if (const sixMerIndex* pIndex = pSixMerIndexOf(pTable)) {
+    packedPrimer packed;
+    packPrimer(p, packed);
+    nScore = nScoreOfMatchAbove(packed, pIndex->aPacked.data(), pTable->pBases_, L, r, nFloor);
+  } else {
+    nScore = nFindScoreOfMatchAbove(L, pHere, nFloor);
+  }
   if (nScore <= nFloor) return false;
   p->nScoreOfStickiestFalseMatch_ = nScore;
   p->pContigOfStickiestFalseMatch_ = pContig;

@@ -6,7 +6,8 @@
 // bases come in one or two reads and its matching bases in a few word
 // operations. A bound from the matching bases, summed from the 3' end eight
 // bases at a time, settles a match that cannot pass the floor; any other is
-// scored base by base with the score table of setPrimerFalseMatchScoreArray.
+// scored base by base on the same bits, as with the score table of
+// setPrimerFalseMatchScoreArray.
 
 #include <algorithm>
 #include <cstring>
@@ -96,7 +97,15 @@ __attribute__((always_inline)) inline int nScoreOfMatchAbove(const packedPrimer&
   }
   // (the bound is never below the score of the 3'-terminal four bases)
   if (nBound <= nFloor) return nBound;
-  return nFindScoreOfMatchAbove(L, pBases + r, nFloor);
+  // the score itself, base by base from the 3' end on the bits
+  int nSum = 0;
+  int nBest = 0;
+  for (int j = L - 1; j >= 0; --j) {
+    const unsigned nBitOfBase = unsigned(2 * j);
+    nSum += (nMatches >> nBitOfBase) & 1 ? 2 + int((packed.nGOrC >> nBitOfBase) & 1) : -6;
+    nBest = std::max(nBest, nSum);
+  }
+  return nBest;
 }
 
 // A first test of a match seeded by the primer's exact 3'-terminal 4-mer,
