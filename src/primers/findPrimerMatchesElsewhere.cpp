@@ -129,15 +129,30 @@ const sixMerIndex* pSixMerIndexOf(const contigMatchTablesStruct* pTable) {
   static std::unordered_map<const contigMatchTablesStruct*, sixMerIndex> aIndexes;
   static size_t nPositionsHeld = 0;
   const size_t nMostPositionsHeld = size_t(1) << 24;
+  // the indexes of the two strands of the contig searched last, as they
+  // were found (until an index is dropped)
+  static const contigMatchTablesStruct* aLastTables[2] = {nullptr, nullptr};
+  static const sixMerIndex* aLastIndexes[2] = {nullptr, nullptr};
   if (pTable->nGeneration_ == 0 || pTable->nLength_ < 6) return nullptr;
+  auto bCurrent = [pTable](const sixMerIndex& idx) {
+    return idx.nGeneration == pTable->nGeneration_ && idx.pBases == pTable->pBases_ && idx.nLength == pTable->nLength_;
+  };
+  for (int n = 0; n < 2; ++n)
+    if (aLastTables[n] == pTable && bCurrent(*aLastIndexes[n])) return aLastIndexes[n];
   auto it = aIndexes.find(pTable);
   if (it != aIndexes.end()) {
     const sixMerIndex& idx = it->second;
-    if (idx.nGeneration == pTable->nGeneration_ && idx.pBases == pTable->pBases_ && idx.nLength == pTable->nLength_)
+    if (bCurrent(idx)) {
+      aLastTables[1] = aLastTables[0];
+      aLastIndexes[1] = aLastIndexes[0];
+      aLastTables[0] = pTable;
+      aLastIndexes[0] = &idx;
       return &idx;
+    }
     nPositionsHeld -= idx.aStarts.size() + idx.aLocationsOf4Mers.size();
     aIndexes.erase(it);
   }
+  aLastTables[0] = aLastTables[1] = nullptr;
   const size_t nStarts = size_t(pTable->nLength_ - 5);
   const size_t n4MerStarts = size_t(pTable->nLength_ - 3);
   if (nPositionsHeld + nStarts + n4MerStarts > nMostPositionsHeld) {
@@ -148,6 +163,9 @@ const sixMerIndex* pSixMerIndexOf(const contigMatchTablesStruct* pTable) {
     if (nStarts + n4MerStarts > nMostPositionsHeld) return nullptr;
   }
   sixMerIndex& idx = aIndexes[pTable];
+  aLastTables[1] = nullptr;
+  aLastTables[0] = pTable;
+  aLastIndexes[0] = &idx;
   static unsigned long nLastSerial = 0;
   idx.nSerial = ++nLastSerial;
   idx.nGeneration = pTable->nGeneration_;
