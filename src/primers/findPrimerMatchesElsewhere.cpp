@@ -218,13 +218,41 @@ struct sixMerWindow {
   int nStarts = 0;
   static const int nMostStarts = 24;
   int aStarts[nMostStarts];
+  // For primers of up to 19 bases (nWordsLength), beside each start the 32
+  // packed bases from nWordsLength - 7 before it: every match a primer of
+  // that length seeded there can face. And what the last search of the
+  // window knew of each match's score: a bound from above (INT_MAX: none),
+  // for the primer at pBoundsPrimer seeded at its 6-mer at nBoundsK.
+  int nWordsLength = 0;  // 0: no words
+  unsigned long long aWords[nMostStarts];
+  int aBounds[nMostStarts];
+  const char* pBoundsPrimer = nullptr;
+  int nBoundsK = 0;
 };
+
+// The packed bases beside the starts of a window for primers of L bases,
+// with no bounds known.
+void fillWords(const sixMerIndex* pIndex, sixMerWindow& w, int L) {
+  w.pBoundsPrimer = nullptr;
+  w.nWordsLength = L >= 7 && L <= 19 ? L : 0;
+  for (int i = 0; i < w.nStarts; ++i) {
+    w.aBounds[i] = INT_MAX;
+    if (!w.nWordsLength) continue;
+    const int nFrom = w.aStarts[i] - (L - 7);
+    if (nFrom >= 0)
+      w.aWords[i] = nPackedBasesAt(pIndex->aPacked.data(), nFrom);
+    else  // (bases before the sequence face no match: number 0)
+      w.aWords[i] = -nFrom < 32 ? nPackedBasesAt(pIndex->aPacked.data(), 0) << (2 * -nFrom) : 0;
+  }
+}
 
 // The starts of the 6-mer nCode in [nLow, nHigh] in increasing order, at
 // pStarts, and their number; a window whose starts are too many to keep is
 // read from the index each time.
-int nStartsInWindow(const sixMerIndex* pIndex, int nCode, int nLow, int nHigh, const int*& pStarts) {
+int nStartsInWindow(const sixMerIndex* pIndex, int nCode, int nLow, int nHigh, const int*& pStarts,
+                    sixMerWindow*& pWindow, int L) {
   static sixMerWindow aWindows[256];
+  pWindow = nullptr;
   sixMerWindow& w = aWindows[(unsigned(nCode) ^ unsigned(pIndex->nSerial << 4)) & 255];
   if (w.nSerial == pIndex->nSerial && w.nCode == nCode && nLow <= nHigh && w.nLow <= w.nHigh &&
       w.nBefore < nLow && nHigh < w.nAfter && nLow <= w.nHigh && w.nLow <= nHigh) {
@@ -237,11 +265,17 @@ int nStartsInWindow(const sixMerIndex* pIndex, int nCode, int nLow, int nHigh, c
     if (nFirst > 0) w.nBefore = w.aStarts[nFirst - 1];
     if (nEnd < w.nStarts) w.nAfter = w.aStarts[nEnd];
     if (nFirst > 0)
-      for (int i = nFirst; i < nEnd; ++i) w.aStarts[i - nFirst] = w.aStarts[i];
+      for (int i = nFirst; i < nEnd; ++i) {
+        w.aStarts[i - nFirst] = w.aStarts[i];
+        w.aWords[i - nFirst] = w.aWords[i];
+        w.aBounds[i - nFirst] = w.aBounds[i];
+      }
     w.nStarts = nEnd - nFirst;
     w.nLow = nLow;
     w.nHigh = nHigh;
+    if (w.nWordsLength != L) fillWords(pIndex, w, L);
     pStarts = w.aStarts;
+    pWindow = &w;
     return w.nStarts;
   }
   const int nBegin = pIndex->aFirst[size_t(nCode)];
@@ -264,7 +298,9 @@ int nStartsInWindow(const sixMerIndex* pIndex, int nCode, int nLow, int nHigh, c
   w.nAfter = pEnd < pListEnd ? *pEnd : INT_MAX;
   w.nStarts = nStarts;
   std::copy(pFirst, pEnd, w.aStarts);
+  fillWords(pIndex, w, L);
   pStarts = w.aStarts;
+  pWindow = &w;
   return nStarts;
 }
 
@@ -359,26 +395,65 @@ void lookForImperfect3Prime4MerMatches(primerType* p, Contig* pContig, bool bCom
       if (k < L - 7) nCode = ((nCode << 2) | nNumberFromBase[(unsigned char)p->pBases_[k]]) & 4095;
       const int* pFirst = nullptr;
       const int* pEnd = nullptr;
+      sixMerWindow* pWindow = nullptr;
       if (bWholeContig) {
         pFirst = pIndex->aStarts.data() + pIndex->aFirst[size_t(nCode)];
         pEnd = pIndex->aStarts.data() + pIndex->aFirst[size_t(nCode) + 1];
       } else {
         // the starts whose match start lies in the window
-        const int nStarts = nStartsInWindow(pIndex, nCode, nLo + k, nHi + k, pFirst);
+        const int nStarts = nStartsInWindow(pIndex, nCode, nLo + k, nHi + k, pFirst, pWindow, L);
         pEnd = pFirst + nStarts;
       }
+      // With the window's words, a match is looked at on them, and the
+      // bound of its score kept for the primer of the next site: the
+      // primer one base further along its strand faces the same bases
+      // shifted by one, and its score is at most the bound with the base
+      // it gains added (and the base it loses taken away), so that most
+      // matches are settled by a base or two.
+      const bool bWords = pWindow && pWindow->nWordsLength == L && packed.nLength == L;
+      int nStep = 0;  // +1: the bounds are for the primer one base before; -1: one base after
+      if (bWords && pWindow->pBoundsPrimer == p->pBases_ - 1 && pWindow->nBoundsK == k + 1) nStep = 1;
+      if (bWords && pWindow->pBoundsPrimer == p->pBases_ + 1 && pWindow->nBoundsK == k - 1) nStep = -1;
+      if (pWindow) pWindow->pBoundsPrimer = nullptr;
       for (const int* pStart = pFirst; pStart < pEnd; ++pStart) {
         const int nLoc = *pStart + 3;
         const int r = nLoc - 3 - k;
+        int* pBound = bWords ? &pWindow->aBounds[pStart - pFirst] : nullptr;
         if (!bWholeContig && r > nHi) break;
-        if (!bSameLettersBySeed &&
-            (p->pBases_[k] != pTable->pBases_[nLoc - 3] || p->pBases_[k + 1] != pTable->pBases_[nLoc - 2]))
+        if ((!bSameLettersBySeed &&
+             (p->pBases_[k] != pTable->pBases_[nLoc - 3] || p->pBases_[k + 1] != pTable->pBases_[nLoc - 2])) ||
+            r < 0 || r + L - 1 > pTable->nLength_ - 1 || r == nOwn) {
+          if (pBound) *pBound = INT_MAX;
           continue;
-        if (r < 0 || r + L - 1 > pTable->nLength_ - 1 || r == nOwn) continue;
-        const int nScore = nScoreOfMatchAbove(packed, pIndex->aPacked.data(), pTable->pBases_, L, r,
-                                              std::max(p->nScoreOfStickiestFalseMatch_, nFloor));
+        }
+        const int nAbove = std::max(p->nScoreOfStickiestFalseMatch_, nFloor);
+        int nScore = 0;
+        if (bWords) {
+          // the bases facing the primer, and the one after them
+          const unsigned long long x = pWindow->aWords[pStart - pFirst] >> (2 * (L - 7 - k));
+          if (nStep != 0 && *pBound != INT_MAX) {
+            auto weight = [&](int nPrimerBase, int nFacing) {
+              const int nBase = nNumberFromBase[(unsigned char)p->pBases_[nPrimerBase]];
+              return int((x >> (2 * nFacing)) & 3) == nBase ? (nBase == 1 || nBase == 2 ? 3 : 2) : -6;
+            };
+            const int nBound = nStep > 0 ? std::max(0, *pBound + weight(L - 1, L - 1))
+                                         : std::max(0, *pBound - weight(L, L) + std::max(0, weight(0, 0)));
+            if (nBound <= nFloor) {
+              *pBound = nBound;
+              continue;
+            }
+          }
+          nScore = nScoreOfPackedMatchAbove(packed, x, L, nAbove);
+          *pBound = nScore;
+        } else {
+          nScore = nScoreOfMatchAbove(packed, pIndex->aPacked.data(), pTable->pBases_, L, r, nAbove);
+        }
         if (nScore <= nFloor) continue;
         if (bStoreFalseMatch(p, nScore, pContig, r, bComplementedStrand)) return;
+      }
+      if (bWords) {
+        pWindow->pBoundsPrimer = p->pBases_;
+        pWindow->nBoundsK = k;
       }
     }
     return;

@@ -61,14 +61,28 @@ inline void packPrimer(const primerType* p, packedPrimer& packed) {
 // The score of the match at pBases + r (aPacked the packed pBases) when it
 // exceeds nFloor; otherwise some value no greater than nFloor, never less
 // than the score of the 3'-terminal four bases (the searches need no more).
+// The 32 packed bases from r on (r >= 0).
+__attribute__((always_inline)) inline unsigned long long nPackedBasesAt(const unsigned long long* aPacked, int r) {
+  const size_t nBit = size_t(r) * 2;
+  const size_t w = nBit >> 6;
+  const unsigned nShift = unsigned(nBit & 63);
+  return nShift ? (aPacked[w] >> nShift) | (aPacked[w + 1] << (64 - nShift)) : aPacked[w];
+}
+
+// nScoreOfMatchAbove on the packed bases x facing the primer (base 0 at
+// bits 0 and 1), for a primer packed whole (packed.nLength == L > 0).
+__attribute__((always_inline)) inline int nScoreOfPackedMatchAbove(const packedPrimer& packed, unsigned long long x,
+                                                                   int L, int nFloor);
+
 __attribute__((always_inline)) inline int nScoreOfMatchAbove(const packedPrimer& packed,
                                                              const unsigned long long* aPacked, const char* pBases,
                                                              int L, int r, int nFloor) {
   if (L != packed.nLength || L == 0 || r < 0) return nFindScoreOfMatchAbove(L, pBases + r, nFloor);
-  const size_t nBit = size_t(r) * 2;
-  const size_t w = nBit >> 6;
-  const unsigned nShift = unsigned(nBit & 63);
-  const unsigned long long x = nShift ? (aPacked[w] >> nShift) | (aPacked[w + 1] << (64 - nShift)) : aPacked[w];
+  return nScoreOfPackedMatchAbove(packed, nPackedBasesAt(aPacked, r), L, nFloor);
+}
+
+__attribute__((always_inline)) inline int nScoreOfPackedMatchAbove(const packedPrimer& packed, unsigned long long x,
+                                                                   int L, int nFloor) {
   const unsigned long long nDiffer = x ^ packed.nBases;
   const unsigned long long nMatches = ~(nDiffer | (nDiffer >> 1)) & packed.nPositions;
   // the 3' end at the top of the word: each byte then holds four positions,

@@ -795,6 +795,62 @@ TEST(PrimerFalseMatches, IndexedAndAcceptanceOnlySearchesAgree) {
   forgetPrimerScreenSequences();
 }
 
+// The primers of neighbouring sites, searched one after the other as
+// automatic finishing searches them (each a base along its strand from the
+// one before, in either direction, with sites passed over now and then),
+// are rejected exactly when the full search of each rejects it: on a contig
+// with mutated copies of pieces of itself, both strands, several limits
+// and primer lengths.
+TEST(PrimerFalseMatches, NeighbouringSitesAgreeWithTheFullSearch) {
+  std::mt19937 rng(31);
+  primerLimitsFor limits(true);
+  sorvelParameters* pCP = pModelParameters();
+  settingFor<int> insert(pCP->nPrimersMaxInsertSizeOfASubclone_, 1000);
+  primerTestAssembly a;
+  std::string s = sRandomBases(rng, 3000);
+  for (int n = 0; n < 40; ++n) {
+    std::string sPiece = s.substr(size_t(rng() % 2900), 30);
+    for (int m = 0; m < 4; ++m) sPiece[rng() % 30] = "acgt"[rng() % 4];
+    if (n % 2) sPiece = sReverseComplement(sPiece);
+    s.replace(size_t(rng() % 2950), 30, sPiece);
+  }
+  Contig* c = a.pAddContig(s, "Contig1");
+  const struct {
+    int nLimit;
+    int nLength;
+  } aCases[] = {{17, 15}, {12, 15}, {24, 18}, {17, 19}, {17, 22}};
+  for (const auto& x : aCases) {
+    settingFor<int> limit(pCP->nPrimersMaxMatchElsewhereScoreToUse_, x.nLimit);
+    settingFor<int> length(pCP->nPrimersMinimumLengthOfAPrimerToUse_, x.nLength);
+    int nRejected = 0, nAccepted = 0;
+    for (bool bTop : {true, false}) {
+      std::vector<int> aStarts;
+      for (int nStart = 1000; nStart < 1600; ++nStart)
+        if (nStart % 37 != 0) aStarts.push_back(nStart);  // a site passed over now and then
+      for (bool bBackwards : {false, true}) {
+        if (bBackwards) std::reverse(aStarts.begin(), aStarts.end());
+        std::vector<bool> aFull;
+        for (int nStart : aStarts) {
+          primerType full;
+          createPrimerCandidate(&full, nStart, x.nLength, bTop, c, 0);
+          findPrimerMatchesElsewhere(&full, 1, bTop, false);
+          aFull.push_back(!full.bAcceptable_);
+        }
+        for (size_t i = 0; i < aStarts.size(); ++i) {
+          primerType fast;
+          createPrimerCandidate(&fast, aStarts[i], x.nLength, bTop, c, 0);
+          ASSERT_EQ(aFull[i], bPrimerAnnealsElsewhere(&fast, bTop, false))
+              << x.nLimit << " " << x.nLength << " " << bTop << " " << bBackwards << " " << aStarts[i];
+          (aFull[i] ? nRejected : nAccepted)++;
+        }
+      }
+    }
+    // both kinds were there to compare
+    EXPECT_GT(nRejected, 50) << x.nLimit << " " << x.nLength;
+    EXPECT_GT(nAccepted, 50) << x.nLimit << " " << x.nLength;
+  }
+}
+
 TEST(PrimerScreening, ShippedVectorFiles) {
   primerTestAssembly a;
   primerLimitsFor limits(true);
