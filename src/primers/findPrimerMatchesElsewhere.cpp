@@ -216,7 +216,7 @@ struct sixMerWindow {
   int nBefore = INT_MIN;  // the last start below nLow (INT_MIN: none)
   int nAfter = INT_MAX;   // the first start above nHigh (INT_MAX: none)
   int nStarts = 0;
-  static const int nMostStarts = 24;
+  static const int nMostStarts = 8;
   int aStarts[nMostStarts];
   // For primers of up to 19 bases (nWordsLength), beside each start the 32
   // packed bases from nWordsLength - 7 before it: every match a primer of
@@ -224,10 +224,12 @@ struct sixMerWindow {
   // window knew of each match's score: a bound from above (INT_MAX: none),
   // for the primer at pBoundsPrimer seeded at its 6-mer at nBoundsK.
   int nWordsLength = 0;  // 0: no words
-  unsigned long long aWords[nMostStarts];
-  int aBounds[nMostStarts];
-  const char* pBoundsPrimer = nullptr;
   int nBoundsK = 0;
+  const char* pBoundsPrimer = nullptr;
+  struct seen {
+    unsigned long long nWord;
+    int nBound;
+  } aSeen[nMostStarts];
 };
 
 // The packed bases beside the starts of a window for primers of L bases,
@@ -236,13 +238,13 @@ void fillWords(const sixMerIndex* pIndex, sixMerWindow& w, int L) {
   w.pBoundsPrimer = nullptr;
   w.nWordsLength = L >= 7 && L <= 19 ? L : 0;
   for (int i = 0; i < w.nStarts; ++i) {
-    w.aBounds[i] = INT_MAX;
+    w.aSeen[i].nBound = INT_MAX;
     if (!w.nWordsLength) continue;
     const int nFrom = w.aStarts[i] - (L - 7);
     if (nFrom >= 0)
-      w.aWords[i] = nPackedBasesAt(pIndex->aPacked.data(), nFrom);
+      w.aSeen[i].nWord = nPackedBasesAt(pIndex->aPacked.data(), nFrom);
     else  // (bases before the sequence face no match: number 0)
-      w.aWords[i] = -nFrom < 32 ? nPackedBasesAt(pIndex->aPacked.data(), 0) << (2 * -nFrom) : 0;
+      w.aSeen[i].nWord = -nFrom < 32 ? nPackedBasesAt(pIndex->aPacked.data(), 0) << (2 * -nFrom) : 0;
   }
 }
 
@@ -267,8 +269,7 @@ int nStartsInWindow(const sixMerIndex* pIndex, int nCode, int nLow, int nHigh, c
     if (nFirst > 0)
       for (int i = nFirst; i < nEnd; ++i) {
         w.aStarts[i - nFirst] = w.aStarts[i];
-        w.aWords[i - nFirst] = w.aWords[i];
-        w.aBounds[i - nFirst] = w.aBounds[i];
+        w.aSeen[i - nFirst] = w.aSeen[i];
       }
     w.nStarts = nEnd - nFirst;
     w.nLow = nLow;
@@ -418,7 +419,7 @@ void lookForImperfect3Prime4MerMatches(primerType* p, Contig* pContig, bool bCom
       for (const int* pStart = pFirst; pStart < pEnd; ++pStart) {
         const int nLoc = *pStart + 3;
         const int r = nLoc - 3 - k;
-        int* pBound = bWords ? &pWindow->aBounds[pStart - pFirst] : nullptr;
+        int* pBound = bWords ? &pWindow->aSeen[pStart - pFirst].nBound : nullptr;
         if (!bWholeContig && r > nHi) break;
         if ((!bSameLettersBySeed &&
              (p->pBases_[k] != pTable->pBases_[nLoc - 3] || p->pBases_[k + 1] != pTable->pBases_[nLoc - 2])) ||
@@ -430,7 +431,7 @@ void lookForImperfect3Prime4MerMatches(primerType* p, Contig* pContig, bool bCom
         int nScore = 0;
         if (bWords) {
           // the bases facing the primer, and the one after them
-          const unsigned long long x = pWindow->aWords[pStart - pFirst] >> (2 * (L - 7 - k));
+          const unsigned long long x = pWindow->aSeen[pStart - pFirst].nWord >> (2 * (L - 7 - k));
           if (nStep != 0 && *pBound != INT_MAX) {
             auto weight = [&](int nPrimerBase, int nFacing) {
               const int nBase = nNumberFromBase[(unsigned char)p->pBases_[nPrimerBase]];
