@@ -21,6 +21,7 @@
 #include "primerScreening.h"
 #include "primerTestSupport.h"
 #include "runProgramAndWait.h"
+#include "rwtvalvector.h"
 #include "vek_exception.h"
 
 namespace {
@@ -258,6 +259,57 @@ TEST(PrimerCandidates, QualitiesCodesAndShortest) {
     EXPECT_THROW(checkActivePrimerLengths(), InputDataError);
   }
   EXPECT_NO_THROW(checkActivePrimerLengths());
+}
+
+// The candidates by 3' end get the qualities, problem reasons and
+// acceptability that each gets made on its own: varied qualities, problems
+// of each kind and of two kinds at once, both strands, up to the contig's
+// ends.
+TEST(PrimerCandidates, ByThreePrimeEndAsEachOnItsOwn) {
+  primerTestAssembly a;
+  std::mt19937 rng(8);
+  Contig* c = a.pAddContig(sRandomBases(rng, 400), "Contig1");
+  primerLimitsFor limits(true);
+  settingFor<bool> single(pModelParameters()->bPrimersOKToChoosePrimersInSingleSubcloneRegion_, false);
+  settingFor<bool> discrepancies(pModelParameters()->bPrimersOKToChoosePrimersWhereHighQualityDiscrepancies_, false);
+  settingFor<bool> unaligned(pModelParameters()->bPrimersOKToChoosePrimersWhereUnalignedHighQualityRegion_, false);
+  for (int n = 1; n <= c->length(); ++n) (*c)[n].ucQuality_ = (unsigned char)(rng() % 8 ? 30 + rng() % 30 : 10 + rng() % 25);
+  c->setContigMatchTables();
+  c->findProblemsInContig(false, false, false);
+  for (int u = 1; u < int(c->pProblemsArray_->length()); ++u)
+    if (rng() % 40 == 0) (*c->pProblemsArray_)[u] = (unsigned char)(1 + rng() % 6);
+  int nProblems = 0, nLowQuality = 0, nAcceptable = 0;
+  for (bool bTop : {true, false}) {
+    const int nFirst = bTop ? 15 : 1;
+    const int nLast = bTop ? 400 : 386;
+    for (int nEnd = nFirst; nEnd <= nLast; ++nEnd) {
+      primerType* pCandidates = nullptr;
+      int nCandidates = 0;
+      bool bSome = false;
+      createPrimerCandidatesWith3PrimeEnd(c, nEnd, bTop, pCandidates, nCandidates, bSome);
+      bool bAny = false;
+      for (int i = 0; i < nCandidates; ++i) {
+        const primerType& x = pCandidates[i];
+        primerType one;
+        createPrimerCandidate(&one, x.nUnpaddedStart_, x.nPrimerLength_, bTop, c, 0);
+        ASSERT_EQ(one.bAcceptable_, x.bAcceptable_) << bTop << " " << nEnd << " " << x.nPrimerLength_;
+        ASSERT_EQ(one.nWhyNotAcceptable_, x.nWhyNotAcceptable_) << bTop << " " << nEnd << " " << x.nPrimerLength_;
+        ASSERT_EQ(one.ucMinQuality_, x.ucMinQuality_) << bTop << " " << nEnd << " " << x.nPrimerLength_;
+        ASSERT_EQ(one.ucMinQualityOf3PrimeEnd_, x.ucMinQualityOf3PrimeEnd_) << bTop << " " << nEnd;
+        ASSERT_EQ(one.pBases_, x.pBases_);
+        ASSERT_EQ(one.n3Prime4MerCode_, x.n3Prime4MerCode_);
+        bAny = bAny || x.bAcceptable_;
+        if (x.nWhyNotAcceptable_ == nPrimerQualityTooLow) ++nLowQuality;
+        if (x.nWhyNotAcceptable_ >= 9 && x.nWhyNotAcceptable_ <= 11) ++nProblems;
+        if (x.bAcceptable_) ++nAcceptable;
+      }
+      ASSERT_EQ(bAny, bSome);
+    }
+  }
+  // every kind was there to compare
+  EXPECT_GT(nProblems, 100);
+  EXPECT_GT(nLowQuality, 100);
+  EXPECT_GT(nAcceptable, 100);
 }
 
 TEST(PrimerAcceptance, TestsKeepTheFirstReason) {
