@@ -31,11 +31,12 @@ void checkActivePrimerLengths() {
 namespace {
 
 // The record of one candidate. The lowest qualities of its 3'-terminal four
-// bases and of all its bases are looked up here unless given (not -1), and
-// bProblemHere(start, end, nReason) is the contig's problem test.
+// bases and of all its bases, and the code of its 3'-terminal 4-mer, are
+// looked up here unless given (not -1), and bProblemHere(start, end,
+// nReason) is the contig's problem test.
 template <class problemTest>
 void fillPrimerCandidate(primerType* p, int nUnpaddedStart, int nLength, bool bTopStrand, Contig* pContig,
-                         int nUnpaddedCursor, int nMinQualityOf3PrimeEnd, int nMinQuality,
+                         int nUnpaddedCursor, int nMinQualityOf3PrimeEnd, int nMinQuality, int n3Prime4MerCode,
                          problemTest bProblemHere) {
   const sorvelParameters* pCP = pModelParameters();
   p->pContig_ = pContig;
@@ -84,7 +85,7 @@ void fillPrimerCandidate(primerType* p, int nUnpaddedStart, int nLength, bool bT
       p->nWhyNotAcceptable_ = (unsigned int)nReason;
     }
   }
-  p->n3Prime4MerCode_ = n4MerCode(p->pBases_ + nLength - 4);
+  p->n3Prime4MerCode_ = n3Prime4MerCode >= 0 ? n3Prime4MerCode : n4MerCode(p->pBases_ + nLength - 4);
 
   p->pContigOfStickiestFalseMatch_ = nullptr;
   p->nScoreOfStickiestFalseMatch_ = 0;
@@ -106,7 +107,7 @@ void fillPrimerCandidate(primerType* p, int nUnpaddedStart, int nLength, bool bT
 
 void createPrimerCandidate(primerType* p, int nUnpaddedStart, int nLength, bool bTopStrand, Contig* pContig,
                            int nUnpaddedCursor) {
-  fillPrimerCandidate(p, nUnpaddedStart, nLength, bTopStrand, pContig, nUnpaddedCursor, -1, -1,
+  fillPrimerCandidate(p, nUnpaddedStart, nLength, bTopStrand, pContig, nUnpaddedCursor, -1, -1, -1,
                       [pContig](int nStart, int nEnd, int& nReason) {
                         return pContig->bIsThereAProblemHere(nStart, nEnd, nReason);
                       });
@@ -182,8 +183,9 @@ void createPrimerCandidatesWith3PrimeEnd(Contig* pContig, int nUnpaddedPos, bool
   if (aPrimerArray.size() < nRoom) aPrimerArray.resize(nRoom);
   pCandidates = aPrimerArray.data();
   // The candidates share their 3' end: the lowest quality of each comes
-  // from that of the next shorter one, and the problem test of each from
-  // one look at every base they span, made when a candidate first needs it.
+  // from that of the next shorter one, their 3'-terminal 4-mer is one, and
+  // the problem test of each comes from one look at every base they span,
+  // made when a candidate first needs it.
   if (!pContig->pContigMatchTablesTopStrand_) pContig->setContigMatchTables();
   const contigMatchTablesStruct* pTable =
       bTopStrand ? pContig->pContigMatchTablesTopStrand_ : pContig->pContigMatchTablesBottomStrand_;
@@ -193,7 +195,9 @@ void createPrimerCandidatesWith3PrimeEnd(Contig* pContig, int nUnpaddedPos, bool
   std::vector<int>& aMinQuality = aMinQualityOfLength;  // by length
   aMinQuality.assign(size_t(nLongest + 1), -1);
   int nMinQualityOf3PrimeEnd = -1;
+  int n3Prime4MerCode = -1;
   if (nMinLength >= 4 && e >= 4 && e <= pTable->nLength_) {
+    n3Prime4MerCode = n4MerCode(pTable->pBases_ + e - 4);
     const unsigned char* q = pTable->pQualities_;
     unsigned char ucMin = 100;
     for (int n = e - 4; n < e; ++n) ucMin = std::min(ucMin, q[n]);
@@ -247,7 +251,7 @@ void createPrimerCandidatesWith3PrimeEnd(Contig* pContig, int nUnpaddedPos, bool
       primerType* p = &aPrimerArray[(size_t)nCandidates++];
       const int nLength = nUnpaddedPos - nLeft + 1;
       fillPrimerCandidate(p, nLeft, nLength, true, pContig, 0, nMinQualityOf3PrimeEnd, minQuality(nLength),
-                          bProblemHere);
+                          n3Prime4MerCode, bProblemHere);
       if (p->bAcceptable_) bSomeAcceptable = true;
     }
   } else {
@@ -260,7 +264,7 @@ void createPrimerCandidatesWith3PrimeEnd(Contig* pContig, int nUnpaddedPos, bool
       primerType* p = &aPrimerArray[(size_t)nCandidates++];
       const int nLength = nRight - nUnpaddedPos + 1;
       fillPrimerCandidate(p, nUnpaddedPos, nLength, false, pContig, 0, nMinQualityOf3PrimeEnd, minQuality(nLength),
-                          bProblemHere);
+                          n3Prime4MerCode, bProblemHere);
       if (p->bAcceptable_) bSomeAcceptable = true;
     }
   }
