@@ -109,13 +109,10 @@ void discrepancyRate(Contig* pContig, autoReport* pReport, bool bVariant2) {
         if (c > L || aKeep[c]) aKept.append((*pArray)[c]);
       *pArray = aKept;
     }
-  bool bDeleted = false;
-  for (int c = L; c >= 1; --c)
-    if (!aKeep[c]) {
-      pContig->deleteColumn(c, false);
-      bDeleted = true;
-    }
-  (void)bDeleted;
+  std::vector<int> aDropped;
+  for (int c = 1; c <= L; ++c)
+    if (!aKeep[c]) aDropped.push_back(c);
+  pContig->deleteColumns(aDropped, false);
   bWorkFileNeeded = true;
   L = pContig->length();
 

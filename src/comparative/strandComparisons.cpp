@@ -133,8 +133,10 @@ void compareTopAndBottomStrands(Contig* pContig, autoReport* pReport) {
       if (p > L || aSomeCombinedReadHasNoPad[p]) aKept.append((*pArray)[p]);
     *pArray = aKept;
   }
-  for (int p = L; p >= 1; --p)
-    if (!aSomeCombinedReadHasNoPad[p]) pContig->deleteColumn(p, false);
+  std::vector<int> aDropped;
+  for (int p = 1; p <= L; ++p)
+    if (!aSomeCombinedReadHasNoPad[p]) aDropped.push_back(p);
+  pContig->deleteColumns(aDropped, false);
   markStrandWorkFileNeeded();
 
   // column pass

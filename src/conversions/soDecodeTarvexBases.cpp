@@ -54,10 +54,13 @@ void decodeTarvexBases(const char* pEncoded, size_t nLength, std::string& soRead
   const char* pGenomic = genomic.acTable[1];
   soRead.resize(nLength);
   soGenomic.resize(nLength);
+  if (nLength == 0) return;
+  char* pReadOut = &soRead[0];
+  char* pGenomicOut = &soGenomic[0];
   for (size_t n = 0; n < nLength; ++n) {
     const unsigned char c = static_cast<unsigned char>(pEncoded[n]);
-    soRead[n] = pRead[c];
-    soGenomic[n] = pGenomic[c];
+    pReadOut[n] = pRead[c];
+    pGenomicOut[n] = pGenomic[c];
   }
 }
 

@@ -86,11 +86,30 @@ const float* distributionStore::pStore(const float* pValues) {
   return p;
 }
 
+bool bOrderedDistribution(const float* a) {
+  if (!(a[0] >= 0.0f) || !(a[90] <= 1.0f)) return false;
+  for (int q = 0; q < 90; ++q)
+    if (!(a[q] <= a[q + 1])) return false;
+  return true;
+}
+
+void distributionStore::useModel(const void* pModel) {
+  if (pModel == pModel_) return;
+  pModel_ = pModel;
+  aModel_.clear();
+  aModelOrdered_.clear();
+}
+
+bool distributionStore::bModelOrdered(const void* pModel, int p, const float* pValues) {
+  useModel(pModel);
+  if (size_t(p) >= aModelOrdered_.size()) aModelOrdered_.resize(size_t(p) + 1, -1);
+  signed char& c = aModelOrdered_[size_t(p)];
+  if (c < 0) c = bOrderedDistribution(pValues) ? 1 : 0;
+  return c == 1;
+}
+
 const float* distributionStore::pModelDistribution(const void* pModel, int p, const float* pValues) {
-  if (pModel != pModel_) {
-    pModel_ = pModel;
-    aModel_.clear();
-  }
+  useModel(pModel);
   if (size_t(p) >= aModel_.size()) aModel_.resize(size_t(p) + 1, nullptr);
   const float*& pKept = aModel_[size_t(p)];
   if (!pKept) pKept = pStore(pValues);
@@ -102,6 +121,7 @@ void distributionStore::clear() {
   nUsedInLastBlock_ = nBlock;
   pModel_ = nullptr;
   aModel_.clear();
+  aModelOrdered_.clear();
 }
 
 std::map<Contig*, std::unique_ptr<contigFinishing>>& contigFinishing::aAll() {

@@ -59,7 +59,14 @@ class distribution {
   const float* fQualities_ = nullptr;
   subcloneTTemplate* pSubcloneTemplate_ = nullptr;
   bool bTopStrandNotBottomStrand_ = true;
+  // known to rise (or stay) from 0 to 1 with the quality, as a cumulative
+  // distribution does: the medians of products of such ones are found by
+  // halving
+  bool bOrdered_ = false;
 };
+
+// 0 <= a[0] <= a[1] <= ... <= a[90] <= 1
+bool bOrderedDistribution(const float* a);
 
 // Where the distributions of a contig's chosen reads are kept while its
 // search runs: one copy of each position's model distribution, and the
@@ -69,16 +76,20 @@ class distributionStore {
   // the model read's distribution at position p (from 0), the same storage
   // every time for one model's table of distributions
   const float* pModelDistribution(const void* pModel, int p, const float* pValues);
+  // whether the model read's distribution at position p is ordered
+  bool bModelOrdered(const void* pModel, int p, const float* pValues);
   // a new distribution holding these values
   const float* pStore(const float* pValues);
   void clear();
 
  private:
+  void useModel(const void* pModel);
   static const int nBlock = 256;
   std::vector<std::unique_ptr<std::array<float, 91>[]>> aBlocks_;
   int nUsedInLastBlock_ = nBlock;
   const void* pModel_ = nullptr;
   std::vector<const float*> aModel_;
+  std::vector<signed char> aModelOrdered_;  // -1 not yet known
 };
 
 // Per position, the distributions of the reads chosen so far that cover it.
@@ -205,6 +216,18 @@ class contigFinishing {
   double dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTemplates, int nTemplates, bool bTopStrand,
                                         int nStart, bool bUniversalPrimerRead, bool bApply, bool bJustConsensus,
                                         bool bFindWindow);
+  // A new read to score: its templates and where it starts.
+  struct readToScore {
+    subcloneTTemplate* apTemplates[5] = {};
+    int nTemplates = 0;
+    int nStart = 0;
+    double dErrorsFixed = 0.0;
+  };
+  // The errors each of these reads on one strand fixes in the extended
+  // contig (not applied, no window): the very numbers
+  // dGetErrorsFixedForSubcloneRead gives each alone, worked out in one walk
+  // over the bases.
+  void scoreReadsOnOneStrand(bool bTopStrand, std::vector<readToScore>& aReads);
   double dGetErrorsFixedForCustomPrimerSubcloneRead(primerType* pPrimer, bool bTopStrand, int nStart, bool bApply,
                                                     bool bJustConsensus, bool bFindWindow);
   double dGetErrorsFixedForWholeCloneRead(bool bTopStrand, int nStart, bool bApply, bool bJustConsensus,
@@ -220,6 +243,12 @@ class contigFinishing {
   // The bases of the error model the experiment's read covers; false for none.
   bool bGetBasesOfExperimentRead(const experiment* pExp, bool bJustConsensus, int& nLeft, int& nRight) const;
   void adjustConsensusDistributionsAndArrays(experiment* pExp);
+  // Applies a chosen read to the error model and returns the errors it
+  // fixed (with its window of most errors fixed too, found on the way,
+  // when asked); what is worth telling about it comes from
+  // reportAppliedRead, so that it can be told after the read is printed.
+  double dApplyChosenRead(experiment* pExp, bool bFindWindow);
+  void reportAppliedRead(experiment* pExp, double dFixed);
   void findWindowOfMostErrorsFixed(experiment* pExp);
   void recalculateConsensusUsingAllChosenUniversalPrimerExperiments();
   void recalculateErrorsFixedOfExperimentCandidates();
@@ -241,18 +270,28 @@ class contigFinishing {
   // ---- single-subclone regions ----
   std::vector<int> aSingleSubcloneCodes_;                 // 1..L at element p (element 0 unused)
   std::vector<const RWCString*> aTemplateOfSingleSubcloneBase_;  // the template of a code-1 position
+  // the same template as a number (0 for none): equal numbers, equal names
+  std::vector<int> aTemplateNumberOfSingleSubcloneBase_;
+  std::unordered_map<std::string, int> aSingleSubcloneTemplateNumbers_;
+  int nSingleSubcloneTemplateNumber(const RWCString& soName);
   std::vector<int> aCumulativeSingleSubcloneArray_;       // 0..L
-  // While the single-subclone candidates are made the codes stay as they
-  // are, and a template's count of bases is worked out from these: the
-  // running count (0..L) of positions of code 0 or of code 1 with a
-  // template, and the code-1 positions of each template name, ascending.
+  // From when the single-subclone candidates are made, a template's count
+  // of bases is worked out from these, kept up to date as codes change:
+  // the positions of code 0 or of code 1 with a template counted in a
+  // Fenwick tree (1..L), and the code-1 positions of each template number,
+  // ascending.
   bool bSingleSubcloneCountsReady_ = false;
-  std::vector<int> aSingleSubcloneCountBefore_;
-  std::unordered_map<std::string, std::vector<int>> aSingleSubclonePositionsOfTemplate_;
+  std::vector<int> aSingleSubcloneCountTree_;
+  std::vector<std::vector<int>> aSingleSubclonePositionsOfNumber_;
   void setSingleSubcloneCounts();
   void forgetSingleSubcloneCounts();
+  // the positions 1..u of code 0 or of code 1 with a template
+  int nSingleSubcloneCountTo(int u) const;
+  // after position u changed from counting (or not) and from being a
+  // code-1 position of that template number (0 for none)
+  void updateSingleSubcloneCounts(int u, bool bCountedBefore, int nNumberBefore);
   void setSingleSubcloneCodesFromTheContig();
-  void markSingleSubcloneBase(int nPos, const RWCString* pTemplateName);
+  void markSingleSubcloneBase(int nPos, const RWCString* pTemplateName, int nTemplateNumber);
   void coverSingleSubcloneRegions();
   void pelorunFindSingleSubcloneRegionsFromSuggestedExperiments();
   void pelorunSetCumulativeSingleSubcloneArray();
@@ -278,6 +317,8 @@ class contigFinishing {
   bool bThereIsAnotherWholeCloneCustomPrimerReadTooCloseOnTheSameStrand(experiment* pExp);
   void possiblyUpdateContigHighQualitySegment(experiment* pExp);
   void adjustRemainingExperimentCandidates(experiment* pExp);
+  // the available candidates the chosen read overlaps, scored anew
+  void rescoreCandidatesOverlapping(experiment* pExp);
   void printWorstRemainingRegion();
   void warnUserIfCouldNotExtendContig();
   void saveStateOfConsensus();

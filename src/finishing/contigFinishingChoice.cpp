@@ -347,12 +347,22 @@ void contigFinishing::chooseExperimentsToCoverLowQualityRegionsAndGaps2(bool bUn
     if (pContig_->pAssembly_ && pContig_->pAssembly_->pChosenExperiments_)
       pContig_->pAssembly_->pChosenExperiments_->append(pBest);
     adjustExpectedNumberOfErrors(pBest);
-    findWindowOfMostErrorsFixed(pBest);
+    // A read after which there are still too many errors is applied to the
+    // error model now, and its window of most errors fixed is found in the
+    // same pass over its bases (nothing changes the model between the two);
+    // the read that ends the choice is not applied.
+    const bool bGoOn = bStillTooManyExpectedErrors();
+    double dApplied = 0.0;
+    if (bGoOn)
+      dApplied = dApplyChosenRead(pBest, true);
+    else
+      findWindowOfMostErrorsFixed(pBest);
     pBest->print();
     fprintf(pFile, "After this experiment,\ncalculated number of errors in extended contig: %.2f and consensus: %.2f\n\n",
             dExpectedNumberOfErrorsInExtendedContig_, dExpectedNumberOfErrorsInConsensus_);
-    if (!bStillTooManyExpectedErrors()) break;
-    adjustRemainingExperimentCandidates(pBest);
+    if (!bGoOn) break;
+    reportAppliedRead(pBest, dApplied);
+    rescoreCandidatesOverlapping(pBest);
     int nChangedFrom = 0, nChangedTo = -1;
     if (bGetBasesOfExperimentRead(pBest, false, nChangedFrom, nChangedTo)) totals.refresh(nChangedFrom, nChangedTo);
     const double dRounding = totals.dRoundingBound();
@@ -471,6 +481,10 @@ void contigFinishing::possiblyUpdateContigHighQualitySegment(experiment* pExp) {
 
 void contigFinishing::adjustRemainingExperimentCandidates(experiment* pExp) {
   adjustConsensusDistributionsAndArrays(pExp);
+  rescoreCandidatesOverlapping(pExp);
+}
+
+void contigFinishing::rescoreCandidatesOverlapping(experiment* pExp) {
   if (aExperimentCandidates_.length() <= 1) return;
   for (int n = 0; n < aExperimentCandidates_.length(); ++n) {
     experiment* p = aExperimentCandidates_[n];

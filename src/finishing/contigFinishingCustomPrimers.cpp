@@ -193,18 +193,59 @@ void contigFinishing::createExperimentsWithCustomPrimers() {
     return aErrorsBefore[size_t(nRight - nErrorsFirst + 1)] - aErrorsBefore[size_t(nLeft - nErrorsFirst)] + dMargin >=
            dMin;
   };
+  // The sites of a strand with a primer are scored together, in one walk
+  // over the bases, and then made candidates in their order.
+  struct siteWithPrimer {
+    int j;
+    bool bWholeClone;
+    bool bDebug;
+    primerType* pPrimer;
+  };
+  std::vector<siteWithPrimer> aSites;
+  std::vector<readToScore> aReads;
+  const int H = std::min(5, pCP->nPelorunHowManyTemplatesYouIntendToUseForCustomPrimerSubcloneReactions_);
   for (int nStrand = 0; nStrand < 2; ++nStrand) {
     const bool bTop = nStrand == 0;
     const unsigned char ucCode = bTop ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
     const int nFirst = bTop ? P + 1 : 0;
     const int nLast = bTop ? L_ - P + 1 : L_ - P;
+    aSites.clear();
+    aReads.clear();
+    auto addSite = [&](int j, bool bWholeClone) {
+      bool bDebug = false;
+      primerType* pPrimer = pFindPrimerForSite(ucCode, bTop, j, bWholeClone, bDebug);
+      if (!pPrimer) return;
+      aSites.push_back(siteWithPrimer{j, bWholeClone, bDebug, pPrimer});
+      readToScore r;
+      r.nStart = j;
+      if (bWholeClone) {
+        if (!pFakeWholeCloneTemplate_) createFakeSubcloneTTemplatesForWholeCloneReads();
+        r.apTemplates[r.nTemplates++] = pFakeWholeCloneTemplate_.get();
+      } else {
+        for (int n = 0; n < H; ++n)
+          if (pPrimer->pSubcloneTemplates_[n]) r.apTemplates[r.nTemplates++] = pPrimer->pSubcloneTemplates_[n];
+      }
+      aReads.push_back(r);
+    };
     for (int j = nFirst; j <= nLast; ++j) {
       if (dGetInitialMaxErrorsFixed2(j, bTop) < dMin) continue;
       if (!bReadCanFixEnough(j, bTop)) continue;
       if (!bCustomPrimerQualityTest(j, bTop)) continue;
-      if (pCP->bPelorunAllowWholeCloneReads_) maybeCreateExperimentWithCustomPrimer(ucCode, bTop, j, true, false);
-      if (pCP->bPelorunAllowCustomPrimerSubcloneReads_)
-        maybeCreateExperimentWithCustomPrimer(ucCode, bTop, j, false, false);
+      if (pCP->bPelorunAllowWholeCloneReads_) addSite(j, true);
+      if (pCP->bPelorunAllowCustomPrimerSubcloneReads_) addSite(j, false);
+    }
+    scoreReadsOnOneStrand(bTop, aReads);
+    for (size_t n = 0; n < aSites.size(); ++n) {
+      const siteWithPrimer& site = aSites[n];
+      if (site.bDebug) {
+        std::cerr << "found primer after all checks except errors fixed ";
+        printPrimer(site.pPrimer);
+      }
+      const double dFixed = aReads[n].dErrorsFixed;
+      if (dFixed < pCP->dPelorunMinNumberOfErrorsFixedByAnExp_) continue;
+      if (site.bDebug)
+        std::cerr << "found primer before createExperimentWithCustomPrimer  dErrorsFixed = " << dFixed << std::endl;
+      createExperimentWithCustomPrimer(site.pPrimer, ucCode, bTop, site.j, site.bWholeClone, false, dFixed);
     }
   }
 }

@@ -87,22 +87,25 @@ void addReadDistribution(std::vector<distribution>& aHere, distributionStore& st
   d.fQualities_ = store.pModelDistribution(pModel, p, D);
   d.pSubcloneTemplate_ = pTemplate;
   d.bTopStrandNotBottomStrand_ = bTopStrand;
+  d.bOrdered_ = store.bModelOrdered(pModel, p, D);
   aHere.push_back(d);
 }
 
 // A read of a template the base has already: its distribution lowered to
-// D where D is lower. A stored distribution may be shared with a saved
-// state, so the lowered one is a new one.
-void lowerDistribution(distribution& here, distributionStore& store, const float* D) {
+// D (the model's at position p) where D is lower. A stored distribution
+// may be shared with a saved state, so a lowered one that differs from
+// both is a new one; one that equals either is that one.
+void lowerDistribution(distribution& here, distributionStore& store, const void* pModel, int p, const float* D) {
   float fLowered[91];
   for (int q = 0; q <= 90; ++q) fLowered[q] = std::min(D[q], here.fQualities_[q]);
-  here.fQualities_ = store.pStore(fLowered);
-}
-
-int nMedianQuality(const float* a) {
-  for (int q = 0; q <= 90; ++q)
-    if (double(a[q]) >= 0.5) return q;
-  return 91;
+  if (std::memcmp(fLowered, here.fQualities_, sizeof fLowered) == 0) return;
+  if (std::memcmp(fLowered, D, sizeof fLowered) == 0) {
+    here.fQualities_ = store.pModelDistribution(pModel, p, D);
+    here.bOrdered_ = store.bModelOrdered(pModel, p, D);
+  } else {
+    here.fQualities_ = store.pStore(fLowered);
+    here.bOrdered_ = bOrderedDistribution(fLowered);
+  }
 }
 
 // The ten-base window of the last computation.
@@ -146,28 +149,47 @@ double dProductMargin(int n) { return double(n + 4) * 1.2e-7; }
 const int nMostFactorsWithinMargin = 8000;
 const double dLargestProductMargin = dProductMargin(nMostFactorsWithinMargin);
 
-// a *= b, where a is all ones while bAllOnes
-inline void multiplyInto(float* a, bool& bAllOnes, const float* b) {
-  if (bAllOnes)
-    assignDistributions(a, b);
-  else
-    multiplyDistributions(a, b);
-  bAllOnes = false;
-}
-
-// a *= min(b, c), where a is all ones while bAllOnes
-inline void multiplyMinimumInto(float* a, bool& bAllOnes, const float* b, const float* c) {
-  if (bAllOnes)
-    for (int q = 0; q <= 90; ++q) a[q] = std::min(b[q], c[q]);
-  else
-    multiplyDistributionWithMinimum(a, b, c);
-  bAllOnes = false;
-}
-
 bool bInUnitRange(const float* a) {
   for (int q = 0; q <= 90; ++q)
     if (!(a[q] >= 0.0f && a[q] <= 1.0f)) return false;
   return true;
+}
+
+// One factor of a product of distributions: a, or the lower of a and b
+// where b is given.
+struct factor {
+  const float* a;
+  const float* b;
+};
+inline float fFactorAt(const factor& f, int q) { return f.b ? std::min(f.a[q], f.b[q]) : f.a[q]; }
+
+// The median quality of the float product of the factors in their order
+// (starting from the first factor): the first quality at which it reaches
+// one half, 91 for none, 0 for no factor. Each quality's product is worked
+// out on its own, so when every factor is ordered (and so the product is)
+// the median is found by halving.
+int nMedianOfProduct(const std::vector<factor>& aFactors, bool bOrdered) {
+  const size_t n = aFactors.size();
+  if (n == 0) return 0;
+  auto at = [&](int q) {
+    float p = fFactorAt(aFactors[0], q);
+    for (size_t i = 1; i < n; ++i) p *= fFactorAt(aFactors[i], q);
+    return p;
+  };
+  if (bOrdered) {
+    int nLow = 0, nHigh = 91;
+    while (nLow < nHigh) {
+      const int nMiddle = (nLow + nHigh) / 2;
+      if (double(at(nMiddle)) >= 0.5)
+        nHigh = nMiddle;
+      else
+        nLow = nMiddle + 1;
+    }
+    return nLow;
+  }
+  for (int q = 0; q <= 90; ++q)
+    if (double(at(q)) >= 0.5) return q;
+  return 91;
 }
 
 struct baseSlot {
@@ -184,7 +206,10 @@ struct baseSlot {
   int nSameFactors = 0;
   int nFirstPossibleMedian = 0;
   double dFixedOther = 0.0;
+  // the product of the same-strand chosen distributions, quality by
+  // quality as asked for
   std::array<double, 91> dSameProduct;
+  knownEntries sameProductKnown;
   std::array<double, 92> aFixedSameByMedian;
   knownEntries fixedSameByMedianKnown;
   // the template of each same-strand chosen read there, with its index
@@ -280,12 +305,30 @@ baseSlot& slotOfBase(int x, bool bTopStrand, double e, double e0, unsigned char 
   return s;
 }
 
+// The product at quality q of the same-strand chosen distributions of a
+// slot's base, in their order (1 for none).
+double dSameProductAt(baseSlot& s, const std::vector<distribution>& aHere, int q) {
+  if (!s.sameProductKnown.bKnown(q)) {
+    double P = 1.0;
+    for (size_t i = 0; i < s.aSameTemplates.size(); ++i) {
+      const double d = double(aHere[size_t(s.aSameTemplates[i].second)].fQualities_[size_t(q)]);
+      if (i == 0)
+        P = d;
+      else
+        P *= d;
+    }
+    s.dSameProduct[size_t(q)] = P;
+    s.sameProductKnown.setKnown(q);
+  }
+  return s.dSameProduct[size_t(q)];
+}
+
 // With chosen reads at the base: the errors a new read fixes there when none
 // of its templates is a chosen read's there and its median is clear of the
 // rounding of the float product; false to leave the base to the float
 // computation.
 bool bFixedFromSlot(baseSlot& s, const std::vector<distribution>& aHere, const float* D, int nModelPosition,
-                    const std::vector<templateRange>& aRanges, int nFirstTemplate, int k, bool bTopStrand, double e,
+                    subcloneTTemplate* const* apTemplates, int k, bool bTopStrand, double e,
                     double& dFixed) {
   const unsigned char ucSame = bTopStrand ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
   if (!s.bChosenReady) {
@@ -293,38 +336,49 @@ bool bFixedFromSlot(baseSlot& s, const std::vector<distribution>& aHere, const f
     s.aSameTemplates.clear();
     s.nSameFactors = 0;
     s.bFast = theReuse.bModelInUnitRange;
-    // (each product starts from its first factor: the same numbers as one
-    // times it)
-    std::array<float, 91> fOther;
-    bool bOtherAllOnes = true;
+    bool bSameOrdered = true, bOtherOrdered = true;
+    static thread_local std::vector<factor> aOther;
+    aOther.clear();
     for (size_t i = 0; i < aHere.size(); ++i) {
       const distribution& d = aHere[i];
       if (d.bTopStrandNotBottomStrand_ == bTopStrand) {
         s.aSameTemplates.emplace_back(d.pSubcloneTemplate_, int(i));
-        if (!bInUnitRange(d.fQualities_)) s.bFast = false;
-        if (s.nSameFactors == 0)
-          for (int q = 0; q <= 90; ++q) s.dSameProduct[size_t(q)] = double(d.fQualities_[size_t(q)]);
-        else
-          for (int q = 0; q <= 90; ++q) s.dSameProduct[size_t(q)] *= double(d.fQualities_[size_t(q)]);
+        // (an ordered one is within [0, 1])
+        if (!d.bOrdered_ && !bInUnitRange(d.fQualities_)) s.bFast = false;
+        bSameOrdered = bSameOrdered && d.bOrdered_;
         ++s.nSameFactors;
       } else {
-        multiplyInto(fOther.data(), bOtherAllOnes, d.fQualities_);
+        aOther.push_back(factor{d.fQualities_, nullptr});
+        bOtherOrdered = bOtherOrdered && d.bOrdered_;
       }
     }
-    if (s.nSameFactors == 0) s.dSameProduct.fill(1.0);
-    const int nOther = bOtherAllOnes ? 0 : nMedianQuality(fOther.data());
+    s.sameProductKnown.clear();
+    const int nOther = nMedianOfProduct(aOther, bOtherOrdered);
     s.dFixedOther = dFixedAtBase(s.e0, nOther, ucOther, s.c0);
     s.fixedSameByMedianKnown.clear();
     // below this quality the product stays under one half whatever is
     // multiplied in or lowered (at most five templates, every factor at
-    // most 1)
+    // most 1); a product of ordered distributions rises with the quality,
+    // so the quality is found by halving
     const double m = dProductMargin(s.nSameFactors + 5);
-    s.nFirstPossibleMedian = 91;
-    for (int q = 0; q <= 90; ++q)
-      if (s.dSameProduct[size_t(q)] >= 0.5 - m) {
-        s.nFirstPossibleMedian = q;
-        break;
+    if (bSameOrdered) {
+      int nLow = 0, nHigh = 91;
+      while (nLow < nHigh) {
+        const int nMiddle = (nLow + nHigh) / 2;
+        if (dSameProductAt(s, aHere, nMiddle) >= 0.5 - m)
+          nHigh = nMiddle;
+        else
+          nLow = nMiddle + 1;
       }
+      s.nFirstPossibleMedian = nLow;
+    } else {
+      s.nFirstPossibleMedian = 91;
+      for (int q = 0; q <= 90; ++q)
+        if (dSameProductAt(s, aHere, q) >= 0.5 - m) {
+          s.nFirstPossibleMedian = q;
+          break;
+        }
+    }
     s.bChosenReady = true;
   }
   if (!s.bFast || k > 5 || k + s.nSameFactors > nMostFactorsWithinMargin) return false;
@@ -333,9 +387,9 @@ bool bFixedFromSlot(baseSlot& s, const std::vector<distribution>& aHere, const f
   // multiplying the new one in
   int anMatched[5];
   int nMatched = 0;
-  for (int t = nFirstTemplate; t < nFirstTemplate + k; ++t)
+  for (int t = 0; t < k; ++t)
     for (const auto& same : s.aSameTemplates)
-      if (same.first == aRanges[size_t(t)].pTemplate) {
+      if (same.first == apTemplates[t]) {
         for (int j = 0; j < nMatched; ++j)
           if (anMatched[j] == same.second) return false;
         anMatched[nMatched++] = same.second;
@@ -349,7 +403,7 @@ bool bFixedFromSlot(baseSlot& s, const std::vector<distribution>& aHere, const f
   const int nFrom =
       std::max(s.nFirstPossibleMedian, theReuse.anFirstPossibleMedianOfModel[size_t(6 * nModelPosition + k)]);
   for (int q = nFrom; q <= 90; ++q) {
-    double P = s.dSameProduct[size_t(q)];
+    double P = dSameProductAt(s, aHere, q);
     const double d = double(D[q]);
     for (int i = 0; i < nUnmatched; ++i) P *= d;
     for (int j = 0; j < nMatched; ++j) {
@@ -370,6 +424,55 @@ bool bFixedFromSlot(baseSlot& s, const std::vector<distribution>& aHere, const f
   }
   dFixed = e - (s.e0 - s.dFixedOther - dSame);
   return true;
+}
+
+struct afreshScratch {
+  std::vector<bool> abMatched;
+  std::vector<factor> aSame, aOther;
+};
+
+// The errors a new read of k templates fixes at a base, worked out afresh
+// from the chosen reads' distributions there (before the read is applied):
+// on its strand the product of its distribution D once per template (a
+// template that is a chosen read's there lowering that read's one to D
+// instead) and of the other chosen reads', on the other strand that of the
+// chosen reads'.
+double dFixedComputedAfresh(const std::vector<distribution>& aHere, const float* D, bool bDOrdered,
+                            subcloneTTemplate* const* apTemplates, int k, bool bTopStrand, double e, double e0,
+                            unsigned char c0, afreshScratch& scratch) {
+  const unsigned char ucSame = bTopStrand ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
+  const unsigned char ucOther = bTopStrand ? BOTTOM_STRAND_TERMINATOR_READS : TOP_STRAND_TERMINATOR_READS;
+  std::vector<bool>& abMatched = scratch.abMatched;
+  scratch.aSame.clear();
+  scratch.aOther.clear();
+  bool bSameOrdered = bDOrdered, bOtherOrdered = true;
+  abMatched.assign(aHere.size(), false);
+  const size_t nExisting = aHere.size();
+  for (int t = 0; t < k; ++t) {
+    const size_t nFound = nDistributionOfTemplate(aHere, nExisting, apTemplates[t], bTopStrand);
+    if (nFound == nExisting) {
+      scratch.aSame.push_back(factor{D, nullptr});
+    } else {
+      abMatched[nFound] = true;
+      scratch.aSame.push_back(factor{D, aHere[nFound].fQualities_});
+      bSameOrdered = bSameOrdered && aHere[nFound].bOrdered_;
+    }
+  }
+  for (size_t i = 0; i < nExisting; ++i) {
+    if (abMatched[i]) continue;
+    if (aHere[i].bTopStrandNotBottomStrand_ == bTopStrand) {
+      scratch.aSame.push_back(factor{aHere[i].fQualities_, nullptr});
+      bSameOrdered = bSameOrdered && aHere[i].bOrdered_;
+    } else {
+      scratch.aOther.push_back(factor{aHere[i].fQualities_, nullptr});
+      bOtherOrdered = bOtherOrdered && aHere[i].bOrdered_;
+    }
+  }
+  const int nSame = nMedianOfProduct(scratch.aSame, bSameOrdered);
+  const int nOther = nMedianOfProduct(scratch.aOther, bOtherOrdered);
+  const double dFixedOther = dFixedAtBase(e0, nOther, ucOther, c0);
+  const double dFixedSame = dFixedAtBase(e0 - dFixedOther, nSame, ucSame, c0);
+  return e - (e0 - dFixedOther - dFixedSame);
 }
 
 }  // namespace
@@ -409,6 +512,8 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
     return bTopStrand ? a.nRight < b.nRight : a.nLeft < b.nLeft;
   });
   if (aRanges.empty()) return 0.0;  // no template reaches the read's range: nothing is fixed
+  std::vector<subcloneTTemplate*> apSorted;
+  for (const templateRange& r : aRanges) apSorted.push_back(r.pTemplate);
   if (bFindWindow) {
     theWindow.dErrorsFixedInCurrentWindow = 0.0;
     theWindow.dErrorsFixedInWindowOfMostErrorsFixed = 0.0;
@@ -417,7 +522,6 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
   }
 
   const unsigned char ucSame = bTopStrand ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
-  const unsigned char ucOther = bTopStrand ? BOTTOM_STRAND_TERMINATOR_READS : TOP_STRAND_TERMINATOR_READS;
   const int nModelReads = int(pModel->pModelReads_.size());
   const bool bReuseOpen = theReuse.nDepth > 0 && theReuse.pOwner == this;
   // (a chosen read being applied takes what its bases contribute from the
@@ -426,8 +530,7 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
   const bool bForgetApplied = bReuseOpen;
   double dTotal = 0.0;
   const int nCount = int(aRanges.size());
-  std::array<float, 91> fProductDistributionSameStrand, fProductDistributionOtherStrand;
-  std::vector<bool> abMatched;
+  afreshScratch scratch;
   for (int j = 0; j < nCount; ++j) {
     int nSegmentLeft, nSegmentRight, nFirstTemplate, k;
     if (bTopStrand) {
@@ -470,18 +573,21 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
         if (bApply) {
           pUnpaddedErrorProbabilities_[x] -= dFixed;
           pUnpaddedReadsThatCouldImproveQualities_[x] |= ucSame;
-          aHere.reserve(size_t(k));
+          aHere.reserve(std::max(size_t(k), size_t(4)));
           for (int t = nFirstTemplate; t < nFirstTemplate + k; ++t) {
             distribution d;
             d.fQualities_ = theDistributionStore_.pModelDistribution(pModel->paQualityDistributions_.data(), p - 1, D);
             d.pSubcloneTemplate_ = aRanges[size_t(t)].pTemplate;
             d.bTopStrandNotBottomStrand_ = bTopStrand;
+            d.bOrdered_ = theDistributionStore_.bModelOrdered(pModel->paQualityDistributions_.data(), p - 1, D);
             aHere.push_back(d);
           }
         }
-      } else if (pSlot && bFixedFromSlot(*pSlot, aHere, D, p - 1, aRanges, nFirstTemplate, k, bTopStrand, e, dFixed)) {
+      } else if (pSlot && bFixedFromSlot(*pSlot, aHere, D, p - 1, apSorted.data() + nFirstTemplate, k, bTopStrand, e, dFixed)) {
         if (bApply) {
           const size_t nExisting = aHere.size();
+          if (aHere.capacity() < nExisting + size_t(k))
+            aHere.reserve(std::max({nExisting + size_t(k), 2 * nExisting, size_t(4)}));
           for (int t = nFirstTemplate; t < nFirstTemplate + k; ++t) {
             subcloneTTemplate* pTemplate = aRanges[size_t(t)].pTemplate;
             const size_t nFound = nDistributionOfTemplate(aHere, nExisting, pTemplate, bTopStrand);
@@ -489,51 +595,33 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
               addReadDistribution(aHere, theDistributionStore_, pModel->paQualityDistributions_.data(), p - 1, D,
                                   pTemplate, bTopStrand);
             else
-              lowerDistribution(aHere[nFound], theDistributionStore_, D);
+              lowerDistribution(aHere[nFound], theDistributionStore_, pModel->paQualityDistributions_.data(), p - 1,
+                                D);
           }
           pUnpaddedErrorProbabilities_[x] -= dFixed;
           pUnpaddedReadsThatCouldImproveQualities_[x] |= ucSame;
         }
       } else {
-        // (each product starts from its first factor: the same numbers as
-        // one times it)
-        bool bSameAllOnes = true, bOtherAllOnes = true;
-        abMatched.assign(aHere.size(), false);
         const size_t nExisting = aHere.size();
-        // (room for more reads than this one: a base's list grows by whole
-        // reads many times over)
-        if (bApply && aHere.capacity() < nExisting + size_t(k))
-          aHere.reserve(std::max(nExisting + size_t(k), 2 * nExisting));
-        for (int t = nFirstTemplate; t < nFirstTemplate + k; ++t) {
-          subcloneTTemplate* pTemplate = aRanges[size_t(t)].pTemplate;
-          const size_t nFound = nDistributionOfTemplate(aHere, nExisting, pTemplate, bTopStrand);
-          if (nFound == nExisting) {
-            multiplyInto(fProductDistributionSameStrand.data(), bSameAllOnes, D);
-            if (bApply)
+        dFixed = dFixedComputedAfresh(
+            aHere, D, theDistributionStore_.bModelOrdered(pModel->paQualityDistributions_.data(), p - 1, D),
+            apSorted.data() + nFirstTemplate, k, bTopStrand, e, pOriginalUnpaddedErrorProbabilities_[x],
+            pOriginalUnpaddedReadsThatCouldImproveQualities_[x], scratch);
+        if (bApply) {
+          // (room for more reads than this one: a base's list grows by
+          // whole reads many times over, and most lists reach a few)
+          if (aHere.capacity() < nExisting + size_t(k))
+            aHere.reserve(std::max({nExisting + size_t(k), 2 * nExisting, size_t(4)}));
+          for (int t = nFirstTemplate; t < nFirstTemplate + k; ++t) {
+            subcloneTTemplate* pTemplate = aRanges[size_t(t)].pTemplate;
+            const size_t nFound = nDistributionOfTemplate(aHere, nExisting, pTemplate, bTopStrand);
+            if (nFound == nExisting)
               addReadDistribution(aHere, theDistributionStore_, pModel->paQualityDistributions_.data(), p - 1, D,
                                   pTemplate, bTopStrand);
-          } else {
-            abMatched[nFound] = true;
-            multiplyMinimumInto(fProductDistributionSameStrand.data(), bSameAllOnes, D, aHere[nFound].fQualities_);
-            if (bApply) lowerDistribution(aHere[nFound], theDistributionStore_, D);
+            else
+              lowerDistribution(aHere[nFound], theDistributionStore_, pModel->paQualityDistributions_.data(), p - 1,
+                                D);
           }
-        }
-        for (size_t i = 0; i < nExisting; ++i) {
-          if (abMatched[i]) continue;
-          if (aHere[i].bTopStrandNotBottomStrand_ == bTopStrand) {
-            multiplyInto(fProductDistributionSameStrand.data(), bSameAllOnes, aHere[i].fQualities_);
-          } else {
-            multiplyInto(fProductDistributionOtherStrand.data(), bOtherAllOnes, aHere[i].fQualities_);
-          }
-        }
-        const int nSame = bSameAllOnes ? 0 : nMedianQuality(fProductDistributionSameStrand.data());
-        const int nOther = bOtherAllOnes ? 0 : nMedianQuality(fProductDistributionOtherStrand.data());
-        const double e0 = pOriginalUnpaddedErrorProbabilities_[x];
-        const unsigned char c0 = pOriginalUnpaddedReadsThatCouldImproveQualities_[x];
-        const double dFixedOther = dFixedAtBase(e0, nOther, ucOther, c0);
-        const double dFixedSame = dFixedAtBase(e0 - dFixedOther, nSame, ucSame, c0);
-        dFixed = e - (e0 - dFixedOther - dFixedSame);
-        if (bApply) {
           pUnpaddedErrorProbabilities_[x] -= dFixed;
           pUnpaddedReadsThatCouldImproveQualities_[x] |= ucSame;
         }
@@ -563,6 +651,129 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
     }
   }
   return dTotal;
+}
+
+void contigFinishing::scoreReadsOnOneStrand(bool bTopStrand, std::vector<readToScore>& aReads) {
+  pelorunModelRead* pModel = pelorunModelRead::pGetRunModel();
+  const int M = pModel->nLength();
+  const bool bReuse = theReuse.nDepth > 0 && theReuse.pOwner == this && theReuse.pModel == pModel;
+  if (!bReuse || M == 0 || pUnpaddedErrorProbabilities_.bEmpty()) {
+    for (readToScore& r : aReads)
+      r.dErrorsFixed =
+          dGetErrorsFixedForSubcloneRead(r.apTemplates, r.nTemplates, bTopStrand, r.nStart, false, false, false, false);
+    return;
+  }
+  if (pDistributionsOfChosenReads_.bEmpty())
+    pDistributionsOfChosenReads_.create(pUnpaddedErrorProbabilities_.nFirst(), pUnpaddedErrorProbabilities_.nLast(), {});
+  // Each read's bases, in segments of the same templates, as a read alone
+  // walks them; the walk goes over the bases once, and at each base adds
+  // what each read over it fixes there to that read's total, so that each
+  // total is summed in the order of the read alone.
+  struct segment {
+    int nLeft, nRight, k, nFirstTemplate;
+  };
+  struct readWalk {
+    readToScore* pRead;
+    int nFirstX, nLastX;
+    int nSegment = 0, nSegments = 0;
+    segment aSegments[5];
+    subcloneTTemplate* apSorted[5];
+  };
+  std::vector<readWalk> aWalks;
+  aWalks.reserve(aReads.size());
+  for (readToScore& r : aReads) {
+    r.dErrorsFixed = 0.0;
+    const int nLeft = std::max(bTopStrand ? r.nStart : r.nStart - M + 1, pUnpaddedErrorProbabilities_.nFirst());
+    const int nRight = std::min(bTopStrand ? r.nStart + M - 1 : r.nStart, pUnpaddedErrorProbabilities_.nLast());
+    if (nLeft > nRight) continue;
+    templateRange aRanges[5];
+    int nCount = 0;
+    for (int n = 0; n < r.nTemplates; ++n) {
+      subcloneTTemplate* p = r.apTemplates[n];
+      const int l = std::max(nLeft, p->nUnpaddedStart_);
+      const int rr = std::min(nRight, p->nUnpaddedEnd_);
+      if (l <= rr) aRanges[nCount++] = {l, rr, p};
+    }
+    if (nCount == 0) continue;
+    std::stable_sort(aRanges, aRanges + nCount, [bTopStrand](const templateRange& a, const templateRange& b) {
+      return bTopStrand ? a.nRight < b.nRight : a.nLeft < b.nLeft;
+    });
+    readWalk w;
+    w.pRead = &r;
+    for (int n = 0; n < nCount; ++n) w.apSorted[n] = aRanges[n].pTemplate;
+    for (int j = 0; j < nCount; ++j) {
+      segment g;
+      if (bTopStrand) {
+        g.nLeft = j == 0 ? aRanges[0].nLeft : aRanges[j - 1].nRight + 1;
+        g.nRight = aRanges[j].nRight;
+        g.k = nCount - j;
+        g.nFirstTemplate = j;
+      } else {
+        g.nLeft = aRanges[j].nLeft;
+        g.nRight = j == nCount - 1 ? aRanges[j].nRight : aRanges[j + 1].nLeft - 1;
+        g.k = j + 1;
+        g.nFirstTemplate = 0;
+      }
+      if (g.nLeft <= g.nRight) w.aSegments[w.nSegments++] = g;
+    }
+    if (w.nSegments == 0) continue;
+    w.nFirstX = w.aSegments[0].nLeft;
+    w.nLastX = w.aSegments[w.nSegments - 1].nRight;
+    aWalks.push_back(w);
+  }
+  std::vector<size_t> aByFirst(aWalks.size());
+  for (size_t n = 0; n < aWalks.size(); ++n) aByFirst[n] = n;
+  std::stable_sort(aByFirst.begin(), aByFirst.end(),
+                   [&](size_t a, size_t b) { return aWalks[a].nFirstX < aWalks[b].nFirstX; });
+
+  const unsigned char ucSame = bTopStrand ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
+  const int nModelReads = int(pModel->pModelReads_.size());
+  std::vector<size_t> aActive;
+  afreshScratch scratch;
+  size_t nNext = 0;
+  int x = 0;
+  while (nNext < aByFirst.size() || !aActive.empty()) {
+    if (aActive.empty()) x = aWalks[aByFirst[nNext]].nFirstX;
+    while (nNext < aByFirst.size() && aWalks[aByFirst[nNext]].nFirstX == x) aActive.push_back(aByFirst[nNext++]);
+    const double e = pUnpaddedErrorProbabilities_[x];
+    const double e0 = pOriginalUnpaddedErrorProbabilities_[x];
+    const unsigned char c = pUnpaddedReadsThatCouldImproveQualities_[x];
+    const unsigned char c0 = pOriginalUnpaddedReadsThatCouldImproveQualities_[x];
+    const std::vector<distribution>& aHere = pDistributionsOfChosenReads_[x];
+    baseSlot& slot = slotOfBase(x, bTopStrand, e, e0, c, c0, aHere.size());
+    size_t nKept = 0;
+    for (size_t a : aActive) {
+      readWalk& w = aWalks[a];
+      while (w.aSegments[w.nSegment].nRight < x) ++w.nSegment;
+      const segment& g = w.aSegments[w.nSegment];
+      const int nStart = w.pRead->nStart;
+      const int p = bTopStrand ? x - nStart + 1 : nStart - x + 1;
+      if (p >= 1 && p <= M) {
+        const float* D = pModel->paQualityDistributions_[size_t(p - 1)].data();
+        double dFixed = 0.0;
+        if (aHere.empty()) {
+          const int kModel = std::min(std::max(g.k, 1), std::max(nModelReads, 1));
+          const int Qk = nModelReads > 0 ? pModel->pModelReads_[size_t(kModel - 1)][size_t(p - 1)] : 0;
+          const int q = std::min(std::max(Qk, 0), 100);
+          double& d = slot.aFixedByQuality[size_t(q)];
+          if (!slot.fixedByQualityKnown.bKnown(q)) {
+            d = dFixedAtBase(e, q, ucSame, c);
+            slot.fixedByQualityKnown.setKnown(q);
+          }
+          dFixed = d;
+        } else if (!bFixedFromSlot(slot, aHere, D, p - 1, w.apSorted + g.nFirstTemplate, g.k, bTopStrand, e,
+                                   dFixed)) {
+          dFixed = dFixedComputedAfresh(
+              aHere, D, theDistributionStore_.bModelOrdered(pModel->paQualityDistributions_.data(), p - 1, D),
+              w.apSorted + g.nFirstTemplate, g.k, bTopStrand, e, e0, c0, scratch);
+        }
+        w.pRead->dErrorsFixed += dFixed;
+      }
+      if (w.nLastX != x) aActive[nKept++] = a;
+    }
+    aActive.resize(nKept);
+    ++x;
+  }
 }
 
 double contigFinishing::dGetErrorsFixedForCustomPrimerSubcloneRead(primerType* pPrimer, bool bTopStrand, int nStart,
@@ -684,7 +895,19 @@ void contigFinishing::adjustErrorsFixed(experiment* pExp) {
 }
 
 void contigFinishing::adjustConsensusDistributionsAndArrays(experiment* pExp) {
-  const double dFixed = dGetErrorsFixedForExperiment(pExp, true, bRestrictToConsensus(pExp), false);
+  reportAppliedRead(pExp, dApplyChosenRead(pExp, false));
+}
+
+double contigFinishing::dApplyChosenRead(experiment* pExp, bool bFindWindow) {
+  const double dFixed = dGetErrorsFixedForExperiment(pExp, true, bRestrictToConsensus(pExp), bFindWindow);
+  if (bFindWindow) {
+    pExp->nWindowOfMostErrorsFixedUnpaddedRight_ = theWindow.nWindowOfMostErrorsFixedUnpaddedRight;
+    pExp->dErrorsFixedInWindowOfMostErrorsFixed_ = theWindow.dErrorsFixedInWindowOfMostErrorsFixed;
+  }
+  return dFixed;
+}
+
+void contigFinishing::reportAppliedRead(experiment* pExp, double dFixed) {
   Assembly* pAssembly = pContig_->pAssembly_;
   if (pAssembly && pExp->bIsUniversalPrimerRead() && bFoundPelorunDebugRead(pAssembly, pExp)) {
     fprintf(pOut(), "\nfound debug read in adjustConsensusDistributionsAndArrays, fixed %g--printing:\n", dFixed);

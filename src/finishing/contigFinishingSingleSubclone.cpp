@@ -139,6 +139,8 @@ void contigFinishing::setSingleSubcloneCodesFromTheContig() {
   const RWTValVector<int>& aCodes = *pContig_->pSingleSubcloneArray_;
   aSingleSubcloneCodes_.assign(size_t(L_ + 1), 0);
   aTemplateOfSingleSubcloneBase_.assign(size_t(L_ + 1), nullptr);
+  aTemplateNumberOfSingleSubcloneBase_.assign(size_t(L_ + 1), 0);
+  aSingleSubcloneTemplateNumbers_.clear();
   for (int u = 1; u <= L_; ++u) aSingleSubcloneCodes_[size_t(u)] = aCodes[u];
   // the template of a position with code 1 is that of every subclone read
   // over it
@@ -148,22 +150,69 @@ void contigFinishing::setSingleSubcloneCodesFromTheContig() {
     const int nFrom = std::max(1, pRead->nGetAlignClipStartUnpadded());
     const int nTo = std::min(L_, pRead->nGetAlignClipEndUnpadded());
     const RWCString* pName = &pRead->soGetTemplateName();
+    int nNumber = 0;
     for (int u = nFrom; u <= nTo; ++u)
-      if (aSingleSubcloneCodes_[size_t(u)] == 1 && !aTemplateOfSingleSubcloneBase_[size_t(u)])
+      if (aSingleSubcloneCodes_[size_t(u)] == 1 && !aTemplateOfSingleSubcloneBase_[size_t(u)]) {
+        if (nNumber == 0) nNumber = nSingleSubcloneTemplateNumber(*pName);
         aTemplateOfSingleSubcloneBase_[size_t(u)] = pName;
+        aTemplateNumberOfSingleSubcloneBase_[size_t(u)] = nNumber;
+      }
   }
 }
 
-void contigFinishing::markSingleSubcloneBase(int u, const RWCString* pTemplateName) {
-  bSingleSubcloneCountsReady_ = false;
+int contigFinishing::nSingleSubcloneTemplateNumber(const RWCString& soName) {
+  const int nNext = int(aSingleSubcloneTemplateNumbers_.size()) + 1;
+  return aSingleSubcloneTemplateNumbers_.emplace(std::string(soName.data(), size_t(soName.length())), nNext)
+      .first->second;
+}
+
+namespace {
+// whether a position of this code and template number counts for a
+// template not its own
+bool bCountsForOtherTemplates(int nCode, int nNumber) { return nCode == 0 || (nCode == 1 && nNumber != 0); }
+}  // namespace
+
+void contigFinishing::markSingleSubcloneBase(int u, const RWCString* pTemplateName, int nTemplateNumber) {
   int& nCode = aSingleSubcloneCodes_[size_t(u)];
+  int& nNumber = aTemplateNumberOfSingleSubcloneBase_[size_t(u)];
+  const bool bCountedBefore = bCountsForOtherTemplates(nCode, nNumber);
+  const int nNumberBefore = nCode == 1 ? nNumber : 0;
   if (nCode == 0) {
     nCode = 1;
     aTemplateOfSingleSubcloneBase_[size_t(u)] = pTemplateName;
-  } else if (nCode == 1 && aTemplateOfSingleSubcloneBase_[size_t(u)] &&
-             *aTemplateOfSingleSubcloneBase_[size_t(u)] != *pTemplateName) {
+    nNumber = nTemplateNumber;
+  } else if (nCode == 1 && nNumber != 0 && nNumber != nTemplateNumber) {
     nCode = 2;
+  } else {
+    return;
   }
+  if (bSingleSubcloneCountsReady_) updateSingleSubcloneCounts(u, bCountedBefore, nNumberBefore);
+}
+
+void contigFinishing::updateSingleSubcloneCounts(int u, bool bCountedBefore, int nNumberBefore) {
+  const int nCode = aSingleSubcloneCodes_[size_t(u)];
+  const int nNumber = aTemplateNumberOfSingleSubcloneBase_[size_t(u)];
+  const bool bCounted = bCountsForOtherTemplates(nCode, nNumber);
+  if (bCounted != bCountedBefore)
+    for (int i = u; i <= L_; i += i & -i) aSingleSubcloneCountTree_[size_t(i)] += bCounted ? 1 : -1;
+  const int nNumberNow = nCode == 1 ? nNumber : 0;
+  if (nNumberNow == nNumberBefore) return;
+  if (nNumberBefore != 0) {
+    std::vector<int>& a = aSingleSubclonePositionsOfNumber_[size_t(nNumberBefore)];
+    a.erase(std::lower_bound(a.begin(), a.end(), u));
+  }
+  if (nNumberNow != 0) {
+    if (size_t(nNumberNow) >= aSingleSubclonePositionsOfNumber_.size())
+      aSingleSubclonePositionsOfNumber_.resize(size_t(nNumberNow) + 1);
+    std::vector<int>& a = aSingleSubclonePositionsOfNumber_[size_t(nNumberNow)];
+    a.insert(std::lower_bound(a.begin(), a.end(), u), u);
+  }
+}
+
+int contigFinishing::nSingleSubcloneCountTo(int u) const {
+  int n = 0;
+  for (int i = u; i > 0; i -= i & -i) n += aSingleSubcloneCountTree_[size_t(i)];
+  return n;
 }
 
 int contigFinishing::nCountSingleSubcloneBases() const {
@@ -222,18 +271,27 @@ void contigFinishing::pelorunFindSingleSubcloneRegionsFromSuggestedExperiments()
 void contigFinishing::pelorunAdjustSingleSubcloneArrays(experiment* pExp) {
   int s = 0, e = 0;
   if (!bGetLikelyAlignedRegionOnContig(pExp, s, e)) return;
-  forgetSingleSubcloneCounts();
   if (pExp->bIsUniversalPrimerRead()) {
     if (!pExp->pSubcloneTemplate_) return;
-    for (int u = s; u <= e; ++u) markSingleSubcloneBase(u, &pExp->pSubcloneTemplate_->soTemplateName_);
+    const RWCString* pName = &pExp->pSubcloneTemplate_->soTemplateName_;
+    const int nNumber = nSingleSubcloneTemplateNumber(*pName);
+    for (int u = s; u <= e; ++u) markSingleSubcloneBase(u, pName, nNumber);
   } else if (pExp->bCloneNotSubcloneTemplate_) {
-    for (int u = s; u <= e; ++u) aSingleSubcloneCodes_[size_t(u)] = nMaxSubcloneCoverage;
+    for (int u = s; u <= e; ++u) {
+      int& nCode = aSingleSubcloneCodes_[size_t(u)];
+      const int nNumber = aTemplateNumberOfSingleSubcloneBase_[size_t(u)];
+      const bool bCountedBefore = bCountsForOtherTemplates(nCode, nNumber);
+      const int nNumberBefore = nCode == 1 ? nNumber : 0;
+      nCode = nMaxSubcloneCoverage;
+      if (bSingleSubcloneCountsReady_) updateSingleSubcloneCounts(u, bCountedBefore, nNumberBefore);
+    }
   } else if (pExp->pCustomPrimer_) {
     for (int n = 0; n < nTemplatesToUse(); ++n) {
       subcloneTTemplate* pTemplate = pExp->pCustomPrimer_->pSubcloneTemplates_[n];
       if (!pTemplate) break;
+      const int nNumber = nSingleSubcloneTemplateNumber(pTemplate->soTemplateName_);
       for (int u = std::max(s, pTemplate->nUnpaddedStart_); u <= std::min(e, pTemplate->nUnpaddedEnd_); ++u)
-        markSingleSubcloneBase(u, &pTemplate->soTemplateName_);
+        markSingleSubcloneBase(u, &pTemplate->soTemplateName_, nNumber);
     }
   }
 }
@@ -246,29 +304,24 @@ void contigFinishing::pelorunSetCumulativeSingleSubcloneArray() {
 }
 
 void contigFinishing::setSingleSubcloneCounts() {
-  aSingleSubcloneCountBefore_.assign(size_t(L_ + 1), 0);
-  aSingleSubclonePositionsOfTemplate_.clear();
-  const RWCString* pLastName = nullptr;
-  std::vector<int>* pLastPositions = nullptr;
+  // (a Fenwick tree built in one pass: each node adds itself to its parent)
+  aSingleSubcloneCountTree_.assign(size_t(L_ + 1), 0);
+  aSingleSubclonePositionsOfNumber_.assign(aSingleSubcloneTemplateNumbers_.size() + 1, std::vector<int>());
   for (int u = 1; u <= L_; ++u) {
     const int nCode = aSingleSubcloneCodes_[size_t(u)];
-    const RWCString* pName = aTemplateOfSingleSubcloneBase_[size_t(u)];
-    const bool bCounts = nCode == 0 || (nCode == 1 && pName);
-    aSingleSubcloneCountBefore_[size_t(u)] = aSingleSubcloneCountBefore_[size_t(u - 1)] + (bCounts ? 1 : 0);
-    if (nCode != 1 || !pName) continue;
-    if (pName != pLastName) {
-      pLastName = pName;
-      pLastPositions = &aSingleSubclonePositionsOfTemplate_[std::string(pName->data(), size_t(pName->length()))];
-    }
-    pLastPositions->push_back(u);
+    const int nNumber = aTemplateNumberOfSingleSubcloneBase_[size_t(u)];
+    aSingleSubcloneCountTree_[size_t(u)] += bCountsForOtherTemplates(nCode, nNumber) ? 1 : 0;
+    const int nParent = u + (u & -u);
+    if (nParent <= L_) aSingleSubcloneCountTree_[size_t(nParent)] += aSingleSubcloneCountTree_[size_t(u)];
+    if (nCode == 1 && nNumber != 0) aSingleSubclonePositionsOfNumber_[size_t(nNumber)].push_back(u);
   }
   bSingleSubcloneCountsReady_ = true;
 }
 
 void contigFinishing::forgetSingleSubcloneCounts() {
   bSingleSubcloneCountsReady_ = false;
-  aSingleSubcloneCountBefore_.clear();
-  aSingleSubclonePositionsOfTemplate_.clear();
+  aSingleSubcloneCountTree_.clear();
+  aSingleSubclonePositionsOfNumber_.clear();
 }
 
 void contigFinishing::orderTemplatesAndSetSingleSubcloneValues(experiment* pExp) {
@@ -286,26 +339,27 @@ void contigFinishing::orderTemplatesAndSetSingleSubcloneValues(experiment* pExp)
       if (!pTemplate) continue;
       const int nFrom = std::max(s, pTemplate->nUnpaddedStart_);
       const int nTo = std::min(e, pTemplate->nUnpaddedEnd_);
+      const int nNumber = nSingleSubcloneTemplateNumber(pTemplate->soTemplateName_);
       if (bSingleSubcloneCountsReady_) {
         // every position of code 0 or of code 1 with a template, less
         // those of this template
         if (nFrom > nTo) continue;
-        int nCount = aSingleSubcloneCountBefore_[size_t(nTo)] - aSingleSubcloneCountBefore_[size_t(nFrom - 1)];
-        const RWCString& soName = pTemplate->soTemplateName_;
-        auto it = aSingleSubclonePositionsOfTemplate_.find(std::string(soName.data(), size_t(soName.length())));
-        if (it != aSingleSubclonePositionsOfTemplate_.end())
-          nCount -= int(std::upper_bound(it->second.begin(), it->second.end(), nTo) -
-                        std::lower_bound(it->second.begin(), it->second.end(), nFrom));
+        int nCount = nSingleSubcloneCountTo(nTo) - nSingleSubcloneCountTo(nFrom - 1);
+        if (size_t(nNumber) < aSingleSubclonePositionsOfNumber_.size()) {
+          const std::vector<int>& a = aSingleSubclonePositionsOfNumber_[size_t(nNumber)];
+          nCount -= int(std::upper_bound(a.begin(), a.end(), nTo) - std::lower_bound(a.begin(), a.end(), nFrom));
+        }
         anCounts[n] = nCount;
         continue;
       }
+      int nCount = 0;
       for (int u = nFrom; u <= nTo; ++u) {
         const int nCode = aSingleSubcloneCodes_[size_t(u)];
+        const int nHere = aTemplateNumberOfSingleSubcloneBase_[size_t(u)];
         // an uncovered position counts whatever its position number
-        if (nCode == 0 || (nCode == 1 && aTemplateOfSingleSubcloneBase_[size_t(u)] &&
-                           *aTemplateOfSingleSubcloneBase_[size_t(u)] != pTemplate->soTemplateName_))
-          ++anCounts[n];
+        nCount += nCode == 0 || (nCode == 1 && nHere != 0 && nHere != nNumber);
       }
+      anCounts[n] = nCount;
     }
     sortAndEliminateTemplates(pExp->pCustomPrimer_, anCounts);
     pExp->nSingleSubcloneBasesFixed_ = anCounts[0];
@@ -346,7 +400,6 @@ void contigFinishing::pelorunCreateCandidateExperimentsToCoverSingleSubcloneRegi
   };
   for (int p = M + 1; p <= L_ + 1; ++p) tryPosition(p, true);
   for (int p = L_ - M; p >= 0; --p) tryPosition(p, false);
-  forgetSingleSubcloneCounts();
 }
 
 experiment* contigFinishing::pGetBestSingleSubcloneExperiment(singleSubcloneChoice& choice) {
@@ -370,21 +423,22 @@ experiment* contigFinishing::pGetBestSingleSubcloneExperiment(singleSubcloneChoi
 void contigFinishing::findWindowOfMostSingleSubcloneBasesFixed(experiment* pExp) {
   int s = std::max(1, pExp->nUnpaddedLeft_);
   int e = std::min(L_, pExp->nUnpaddedRight_);
-  const RWCString* pName = nullptr;
+  // (no template: a position of any template counts)
+  int nNumber = -1;
   if (pExp->bIsCustomPrimerRead() && !pExp->bCloneNotSubcloneTemplate_ && pExp->pCustomPrimer_ &&
       pExp->pCustomPrimer_->pSubcloneTemplates_[0]) {
     subcloneTTemplate* pTemplate = pExp->pCustomPrimer_->pSubcloneTemplates_[0];
     s = std::max(s, pTemplate->nUnpaddedStart_);
     e = std::min(e, pTemplate->nUnpaddedEnd_);
-    pName = &pTemplate->soTemplateName_;
+    nNumber = nSingleSubcloneTemplateNumber(pTemplate->soTemplateName_);
   }
   if (s > e) return;
   int anRing[10] = {};
   int nSum = 0, nBest = 0, nBestEnd = pExp->nWindowOfMostSingleSubcloneBasesFixedUnpaddedRight_;
   for (int u = s; u <= e; ++u) {
     const int nCode = aSingleSubcloneCodes_[size_t(u)];
-    const int nScore = nCode == 0 || (nCode == 1 && aTemplateOfSingleSubcloneBase_[size_t(u)] &&
-                                      (!pName || *aTemplateOfSingleSubcloneBase_[size_t(u)] != *pName));
+    const int nHere = aTemplateNumberOfSingleSubcloneBase_[size_t(u)];
+    const int nScore = nCode == 0 || (nCode == 1 && nHere != 0 && nHere != nNumber);
     const int nSlot = (u - s) % 10;
     nSum += nScore - anRing[nSlot];
     anRing[nSlot] = nScore;
@@ -438,6 +492,7 @@ void contigFinishing::coverSingleSubcloneRegions() {
   pelorunSetCumulativeSingleSubcloneArray();
   pelorunCreateCandidateExperimentsToCoverSingleSubcloneRegions();
   pelorunChooseSingleSubcloneExperiments();
+  forgetSingleSubcloneCounts();
   const int nRemaining = nCountSingleSubcloneBases();
   fprintf(pOut(), "Number of remaining single subclone bases: %d\n", nRemaining);
   if (nRemaining >= 1) {

@@ -49,7 +49,7 @@ int& binOf(bool bInside, bool bHigh, int& n1, int& n2, int& n3, int& n4) {
 
 }  // namespace
 
-bool bMoreTokens(const std::string& soCigar, size_t& nPos, char& cOperation, int& nLength) {
+bool bMoreTokensChecked(const std::string& soCigar, size_t& nPos, char& cOperation, int& nLength) {
   if (nPos >= soCigar.size()) return false;
   auto bDigit = [](char c) { return (unsigned char)(c - '0') <= 9; };
   if (!bDigit(soCigar[nPos]))

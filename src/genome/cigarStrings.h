@@ -16,7 +16,23 @@
 // The next token at nPos (moved past it); false at the end. A token not
 // starting with a digit is an InputDataError; digits without a letter a
 // failed assertion.
-bool bMoreTokens(const std::string& soCigar, size_t& nPos, char& cOperation, int& nLength);
+bool bMoreTokensChecked(const std::string& soCigar, size_t& nPos, char& cOperation, int& nLength);
+inline bool bMoreTokens(const std::string& soCigar, size_t& nPos, char& cOperation, int& nLength) {
+  // most often a few digits, then the operation: read here; anything else,
+  // the refusals too, as bMoreTokensChecked reads it
+  const size_t nSize = soCigar.size();
+  if (nPos >= nSize) return false;
+  const char* p = soCigar.data();
+  size_t n = nPos;
+  int l = 0;
+  for (; n < nSize && n - nPos < 6 && (unsigned char)(p[n] - '0') <= 9; ++n) l = l * 10 + (p[n] - '0');
+  if (n == nPos || n >= nSize || (unsigned char)(p[n] - '0') <= 9)
+    return bMoreTokensChecked(soCigar, nPos, cOperation, nLength);
+  nLength = l;
+  cOperation = p[n];
+  nPos = n + 1;
+  return true;
+}
 // The sum of all lengths but those of D; "*" is 0.
 int nGetReadLengthFromCigar(const std::string& soCigar);
 // A first or last I becomes S.

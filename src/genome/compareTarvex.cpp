@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -223,9 +224,23 @@ class mateComparer : public mateTallies {
   // BWA's mates alone is appended to soJustBwa.
   void compareSamLine(const std::string& soSamLine, const std::string& soPairLine, long nPairLine,
                       std::string& soJustBwa);
+  // Whether the last compareSamLine read its SAM line whole, even if it
+  // failed after; the line as read.
+  bool bSamLineRead() const { return bSamLineRead_; }
+  const bwaLine& samLineRead() const { return bwa_; }
   // One pair line and the first SAM lines not less than its name (at most
   // two): its mates the read mapper placed and BWA did not.
   void comparePairLine(const std::string& soPairLine, const std::string* const* apSamLines, int nSamLines);
+  // The same, with the pair line's name and which of its mates are placed
+  // as the reading of its places found them, and the SAM lines' names and
+  // flags as read before where apSamRead has them (not when checking is
+  // relaxed).
+  void comparePairLine(const std::string& soPairLine, const std::string& soName, const bool abPlaced[2],
+                       const std::string* const* apSamLines, const bwaLine* const* apSamRead, int nSamLines);
+  // The pair line the last comparison of a SAM line read whole (its place
+  // among the pair lines, -1 when none), and the line as read.
+  long nPairLineRead() const { return nParsedPairLine_; }
+  const tarvexPairLine& pairLineRead() const { return pair_; }
 
  private:
   void compareBothPlacements(const bwaLine& bwa, bool bHighQuality, const std::string& soSamLine,
@@ -234,6 +249,7 @@ class mateComparer : public mateTallies {
   bwaLine bwa_;
   tarvexPairLine pair_;
   std::string soName_;
+  bool bSamLineRead_ = false;
   long nParsedPairLine_ = -1;  // both mates of a read look up the same pair line
   // the alignment strings of the mate being compared, their room kept
   std::string soBwaRead_, soBwaGenome_, soTvxRead_, soTvxGenome_;
@@ -243,7 +259,20 @@ class mateComparer : public mateTallies {
 const size_t nLineStoreBudget = 24u << 20;  // each; both fill at once
 const size_t nPairStoreBudget = 16u << 20;
 
-class heldOutput;
+// A budget, or the bytes SORVEL_TEST_SORT_BUDGET gives, with which tests
+// make every store spill and every pass hold few lines.
+size_t nBudget(size_t nBytes) {
+  const char* sz = std::getenv("SORVEL_TEST_SORT_BUDGET");
+  return sz && *sz ? (size_t)std::strtoull(sz, nullptr, 10) : nBytes;
+}
+
+// What a pair line says of the pair's places.
+struct pairPlaces {
+  std::string soName;
+  int nNumberOfMappedReads = 0;
+  bool abPlaced[2] = {false, false};  // mate 1, mate 2
+  genomicAndLine rec;
+};
 
 class compareRun : private mateTallies {
  public:
@@ -252,13 +281,11 @@ class compareRun : private mateTallies {
  private:
   void readTarvexFile(const std::string& soPath);
   class samReading;
-  void tarvexPairPass(int nWorkers);
-  void bwaPairing(int nWorkers);
-  void bwaMatePass(int nWorkers);
-  // Prints into *pOut, and its messages into soMessages, or, with no pOut,
-  // as it goes and with its messages where they arise; on the calling thread.
-  void tarvexMatePass(std::vector<std::unique_ptr<mateComparer>>& aComparers, heldOutput* pOut,
-                      std::string& soMessages, const std::atomic<bool>& bAbandon);
+  void pairAndMatePass();
+  // The places of one pair line, for its pair.
+  void tarvexPlaces(const std::string& soLine, pairPlaces& r, tarvexPairLine& pair) const;
+  // The same of a pair line read (whole, or its places only).
+  void tarvexPlacesOf(const tarvexPairLine& pair, pairPlaces& r) const;
   void confirmPass(const pairStore& store, int64_t& nDuplicates, bool bTarvex);
   void report();
   bool bHigh(int n1, int n2) const { return n1 >= nMinimumScore_ && n2 >= nMinimumScore_; }
@@ -274,11 +301,12 @@ class compareRun : private mateTallies {
   std::unique_ptr<safeOutputFile> pInconsistentTarvex_, pInconsistentBwa_, pJustBwa_;
   // the tile's pair lines and SAM lines, sorted whole; the SAM lines are
   // followed by the sentinel line wherever they are read
-  sortedLines aTarvexOutputLines_{".", nLineStoreBudget}, aBwaOutputLines_{".", nLineStoreBudget};
+  sortedLines aTarvexOutputLines_{".", nBudget(nLineStoreBudget)}, aBwaOutputLines_{".", nBudget(nLineStoreBudget)};
   bool bBwaLineAfterSentinel_ = false;
   // the first read on two pair lines, and on three SAM lines or more
   std::string soDuplicatePairName_, soDuplicateSamName_;
-  pairStore aTarvexOutputLinesAllTilesJustPairs_{nPairStoreBudget}, aBwaOutputPairsOfLinesAllTiles_{nPairStoreBudget};
+  pairStore aTarvexOutputLinesAllTilesJustPairs_{nBudget(nPairStoreBudget)},
+      aBwaOutputPairsOfLinesAllTiles_{nBudget(nPairStoreBudget)};
 
   // tallies of the pairs
   int64_t nTotalReads_ = 0;
@@ -560,82 +588,8 @@ void compareRun::run() {
       readTarvexFile(bLaneLayout ? soTileFile("s_%d_12_export.txt_tile%d.tvout", nLane, nTile) : soMapperFile);
       sam.finish();
     }
-    // the pairs of both mappers are gathered at once; a failure of the read
-    // mapper's side comes first, as it would have alone
-    {
-      const int nWorkers = nOrderedBatchWorkers();
-      const int nTarvexWorkers = nWorkers / 2;
-      std::exception_ptr pTarvexError, pBwaError;
-      std::thread tarvexSide([&]() {
-        workingAheadInThisThread quiet;
-        try {
-          tarvexPairPass(nTarvexWorkers);
-        } catch (...) {
-          pTarvexError = std::current_exception();
-        }
-      });
-      if (!bBwaLineAfterSentinel_) {
-        try {
-          bwaPairing(nWorkers - nTarvexWorkers);
-        } catch (...) {
-          pBwaError = std::current_exception();
-        }
-      }
-      tarvexSide.join();
-      if (pTarvexError) {
-        // done again here, where its failure reports itself
-        tarvexPairPass(0);
-        std::rethrow_exception(pTarvexError);
-      }
-      std::fprintf(stderr, "done looking for pairs of tarvex reads\n");
-      std::fflush(stderr);
-      if (bBwaLineAfterSentinel_)
-        throwFailedAssertion(szSource, 610, "aBwaOutputLines.bIsSorted()");
-      if (pBwaError) std::rethrow_exception(pBwaError);
-    }
-    std::fprintf(stderr, "done looking for pairs of bwa reads.  now looking for bwa no tarvex\n");
-    std::fflush(stderr);
-    // the mates of both mappers are looked for at once: what the read
-    // mapper's side prints is held until BWA's side is done
-    {
-      // the read mapper's side has the lighter work: its own thread does it
-      const int nWorkers = nOrderedBatchWorkers();
-      heldOutput tarvexOut;
-      std::string soTarvexMessages;
-      std::exception_ptr pTarvexError;
-      std::atomic<bool> bAbandon{false};
-      std::vector<std::unique_ptr<mateComparer>> aTarvexComparers;
-      std::thread tarvexSide([&]() {
-        workingAheadInThisThread quiet;
-        try {
-          tarvexMatePass(aTarvexComparers, &tarvexOut, soTarvexMessages, bAbandon);
-        } catch (...) {
-          pTarvexError = std::current_exception();
-        }
-      });
-      try {
-        bwaMatePass(nWorkers);
-      } catch (...) {
-        bAbandon = true;
-        tarvexSide.join();
-        throw;
-      }
-      tarvexSide.join();
-      std::fprintf(stderr, "now looking for tarvex no bwa\n");
-      std::fflush(stderr);
-      if (pTarvexError) {
-        // done again here, printing as it goes, where its failure reports itself
-        std::vector<std::unique_ptr<mateComparer>> aAgain;
-        tarvexMatePass(aAgain, nullptr, soTarvexMessages, bAbandon);
-        std::rethrow_exception(pTarvexError);
-      }
-      tarvexOut.copyTo(stdout);
-      if (!soTarvexMessages.empty()) {
-        std::fwrite(soTarvexMessages.data(), 1, soTarvexMessages.size(), stderr);
-        std::fflush(stderr);
-      }
-      for (const auto& p : aTarvexComparers) mateTallies::add(*p);
-    }
+    // both mappers' pairs are gathered and their mates compared in one pass
+    pairAndMatePass();
     // the tile's lines are done with: their memory is not kept for the rest
     aTarvexOutputLines_.clear();
     aBwaOutputLines_.clear();
@@ -716,227 +670,10 @@ void compareRun::readTarvexFile(const std::string& soPath) {
   std::fflush(stdout);
 }
 
-// A batch of lines of one pass and what a worker made of them: results for
-// the first nDone lines, all of them unless the work on the next one threw.
-template <class Result>
-struct lineBatch {
-  std::vector<std::string> aLines;
-  size_t nLines = 0;
-  std::vector<Result> aResults;
-  size_t nDone = 0;
-  std::exception_ptr pFailure;  // of the work on line nDone, made quietly
-};
-
-const size_t nLinesInBatch = 2048;
-
-// The next lines of a pass into the batch; false when there are none.
-template <class Result>
-bool bFillLines(sortedLines::reader& lines, lineBatch<Result>& b) {
-  b.nLines = b.nDone = 0;
-  b.pFailure = nullptr;
-  if (b.aLines.size() < nLinesInBatch) {
-    b.aLines.resize(nLinesInBatch);
-    b.aResults.resize(nLinesInBatch);
-  }
-  while (b.nLines < nLinesInBatch && lines.bNext(b.aLines[b.nLines])) ++b.nLines;
-  return b.nLines > 0;
-}
-
-// What a pair line says of the pair's places.
-struct pairPlaces {
-  std::string soName;
-  int nNumberOfMappedReads = 0;
-  genomicAndLine rec;
-};
-
-void compareRun::tarvexPairPass(int nWorkers) {
-  std::vector<tarvexPairLine> aPairs((size_t)std::max(nWorkers, 1));
-  std::unique_ptr<sortedLines::reader> pLines = aTarvexOutputLines_.pRead();
-  typedef lineBatch<pairPlaces> batch;
-  auto workOn = [&](const std::string& soLine, pairPlaces& r, tarvexPairLine& pair) {
-      parseTarvexLine(soLine, pair, true);
-      r.soName = pair.soName;
-      r.nNumberOfMappedReads = pair.nNumberOfMappedReads;
-      if (pair.nNumberOfMappedReads == 2) {
-        const tarvexMate& m1 = pair.aMate[0];
-        const tarvexMate& m2 = pair.aMate[1];
-        const bool bMate1First = m1.lGenomic < m2.lGenomic;
-        const tarvexMate& first = bMate1First ? m1 : m2;
-        const tarvexMate& second = bMate1First ? m2 : m1;
-        r.rec.lGenomic_ = first.lGenomic;
-        r.rec.nLength_ = first.lSpan;
-        r.rec.lGenomic2_ = second.lGenomic;
-        r.rec.nLength2_ = second.lSpan;
-        r.rec.bHighMappingScore_ = bHigh(m1.nMappingScore, m2.nMappingScore);
-        r.rec.bConsistent_ = bIsReadPairConsistentlyMapped2(m1.lGenomic, m2.lGenomic, m1.soChromosome,
-                                                            m2.soChromosome, m1.lChrPos, m2.lChrPos,
-                                                            m1.bComplemented, m2.bComplemented);
-      }
-  };
-  auto work = [&](batch& b, int nWorker) {
-    workingAheadInThisThread quiet;
-    try {
-      for (size_t n = 0; n < b.nLines; ++n) {
-        workOn(b.aLines[n], b.aResults[n], aPairs[(size_t)nWorker]);
-        b.nDone = n + 1;
-      }
-    } catch (...) {
-      b.pFailure = std::current_exception();
-    }
-  };
-  std::string soPreviousName;
-  bool bFirst = true;
-  auto deliver = [&](batch& b) {
-    for (size_t n = 0; n < b.nDone; ++n) {
-      const pairPlaces& r = b.aResults[n];
-      // the lines of a name follow one another
-      if (!bFirst && r.soName == soPreviousName && soDuplicatePairName_.empty()) soDuplicatePairName_ = r.soName;
-      bFirst = false;
-      soPreviousName = r.soName;
-      if (r.nNumberOfMappedReads != 2) {
-        if (r.nNumberOfMappedReads != 1) throwFailedAssertion(szSource, 740, "nNumberOfMappedReads == 1");
-        ++nTarvexPairsOneReadNotMapped_;
-        continue;
-      }
-      aTarvexOutputLinesAllTilesJustPairs_.add(r.rec);
-      if (r.rec.bConsistent_) {
-        ++nTarvexConsistentlyMappedPairs_;
-        if (r.rec.bHighMappingScore_) ++nTarvexConsistentlyMappedPairsHighMappingScore_;
-        else ++nTarvexConsistentlyMappedPairsNotHighMappingScore_;
-      } else if (r.rec.bHighMappingScore_) {
-        ++nTarvexInconsistentlyMappedPairsHighMapping_;
-        writeTo(*pInconsistentTarvex_, b.aLines[n]);
-      } else {
-        ++nTarvexInconsistentlyMappedPairsNotHighMapping_;
-      }
-    }
-    if (b.pFailure) {
-      // the line that failed, once more where the failure reports itself
-      tarvexPairLine pair;
-      pairPlaces r;
-      workOn(b.aLines[b.nDone], r, pair);
-      std::rethrow_exception(b.pFailure);
-    }
-  };
-  orderedBatches<batch>::run(nWorkers, [&](batch& b) { return bFillLines(*pLines, b); }, work, deliver);
-}
-
-// Each SAM line is paired with the one after it when both are of mapped
-// mates of the same read; the line after the last is the sentinel. Workers
-// read the places of the lines; the pairing walks them here in order.
-void compareRun::bwaPairing(int nWorkers) {
-  std::unique_ptr<sortedLines::reader> pLines = aBwaOutputLines_.pRead();
-  typedef lineBatch<bwaLine> batch;
-  auto work = [&](batch& b, int) {
-    workingAheadInThisThread quiet;
-    try {
-      for (size_t n = 0; n < b.nLines; ++n) {
-        parseBwaLinePlace(b.aLines[n], b.aResults[n]);
-        b.nDone = n + 1;
-      }
-    } catch (...) {
-      b.pFailure = std::current_exception();
-    }
-  };
-  // the line waiting for the one after it: mapped, and not ignored; it is
-  // looked at in its batch, and kept here only when the batch ends
-  bool bWaiting = false;
-  bwaLine aKept;
-  std::string soAKept;
-  const bwaLine* pA = nullptr;
-  const std::string* pSoA = nullptr;
-  // b is the line after the waiting one
-  auto pairWith = [&](const bwaLine& b, const std::string& soB) {
-    bWaiting = false;
-    const bwaLine& a = *pA;
-    const std::string& soA = *pSoA;
-    if (!b.bMapped) {
-      ++nBwaPairsOneReadNotMapped_;
-      return false;
-    }
-    if (bRelaxChecking_ && b.lUnclippedStart < 1) return false;
-    if (a.soReadName != b.soReadName) {
-      ++nBwaPairsOneReadNotMapped_;
-      return false;
-    }
-    if (a.nMate == b.nMate) throwFailedAssertion(szSource, 805, "nFwdRev1 != nFwdRev2");
-    ++nBwaMappedReads_;
-    genomicAndLine rec;
-    const bool bAFirst = a.lGenomic < b.lGenomic;
-    const bwaLine& first = bAFirst ? a : b;
-    const bwaLine& second = bAFirst ? b : a;
-    rec.lGenomic_ = first.lGenomic;
-    rec.nLength_ = first.nReadLength;
-    rec.lGenomic2_ = second.lGenomic;
-    rec.nLength2_ = second.nReadLength;
-    rec.bHighMappingScore_ = bHigh(a.nMappingQuality, b.nMappingQuality);
-    rec.bConsistent_ = bIsReadPairConsistentlyMapped3(rec.lGenomic_, rec.lGenomic2_, first.bComplemented,
-                                                      second.bComplemented);
-    aBwaOutputPairsOfLinesAllTiles_.add(rec);
-    const bool bConsistent =
-        bIsReadPairConsistentlyMapped(a.soChromosome, b.soChromosome, a.lPosition, b.lPosition, a.bComplemented,
-                                      b.bComplemented);
-    if (bConsistent) {
-      ++nBwaConsistentlyMappedPairs_;
-      if (rec.bHighMappingScore_) ++nBwaConsistentlyMappedPairsHighMappingScore_;
-      else ++nBwaConsistentlyMappedPairsNotHighMappingScore_;
-    } else if (rec.bHighMappingScore_) {
-      ++nBwaInconsistentlyMappedPairsHighMapping_;
-      writeTo(*pInconsistentBwa_, soA);
-      writeTo(*pInconsistentBwa_, soB);
-    } else {
-      ++nBwaInconsistentlyMappedPairsNotHighMapping_;
-    }
-    return true;  // b is taken
-  };
-  std::string soRunName;  // the name of the last lines, and how many there were
-  long nRunLines = 0;
-  auto deliver = [&](batch& b) {
-    for (size_t n = 0; n < b.nDone; ++n) {
-      const bwaLine& line = b.aResults[n];
-      if (nRunLines > 0 && line.soReadName == soRunName) {
-        if (++nRunLines == 3 && soDuplicateSamName_.empty()) soDuplicateSamName_ = soRunName;
-      } else {
-        soRunName = line.soReadName;
-        nRunLines = 1;
-      }
-      if (bWaiting && pairWith(line, b.aLines[n])) continue;
-      if (!line.bMapped) continue;
-      if (bRelaxChecking_ && line.lUnclippedStart < 1) {
-        if (++nBwaReadsIgnored_ > nMaxBwaReadsIgnored)
-          throwFailedAssertion(szSource, 790, "nBwaReadsIgnored <= nMaxBwaReadsIgnored");
-        continue;
-      }
-      ++nBwaMappedReads_;
-      pA = &line;
-      pSoA = &b.aLines[n];
-      bWaiting = true;
-    }
-    if (b.pFailure) {
-      // the line that failed, once more where the failure reports itself
-      bwaLine line;
-      parseBwaLinePlace(b.aLines[b.nDone], line);
-      std::rethrow_exception(b.pFailure);
-    }
-    if (bWaiting && pA != &aKept) {
-      aKept = *pA;
-      soAKept = *pSoA;
-      pA = &aKept;
-      pSoA = &soAKept;
-    }
-  };
-  orderedBatches<batch>::run(nWorkers, [&](batch& b) { return bFillLines(*pLines, b); }, work, deliver);
-  if (bWaiting) {
-    bwaLine sentinel;
-    parseBwaLinePlace(szSentinel, sentinel);
-    pairWith(sentinel, szSentinel);
-  }
-}
-
 // Moves the cursor to the first line not less than the name and gives its
 // index when its first word is the name, else -1. (When every line is less
 // than the name, none begins with it.)
-long nFindLineOfName(sortedLinesCursor& lines, const std::string& soName) {
+long nFindLineOfName(sharedSortedLines::cursor& lines, const std::string& soName) {
   lines.seek(soName);
   if (!lines.bHas(0)) return -1;
   // the line's text up to its first white space is the name: it begins
@@ -948,22 +685,6 @@ long nFindLineOfName(sortedLinesCursor& lines, const std::string& soName) {
   if (so.size() > n && so[n] == '\0') return -1;
   return lines.nIndex();
 }
-
-// A batch of SAM lines, each with the pair line of its name when there is
-// one, and what comparing them printed.
-struct mateBatch {
-  struct item {
-    std::string soSamLine, soPairLine;
-    long nPairLine = -1;
-    long nSameAs = -1;  // the earlier item of the batch that holds the pair line
-  };
-  std::vector<item> aItems;
-  size_t nItems = 0;
-  std::string soOut, soMessages, soJustBwa;
-  // the item whose comparison failed, quietly, and what it printed dropped
-  long nFailed = -1;
-  std::exception_ptr pFailure;
-};
 
 // What is printed to a stream in memory, taken as text when it is closed.
 class memoryStream {
@@ -989,11 +710,45 @@ class memoryStream {
   size_t n_ = 0;
 };
 
+// What a worker prints, into memory while that is wanted.
+class printedIntoMemory {
+ public:
+  explicit printedIntoMemory(bool bWanted) {
+    if (!bWanted) return;
+    pOut_.reset(new memoryStream());
+    pMessages_.reset(new memoryStream());
+  }
+  // What is printed from here on goes here.
+  void use() { setMapperStreams(pOut_->pFile(), pMessages_->pFile()); }
+  ~printedIntoMemory() {
+    if (pOut_) setMapperStreams(nullptr, nullptr);
+  }
+  printedIntoMemory(const printedIntoMemory&) = delete;
+  printedIntoMemory& operator=(const printedIntoMemory&) = delete;
+  long lOut() const { return std::ftell(pOut_->pFile()); }
+  // What was printed (nothing when it was not wanted).
+  void take(std::string& soOut, std::string& soMessages) {
+    soOut.clear();
+    soMessages.clear();
+    if (!pOut_) return;
+    setMapperStreams(nullptr, nullptr);
+    pOut_->takeText(soOut);
+    pMessages_->takeText(soMessages);
+    pOut_.reset();
+    pMessages_.reset();
+  }
+
+ private:
+  std::unique_ptr<memoryStream> pOut_, pMessages_;
+};
+
 void mateComparer::compareSamLine(const std::string& soSamLine, const std::string& soPairLine, long nPairLine,
                                   std::string& soJustBwa) {
   bwaLine& bwa = bwa_;
   tarvexPairLine& pair = pair_;
+  bSamLineRead_ = false;
   parseBwaLine(soSamLine, bwa, true);
+  bSamLineRead_ = true;
   int nLeft, nRight;
   const bool bHighQuality = bHasBigEnoughHighQualityy(bwa.soQualities, nLeft, nRight);
   if (bHighQuality) ++nNumberOfHighQualityReadsMappedOrNotMapped_;
@@ -1032,94 +787,6 @@ void mateComparer::compareSamLine(const std::string& soSamLine, const std::strin
   }
   ++nBothHits_;
   compareBothPlacements(bwa, bHighQuality, soSamLine, pair, mate, soPairLine);
-}
-
-// Every SAM line is compared with the pair line of its name. The lines and
-// their pair lines are gathered in order on this thread and compared in
-// batches by workers; what each batch printed is printed here in turn.
-void compareRun::bwaMatePass(int nWorkers) {
-  std::vector<std::unique_ptr<mateComparer>> aComparers;
-  for (int n = 0; n < std::max(nWorkers, 1); ++n)
-    aComparers.emplace_back(new mateComparer(bRelaxChecking_, bPrintAlignments_));
-  sortedLinesCursor pairLines(aTarvexOutputLines_, nullptr);
-  std::unique_ptr<sortedLines::reader> pLines = aBwaOutputLines_.pRead();
-  bwaLine nameAndFlag;
-  const size_t nBatch = 2048;
-  auto fill = [&](mateBatch& b) {
-    b.nItems = 0;
-    long nLastFound = -1;  // the last item that took its pair line
-    if (b.aItems.size() < nBatch) b.aItems.resize(nBatch);
-    // every SAM line but the sentinel
-    while (b.nItems < nBatch) {
-      mateBatch::item& it = b.aItems[b.nItems];
-      if (!pLines->bNext(it.soSamLine)) break;
-      ++b.nItems;
-      it.nPairLine = -1;
-      it.nSameAs = -1;
-      parseBwaLineNameAndFlag(it.soSamLine, nameAndFlag);
-      if (!nameAndFlag.bMapped) continue;
-      it.nPairLine = nFindLineOfName(pairLines, nameAndFlag.soReadName);
-      // both mates of a read find the same pair line, taken once a batch
-      if (it.nPairLine >= 0 && nLastFound >= 0 && b.aItems[(size_t)nLastFound].nPairLine == it.nPairLine)
-        it.nSameAs = nLastFound;
-      else if (it.nPairLine >= 0)
-        it.soPairLine = pairLines.line(0);
-      if (it.nPairLine >= 0 && it.nSameAs < 0) nLastFound = (long)b.nItems - 1;
-    }
-    return b.nItems > 0;
-  };
-  auto pairLineOf = [](const mateBatch& b, const mateBatch::item& it) -> const std::string& {
-    return it.nSameAs >= 0 ? b.aItems[(size_t)it.nSameAs].soPairLine : it.soPairLine;
-  };
-  auto work = [&](mateBatch& b, int nWorker) {
-    workingAheadInThisThread quiet;
-    mateComparer& c = *aComparers[(size_t)nWorker];
-    b.soJustBwa.clear();
-    b.nFailed = -1;
-    b.pFailure = nullptr;
-    memoryStream out, messages;
-    setMapperStreams(out.pFile(), messages.pFile());
-    long lOutBefore = 0;
-    size_t nJustBwaBefore = 0;
-    try {
-      for (size_t n = 0; n < b.nItems; ++n) {
-        const mateBatch::item& it = b.aItems[n];
-        lOutBefore = std::ftell(out.pFile());
-        nJustBwaBefore = b.soJustBwa.size();
-        b.nFailed = (long)n;
-        c.compareSamLine(it.soSamLine, pairLineOf(b, it), it.nPairLine, b.soJustBwa);
-      }
-      b.nFailed = -1;
-    } catch (...) {
-      b.pFailure = std::current_exception();
-    }
-    setMapperStreams(nullptr, nullptr);
-    out.takeText(b.soOut);
-    messages.takeText(b.soMessages);
-    if (b.pFailure) {
-      // the failed item is done again where it prints and reports itself
-      b.soOut.resize((size_t)std::max(lOutBefore, 0L));
-      b.soJustBwa.resize(nJustBwaBefore);
-      b.soMessages.clear();
-    }
-  };
-  mateComparer redoer(bRelaxChecking_, bPrintAlignments_);
-  auto deliver = [&](mateBatch& b) {
-    std::fwrite(b.soOut.data(), 1, b.soOut.size(), stdout);
-    if (!b.soMessages.empty()) {
-      std::fwrite(b.soMessages.data(), 1, b.soMessages.size(), stderr);
-      std::fflush(stderr);
-    }
-    writeTo(*pJustBwa_, b.soJustBwa);
-    if (b.pFailure) {
-      const mateBatch::item& it = b.aItems[(size_t)b.nFailed];
-      std::string soJustBwa;
-      redoer.compareSamLine(it.soSamLine, pairLineOf(b, it), it.nPairLine, soJustBwa);
-      std::rethrow_exception(b.pFailure);
-    }
-  };
-  orderedBatches<mateBatch>::run(nWorkers, fill, work, deliver);
-  for (const auto& p : aComparers) mateTallies::add(*p);
 }
 
 void mateComparer::compareBothPlacements(const bwaLine& bwa, bool bHighQuality, const std::string& soSamLine,
@@ -1276,7 +943,12 @@ void mateComparer::comparePairLine(const std::string& soPairLine, const std::str
                                    int nSamLines) {
   bool abPlaced[2];
   parseTarvexLinePlaces(soPairLine, soName_, abPlaced);
-  const std::string& soName = soName_;
+  comparePairLine(soPairLine, soName_, abPlaced, apSamLines, nullptr, nSamLines);
+}
+
+void mateComparer::comparePairLine(const std::string& soPairLine, const std::string& soName, const bool abPlaced[2],
+                                   const std::string* const* apSamLines, const bwaLine* const* apSamRead,
+                                   int nSamLines) {
   bwaLine& bwa = bwa_;
   bool bParsed = false;
   for (int nMate = 1; nMate <= 2; ++nMate) {
@@ -1287,8 +959,11 @@ void mateComparer::comparePairLine(const std::string& soPairLine, const std::str
     for (int k = 0; k < nSamLines; ++k) {
       const std::string& soLine = *apSamLines[k];
       // the mate's place is needed only to ignore it as the BWA-mate pass does
+      const bwaLine* pBwa = &bwa;
       if (bRelaxChecking_) parseBwaLine(soLine, bwa, false);
+      else if (apSamRead && apSamRead[k]) pBwa = apSamRead[k];
       else parseBwaLineNameAndFlag(soLine, bwa);
+      const bwaLine& bwa = *pBwa;
       if (bwa.soReadName != soName) continue;
       if (bwa.nMate != nMate) {
         if (bwa.bMapped) bOtherPlaced = true;
@@ -1321,69 +996,579 @@ void mateComparer::comparePairLine(const std::string& soPairLine, const std::str
   }
 }
 
-// Every mate the read mapper placed is looked for among the first two SAM
-// lines not less than its name. The lines are compared in order as they are
-// read, the SAM lines looked at where the pass over them holds them; what is
-// printed goes, a few thousand lines at a time, into *pOut and soMessages.
-void compareRun::tarvexMatePass(std::vector<std::unique_ptr<mateComparer>>& aComparers, heldOutput* pOut,
-                                std::string& soMessages, const std::atomic<bool>& bAbandon) {
-  aComparers.emplace_back(new mateComparer(bRelaxChecking_, bPrintAlignments_));
-  mateComparer& c = *aComparers.back();
-  // the SAM lines with the sentinel after them
-  sortedLinesCursor samLines(aBwaOutputLines_, szSentinel);
+// A line of a shared pass over sorted lines, where the pass holds it (it
+// is pinned there until its batch is done) or, when the look at it went on
+// alone, a copy.
+struct passLine {
+  const std::string* p = nullptr;
+  std::string soCopy;
+  const std::string& text() const { return *p; }
+  // The line at k from the cursor; its place, or LONG_MAX for a copy.
+  long nTake(sharedSortedLines::cursor& c, int k) {
+    c.bHas(k);  // which may make it go on alone
+    if (c.bOnItsOwn()) {
+      soCopy = c.line(k);
+      p = &soCopy;
+      return LONG_MAX;
+    }
+    p = &c.line(k);
+    return c.nIndex() + k;
+  }
+};
+
+// A batch of both passes over the sorted lines: SAM lines, each with the
+// pair line of its name when there is one, and the pair lines up to about
+// the last of them, each with the first SAM lines not less than its name;
+// and what a worker made of them.
+struct passBatch {
+  struct samItem {
+    passLine sam, pair;
+    long nPairLine = -1;
+    long nSameAs = -1;  // the earlier item of the batch that holds the pair line
+  };
+  struct pairItem {
+    passLine pair;
+    // the first SAM lines not less than its name
+    const std::string* apSamLines[2] = {nullptr, nullptr};
+    passLine aSam[2];
+    int nSamLines = 0;
+    long anSam[2] = {-1, -1};  // their items when they are among the batch's
+    long nAfterSam = -1;       // the last of them among the batch's, -1 when none is
+  };
+  long nFirstPair = 0;  // the place of the first pair line among all
+  long nSamPin = LONG_MAX, nPairPin = LONG_MAX;  // the first lines held for it
+  std::vector<samItem> aSam;
+  size_t nSam = 0;
+  std::vector<pairItem> aPairs;
+  size_t nPairs = 0;
+  // what was still wanted when the batch was made
+  bool bBwaPairs = false, bBwaMates = false, bTarvexPairs = false, bTarvexMates = false;
+  // the places of the first nSamPlaces SAM lines and nPairPlaces pair lines,
+  // all of them unless the work on the next one threw
+  std::vector<bwaLine> aSamPlaces;
+  size_t nSamPlaces = 0;
+  std::exception_ptr pSamPlaceFailure;
+  std::vector<pairPlaces> aPairPlaces;
+  size_t nPairPlaces = 0;
+  std::exception_ptr pPairPlaceFailure;
+  // what comparing the mates printed; the item whose comparison failed,
+  // quietly, and what it printed dropped
+  std::string soBwaOut, soBwaMessages, soJustBwa;
+  long nBwaFailed = -1;
+  std::exception_ptr pBwaFailure;
+  std::string soTarvexOut, soTarvexMessages;
+  long nTarvexFailed = -1;
+  std::exception_ptr pTarvexFailure;
+};
+
+// What the pairing of SAM lines looks at, from a line read whole: as the
+// reading of its place alone gives it.
+void placeOf(const bwaLine& from, bwaLine& to) {
+  to.bMapped = from.bMapped;
+  to.soReadName = from.soReadName;
+  to.nMate = from.nMate;
+  to.bComplemented = from.bComplemented;
+  to.soChromosome = from.soChromosome;
+  to.lPosition = from.lPosition;
+  to.nMappingQuality = from.nMappingQuality;
+  to.lGenomic = from.lGenomic;
+  to.lUnclippedStart = from.lUnclippedStart;
+  to.nReadLength = from.nReadLength;
+  if (!from.bMapped) {
+    // the reading of its place stops after the flag
+    to.soChromosome.clear();
+    to.lPosition = 0;
+    to.nMappingQuality = 0;
+    to.lGenomic = to.lUnclippedStart = -1;
+    to.nReadLength = 0;
+  }
+}
+
+void compareRun::tarvexPlaces(const std::string& soLine, pairPlaces& r, tarvexPairLine& pair) const {
+  parseTarvexLine(soLine, pair, true);
+  tarvexPlacesOf(pair, r);
+}
+
+void compareRun::tarvexPlacesOf(const tarvexPairLine& pair, pairPlaces& r) const {
+  r.soName = pair.soName;
+  r.nNumberOfMappedReads = pair.nNumberOfMappedReads;
+  for (int n = 0; n < 2; ++n) r.abPlaced[n] = pair.aMate[n].lGenomic > 0 || pair.aMate[n].lChrPos > 0;
+  if (pair.nNumberOfMappedReads == 2) {
+    const tarvexMate& m1 = pair.aMate[0];
+    const tarvexMate& m2 = pair.aMate[1];
+    const bool bMate1First = m1.lGenomic < m2.lGenomic;
+    const tarvexMate& first = bMate1First ? m1 : m2;
+    const tarvexMate& second = bMate1First ? m2 : m1;
+    r.rec.lGenomic_ = first.lGenomic;
+    r.rec.nLength_ = first.lSpan;
+    r.rec.lGenomic2_ = second.lGenomic;
+    r.rec.nLength2_ = second.lSpan;
+    r.rec.bHighMappingScore_ = bHigh(m1.nMappingScore, m2.nMappingScore);
+    r.rec.bConsistent_ = bIsReadPairConsistentlyMapped2(m1.lGenomic, m2.lGenomic, m1.soChromosome, m2.soChromosome,
+                                                        m1.lChrPos, m2.lChrPos, m1.bComplemented, m2.bComplemented);
+  }
+}
+
+// Both mappers' lines are read once, in one pass over each sorted store,
+// for all four steps at once: each mapper's pairs are gathered (each SAM
+// line paired with the one after it when both are of mapped mates of the
+// same read; the line after the last is the sentinel), every SAM line is
+// compared with the pair line of its name, and every mate the read mapper
+// placed is looked for among the first two SAM lines not less than its
+// name. Workers parse and compare the lines in batches; this thread makes
+// the batches and takes their results in order. The pairs' tallies and
+// files are kept as they come; what comparing the mates prints is held
+// until the pairs are all gathered, then printed, BWA's side first, as if
+// each step had been a pass of its own over the lines: a failure of a step
+// reports itself where that pass would have, and what a later step printed
+// is then never shown.
+void compareRun::pairAndMatePass() {
+  const int nWorkers = nOrderedBatchWorkers();
+  std::vector<std::unique_ptr<mateComparer>> aComparers;
+  std::vector<tarvexPairLine> aPairLines;
+  for (int n = 0; n < std::max(nWorkers, 1); ++n) {
+    aComparers.emplace_back(new mateComparer(bRelaxChecking_, bPrintAlignments_));
+    aPairLines.emplace_back();
+  }
+  // what is still wanted: a step that failed, and those whose output it
+  // keeps from being shown, are not done any further
+  bool bBwaPairs = !bBwaLineAfterSentinel_, bTarvexPairs = true;
+  bool bBwaMates = !bBwaLineAfterSentinel_, bTarvexMates = !bBwaLineAfterSentinel_;
+
+  // each store is read once; the SAM lines are followed by the sentinel
+  const size_t nMostHeld = nBudget(32u << 20);  // each
+  sharedSortedLines samLines(aBwaOutputLines_, szSentinel, nMostHeld),
+      pairLines(aTarvexOutputLines_, nullptr, nMostHeld);
+  sharedSortedLines::cursor samWalk(samLines), samSeek(samLines), pairWalk(pairLines), pairSeek(pairLines);
+  const long nSamLines = (long)aBwaOutputLines_.size();
   // the first two, looked at for a name after every line
   std::vector<std::string> aFirstSamLines;
-  {
-    sortedLinesCursor first(aBwaOutputLines_, szSentinel);
-    for (int k = 0; k < 2 && first.bHas(k); ++k) aFirstSamLines.push_back(first.line(k));
-  }
-  std::unique_ptr<sortedLines::reader> pLines = aTarvexOutputLines_.pRead();
-  std::string soPairLine, soName;
-  const std::string* apSam[2] = {nullptr, nullptr};
-  // what is printed, gathered in memory a part at a time
-  std::unique_ptr<memoryStream> pOutPart, pMessagesPart;
-  auto takeParts = [&]() {
-    if (!pOutPart) return;
-    setMapperStreams(nullptr, nullptr);
-    std::string so;
-    pOutPart->takeText(so);
-    pOut->write(so);
-    pMessagesPart->takeText(so);
-    soMessages += so;
-    pOutPart.reset();
-    pMessagesPart.reset();
-  };
-  try {
-    for (size_t nLine = 0;; ++nLine) {
-      if (nLine % nLinesInBatch == 0) {
-        if (bAbandon) break;
-        if (pOut) {
-          takeParts();
-          pOutPart.reset(new memoryStream());
-          pMessagesPart.reset(new memoryStream());
-          setMapperStreams(pOutPart->pFile(), pMessagesPart->pFile());
-        }
-      }
-      if (!pLines->bNext(soPairLine)) break;
-      int nSam = 0;
-      // the name is the line's first word; a line without one places no mate
-      firstWord(soPairLine, soName);
-      if (!soName.empty()) {
-        samLines.seek(soName);
-        const bool bPastTheEnd = !samLines.bHas(0);
-        for (int k = 0; k < 2; ++k) {
-          if (bPastTheEnd ? k >= (int)aFirstSamLines.size() : !samLines.bHas(k)) break;
-          apSam[k] = bPastTheEnd ? &aFirstSamLines[(size_t)k] : &samLines.line(k);
-          nSam = k + 1;
-        }
-      }
-      c.comparePairLine(soPairLine, apSam, nSam);
+  for (int k = 0; k < 2 && samSeek.bHas(k); ++k) aFirstSamLines.push_back(samSeek.line(k));
+
+  const size_t nBatch = 2048, nMostPairs = 2 * nBatch;
+  bwaLine nameAndFlag;
+  std::string soName;
+  // the lines the batches in flight look at, and the batch being made,
+  // stay where the passes hold them
+  std::deque<std::pair<long, long>> aPins;
+  long nSamPinned = LONG_MAX, nPairPinned = LONG_MAX;  // by the batches in flight
+  auto pinLines = [&]() {
+    nSamPinned = nPairPinned = LONG_MAX;
+    for (const auto& p : aPins) {
+      nSamPinned = std::min(nSamPinned, p.first);
+      nPairPinned = std::min(nPairPinned, p.second);
     }
-  } catch (...) {
-    setMapperStreams(nullptr, nullptr);
-    throw;
+    samLines.pin(nSamPinned);
+    pairLines.pin(nPairPinned);
+  };
+  auto takeSam = [&](passBatch& b, passLine& line, sharedSortedLines::cursor& c, int k) {
+    b.nSamPin = std::min(b.nSamPin, line.nTake(c, k));
+    samLines.pin(std::min(nSamPinned, b.nSamPin));
+  };
+  auto takePair = [&](passBatch& b, passLine& line, sharedSortedLines::cursor& c) {
+    b.nPairPin = std::min(b.nPairPin, line.nTake(c, 0));
+    pairLines.pin(std::min(nPairPinned, b.nPairPin));
+  };
+  auto bFillBatch = [&](passBatch& b) {
+    b.nSam = b.nPairs = 0;
+    b.nSamPin = b.nPairPin = LONG_MAX;
+    b.bBwaPairs = bBwaPairs;
+    b.bBwaMates = bBwaMates;
+    b.bTarvexPairs = bTarvexPairs;
+    b.bTarvexMates = bTarvexMates;
+    if (b.aSam.size() < nBatch) {
+      b.aSam.resize(nBatch);
+      b.aSamPlaces.resize(nBatch);
+      b.aPairs.resize(nMostPairs);
+      b.aPairPlaces.resize(nMostPairs);
+    }
+    // every SAM line but the sentinel
+    const bool bSamSide = b.bBwaPairs || b.bBwaMates;
+    const long nFirstSam = samWalk.nIndex();
+    long nLastFound = -1;  // the last item that took its pair line
+    while (bSamSide && b.nSam < nBatch && samWalk.nIndex() < nSamLines && samWalk.bHas(0)) {
+      passBatch::samItem& it = b.aSam[b.nSam++];
+      takeSam(b, it.sam, samWalk, 0);
+      samWalk.advance();
+      it.nPairLine = -1;
+      it.nSameAs = -1;
+      if (!b.bBwaMates) continue;
+      parseBwaLineNameAndFlag(it.sam.text(), nameAndFlag);
+      if (!nameAndFlag.bMapped) continue;
+      it.nPairLine = nFindLineOfName(pairSeek, nameAndFlag.soReadName);
+      // both mates of a read find the same pair line, taken once a batch
+      if (it.nPairLine >= 0 && nLastFound >= 0 && b.aSam[(size_t)nLastFound].nPairLine == it.nPairLine)
+        it.nSameAs = nLastFound;
+      else if (it.nPairLine >= 0)
+        takePair(b, it.pair, pairSeek);
+      if (it.nPairLine >= 0 && it.nSameAs < 0) nLastFound = (long)b.nSam - 1;
+    }
+    // the pair lines as far as the last SAM line taken, so that the passes
+    // over both stores keep together
+    const bool bSamLeft = bSamSide && b.nSam > 0 && samWalk.nIndex() < nSamLines;
+    const bool bPairSide = b.bTarvexPairs || b.bTarvexMates;
+    b.nFirstPair = pairWalk.nIndex();
+    while (bPairSide && b.nPairs < nMostPairs && pairWalk.bHas(0)) {
+      if (bSamLeft && b.aSam[b.nSam - 1].sam.text() < pairWalk.line(0)) break;
+      passBatch::pairItem& it = b.aPairs[b.nPairs++];
+      takePair(b, it.pair, pairWalk);
+      pairWalk.advance();
+      it.nSamLines = 0;
+      it.anSam[0] = it.anSam[1] = -1;
+      it.nAfterSam = -1;
+      if (!b.bTarvexMates) continue;
+      // the name is the line's first word; a line without one places no mate
+      firstWord(it.pair.text(), soName);
+      if (soName.empty()) continue;
+      samSeek.seek(soName);
+      const bool bPastTheEnd = !samSeek.bHas(0);
+      const long nAt = samSeek.nIndex();
+      for (int k = 0; k < 2; ++k) {
+        if (bPastTheEnd ? k >= (int)aFirstSamLines.size() : !samSeek.bHas(k)) break;
+        if (bPastTheEnd) {
+          it.apSamLines[k] = &aFirstSamLines[(size_t)k];
+        } else {
+          takeSam(b, it.aSam[k], samSeek, k);
+          it.apSamLines[k] = &it.aSam[k].text();
+          // the batch's own SAM lines are looked at just before
+          if (nAt + k >= nFirstSam && nAt + k < nFirstSam + (long)b.nSam && !samSeek.bOnItsOwn())
+            it.nAfterSam = it.anSam[k] = nAt + k - nFirstSam;
+        }
+        it.nSamLines = k + 1;
+      }
+    }
+    return b.nSam > 0 || b.nPairs > 0;
+  };
+
+  auto fill = [&](passBatch& b) {
+    if (!bFillBatch(b)) return false;
+    aPins.emplace_back(b.nSamPin, b.nPairPin);
+    pinLines();
+    return true;
+  };
+
+  auto pairLineOf = [](const passBatch& b, const passBatch::samItem& it) -> const std::string& {
+    static const std::string soNone;
+    if (it.nPairLine < 0) return soNone;
+    return it.nSameAs >= 0 ? b.aSam[(size_t)it.nSameAs].pair.text() : it.pair.text();
+  };
+  // Each line's places and, while they are wanted, its mates, one line at
+  // a time, each pair line just after the SAM lines it is compared with
+  // (each side in its order). What comparing prints goes into memory; what
+  // the item whose comparison failed printed is dropped, as it is done
+  // again where it prints and reports itself.
+  auto work = [&](passBatch& b, int nWorker) {
+    workingAheadInThisThread quiet;
+    mateComparer& c = *aComparers[(size_t)nWorker];
+    tarvexPairLine& pair = aPairLines[(size_t)nWorker];
+    b.nSamPlaces = 0;
+    b.pSamPlaceFailure = nullptr;
+    b.soJustBwa.clear();
+    b.nBwaFailed = -1;
+    b.pBwaFailure = nullptr;
+    b.nPairPlaces = 0;
+    b.pPairPlaceFailure = nullptr;
+    b.nTarvexFailed = -1;
+    b.pTarvexFailure = nullptr;
+    printedIntoMemory bwaPrinted(b.bBwaMates), tarvexPrinted(b.bTarvexMates);
+    long lBwaOutBefore = 0, lTarvexOutBefore = 0;
+    size_t nJustBwaBefore = 0;
+    // a SAM line: a line the comparison read whole gives its places as read
+    auto samLine = [&](size_t n) {
+      const passBatch::samItem& it = b.aSam[n];
+      bool bRead = false;
+      if (b.bBwaMates && !b.pBwaFailure) {
+        bwaPrinted.use();
+        lBwaOutBefore = bwaPrinted.lOut();
+        nJustBwaBefore = b.soJustBwa.size();
+        try {
+          c.compareSamLine(it.sam.text(), pairLineOf(b, it), it.nPairLine, b.soJustBwa);
+        } catch (...) {
+          b.pBwaFailure = std::current_exception();
+          b.nBwaFailed = (long)n;
+        }
+        bRead = c.bSamLineRead();
+      }
+      if (!b.bBwaPairs || b.pSamPlaceFailure) return;
+      if (bRead) {
+        placeOf(c.samLineRead(), b.aSamPlaces[n]);
+      } else {
+        try {
+          parseBwaLinePlace(it.sam.text(), b.aSamPlaces[n]);
+        } catch (...) {
+          b.pSamPlaceFailure = std::current_exception();
+          return;
+        }
+      }
+      b.nSamPlaces = n + 1;
+    };
+    // a pair line: its places give the name and the mates placed; no line
+    // is looked at after one whose places failed
+    auto pairLine = [&](size_t n) {
+      if (!b.bTarvexPairs || b.pPairPlaceFailure) return;
+      const passBatch::pairItem& it = b.aPairs[n];
+      try {
+        // a line the comparison of its SAM lines read whole gives its places as read
+        if (c.nPairLineRead() == b.nFirstPair + (long)n) tarvexPlacesOf(c.pairLineRead(), b.aPairPlaces[n]);
+        else tarvexPlaces(it.pair.text(), b.aPairPlaces[n], pair);
+      } catch (...) {
+        b.pPairPlaceFailure = std::current_exception();
+        return;
+      }
+      b.nPairPlaces = n + 1;
+      if (!b.bTarvexMates || b.pTarvexFailure) return;
+      tarvexPrinted.use();
+      lTarvexOutBefore = tarvexPrinted.lOut();
+      const pairPlaces& r = b.aPairPlaces[n];
+      try {
+        const bwaLine* apRead[2] = {nullptr, nullptr};
+        for (int k = 0; k < it.nSamLines; ++k)
+          if (it.anSam[k] >= 0 && it.anSam[k] < (long)b.nSamPlaces) apRead[k] = &b.aSamPlaces[(size_t)it.anSam[k]];
+        c.comparePairLine(it.pair.text(), r.soName, r.abPlaced, it.apSamLines, apRead, it.nSamLines);
+      } catch (...) {
+        b.pTarvexFailure = std::current_exception();
+        b.nTarvexFailed = (long)n;
+      }
+    };
+    size_t nPair = 0;
+    for (size_t n = 0; n < b.nSam; ++n) {
+      for (; nPair < b.nPairs && b.aPairs[nPair].nAfterSam < (long)n; ++nPair) pairLine(nPair);
+      samLine(n);
+    }
+    for (; nPair < b.nPairs; ++nPair) pairLine(nPair);
+    bwaPrinted.take(b.soBwaOut, b.soBwaMessages);
+    if (b.pBwaFailure) {
+      b.soBwaOut.resize((size_t)std::max(lBwaOutBefore, 0L));
+      b.soBwaMessages.clear();
+      b.soJustBwa.resize(nJustBwaBefore);
+    }
+    tarvexPrinted.take(b.soTarvexOut, b.soTarvexMessages);
+    if (b.pTarvexFailure) {
+      b.soTarvexOut.resize((size_t)std::max(lTarvexOutBefore, 0L));
+      b.soTarvexMessages.clear();
+    }
+  };
+
+  // BWA's pairs: the line waiting for the one after it, mapped and not
+  // ignored; it is looked at in its batch, and kept here only when the
+  // batch ends
+  bool bWaiting = false;
+  bwaLine aKept;
+  std::string soAKept;
+  const bwaLine* pA = nullptr;
+  const std::string* pSoA = nullptr;
+  // b is the line after the waiting one
+  auto pairWith = [&](const bwaLine& b, const std::string& soB) {
+    bWaiting = false;
+    const bwaLine& a = *pA;
+    const std::string& soA = *pSoA;
+    if (!b.bMapped) {
+      ++nBwaPairsOneReadNotMapped_;
+      return false;
+    }
+    if (bRelaxChecking_ && b.lUnclippedStart < 1) return false;
+    if (a.soReadName != b.soReadName) {
+      ++nBwaPairsOneReadNotMapped_;
+      return false;
+    }
+    if (a.nMate == b.nMate) throwFailedAssertion(szSource, 805, "nFwdRev1 != nFwdRev2");
+    ++nBwaMappedReads_;
+    genomicAndLine rec;
+    const bool bAFirst = a.lGenomic < b.lGenomic;
+    const bwaLine& first = bAFirst ? a : b;
+    const bwaLine& second = bAFirst ? b : a;
+    rec.lGenomic_ = first.lGenomic;
+    rec.nLength_ = first.nReadLength;
+    rec.lGenomic2_ = second.lGenomic;
+    rec.nLength2_ = second.nReadLength;
+    rec.bHighMappingScore_ = bHigh(a.nMappingQuality, b.nMappingQuality);
+    rec.bConsistent_ = bIsReadPairConsistentlyMapped3(rec.lGenomic_, rec.lGenomic2_, first.bComplemented,
+                                                      second.bComplemented);
+    aBwaOutputPairsOfLinesAllTiles_.add(rec);
+    const bool bConsistent = bIsReadPairConsistentlyMapped(a.soChromosome, b.soChromosome, a.lPosition,
+                                                           b.lPosition, a.bComplemented, b.bComplemented);
+    if (bConsistent) {
+      ++nBwaConsistentlyMappedPairs_;
+      if (rec.bHighMappingScore_) ++nBwaConsistentlyMappedPairsHighMappingScore_;
+      else ++nBwaConsistentlyMappedPairsNotHighMappingScore_;
+    } else if (rec.bHighMappingScore_) {
+      ++nBwaInconsistentlyMappedPairsHighMapping_;
+      writeTo(*pInconsistentBwa_, soA);
+      writeTo(*pInconsistentBwa_, soB);
+    } else {
+      ++nBwaInconsistentlyMappedPairsNotHighMapping_;
+    }
+    return true;  // b is taken
+  };
+  std::string soRunName;  // the name of the last SAM lines, and how many there were
+  long nRunLines = 0;
+  auto bwaPairsOf = [&](passBatch& b) {
+    for (size_t n = 0; n < b.nSamPlaces; ++n) {
+      const bwaLine& line = b.aSamPlaces[n];
+      if (nRunLines > 0 && line.soReadName == soRunName) {
+        if (++nRunLines == 3 && soDuplicateSamName_.empty()) soDuplicateSamName_ = soRunName;
+      } else {
+        soRunName = line.soReadName;
+        nRunLines = 1;
+      }
+      if (bWaiting && pairWith(line, b.aSam[n].sam.text())) continue;
+      if (!line.bMapped) continue;
+      if (bRelaxChecking_ && line.lUnclippedStart < 1) {
+        if (++nBwaReadsIgnored_ > nMaxBwaReadsIgnored)
+          throwFailedAssertion(szSource, 790, "nBwaReadsIgnored <= nMaxBwaReadsIgnored");
+        continue;
+      }
+      ++nBwaMappedReads_;
+      pA = &line;
+      pSoA = &b.aSam[n].sam.text();
+      bWaiting = true;
+    }
+    if (b.pSamPlaceFailure) {
+      // the line that failed, once more where the failure reports itself
+      bwaLine line;
+      parseBwaLinePlace(b.aSam[b.nSamPlaces].sam.text(), line);
+      std::rethrow_exception(b.pSamPlaceFailure);
+    }
+    if (bWaiting && pA != &aKept) {
+      aKept = *pA;
+      soAKept = *pSoA;
+      pA = &aKept;
+      pSoA = &soAKept;
+    }
+  };
+  // the read mapper's pairs; a failure is met again after the pass, where it reports
+  std::string soPreviousName;
+  bool bFirst = true;
+  auto tarvexPairsOf = [&](passBatch& b, size_t& nAt) {
+    for (nAt = 0; nAt < b.nPairPlaces; ++nAt) {
+      const pairPlaces& r = b.aPairPlaces[nAt];
+      // the lines of a name follow one another
+      if (!bFirst && r.soName == soPreviousName && soDuplicatePairName_.empty()) soDuplicatePairName_ = r.soName;
+      bFirst = false;
+      soPreviousName = r.soName;
+      if (r.nNumberOfMappedReads != 2) {
+        if (r.nNumberOfMappedReads != 1) throwFailedAssertion(szSource, 740, "nNumberOfMappedReads == 1");
+        ++nTarvexPairsOneReadNotMapped_;
+        continue;
+      }
+      aTarvexOutputLinesAllTilesJustPairs_.add(r.rec);
+      if (r.rec.bConsistent_) {
+        ++nTarvexConsistentlyMappedPairs_;
+        if (r.rec.bHighMappingScore_) ++nTarvexConsistentlyMappedPairsHighMappingScore_;
+        else ++nTarvexConsistentlyMappedPairsNotHighMappingScore_;
+      } else if (r.rec.bHighMappingScore_) {
+        ++nTarvexInconsistentlyMappedPairsHighMapping_;
+        writeTo(*pInconsistentTarvex_, b.aPairs[nAt].pair.text());
+      } else {
+        ++nTarvexInconsistentlyMappedPairsNotHighMapping_;
+      }
+    }
+    if (b.pPairPlaceFailure) std::rethrow_exception(b.pPairPlaceFailure);
+  };
+
+  // what comparing the mates printed, held; the failures and their items
+  heldOutput bwaOut, bwaMessages, tarvexOut, tarvexMessages;
+  std::exception_ptr pBwaPairsError, pTarvexPairsError, pBwaMatesError, pTarvexMatesError;
+  std::string soTarvexPairsFailedLine;
+  std::string soBwaFailedLine, soBwaFailedPairLine;
+  long nBwaFailedPairLine = -1;
+  std::string soTarvexFailedLine, asoTarvexFailedSamLines[2];
+  int nTarvexFailedSamLines = 0;
+  auto deliver = [&](passBatch& b) {
+    aPins.pop_front();
+    pinLines();
+    if (b.bBwaPairs && bBwaPairs) {
+      try {
+        bwaPairsOf(b);
+      } catch (...) {
+        pBwaPairsError = std::current_exception();
+        bBwaPairs = bBwaMates = bTarvexMates = false;
+      }
+    }
+    if (b.bTarvexPairs && bTarvexPairs) {
+      workingAheadInThisThread quiet;
+      size_t nAt = 0;
+      try {
+        tarvexPairsOf(b, nAt);
+      } catch (...) {
+        pTarvexPairsError = std::current_exception();
+        soTarvexPairsFailedLine = b.aPairs[nAt].pair.text();
+        bTarvexPairs = bBwaMates = bTarvexMates = false;
+      }
+    }
+    if (b.bBwaMates && bBwaMates) {
+      bwaOut.write(b.soBwaOut);
+      bwaMessages.write(b.soBwaMessages);
+      writeTo(*pJustBwa_, b.soJustBwa);
+      if (b.pBwaFailure) {
+        const passBatch::samItem& it = b.aSam[(size_t)b.nBwaFailed];
+        soBwaFailedLine = it.sam.text();
+        soBwaFailedPairLine = it.nPairLine >= 0 ? pairLineOf(b, it) : std::string();
+        nBwaFailedPairLine = it.nPairLine;
+        pBwaMatesError = b.pBwaFailure;
+        bBwaMates = bTarvexMates = false;
+      }
+    }
+    if (b.bTarvexMates && bTarvexMates) {
+      tarvexOut.write(b.soTarvexOut);
+      tarvexMessages.write(b.soTarvexMessages);
+      if (b.pTarvexFailure) {
+        const passBatch::pairItem& it = b.aPairs[(size_t)b.nTarvexFailed];
+        soTarvexFailedLine = it.pair.text();
+        nTarvexFailedSamLines = it.nSamLines;
+        for (int k = 0; k < it.nSamLines; ++k) asoTarvexFailedSamLines[k] = *it.apSamLines[k];
+        pTarvexMatesError = b.pTarvexFailure;
+        bTarvexMates = false;
+      }
+    }
+  };
+  orderedBatches<passBatch>::run(nWorkers, fill, work, deliver);
+  if (bBwaPairs && bWaiting) {
+    try {
+      bwaLine sentinel;
+      parseBwaLinePlace(szSentinel, sentinel);
+      pairWith(sentinel, szSentinel);
+    } catch (...) {
+      pBwaPairsError = std::current_exception();
+    }
   }
-  if (pOut) takeParts();
+
+  if (pTarvexPairsError) {
+    // done again here, where its failure reports itself
+    pairPlaces r;
+    tarvexPairLine pair;
+    tarvexPlaces(soTarvexPairsFailedLine, r, pair);
+    if (r.nNumberOfMappedReads != 2 && r.nNumberOfMappedReads != 1)
+      throwFailedAssertion(szSource, 740, "nNumberOfMappedReads == 1");
+    std::rethrow_exception(pTarvexPairsError);
+  }
+  std::fprintf(stderr, "done looking for pairs of tarvex reads\n");
+  std::fflush(stderr);
+  if (bBwaLineAfterSentinel_) throwFailedAssertion(szSource, 610, "aBwaOutputLines.bIsSorted()");
+  if (pBwaPairsError) std::rethrow_exception(pBwaPairsError);
+  std::fprintf(stderr, "done looking for pairs of bwa reads.  now looking for bwa no tarvex\n");
+  std::fflush(stderr);
+  bwaOut.copyTo(stdout);
+  bwaMessages.copyTo(stderr);
+  std::fflush(stderr);
+  if (pBwaMatesError) {
+    mateComparer redoer(bRelaxChecking_, bPrintAlignments_);
+    std::string soJustBwa;
+    redoer.compareSamLine(soBwaFailedLine, soBwaFailedPairLine, nBwaFailedPairLine, soJustBwa);
+    std::rethrow_exception(pBwaMatesError);
+  }
+  std::fprintf(stderr, "now looking for tarvex no bwa\n");
+  std::fflush(stderr);
+  tarvexOut.copyTo(stdout);
+  tarvexMessages.copyTo(stderr);
+  std::fflush(stderr);
+  if (pTarvexMatesError) {
+    mateComparer redoer(bRelaxChecking_, bPrintAlignments_);
+    const std::string* apSam[2] = {&asoTarvexFailedSamLines[0], &asoTarvexFailedSamLines[1]};
+    redoer.comparePairLine(soTarvexFailedLine, apSam, nTarvexFailedSamLines);
+    std::rethrow_exception(pTarvexMatesError);
+  }
+  for (const auto& p : aComparers) mateTallies::add(*p);
 }
 
 // Each pair is confirmed by a pair near it, searched backwards as far as a

@@ -8,9 +8,10 @@
 // mappers mate by mate and prints tables of counts on standard output.
 // Writes inconsistent_high_tarvex.txt, inconsistent_high_bwa.txt and
 // just_bwa.samout in the current directory, each only once the report is
-// complete. The two files are read at once, both mappers' passes run at
-// once, and each pass parses and compares its lines in batches on worker
-// threads; what is printed is what one thread doing it all would print.
+// complete. The two files are read at once, then one pass over each
+// sorted store gathers the pairs and compares the mates, its lines parsed
+// and compared in batches on worker threads; what is printed is what one
+// thread doing each step as a pass of its own would print.
 
 class commandLineOptions;
 

@@ -573,11 +573,14 @@ void parseBwaLineFields(const std::string& soLine, bwaLine& line, bool bParseUnm
     for (char& c : line.soBases)
       if ((c >= 'a' && c <= 'z') || (unsigned char)c >= 0x80) c = (char)std::toupper((unsigned char)c);
   line.soQualities.assign(token(10));
+  auto bTag = [](std::string_view so, const char* szTag) {
+    return so.size() >= 5 && std::memcmp(so.data(), szTag, 5) == 0;
+  };
   for (size_t n = 11; n < aTokens.size(); ++n) {
     const std::string_view so = aTokens[n];
-    if (so.compare(0, 5, "XM:i:") == 0) line.nXM = nClampedInt(lNumberOfWord(so.substr(5)));
-    else if (so.compare(0, 5, "MD:Z:") == 0) line.soMD.assign(so.substr(5));
-    else if (so.compare(0, 5, "NM:i:") == 0) line.nNM = nClampedInt(lNumberOfWord(so.substr(5)));
+    if (bTag(so, "XM:i:")) line.nXM = nClampedInt(lNumberOfWord(so.substr(5)));
+    else if (bTag(so, "MD:Z:")) line.soMD.assign(so.substr(5));
+    else if (bTag(so, "NM:i:")) line.nNM = nClampedInt(lNumberOfWord(so.substr(5)));
   }
   setGenomic(line);
 }

@@ -1,6 +1,7 @@
 #include "mapperReference.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -176,6 +177,8 @@ void genomicToChrAndChrPos(int64_t lGenomic, std::string& soChromosome, int64_t&
 }
 
 int nGetNumberOfNonPads(const std::string& so) {
+  // most alignments have no pads: one sweep finds that
+  if (!std::memchr(so.data(), '-', so.size())) return (int)so.size();
   return (int)std::count_if(so.begin(), so.end(), [](char c) { return c != '-'; });
 }
 

@@ -40,8 +40,13 @@ const char* szGetInsertCategory(int nSubscript) {
 }
 
 int nGetCigarCategory(const std::string& soCigar) {
-  if (soCigar.find_first_of("ID") != std::string::npos) return 3;
-  if (soCigar.find('S') != std::string::npos) return 1;
+  // an insertion or deletion anywhere, else a soft clip anywhere
+  bool bClipped = false;
+  for (const char c : soCigar) {
+    if (c == 'I' || c == 'D') return 3;
+    bClipped |= c == 'S';
+  }
+  if (bClipped) return 1;
   if (soCigar.empty() || soCigar.back() != 'M') throwFailedAssertion(szSource, 53, "soCigar.cGetLastChar() == 'M'");
   return 2;
 }

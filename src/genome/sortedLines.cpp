@@ -15,11 +15,18 @@ namespace {
 // The first 8 bytes, most significant first, zeros past the end: keys
 // compare as the lines' starts do.
 inline uint64_t lKeyOf(const char* p, size_t n) {
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  uint64_t l = 0;
+  if (n >= 8) std::memcpy(&l, p, 8);
+  else std::memcpy(&l, p, n);
+  return __builtin_bswap64(l);
+#else
   unsigned char a[8] = {0, 0, 0, 0, 0, 0, 0, 0};
   std::memcpy(a, p, n < 8 ? n : 8);
   uint64_t l = 0;
   for (unsigned char c : a) l = (l << 8) | c;
   return l;
+#endif
 }
 
 // The key of the 8 bytes after the first 8.
@@ -328,4 +335,101 @@ std::unique_ptr<sortedLines::reader> sortedLines::pRead() const {
   const heldReader held(aText_, aEntries_);
   if (aRuns_.empty()) return std::unique_ptr<reader>(new heldReader(held));
   return std::unique_ptr<reader>(new mergingReader(nFile_, aRuns_, aEntries_.empty() ? nullptr : &held));
+}
+
+sharedSortedLines::cursor::cursor(sharedSortedLines& shared) : shared_(shared) {
+  shared_.aCursors_.push_back(this);
+}
+
+sharedSortedLines::cursor::~cursor() { leave(); }
+
+void sharedSortedLines::cursor::leave() {
+  auto& a = shared_.aCursors_;
+  a.erase(std::remove(a.begin(), a.end(), this), a.end());
+}
+
+void sharedSortedLines::cursor::goOnAlone(bool bFromTheStart) {
+  leave();
+  pOwn_.reset(new sortedLinesCursor(shared_.lines_, shared_.szLast_));
+  if (!bFromTheStart)
+    for (long n = 0; n < nIndex_; ++n) pOwn_->advance();
+}
+
+bool sharedSortedLines::cursor::bHasFar(int k) {
+  if (!pOwn_) {
+    const fetched f = shared_.fetch(nIndex_ + k);
+    if (f != bTooMuch) return f == bFetched;
+    goOnAlone(false);
+  }
+  return pOwn_->bHas(k);
+}
+
+const std::string& sharedSortedLines::cursor::lineFar(int k) {
+  static const std::string soNone;
+  const bool bThere = bHas(k);
+  if (pOwn_) return pOwn_->line(k);
+  return bThere ? shared_.at(nIndex_ + k) : soNone;
+}
+
+void sharedSortedLines::cursor::advance() {
+  if (bHas(0) && !pOwn_) ++nIndex_;
+  else if (pOwn_) pOwn_->advance();
+}
+
+void sharedSortedLines::cursor::seek(const std::string& so) {
+  if (!pOwn_) {
+    // back among the lines held as far as the first not less than so
+    if (nIndex_ > shared_.nBase_ && !(shared_.at(nIndex_ - 1) < so)) {
+      const auto itBase = shared_.aLines_.begin();
+      nIndex_ = shared_.nBase_ + (std::lower_bound(itBase, itBase + (nIndex_ - shared_.nBase_), so) - itBase);
+    }
+    // what is wanted may lie before the lines held: a pass of its own looks from the start
+    if (nIndex_ > 0 && nIndex_ == shared_.nBase_) goOnAlone(true);
+  }
+  if (pOwn_) {
+    pOwn_->seek(so);
+    return;
+  }
+  // (it may go on alone on the way, where it goes on looking)
+  while (bHas(0) && line(0) < so) advance();
+}
+
+sharedSortedLines::fetched sharedSortedLines::fetch(long nIndex) {
+  if (nIndex < nBase_ + (long)aLines_.size()) return bFetched;
+  if (!pReader_) pReader_ = lines_.pRead();
+  // the lines no cursor can look at again are let go
+  long nFloor = nIndex;
+  for (const cursor* p : aCursors_) nFloor = std::min(nFloor, p->nIndex_);
+  nFloor -= nKeepBehind;
+  nFloor = std::min(nFloor, nPin_);
+  while (nBase_ < nFloor && !aLines_.empty()) {
+    nHeldBytes_ -= aLines_.front().size();
+    // its room is kept for a line to come, as far as a part of the budget
+    if (nSpareBytes_ + aLines_.front().capacity() <= nMostHeldBytes_ / 4) {
+      nSpareBytes_ += aLines_.front().capacity();
+      aSpare_.push_back(std::move(aLines_.front()));
+    }
+    aLines_.pop_front();
+    ++nBase_;
+  }
+  while (nBase_ + (long)aLines_.size() <= nIndex) {
+    // a cursor far ahead of another goes on alone rather than hold what lies between
+    if (nHeldBytes_ > nMostHeldBytes_ && aCursors_.size() > 1) return bTooMuch;
+    std::string so;
+    if (!aSpare_.empty()) {
+      so.swap(aSpare_.back());
+      aSpare_.pop_back();
+      nSpareBytes_ -= so.capacity();
+    }
+    if (pReader_->bNext(so)) {
+    } else if (!bLastGiven_) {
+      so = szLast_;
+      bLastGiven_ = true;
+    } else {
+      return bNone;
+    }
+    nHeldBytes_ += so.size();
+    aLines_.push_back(std::move(so));
+  }
+  return bFetched;
 }

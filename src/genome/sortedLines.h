@@ -12,7 +12,9 @@
 // whatever way the run ends.
 
 #include <cstddef>
+#include <climits>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -138,6 +140,80 @@ class sortedLinesCursor {
   long nRestarts_ = 0;
   bool bSought_ = false;
   std::string soLastSought_;
+};
+
+
+// One pass over sorted lines, optionally followed by one more line, shared
+// by several cursors that each look at lines near their own place (as a
+// sortedLinesCursor does): the lines from a little behind the hindmost
+// cursor to the foremost are read once and held once. A cursor that would
+// make the lines held exceed the budget, or that looks for a text before
+// the lines held, goes on with a pass of its own (a sortedLinesCursor), so
+// that memory stays bounded whatever the cursors ask for.
+class sharedSortedLines {
+ public:
+  sharedSortedLines(const sortedLines& lines, const char* szLast, size_t nMostHeldBytes = 16u << 20)
+      : lines_(lines), szLast_(szLast), nMostHeldBytes_(nMostHeldBytes), bLastGiven_(szLast == nullptr) {}
+  sharedSortedLines(const sharedSortedLines&) = delete;
+  sharedSortedLines& operator=(const sharedSortedLines&) = delete;
+
+  // Keeps the lines from nIndex on held, and so where line() gave them,
+  // until another pin; none are kept for LONG_MAX.
+  void pin(long nIndex) { nPin_ = nIndex; }
+
+  class cursor {
+   public:
+    explicit cursor(sharedSortedLines& shared);
+    ~cursor();
+    cursor(const cursor&) = delete;
+    cursor& operator=(const cursor&) = delete;
+    // as sortedLinesCursor's
+    bool bHas(int k) {
+      // most often the line is held already
+      if (!pOwn_ && nIndex_ + k < shared_.nBase_ + (long)shared_.aLines_.size()) return true;
+      return bHasFar(k);
+    }
+    const std::string& line(int k) {
+      if (!pOwn_ && nIndex_ + k < shared_.nBase_ + (long)shared_.aLines_.size()) return shared_.at(nIndex_ + k);
+      return lineFar(k);
+    }
+    long nIndex() const { return pOwn_ ? pOwn_->nIndex() : nIndex_; }
+    void advance();
+    void seek(const std::string& so);
+    // Whether it goes on with a pass of its own (whose lines are held only
+    // near it, whatever the pin).
+    bool bOnItsOwn() const { return pOwn_ != nullptr; }
+
+   private:
+    friend class sharedSortedLines;
+    bool bHasFar(int k);
+    const std::string& lineFar(int k);
+    void leave();
+    // on with a pass of its own, at the same place or at the start
+    void goOnAlone(bool bFromTheStart);
+    sharedSortedLines& shared_;
+    long nIndex_ = 0;
+    std::unique_ptr<sortedLinesCursor> pOwn_;
+  };
+
+ private:
+  enum fetched { bFetched, bNone, bTooMuch };
+  // Reads as far as line nIndex.
+  fetched fetch(long nIndex);
+  const std::string& at(long nIndex) const { return aLines_[(size_t)(nIndex - nBase_)]; }
+  static const long nKeepBehind = 64;  // lines held behind the hindmost cursor
+  const sortedLines& lines_;
+  const char* szLast_;
+  size_t nMostHeldBytes_;
+  std::unique_ptr<sortedLines::reader> pReader_;
+  bool bLastGiven_;
+  std::deque<std::string> aLines_;  // lines nBase_ to nBase_ + size - 1
+  std::vector<std::string> aSpare_;  // lines let go, their room kept
+  size_t nSpareBytes_ = 0;
+  long nBase_ = 0;
+  long nPin_ = LONG_MAX;
+  size_t nHeldBytes_ = 0;
+  std::vector<cursor*> aCursors_;  // those sharing the pass
 };
 
 #endif

@@ -19,6 +19,7 @@
 #include "pelorunAssembly.h"
 #include "pelorunExpTag.h"
 #include "pelorunModelRead.h"
+#include "primerType.h"
 #include "settingFor.h"
 #include "sorvelParameters.h"
 #include "subcloneTTemplate.h"
@@ -349,5 +350,185 @@ TEST(PelorunExpTagText, OffsetsGapAnchorAndAOneBaseRange) {
     EXPECT_NE(s.find("dyeTerm univ fwd\n"), std::string::npos) << s;
     EXPECT_NE(s.find("expID_and_template: 7 t1\n"), std::string::npos) << s;
   }
+  contigFinishing::forgetAll();
+}
+
+// ---- errors fixed by many candidate reads at once ----
+
+// Reads scored together in one walk over the bases get the very numbers a
+// read gets scored alone and afresh: over bases with no chosen read, with
+// chosen reads of other templates and of the read's own templates, on both
+// strands, into the gaps and with templates that reach only part of a read.
+TEST(ErrorsFixedOfManyReads, EachTheSameAsAlone) {
+  setErrorRateFromQuality();
+  modelFixture f(sBasesOfLength(1400).c_str());
+  // reads of qualities that differ from read to read, so that the best of
+  // k reads differs from one read's
+  for (int n = 0; n < 24; ++n) {
+    LocatedFragment* p = f.pAddRead(("r" + std::to_string(n)).c_str(), sBasesOfLength(300).c_str(), 1 + n * 45);
+    for (int i = 1; i <= p->length(); ++i) (*p)[i].ucQuality_ = (unsigned char)(5 + (i * 7 + n * 23) % 55);
+  }
+  assemblyOf a{&f};
+  pelorunModelRead* pModel = pelorunModelRead::pGetRunModel();
+  pModel->createModelRead(&a.assembly);
+  ASSERT_GT(pModel->nLength(), 100);
+  ASSERT_GE(pModel->pModelReads_.size(), 2u);
+  ASSERT_NE(pModel->pModelReads_[0], pModel->pModelReads_[1]);
+
+  contigFinishing cf(f.pContig.get());
+  cf.L_ = 1400;
+  cf.N_ = 150;
+  cf.pUnpaddedErrorProbabilities_.create(1 - cf.N_, cf.L_ + cf.N_, 1.0);
+  cf.pUnpaddedReadsThatCouldImproveQualities_.create(1 - cf.N_, cf.L_ + cf.N_, 0);
+  for (int x = 1; x <= cf.L_; ++x) {
+    cf.pUnpaddedErrorProbabilities_[x] = dErrorRateFromQuality[(x * 13) % 45];
+    cf.pUnpaddedReadsThatCouldImproveQualities_[x] = (unsigned char)((x / 97) % 3 == 0 ? 0 : 2 << ((x / 97) % 3));
+  }
+  cf.pOriginalUnpaddedErrorProbabilities_ = cf.pUnpaddedErrorProbabilities_;
+  cf.pOriginalUnpaddedReadsThatCouldImproveQualities_ = cf.pUnpaddedReadsThatCouldImproveQualities_;
+
+  std::vector<std::unique_ptr<subcloneTTemplate>> aTemplates;
+  for (int n = 0; n < 12; ++n) {
+    aTemplates.emplace_back(new subcloneTTemplate(RWCString(("t" + std::to_string(n)).c_str())));
+    aTemplates.back()->nUnpaddedStart_ = -100 + n * 110;
+    aTemplates.back()->nUnpaddedEnd_ = aTemplates.back()->nUnpaddedStart_ + 500 + (n % 3) * 150;
+  }
+  // chosen reads already applied: on both strands, some on templates the
+  // candidates use, two on one template over the same bases
+  struct chosen {
+    int nTemplate, nStart;
+    bool bTop;
+  } aChosen[] = {{2, 230, true}, {2, 300, true}, {5, 900, false}, {7, 700, true}, {9, 1300, false}, {4, 420, false}};
+  for (const chosen& c : aChosen) {
+    subcloneTTemplate* ap[1] = {aTemplates[size_t(c.nTemplate)].get()};
+    cf.dGetErrorsFixedForSubcloneRead(ap, 1, c.bTop, c.nStart, false, true, false, false);
+  }
+  // some bases whose distributions are not known to be ordered take the
+  // way quality by quality
+  for (int x = cf.pDistributionsOfChosenReads_.nFirst(); x <= cf.pDistributionsOfChosenReads_.nLast(); x += 3)
+    for (distribution& d : cf.pDistributionsOfChosenReads_[x]) d.bOrdered_ = false;
+
+  for (bool bTop : {true, false}) {
+    SCOPED_TRACE(bTop ? "top strand" : "bottom strand");
+    std::vector<contigFinishing::readToScore> aReads;
+    for (int j = bTop ? -120 : 60; j <= cf.L_ + 120; j += 37) {
+      contigFinishing::readToScore r;
+      r.nStart = j;
+      // up to five templates, those near the site first
+      for (int n = 0; n < 12 && r.nTemplates < 1 + (j / 37) % 5; ++n) {
+        subcloneTTemplate* p = aTemplates[size_t((j / 110 + n) % 12)].get();
+        if (p->nUnpaddedStart_ <= j + 200 && p->nUnpaddedEnd_ >= j - 200) r.apTemplates[r.nTemplates++] = p;
+      }
+      if (r.nTemplates > 0) aReads.push_back(r);
+    }
+    ASSERT_GT(aReads.size(), 30u);
+    std::vector<double> aAlone;
+    for (contigFinishing::readToScore& r : aReads)
+      aAlone.push_back(cf.dGetErrorsFixedForSubcloneRead(r.apTemplates, r.nTemplates, bTop, r.nStart, false, false,
+                                                         false, false));
+    {
+      errorsFixedReuse reuse(&cf);
+      cf.scoreReadsOnOneStrand(bTop, aReads);
+    }
+    int nSome = 0;
+    for (size_t n = 0; n < aReads.size(); ++n) {
+      SCOPED_TRACE(aReads[n].nStart);
+      EXPECT_EQ(aReads[n].dErrorsFixed, aAlone[n]);
+      nSome += aAlone[n] > 0.0;
+    }
+    EXPECT_GT(nSome, 20);
+  }
+  contigFinishing::forgetAll();
+}
+
+// ---- single-subclone counts ----
+
+// A candidate's single-subclone bases per template, counted from the counts
+// kept up to date as chosen reads mark bases, equal those counted base by
+// base: after marks by universal-primer, custom-primer and whole-clone
+// reads, with positions of code 1 without a template and templates that
+// reach only part of a read.
+TEST(SingleSubcloneCounts, KeptUpToDateEqualCountedBaseByBase) {
+  modelFixture f(sBasesOfLength(1200).c_str());
+  pelorunModelRead* pModel = pelorunModelRead::pGetRunModel();
+  pModel->nModelReadAlignedSegmentStart_ = 20;
+  pModel->nModelReadAlignedSegmentEnd_ = 320;
+  std::vector<std::unique_ptr<subcloneTTemplate>> aTemplates;
+  for (int n = 0; n < 8; ++n) {
+    aTemplates.emplace_back(new subcloneTTemplate(RWCString(("t" + std::to_string(n)).c_str())));
+    aTemplates.back()->nUnpaddedStart_ = 1 + n * 130;
+    aTemplates.back()->nUnpaddedEnd_ = aTemplates.back()->nUnpaddedStart_ + 250 + (n % 3) * 120;
+  }
+  // two engines on the same codes: one keeps its counts, one counts base
+  // by base
+  contigFinishing kept(f.pContig.get()), counted(f.pContig.get());
+  for (contigFinishing* p : {&kept, &counted}) {
+    p->L_ = 1200;
+    p->aSingleSubcloneCodes_.assign(1201, 0);
+    p->aTemplateOfSingleSubcloneBase_.assign(1201, nullptr);
+    p->aTemplateNumberOfSingleSubcloneBase_.assign(1201, 0);
+    for (int u = 1; u <= 1200; ++u) {
+      const int nCode = (u / 40) % 4 == 3 ? 2 : (u / 40) % 4 == 2 ? 1 : 0;
+      p->aSingleSubcloneCodes_[size_t(u)] = nCode;
+      // code 1 with a template, but every fifth stretch without
+      if (nCode == 1 && (u / 40) % 5 != 0) {
+        const RWCString* pName = &aTemplates[size_t((u / 90) % 8)]->soTemplateName_;
+        p->aTemplateOfSingleSubcloneBase_[size_t(u)] = pName;
+        p->aTemplateNumberOfSingleSubcloneBase_[size_t(u)] = p->nSingleSubcloneTemplateNumber(*pName);
+      }
+    }
+  }
+  kept.setSingleSubcloneCounts();
+
+  struct read {
+    int nStart;
+    bool bTop;
+    int anTemplates[3];
+    int nKind;  // 0 custom primer, 1 universal primer, 2 whole clone
+  };
+  auto makeRead = [&](const read& r, experiment& exp, primerType& primer) {
+    exp.pContig_ = f.pContig.get();
+    exp.nUnpaddedStartOfRead_ = r.nStart;
+    exp.bTopStrandNotBottomStrand_ = r.bTop;
+    exp.nUnpaddedLeft_ = r.bTop ? r.nStart : r.nStart - 399;
+    exp.nUnpaddedRight_ = r.bTop ? r.nStart + 399 : r.nStart;
+    exp.fCost_ = 1.0f;
+    exp.nReadType_ = r.nKind == 1 ? nUniversalForward : nCustomPrimerWalk;
+    exp.bCloneNotSubcloneTemplate_ = r.nKind == 2;
+    exp.pSubcloneTemplate_ = aTemplates[size_t(r.anTemplates[0])].get();
+    for (int n = 0; n < 3; ++n)
+      primer.pSubcloneTemplates_[n] = r.anTemplates[n] < 0 ? nullptr : aTemplates[size_t(r.anTemplates[n])].get();
+    exp.pCustomPrimer_ = r.nKind == 1 ? nullptr : &primer;
+  };
+  const read aCandidates[] = {{100, true, {0, 1, 2}, 0},  {300, true, {2, 3, -1}, 0}, {700, false, {4, 5, 3}, 0},
+                              {1150, false, {7, 6, 5}, 0}, {500, true, {3, -1, -1}, 0}, {900, false, {6, 7, -1}, 0}};
+  const read aChosen[] = {{120, true, {1, 2, -1}, 0}, {650, false, {4, -1, -1}, 1}, {400, true, {3, -1, -1}, 2},
+                          {1000, false, {6, 7, 5}, 0}, {200, true, {0, -1, -1}, 1}};
+  auto checkCandidates = [&]() {
+    for (const read& r : aCandidates) {
+      SCOPED_TRACE(r.nStart);
+      experiment a, b;
+      primerType pa, pb;
+      makeRead(r, a, pa);
+      makeRead(r, b, pb);
+      kept.orderTemplatesAndSetSingleSubcloneValues(&a);
+      counted.orderTemplatesAndSetSingleSubcloneValues(&b);
+      EXPECT_EQ(a.nSingleSubcloneBasesFixed_, b.nSingleSubcloneBasesFixed_);
+      for (int n = 0; n < 5; ++n) EXPECT_EQ(pa.pSubcloneTemplates_[n], pb.pSubcloneTemplates_[n]);
+    }
+  };
+  checkCandidates();
+  for (const read& r : aChosen) {
+    SCOPED_TRACE("after the read at " + std::to_string(r.nStart));
+    for (contigFinishing* p : {&kept, &counted}) {
+      experiment exp;
+      primerType primer;
+      makeRead(r, exp, primer);
+      p->pelorunAdjustSingleSubcloneArrays(&exp);
+    }
+    checkCandidates();
+  }
+  EXPECT_TRUE(kept.bSingleSubcloneCountsReady_);
+  EXPECT_FALSE(counted.bSingleSubcloneCountsReady_);
   contigFinishing::forgetAll();
 }

@@ -475,6 +475,11 @@ TEST(CompareTarvexReport, CopiesOverSeveralBatchesAreUnchanged) {
   for (const char* sz : {"chr1.fa", "chr2.fa", "exons.txt"}) tree.write(std::string("d/") + sz, soFileText(soData + sz));
   tree.write("d/ref.fof", "chr1.fa\nchr2.fa\n");
   expectRunGivesItsExpectedFiles(tree, soData + "expected_copies_");
+  // again with every store spilled in many runs, and passes that hold so
+  // few lines that their look-ups go on alone
+  setenv("SORVEL_TEST_SORT_BUDGET", "4096", 1);
+  expectRunGivesItsExpectedFiles(tree, soData + "expected_copies_");
+  unsetenv("SORVEL_TEST_SORT_BUDGET");
 }
 
 }  // namespace

@@ -125,4 +125,74 @@ TEST(SortedLines, CursorFindsTheFirstLineNotLessAndTheLineAfterIt) {
   EXPECT_FALSE(walk.bHas(0));
 }
 
+// Cursors sharing one pass find what lower_bound finds and walk every
+// line, whether the pass holds what lies between them (a large budget) or
+// a cursor far ahead, or one looking back past the lines held, goes on
+// with a pass of its own (a budget of a few lines); a pinned line stays
+// where it is, however far the cursors go.
+TEST(SortedLines, SharedPassCursorsAgreeWithLowerBound) {
+  genomeTree tree;
+  tree.write("d/.keep", "");
+  std::vector<std::string> aSorted = aAwkwardLines(3000);
+  sortedLines lines(tree.path("d"), 4096);
+  for (const std::string& so : aSorted) lines.add(so);
+  lines.finish();
+  ASSERT_TRUE(lines.bSpilled());
+  std::sort(aSorted.begin(), aSorted.end());
+  const char szLast[] = "\xff\xff last";
+  std::vector<std::string> aWithLast = aSorted;
+  aWithLast.push_back(szLast);
+  std::vector<std::string> aTexts = aAwkwardLines(300);
+  std::sort(aTexts.begin(), aTexts.end());
+  // a few that step back a little, and far back to the start
+  for (size_t n = 20; n < aTexts.size(); n += 40) aTexts.insert(aTexts.begin() + (long)n, aTexts[n - 3]);
+  for (const char* sz : {"p1", "chr1", "", "\xff\xff\xff"}) aTexts.push_back(sz);
+  for (size_t nBudget : {size_t(1) << 24, size_t(256)}) {
+    for (const char* szEnd : {(const char*)nullptr, szLast}) {
+      SCOPED_TRACE(std::to_string(nBudget) + (szEnd ? " with a last line" : ""));
+      const std::vector<std::string>& aAll = szEnd ? aWithLast : aSorted;
+      sharedSortedLines shared(lines, szEnd, nBudget);
+      sharedSortedLines::cursor walk(shared), seek(shared);
+      // the seeking cursor moves between the walker's steps, now ahead of
+      // it and now behind
+      size_t nWalked = 0;
+      const std::string* pPinned = nullptr;
+      for (size_t t = 0; t < aTexts.size(); ++t) {
+        const std::string& so = aTexts[t];
+        seek.seek(so);
+        const size_t n = std::lower_bound(aAll.begin(), aAll.end(), so) - aAll.begin();
+        ASSERT_EQ(seek.nIndex(), (long)n) << so;
+        ASSERT_EQ(seek.bHas(0), n < aAll.size());
+        ASSERT_EQ(seek.bHas(1), n + 1 < aAll.size());
+        if (n < aAll.size()) {
+          ASSERT_EQ(seek.line(0), aAll[n]);
+        }
+        if (n + 1 < aAll.size()) {
+          ASSERT_EQ(seek.line(1), aAll[n + 1]);
+        }
+        for (size_t k = 0; k < 9 && walk.bHas(0); ++k, ++nWalked, walk.advance()) {
+          ASSERT_EQ(walk.line(0), aAll[nWalked]);
+          if (nWalked == 100 && !walk.bOnItsOwn()) {
+            pPinned = &walk.line(0);
+            shared.pin(100);
+          }
+        }
+        if (pPinned) {
+          ASSERT_EQ(*pPinned, aAll[100]);
+        }
+      }
+      for (; walk.bHas(0); ++nWalked, walk.advance()) ASSERT_EQ(walk.line(0), aAll[nWalked]);
+      EXPECT_EQ(nWalked, aAll.size());
+      if (pPinned) {
+        EXPECT_EQ(*pPinned, aAll[100]);
+      }
+      if (nBudget < 4096) {
+        EXPECT_TRUE(walk.bOnItsOwn() || seek.bOnItsOwn());
+      } else {
+        EXPECT_FALSE(seek.bOnItsOwn() && walk.bOnItsOwn());
+      }
+    }
+  }
+}
+
 }  // namespace
