@@ -1,5 +1,7 @@
 #include "createPrimerCandidates.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <iostream>
 
@@ -26,8 +28,16 @@ void checkActivePrimerLengths() {
   }
 }
 
-void createPrimerCandidate(primerType* p, int nUnpaddedStart, int nLength, bool bTopStrand, Contig* pContig,
-                           int nUnpaddedCursor) {
+namespace {
+
+// The record of one candidate. The lowest qualities of its 3'-terminal four
+// bases and of all its bases, and the code of its 3'-terminal 4-mer, are
+// looked up here unless given (not -1), and bProblemHere(start, end,
+// nReason) is the contig's problem test.
+template <class problemTest>
+void fillPrimerCandidate(primerType* p, int nUnpaddedStart, int nLength, bool bTopStrand, Contig* pContig,
+                         int nUnpaddedCursor, int nMinQualityOf3PrimeEnd, int nMinQuality, int n3Prime4MerCode,
+                         problemTest bProblemHere) {
   const sorvelParameters* pCP = pModelParameters();
   p->pContig_ = pContig;
   p->nPrimerLength_ = nLength;
@@ -47,13 +57,17 @@ void createPrimerCandidate(primerType* p, int nUnpaddedStart, int nLength, bool 
   p->pContigMatchTables_ = pContig->pContigMatchTablesTopStrand_;
   p->nMatchTablesGeneration_ = pContig->pContigMatchTablesTopStrand_->nGeneration_;
 
-  unsigned char ucMin = 100;
-  for (int n = nLength - 4; n < nLength; ++n)
-    if (p->pQualities_[n] < ucMin) ucMin = p->pQualities_[n];
-  p->ucMinQualityOf3PrimeEnd_ = ucMin;
-  for (int n = 0; n < nLength - 4; ++n)
-    if (p->pQualities_[n] < ucMin) ucMin = p->pQualities_[n];
-  p->ucMinQuality_ = ucMin;
+  if (nMinQualityOf3PrimeEnd < 0 || nMinQuality < 0) {
+    unsigned char ucMin = 100;
+    for (int n = nLength - 4; n < nLength; ++n)
+      if (p->pQualities_[n] < ucMin) ucMin = p->pQualities_[n];
+    nMinQualityOf3PrimeEnd = ucMin;
+    for (int n = 0; n < nLength - 4; ++n)
+      if (p->pQualities_[n] < ucMin) ucMin = p->pQualities_[n];
+    nMinQuality = ucMin;
+  }
+  p->ucMinQualityOf3PrimeEnd_ = (unsigned char)nMinQualityOf3PrimeEnd;
+  p->ucMinQuality_ = (unsigned char)nMinQuality;
 
   if (p->ucMinQuality_ < pCP->nPrimersMinQuality_) {
     p->bAcceptable_ = false;
@@ -66,12 +80,12 @@ void createPrimerCandidate(primerType* p, int nUnpaddedStart, int nLength, bool 
                           !pCP->bPrimersOKToChoosePrimersWhereHighQualityDiscrepancies_ ||
                           !pCP->bPrimersOKToChoosePrimersWhereUnalignedHighQualityRegion_)) {
     int nReason = 0;
-    if (pContig->bIsThereAProblemHere(p->nUnpaddedStart_, p->nUnpaddedEnd_, nReason)) {
+    if (bProblemHere(p->nUnpaddedStart_, p->nUnpaddedEnd_, nReason)) {
       p->bAcceptable_ = false;
       p->nWhyNotAcceptable_ = (unsigned int)nReason;
     }
   }
-  p->n3Prime4MerCode_ = n4MerCode(p->pBases_ + nLength - 4);
+  p->n3Prime4MerCode_ = n3Prime4MerCode >= 0 ? n3Prime4MerCode : n4MerCode(p->pBases_ + nLength - 4);
 
   p->pContigOfStickiestFalseMatch_ = nullptr;
   p->nScoreOfStickiestFalseMatch_ = 0;
@@ -87,6 +101,16 @@ void createPrimerCandidate(primerType* p, int nUnpaddedStart, int nLength, bool 
   p->nLongestMononucleotideRepeat_ = -1;
   p->dMeltingTemperature_ = 0.0;
   for (auto& pTemplate : p->pSubcloneTemplates_) pTemplate = nullptr;
+}
+
+}  // namespace
+
+void createPrimerCandidate(primerType* p, int nUnpaddedStart, int nLength, bool bTopStrand, Contig* pContig,
+                           int nUnpaddedCursor) {
+  fillPrimerCandidate(p, nUnpaddedStart, nLength, bTopStrand, pContig, nUnpaddedCursor, -1, -1, -1,
+                      [pContig](int nStart, int nEnd, int& nReason) {
+                        return pContig->bIsThereAProblemHere(nStart, nEnd, nReason);
+                      });
 }
 
 void createPrimerCandidates(Contig* pContig, int nPaddedCursor, bool bTopStrand,
@@ -141,6 +165,10 @@ void createPrimerCandidates(Contig* pContig, int nPaddedCursor, bool bTopStrand,
 
 namespace {
 std::vector<primerType> aPrimerArray;  // the buffer of createPrimerCandidatesWith3PrimeEnd
+// and its working arrays
+std::vector<int> aMinQualityOfLength;
+std::vector<int> aFirstProblemAtOrAfter;
+std::vector<int> aReasonOfFirstProblem;
 }
 
 void createPrimerCandidatesWith3PrimeEnd(Contig* pContig, int nUnpaddedPos, bool bTopStrand,
@@ -154,6 +182,63 @@ void createPrimerCandidatesWith3PrimeEnd(Contig* pContig, int nUnpaddedPos, bool
   const size_t nRoom = nMaxLength >= nMinLength ? (size_t)(nMaxLength - nMinLength + 1) : 0;
   if (aPrimerArray.size() < nRoom) aPrimerArray.resize(nRoom);
   pCandidates = aPrimerArray.data();
+  // The candidates share their 3' end: the lowest quality of each comes
+  // from that of the next shorter one, their 3'-terminal 4-mer is one, and
+  // the problem test of each comes from one look at every base they span,
+  // made when a candidate first needs it.
+  if (!pContig->pContigMatchTablesTopStrand_) pContig->setContigMatchTables();
+  const contigMatchTablesStruct* pTable =
+      bTopStrand ? pContig->pContigMatchTablesTopStrand_ : pContig->pContigMatchTablesBottomStrand_;
+  const int nLongest = std::max(nMaxLength, nMinLength);
+  // the 3'-terminal base in the strand's table (1-based)
+  const int e = bTopStrand ? nUnpaddedPos : pTable->nLength_ - nUnpaddedPos + 1;
+  std::vector<int>& aMinQuality = aMinQualityOfLength;  // by length
+  aMinQuality.assign(size_t(nLongest + 1), -1);
+  int nMinQualityOf3PrimeEnd = -1;
+  int n3Prime4MerCode = -1;
+  if (nMinLength >= 4 && e >= 4 && e <= pTable->nLength_) {
+    n3Prime4MerCode = n4MerCode(pTable->pBases_ + e - 4);
+    const unsigned char* q = pTable->pQualities_;
+    unsigned char ucMin = 100;
+    for (int n = e - 4; n < e; ++n) ucMin = std::min(ucMin, q[n]);
+    nMinQualityOf3PrimeEnd = ucMin;
+    for (int L = 4; L <= nLongest && e - L >= 0; ++L) {
+      if (L > 4) ucMin = std::min(ucMin, q[e - L]);
+      aMinQuality[size_t(L)] = ucMin;
+    }
+  }
+  // the first problem at or after each base the candidates span (top
+  // strand numbering), from the 3' end's side
+  const int nSpanLeft = bTopStrand ? std::max(1, nUnpaddedPos - nLongest + 1) : nUnpaddedPos;
+  const int nSpanRight = bTopStrand ? nUnpaddedPos : std::min(E, nUnpaddedPos + nLongest - 1);
+  std::vector<int>& aFirstProblem = aFirstProblemAtOrAfter;
+  std::vector<int>& aReason = aReasonOfFirstProblem;
+  bool bProblemsLookedAt = false;
+  auto bProblemHere = [&](int nStart, int nEnd, int& nReason) {
+    if (nStart < nSpanLeft || nEnd > nSpanRight) return pContig->bIsThereAProblemHere(nStart, nEnd, nReason);
+    if (!bProblemsLookedAt) {
+      const size_t nSpan = size_t(nSpanRight - nSpanLeft + 1);
+      aFirstProblem.assign(nSpan + 1, INT_MAX);
+      aReason.assign(nSpan + 1, 0);
+      for (int u = nSpanRight; u >= nSpanLeft; --u) {
+        const size_t i = size_t(u - nSpanLeft);
+        int nReasonHere = 0;
+        if (pContig->bIsThereAProblemHere(u, u, nReasonHere)) {
+          aFirstProblem[i] = u;
+          aReason[i] = nReasonHere;
+        } else {
+          aFirstProblem[i] = aFirstProblem[i + 1];
+          aReason[i] = aReason[i + 1];
+        }
+      }
+      bProblemsLookedAt = true;
+    }
+    const size_t i = size_t(nStart - nSpanLeft);
+    if (aFirstProblem[i] > nEnd) return false;
+    nReason = aReason[i];
+    return true;
+  };
+  auto minQuality = [&](int nLength) { return nLength <= nLongest ? aMinQuality[size_t(nLength)] : -1; };
   if (bTopStrand) {
     const int nLeftEndMax = nUnpaddedPos - nMinLength + 1;
     if (nLeftEndMax < 1) {
@@ -164,7 +249,9 @@ void createPrimerCandidatesWith3PrimeEnd(Contig* pContig, int nUnpaddedPos, bool
     if (nLeftEndMin < 1) nLeftEndMin = 1;
     for (int nLeft = nLeftEndMin; nLeft <= nLeftEndMax; ++nLeft) {
       primerType* p = &aPrimerArray[(size_t)nCandidates++];
-      createPrimerCandidate(p, nLeft, nUnpaddedPos - nLeft + 1, true, pContig, 0);
+      const int nLength = nUnpaddedPos - nLeft + 1;
+      fillPrimerCandidate(p, nLeft, nLength, true, pContig, 0, nMinQualityOf3PrimeEnd, minQuality(nLength),
+                          n3Prime4MerCode, bProblemHere);
       if (p->bAcceptable_) bSomeAcceptable = true;
     }
   } else {
@@ -175,7 +262,9 @@ void createPrimerCandidatesWith3PrimeEnd(Contig* pContig, int nUnpaddedPos, bool
     if (nRightEndMax > E) nRightEndMax = E;
     for (int nRight = nRightEndMin; nRight <= nRightEndMax; ++nRight) {
       primerType* p = &aPrimerArray[(size_t)nCandidates++];
-      createPrimerCandidate(p, nUnpaddedPos, nRight - nUnpaddedPos + 1, false, pContig, 0);
+      const int nLength = nRight - nUnpaddedPos + 1;
+      fillPrimerCandidate(p, nUnpaddedPos, nLength, false, pContig, 0, nMinQualityOf3PrimeEnd, minQuality(nLength),
+                          n3Prime4MerCode, bProblemHere);
       if (p->bAcceptable_) bSomeAcceptable = true;
     }
   }

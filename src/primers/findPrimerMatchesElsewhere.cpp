@@ -2,6 +2,7 @@
 #include "findPrimerMatchesElsewhere.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
@@ -67,6 +68,7 @@ bool bStoreFalseMatch(primerType* p, int nScore, Contig* pContig, int r, bool bC
 // upstream bases is then looked up by all six, not by the four and checked
 // for the two one occurrence at a time.
 struct sixMerIndex {
+  unsigned long nSerial = 0;  // new for every index made
   unsigned long nGeneration = 0;
   const char* pBases = nullptr;
   int nLength = 0;
@@ -76,8 +78,14 @@ struct sixMerIndex {
   // the table's chains hold them
   std::vector<int> aFirstOf4Mer;  // 257 entries
   std::vector<int> aLocationsOf4Mers;
+  // beside each location, the code of the eight bases before the 4-mer
+  // (nPrefixCodeBefore), for the first test of a match
+  std::vector<unsigned short> aPrefixesOf4Mers;
   // the bases packed, for scoring a match without looking base by base
   std::vector<unsigned long long> aPacked;
+  // every base one of a, c, g, t (lower case): two bases are then the same
+  // letter exactly when they have the same number
+  bool bLowerACGTOnly = false;
   // where in its list the last window search of each 6-mer and 4-mer
   // began: the windows of neighbouring sites begin next to each other
   mutable std::vector<int> aLastFirst;
@@ -101,6 +109,12 @@ const int* pFirstAtOrAfter(const int* aList, int nBegin, int nEnd, int nValue, i
   return aList + n;
 }
 
+bool bLowerACGTOnly(const char* pBases, int nLength) {
+  for (int i = 0; i < nLength; ++i)
+    if (pBases[i] != 'a' && pBases[i] != 'c' && pBases[i] != 'g' && pBases[i] != 't') return false;
+  return true;
+}
+
 int nSixMerCode(const char* pBases) {
   int nCode = 0;
   for (int i = 5; i >= 0; --i) nCode = nCode * 4 + nNumberFromBase[(unsigned char)pBases[i]];
@@ -115,15 +129,30 @@ const sixMerIndex* pSixMerIndexOf(const contigMatchTablesStruct* pTable) {
   static std::unordered_map<const contigMatchTablesStruct*, sixMerIndex> aIndexes;
   static size_t nPositionsHeld = 0;
   const size_t nMostPositionsHeld = size_t(1) << 24;
+  // the indexes of the two strands of the contig searched last, as they
+  // were found (until an index is dropped)
+  static const contigMatchTablesStruct* aLastTables[2] = {nullptr, nullptr};
+  static const sixMerIndex* aLastIndexes[2] = {nullptr, nullptr};
   if (pTable->nGeneration_ == 0 || pTable->nLength_ < 6) return nullptr;
+  auto bCurrent = [pTable](const sixMerIndex& idx) {
+    return idx.nGeneration == pTable->nGeneration_ && idx.pBases == pTable->pBases_ && idx.nLength == pTable->nLength_;
+  };
+  for (int n = 0; n < 2; ++n)
+    if (aLastTables[n] == pTable && bCurrent(*aLastIndexes[n])) return aLastIndexes[n];
   auto it = aIndexes.find(pTable);
   if (it != aIndexes.end()) {
     const sixMerIndex& idx = it->second;
-    if (idx.nGeneration == pTable->nGeneration_ && idx.pBases == pTable->pBases_ && idx.nLength == pTable->nLength_)
+    if (bCurrent(idx)) {
+      aLastTables[1] = aLastTables[0];
+      aLastIndexes[1] = aLastIndexes[0];
+      aLastTables[0] = pTable;
+      aLastIndexes[0] = &idx;
       return &idx;
+    }
     nPositionsHeld -= idx.aStarts.size() + idx.aLocationsOf4Mers.size();
     aIndexes.erase(it);
   }
+  aLastTables[0] = aLastTables[1] = nullptr;
   const size_t nStarts = size_t(pTable->nLength_ - 5);
   const size_t n4MerStarts = size_t(pTable->nLength_ - 3);
   if (nPositionsHeld + nStarts + n4MerStarts > nMostPositionsHeld) {
@@ -134,6 +163,11 @@ const sixMerIndex* pSixMerIndexOf(const contigMatchTablesStruct* pTable) {
     if (nStarts + n4MerStarts > nMostPositionsHeld) return nullptr;
   }
   sixMerIndex& idx = aIndexes[pTable];
+  aLastTables[1] = nullptr;
+  aLastTables[0] = pTable;
+  aLastIndexes[0] = &idx;
+  static unsigned long nLastSerial = 0;
+  idx.nSerial = ++nLastSerial;
   idx.nGeneration = pTable->nGeneration_;
   idx.pBases = pTable->pBases_;
   idx.nLength = pTable->nLength_;
@@ -152,13 +186,123 @@ const sixMerIndex* pSixMerIndexOf(const contigMatchTablesStruct* pTable) {
   for (size_t c = 1; c < idx.aFirstOf4Mer.size(); ++c) idx.aFirstOf4Mer[c] += idx.aFirstOf4Mer[c - 1];
   idx.aLocationsOf4Mers.resize(n4MerStarts);
   std::vector<int> aNext4(idx.aFirstOf4Mer.begin(), idx.aFirstOf4Mer.end() - 1);
-  for (size_t s = 0; s < n4MerStarts; ++s)
-    idx.aLocationsOf4Mers[size_t(aNext4[size_t(n4MerCode(pTable->pBases_ + s))]++)] = int(s) + 1;
+  std::vector<unsigned short> aPrefixes;
+  makePrefixCodes(pTable->pBases_, pTable->nLength_, aPrefixes);
+  idx.aPrefixesOf4Mers.resize(n4MerStarts);
+  for (size_t s = 0; s < n4MerStarts; ++s) {
+    const size_t n = size_t(aNext4[size_t(n4MerCode(pTable->pBases_ + s))]++);
+    idx.aLocationsOf4Mers[n] = int(s) + 1;
+    idx.aPrefixesOf4Mers[n] = aPrefixes[s];
+  }
   packBases(pTable->pBases_, pTable->nLength_, idx.aPacked);
+  idx.bLowerACGTOnly = bLowerACGTOnly(pTable->pBases_, pTable->nLength_);
   idx.aLastFirst.assign(idx.aFirst.begin(), idx.aFirst.end() - 1);
   idx.aLastFirstOf4Mer.assign(idx.aFirstOf4Mer.begin(), idx.aFirstOf4Mer.end() - 1);
   nPositionsHeld += nStarts + n4MerStarts;
   return &idx;
+}
+
+// The starts of a 6-mer within a window of the starts, [nLow, nHigh], as
+// the last search of that 6-mer in that index found them, with the start
+// before the window and the one after. The primers of neighbouring sites
+// share all their 6-mers but one, and search each in nearly the same window
+// (the same one on their own strand): the starts then come from here, and
+// the index is read again only where a start enters the window.
+struct sixMerWindow {
+  unsigned long nSerial = 0;  // of the index; 0: none
+  int nCode = -1;
+  int nLow = 0;
+  int nHigh = -1;
+  int nBefore = INT_MIN;  // the last start below nLow (INT_MIN: none)
+  int nAfter = INT_MAX;   // the first start above nHigh (INT_MAX: none)
+  int nStarts = 0;
+  static const int nMostStarts = 8;
+  int aStarts[nMostStarts];
+  // For primers of up to 19 bases (nWordsLength), beside each start the 32
+  // packed bases from nWordsLength - 7 before it: every match a primer of
+  // that length seeded there can face. And what the last search of the
+  // window knew of each match's score: a bound from above (INT_MAX: none),
+  // for the primer at pBoundsPrimer seeded at its 6-mer at nBoundsK.
+  int nWordsLength = 0;  // 0: no words
+  int nBoundsK = 0;
+  const char* pBoundsPrimer = nullptr;
+  struct seen {
+    unsigned long long nWord;
+    int nBound;
+  } aSeen[nMostStarts];
+};
+
+// The packed bases beside the starts of a window for primers of L bases,
+// with no bounds known.
+void fillWords(const sixMerIndex* pIndex, sixMerWindow& w, int L) {
+  w.pBoundsPrimer = nullptr;
+  w.nWordsLength = L >= 7 && L <= 19 ? L : 0;
+  for (int i = 0; i < w.nStarts; ++i) {
+    w.aSeen[i].nBound = INT_MAX;
+    if (!w.nWordsLength) continue;
+    const int nFrom = w.aStarts[i] - (L - 7);
+    if (nFrom >= 0)
+      w.aSeen[i].nWord = nPackedBasesAt(pIndex->aPacked.data(), nFrom);
+    else  // (bases before the sequence face no match: number 0)
+      w.aSeen[i].nWord = -nFrom < 32 ? nPackedBasesAt(pIndex->aPacked.data(), 0) << (2 * -nFrom) : 0;
+  }
+}
+
+// The starts of the 6-mer nCode in [nLow, nHigh] in increasing order, at
+// pStarts, and their number; a window whose starts are too many to keep is
+// read from the index each time.
+int nStartsInWindow(const sixMerIndex* pIndex, int nCode, int nLow, int nHigh, const int*& pStarts,
+                    sixMerWindow*& pWindow, int L) {
+  static sixMerWindow aWindows[256];
+  pWindow = nullptr;
+  sixMerWindow& w = aWindows[(unsigned(nCode) ^ unsigned(pIndex->nSerial << 4)) & 255];
+  if (w.nSerial == pIndex->nSerial && w.nCode == nCode && nLow <= nHigh && w.nLow <= w.nHigh &&
+      w.nBefore < nLow && nHigh < w.nAfter && nLow <= w.nHigh && w.nLow <= nHigh) {
+    // every start of [nLow, nHigh] lies in the window kept: keep the part
+    // of it that is still in
+    int nFirst = 0;
+    while (nFirst < w.nStarts && w.aStarts[nFirst] < nLow) ++nFirst;
+    int nEnd = w.nStarts;
+    while (nEnd > nFirst && w.aStarts[nEnd - 1] > nHigh) --nEnd;
+    if (nFirst > 0) w.nBefore = w.aStarts[nFirst - 1];
+    if (nEnd < w.nStarts) w.nAfter = w.aStarts[nEnd];
+    if (nFirst > 0)
+      for (int i = nFirst; i < nEnd; ++i) {
+        w.aStarts[i - nFirst] = w.aStarts[i];
+        w.aSeen[i - nFirst] = w.aSeen[i];
+      }
+    w.nStarts = nEnd - nFirst;
+    w.nLow = nLow;
+    w.nHigh = nHigh;
+    if (w.nWordsLength != L) fillWords(pIndex, w, L);
+    pStarts = w.aStarts;
+    pWindow = &w;
+    return w.nStarts;
+  }
+  const int nBegin = pIndex->aFirst[size_t(nCode)];
+  const int nListEnd = pIndex->aFirst[size_t(nCode) + 1];
+  const int* pFirst = pFirstAtOrAfter(pIndex->aStarts.data(), nBegin, nListEnd, nLow, pIndex->aLastFirst[size_t(nCode)]);
+  const int* pEnd = pFirst;
+  const int* pListEnd = pIndex->aStarts.data() + nListEnd;
+  while (pEnd < pListEnd && *pEnd <= nHigh) ++pEnd;
+  pStarts = pFirst;
+  const int nStarts = int(pEnd - pFirst);
+  if (nStarts > sixMerWindow::nMostStarts || nLow > nHigh) {
+    w.nSerial = 0;
+    return nStarts;
+  }
+  w.nSerial = pIndex->nSerial;
+  w.nCode = nCode;
+  w.nLow = nLow;
+  w.nHigh = nHigh;
+  w.nBefore = pFirst > pIndex->aStarts.data() + nBegin ? pFirst[-1] : INT_MIN;
+  w.nAfter = pEnd < pListEnd ? *pEnd : INT_MAX;
+  w.nStarts = nStarts;
+  std::copy(pFirst, pEnd, w.aStarts);
+  fillWords(pIndex, w, L);
+  pStarts = w.aStarts;
+  pWindow = &w;
+  return nStarts;
 }
 
 Assembly* pAssemblyOf(Contig* pContig) {
@@ -192,10 +336,16 @@ void lookForPerfect4MerMatches(primerType* p, Contig* pContig, bool bComplemente
       pLocation = pFirstAtOrAfter(pIndex->aLocationsOf4Mers.data(), pIndex->aFirstOf4Mer[size_t(nCode)],
                                   pIndex->aFirstOf4Mer[size_t(nCode) + 1], nLo + L - 3,
                                   pIndex->aLastFirstOf4Mer[size_t(nCode)]);
-    for (; pLocation < pEnd; ++pLocation) {
+    // (a match that cannot pass the floor is passed over before it is
+    // scored; the others are scored as before)
+    const prefixFilter filter = prefixFilterFor(p, nFloor);
+    const unsigned short* pPrefixes =
+        pIndex->aPrefixesOf4Mers.data() + (pLocation - pIndex->aLocationsOf4Mers.data());
+    for (; pLocation < pEnd; ++pLocation, ++pPrefixes) {
       const int r = *pLocation - L + 3;
       if (!bWholeContig && r > nHi) return;
       if (r < 0 || r == nOwn) continue;
+      if (filter.pRow && !bPrefixMayPass(filter, *pPrefixes)) continue;
       const int nAbove = std::max(p->nScoreOfStickiestFalseMatch_, nFloor);
       const int nScore = nScoreOfMatchAbove(packed, pIndex->aPacked.data(), pTable->pBases_, L, r, nAbove);
       if (nScore <= 3) throwFailedAssertion("findPrimerMatchesElsewhere.cpp", __LINE__, "nScore > 3");
@@ -237,23 +387,74 @@ void lookForImperfect3Prime4MerMatches(primerType* p, Contig* pContig, bool bCom
     // the same occurrences in the same order as by the 4-mer chains below:
     // a 4-mer at location nLoc (1-based) whose two bases before match, that
     // is a 6-mer starting at nLoc - 3 (0-based)
+    // the two bases before a seed's 4-mer are compared letter by letter;
+    // with both sides in a, c, g, t the index has compared them already
+    const bool bSameLettersBySeed = pIndex->bLowerACGTOnly && L >= 7 && bLowerACGTOnly(p->pBases_, L - 5);
+    int nCode = L >= 7 ? nSixMerCode(p->pBases_ + L - 7) : 0;
     for (int k = L - 7; k >= 0; --k) {
-      const int nCode = nSixMerCode(p->pBases_ + k);
-      const int* pFirst = pIndex->aStarts.data() + pIndex->aFirst[size_t(nCode)];
-      const int* pEnd = pIndex->aStarts.data() + pIndex->aFirst[size_t(nCode) + 1];
-      if (!bWholeContig)
-        pFirst = pFirstAtOrAfter(pIndex->aStarts.data(), pIndex->aFirst[size_t(nCode)],
-                                 pIndex->aFirst[size_t(nCode) + 1], nLo + k, pIndex->aLastFirst[size_t(nCode)]);
+      // each 6-mer's code from the one after it
+      if (k < L - 7) nCode = ((nCode << 2) | nNumberFromBase[(unsigned char)p->pBases_[k]]) & 4095;
+      const int* pFirst = nullptr;
+      const int* pEnd = nullptr;
+      sixMerWindow* pWindow = nullptr;
+      if (bWholeContig) {
+        pFirst = pIndex->aStarts.data() + pIndex->aFirst[size_t(nCode)];
+        pEnd = pIndex->aStarts.data() + pIndex->aFirst[size_t(nCode) + 1];
+      } else {
+        // the starts whose match start lies in the window
+        const int nStarts = nStartsInWindow(pIndex, nCode, nLo + k, nHi + k, pFirst, pWindow, L);
+        pEnd = pFirst + nStarts;
+      }
+      // With the window's words, a match is looked at on them, and the
+      // bound of its score kept for the primer of the next site: the
+      // primer one base further along its strand faces the same bases
+      // shifted by one, and its score is at most the bound with the base
+      // it gains added (and the base it loses taken away), so that most
+      // matches are settled by a base or two.
+      const bool bWords = pWindow && pWindow->nWordsLength == L && packed.nLength == L;
+      int nStep = 0;  // +1: the bounds are for the primer one base before; -1: one base after
+      if (bWords && pWindow->pBoundsPrimer == p->pBases_ - 1 && pWindow->nBoundsK == k + 1) nStep = 1;
+      if (bWords && pWindow->pBoundsPrimer == p->pBases_ + 1 && pWindow->nBoundsK == k - 1) nStep = -1;
+      if (pWindow) pWindow->pBoundsPrimer = nullptr;
       for (const int* pStart = pFirst; pStart < pEnd; ++pStart) {
         const int nLoc = *pStart + 3;
         const int r = nLoc - 3 - k;
+        int* pBound = bWords ? &pWindow->aSeen[pStart - pFirst].nBound : nullptr;
         if (!bWholeContig && r > nHi) break;
-        if (p->pBases_[k] != pTable->pBases_[nLoc - 3] || p->pBases_[k + 1] != pTable->pBases_[nLoc - 2]) continue;
-        if (r < 0 || r + L - 1 > pTable->nLength_ - 1 || r == nOwn) continue;
-        const int nScore = nScoreOfMatchAbove(packed, pIndex->aPacked.data(), pTable->pBases_, L, r,
-                                              std::max(p->nScoreOfStickiestFalseMatch_, nFloor));
+        if ((!bSameLettersBySeed &&
+             (p->pBases_[k] != pTable->pBases_[nLoc - 3] || p->pBases_[k + 1] != pTable->pBases_[nLoc - 2])) ||
+            r < 0 || r + L - 1 > pTable->nLength_ - 1 || r == nOwn) {
+          if (pBound) *pBound = INT_MAX;
+          continue;
+        }
+        const int nAbove = std::max(p->nScoreOfStickiestFalseMatch_, nFloor);
+        int nScore = 0;
+        if (bWords) {
+          // the bases facing the primer, and the one after them
+          const unsigned long long x = pWindow->aSeen[pStart - pFirst].nWord >> (2 * (L - 7 - k));
+          if (nStep != 0 && *pBound != INT_MAX) {
+            auto weight = [&](int nPrimerBase, int nFacing) {
+              const int nBase = nNumberFromBase[(unsigned char)p->pBases_[nPrimerBase]];
+              return int((x >> (2 * nFacing)) & 3) == nBase ? (nBase == 1 || nBase == 2 ? 3 : 2) : -6;
+            };
+            const int nBound = nStep > 0 ? std::max(0, *pBound + weight(L - 1, L - 1))
+                                         : std::max(0, *pBound - weight(L, L) + std::max(0, weight(0, 0)));
+            if (nBound <= nFloor) {
+              *pBound = nBound;
+              continue;
+            }
+          }
+          nScore = nScoreOfPackedMatchAbove(packed, x, L, nAbove);
+          *pBound = nScore;
+        } else {
+          nScore = nScoreOfMatchAbove(packed, pIndex->aPacked.data(), pTable->pBases_, L, r, nAbove);
+        }
         if (nScore <= nFloor) continue;
         if (bStoreFalseMatch(p, nScore, pContig, r, bComplementedStrand)) return;
+      }
+      if (bWords) {
+        pWindow->pBoundsPrimer = p->pBases_;
+        pWindow->nBoundsK = k;
       }
     }
     return;
@@ -462,7 +663,14 @@ bool bAnnealsAtHint(primerType* p, int nFloor) {
             n4MerCode(p->pBases_ + k + 2) == n4MerCode(pHere + k + 2);
   if (!bSeed) return false;
   setPrimerFalseMatchScoreArray(p);
-  const int nScore = nFindScoreOfMatchAbove(L, pHere, nFloor);
+  int nScore = 0;
+  if (const sixMerIndex* pIndex = pSixMerIndexOf(pTable)) {
+    packedPrimer packed;
+    packPrimer(p, packed);
+    nScore = nScoreOfMatchAbove(packed, pIndex->aPacked.data(), pTable->pBases_, L, r, nFloor);
+  } else {
+    nScore = nFindScoreOfMatchAbove(L, pHere, nFloor);
+  }
   if (nScore <= nFloor) return false;
   p->nScoreOfStickiestFalseMatch_ = nScore;
   p->pContigOfStickiestFalseMatch_ = pContig;

@@ -26,6 +26,15 @@ struct screeningSet {
   // by base
   std::vector<std::vector<unsigned long long>> aUncomplementedPacked_;
   std::vector<std::vector<unsigned long long>> aComplementedPacked_;
+  // the 4-mer locations of each table in one array, in the chains' order,
+  // with the code of the eight bases before each (nPrefixCodeBefore)
+  struct flatLocations {
+    std::vector<int> aFirst;  // 257 entries: code c's are aLocations[aFirst[c] .. aFirst[c + 1])
+    std::vector<int> aLocations;
+    std::vector<unsigned short> aPrefixes;
+  };
+  std::vector<flatLocations> aUncomplementedFlat_;
+  std::vector<flatLocations> aComplementedFlat_;
   ~screeningSet();
 };
 
@@ -52,6 +61,23 @@ void forget(screeningSet& set) {
   set = screeningSet();
 }
 
+void makeFlatLocations(const contigMatchTablesStruct& table, screeningSet::flatLocations& flat) {
+  const int nStarts = table.nLength_ >= 4 ? table.nLength_ - 3 : 0;
+  flat.aFirst.assign(257, 0);
+  for (int s = 0; s < nStarts; ++s) ++flat.aFirst[size_t(n4MerCode(table.pBases_ + s)) + 1];
+  for (size_t c = 1; c < flat.aFirst.size(); ++c) flat.aFirst[c] += flat.aFirst[c - 1];
+  std::vector<unsigned short> aPrefixes;
+  makePrefixCodes(table.pBases_, table.nLength_, aPrefixes);
+  flat.aLocations.resize(size_t(nStarts));
+  flat.aPrefixes.resize(size_t(nStarts));
+  std::vector<int> aNext(flat.aFirst.begin(), flat.aFirst.end() - 1);
+  for (int s = 0; s < nStarts; ++s) {
+    const size_t n = size_t(aNext[size_t(n4MerCode(table.pBases_ + s))]++);
+    flat.aLocations[n] = s + 1;
+    flat.aPrefixes[n] = aPrefixes[size_t(s)];
+  }
+}
+
 void readSetIfNecessary(screeningSet& set, bool bWholeCloneTemplate) {
   if (set.bAlreadyRead_) return;
   const sorvelParameters* pCP = pModelParameters();
@@ -75,6 +101,10 @@ void readSetIfNecessary(screeningSet& set, bool bWholeCloneTemplate) {
         pTables == &set.aUncomplementedTables_ ? set.aUncomplementedPacked_ : set.aComplementedPacked_;
     aPacked.resize(pTables->size());
     for (size_t j = 0; j < pTables->size(); ++j) packBases((*pTables)[j]->pBases_, (*pTables)[j]->nLength_, aPacked[j]);
+    std::vector<screeningSet::flatLocations>& aFlat =
+        pTables == &set.aUncomplementedTables_ ? set.aUncomplementedFlat_ : set.aComplementedFlat_;
+    aFlat.resize(pTables->size());
+    for (size_t j = 0; j < pTables->size(); ++j) makeFlatLocations(*(*pTables)[j], aFlat[j]);
   }
   set.bAlreadyRead_ = true;
 }
@@ -143,35 +173,64 @@ namespace {
 
 // Keeps the stickiest match above nFloor (0 for the stickiest of all); true
 // when the primer is rejected and only its rejection was asked for.
+// The match at r, seeded by the primer's 3'-terminal 4-mer; true when the
+// primer is rejected and only its rejection was asked for.
+__attribute__((always_inline)) inline bool bLookAtScreenMatch(primerType* p, contigMatchTablesStruct* pTable,
+                                                              const std::vector<unsigned long long>* pPacked,
+                                                              const packedPrimer& packed, int r, int nSequence,
+                                                              bool bComplemented, int nFloor, int nMax,
+                                                              bool bUntilRejected) {
+  const int L = p->nPrimerLength_;
+  // only a match stickier than the stickiest so far is kept
+  const int nAbove = std::max(p->nScoreOfStickiestScreenMatch_, nFloor);
+  const int nScore = pPacked ? nScoreOfMatchAbove(packed, pPacked->data(), pTable->pBases_, L, r, nAbove)
+                             : nFindScoreOfMatchAbove(L, pTable->pBases_ + r, nAbove);
+  if (nScore <= 7) throwFailedAssertion("primerScreening.cpp", __LINE__, "nScore > 7");
+  if (nScore <= nFloor) return false;
+  if (nScore > p->nScoreOfStickiestScreenMatch_) {
+    p->nScoreOfStickiestScreenMatch_ = nScore;
+    p->nScreenSequenceOfStickiestMatch_ = nSequence;
+    p->nScreenPosOfStickiestMatch_ = r;
+    p->bScreenMatchOnComplementedSequence_ = bComplemented;
+    if (nScore > nMax) {
+      p->bAcceptable_ = false;
+      p->nWhyNotAcceptable_ = nPrimerAnnealsToScreenSequence;
+      if (bUntilRejected) return true;
+    }
+  }
+  return false;
+}
+
+// Keeps the stickiest match above nFloor (0 for the stickiest of all); true
+// when the primer is rejected and only its rejection was asked for. With the
+// table's locations in one array, a match that cannot pass the floor is
+// passed over before it is scored.
 bool bCompareWithOneSequence(primerType* p, contigMatchTablesStruct* pTable,
-                             const std::vector<unsigned long long>* pPacked, int nSequence, bool bComplemented,
+                             const std::vector<unsigned long long>* pPacked,
+                             const screeningSet::flatLocations* pFlat, int nSequence, bool bComplemented,
                              int nFloor, bool bUntilRejected) {
   const int L = p->nPrimerLength_;
   packedPrimer packed;
   if (pPacked) packPrimer(p, packed);
   const int nMax = pModelParameters()->nPrimersMaxMatchElsewhereScoreToUse_;
-  for (const blockOfLocationsOfA4Mer* pBlock = &pTable->aFirstBlocks_[p->n3Prime4MerCode_ & 255]; pBlock;
-       pBlock = pBlock->pNext_) {
+  const int nCode = p->n3Prime4MerCode_ & 255;
+  if (pFlat) {
+    const prefixFilter filter = prefixFilterFor(p, nFloor);
+    for (int n = pFlat->aFirst[size_t(nCode)]; n < pFlat->aFirst[size_t(nCode) + 1]; ++n) {
+      const int r = pFlat->aLocations[size_t(n)] - L + 3;
+      if (r < 0) continue;
+      if (filter.pRow && !bPrefixMayPass(filter, pFlat->aPrefixes[size_t(n)])) continue;
+      if (bLookAtScreenMatch(p, pTable, pPacked, packed, r, nSequence, bComplemented, nFloor, nMax, bUntilRejected))
+        return true;
+    }
+    return false;
+  }
+  for (const blockOfLocationsOfA4Mer* pBlock = &pTable->aFirstBlocks_[nCode]; pBlock; pBlock = pBlock->pNext_) {
     for (int k = 0; k < pBlock->nCount_; ++k) {
       const int r = pBlock->nLocations_[k] - L + 3;
       if (r < 0) continue;
-      // only a match stickier than the stickiest so far is kept
-      const int nAbove = std::max(p->nScoreOfStickiestScreenMatch_, nFloor);
-      const int nScore = pPacked ? nScoreOfMatchAbove(packed, pPacked->data(), pTable->pBases_, L, r, nAbove)
-                                 : nFindScoreOfMatchAbove(L, pTable->pBases_ + r, nAbove);
-      if (nScore <= 7) throwFailedAssertion("primerScreening.cpp", __LINE__, "nScore > 7");
-      if (nScore <= nFloor) continue;
-      if (nScore > p->nScoreOfStickiestScreenMatch_) {
-        p->nScoreOfStickiestScreenMatch_ = nScore;
-        p->nScreenSequenceOfStickiestMatch_ = nSequence;
-        p->nScreenPosOfStickiestMatch_ = r;
-        p->bScreenMatchOnComplementedSequence_ = bComplemented;
-        if (nScore > nMax) {
-          p->bAcceptable_ = false;
-          p->nWhyNotAcceptable_ = nPrimerAnnealsToScreenSequence;
-          if (bUntilRejected) return true;
-        }
-      }
+      if (bLookAtScreenMatch(p, pTable, pPacked, packed, r, nSequence, bComplemented, nFloor, nMax, bUntilRejected))
+        return true;
     }
   }
   return false;
@@ -181,7 +240,7 @@ bool bCompareWithOneSequence(primerType* p, contigMatchTablesStruct* pTable,
 
 void compareOnePrimerAndOneSequence(primerType* p, contigMatchTablesStruct* pTable, int nSequence,
                                     bool bComplemented) {
-  bCompareWithOneSequence(p, pTable, nullptr, nSequence, bComplemented, 0, false);
+  bCompareWithOneSequence(p, pTable, nullptr, nullptr, nSequence, bComplemented, 0, false);
 }
 
 void findPrimerMatchesAgainstSequencesInFile(primerType* p, int n, bool bWholeCloneTemplate) {
@@ -195,8 +254,10 @@ void findPrimerMatchesAgainstSequencesInFile(primerType* p, int n, bool bWholeCl
     setPrimerFalseMatchScoreArray(q);
     q->nScoreOfStickiestScreenMatch_ = 0;
     for (size_t j = 0; j < set.aUncomplementedTables_.size(); ++j) {
-      bCompareWithOneSequence(q, set.aUncomplementedTables_[j], &set.aUncomplementedPacked_[j], (int)j, false, 0, false);
-      bCompareWithOneSequence(q, set.aComplementedTables_[j], &set.aComplementedPacked_[j], (int)j, true, 0, false);
+      bCompareWithOneSequence(q, set.aUncomplementedTables_[j], &set.aUncomplementedPacked_[j],
+                              &set.aUncomplementedFlat_[j], (int)j, false, 0, false);
+      bCompareWithOneSequence(q, set.aComplementedTables_[j], &set.aComplementedPacked_[j],
+                              &set.aComplementedFlat_[j], (int)j, true, 0, false);
     }
   }
 }
@@ -220,11 +281,11 @@ bool bPrimerAnnealsToSequencesInFile(primerType* p, bool bWholeCloneTemplate) {
     setPrimerFalseMatchScoreArray(p);
     p->nScoreOfStickiestScreenMatch_ = 0;
     for (size_t j = 0; j < set.aUncomplementedTables_.size(); ++j) {
-      if (bCompareWithOneSequence(p, set.aUncomplementedTables_[j], &set.aUncomplementedPacked_[j], (int)j, false,
-                                  std::max(nMax, 0), true))
+      if (bCompareWithOneSequence(p, set.aUncomplementedTables_[j], &set.aUncomplementedPacked_[j],
+                                  &set.aUncomplementedFlat_[j], (int)j, false, std::max(nMax, 0), true))
         break;
-      if (bCompareWithOneSequence(p, set.aComplementedTables_[j], &set.aComplementedPacked_[j], (int)j, true,
-                                  std::max(nMax, 0), true))
+      if (bCompareWithOneSequence(p, set.aComplementedTables_[j], &set.aComplementedPacked_[j],
+                                  &set.aComplementedFlat_[j], (int)j, true, std::max(nMax, 0), true))
         break;
     }
   }

@@ -16,10 +16,12 @@
 #include "createPrimerCandidates.h"
 #include "dGetPrimerMeltingTemperature.h"
 #include "findPrimerMatchesElsewhere.h"
+#include "packedPrimerScore.h"
 #include "primerAcceptance.h"
 #include "primerScreening.h"
 #include "primerTestSupport.h"
 #include "runProgramAndWait.h"
+#include "rwtvalvector.h"
 #include "vek_exception.h"
 
 namespace {
@@ -257,6 +259,57 @@ TEST(PrimerCandidates, QualitiesCodesAndShortest) {
     EXPECT_THROW(checkActivePrimerLengths(), InputDataError);
   }
   EXPECT_NO_THROW(checkActivePrimerLengths());
+}
+
+// The candidates by 3' end get the qualities, problem reasons and
+// acceptability that each gets made on its own: varied qualities, problems
+// of each kind and of two kinds at once, both strands, up to the contig's
+// ends.
+TEST(PrimerCandidates, ByThreePrimeEndAsEachOnItsOwn) {
+  primerTestAssembly a;
+  std::mt19937 rng(8);
+  Contig* c = a.pAddContig(sRandomBases(rng, 400), "Contig1");
+  primerLimitsFor limits(true);
+  settingFor<bool> single(pModelParameters()->bPrimersOKToChoosePrimersInSingleSubcloneRegion_, false);
+  settingFor<bool> discrepancies(pModelParameters()->bPrimersOKToChoosePrimersWhereHighQualityDiscrepancies_, false);
+  settingFor<bool> unaligned(pModelParameters()->bPrimersOKToChoosePrimersWhereUnalignedHighQualityRegion_, false);
+  for (int n = 1; n <= c->length(); ++n) (*c)[n].ucQuality_ = (unsigned char)(rng() % 8 ? 30 + rng() % 30 : 10 + rng() % 25);
+  c->setContigMatchTables();
+  c->findProblemsInContig(false, false, false);
+  for (int u = 1; u < int(c->pProblemsArray_->length()); ++u)
+    if (rng() % 40 == 0) (*c->pProblemsArray_)[u] = (unsigned char)(1 + rng() % 6);
+  int nProblems = 0, nLowQuality = 0, nAcceptable = 0;
+  for (bool bTop : {true, false}) {
+    const int nFirst = bTop ? 15 : 1;
+    const int nLast = bTop ? 400 : 386;
+    for (int nEnd = nFirst; nEnd <= nLast; ++nEnd) {
+      primerType* pCandidates = nullptr;
+      int nCandidates = 0;
+      bool bSome = false;
+      createPrimerCandidatesWith3PrimeEnd(c, nEnd, bTop, pCandidates, nCandidates, bSome);
+      bool bAny = false;
+      for (int i = 0; i < nCandidates; ++i) {
+        const primerType& x = pCandidates[i];
+        primerType one;
+        createPrimerCandidate(&one, x.nUnpaddedStart_, x.nPrimerLength_, bTop, c, 0);
+        ASSERT_EQ(one.bAcceptable_, x.bAcceptable_) << bTop << " " << nEnd << " " << x.nPrimerLength_;
+        ASSERT_EQ(one.nWhyNotAcceptable_, x.nWhyNotAcceptable_) << bTop << " " << nEnd << " " << x.nPrimerLength_;
+        ASSERT_EQ(one.ucMinQuality_, x.ucMinQuality_) << bTop << " " << nEnd << " " << x.nPrimerLength_;
+        ASSERT_EQ(one.ucMinQualityOf3PrimeEnd_, x.ucMinQualityOf3PrimeEnd_) << bTop << " " << nEnd;
+        ASSERT_EQ(one.pBases_, x.pBases_);
+        ASSERT_EQ(one.n3Prime4MerCode_, x.n3Prime4MerCode_);
+        bAny = bAny || x.bAcceptable_;
+        if (x.nWhyNotAcceptable_ == nPrimerQualityTooLow) ++nLowQuality;
+        if (x.nWhyNotAcceptable_ >= 9 && x.nWhyNotAcceptable_ <= 11) ++nProblems;
+        if (x.bAcceptable_) ++nAcceptable;
+      }
+      ASSERT_EQ(bAny, bSome);
+    }
+  }
+  // every kind was there to compare
+  EXPECT_GT(nProblems, 100);
+  EXPECT_GT(nLowQuality, 100);
+  EXPECT_GT(nAcceptable, 100);
 }
 
 TEST(PrimerAcceptance, TestsKeepTheFirstReason) {
@@ -597,6 +650,64 @@ TEST(PrimerFalseMatches, UpstreamSeededCopiesAtTheWindowEdges) {
   }
 }
 
+// The first test of a match seeded by the 3'-terminal 4-mer, from the eight
+// bases before it, never passes over a match that scores above the floor:
+// primers of several lengths against copies of themselves mutated more or
+// less, for several floors; and it passes over most random matches. The
+// codes beside the locations are those of the eight bases before each.
+TEST(PrimerFalseMatches, PrefixTestKeepsEveryMatchAboveTheFloor) {
+  setPrimerBaseTables();
+  std::mt19937 rng(5);
+  const struct {
+    int L;
+    int nFloor;
+  } aCases[] = {{12, 8}, {12, 17}, {15, 17}, {15, 21}, {18, 17}, {20, 21}, {25, 30}, {36, 40}};
+  for (const auto& x : aCases) {
+    int nAbove = 0, nRandom = 0, nRandomPassing = 0;
+    for (int n = 0; n < 4000; ++n) {
+      std::string sPrimer = sRandomBases(rng, x.L);
+      // a copy with each base changed with a chance from none to three in four
+      std::string sSubject = sRandomBases(rng, 8) + sPrimer;
+      const int nChance = n % 4;
+      for (int i = 0; i < x.L - 4; ++i)
+        if (int(rng() % 4) < nChance) sSubject[size_t(8 + i)] = "acgt"[rng() % 4];
+      if (n % 8 == 0) sSubject[size_t(8 + x.L - 12)] = 'N';  // not a, c, g or t
+      primerType p = makePrimer(sPrimer);
+      setPrimerFalseMatchScoreArray(&p);
+      int nBestPos = 0;
+      const int nScore = nFindScoreOfMatch(x.L, &sSubject[8], nBestPos);
+      const prefixFilter filter = prefixFilterFor(&p, x.nFloor);
+      ASSERT_TRUE(filter.pRow != nullptr);
+      const bool bPasses = bPrefixMayPass(filter, nPrefixCodeBefore(sSubject.data(), 8 + x.L - 4));
+      if (nScore > x.nFloor) {
+        ++nAbove;
+        ASSERT_TRUE(bPasses) << x.L << " " << x.nFloor << " " << sPrimer << " " << sSubject;
+      }
+      if (nChance == 3) {
+        ++nRandom;
+        nRandomPassing += bPasses;
+      }
+    }
+    EXPECT_GT(nAbove, 100) << x.L << " " << x.nFloor;
+    if (x.L <= 15 && x.nFloor >= 17) {
+      EXPECT_LT(nRandomPassing * 5, nRandom) << x.L << " " << x.nFloor;
+    }
+  }
+  // shorter primers and floors every seeded match passes are all scored
+  std::string sShort = "acgtacgtacg";
+  primerType q = makePrimer(sShort);
+  EXPECT_EQ(nullptr, prefixFilterFor(&q, 17).pRow);
+  std::string sLong = "acgtacgtacgtacg";
+  primerType r = makePrimer(sLong);
+  EXPECT_EQ(nullptr, prefixFilterFor(&r, 7).pRow);
+
+  const std::string s = "Nacgttgca" + sRandomBases(rng, 40);
+  std::vector<unsigned short> aCodes;
+  makePrefixCodes(s.data(), int(s.size()), aCodes);
+  ASSERT_EQ(s.size() - 3, aCodes.size());
+  for (int i = 0; i + 4 <= int(s.size()); ++i) EXPECT_EQ(nPrefixCodeBefore(s.data(), i), aCodes[size_t(i)]) << i;
+}
+
 // The false match a primer keeps, looked for at every position of its
 // window in the order the search goes: matches of the 3'-terminal 4-mer on
 // the top strand, then on the bottom strand, then matches of six bases
@@ -734,6 +845,62 @@ TEST(PrimerFalseMatches, IndexedAndAcceptanceOnlySearchesAgree) {
   EXPECT_GT(nRejected, 50);
   EXPECT_GT(nScreenedOut, 10);
   forgetPrimerScreenSequences();
+}
+
+// The primers of neighbouring sites, searched one after the other as
+// automatic finishing searches them (each a base along its strand from the
+// one before, in either direction, with sites passed over now and then),
+// are rejected exactly when the full search of each rejects it: on a contig
+// with mutated copies of pieces of itself, both strands, several limits
+// and primer lengths.
+TEST(PrimerFalseMatches, NeighbouringSitesAgreeWithTheFullSearch) {
+  std::mt19937 rng(31);
+  primerLimitsFor limits(true);
+  sorvelParameters* pCP = pModelParameters();
+  settingFor<int> insert(pCP->nPrimersMaxInsertSizeOfASubclone_, 1000);
+  primerTestAssembly a;
+  std::string s = sRandomBases(rng, 3000);
+  for (int n = 0; n < 40; ++n) {
+    std::string sPiece = s.substr(size_t(rng() % 2900), 30);
+    for (int m = 0; m < 4; ++m) sPiece[rng() % 30] = "acgt"[rng() % 4];
+    if (n % 2) sPiece = sReverseComplement(sPiece);
+    s.replace(size_t(rng() % 2950), 30, sPiece);
+  }
+  Contig* c = a.pAddContig(s, "Contig1");
+  const struct {
+    int nLimit;
+    int nLength;
+  } aCases[] = {{17, 15}, {12, 15}, {24, 18}, {17, 19}, {17, 22}};
+  for (const auto& x : aCases) {
+    settingFor<int> limit(pCP->nPrimersMaxMatchElsewhereScoreToUse_, x.nLimit);
+    settingFor<int> length(pCP->nPrimersMinimumLengthOfAPrimerToUse_, x.nLength);
+    int nRejected = 0, nAccepted = 0;
+    for (bool bTop : {true, false}) {
+      std::vector<int> aStarts;
+      for (int nStart = 1000; nStart < 1600; ++nStart)
+        if (nStart % 37 != 0) aStarts.push_back(nStart);  // a site passed over now and then
+      for (bool bBackwards : {false, true}) {
+        if (bBackwards) std::reverse(aStarts.begin(), aStarts.end());
+        std::vector<bool> aFull;
+        for (int nStart : aStarts) {
+          primerType full;
+          createPrimerCandidate(&full, nStart, x.nLength, bTop, c, 0);
+          findPrimerMatchesElsewhere(&full, 1, bTop, false);
+          aFull.push_back(!full.bAcceptable_);
+        }
+        for (size_t i = 0; i < aStarts.size(); ++i) {
+          primerType fast;
+          createPrimerCandidate(&fast, aStarts[i], x.nLength, bTop, c, 0);
+          ASSERT_EQ(aFull[i], bPrimerAnnealsElsewhere(&fast, bTop, false))
+              << x.nLimit << " " << x.nLength << " " << bTop << " " << bBackwards << " " << aStarts[i];
+          (aFull[i] ? nRejected : nAccepted)++;
+        }
+      }
+    }
+    // both kinds were there to compare
+    EXPECT_GT(nRejected, 50) << x.nLimit << " " << x.nLength;
+    EXPECT_GT(nAccepted, 50) << x.nLimit << " " << x.nLength;
+  }
 }
 
 TEST(PrimerScreening, ShippedVectorFiles) {
