@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -261,6 +262,7 @@ void addNewReads2::makeFastaFileOfReads(int nFirst, int nLast) {
                       RWCString(long(nLast)) + ".fa";
   FILE* pFile = fopen(soReadsFastaFile_.data(), "w");
   if (!pFile) throwCannotOpen(soReadsFastaFile_, __LINE__);
+  std::unique_ptr<FILE, int (*)(FILE*)> file(pFile, fclose);
   bool bOk = true;
   for (int n = nFirst; n <= nLast; ++n) {
     const LocatedFragment* pRead = aTargetedReads_[size_t(n)]->pLocFrag_;
@@ -279,8 +281,8 @@ void addNewReads2::makeFastaFileOfReads(int nFirst, int nLast) {
     }
     fputc('\n', pFile);
   }
-  if (ferror(pFile) || fclose(pFile) != 0 || !bOk)
-    throw SysRequestFailed("could not write " + soReadsFastaFile_, true);
+  bOk = !ferror(pFile) && bOk;
+  if (fclose(file.release()) != 0 || !bOk) throw SysRequestFailed("could not write " + soReadsFastaFile_, true);
 }
 
 RWCString addNewReads2::soWorkPrefix() const {
@@ -314,6 +316,8 @@ void addNewReads2::makeFastaFileOfContigs(targetedRead* pFirst, Contig* pContig)
                           ".fa";
   FILE* pFile = fopen(soContigsFastaFile_.data(), "w");
   if (!pFile) throwCannotOpen(soContigsFastaFile_, __LINE__);
+  // closed on every way out, a failure while the consensus is written too
+  std::unique_ptr<FILE, int (*)(FILE*)> file(pFile, fclose);
   Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
   bool bWritten = true;
   if (!pContig) {
@@ -358,7 +362,8 @@ void addNewReads2::makeFastaFileOfContigs(targetedRead* pFirst, Contig* pContig)
     pContig->writeConsensusToFastaFile3(pFile, nullptr, false, false, pFirst->n1UnpaddedStart_,
                                         pFirst->n1UnpaddedEnd_, RWCString());
   }
-  if (!bWritten || ferror(pFile) || fclose(pFile) != 0)
+  bWritten = !ferror(pFile) && bWritten;
+  if (fclose(file.release()) != 0 || !bWritten)
     throw SysRequestFailed("could not write " + soContigsFastaFile_, true);
 }
 
