@@ -442,7 +442,10 @@ fileReadAhead::chunk& fileReadAhead::waitForChunk(size_t nChunk) {
 void fileReadAhead::advanceTo(size_t nChunk) {
   if (nChunk > aChunks_.size()) nChunk = aChunks_.size();
   while (nCursor_ < nChunk) {
-    giveBackBuffer(std::move(aChunks_[nCursor_]->pBytes));
+    // The last chunk passed keeps its bytes: a seek of the stream to the
+    // next chunk's entries starts at the block boundary before, which may
+    // lie in it.
+    if (nCursor_ > 0) giveBackBuffer(std::move(aChunks_[nCursor_ - 1]->pBytes));
     chunkPassed(nCursor_);
     ++nCursor_;
   }
@@ -450,14 +453,35 @@ void fileReadAhead::advanceTo(size_t nChunk) {
 }
 
 ssize_t fileReadAhead::nReadForStream(long lOffset, char* p, size_t n) {
-  for (size_t k = nCursor_; k < nWaited_; ++k) {
-    const chunk& c = *aChunks_[k];
-    if (!c.bKnown || !c.pBytes || lOffset < c.lStart || lOffset >= c.lEnd) continue;
-    const size_t nCopy = std::min(n, size_t(c.lEnd - lOffset));
-    memcpy(p, c.pAt(lOffset), nCopy);
-    return ssize_t(nCopy);
-  }
+  do {
+    for (size_t k = nCursor_ > 0 ? nCursor_ - 1 : 0; k < nWaited_; ++k) {
+      const chunk& c = *aChunks_[k];
+      if (!c.bKnown || !c.pBytes || lOffset < c.lStart || lOffset >= c.lEnd) continue;
+      const size_t nCopy = std::min(n, size_t(c.lEnd - lOffset));
+      memcpy(p, c.pAt(lOffset), nCopy);
+      return ssize_t(nCopy);
+    }
+  } while (bWaitedForChunkAt(lOffset));
+  lStreamBytesFromFile_ += long(n);
   return nPread(nFd_, p, n, lOffset);
+}
+
+bool fileReadAhead::bWaitedForChunkAt(long lOffset) {
+  // The stream reads on from the end of the last chunk waited for (the
+  // first line of the next entry ends the entry before) just before the
+  // reading thread waits for the next chunk: where its bytes are kept, it
+  // is waited for now and the stream reads them, not the file again.
+  if (!pWork_ || !bKeepBytes_ || nWaited_ <= nCursor_ || nWaited_ >= aChunks_.size() ||
+      nWaited_ >= nCursor_ + nAhead_)
+    return false;
+  // the end of the last chunk waited for that holds entries (those after
+  // it hold none: the next one that does starts where it ends)
+  size_t k = nWaited_ - 1;
+  while (k > nCursor_ && aChunks_[k]->bKnown && aChunks_[k]->bEmpty) --k;
+  const chunk& c = *aChunks_[k];
+  if (!c.bKnown || c.bEmpty || lOffset != c.lEnd) return false;
+  waitForChunk(nWaited_);
+  return true;
 }
 
 bool fileReadAhead::bEntryOfLineJustRead(size_t nLineLength, size_t& nChunk, size_t& nEntry) {

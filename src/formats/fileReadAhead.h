@@ -75,6 +75,8 @@ class fileReadAhead {
   // The chunks before the next entry's are passed.
   bool bNextEntry(size_t nChunk, size_t nEntry, long& lNext, long& nLines);
   size_t nCursor() const { return nCursor_; }
+  // The bytes the stream asked of the file itself (not of a chunk).
+  long lStreamBytesFromFile() const { return lStreamBytesFromFile_; }
   const chunk& chunkAt(size_t n) const { return *aChunks_[n]; }
 
  protected:
@@ -114,6 +116,8 @@ class fileReadAhead {
  private:
   void readChunk(size_t nChunk, unsigned nWorker, bool bReadEntries = true);
   ssize_t nReadForStream(long lOffset, char* p, size_t n);
+  // Waits for the next chunk where the stream reads from its start.
+  bool bWaitedForChunkAt(long lOffset);
   std::unique_ptr<buffer> pTakeBuffer();
   void giveBackBuffer(std::unique_ptr<buffer> p);
 
@@ -129,6 +133,7 @@ class fileReadAhead {
   size_t nCursor_ = 0;  // the reading thread's chunk; it has passed those before
   size_t nWaited_ = 0;  // the chunks before it are read
   FILE* pStream_ = nullptr;
+  long lStreamBytesFromFile_ = 0;
   std::unique_ptr<orderedWork> pWork_;
 };
 

@@ -19,6 +19,7 @@ namespace {
 
 std::atomic<long> nGivenAhead{0};
 std::atomic<long> nTrailersPassed{0};
+std::atomic<long> nOutsideChunks{0};
 
 aheadText keepText(std::string& sText, const char* p, size_t n) {
   aheadText t;
@@ -35,6 +36,7 @@ aheadText keepText(std::string& sText, const RWCString& so) { return keepText(sT
 
 long phdBallAhead::nEntriesGivenAhead() { return nGivenAhead; }
 long phdBallAhead::nTrailersPassedAhead() { return nTrailersPassed; }
+long phdBallAhead::nBytesReadOutsideChunks() { return nOutsideChunks; }
 
 std::unique_ptr<phdBallAhead> phdBallAhead::pStart(phdBallAssembly& assembly, FILE* pBall,
                                                    unsigned nThreads) {
@@ -142,6 +144,7 @@ void phdBallAhead::finish() {
   stop();
   advanceTo(nChunks());
   for (size_t n = 0; n < nChunks(); ++n) applyChunk(n, true);
+  nOutsideChunks += lStreamBytesFromFile();
 }
 
 aheadEntry* phdBallAhead::pEntryOfLineJustRead() {

@@ -152,6 +152,9 @@ class phdBallAhead : public fileReadAhead {
   static long nEntriesGivenAhead();
   // and how many of them had the lines after their DNA passed so
   static long nTrailersPassedAhead();
+  // and how many bytes of the balls the reading thread read from the files
+  // itself, besides what the chunks held
+  static long nBytesReadOutsideChunks();
 
  private:
   // What reading ahead gave for the entries of a chunk.

@@ -448,3 +448,25 @@ TEST_F(parallelLoadSave, realProjects) {
 }
 
 }  // namespace
+
+// The reading thread reads the ball from the chunks the threads read, not
+// from the file a second time: neither where an entry's last lines lead it
+// into the next chunk nor where a seek to an entry starts at the block
+// boundary before (chunks far smaller than a block, as two ways here have,
+// are left out).
+TEST_F(parallelLoadSave, theBallIsNotReadTwice) {
+  const std::string soEditDir = soProject("--reads 3000 --contigs 12 --read-length 500");
+  ASSERT_FALSE(soEditDir.empty());
+  workIn here(soEditDir);
+  for (const threadsAndChunks& way : aParallelWays) {
+    if (way.nChunkBytes && way.nChunkBytes < 60000) continue;
+    SCOPED_TRACE("threads " + std::to_string(way.nThreads) + " chunk " + std::to_string(way.nChunkBytes));
+    const long nBefore = phdBallAhead::nBytesReadOutsideChunks();
+    const long nAheadBefore = phdBallAhead::nEntriesGivenAhead();
+    loaded l = load(szSampleAce(), way);
+    ASSERT_TRUE(l.p) << l.soMessages;
+    EXPECT_GT(phdBallAhead::nEntriesGivenAhead(), nAheadBefore);
+    // a block or two at the start, before the first chunk is there
+    EXPECT_LE(phdBallAhead::nBytesReadOutsideChunks() - nBefore, 4 * 8192);
+  }
+}
