@@ -40,7 +40,7 @@ class fileReadAhead {
     bool bEmpty = false;
     std::vector<long> aStarts;       // its entries' first lines, in order (when clean)
     size_t nNextEntry = 0;           // where the reading thread looks first
-    std::unique_ptr<buffer> pBytes;  // while the reading thread has not passed it
+    std::unique_ptr<buffer> pBytes;  // until the reading thread has passed the chunk after it
     // found by the thread of a chunk before it: no entry starts in it
     std::atomic<bool> bNoEntryStarts{false};
     const char* pAt(long lOffset) const;
@@ -101,7 +101,8 @@ class fileReadAhead {
   virtual void readEntriesAhead(size_t nChunk, unsigned nWorker, FILE* pChunkStream) = 0;
   // On a thread, as it takes a chunk.
   virtual void beforeReadingChunk(size_t nChunk, unsigned nWorker) {}
-  // On the reading thread, once it has passed a chunk (its bytes are gone).
+  // On the reading thread, once it has passed a chunk (its bytes go when it
+  // passes the next one).
   virtual void chunkPassed(size_t nChunk) {}
 
   chunk& waitForChunk(size_t nChunk);
