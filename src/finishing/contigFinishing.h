@@ -206,6 +206,7 @@ class contigFinishing {
   // for single-subclone regions of a contig look at a site once.
   primerType* pFindPrimerForSite(unsigned char ucCode, bool bTopStrand, int nStart, bool bWholeClone, bool& bDebug);
   std::unordered_map<long long, std::unique_ptr<primerType>> aPrimersOfSites_;
+  std::vector<int> aCandidateOrder_;  // (working array of pFindPrimerForSite)
   void forgetPrimersOfSites();
   void maybeCreateExperimentWithCustomPrimer(unsigned char ucCode, bool bTopStrand, int nStart, bool bWholeClone,
                                              bool bForSingleSubcloneRegions);
