@@ -2,8 +2,10 @@
 // choice by expected errors fixed per dollar.
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #include "assembly.h"
@@ -102,6 +104,80 @@ agreement agreementOf(double dTotal, double dRunning, double dRounding) {
 }
 
 }  // namespace
+
+// The candidates of the weak-region search as the choice looks at them: a
+// tree of the largest errors fixed per dollar over ranges of the list, so
+// that walking the list for the best candidate visits only the candidates
+// that beat the best one found before them, as a walk over every candidate
+// would, in the same order; and the candidates by left end, so that a choice
+// rescores only the candidates it overlaps. A candidate that is not
+// available or fixes too few errors counts as -infinity.
+class weakRegionChoice {
+ public:
+  weakRegionChoice(const RWTPtrOrderedVector<experiment>& aCandidates, double dMinimumErrorsFixed)
+      : aCandidates_(aCandidates), dMinimumErrorsFixed_(dMinimumErrorsFixed) {
+    const int nCandidates = aCandidates.length();
+    while (nLeaves_ < nCandidates) nLeaves_ *= 2;
+    aTree_.assign(size_t(2 * nLeaves_), dNone());
+    aByLeft_.reserve(size_t(nCandidates));
+    for (int n = 0; n < nCandidates; ++n) {
+      const experiment* pExp = aCandidates[n];
+      aTree_[size_t(nLeaves_ + n)] = dKey(pExp);
+      aByLeft_.push_back(n);
+      nLongest_ = std::max(nLongest_, pExp->nUnpaddedRight_ - pExp->nUnpaddedLeft_);
+    }
+    for (int i = nLeaves_ - 1; i >= 1; --i)
+      aTree_[size_t(i)] = std::max(aTree_[size_t(2 * i)], aTree_[size_t(2 * i + 1)]);
+    std::stable_sort(aByLeft_.begin(), aByLeft_.end(),
+                     [&](int a, int b) { return aCandidates[a]->nUnpaddedLeft_ < aCandidates[b]->nUnpaddedLeft_; });
+  }
+
+  // after the candidate's state or errors fixed changed
+  void update(int nIndex) {
+    size_t i = size_t(nLeaves_ + nIndex);
+    aTree_[i] = dKey(aCandidates_[nIndex]);
+    for (i /= 2; i >= 1; i /= 2) aTree_[i] = std::max(aTree_[2 * i], aTree_[2 * i + 1]);
+  }
+
+  // the first candidate from nFrom on that counts and fixes more than d
+  // errors per dollar, -1 for none
+  int nFirstAbove(int nFrom, double d) const { return nFirstAbove(1, 0, nLeaves_ - 1, nFrom, d); }
+
+  // the candidates overlapping the experiment, in their order in the list
+  std::vector<int>& aOverlapping(const experiment* pExp) {
+    aFound_.clear();
+    const int nFrom = pExp->nUnpaddedLeft_ - nLongest_;
+    auto it = std::lower_bound(aByLeft_.begin(), aByLeft_.end(), nFrom,
+                               [&](int n, int nLeft) { return aCandidates_[n]->nUnpaddedLeft_ < nLeft; });
+    for (; it != aByLeft_.end() && aCandidates_[*it]->nUnpaddedLeft_ <= pExp->nUnpaddedRight_; ++it)
+      if (aCandidates_[*it]->bOverlaps(pExp)) aFound_.push_back(*it);
+    std::sort(aFound_.begin(), aFound_.end());
+    return aFound_;
+  }
+
+ private:
+  static double dNone() { return -std::numeric_limits<double>::infinity(); }
+  double dKey(const experiment* pExp) const {
+    if (pExp->nState_ != nAvailableExperiment || pExp->dErrorsFixed_ < dMinimumErrorsFixed_) return dNone();
+    // (a candidate whose figure is not a number beats nothing)
+    return std::isnan(pExp->dErrorsFixedPerDollar_) ? dNone() : pExp->dErrorsFixedPerDollar_;
+  }
+  int nFirstAbove(int nNode, int nLow, int nHigh, int nFrom, double d) const {
+    if (nHigh < nFrom || !(aTree_[size_t(nNode)] > d)) return -1;
+    if (nLow == nHigh) return nLow;
+    const int nMiddle = nLow + (nHigh - nLow) / 2;
+    const int n = nFirstAbove(2 * nNode, nLow, nMiddle, nFrom, d);
+    return n != -1 ? n : nFirstAbove(2 * nNode + 1, nMiddle + 1, nHigh, nFrom, d);
+  }
+
+  const RWTPtrOrderedVector<experiment>& aCandidates_;
+  const double dMinimumErrorsFixed_;
+  int nLeaves_ = 1;
+  std::vector<double> aTree_;  // aTree_[1] the root; the leaf of candidate n at nLeaves_ + n
+  std::vector<int> aByLeft_;
+  std::vector<int> aFound_;
+  int nLongest_ = 0;
+};
 
 // ---- B. the per-contig driver ----
 
@@ -329,8 +405,10 @@ void contigFinishing::chooseExperimentsToCoverLowQualityRegionsAndGaps2(bool bUn
   }
   errorsFixedReuse reuse(this);
   errorTotals totals(pUnpaddedErrorProbabilities_, L_);
+  weakRegionChoice choice(aExperimentCandidates_, dMinimumErrorsFixed());
   for (;;) {
-    experiment* pBest = pGetBestExperimentCandidate();
+    int nBest = -1;
+    experiment* pBest = pGetBestExperimentCandidate(choice, nBest);
     if (!pBest) break;
     if (pBest->dErrorsFixed_ < dMinimumErrorsFixed())
       throwFailedAssertion("contig4.cpp", __LINE__,
@@ -338,6 +416,7 @@ void contigFinishing::chooseExperimentsToCoverLowQualityRegionsAndGaps2(bool bUn
                            "sorvelParameters::pGetSorvelParameters()->dPelorunMinNumberOfErrorsFixedByAnExpToUse_");
     pBest->nPurpose_ = nPurposeWeakRegion;
     pBest->chooseExperiment();
+    choice.update(nBest);
     if (pParameters()->bPelorunSuggestSpecialChemistryForRunsAndStops_)
       determineWhetherThisExperimentNeedsSpecialChemistry(pBest);
     possiblyUpdateContigHighQualitySegment(pBest);
@@ -362,7 +441,7 @@ void contigFinishing::chooseExperimentsToCoverLowQualityRegionsAndGaps2(bool bUn
             dExpectedNumberOfErrorsInExtendedContig_, dExpectedNumberOfErrorsInConsensus_);
     if (!bGoOn) break;
     reportAppliedRead(pBest, dApplied);
-    rescoreCandidatesOverlapping(pBest);
+    rescoreCandidatesOverlapping(pBest, choice);
     int nChangedFrom = 0, nChangedTo = -1;
     if (bGetBasesOfExperimentRead(pBest, false, nChangedFrom, nChangedTo)) totals.refresh(nChangedFrom, nChangedTo);
     const double dRounding = totals.dRoundingBound();
@@ -396,24 +475,28 @@ void contigFinishing::chooseExperimentsToCoverLowQualityRegionsAndGaps2(bool bUn
   }
 }
 
-experiment* contigFinishing::pGetBestExperimentCandidateButMightHaveBeenTriedBefore() {
+experiment* contigFinishing::pGetBestExperimentCandidateButMightHaveBeenTriedBefore(weakRegionChoice& choice,
+                                                                                    int& nIndex) {
   sorvelParameters* pCP = pParameters();
   experiment* pBest = nullptr;
+  nIndex = -1;
   double dBest = 0.0;
   const int nMinOverlap = pCP->nPelorunMinBaseOverlapBetweenAReadAndHighQualitySegmentOfConsensus_;
-  for (int n = 0; n < aExperimentCandidates_.length(); ++n) {
+  // the candidates in their order, each only if it beats the best so far:
+  // the earliest of the best wins
+  for (int n = choice.nFirstAbove(0, dBest); n != -1; n = choice.nFirstAbove(n + 1, dBest)) {
     experiment* pExp = aExperimentCandidates_[n];
-    if (pExp->nState_ != nAvailableExperiment) continue;
-    if (pExp->dErrorsFixed_ < dMinimumErrorsFixed() || !(pExp->dErrorsFixedPerDollar_ > dBest)) continue;
     if (pExp->nReadType_ == nCustomPrimerWalk) {
       if (!pExp->bCloneNotSubcloneTemplate_ && pCP->bPelorunDoNotAllowSubcloneCustomPrimerReadsCloseTogether_ &&
           bThereIsAnotherSubcloneCustomPrimerReadTooCloseOnTheSameStrand(pExp)) {
         pExp->nState_ = nRejectedExperiment;
+        choice.update(n);
         continue;
       }
       if (pExp->bCloneNotSubcloneTemplate_ && pCP->bPelorunDoNotAllowWholeCloneCustomPrimerReadsCloseTogether_ &&
           bThereIsAnotherWholeCloneCustomPrimerReadTooCloseOnTheSameStrand(pExp)) {
         pExp->nState_ = nRejectedExperiment;
+        choice.update(n);
         continue;
       }
     }
@@ -434,42 +517,48 @@ experiment* contigFinishing::pGetBestExperimentCandidateButMightHaveBeenTriedBef
       }
     }
     pBest = pExp;
+    nIndex = n;
     dBest = pExp->dErrorsFixedPerDollar_;
   }
   return pBest;
 }
 
-experiment* contigFinishing::pGetBestExperimentCandidate() {
+experiment* contigFinishing::pGetBestExperimentCandidate(weakRegionChoice& choice, int& nIndex) {
   for (;;) {
-    experiment* pBest = pGetBestExperimentCandidateButMightHaveBeenTriedBefore();
+    experiment* pBest = pGetBestExperimentCandidateButMightHaveBeenTriedBefore(choice, nIndex);
     if (!pBest) return nullptr;
     if (!pBest->bHasThisExperimentOrOneLikeItBeenTriedBefore()) return pBest;
     pBest->nState_ = nRejectedExperiment;
+    choice.update(nIndex);
   }
+}
+
+bool contigFinishing::bChosenCustomPrimerReadStartsWithin(bool bWholeClone, bool bTopStrand, int nStart,
+                                                          int nLimit) {
+  for (; nChosenReadsIndexed_ < aChosenExperiments_.length(); ++nChosenReadsIndexed_) {
+    const experiment* p = aChosenExperiments_[nChosenReadsIndexed_];
+    if (p->nReadType_ == nCustomPrimerWalk)
+      aChosenCustomPrimerReadStarts_[p->bCloneNotSubcloneTemplate_][p->bTopStrandNotBottomStrand_].insert(
+          p->nUnpaddedStartOfRead_);
+  }
+  if (nLimit <= 0) return false;
+  const std::set<int>& aStarts = aChosenCustomPrimerReadStarts_[bWholeClone][bTopStrand];
+  // the first start above nStart - nLimit
+  const long long nAbove = (long long)nStart - nLimit;
+  auto it = nAbove < INT_MIN ? aStarts.begin() : aStarts.upper_bound(int(nAbove));
+  return it != aStarts.end() && (long long)*it - nStart < nLimit;
 }
 
 bool contigFinishing::bThereIsAnotherSubcloneCustomPrimerReadTooCloseOnTheSameStrand(experiment* pExp) {
-  const int nLimit = pParameters()->nPelorunDoNotAllowSubcloneCustomPrimerReadsCloserThanThisManyBases_;
-  for (int n = 0; n < aChosenExperiments_.length(); ++n) {
-    experiment* p = aChosenExperiments_[n];
-    if (p->nReadType_ == nCustomPrimerWalk && !p->bCloneNotSubcloneTemplate_ &&
-        p->bTopStrandNotBottomStrand_ == pExp->bTopStrandNotBottomStrand_ &&
-        std::abs(p->nUnpaddedStartOfRead_ - pExp->nUnpaddedStartOfRead_) < nLimit)
-      return true;
-  }
-  return false;
+  return bChosenCustomPrimerReadStartsWithin(
+      false, pExp->bTopStrandNotBottomStrand_, pExp->nUnpaddedStartOfRead_,
+      pParameters()->nPelorunDoNotAllowSubcloneCustomPrimerReadsCloserThanThisManyBases_);
 }
 
 bool contigFinishing::bThereIsAnotherWholeCloneCustomPrimerReadTooCloseOnTheSameStrand(experiment* pExp) {
-  const int nLimit = pParameters()->nPelorunDoNotAllowWholeCloneCustomPrimerReadsCloserThanThisManyBases_;
-  for (int n = 0; n < aChosenExperiments_.length(); ++n) {
-    experiment* p = aChosenExperiments_[n];
-    if (p->nReadType_ == nCustomPrimerWalk && p->bCloneNotSubcloneTemplate_ &&
-        p->bTopStrandNotBottomStrand_ == pExp->bTopStrandNotBottomStrand_ &&
-        std::abs(p->nUnpaddedStartOfRead_ - pExp->nUnpaddedStartOfRead_) < nLimit)
-      return true;
-  }
-  return false;
+  return bChosenCustomPrimerReadStartsWithin(
+      true, pExp->bTopStrandNotBottomStrand_, pExp->nUnpaddedStartOfRead_,
+      pParameters()->nPelorunDoNotAllowWholeCloneCustomPrimerReadsCloserThanThisManyBases_);
 }
 
 void contigFinishing::possiblyUpdateContigHighQualitySegment(experiment* pExp) {
@@ -490,6 +579,16 @@ void contigFinishing::rescoreCandidatesOverlapping(experiment* pExp) {
     experiment* p = aExperimentCandidates_[n];
     if (p == pExp || p->nState_ != nAvailableExperiment || !p->bOverlaps(pExp)) continue;
     adjustErrorsFixed(p);
+  }
+}
+
+void contigFinishing::rescoreCandidatesOverlapping(experiment* pExp, weakRegionChoice& choice) {
+  if (aExperimentCandidates_.length() <= 1) return;
+  for (int n : choice.aOverlapping(pExp)) {
+    experiment* p = aExperimentCandidates_[n];
+    if (p == pExp || p->nState_ != nAvailableExperiment) continue;
+    adjustErrorsFixed(p);
+    choice.update(n);
   }
 }
 
