@@ -290,10 +290,13 @@ primerType* contigFinishing::pFindPrimerForSite(unsigned char ucCode, bool bTop,
   // of the tests, comes last. Candidates after the survivor stay untested.
   std::vector<int>& aOrder = aCandidateOrder_;
   aOrder.resize(size_t(nCandidates));
-  for (int n = 0; n < nCandidates; ++n) aOrder[size_t(n)] = n;
-  std::stable_sort(aOrder.begin(), aOrder.end(), [pCandidates](int a, int b) {
-    return pCandidates[a].nPrimerLength_ < pCandidates[b].nPrimerLength_;
-  });
+  // (an insertion sort: a dozen candidates, often in order already)
+  for (int n = 0; n < nCandidates; ++n) {
+    int m = n;
+    for (; m > 0 && pCandidates[aOrder[size_t(m - 1)]].nPrimerLength_ > pCandidates[n].nPrimerLength_; --m)
+      aOrder[size_t(m)] = aOrder[size_t(m - 1)];
+    aOrder[size_t(m)] = n;
+  }
   bool bSurvivor = false;
   for (int n : aOrder) {
     primerType* q = &pCandidates[n];
