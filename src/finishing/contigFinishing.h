@@ -11,6 +11,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -23,6 +24,7 @@ class contigEndPair;
 class LocatedFragment;
 class experiment;
 class singleSubcloneChoice;
+class weakRegionChoice;
 class subcloneTTemplate;
 class tag;
 struct primerType;
@@ -206,6 +208,7 @@ class contigFinishing {
   // for single-subclone regions of a contig look at a site once.
   primerType* pFindPrimerForSite(unsigned char ucCode, bool bTopStrand, int nStart, bool bWholeClone, bool& bDebug);
   std::unordered_map<long long, std::unique_ptr<primerType>> aPrimersOfSites_;
+  std::vector<int> aCandidateOrder_;  // (working array of pFindPrimerForSite)
   void forgetPrimersOfSites();
   void maybeCreateExperimentWithCustomPrimer(unsigned char ucCode, bool bTopStrand, int nStart, bool bWholeClone,
                                              bool bForSingleSubcloneRegions);
@@ -311,14 +314,24 @@ class contigFinishing {
   // ---- choosing ----
   void chooseExperimentsToCoverLowQualityRegionsAndGaps(bool bUniversalPrimerReads);
   void chooseExperimentsToCoverLowQualityRegionsAndGaps2(bool bUniversalPrimerReads);
-  experiment* pGetBestExperimentCandidate();
-  experiment* pGetBestExperimentCandidateButMightHaveBeenTriedBefore();
+  // the best candidate (its index in nIndex), null for none
+  experiment* pGetBestExperimentCandidate(weakRegionChoice& choice, int& nIndex);
+  experiment* pGetBestExperimentCandidateButMightHaveBeenTriedBefore(weakRegionChoice& choice, int& nIndex);
   bool bThereIsAnotherSubcloneCustomPrimerReadTooCloseOnTheSameStrand(experiment* pExp);
   bool bThereIsAnotherWholeCloneCustomPrimerReadTooCloseOnTheSameStrand(experiment* pExp);
+  // whether a chosen custom-primer read of the kind on the strand starts
+  // less than nLimit bases from nStart
+  bool bChosenCustomPrimerReadStartsWithin(bool bWholeClone, bool bTopStrand, int nStart, int nLimit);
+  // the starts of the chosen custom-primer reads by [whole clone][top
+  // strand], for the first nChosenReadsIndexed_ chosen experiments (the
+  // list only grows)
+  std::set<int> aChosenCustomPrimerReadStarts_[2][2];
+  int nChosenReadsIndexed_ = 0;
   void possiblyUpdateContigHighQualitySegment(experiment* pExp);
   void adjustRemainingExperimentCandidates(experiment* pExp);
   // the available candidates the chosen read overlaps, scored anew
   void rescoreCandidatesOverlapping(experiment* pExp);
+  void rescoreCandidatesOverlapping(experiment* pExp, weakRegionChoice& choice);
   void printWorstRemainingRegion();
   void warnUserIfCouldNotExtendContig();
   void saveStateOfConsensus();

@@ -2,6 +2,7 @@
 // choice by expected errors fixed per dollar.
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "subcloneTTemplate.h"
 #include "subcloneTemplateQueries.h"
 #include "vek_exception.h"
+#include "weakRegionChoice.h"
 
 namespace {
 
@@ -329,8 +331,10 @@ void contigFinishing::chooseExperimentsToCoverLowQualityRegionsAndGaps2(bool bUn
   }
   errorsFixedReuse reuse(this);
   errorTotals totals(pUnpaddedErrorProbabilities_, L_);
+  weakRegionChoice choice(aExperimentCandidates_, dMinimumErrorsFixed());
   for (;;) {
-    experiment* pBest = pGetBestExperimentCandidate();
+    int nBest = -1;
+    experiment* pBest = pGetBestExperimentCandidate(choice, nBest);
     if (!pBest) break;
     if (pBest->dErrorsFixed_ < dMinimumErrorsFixed())
       throwFailedAssertion("contig4.cpp", __LINE__,
@@ -338,6 +342,7 @@ void contigFinishing::chooseExperimentsToCoverLowQualityRegionsAndGaps2(bool bUn
                            "sorvelParameters::pGetSorvelParameters()->dPelorunMinNumberOfErrorsFixedByAnExpToUse_");
     pBest->nPurpose_ = nPurposeWeakRegion;
     pBest->chooseExperiment();
+    choice.update(nBest);
     if (pParameters()->bPelorunSuggestSpecialChemistryForRunsAndStops_)
       determineWhetherThisExperimentNeedsSpecialChemistry(pBest);
     possiblyUpdateContigHighQualitySegment(pBest);
@@ -362,7 +367,7 @@ void contigFinishing::chooseExperimentsToCoverLowQualityRegionsAndGaps2(bool bUn
             dExpectedNumberOfErrorsInExtendedContig_, dExpectedNumberOfErrorsInConsensus_);
     if (!bGoOn) break;
     reportAppliedRead(pBest, dApplied);
-    rescoreCandidatesOverlapping(pBest);
+    rescoreCandidatesOverlapping(pBest, choice);
     int nChangedFrom = 0, nChangedTo = -1;
     if (bGetBasesOfExperimentRead(pBest, false, nChangedFrom, nChangedTo)) totals.refresh(nChangedFrom, nChangedTo);
     const double dRounding = totals.dRoundingBound();
@@ -396,24 +401,28 @@ void contigFinishing::chooseExperimentsToCoverLowQualityRegionsAndGaps2(bool bUn
   }
 }
 
-experiment* contigFinishing::pGetBestExperimentCandidateButMightHaveBeenTriedBefore() {
+experiment* contigFinishing::pGetBestExperimentCandidateButMightHaveBeenTriedBefore(weakRegionChoice& choice,
+                                                                                    int& nIndex) {
   sorvelParameters* pCP = pParameters();
   experiment* pBest = nullptr;
+  nIndex = -1;
   double dBest = 0.0;
   const int nMinOverlap = pCP->nPelorunMinBaseOverlapBetweenAReadAndHighQualitySegmentOfConsensus_;
-  for (int n = 0; n < aExperimentCandidates_.length(); ++n) {
+  // the candidates in their order, each only if it beats the best so far:
+  // the earliest of the best wins
+  for (int n = choice.nFirstAbove(0, dBest); n != -1; n = choice.nFirstAbove(n + 1, dBest)) {
     experiment* pExp = aExperimentCandidates_[n];
-    if (pExp->nState_ != nAvailableExperiment) continue;
-    if (pExp->dErrorsFixed_ < dMinimumErrorsFixed() || !(pExp->dErrorsFixedPerDollar_ > dBest)) continue;
     if (pExp->nReadType_ == nCustomPrimerWalk) {
       if (!pExp->bCloneNotSubcloneTemplate_ && pCP->bPelorunDoNotAllowSubcloneCustomPrimerReadsCloseTogether_ &&
           bThereIsAnotherSubcloneCustomPrimerReadTooCloseOnTheSameStrand(pExp)) {
         pExp->nState_ = nRejectedExperiment;
+        choice.update(n);
         continue;
       }
       if (pExp->bCloneNotSubcloneTemplate_ && pCP->bPelorunDoNotAllowWholeCloneCustomPrimerReadsCloseTogether_ &&
           bThereIsAnotherWholeCloneCustomPrimerReadTooCloseOnTheSameStrand(pExp)) {
         pExp->nState_ = nRejectedExperiment;
+        choice.update(n);
         continue;
       }
     }
@@ -434,42 +443,48 @@ experiment* contigFinishing::pGetBestExperimentCandidateButMightHaveBeenTriedBef
       }
     }
     pBest = pExp;
+    nIndex = n;
     dBest = pExp->dErrorsFixedPerDollar_;
   }
   return pBest;
 }
 
-experiment* contigFinishing::pGetBestExperimentCandidate() {
+experiment* contigFinishing::pGetBestExperimentCandidate(weakRegionChoice& choice, int& nIndex) {
   for (;;) {
-    experiment* pBest = pGetBestExperimentCandidateButMightHaveBeenTriedBefore();
+    experiment* pBest = pGetBestExperimentCandidateButMightHaveBeenTriedBefore(choice, nIndex);
     if (!pBest) return nullptr;
     if (!pBest->bHasThisExperimentOrOneLikeItBeenTriedBefore()) return pBest;
     pBest->nState_ = nRejectedExperiment;
+    choice.update(nIndex);
   }
+}
+
+bool contigFinishing::bChosenCustomPrimerReadStartsWithin(bool bWholeClone, bool bTopStrand, int nStart,
+                                                          int nLimit) {
+  for (; nChosenReadsIndexed_ < aChosenExperiments_.length(); ++nChosenReadsIndexed_) {
+    const experiment* p = aChosenExperiments_[nChosenReadsIndexed_];
+    if (p->nReadType_ == nCustomPrimerWalk)
+      aChosenCustomPrimerReadStarts_[p->bCloneNotSubcloneTemplate_][p->bTopStrandNotBottomStrand_].insert(
+          p->nUnpaddedStartOfRead_);
+  }
+  if (nLimit <= 0) return false;
+  const std::set<int>& aStarts = aChosenCustomPrimerReadStarts_[bWholeClone][bTopStrand];
+  // the first start above nStart - nLimit
+  const long long nAbove = (long long)nStart - nLimit;
+  auto it = nAbove < INT_MIN ? aStarts.begin() : aStarts.upper_bound(int(nAbove));
+  return it != aStarts.end() && (long long)*it - nStart < nLimit;
 }
 
 bool contigFinishing::bThereIsAnotherSubcloneCustomPrimerReadTooCloseOnTheSameStrand(experiment* pExp) {
-  const int nLimit = pParameters()->nPelorunDoNotAllowSubcloneCustomPrimerReadsCloserThanThisManyBases_;
-  for (int n = 0; n < aChosenExperiments_.length(); ++n) {
-    experiment* p = aChosenExperiments_[n];
-    if (p->nReadType_ == nCustomPrimerWalk && !p->bCloneNotSubcloneTemplate_ &&
-        p->bTopStrandNotBottomStrand_ == pExp->bTopStrandNotBottomStrand_ &&
-        std::abs(p->nUnpaddedStartOfRead_ - pExp->nUnpaddedStartOfRead_) < nLimit)
-      return true;
-  }
-  return false;
+  return bChosenCustomPrimerReadStartsWithin(
+      false, pExp->bTopStrandNotBottomStrand_, pExp->nUnpaddedStartOfRead_,
+      pParameters()->nPelorunDoNotAllowSubcloneCustomPrimerReadsCloserThanThisManyBases_);
 }
 
 bool contigFinishing::bThereIsAnotherWholeCloneCustomPrimerReadTooCloseOnTheSameStrand(experiment* pExp) {
-  const int nLimit = pParameters()->nPelorunDoNotAllowWholeCloneCustomPrimerReadsCloserThanThisManyBases_;
-  for (int n = 0; n < aChosenExperiments_.length(); ++n) {
-    experiment* p = aChosenExperiments_[n];
-    if (p->nReadType_ == nCustomPrimerWalk && p->bCloneNotSubcloneTemplate_ &&
-        p->bTopStrandNotBottomStrand_ == pExp->bTopStrandNotBottomStrand_ &&
-        std::abs(p->nUnpaddedStartOfRead_ - pExp->nUnpaddedStartOfRead_) < nLimit)
-      return true;
-  }
-  return false;
+  return bChosenCustomPrimerReadStartsWithin(
+      true, pExp->bTopStrandNotBottomStrand_, pExp->nUnpaddedStartOfRead_,
+      pParameters()->nPelorunDoNotAllowWholeCloneCustomPrimerReadsCloserThanThisManyBases_);
 }
 
 void contigFinishing::possiblyUpdateContigHighQualitySegment(experiment* pExp) {
@@ -490,6 +505,16 @@ void contigFinishing::rescoreCandidatesOverlapping(experiment* pExp) {
     experiment* p = aExperimentCandidates_[n];
     if (p == pExp || p->nState_ != nAvailableExperiment || !p->bOverlaps(pExp)) continue;
     adjustErrorsFixed(p);
+  }
+}
+
+void contigFinishing::rescoreCandidatesOverlapping(experiment* pExp, weakRegionChoice& choice) {
+  if (aExperimentCandidates_.length() <= 1) return;
+  for (int n : choice.aOverlapping(pExp)) {
+    experiment* p = aExperimentCandidates_[n];
+    if (p == pExp || p->nState_ != nAvailableExperiment) continue;
+    adjustErrorsFixed(p);
+    choice.update(n);
   }
 }
 

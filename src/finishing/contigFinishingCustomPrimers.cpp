@@ -284,18 +284,37 @@ primerType* contigFinishing::pFindPrimerForSite(unsigned char ucCode, bool bTop,
   if (services.pfnPrimerHasMatchesAgainstSequencesInFile(pShortest, bWholeClone)) return nullptr;
   if (services.pfnCopyPrimerMatchesFromShorterToLongerPrimers)
     services.pfnCopyPrimerMatchesFromShorterToLongerPrimers(pCandidates, nCandidates, bTop);
-  // each test rejects candidates on its own, so the self match, which costs
-  // the most of them, comes last
-  bool bAcceptable = false;
-  services.pfnWhichPrimersHaveAcceptableMeltingTemp(pCandidates, nCandidates, bAcceptable);
-  if (!bAcceptable) return nullptr;
-  int nAcceptable = 0;
-  services.pfnCheckPrimersForMononucleotideRepeats(pCandidates, nCandidates, nAcceptable);
-  if (nAcceptable == 0) return nullptr;
-  services.pfnCheckPrimersForACGT(pCandidates, nCandidates, nAcceptable);
-  if (nAcceptable == 0) return nullptr;
-  services.pfnWhichPrimersHaveAcceptableSelfMatch(pCandidates, nCandidates, bAcceptable);
-  if (!bAcceptable) return nullptr;
+  // Each test looks at one candidate alone and only the shortest survivor
+  // is used, so the candidates are tested shortest first (the first of a
+  // length first) until one survives; the self match, which costs the most
+  // of the tests, comes last. Candidates after the survivor stay untested.
+  std::vector<int>& aOrder = aCandidateOrder_;
+  aOrder.resize(size_t(nCandidates));
+  // (an insertion sort: a dozen candidates, often in order already)
+  for (int n = 0; n < nCandidates; ++n) {
+    int m = n;
+    for (; m > 0 && pCandidates[aOrder[size_t(m - 1)]].nPrimerLength_ > pCandidates[n].nPrimerLength_; --m)
+      aOrder[size_t(m)] = aOrder[size_t(m - 1)];
+    aOrder[size_t(m)] = n;
+  }
+  bool bSurvivor = false;
+  for (int n : aOrder) {
+    primerType* q = &pCandidates[n];
+    if (!q->bAcceptable_) continue;
+    bool bAcceptable = false;
+    services.pfnWhichPrimersHaveAcceptableMeltingTemp(q, 1, bAcceptable);
+    if (!bAcceptable) continue;
+    int nAcceptable = 0;
+    services.pfnCheckPrimersForMononucleotideRepeats(q, 1, nAcceptable);
+    if (nAcceptable == 0) continue;
+    services.pfnCheckPrimersForACGT(q, 1, nAcceptable);
+    if (nAcceptable == 0) continue;
+    services.pfnWhichPrimersHaveAcceptableSelfMatch(q, 1, bAcceptable);
+    if (!bAcceptable) continue;
+    bSurvivor = true;
+    break;
+  }
+  if (!bSurvivor) return nullptr;
   primerType* pPrimer = services.pfnFindShortestAcceptablePrimer(pCandidates, nCandidates);
   if (!pPrimer) return nullptr;
   if (!bWholeClone && !bFindTemplatesForPrimer(pContig_, pPrimer, ucCode)) return nullptr;

@@ -1,10 +1,16 @@
 // The errors-fixed formula, the model read learned from the reads, the pair
 // codes of a template's forward and reverse reads, the sorted lists of
-// earlier experiment tags and the order of chosen experiments.
+// earlier experiment tags, the order of chosen experiments, the choice of
+// weak-region reads and the primer of a custom-primer site.
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +18,7 @@
 #include "assembly.h"
 #include "baseTables.h"
 #include "contigFinishing.h"
+#include "createPrimerCandidates.h"
 #include "experiment.h"
 #include "library.h"
 #include "modelParameters.h"
@@ -19,10 +26,12 @@
 #include "pelorunAssembly.h"
 #include "pelorunExpTag.h"
 #include "pelorunModelRead.h"
+#include "pelorunPrimerServices.h"
 #include "primerType.h"
 #include "settingFor.h"
 #include "sorvelParameters.h"
 #include "subcloneTTemplate.h"
+#include "weakRegionChoice.h"
 
 namespace {
 
@@ -531,4 +540,337 @@ TEST(SingleSubcloneCounts, KeptUpToDateEqualCountedBaseByBase) {
   EXPECT_TRUE(kept.bSingleSubcloneCountsReady_);
   EXPECT_FALSE(counted.bSingleSubcloneCountsReady_);
   contigFinishing::forgetAll();
+}
+
+// ---- the weak-region choice ----
+
+namespace {
+
+// the walk over every candidate that the weak-region choice stands for
+bool bStartsWithin(contigFinishing& cf, const experiment* pExp, bool bWholeClone, int nLimit) {
+  for (int n = 0; n < cf.aChosenExperiments_.length(); ++n) {
+    const experiment* p = cf.aChosenExperiments_[n];
+    if (p->nReadType_ == nCustomPrimerWalk && p->bCloneNotSubcloneTemplate_ == bWholeClone &&
+        p->bTopStrandNotBottomStrand_ == pExp->bTopStrandNotBottomStrand_ &&
+        std::abs(p->nUnpaddedStartOfRead_ - pExp->nUnpaddedStartOfRead_) < nLimit)
+      return true;
+  }
+  return false;
+}
+
+int nBestByWalkingEveryCandidate(contigFinishing& cf) {
+  const sorvelParameters* pCP = pModelParameters();
+  int nBest = -1;
+  double dBest = 0.0;
+  for (int n = 0; n < cf.aExperimentCandidates_.length(); ++n) {
+    experiment* pExp = cf.aExperimentCandidates_[n];
+    if (pExp->nState_ != nAvailableExperiment) continue;
+    if (pExp->dErrorsFixed_ < pCP->dPelorunMinNumberOfErrorsFixedByAnExpToUse_ ||
+        !(pExp->dErrorsFixedPerDollar_ > dBest))
+      continue;
+    if (pExp->nReadType_ == nCustomPrimerWalk) {
+      const bool bClone = pExp->bCloneNotSubcloneTemplate_;
+      if (bClone ? pCP->bPelorunDoNotAllowWholeCloneCustomPrimerReadsCloseTogether_
+                 : pCP->bPelorunDoNotAllowSubcloneCustomPrimerReadsCloseTogether_) {
+        if (bStartsWithin(cf, pExp, bClone,
+                          bClone ? pCP->nPelorunDoNotAllowWholeCloneCustomPrimerReadsCloserThanThisManyBases_
+                                 : pCP->nPelorunDoNotAllowSubcloneCustomPrimerReadsCloserThanThisManyBases_)) {
+          pExp->nState_ = nRejectedExperiment;
+          continue;
+        }
+      }
+    }
+    if (pExp->nUnpaddedLeft_ < cf.nWorkingHighQualitySegmentStart_ || pExp->nUnpaddedRight_ > cf.nHighQualitySegmentEnd_) {
+      const int l = std::max(pExp->nUnpaddedLeft_, cf.nHighQualitySegmentStart_);
+      const int r = std::min(pExp->nUnpaddedRight_, cf.nHighQualitySegmentEnd_);
+      if (std::max(0, r - l + 1) < pCP->nPelorunMinBaseOverlapBetweenAReadAndHighQualitySegmentOfConsensus_) {
+        fprintf(pCP->pOutput_, "\nrejecting experiment from %d to %d because\n", pExp->nUnpaddedLeft_, pExp->nUnpaddedRight_);
+        continue;
+      }
+    }
+    nBest = n;
+    dBest = pExp->dErrorsFixedPerDollar_;
+  }
+  return nBest;
+}
+
+// what was written to the file since it was emptied, the lines of rejected
+// experiments cut to their positions; the file is emptied again
+std::string sRejectionsWritten(FILE* p) {
+  fflush(p);
+  rewind(p);
+  std::string s, sLine;
+  char a[512];
+  while (fgets(a, sizeof a, p)) {
+    sLine = a;
+    if (sLine.compare(0, 10, "rejecting ") == 0) s += sLine.substr(0, sLine.find(" because")) + "\n";
+  }
+  rewind(p);
+  EXPECT_EQ(0, ftruncate(fileno(p), 0));
+  return s;
+}
+
+}  // namespace
+
+// Round after round of choices, the choice picks the candidate, rejects the
+// custom-primer reads too close to chosen ones and reports the reads off the
+// high-quality segment as walking every candidate does: with many equal
+// scores, candidates below the minimum or no longer available, chosen reads
+// of both kinds on both strands and a working segment that grows; and the
+// candidates a choice overlaps are those walking every candidate finds.
+TEST(WeakRegionChoice, SameAsWalkingEveryCandidate) {
+  sorvelParameters* pCP = pModelParameters();
+  settingFor<double> dMin(pCP->dPelorunMinNumberOfErrorsFixedByAnExpToUse_, 0.5);
+  settingFor<int> nOverlap(pCP->nPelorunMinBaseOverlapBetweenAReadAndHighQualitySegmentOfConsensus_, 60);
+  settingFor<bool> bSubclone(pCP->bPelorunDoNotAllowSubcloneCustomPrimerReadsCloseTogether_, true);
+  settingFor<int> nSubclone(pCP->nPelorunDoNotAllowSubcloneCustomPrimerReadsCloserThanThisManyBases_, 120);
+  settingFor<bool> bClone(pCP->bPelorunDoNotAllowWholeCloneCustomPrimerReadsCloseTogether_, true);
+  settingFor<int> nClone(pCP->nPelorunDoNotAllowWholeCloneCustomPrimerReadsCloserThanThisManyBases_, 300);
+  FILE* pFile = tmpfile();
+  ASSERT_NE(pFile, nullptr);
+  settingFor<FILE*> output(pCP->pOutput_, pFile);
+
+  modelFixture f(sBasesOfLength(400).c_str());
+  contigFinishing walked(f.pContig.get()), chosen(f.pContig.get());
+  unsigned int nRandom = 12345;
+  auto nNext = [&](int nBelow) {
+    nRandom = nRandom * 1103515245u + 12345u;
+    return int((nRandom >> 8) % unsigned(nBelow));
+  };
+  for (int n = 0; n < 600; ++n) {
+    const int nLeft = -300 + nNext(2400);
+    const int nKind = nNext(4);
+    const bool bTop = nNext(2) == 0;
+    const double dFixed = 0.25 * nNext(12);
+    const double dCost = 1.0 + nNext(3);
+    const int nState = nNext(10) == 0 ? nRejectedExperiment : nAvailableExperiment;
+    const int nWidth = 50 + nNext(550);
+    for (contigFinishing* pCf : {&walked, &chosen}) {
+      experiment* p = new experiment;
+      p->nReadType_ = nKind < 2 ? nCustomPrimerWalk : nUniversalForward;
+      p->bCloneNotSubcloneTemplate_ = nKind == 1;
+      p->bTopStrandNotBottomStrand_ = bTop;
+      p->nUnpaddedLeft_ = nLeft;
+      p->nUnpaddedRight_ = nLeft + nWidth;
+      p->nUnpaddedStartOfRead_ = bTop ? nLeft : nLeft + nWidth;
+      p->dErrorsFixed_ = dFixed;
+      p->fCost_ = float(dCost);
+      p->dErrorsFixedPerDollar_ = dFixed / dCost;
+      p->nState_ = nState;
+      pCf->aExperimentCandidates_.append(p);
+    }
+  }
+  for (contigFinishing* pCf : {&walked, &chosen}) {
+    pCf->nHighQualitySegmentStart_ = 400;
+    pCf->nHighQualitySegmentEnd_ = 1700;
+    pCf->nWorkingHighQualitySegmentStart_ = 400;
+  }
+  weakRegionChoice choice(chosen.aExperimentCandidates_, pCP->dPelorunMinNumberOfErrorsFixedByAnExpToUse_);
+  int nRounds = 0, nRejectedOnTheWay = 0, nReported = 0;
+  for (;; ++nRounds) {
+    ASSERT_LT(nRounds, 600);
+    SCOPED_TRACE(nRounds);
+    const int nWalked = nBestByWalkingEveryCandidate(walked);
+    const std::string sWalked = sRejectionsWritten(pFile);
+    int nChosen = -1;
+    experiment* pBest = chosen.pGetBestExperimentCandidateButMightHaveBeenTriedBefore(choice, nChosen);
+    const std::string sChosen = sRejectionsWritten(pFile);
+    ASSERT_EQ(nWalked, nChosen);
+    ASSERT_EQ(sWalked, sChosen);
+    nReported += !sWalked.empty();
+    for (int n = 0; n < walked.aExperimentCandidates_.length(); ++n) {
+      ASSERT_EQ(walked.aExperimentCandidates_[n]->nState_, chosen.aExperimentCandidates_[n]->nState_) << n;
+      nRejectedOnTheWay += n % 97 == 0 && walked.aExperimentCandidates_[n]->nState_ == nRejectedExperiment;
+    }
+    if (nWalked == -1) {
+      ASSERT_EQ(pBest, nullptr);
+      break;
+    }
+    ASSERT_EQ(pBest, chosen.aExperimentCandidates_[nChosen]);
+    // choose it, and rescore the candidates it overlaps
+    std::vector<int> aOverlapping;
+    for (int n = 0; n < walked.aExperimentCandidates_.length(); ++n)
+      if (walked.aExperimentCandidates_[n]->bOverlaps(walked.aExperimentCandidates_[nWalked]))
+        aOverlapping.push_back(n);
+    ASSERT_EQ(aOverlapping, choice.aOverlapping(pBest));
+    for (contigFinishing* pCf : {&walked, &chosen}) {
+      experiment* p = pCf->aExperimentCandidates_[nWalked];
+      p->nState_ = nChosenExperiment;
+      pCf->aChosenExperiments_.append(p);
+      pCf->nWorkingHighQualitySegmentStart_ = std::min(pCf->nWorkingHighQualitySegmentStart_, p->nUnpaddedLeft_);
+      for (int n : aOverlapping) {
+        experiment* q = pCf->aExperimentCandidates_[n];
+        if (q == p || q->nState_ != nAvailableExperiment) continue;
+        q->dErrorsFixed_ = std::max(0.0, q->dErrorsFixed_ - 0.25 * ((n + nRounds) % 3));
+        q->dErrorsFixedPerDollar_ = q->dErrorsFixed_ / q->fCost_;
+        if (n % 11 == 0) q->nState_ = nRejectedExperiment;
+      }
+    }
+    choice.update(nChosen);
+    for (int n : aOverlapping) choice.update(n);
+  }
+  EXPECT_GT(nRounds, 20);
+  EXPECT_GT(nReported, 3);
+  EXPECT_GT(nRejectedOnTheWay, 0);
+  for (contigFinishing* pCf : {&walked, &chosen}) {
+    for (int n = 0; n < pCf->aExperimentCandidates_.length(); ++n) delete pCf->aExperimentCandidates_[n];
+    pCf->aExperimentCandidates_.clear();
+    pCf->aChosenExperiments_.clear();
+  }
+  fclose(pFile);
+}
+
+// A chosen custom-primer read is too close when it starts less than the
+// limit away on the same strand and is of the same kind; chosen reads are
+// seen however late they were added.
+TEST(WeakRegionChoice, ChosenCustomPrimerReadsTooClose) {
+  modelFixture f(sBasesOfLength(400).c_str());
+  contigFinishing cf(f.pContig.get());
+  auto add = [&](int nType, bool bClone, bool bTop, int nStart) {
+    experiment* p = new experiment;
+    p->nReadType_ = nType;
+    p->bCloneNotSubcloneTemplate_ = bClone;
+    p->bTopStrandNotBottomStrand_ = bTop;
+    p->nUnpaddedStartOfRead_ = nStart;
+    cf.aChosenExperiments_.append(p);
+  };
+  add(nCustomPrimerWalk, false, true, 1000);
+  EXPECT_TRUE(cf.bChosenCustomPrimerReadStartsWithin(false, true, 1000, 1));
+  add(nCustomPrimerWalk, true, false, 2000);
+  add(nUniversalForward, false, true, 5000);
+  struct {
+    bool bClone, bTop;
+    int nStart, nLimit;
+    bool bTooClose;
+  } aCases[] = {
+      {false, true, 1099, 100, true},  {false, true, 1100, 100, false}, {false, true, 901, 100, true},
+      {false, true, 900, 100, false},  {false, false, 1000, 100, false}, {true, true, 1000, 100, false},
+      {true, false, 2000, 1, true},    {true, false, 2000, 0, false},   {true, false, 1999, -5, false},
+      {false, true, 5000, 100, false}, {false, true, -2147483000, 2147483000, false},
+      {false, true, 2147483000, 2147483000, true},
+  };
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(std::to_string(c.nStart) + " " + std::to_string(c.nLimit));
+    EXPECT_EQ(c.bTooClose, cf.bChosenCustomPrimerReadStartsWithin(c.bClone, c.bTop, c.nStart, c.nLimit));
+  }
+  // one added after the first look
+  add(nCustomPrimerWalk, false, false, 3000);
+  EXPECT_TRUE(cf.bChosenCustomPrimerReadStartsWithin(false, false, 3050, 100));
+  for (int n = 0; n < cf.aChosenExperiments_.length(); ++n) delete cf.aChosenExperiments_[n];
+  cf.aChosenExperiments_.clear();
+}
+
+// ---- the primer of a custom-primer site ----
+
+namespace {
+
+// candidates of lengths 4 to 9 with one 3' end, longest first, and the test
+// (1 melting temperature, 2 repeat, 3 letters, 4 self match; 0 none) that
+// rejects each length
+std::vector<primerType> aSiteCandidates;
+int anRejectedBy[10];
+int nSelfMatchesTested = 0;
+char szSiteBases[] = "acgtacgtac";
+
+void fakeCandidates(Contig*, int nPos, bool, primerType*& p, int& n, bool& bSome) {
+  aSiteCandidates.assign(6, primerType());
+  for (int i = 0; i < 6; ++i) {
+    primerType& q = aSiteCandidates[size_t(i)];
+    q.nPrimerLength_ = 9 - i;
+    q.nUnpaddedEnd_ = nPos;
+    q.nUnpaddedStart_ = nPos - q.nPrimerLength_ + 1;
+    q.pBases_ = szSiteBases;
+  }
+  p = aSiteCandidates.data();
+  n = 6;
+  bSome = true;
+}
+bool bNoMatch(primerType*, bool, bool) { return false; }
+bool bNoScreenMatch(primerType*, bool) { return false; }
+void rejectIf(int nTest, primerType* p, int n, int& nLeft) {
+  nLeft = 0;
+  for (int i = 0; i < n; ++i) {
+    if (!p[i].bAcceptable_) continue;
+    if (anRejectedBy[p[i].nPrimerLength_] == nTest) {
+      p[i].bAcceptable_ = false;
+      p[i].nWhyNotAcceptable_ = unsigned(nTest);
+    } else {
+      ++nLeft;
+    }
+  }
+}
+void fakeMelting(primerType* p, int n, bool& b) {
+  int nLeft;
+  rejectIf(1, p, n, nLeft);
+  b = nLeft > 0;
+}
+void fakeRepeats(primerType* p, int n, int& nLeft) { rejectIf(2, p, n, nLeft); }
+void fakeLetters(primerType* p, int n, int& nLeft) { rejectIf(3, p, n, nLeft); }
+void fakeSelfMatch(primerType* p, int n, bool& b) {
+  for (int i = 0; i < n; ++i) nSelfMatchesTested += p[i].bAcceptable_;
+  int nLeft;
+  rejectIf(4, p, n, nLeft);
+  b = nLeft > 0;
+}
+
+}  // namespace
+
+// A site's primer is the shortest candidate that passes every test, the
+// candidates being tested until the first does; a site whose shortest
+// candidate is unacceptable from the start has none.
+TEST(PrimerOfSite, ShortestCandidatePassingEveryTest) {
+  pelorunPrimerServices& services = getPelorunPrimerServices();
+  const pelorunPrimerServices saved = services;
+  services.pfnCreatePrimerCandidatesWith3PrimeEnd = fakeCandidates;
+  services.pfnFindShortestAcceptablePrimer = pFindShortestAcceptablePrimer;
+  services.pfnPrimerHasMatchesElsewhere = bNoMatch;
+  services.pfnPrimerHasMatchesAgainstSequencesInFile = bNoScreenMatch;
+  services.pfnCopyPrimerMatchesFromShorterToLongerPrimers = nullptr;
+  services.pfnWhichPrimersHaveAcceptableMeltingTemp = fakeMelting;
+  services.pfnCheckPrimersForMononucleotideRepeats = fakeRepeats;
+  services.pfnCheckPrimersForACGT = fakeLetters;
+  services.pfnWhichPrimersHaveAcceptableSelfMatch = fakeSelfMatch;
+  settingFor<int> nShortest(pModelParameters()->nPrimersMinimumLengthOfAPrimer_, 4);
+  modelFixture f(sBasesOfLength(400).c_str());
+  struct {
+    int anRejectedBy[6];  // of lengths 4 .. 9
+    int nLength;          // 0 for none
+    int nSelfMatches;
+  } aCases[] = {
+      {{0, 0, 0, 0, 0, 0}, 4, 1}, {{4, 0, 4, 0, 0, 0}, 5, 2}, {{1, 2, 3, 4, 0, 4}, 8, 2},
+      {{4, 4, 4, 4, 4, 4}, 0, 6}, {{1, 1, 2, 2, 3, 3}, 0, 0}, {{3, 1, 4, 2, 4, 0}, 9, 3},
+  };
+  int nSite = 100;
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(nSite);
+    for (int L = 4; L <= 9; ++L) anRejectedBy[L] = c.anRejectedBy[L - 4];
+    nSelfMatchesTested = 0;
+    contigFinishing cf(f.pContig.get());
+    cf.L_ = 400;
+    bool bDebug = true;
+    primerType* p = cf.pFindPrimerForSite(0, true, nSite++, true, bDebug);
+    EXPECT_FALSE(bDebug);
+    EXPECT_EQ(c.nSelfMatches, nSelfMatchesTested);
+    if (c.nLength == 0) {
+      EXPECT_EQ(p, nullptr);
+      continue;
+    }
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(c.nLength, p->nPrimerLength_);
+    EXPECT_TRUE(p->bAcceptable_);
+  }
+  // a shortest candidate unacceptable from the start: no primer, no test
+  for (int L = 4; L <= 9; ++L) anRejectedBy[L] = 0;
+  services.pfnCreatePrimerCandidatesWith3PrimeEnd = [](Contig* pContig, int nPos, bool bTop, primerType*& p, int& n,
+                                                       bool& bSome) {
+    fakeCandidates(pContig, nPos, bTop, p, n, bSome);
+    p[5].bAcceptable_ = false;
+  };
+  nSelfMatchesTested = 0;
+  contigFinishing cf(f.pContig.get());
+  cf.L_ = 400;
+  bool bDebug = false;
+  EXPECT_EQ(cf.pFindPrimerForSite(0, true, 200, true, bDebug), nullptr);
+  EXPECT_EQ(0, nSelfMatchesTested);
+  services = saved;
 }
