@@ -124,6 +124,25 @@ struct templateRange {
   subcloneTTemplate* pTemplate;
 };
 
+// A chosen read applied at a base: the read of each of the k templates from
+// pRanges on added there, or lowered where its template has one already.
+// (room for more reads than this one: a base's list grows by whole reads
+// many times over, and most lists reach a few)
+void applyReadDistributions(std::vector<distribution>& aHere, distributionStore& store, const void* pModel, int p,
+                            const float* D, const templateRange* pRanges, int k, bool bTopStrand) {
+  const size_t nExisting = aHere.size();
+  if (aHere.capacity() < nExisting + size_t(k))
+    aHere.reserve(std::max({nExisting + size_t(k), 2 * nExisting, size_t(4)}));
+  for (int t = 0; t < k; ++t) {
+    subcloneTTemplate* pTemplate = pRanges[t].pTemplate;
+    const size_t nFound = nDistributionOfTemplate(aHere, nExisting, pTemplate, bTopStrand);
+    if (nFound == nExisting)
+      addReadDistribution(aHere, store, pModel, p, D, pTemplate, bTopStrand);
+    else
+      lowerDistribution(aHere[nFound], store, pModel, p, D);
+  }
+}
+
 // ---- reuse while a batch of candidates is scored ----
 // Between two changes of the error model, what a base contributes to a new
 // read depends on the read only through the model read's quality at the
@@ -585,43 +604,19 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
         }
       } else if (pSlot && bFixedFromSlot(*pSlot, aHere, D, p - 1, apSorted.data() + nFirstTemplate, k, bTopStrand, e, dFixed)) {
         if (bApply) {
-          const size_t nExisting = aHere.size();
-          if (aHere.capacity() < nExisting + size_t(k))
-            aHere.reserve(std::max({nExisting + size_t(k), 2 * nExisting, size_t(4)}));
-          for (int t = nFirstTemplate; t < nFirstTemplate + k; ++t) {
-            subcloneTTemplate* pTemplate = aRanges[size_t(t)].pTemplate;
-            const size_t nFound = nDistributionOfTemplate(aHere, nExisting, pTemplate, bTopStrand);
-            if (nFound == nExisting)
-              addReadDistribution(aHere, theDistributionStore_, pModel->paQualityDistributions_.data(), p - 1, D,
-                                  pTemplate, bTopStrand);
-            else
-              lowerDistribution(aHere[nFound], theDistributionStore_, pModel->paQualityDistributions_.data(), p - 1,
-                                D);
-          }
+          applyReadDistributions(aHere, theDistributionStore_, pModel->paQualityDistributions_.data(), p - 1, D,
+                                 aRanges.data() + nFirstTemplate, k, bTopStrand);
           pUnpaddedErrorProbabilities_[x] -= dFixed;
           pUnpaddedReadsThatCouldImproveQualities_[x] |= ucSame;
         }
       } else {
-        const size_t nExisting = aHere.size();
         dFixed = dFixedComputedAfresh(
             aHere, D, theDistributionStore_.bModelOrdered(pModel->paQualityDistributions_.data(), p - 1, D),
             apSorted.data() + nFirstTemplate, k, bTopStrand, e, pOriginalUnpaddedErrorProbabilities_[x],
             pOriginalUnpaddedReadsThatCouldImproveQualities_[x], scratch);
         if (bApply) {
-          // (room for more reads than this one: a base's list grows by
-          // whole reads many times over, and most lists reach a few)
-          if (aHere.capacity() < nExisting + size_t(k))
-            aHere.reserve(std::max({nExisting + size_t(k), 2 * nExisting, size_t(4)}));
-          for (int t = nFirstTemplate; t < nFirstTemplate + k; ++t) {
-            subcloneTTemplate* pTemplate = aRanges[size_t(t)].pTemplate;
-            const size_t nFound = nDistributionOfTemplate(aHere, nExisting, pTemplate, bTopStrand);
-            if (nFound == nExisting)
-              addReadDistribution(aHere, theDistributionStore_, pModel->paQualityDistributions_.data(), p - 1, D,
-                                  pTemplate, bTopStrand);
-            else
-              lowerDistribution(aHere[nFound], theDistributionStore_, pModel->paQualityDistributions_.data(), p - 1,
-                                D);
-          }
+          applyReadDistributions(aHere, theDistributionStore_, pModel->paQualityDistributions_.data(), p - 1, D,
+                                 aRanges.data() + nFirstTemplate, k, bTopStrand);
           pUnpaddedErrorProbabilities_[x] -= dFixed;
           pUnpaddedReadsThatCouldImproveQualities_[x] |= ucSame;
         }

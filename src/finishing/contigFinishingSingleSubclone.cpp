@@ -9,6 +9,7 @@
 
 #include "assembly.h"
 #include "contig.h"
+#include "candidatesByLeftEnd.h"
 #include "contigFinishing.h"
 #include "experiment.h"
 #include "locatedFragment.h"
@@ -65,18 +66,11 @@ void sortAndEliminateTemplates(primerType* pPrimer, int* anCounts) {
 // candidates it overlaps.
 class singleSubcloneChoice {
  public:
-  explicit singleSubcloneChoice(const RWTPtrOrderedVector<experiment>& aCandidates) : aCandidates_(aCandidates) {
+  explicit singleSubcloneChoice(const RWTPtrOrderedVector<experiment>& aCandidates)
+      : aCandidates_(aCandidates), byLeft_(aCandidates) {
     const int nCandidates = aCandidates.length();
-    aByLeft_.reserve(size_t(nCandidates));
     aHeap_.reserve(size_t(nCandidates));
-    for (int n = 0; n < nCandidates; ++n) {
-      const experiment* pExp = aCandidates[n];
-      aByLeft_.push_back(n);
-      nLongest_ = std::max(nLongest_, pExp->nUnpaddedRight_ - pExp->nUnpaddedLeft_);
-      push(n);
-    }
-    std::stable_sort(aByLeft_.begin(), aByLeft_.end(),
-                     [&](int a, int b) { return aCandidates[a]->nUnpaddedLeft_ < aCandidates[b]->nUnpaddedLeft_; });
+    for (int n = 0; n < nCandidates; ++n) push(n);
   }
 
   // the available candidate with the most bases fixed per dollar (more than
@@ -98,16 +92,7 @@ class singleSubcloneChoice {
   void rescored(int nIndex) { push(nIndex); }
 
   // the candidates overlapping the experiment, in their order in the list
-  std::vector<int>& aOverlapping(const experiment* pExp) {
-    aFound_.clear();
-    const int nFrom = pExp->nUnpaddedLeft_ - nLongest_;
-    auto it = std::lower_bound(aByLeft_.begin(), aByLeft_.end(), nFrom,
-                               [&](int n, int nLeft) { return aCandidates_[n]->nUnpaddedLeft_ < nLeft; });
-    for (; it != aByLeft_.end() && aCandidates_[*it]->nUnpaddedLeft_ <= pExp->nUnpaddedRight_; ++it)
-      if (aCandidates_[*it]->bOverlaps(pExp)) aFound_.push_back(*it);
-    std::sort(aFound_.begin(), aFound_.end());
-    return aFound_;
-  }
+  std::vector<int>& aOverlapping(const experiment* pExp) { return byLeft_.aOverlapping(pExp); }
 
  private:
   struct entry {
@@ -127,10 +112,8 @@ class singleSubcloneChoice {
   }
 
   const RWTPtrOrderedVector<experiment>& aCandidates_;
-  std::vector<int> aByLeft_;
+  candidatesByLeftEnd byLeft_;
   std::vector<entry> aHeap_;
-  std::vector<int> aFound_;
-  int nLongest_ = 0;
 };
 
 void contigFinishing::setSingleSubcloneCodesFromTheContig() {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "candidatesByLeftEnd.h"
 #include "experiment.h"
 #include "rwtptrorderedvector.h"
 
@@ -19,21 +20,13 @@
 class weakRegionChoice {
  public:
   weakRegionChoice(const RWTPtrOrderedVector<experiment>& aCandidates, double dMinimumErrorsFixed)
-      : aCandidates_(aCandidates), dMinimumErrorsFixed_(dMinimumErrorsFixed) {
+      : aCandidates_(aCandidates), byLeft_(aCandidates), dMinimumErrorsFixed_(dMinimumErrorsFixed) {
     const int nCandidates = aCandidates.length();
     while (nLeaves_ < nCandidates) nLeaves_ *= 2;
     aTree_.assign(size_t(2 * nLeaves_), dNone());
-    aByLeft_.reserve(size_t(nCandidates));
-    for (int n = 0; n < nCandidates; ++n) {
-      const experiment* pExp = aCandidates[n];
-      aTree_[size_t(nLeaves_ + n)] = dKey(pExp);
-      aByLeft_.push_back(n);
-      nLongest_ = std::max(nLongest_, pExp->nUnpaddedRight_ - pExp->nUnpaddedLeft_);
-    }
+    for (int n = 0; n < nCandidates; ++n) aTree_[size_t(nLeaves_ + n)] = dKey(aCandidates[n]);
     for (int i = nLeaves_ - 1; i >= 1; --i)
       aTree_[size_t(i)] = std::max(aTree_[size_t(2 * i)], aTree_[size_t(2 * i + 1)]);
-    std::stable_sort(aByLeft_.begin(), aByLeft_.end(),
-                     [&](int a, int b) { return aCandidates[a]->nUnpaddedLeft_ < aCandidates[b]->nUnpaddedLeft_; });
   }
 
   // after the candidate's state or errors fixed changed
@@ -48,16 +41,7 @@ class weakRegionChoice {
   int nFirstAbove(int nFrom, double d) const { return nFirstAbove(1, 0, nLeaves_ - 1, nFrom, d); }
 
   // the candidates overlapping the experiment, in their order in the list
-  std::vector<int>& aOverlapping(const experiment* pExp) {
-    aFound_.clear();
-    const int nFrom = pExp->nUnpaddedLeft_ - nLongest_;
-    auto it = std::lower_bound(aByLeft_.begin(), aByLeft_.end(), nFrom,
-                               [&](int n, int nLeft) { return aCandidates_[n]->nUnpaddedLeft_ < nLeft; });
-    for (; it != aByLeft_.end() && aCandidates_[*it]->nUnpaddedLeft_ <= pExp->nUnpaddedRight_; ++it)
-      if (aCandidates_[*it]->bOverlaps(pExp)) aFound_.push_back(*it);
-    std::sort(aFound_.begin(), aFound_.end());
-    return aFound_;
-  }
+  std::vector<int>& aOverlapping(const experiment* pExp) { return byLeft_.aOverlapping(pExp); }
 
  private:
   static double dNone() { return -std::numeric_limits<double>::infinity(); }
@@ -75,12 +59,10 @@ class weakRegionChoice {
   }
 
   const RWTPtrOrderedVector<experiment>& aCandidates_;
+  candidatesByLeftEnd byLeft_;
   const double dMinimumErrorsFixed_;
   int nLeaves_ = 1;
   std::vector<double> aTree_;  // aTree_[1] the root; the leaf of candidate n at nLeaves_ + n
-  std::vector<int> aByLeft_;
-  std::vector<int> aFound_;
-  int nLongest_ = 0;
 };
 
 #endif
