@@ -55,8 +55,10 @@ std::vector<RWCString> aSplitAtBlanks(const RWCString& soLine) {
 // The words of a line as aSplitAtBlanks finds them, each ended by a NUL in
 // a copy of the line that the caller keeps (no allocation for each word:
 // the lines of discrepancies are most of an alignments file).
-void splitAtBlanksInPlace(const RWCString& soLine, std::string& soCopy, std::vector<const char*>& aWords) {
+void splitAtBlanksInPlace(const RWCString& soLine, std::string& soCopy, std::vector<const char*>& aWords,
+                          std::vector<size_t>& aLengths) {
   aWords.clear();
+  aLengths.clear();
   size_t nLength = size_t(soLine.length());
   const char* pLine = soLine.data();
   while (nLength > 0 && (pLine[nLength - 1] == '\n' || pLine[nLength - 1] == '\r')) --nLength;
@@ -67,6 +69,7 @@ void splitAtBlanksInPlace(const RWCString& soLine, std::string& soCopy, std::vec
     while (p < pEnd && *p == ' ') *p++ = '\0';
     if (p < pEnd) aWords.push_back(p);
     while (p < pEnd && *p != ' ') ++p;
+    if (aLengths.size() < aWords.size()) aLengths.push_back(size_t(p - aWords.back()));
   }
 }
 
@@ -454,12 +457,14 @@ void addNewReads::parseOneDiscrepancyForOneAlignment(trindleInfoForRead* pRecord
   if (!pRecord) throwFormatError(__LINE__, "a DISCREPANCY line comes before any ALIGNMENT line");
   thread_local std::string soCopy;
   thread_local std::vector<const char*> aWords;
-  splitAtBlanksInPlace(soLine_, soCopy, aWords);
+  thread_local std::vector<size_t> aLengths;
+  splitAtBlanksInPlace(soLine_, soCopy, aWords, aLengths);
   int nReadPos = 0, nContigPos = 0;
-  if (aWords.size() < 5 || strcmp(aWords[0], "DISCREPANCY") != 0 || nAToIWithError(aWords[2], nReadPos) != 1 ||
-      nAToIWithError(aWords[4], nContigPos) != 1)
+  // (a word is its whole length: a NUL byte in a line is part of its word)
+  if (aWords.size() < 5 || aLengths[0] != 11 || memcmp(aWords[0], "DISCREPANCY", 11) != 0 ||
+      nAToIWithError(aWords[2], nReadPos) != 1 || nAToIWithError(aWords[4], nContigPos) != 1)
     throwFormatError(__LINE__, "should have been DISCREPANCY line but wrong number of arguments");
-  RWCString soType = aWords[1];
+  RWCString soType(aWords[1], aLengths[1]);
   if (soType.length() > 63) throwFormatError(__LINE__, "the discrepancy type " + soType + " is too long");
   soType[0] = (char)toupper((unsigned char)soType[0]);
   if (soType[0] == 'S') return;
