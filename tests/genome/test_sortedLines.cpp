@@ -32,6 +32,22 @@ std::vector<std::string> aAwkwardLines(size_t nLines) {
   return a;
 }
 
+// The cursor, just sought to so, stands where lower_bound puts so among the
+// sorted lines, with that line and the next.
+template <class Cursor>
+void expectAtLowerBound(Cursor& cursor, const std::vector<std::string>& aSorted, const std::string& so) {
+  const size_t n = std::lower_bound(aSorted.begin(), aSorted.end(), so) - aSorted.begin();
+  ASSERT_EQ(cursor.nIndex(), (long)n) << so;
+  ASSERT_EQ(cursor.bHas(0), n < aSorted.size());
+  ASSERT_EQ(cursor.bHas(1), n + 1 < aSorted.size());
+  if (n < aSorted.size()) {
+    ASSERT_EQ(cursor.line(0), aSorted[n]);
+  }
+  if (n + 1 < aSorted.size()) {
+    ASSERT_EQ(cursor.line(1), aSorted[n + 1]);
+  }
+}
+
 std::vector<std::string> aReadAll(const sortedLines& lines) {
   std::vector<std::string> a;
   std::unique_ptr<sortedLines::reader> p = lines.pRead();
@@ -94,16 +110,7 @@ TEST(SortedLines, CursorFindsTheFirstLineNotLessAndTheLineAfterIt) {
   for (const char* sz : {"p1", "chr1", "", "\xff\xff\xff"}) aTexts.push_back(sz);
   for (const std::string& so : aTexts) {
     cursor.seek(so);
-    const size_t n = std::lower_bound(aSorted.begin(), aSorted.end(), so) - aSorted.begin();
-    ASSERT_EQ(cursor.nIndex(), (long)n) << so;
-    ASSERT_EQ(cursor.bHas(0), n < aSorted.size());
-    ASSERT_EQ(cursor.bHas(1), n + 1 < aSorted.size());
-    if (n < aSorted.size()) {
-      EXPECT_EQ(cursor.line(0), aSorted[n]);
-    }
-    if (n + 1 < aSorted.size()) {
-      EXPECT_EQ(cursor.line(1), aSorted[n + 1]);
-    }
+    ASSERT_NO_FATAL_FAILURE(expectAtLowerBound(cursor, aSorted, so));
   }
   // texts that step back a little, as names with a control character can:
   // found among the lines kept, without starting again
@@ -160,16 +167,7 @@ TEST(SortedLines, SharedPassCursorsAgreeWithLowerBound) {
       for (size_t t = 0; t < aTexts.size(); ++t) {
         const std::string& so = aTexts[t];
         seek.seek(so);
-        const size_t n = std::lower_bound(aAll.begin(), aAll.end(), so) - aAll.begin();
-        ASSERT_EQ(seek.nIndex(), (long)n) << so;
-        ASSERT_EQ(seek.bHas(0), n < aAll.size());
-        ASSERT_EQ(seek.bHas(1), n + 1 < aAll.size());
-        if (n < aAll.size()) {
-          ASSERT_EQ(seek.line(0), aAll[n]);
-        }
-        if (n + 1 < aAll.size()) {
-          ASSERT_EQ(seek.line(1), aAll[n + 1]);
-        }
+        ASSERT_NO_FATAL_FAILURE(expectAtLowerBound(seek, aAll, so));
         for (size_t k = 0; k < 9 && walk.bHas(0); ++k, ++nWalked, walk.advance()) {
           ASSERT_EQ(walk.line(0), aAll[nWalked]);
           if (nWalked == 100 && !walk.bOnItsOwn()) {
