@@ -131,7 +131,7 @@ void pelorun(const RWCString& soAceFileName, int /*nArgc*/, char** /*argv*/, boo
   collectExpidReadsWhileLoading();
   SorVel::pGlobalSorVel_->openAssemblyFile(soAceFileName.data());
   Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
-  printMemory("after opening ace file", "nothing");
+  printMemoryFromProcessStatus("after opening ace file", "nothing");
 
   preparePelorunAssembly(pAssembly);
   setAllUnpaddedErrorProbabilitiesAndMore(pAssembly);
@@ -142,7 +142,7 @@ void pelorun(const RWCString& soAceFileName, int /*nArgc*/, char** /*argv*/, boo
     closeRunOutput();
     return;
   }
-  printMemory("about to start considering experiments", "nothing");
+  printMemoryFromProcessStatus("about to start considering experiments", "nothing");
 
   if (bJustOneContig) {
     Contig* pContig = pAssembly->pGetContigByName(soContigName);

@@ -171,12 +171,46 @@ void reportPSMemory(const RWCString& soLabel, const RWCString& soWhatToExclude, 
   nLastPSMemoryKB = lPSKB;
 }
 
-void printMemory(const RWCString& soLabel, const RWCString& soWhatToExclude) {
+namespace {
+
+void checkWhatToExclude(const RWCString& soWhatToExclude) {
   if (soWhatToExclude != "total" && soWhatToExclude != "diff" && soWhatToExclude != "nothing") {
     RWCString soMessage =
         RWCString("soWhatToExclude must be total, diff, or nothing but is ") + soWhatToExclude + "\n";
     throw InputDataError(soMessage.data());
   }
+}
+
+// The virtual size of this process in kilobytes, as ps shows it (VSZ).
+bool bVirtualSizeOfThisProcess(long& lKB) {
+  FILE* pStatm = fopen("/proc/self/statm", "r");
+  if (!pStatm) return false;
+  long lPages = 0;
+  const bool bRead = fscanf(pStatm, "%ld", &lPages) == 1 && lPages >= 0;
+  fclose(pStatm);
+  const long lPageSize = sysconf(_SC_PAGESIZE);
+  if (!bRead || lPageSize <= 0) return false;
+  lKB = lPages * (lPageSize / 1024);
+  return true;
+}
+
+}  // namespace
+
+void printMemoryFromProcessStatus(const RWCString& soLabel, const RWCString& soWhatToExclude) {
+  checkWhatToExclude(soWhatToExclude);
+  long lKB = 0;
+  if (soOperatingSystemName() != "linux" || !bVirtualSizeOfThisProcess(lKB)) {
+    printMemory(soLabel, soWhatToExclude);
+    return;
+  }
+  std::ostream& out = runOutput();
+  nLastMemoryKB = lKB;
+  reportPSMemory(soLabel, soWhatToExclude, lKB, out);
+  out << "------------------------------\n" << std::flush;
+}
+
+void printMemory(const RWCString& soLabel, const RWCString& soWhatToExclude) {
+  checkWhatToExclude(soWhatToExclude);
 
   std::ostream& out = runOutput();
   const long lPid = static_cast<long>(getpid());

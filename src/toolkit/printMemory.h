@@ -19,6 +19,12 @@ extern long lSumOfReadLengths;   // sum of read lengths for the per-read figures
 // saying so and returns.
 void printMemory(const RWCString& soLabel, const RWCString& soWhatToExclude);
 
+// The same report for this process, its size read from the system's own
+// record of it (as ps reads it) instead of running top and ps, which takes
+// top's sampling pause of a sixth of a second. Where that record cannot be
+// read, the report of printMemory.
+void printMemoryFromProcessStatus(const RWCString& soLabel, const RWCString& soWhatToExclude);
+
 // Converts a size word of top (123456, 512m, 1.5g, 20.0t) to kilobytes.
 bool bConvertTopMemoryField(const RWCString& soWord, long& lKB);
 

@@ -270,6 +270,30 @@ TEST(MemoryReport, WritesToTheRunOutput) {
   hooks = saved;
 }
 
+// The report read from the process's own record gives the size ps shows,
+// and ends as the full report does.
+TEST(MemoryReport, FromProcessStatusAsPsShowsIt) {
+  toolkitHooks& hooks = getToolkitHooks();
+  const toolkitHooks saved = hooks;
+  hooks.pfnRunOutputStream = pMemoryOut;
+  memoryOut.str("");
+  nLastPSMemoryKB = 0;
+  printMemoryFromProcessStatus("here", "nothing");
+  const long lReported = nLastPSMemoryKB;
+  const std::string soCommand = "ps -o vsz= -p " + std::to_string(long(getpid()));
+  FILE* pPs = popen(soCommand.c_str(), "r");
+  ASSERT_NE(pPs, nullptr);
+  long lPs = -1;
+  const bool bRead = fscanf(pPs, "%ld", &lPs) == 1;
+  pclose(pPs);
+  hooks = saved;
+  if (!bRead) GTEST_SKIP() << "no ps here";
+  EXPECT_NEAR(lReported, lPs, 1024);
+  const std::string soReport = memoryOut.str();
+  EXPECT_EQ(soReport.rfind("here nothing PS memory = ", 0), 0u) << soReport;
+  EXPECT_EQ(soReport.substr(soReport.size() - 31), "------------------------------\n");
+}
+
 time_t tMark = 0;
 void setMark(time_t t) { tMark = t; }
 
