@@ -201,6 +201,19 @@ void contigFinishing::releaseSearchState() {
   pSavedUnpaddedErrorProbabilities_ = offsetArray<double>();
   pSavedUnpaddedReadsThatCouldImproveQualities_ = offsetArray<unsigned char>();
   pCumulativeErrors_ = offsetArray<double>();
+  // the reads that could improve each base and the single-subclone
+  // working arrays serve only the search: a run of many contigs would
+  // otherwise keep several bytes per base of every contig searched so far
+  pUnpaddedReadsThatCouldImproveQualities_ = offsetArray<unsigned char>();
+  pOriginalUnpaddedReadsThatCouldImproveQualities_ = offsetArray<unsigned char>();
+  forgetSingleSubcloneCounts();
+  std::vector<int>().swap(aSingleSubcloneCountTree_);
+  std::vector<std::vector<int>>().swap(aSingleSubclonePositionsOfNumber_);
+  std::vector<int>().swap(aSingleSubcloneCodes_);
+  std::vector<const RWCString*>().swap(aTemplateOfSingleSubcloneBase_);
+  std::vector<int>().swap(aTemplateNumberOfSingleSubcloneBase_);
+  std::unordered_map<std::string, int>().swap(aSingleSubcloneTemplateNumbers_);
+  std::vector<int>().swap(aCumulativeSingleSubcloneArray_);
 }
 
 void contigFinishing::setTargetNumberOfErrorsForThisContig() {
