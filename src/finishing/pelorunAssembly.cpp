@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <unordered_map>
 
 #include "assembly.h"
 #include "assemblyIndexes.h"
@@ -296,16 +297,38 @@ void checkPelorunReads(Assembly* pAssembly) {
   fprintf(pOut, "\n\n\nEVALUATING PELORUN READS\n\n\n");
   processSinglets(pAssembly);
   bool bFoundTag = false;
+  // The first read and the first singlet of each experiment number, as the
+  // scans of bFoundExpInAssembly and bFoundExpInSinglets find them: with a
+  // tag for every experiment of earlier rounds, a scan per number grew with
+  // the square of the experiments.
+  std::unordered_map<int, LocatedFragment*> aReadOfExp;
+  std::unordered_map<int, singletInfo*> aSingletOfExp;
+  bool bIndexed = false;
+  auto index = [&]() {
+    for (int n = 0; n < pAssembly->apExpidAndLocatedFragment_.length(); ++n) {
+      const expidAndLocatedFragment* p = pAssembly->apExpidAndLocatedFragment_[n];
+      aReadOfExp.emplace(p->nExpID_, p->pLocFrag_);
+    }
+    for (int n = 0; n < pAssembly->apSinglets_.length(); ++n)
+      aSingletOfExp.emplace(pAssembly->apSinglets_[n]->nExpID_, pAssembly->apSinglets_[n]);
+    bIndexed = true;
+  };
   forEachPelorunExpTag(pAssembly, [&](pelorunExpTag* pTag) {
     bFoundTag = true;
+    if (!bIndexed) index();
     RWTPtrOrderedVector<pelorunExpReturn> aReturns(size_t(pTag->aExpID_.length()), "pelorunExpReturns");
     std::vector<std::unique_ptr<pelorunExpReturn>> aOwned;
     for (int n = 0; n < pTag->aExpID_.length(); ++n) {
       aOwned.emplace_back(new pelorunExpReturn);
       pelorunExpReturn* pReturn = aOwned.back().get();
       pReturn->nExpID = pTag->aExpID_[n];
-      if (!bFoundExpInAssembly(pAssembly, pReturn->nExpID, pReturn->pRead))
-        bFoundExpInSinglets(pAssembly, pReturn->nExpID, pReturn->pSinglet);
+      const auto itRead = aReadOfExp.find(pReturn->nExpID);
+      if (itRead != aReadOfExp.end()) {
+        pReturn->pRead = itRead->second;
+      } else {
+        const auto itSinglet = aSingletOfExp.find(pReturn->nExpID);
+        if (itSinglet != aSingletOfExp.end()) pReturn->pSinglet = itSinglet->second;
+      }
       aReturns.append(pReturn);
     }
     if (evaluateExperimentTag()) {
