@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <sys/stat.h>
@@ -21,6 +22,7 @@
 #include "printPelorunMiscInfo.h"
 #include "sorvel.h"
 #include "modelParameters.h"
+#include "orderedWork.h"
 #include "sorvelParameters.h"
 #include "vek_exception.h"
 
@@ -37,9 +39,23 @@ void setAllUnpaddedErrorProbabilitiesAndMore(Assembly* pAssembly) {
     pGetPelorunEngine()->setUnpaddedErrorProbabilitiesAndMore(pAssembly->pGetContig(n));
 }
 
+// Runs fnContig for every contig, on the run's threads where there are
+// several: each call may build only its own contig's arrays and write
+// nothing. The failure of the first contig in order that failed is thrown.
+void forEachContigOnThreads(Assembly* pAssembly, const std::function<void(Contig*)>& fnContig) {
+  const int nContigs = pAssembly->nNumContigs();
+  const unsigned nThreads = nLoadSaveThreads();
+  if (nThreads <= 1 || nContigs <= 1) {
+    for (int n = 0; n < nContigs; ++n) fnContig(pAssembly->pGetContig(n));
+    return;
+  }
+  runInOrder(
+      size_t(nContigs), nThreads - 1, size_t(nContigs),
+      [&](size_t nTask, unsigned) { fnContig(pAssembly->pGetContig(int(nTask))); }, [](size_t) {});
+}
+
 void setAllFindSingleSubcloneBases(Assembly* pAssembly) {
-  for (int n = 0; n < pAssembly->nNumContigs(); ++n)
-    pGetPelorunEngine()->setSingleSubcloneArrays(pAssembly->pGetContig(n));
+  forEachContigOnThreads(pAssembly, [](Contig* pContig) { pGetPelorunEngine()->setSingleSubcloneArrays(pContig); });
 }
 
 // Flushes the run's output file and checks that nothing was lost; the file
@@ -70,7 +86,7 @@ void checkBackupOfAceFile(Assembly* pAssembly) {
 // ---- the default engine: no error model, nothing chosen ----
 
 void pelorunEngine::setContigMatchTablesInAllContigs(Assembly* pAssembly) {
-  for (int n = 0; n < pAssembly->nNumContigs(); ++n) pAssembly->pGetContig(n)->setContigMatchTables();
+  forEachContigOnThreads(pAssembly, [](Contig* pContig) { pContig->setContigMatchTables(); });
 }
 void pelorunEngine::setUnpaddedErrorProbabilitiesAndMore(Contig*) {}
 void pelorunEngine::setSingleSubcloneArrays(Contig* pContig) { pContig->pelorunSetSingleSubcloneArrays(true); }

@@ -2,6 +2,7 @@
 // primer's serious false matches in them.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -227,7 +228,8 @@ void Contig::setContigMatchTables() {
   }
   setMatchLookupTable(pTop);
   setMatchLookupTable(pBot);
-  static unsigned long nLastGeneration = 0;
+  // (the tables of several contigs may be made at once, on several threads)
+  static std::atomic<unsigned long> nLastGeneration{0};
   pTop->nGeneration_ = pBot->nGeneration_ = ++nLastGeneration;
 }
 
