@@ -10,6 +10,7 @@
 #include "locatedFragment.h"
 #include "soFormat.h"
 #include "modelParameters.h"
+#include "orderedWork.h"
 #include "sorvelParameters.h"
 #include "vek_exception.h"
 
@@ -29,12 +30,66 @@ int nMedianOfBestOf(const qualityDistribution& a, int k, bool bStrictly, int nNo
   return nNone;
 }
 
-void countBase(qualityDistribution& a, int& nReads, int& nAligned, unsigned char ucQuality) {
-  if (ucQuality == 98 || ucQuality == 99) return;  // set by editing: not a measured quality
-  a[std::min<int>(ucQuality, nMAX_QUALITY_LEVEL2)] += 1.0f;
-  ++nReads;
-  ++nAligned;
-}
+// The value a count has when it is made by adding 1.0f that many times to
+// 0.0f: exact up to 2^24, where adding one more no longer changes it.
+float fCountAsAddedUp(long long nCount) { return float(std::min<long long>(nCount, 1LL << 24)); }
+
+// Per read position (unpadded, from 0 in the read's direction), how many
+// reads have each quality there, how many reach it and how many of those
+// are aligned there; and the number of reads counted.
+struct readCounts {
+  std::vector<std::array<int, nMAX_QUALITY_LEVEL2 + 1>> aaQualities_;
+  std::vector<int> aReads_;
+  std::vector<int> aAligned_;
+  int nReads_ = 0;
+
+  void countBase(size_t n, unsigned char ucQuality) {
+    if (ucQuality == 98 || ucQuality == 99) return;  // set by editing: not a measured quality
+    ++aaQualities_[n][size_t(std::min<int>(ucQuality, nMAX_QUALITY_LEVEL2))];
+    ++aReads_[n];
+    ++aAligned_[n];
+  }
+
+  void addReadsOf(Contig* pContig) {
+    for (int nRead = 0; nRead < pContig->nGetNumberOfFragsInContig(); ++nRead) {
+      LocatedFragment* pRead = pContig->pLocatedFragmentGet(nRead);
+      if (pRead->bIsAFakeRead() || pRead->bWholeReadUnaligned_) continue;
+      const int nPaddedLength = pRead->length();
+      if (int(aaQualities_.size()) < nPaddedLength) {
+        aaQualities_.resize(size_t(nPaddedLength), std::array<int, nMAX_QUALITY_LEVEL2 + 1>());
+        aReads_.resize(size_t(nPaddedLength), 0);
+        aAligned_.resize(size_t(nPaddedLength), 0);
+      }
+      ++nReads_;
+
+      const int S = pRead->nGetAlignStart();
+      const int E = S + nPaddedLength - 1;
+      const int A = pRead->nGetAlignClipStart();
+      const int B = pRead->nGetAlignClipEnd();
+      int nUnpaddedOrientedReadPos = 0;
+      // one base at padded consensus position c, inside or outside the
+      // aligned region
+      auto visit = [&](int c, bool bAligned) {
+        const Ntide nt = pRead->ntGetFragFromConsPos(c);
+        if (nt.cGetBase() == '*') return;
+        ++nUnpaddedOrientedReadPos;
+        const size_t n = size_t(nUnpaddedOrientedReadPos - 1);
+        if (bAligned || nt.cGetBase() == 'x') {
+          countBase(n, nt.ucGetQuality());
+        } else {
+          ++aaQualities_[n][0];
+          ++aReads_[n];
+        }
+      };
+      if (!pRead->bIsComplemented()) {
+        for (int c = S; c <= E; ++c) visit(c, c >= A && c <= B);
+      } else {
+        for (int c = E; c >= S; --c) visit(c, c >= A && c <= B);
+      }
+      VEK_ASSERT(pRead->nGetUnpaddedSeqLength() == nUnpaddedOrientedReadPos);
+    }
+  }
+};
 
 }  // namespace
 
@@ -50,53 +105,41 @@ void pelorunModelRead::createModelRead(Assembly* pAssembly) {
   paQualityDistributions_.clear();
   paNumberOfReadsAtModelReadPos_.clear();
   paNumberOfAlignedReadsAtModelReadPos_.clear();
-  paQualityDistributions_.reserve(1500);
-  paNumberOfReadsAtModelReadPos_.reserve(1500);
-  paNumberOfAlignedReadsAtModelReadPos_.reserve(1500);
+
+  // The reads are counted contig by contig, on the run's threads where
+  // there are several, each into counts of its own, added up afterwards:
+  // counts do not depend on the order in which they are made.
+  const int nContigs = pAssembly->nNumContigs();
+  const unsigned nThreads = nContigs > 1 ? nLoadSaveThreads() : 1u;
+  std::vector<readCounts> aCounts(nThreads);
+  if (nThreads <= 1) {
+    for (int nContig = 0; nContig < nContigs; ++nContig) aCounts[0].addReadsOf(pAssembly->pGetContig(nContig));
+  } else {
+    runInOrder(
+        size_t(nContigs), nThreads - 1, size_t(nContigs),
+        [&](size_t nTask, unsigned nWorker) { aCounts[nWorker].addReadsOf(pAssembly->pGetContig(int(nTask))); },
+        [](size_t) {});
+  }
   int N = 0;
-
-  for (int nContig = 0; nContig < pAssembly->nNumContigs(); ++nContig) {
-    Contig* pContig = pAssembly->pGetContig(nContig);
-    for (int nRead = 0; nRead < pContig->nGetNumberOfFragsInContig(); ++nRead) {
-      LocatedFragment* pRead = pContig->pLocatedFragmentGet(nRead);
-      if (pRead->bIsAFakeRead() || pRead->bWholeReadUnaligned_) continue;
-      const int nPaddedLength = pRead->length();
-      if (int(paQualityDistributions_.size()) < nPaddedLength) {
-        qualityDistribution aEmpty;
-        aEmpty.fill(0.0f);
-        paQualityDistributions_.resize(size_t(nPaddedLength), aEmpty);
-        paNumberOfReadsAtModelReadPos_.resize(size_t(nPaddedLength), 0);
-        paNumberOfAlignedReadsAtModelReadPos_.resize(size_t(nPaddedLength), 0);
-      }
-      ++N;
-
-      const int S = pRead->nGetAlignStart();
-      const int E = S + nPaddedLength - 1;
-      const int A = pRead->nGetAlignClipStart();
-      const int B = pRead->nGetAlignClipEnd();
-      int nUnpaddedOrientedReadPos = 0;
-      // one base at padded consensus position c, inside or outside the
-      // aligned region
-      auto visit = [&](int c, bool bAligned) {
-        const Ntide nt = pRead->ntGetFragFromConsPos(c);
-        if (nt.cGetBase() == '*') return;
-        ++nUnpaddedOrientedReadPos;
-        const size_t n = size_t(nUnpaddedOrientedReadPos - 1);
-        qualityDistribution& a = paQualityDistributions_[n];
-        if (bAligned || nt.cGetBase() == 'x') {
-          countBase(a, paNumberOfReadsAtModelReadPos_[n], paNumberOfAlignedReadsAtModelReadPos_[n],
-                    nt.ucGetQuality());
-        } else {
-          a[0] += 1.0f;
-          ++paNumberOfReadsAtModelReadPos_[n];
-        }
-      };
-      if (!pRead->bIsComplemented()) {
-        for (int c = S; c <= E; ++c) visit(c, c >= A && c <= B);
-      } else {
-        for (int c = E; c >= S; --c) visit(c, c >= A && c <= B);
-      }
-      VEK_ASSERT(pRead->nGetUnpaddedSeqLength() == nUnpaddedOrientedReadPos);
+  size_t nPositions = 0;
+  for (const readCounts& c : aCounts) {
+    N += c.nReads_;
+    nPositions = std::max(nPositions, c.aaQualities_.size());
+  }
+  paQualityDistributions_.assign(nPositions, qualityDistribution());
+  paNumberOfReadsAtModelReadPos_.assign(nPositions, 0);
+  paNumberOfAlignedReadsAtModelReadPos_.assign(nPositions, 0);
+  for (size_t p = 0; p < nPositions; ++p) {
+    for (int q = 0; q <= nMAX_QUALITY_LEVEL2; ++q) {
+      long long nCount = 0;
+      for (const readCounts& c : aCounts)
+        if (p < c.aaQualities_.size()) nCount += c.aaQualities_[p][size_t(q)];
+      paQualityDistributions_[p][size_t(q)] = fCountAsAddedUp(nCount);
+    }
+    for (const readCounts& c : aCounts) {
+      if (p >= c.aaQualities_.size()) continue;
+      paNumberOfReadsAtModelReadPos_[p] += c.aReads_[p];
+      paNumberOfAlignedReadsAtModelReadPos_[p] += c.aAligned_[p];
     }
   }
   nNumberOfReadsInModelRead_ = N;
