@@ -195,10 +195,8 @@ void contigFinishing::setUnpaddedErrorProbabilitiesAndMore() {
 
 void contigFinishing::releaseSearchState() {
   forgetPrimersOfSites();
-  // (a cleared table of primers keeps its buckets, as a cleared array its
-  // room)
+  // (a cleared table of primers keeps its buckets)
   decltype(aPrimersOfSites_)().swap(aPrimersOfSites_);
-  decltype(aCandidateOrder_)().swap(aCandidateOrder_);
   pDistributionsOfChosenReads_ = bigArrayOfLittleArraysOfDistributions();
   pSavedDistributionsOfChosenReads_ = bigArrayOfLittleArraysOfDistributions();
   theDistributionStore_.clear();
