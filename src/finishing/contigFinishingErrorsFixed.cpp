@@ -16,6 +16,7 @@
 #include "experiment.h"
 #include "gotoList.h"
 #include "modelParameters.h"
+#include "orderedWork.h"
 #include "pelorunAssembly.h"
 #include "pelorunModelRead.h"
 #include "primerType.h"
@@ -308,9 +309,7 @@ errorsFixedReuse::~errorsFixedReuse() {
 namespace {
 
 // The slot of a base, emptied when what it was computed from has changed.
-baseSlot& slotOfBase(int x, bool bTopStrand, double e, double e0, unsigned char c, unsigned char c0,
-                     size_t nEntries) {
-  baseSlot& s = theReuse.slot(x, bTopStrand);
+baseSlot& slotFor(baseSlot& s, int x, double e, double e0, unsigned char c, unsigned char c0, size_t nEntries) {
   if (s.x != x || s.e != e || s.e0 != e0 || s.c != c || s.c0 != c0 || s.nEntries != nEntries) {
     s.x = x;
     s.e = e;
@@ -322,6 +321,11 @@ baseSlot& slotOfBase(int x, bool bTopStrand, double e, double e0, unsigned char 
     s.bChosenReady = false;
   }
   return s;
+}
+
+baseSlot& slotOfBase(int x, bool bTopStrand, double e, double e0, unsigned char c, unsigned char c0,
+                     size_t nEntries) {
+  return slotFor(theReuse.slot(x, bTopStrand), x, e, e0, c, c0, nEntries);
 }
 
 // The product at quality q of the same-strand chosen distributions of a
@@ -723,52 +727,83 @@ void contigFinishing::scoreReadsOnOneStrand(bool bTopStrand, std::vector<readToS
 
   const unsigned char ucSame = bTopStrand ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
   const int nModelReads = int(pModel->pModelReads_.size());
-  std::vector<size_t> aActive;
-  afreshScratch scratch;
-  size_t nNext = 0;
-  int x = 0;
-  while (nNext < aByFirst.size() || !aActive.empty()) {
-    if (aActive.empty()) x = aWalks[aByFirst[nNext]].nFirstX;
-    while (nNext < aByFirst.size() && aWalks[aByFirst[nNext]].nFirstX == x) aActive.push_back(aByFirst[nNext++]);
-    const double e = pUnpaddedErrorProbabilities_[x];
-    const double e0 = pOriginalUnpaddedErrorProbabilities_[x];
-    const unsigned char c = pUnpaddedReadsThatCouldImproveQualities_[x];
-    const unsigned char c0 = pOriginalUnpaddedReadsThatCouldImproveQualities_[x];
-    const std::vector<distribution>& aHere = pDistributionsOfChosenReads_[x];
-    baseSlot& slot = slotOfBase(x, bTopStrand, e, e0, c, c0, aHere.size());
-    size_t nKept = 0;
-    for (size_t a : aActive) {
-      readWalk& w = aWalks[a];
-      while (w.aSegments[w.nSegment].nRight < x) ++w.nSegment;
-      const segment& g = w.aSegments[w.nSegment];
-      const int nStart = w.pRead->nStart;
-      const int p = bTopStrand ? x - nStart + 1 : nStart - x + 1;
-      if (p >= 1 && p <= M) {
-        const float* D = pModel->paQualityDistributions_[size_t(p - 1)].data();
-        double dFixed = 0.0;
-        if (aHere.empty()) {
-          const int kModel = std::min(std::max(g.k, 1), std::max(nModelReads, 1));
-          const int Qk = nModelReads > 0 ? pModel->pModelReads_[size_t(kModel - 1)][size_t(p - 1)] : 0;
-          const int q = std::min(std::max(Qk, 0), 100);
-          double& d = slot.aFixedByQuality[size_t(q)];
-          if (!slot.fixedByQualityKnown.bKnown(q)) {
-            d = dFixedAtBase(e, q, ucSame, c);
-            slot.fixedByQualityKnown.setKnown(q);
+  // the reads aByFirst[nFrom, nTo) walked over their bases, with the slot of
+  // each base from the contig's table or, off the calling thread, from a
+  // slot of the worker's own (a worker's walk moves on a base at a time, and
+  // only the reads of the walk come to a base)
+  auto walk = [&](size_t nFrom, size_t nTo, baseSlot* pOwnSlot) {
+    std::vector<size_t> aActive;
+    afreshScratch scratch;
+    size_t nNext = nFrom;
+    int x = 0;
+    while (nNext < nTo || !aActive.empty()) {
+      if (aActive.empty()) x = aWalks[aByFirst[nNext]].nFirstX;
+      while (nNext < nTo && aWalks[aByFirst[nNext]].nFirstX == x) aActive.push_back(aByFirst[nNext++]);
+      const double e = pUnpaddedErrorProbabilities_[x];
+      const double e0 = pOriginalUnpaddedErrorProbabilities_[x];
+      const unsigned char c = pUnpaddedReadsThatCouldImproveQualities_[x];
+      const unsigned char c0 = pOriginalUnpaddedReadsThatCouldImproveQualities_[x];
+      const std::vector<distribution>& aHere = pDistributionsOfChosenReads_[x];
+      baseSlot& slot = pOwnSlot ? slotFor(*pOwnSlot, x, e, e0, c, c0, aHere.size())
+                                : slotOfBase(x, bTopStrand, e, e0, c, c0, aHere.size());
+      size_t nKept = 0;
+      for (size_t a : aActive) {
+        readWalk& w = aWalks[a];
+        while (w.aSegments[w.nSegment].nRight < x) ++w.nSegment;
+        const segment& g = w.aSegments[w.nSegment];
+        const int nStart = w.pRead->nStart;
+        const int p = bTopStrand ? x - nStart + 1 : nStart - x + 1;
+        if (p >= 1 && p <= M) {
+          const float* D = pModel->paQualityDistributions_[size_t(p - 1)].data();
+          double dFixed = 0.0;
+          if (aHere.empty()) {
+            const int kModel = std::min(std::max(g.k, 1), std::max(nModelReads, 1));
+            const int Qk = nModelReads > 0 ? pModel->pModelReads_[size_t(kModel - 1)][size_t(p - 1)] : 0;
+            const int q = std::min(std::max(Qk, 0), 100);
+            double& d = slot.aFixedByQuality[size_t(q)];
+            if (!slot.fixedByQualityKnown.bKnown(q)) {
+              d = dFixedAtBase(e, q, ucSame, c);
+              slot.fixedByQualityKnown.setKnown(q);
+            }
+            dFixed = d;
+          } else if (!bFixedFromSlot(slot, aHere, D, p - 1, w.apSorted + g.nFirstTemplate, g.k, bTopStrand, e,
+                                     dFixed)) {
+            dFixed = dFixedComputedAfresh(
+                aHere, D, theDistributionStore_.bModelOrdered(pModel->paQualityDistributions_.data(), p - 1, D),
+                w.apSorted + g.nFirstTemplate, g.k, bTopStrand, e, e0, c0, scratch);
           }
-          dFixed = d;
-        } else if (!bFixedFromSlot(slot, aHere, D, p - 1, w.apSorted + g.nFirstTemplate, g.k, bTopStrand, e,
-                                   dFixed)) {
-          dFixed = dFixedComputedAfresh(
-              aHere, D, theDistributionStore_.bModelOrdered(pModel->paQualityDistributions_.data(), p - 1, D),
-              w.apSorted + g.nFirstTemplate, g.k, bTopStrand, e, e0, c0, scratch);
+          w.pRead->dErrorsFixed += dFixed;
         }
-        w.pRead->dErrorsFixed += dFixed;
+        if (w.nLastX != x) aActive[nKept++] = a;
       }
-      if (w.nLastX != x) aActive[nKept++] = a;
+      aActive.resize(nKept);
+      ++x;
     }
-    aActive.resize(nKept);
-    ++x;
+  };
+  // Each read is summed by one walk alone, in its own order, so the reads
+  // can be walked in groups on several threads with the same sums. A group
+  // is a run of reads by first base; the bases where groups meet have their
+  // slots worked out in each group.
+  const size_t nReads = aByFirst.size();
+  const unsigned nThreads = nLoadSaveThreads();
+  const size_t nLeastReadsPerGroup = 64;
+  if (nThreads <= 1 || nReads < 2 * nLeastReadsPerGroup) {
+    walk(0, nReads, nullptr);
+    return;
   }
+  const size_t nGroups = std::min(size_t(8) * nThreads, nReads / nLeastReadsPerGroup);
+  // what the walks only read must be worked out before they start
+  dErrorOfQuality(0);
+  for (int p = 0; p < M; ++p)
+    theDistributionStore_.bModelOrdered(pModel->paQualityDistributions_.data(), p,
+                                        pModel->paQualityDistributions_[size_t(p)].data());
+  std::vector<baseSlot> aOwnSlots(size_t(nThreads) + 1);
+  runInOrder(
+      nGroups, nThreads - 1, nGroups,
+      [&](size_t nGroup, unsigned nWorker) {
+        walk(nReads * nGroup / nGroups, nReads * (nGroup + 1) / nGroups, &aOwnSlots[nWorker]);
+      },
+      [](size_t) {});
 }
 
 double contigFinishing::dGetErrorsFixedForCustomPrimerSubcloneRead(primerType* pPrimer, bool bTopStrand, int nStart,
