@@ -82,10 +82,22 @@ class distributionStore {
   bool bModelOrdered(const void* pModel, int p, const float* pValues);
   // a new distribution holding these values
   const float* pStore(const float* pValues);
+  // every model position's distribution and order worked out (pValues(p)
+  // its values), so that from now on the two above only read
+  template <class Values>
+  void fillModel(const void* pModel, int nPositions, Values pValues) {
+    if (pModel == pModel_ && nFilled_ >= nPositions) return;
+    for (int p = 0; p < nPositions; ++p) {
+      pModelDistribution(pModel, p, pValues(p));
+      bModelOrdered(pModel, p, pValues(p));
+    }
+    nFilled_ = nPositions;
+  }
   void clear();
 
  private:
   void useModel(const void* pModel);
+  int nFilled_ = 0;  // of the model's positions
   static const int nBlock = 256;
   std::vector<std::unique_ptr<std::array<float, 91>[]>> aBlocks_;
   int nUsedInLastBlock_ = nBlock;

@@ -212,6 +212,35 @@ int nMedianOfProduct(const std::vector<factor>& aFactors, bool bOrdered) {
   return 91;
 }
 
+// The same for the product of the distributions of one strand's chosen
+// reads at a base, in their order.
+int nMedianOfStrandProduct(const std::vector<distribution>& aHere, bool bTopStrand, bool bOrdered) {
+  const size_t n = aHere.size();
+  size_t nFirst = 0;
+  while (nFirst < n && aHere[nFirst].bTopStrandNotBottomStrand_ != bTopStrand) ++nFirst;
+  if (nFirst == n) return 0;
+  auto at = [&](int q) {
+    float p = aHere[nFirst].fQualities_[q];
+    for (size_t i = nFirst + 1; i < n; ++i)
+      if (aHere[i].bTopStrandNotBottomStrand_ == bTopStrand) p *= aHere[i].fQualities_[q];
+    return p;
+  };
+  if (bOrdered) {
+    int nLow = 0, nHigh = 91;
+    while (nLow < nHigh) {
+      const int nMiddle = (nLow + nHigh) / 2;
+      if (double(at(nMiddle)) >= 0.5)
+        nHigh = nMiddle;
+      else
+        nLow = nMiddle + 1;
+    }
+    return nLow;
+  }
+  for (int q = 0; q <= 90; ++q)
+    if (double(at(q)) >= 0.5) return q;
+  return 91;
+}
+
 struct baseSlot {
   int x = INT_MIN;  // the base; INT_MIN for none
   double e = 0.0, e0 = 0.0;
@@ -224,6 +253,7 @@ struct baseSlot {
   bool bChosenReady = false;
   bool bFast = false;  // every chosen distribution within [0, 1]
   int nSameFactors = 0;
+  bool bSameOrdered = false;  // every same-strand chosen distribution ordered
   int nFirstPossibleMedian = 0;
   double dFixedOther = 0.0;
   // the product of the same-strand chosen distributions, quality by
@@ -241,6 +271,7 @@ struct errorsFixedReuseState {
   const pelorunModelRead* pModel = nullptr;
   int nDepth = 0;
   bool bModelInUnitRange = false;
+  std::vector<char> abModelOrdered;  // per model read position
   // per model read position and number k (1 to 5) of the new read's
   // templates at a base, at element 6 p + k: the lowest quality at which the
   // new read's distribution to the k-th power reaches one half (less any
@@ -285,10 +316,12 @@ errorsFixedReuse::errorsFixedReuse(contigFinishing* pFinishing) : pFinishing_(pF
   theReuse.pOwner = pFinishing;
   theReuse.pModel = pModel;
   theReuse.bModelInUnitRange = true;
+  theReuse.abModelOrdered.assign(size_t(M), 0);
   theReuse.anFirstPossibleMedianOfModel.assign(size_t(6 * M), 91);
   for (int p = 0; p < M; ++p) {
     const auto& d = pModel->paQualityDistributions_[size_t(p)];
     if (!bInUnitRange(d.data())) theReuse.bModelInUnitRange = false;
+    theReuse.abModelOrdered[size_t(p)] = bOrderedDistribution(d.data()) ? 1 : 0;
     for (int k = 1; k <= 5; ++k)
       for (int q = 0; q <= 90; ++q) {
         double dPower = 1.0;
@@ -360,8 +393,6 @@ bool bFixedFromSlot(baseSlot& s, const std::vector<distribution>& aHere, const f
     s.nSameFactors = 0;
     s.bFast = theReuse.bModelInUnitRange;
     bool bSameOrdered = true, bOtherOrdered = true;
-    static thread_local std::vector<factor> aOther;
-    aOther.clear();
     for (size_t i = 0; i < aHere.size(); ++i) {
       const distribution& d = aHere[i];
       if (d.bTopStrandNotBottomStrand_ == bTopStrand) {
@@ -371,12 +402,12 @@ bool bFixedFromSlot(baseSlot& s, const std::vector<distribution>& aHere, const f
         bSameOrdered = bSameOrdered && d.bOrdered_;
         ++s.nSameFactors;
       } else {
-        aOther.push_back(factor{d.fQualities_, nullptr});
         bOtherOrdered = bOtherOrdered && d.bOrdered_;
       }
     }
+    s.bSameOrdered = bSameOrdered;
     s.sameProductKnown.clear();
-    const int nOther = nMedianOfProduct(aOther, bOtherOrdered);
+    const int nOther = nMedianOfStrandProduct(aHere, !bTopStrand, bOtherOrdered);
     s.dFixedOther = dFixedAtBase(s.e0, nOther, ucOther, s.c0);
     s.fixedSameByMedianKnown.clear();
     // below this quality the product stays under one half whatever is
@@ -425,20 +456,59 @@ bool bFixedFromSlot(baseSlot& s, const std::vector<distribution>& aHere, const f
   // at most the new one's: the product is at most the new one's k-th power)
   const int nFrom =
       std::max(s.nFirstPossibleMedian, theReuse.anFirstPossibleMedianOfModel[size_t(6 * nModelPosition + k)]);
-  for (int q = nFrom; q <= 90; ++q) {
-    double P = dSameProductAt(s, aHere, q);
-    const double d = double(D[q]);
-    for (int i = 0; i < nUnmatched; ++i) P *= d;
-    for (int j = 0; j < nMatched; ++j) {
-      const double a = double(aHere[size_t(anMatched[j])].fQualities_[size_t(q)]);
-      if (!(a >= 1e-6)) return false;
-      P = P / a * std::min(d, a);
+  if (nMatched == 0 && s.bSameOrdered && theReuse.abModelOrdered[size_t(nModelPosition)]) {
+    // every factor rises (or stays) with the quality, and so does each
+    // rounded product: the first quality at which the product reaches
+    // 0.5 - m is found by steps doubling from where the scan would start
+    // and then by halving, and there it must clear 0.5 + m
+    auto product = [&](int q) {
+      double P = dSameProductAt(s, aHere, q);
+      const double d = double(D[q]);
+      for (int i = 0; i < nUnmatched; ++i) P *= d;
+      return P;
+    };
+    int nLow = nFrom, nHigh = 91;
+    double dAtHigh = 0.0;
+    for (int nStep = 1; nLow <= 90; nStep *= 2) {
+      const int q = std::min(nLow + nStep - 1, 90);
+      const double P = product(q);
+      if (P >= 0.5 - m) {
+        nHigh = q;
+        dAtHigh = P;
+        break;
+      }
+      nLow = q + 1;
     }
-    if (P >= 0.5 + m) {
-      nSame = q;
-      break;
+    while (nLow < nHigh) {
+      const int nMiddle = (nLow + nHigh) / 2;
+      const double P = product(nMiddle);
+      if (P >= 0.5 - m) {
+        nHigh = nMiddle;
+        dAtHigh = P;
+      } else {
+        nLow = nMiddle + 1;
+      }
     }
-    if (P >= 0.5 - m) return false;
+    if (nHigh <= 90) {
+      if (!(dAtHigh >= 0.5 + m)) return false;
+      nSame = nHigh;
+    }
+  } else {
+    for (int q = nFrom; q <= 90; ++q) {
+      double P = dSameProductAt(s, aHere, q);
+      const double d = double(D[q]);
+      for (int i = 0; i < nUnmatched; ++i) P *= d;
+      for (int j = 0; j < nMatched; ++j) {
+        const double a = double(aHere[size_t(anMatched[j])].fQualities_[size_t(q)]);
+        if (!(a >= 1e-6)) return false;
+        P = P / a * std::min(d, a);
+      }
+      if (P >= 0.5 + m) {
+        nSame = q;
+        break;
+      }
+      if (P >= 0.5 - m) return false;
+    }
   }
   double& dSame = s.aFixedSameByMedian[size_t(nSame)];
   if (!s.fixedSameByMedianKnown.bKnown(nSame)) {
@@ -553,7 +623,8 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
   const bool bForgetApplied = bReuseOpen;
   double dTotal = 0.0;
   const int nCount = int(aRanges.size());
-  afreshScratch scratch;
+  // (kept from call to call: most calls need it at a few bases only)
+  static thread_local afreshScratch scratch;
   for (int j = 0; j < nCount; ++j) {
     int nSegmentLeft, nSegmentRight, nFirstTemplate, k;
     if (bTopStrand) {
@@ -794,9 +865,8 @@ void contigFinishing::scoreReadsOnOneStrand(bool bTopStrand, std::vector<readToS
   const size_t nGroups = std::min(size_t(8) * nThreads, nReads / nLeastReadsPerGroup);
   // what the walks only read must be worked out before they start
   dErrorOfQuality(0);
-  for (int p = 0; p < M; ++p)
-    theDistributionStore_.bModelOrdered(pModel->paQualityDistributions_.data(), p,
-                                        pModel->paQualityDistributions_[size_t(p)].data());
+  theDistributionStore_.fillModel(pModel->paQualityDistributions_.data(), M,
+                                  [&](int p) { return pModel->paQualityDistributions_[size_t(p)].data(); });
   std::vector<baseSlot> aOwnSlots(size_t(nThreads) + 1);
   runInOrder(
       nGroups, nThreads - 1, nGroups,
