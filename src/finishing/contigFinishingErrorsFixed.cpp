@@ -243,6 +243,7 @@ int nMedianOfStrandProduct(const std::vector<distribution>& aHere, bool bTopStra
 
 struct baseSlot {
   int x = INT_MIN;  // the base; INT_MIN for none
+  unsigned nBatch = 0;  // of the batch it was filled in
   double e = 0.0, e0 = 0.0;
   unsigned char c = 0, c0 = 0;
   size_t nEntries = 0;
@@ -279,6 +280,9 @@ struct errorsFixedReuseState {
   // below.
   std::vector<int> anFirstPossibleMedianOfModel;
   unsigned nMask = 0;
+  // a slot filled in another batch is empty (so that opening a batch
+  // costs no pass over the slots)
+  unsigned nBatch = 0;
   std::vector<baseSlot> aSlots;  // two per base: top strand, bottom strand
 
   baseSlot& slot(int x, bool bTopStrand) {
@@ -309,7 +313,8 @@ errorsFixedReuse::errorsFixedReuse(contigFinishing* pFinishing) : pFinishing_(pF
   while (nSlots < unsigned(4 * std::max(M, 1))) nSlots <<= 1;
   if (theReuse.aSlots.size() != size_t(2 * nSlots)) {
     theReuse.aSlots.assign(size_t(2 * nSlots), baseSlot());
-  } else {
+    theReuse.nBatch = 0;
+  } else if (++theReuse.nBatch == 0) {
     for (baseSlot& s : theReuse.aSlots) s.x = INT_MIN;
   }
   theReuse.nMask = nSlots - 1;
@@ -343,8 +348,9 @@ namespace {
 
 // The slot of a base, emptied when what it was computed from has changed.
 baseSlot& slotFor(baseSlot& s, int x, double e, double e0, unsigned char c, unsigned char c0, size_t nEntries) {
-  if (s.x != x || s.e != e || s.e0 != e0 || s.c != c || s.c0 != c0 || s.nEntries != nEntries) {
+  if (s.x != x || s.nBatch != theReuse.nBatch || s.e != e || s.e0 != e0 || s.c != c || s.c0 != c0 || s.nEntries != nEntries) {
     s.x = x;
+    s.nBatch = theReuse.nBatch;
     s.e = e;
     s.e0 = e0;
     s.c = c;
