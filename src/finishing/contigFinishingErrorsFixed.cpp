@@ -273,6 +273,8 @@ struct errorsFixedReuseState {
   int nDepth = 0;
   bool bModelInUnitRange = false;
   std::vector<char> abModelOrdered;  // per model read position
+  // the model distributions the tables here were worked out from
+  std::vector<std::array<float, 91>> aModelWorkedOut;
   // per model read position and number k (1 to 5) of the new read's
   // templates at a base, at element 6 p + k: the lowest quality at which the
   // new read's distribution to the k-th power reaches one half (less any
@@ -320,6 +322,10 @@ errorsFixedReuse::errorsFixedReuse(contigFinishing* pFinishing) : pFinishing_(pF
   theReuse.nMask = nSlots - 1;
   theReuse.pOwner = pFinishing;
   theReuse.pModel = pModel;
+  theReuse.nDepth = 1;
+  // (the tables of the model are worked out again only for another model)
+  if (theReuse.aModelWorkedOut == pModel->paQualityDistributions_) return;
+  theReuse.aModelWorkedOut = pModel->paQualityDistributions_;
   theReuse.bModelInUnitRange = true;
   theReuse.abModelOrdered.assign(size_t(M), 0);
   theReuse.anFirstPossibleMedianOfModel.assign(size_t(6 * M), 91);
@@ -337,7 +343,6 @@ errorsFixedReuse::errorsFixedReuse(contigFinishing* pFinishing) : pFinishing_(pF
         }
       }
   }
-  theReuse.nDepth = 1;
 }
 
 errorsFixedReuse::~errorsFixedReuse() {
