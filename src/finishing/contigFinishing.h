@@ -209,7 +209,10 @@ class contigFinishing {
   void batchFindFinishingReads();
   void createUniversalPrimerExperimentCandidatesList();
   void createExperimentsWithResequencingUniversalPrimers();
-  void createExperimentWithResequencingUniversalPrimer(LocatedFragment* pRead, subcloneTTemplate* pTemplate);
+  // the candidate of a resequencing read that fixes dFixed errors, if that
+  // is enough
+  void createExperimentWithResequencingUniversalPrimer(LocatedFragment* pRead, subcloneTTemplate* pTemplate,
+                                                       double dFixed);
   void createExperimentsWithFirstForwardsOrFirstReverses();
   void createCustomPrimerExperimentCandidatesList();
   void createExperimentsWithCustomPrimers();
@@ -243,6 +246,21 @@ class contigFinishing {
   // dGetErrorsFixedForSubcloneRead gives each alone, worked out in one walk
   // over the bases.
   void scoreReadsOnOneStrand(bool bTopStrand, std::vector<readToScore>& aReads);
+  // A universal-primer read on one template, and what it fixes: the very
+  // number dGetErrorsFixedForSubcloneRead gives it alone (not applied, no
+  // window).
+  struct universalReadToScore {
+    subcloneTTemplate* pTemplate = nullptr;
+    bool bTopStrand = true;
+    int nStart = 0;
+    bool bJustConsensus = false;
+    double dErrorsFixed = 0.0;
+  };
+  // the reads scored, on several threads where there are many
+  void scoreUniversalReads(std::vector<universalReadToScore>& aReads);
+  // whether a resequencing read of the template may fix enough to be
+  // scored, and the read to score
+  bool bResequencingReadToScore(LocatedFragment* pRead, subcloneTTemplate* pTemplate, universalReadToScore& r);
   double dGetErrorsFixedForCustomPrimerSubcloneRead(primerType* pPrimer, bool bTopStrand, int nStart, bool bApply,
                                                     bool bJustConsensus, bool bFindWindow);
   double dGetErrorsFixedForWholeCloneRead(bool bTopStrand, int nStart, bool bApply, bool bJustConsensus,

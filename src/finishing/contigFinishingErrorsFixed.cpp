@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 #include <iostream>
+#include <thread>
 
 #include "baseTables.h"
 #include "contig.h"
@@ -296,6 +297,9 @@ struct errorsFixedReuseState {
   }
 };
 errorsFixedReuseState theReuse;
+// set on a thread that works out reads beside the calling thread: the slots
+// are the calling thread's alone
+thread_local bool tbBesideTheBatch = false;
 
 }  // namespace
 
@@ -627,7 +631,7 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
 
   const unsigned char ucSame = bTopStrand ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
   const int nModelReads = int(pModel->pModelReads_.size());
-  const bool bReuseOpen = theReuse.nDepth > 0 && theReuse.pOwner == this;
+  const bool bReuseOpen = !tbBesideTheBatch && theReuse.nDepth > 0 && theReuse.pOwner == this;
   // (a chosen read being applied takes what its bases contribute from the
   // slots too: they hold the state before it)
   const bool bReuse = bReuseOpen && theReuse.pModel == pModel;
@@ -883,6 +887,49 @@ void contigFinishing::scoreReadsOnOneStrand(bool bTopStrand, std::vector<readToS
       nGroups, nThreads - 1, nGroups,
       [&](size_t nGroup, unsigned nWorker) {
         walk(nReads * nGroup / nGroups, nReads * (nGroup + 1) / nGroups, &aOwnSlots[nWorker]);
+      },
+      [](size_t) {});
+}
+
+void contigFinishing::scoreUniversalReads(std::vector<universalReadToScore>& aReads) {
+  auto score = [this](universalReadToScore& r) {
+    subcloneTTemplate* apTemplates[1] = {r.pTemplate};
+    r.dErrorsFixed = dGetErrorsFixedForSubcloneRead(apTemplates, 1, r.bTopStrand, r.nStart, true, false,
+                                                    r.bJustConsensus, false);
+  };
+  const size_t nReads = aReads.size();
+  const unsigned nThreads = nLoadSaveThreads();
+  const size_t nLeastReadsPerGroup = 32;
+  pelorunModelRead* pModel = pelorunModelRead::pGetRunModel();
+  if (nThreads <= 1 || nReads < 2 * nLeastReadsPerGroup || pModel->nLength() == 0 ||
+      pUnpaddedErrorProbabilities_.bEmpty()) {
+    for (universalReadToScore& r : aReads) score(r);
+    return;
+  }
+  // Off the calling thread a read is worked out without the slots, to the
+  // same numbers. What the reads only read must be worked out before they
+  // start.
+  dErrorOfQuality(0);
+  if (pDistributionsOfChosenReads_.bEmpty())
+    pDistributionsOfChosenReads_.create(pUnpaddedErrorProbabilities_.nFirst(), pUnpaddedErrorProbabilities_.nLast(), {});
+  theDistributionStore_.fillModel(pModel->paQualityDistributions_.data(), pModel->nLength(),
+                                  [&](int p) { return pModel->paQualityDistributions_[size_t(p)].data(); });
+  const size_t nGroups = std::min(size_t(4) * nThreads, nReads / nLeastReadsPerGroup);
+  const std::thread::id caller = std::this_thread::get_id();
+  runInOrder(
+      nGroups, nThreads - 1, nGroups,
+      [&](size_t nGroup, unsigned) {
+        // (the calling thread, when it takes a group, uses the slots)
+        const bool bBeside = std::this_thread::get_id() != caller;
+        const bool bWas = tbBesideTheBatch;
+        tbBesideTheBatch = bBeside;
+        try {
+          for (size_t n = nReads * nGroup / nGroups; n < nReads * (nGroup + 1) / nGroups; ++n) score(aReads[n]);
+        } catch (...) {
+          tbBesideTheBatch = bWas;
+          throw;
+        }
+        tbBesideTheBatch = bWas;
       },
       [](size_t) {});
 }
