@@ -1098,14 +1098,26 @@ void contigFinishing::recalculateConsensusUsingAllChosenUniversalPrimerExperimen
 
 void contigFinishing::recalculateErrorsFixedOfExperimentCandidates() {
   errorsFixedReuse reuse(this);
+  // what each fixes first (on several threads), then the candidates in
+  // their order
+  std::vector<universalReadToScore> aScored;
+  for (int n = 0; n < aExperimentCandidates_.length(); ++n) {
+    experiment* pExp = aExperimentCandidates_[n];
+    if (pExp->nState_ == nChosenExperiment) continue;
+    universalReadToScore r;
+    r.pTemplate = pExp->pSubcloneTemplate_;
+    r.bTopStrand = pExp->bTopStrandNotBottomStrand_;
+    r.nStart = pExp->nUnpaddedStartOfRead_;
+    r.bJustConsensus = bRestrictToConsensus(pExp);
+    aScored.push_back(r);
+  }
+  scoreUniversalReads(aScored);
+  size_t nScored = 0;
   for (int n = 0; n < aExperimentCandidates_.length(); ++n) {
     experiment* pExp = aExperimentCandidates_[n];
     if (pExp->nState_ == nChosenExperiment) continue;
     pExp->nState_ = nAvailableExperiment;
-    subcloneTTemplate* apTemplates[1] = {pExp->pSubcloneTemplate_};
-    pExp->dErrorsFixed_ =
-        dGetErrorsFixedForSubcloneRead(apTemplates, 1, pExp->bTopStrandNotBottomStrand_, pExp->nUnpaddedStartOfRead_,
-                                       true, false, bRestrictToConsensus(pExp), false);
+    pExp->dErrorsFixed_ = aScored[nScored++].dErrorsFixed;
     setVariousErrorData(pExp);
   }
 }
