@@ -357,7 +357,8 @@ namespace {
 
 // The slot of a base, emptied when what it was computed from has changed.
 baseSlot& slotFor(baseSlot& s, int x, double e, double e0, unsigned char c, unsigned char c0, size_t nEntries) {
-  if (s.x != x || s.nBatch != theReuse.nBatch || s.e != e || s.e0 != e0 || s.c != c || s.c0 != c0 || s.nEntries != nEntries) {
+  if (s.x != x || s.nBatch != theReuse.nBatch || s.e != e || s.e0 != e0 || s.c != c || s.c0 != c0 ||
+      s.nEntries != nEntries) {
     s.x = x;
     s.nBatch = theReuse.nBatch;
     s.e = e;
