@@ -189,8 +189,7 @@ inline float fFactorAt(const factor& f, int q) { return f.b ? std::min(f.a[q], f
 // one half, 91 for none, 0 for no factor. Each quality's product is worked
 // out on its own, so when every factor is ordered (and so the product is)
 // the median is found by halving.
-int nMedianOfProduct(const std::vector<factor>& aFactors, bool bOrdered) {
-  const size_t n = aFactors.size();
+int nMedianOfProduct(const factor* aFactors, size_t n, bool bOrdered) {
   if (n == 0) return 0;
   auto at = [&](int q) {
     float p = fFactorAt(aFactors[0], q);
@@ -536,7 +535,7 @@ bool bFixedFromSlot(baseSlot& s, const std::vector<distribution>& aHere, const f
 }
 
 struct afreshScratch {
-  std::vector<bool> abMatched;
+  std::vector<char> abMatched;
   std::vector<factor> aSame, aOther;
 };
 
@@ -551,34 +550,38 @@ double dFixedComputedAfresh(const std::vector<distribution>& aHere, const float*
                             unsigned char c0, afreshScratch& scratch) {
   const unsigned char ucSame = bTopStrand ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
   const unsigned char ucOther = bTopStrand ? BOTTOM_STRAND_TERMINATOR_READS : TOP_STRAND_TERMINATOR_READS;
-  std::vector<bool>& abMatched = scratch.abMatched;
-  scratch.aSame.clear();
-  scratch.aOther.clear();
-  bool bSameOrdered = bDOrdered, bOtherOrdered = true;
-  abMatched.assign(aHere.size(), false);
+  std::vector<char>& abMatched = scratch.abMatched;
+  // (room for every factor at once: no growing while they are put in)
   const size_t nExisting = aHere.size();
+  if (scratch.aSame.size() < size_t(k) + nExisting) scratch.aSame.resize(size_t(k) + nExisting);
+  if (scratch.aOther.size() < nExisting) scratch.aOther.resize(nExisting);
+  factor* aSame = scratch.aSame.data();
+  factor* aOther = scratch.aOther.data();
+  size_t nSameFactors = 0, nOtherFactors = 0;
+  bool bSameOrdered = bDOrdered, bOtherOrdered = true;
+  abMatched.assign(nExisting, 0);
   for (int t = 0; t < k; ++t) {
     const size_t nFound = nDistributionOfTemplate(aHere, nExisting, apTemplates[t], bTopStrand);
     if (nFound == nExisting) {
-      scratch.aSame.push_back(factor{D, nullptr});
+      aSame[nSameFactors++] = factor{D, nullptr};
     } else {
-      abMatched[nFound] = true;
-      scratch.aSame.push_back(factor{D, aHere[nFound].fQualities_});
+      abMatched[nFound] = 1;
+      aSame[nSameFactors++] = factor{D, aHere[nFound].fQualities_};
       bSameOrdered = bSameOrdered && aHere[nFound].bOrdered_;
     }
   }
   for (size_t i = 0; i < nExisting; ++i) {
     if (abMatched[i]) continue;
     if (aHere[i].bTopStrandNotBottomStrand_ == bTopStrand) {
-      scratch.aSame.push_back(factor{aHere[i].fQualities_, nullptr});
+      aSame[nSameFactors++] = factor{aHere[i].fQualities_, nullptr};
       bSameOrdered = bSameOrdered && aHere[i].bOrdered_;
     } else {
-      scratch.aOther.push_back(factor{aHere[i].fQualities_, nullptr});
+      aOther[nOtherFactors++] = factor{aHere[i].fQualities_, nullptr};
       bOtherOrdered = bOtherOrdered && aHere[i].bOrdered_;
     }
   }
-  const int nSame = nMedianOfProduct(scratch.aSame, bSameOrdered);
-  const int nOther = nMedianOfProduct(scratch.aOther, bOtherOrdered);
+  const int nSame = nMedianOfProduct(aSame, nSameFactors, bSameOrdered);
+  const int nOther = nMedianOfProduct(aOther, nOtherFactors, bOtherOrdered);
   const double dFixedOther = dFixedAtBase(e0, nOther, ucOther, c0);
   const double dFixedSame = dFixedAtBase(e0 - dFixedOther, nSame, ucSame, c0);
   return e - (e0 - dFixedOther - dFixedSame);
