@@ -96,6 +96,7 @@ bool bOrderedDistribution(const float* a) {
 void distributionStore::useModel(const void* pModel) {
   if (pModel == pModel_) return;
   pModel_ = pModel;
+  nFilled_ = 0;
   aModel_.clear();
   aModelOrdered_.clear();
 }
@@ -120,6 +121,7 @@ void distributionStore::clear() {
   aBlocks_.clear();
   nUsedInLastBlock_ = nBlock;
   pModel_ = nullptr;
+  nFilled_ = 0;
   aModel_.clear();
   aModelOrdered_.clear();
 }

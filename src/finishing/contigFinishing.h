@@ -82,10 +82,22 @@ class distributionStore {
   bool bModelOrdered(const void* pModel, int p, const float* pValues);
   // a new distribution holding these values
   const float* pStore(const float* pValues);
+  // every model position's distribution and order worked out (pValues(p)
+  // its values), so that from now on the two above only read
+  template <class Values>
+  void fillModel(const void* pModel, int nPositions, Values pValues) {
+    if (pModel == pModel_ && nFilled_ >= nPositions) return;
+    for (int p = 0; p < nPositions; ++p) {
+      pModelDistribution(pModel, p, pValues(p));
+      bModelOrdered(pModel, p, pValues(p));
+    }
+    nFilled_ = nPositions;
+  }
   void clear();
 
  private:
   void useModel(const void* pModel);
+  int nFilled_ = 0;  // of the model's positions
   static const int nBlock = 256;
   std::vector<std::unique_ptr<std::array<float, 91>[]>> aBlocks_;
   int nUsedInLastBlock_ = nBlock;
@@ -197,7 +209,10 @@ class contigFinishing {
   void batchFindFinishingReads();
   void createUniversalPrimerExperimentCandidatesList();
   void createExperimentsWithResequencingUniversalPrimers();
-  void createExperimentWithResequencingUniversalPrimer(LocatedFragment* pRead, subcloneTTemplate* pTemplate);
+  // the candidate of a resequencing read that fixes dFixed errors, if that
+  // is enough
+  void createExperimentWithResequencingUniversalPrimer(LocatedFragment* pRead, subcloneTTemplate* pTemplate,
+                                                       double dFixed);
   void createExperimentsWithFirstForwardsOrFirstReverses();
   void createCustomPrimerExperimentCandidatesList();
   void createExperimentsWithCustomPrimers();
@@ -231,6 +246,21 @@ class contigFinishing {
   // dGetErrorsFixedForSubcloneRead gives each alone, worked out in one walk
   // over the bases.
   void scoreReadsOnOneStrand(bool bTopStrand, std::vector<readToScore>& aReads);
+  // A universal-primer read on one template, and what it fixes: the very
+  // number dGetErrorsFixedForSubcloneRead gives it alone (not applied, no
+  // window).
+  struct universalReadToScore {
+    subcloneTTemplate* pTemplate = nullptr;
+    bool bTopStrand = true;
+    int nStart = 0;
+    bool bJustConsensus = false;
+    double dErrorsFixed = 0.0;
+  };
+  // the reads scored, on several threads where there are many
+  void scoreUniversalReads(std::vector<universalReadToScore>& aReads);
+  // whether a resequencing read of the template may fix enough to be
+  // scored, and the read to score
+  bool bResequencingReadToScore(LocatedFragment* pRead, subcloneTTemplate* pTemplate, universalReadToScore& r);
   double dGetErrorsFixedForCustomPrimerSubcloneRead(primerType* pPrimer, bool bTopStrand, int nStart, bool bApply,
                                                     bool bJustConsensus, bool bFindWindow);
   double dGetErrorsFixedForWholeCloneRead(bool bTopStrand, int nStart, bool bApply, bool bJustConsensus,

@@ -192,6 +192,9 @@ void contigFinishing::createUniversalPrimerExperimentCandidatesList() {
 
 void contigFinishing::createExperimentsWithResequencingUniversalPrimers() {
   errorsFixedReuse reuse(this);
+  // the reads first, then what each fixes (on several threads), then the
+  // candidates in the order of the reads
+  std::vector<std::pair<LocatedFragment*, subcloneTTemplate*>> aReads;
   for (int n = 0; n < pContig_->aSubcloneTemplates_.length(); ++n) {
     subcloneTTemplate* pTemplate = pContig_->aSubcloneTemplates_[n];
     if (!pTemplate->bOKToUse_) continue;
@@ -212,13 +215,26 @@ void contigFinishing::createExperimentsWithResequencingUniversalPrimers() {
         pUncomplemented = pRead;
       }
     }
-    if (pUncomplemented) createExperimentWithResequencingUniversalPrimer(pUncomplemented, pTemplate);
-    if (pComplemented) createExperimentWithResequencingUniversalPrimer(pComplemented, pTemplate);
+    if (pUncomplemented) aReads.emplace_back(pUncomplemented, pTemplate);
+    if (pComplemented) aReads.emplace_back(pComplemented, pTemplate);
   }
+  std::vector<universalReadToScore> aScored;
+  std::vector<size_t> aScoredOfRead(aReads.size(), size_t(-1));
+  for (size_t n = 0; n < aReads.size(); ++n) {
+    universalReadToScore r;
+    if (!bResequencingReadToScore(aReads[n].first, aReads[n].second, r)) continue;
+    aScoredOfRead[n] = aScored.size();
+    aScored.push_back(r);
+  }
+  scoreUniversalReads(aScored);
+  for (size_t n = 0; n < aReads.size(); ++n)
+    if (aScoredOfRead[n] != size_t(-1))
+      createExperimentWithResequencingUniversalPrimer(aReads[n].first, aReads[n].second,
+                                                      aScored[aScoredOfRead[n]].dErrorsFixed);
 }
 
-void contigFinishing::createExperimentWithResequencingUniversalPrimer(LocatedFragment* pRead,
-                                                                      subcloneTTemplate* pTemplate) {
+bool contigFinishing::bResequencingReadToScore(LocatedFragment* pRead, subcloneTTemplate* pTemplate,
+                                               universalReadToScore& r) {
   sorvelParameters* pCP = pParameters();
   const int M = pelorunModelRead::pGetRunModel()->nLength();
   const bool bComplemented = pRead->bIsComplemented();
@@ -227,15 +243,30 @@ void contigFinishing::createExperimentWithResequencingUniversalPrimer(LocatedFra
   int nRight = bComplemented ? nStart : nStart + M - 1;
   if (pTemplate->bExactStart_) nLeft = std::max(nLeft, pTemplate->nUnpaddedStart_);
   if (pTemplate->bExactEnd_) nRight = std::min(nRight, pTemplate->nUnpaddedEnd_);
-  if (nLeft > nRight) return;
+  if (nLeft > nRight) return false;
   if (pCP->bPelorunAllowResequencingReadsOnlyForRunsAndStops_) {
     bool bRun = false, bStop = false;
-    if (!bDoesRegionCrossARunOrStop(nLeft, nRight, bRun, bStop)) return;
+    if (!bDoesRegionCrossARunOrStop(nLeft, nRight, bRun, bStop)) return false;
   }
-  if (dGetInitialMaxErrorsFixed(nLeft, nRight) < dMinimumErrorsFixed()) return;
-  subcloneTTemplate* apTemplates[1] = {pTemplate};
-  const double dFixed = dGetErrorsFixedForSubcloneRead(apTemplates, 1, !bComplemented, nStart, true, false,
-                                                       !pCP->bPelorunAllowResequencingReadsToExtendContigs_, false);
+  if (dGetInitialMaxErrorsFixed(nLeft, nRight) < dMinimumErrorsFixed()) return false;
+  r.pTemplate = pTemplate;
+  r.bTopStrand = !bComplemented;
+  r.nStart = nStart;
+  r.bJustConsensus = !pCP->bPelorunAllowResequencingReadsToExtendContigs_;
+  return true;
+}
+
+void contigFinishing::createExperimentWithResequencingUniversalPrimer(LocatedFragment* pRead,
+                                                                      subcloneTTemplate* pTemplate,
+                                                                      double dFixed) {
+  sorvelParameters* pCP = pParameters();
+  const int M = pelorunModelRead::pGetRunModel()->nLength();
+  const bool bComplemented = pRead->bIsComplemented();
+  const int nStart = bComplemented ? pRead->nGetAlignClipEndUnpadded() : pRead->nGetAlignClipStartUnpadded();
+  int nLeft = bComplemented ? nStart - M + 1 : nStart;
+  int nRight = bComplemented ? nStart : nStart + M - 1;
+  if (pTemplate->bExactStart_) nLeft = std::max(nLeft, pTemplate->nUnpaddedStart_);
+  if (pTemplate->bExactEnd_) nRight = std::min(nRight, pTemplate->nUnpaddedEnd_);
   if (dFixed < dMinimumErrorsFixed()) return;
   experiment* pExp = new experiment;
   pExp->dErrorsFixed_ = dFixed;
@@ -265,6 +296,13 @@ void contigFinishing::createExperimentsWithFirstForwardsOrFirstReverses() {
   sorvelParameters* pCP = pParameters();
   const int M = pelorunModelRead::pGetRunModel()->nLength();
   const int v = pCP->nPelorunNumberOfVectorBasesAtBeginningOfAUniveralPrimerRead_;
+  // the reads first, then what each fixes (on several threads), then the
+  // candidates in the order of the reads
+  std::vector<universalReadToScore> aScored;
+  struct found {
+    int nReadType, nLeft, nRight;
+  };
+  std::vector<found> aFound;
   for (int n = 0; n < pContig_->aSubcloneTemplates_.length(); ++n) {
     subcloneTTemplate* pTemplate = pContig_->aSubcloneTemplates_[n];
     bool bTopStrand = true;
@@ -283,9 +321,22 @@ void contigFinishing::createExperimentsWithFirstForwardsOrFirstReverses() {
     }
     if (nLeft > nRight) continue;
     if (dGetInitialMaxErrorsFixed2(nStart, bTopStrand) < dMinimumErrorsFixed()) continue;
-    subcloneTTemplate* apTemplates[1] = {pTemplate};
-    const double dFixed =
-        dGetErrorsFixedForSubcloneRead(apTemplates, 1, bTopStrand, nStart, true, false, false, false);
+    universalReadToScore r;
+    r.pTemplate = pTemplate;
+    r.bTopStrand = bTopStrand;
+    r.nStart = nStart;
+    aScored.push_back(r);
+    aFound.push_back(found{nReadType, nLeft, nRight});
+  }
+  scoreUniversalReads(aScored);
+  for (size_t n = 0; n < aScored.size(); ++n) {
+    subcloneTTemplate* pTemplate = aScored[n].pTemplate;
+    const bool bTopStrand = aScored[n].bTopStrand;
+    const int nStart = aScored[n].nStart;
+    const int nReadType = aFound[n].nReadType;
+    const int nLeft = aFound[n].nLeft;
+    const int nRight = aFound[n].nRight;
+    const double dFixed = aScored[n].dErrorsFixed;
     if (dFixed < dMinimumErrorsFixed()) continue;
     experiment* pExp = new experiment;
     pExp->dErrorsFixed_ = dFixed;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 #include <iostream>
+#include <thread>
 
 #include "baseTables.h"
 #include "contig.h"
@@ -16,6 +17,7 @@
 #include "experiment.h"
 #include "gotoList.h"
 #include "modelParameters.h"
+#include "orderedWork.h"
 #include "pelorunAssembly.h"
 #include "pelorunModelRead.h"
 #include "primerType.h"
@@ -187,8 +189,7 @@ inline float fFactorAt(const factor& f, int q) { return f.b ? std::min(f.a[q], f
 // one half, 91 for none, 0 for no factor. Each quality's product is worked
 // out on its own, so when every factor is ordered (and so the product is)
 // the median is found by halving.
-int nMedianOfProduct(const std::vector<factor>& aFactors, bool bOrdered) {
-  const size_t n = aFactors.size();
+int nMedianOfProduct(const factor* aFactors, size_t n, bool bOrdered) {
   if (n == 0) return 0;
   auto at = [&](int q) {
     float p = fFactorAt(aFactors[0], q);
@@ -211,8 +212,38 @@ int nMedianOfProduct(const std::vector<factor>& aFactors, bool bOrdered) {
   return 91;
 }
 
+// The same for the product of the distributions of one strand's chosen
+// reads at a base, in their order.
+int nMedianOfStrandProduct(const std::vector<distribution>& aHere, bool bTopStrand, bool bOrdered) {
+  const size_t n = aHere.size();
+  size_t nFirst = 0;
+  while (nFirst < n && aHere[nFirst].bTopStrandNotBottomStrand_ != bTopStrand) ++nFirst;
+  if (nFirst == n) return 0;
+  auto at = [&](int q) {
+    float p = aHere[nFirst].fQualities_[q];
+    for (size_t i = nFirst + 1; i < n; ++i)
+      if (aHere[i].bTopStrandNotBottomStrand_ == bTopStrand) p *= aHere[i].fQualities_[q];
+    return p;
+  };
+  if (bOrdered) {
+    int nLow = 0, nHigh = 91;
+    while (nLow < nHigh) {
+      const int nMiddle = (nLow + nHigh) / 2;
+      if (double(at(nMiddle)) >= 0.5)
+        nHigh = nMiddle;
+      else
+        nLow = nMiddle + 1;
+    }
+    return nLow;
+  }
+  for (int q = 0; q <= 90; ++q)
+    if (double(at(q)) >= 0.5) return q;
+  return 91;
+}
+
 struct baseSlot {
   int x = INT_MIN;  // the base; INT_MIN for none
+  unsigned nBatch = 0;  // of the batch it was filled in
   double e = 0.0, e0 = 0.0;
   unsigned char c = 0, c0 = 0;
   size_t nEntries = 0;
@@ -223,6 +254,7 @@ struct baseSlot {
   bool bChosenReady = false;
   bool bFast = false;  // every chosen distribution within [0, 1]
   int nSameFactors = 0;
+  bool bSameOrdered = false;  // every same-strand chosen distribution ordered
   int nFirstPossibleMedian = 0;
   double dFixedOther = 0.0;
   // the product of the same-strand chosen distributions, quality by
@@ -240,6 +272,9 @@ struct errorsFixedReuseState {
   const pelorunModelRead* pModel = nullptr;
   int nDepth = 0;
   bool bModelInUnitRange = false;
+  std::vector<char> abModelOrdered;  // per model read position
+  // the model distributions the tables here were worked out from
+  std::vector<std::array<float, 91>> aModelWorkedOut;
   // per model read position and number k (1 to 5) of the new read's
   // templates at a base, at element 6 p + k: the lowest quality at which the
   // new read's distribution to the k-th power reaches one half (less any
@@ -247,6 +282,9 @@ struct errorsFixedReuseState {
   // below.
   std::vector<int> anFirstPossibleMedianOfModel;
   unsigned nMask = 0;
+  // a slot filled in another batch is empty (so that opening a batch
+  // costs no pass over the slots)
+  unsigned nBatch = 0;
   std::vector<baseSlot> aSlots;  // two per base: top strand, bottom strand
 
   baseSlot& slot(int x, bool bTopStrand) {
@@ -258,6 +296,9 @@ struct errorsFixedReuseState {
   }
 };
 errorsFixedReuseState theReuse;
+// set on a thread that works out reads beside the calling thread: the slots
+// are the calling thread's alone
+thread_local bool tbBesideTheBatch = false;
 
 }  // namespace
 
@@ -277,17 +318,24 @@ errorsFixedReuse::errorsFixedReuse(contigFinishing* pFinishing) : pFinishing_(pF
   while (nSlots < unsigned(4 * std::max(M, 1))) nSlots <<= 1;
   if (theReuse.aSlots.size() != size_t(2 * nSlots)) {
     theReuse.aSlots.assign(size_t(2 * nSlots), baseSlot());
-  } else {
+    theReuse.nBatch = 0;
+  } else if (++theReuse.nBatch == 0) {
     for (baseSlot& s : theReuse.aSlots) s.x = INT_MIN;
   }
   theReuse.nMask = nSlots - 1;
   theReuse.pOwner = pFinishing;
   theReuse.pModel = pModel;
+  theReuse.nDepth = 1;
+  // (the tables of the model are worked out again only for another model)
+  if (theReuse.aModelWorkedOut == pModel->paQualityDistributions_) return;
+  theReuse.aModelWorkedOut = pModel->paQualityDistributions_;
   theReuse.bModelInUnitRange = true;
+  theReuse.abModelOrdered.assign(size_t(M), 0);
   theReuse.anFirstPossibleMedianOfModel.assign(size_t(6 * M), 91);
   for (int p = 0; p < M; ++p) {
     const auto& d = pModel->paQualityDistributions_[size_t(p)];
     if (!bInUnitRange(d.data())) theReuse.bModelInUnitRange = false;
+    theReuse.abModelOrdered[size_t(p)] = bOrderedDistribution(d.data()) ? 1 : 0;
     for (int k = 1; k <= 5; ++k)
       for (int q = 0; q <= 90; ++q) {
         double dPower = 1.0;
@@ -298,7 +346,6 @@ errorsFixedReuse::errorsFixedReuse(contigFinishing* pFinishing) : pFinishing_(pF
         }
       }
   }
-  theReuse.nDepth = 1;
 }
 
 errorsFixedReuse::~errorsFixedReuse() {
@@ -308,11 +355,11 @@ errorsFixedReuse::~errorsFixedReuse() {
 namespace {
 
 // The slot of a base, emptied when what it was computed from has changed.
-baseSlot& slotOfBase(int x, bool bTopStrand, double e, double e0, unsigned char c, unsigned char c0,
-                     size_t nEntries) {
-  baseSlot& s = theReuse.slot(x, bTopStrand);
-  if (s.x != x || s.e != e || s.e0 != e0 || s.c != c || s.c0 != c0 || s.nEntries != nEntries) {
+baseSlot& slotFor(baseSlot& s, int x, double e, double e0, unsigned char c, unsigned char c0, size_t nEntries) {
+  if (s.x != x || s.nBatch != theReuse.nBatch || s.e != e || s.e0 != e0 || s.c != c || s.c0 != c0 ||
+      s.nEntries != nEntries) {
     s.x = x;
+    s.nBatch = theReuse.nBatch;
     s.e = e;
     s.e0 = e0;
     s.c = c;
@@ -322,6 +369,11 @@ baseSlot& slotOfBase(int x, bool bTopStrand, double e, double e0, unsigned char 
     s.bChosenReady = false;
   }
   return s;
+}
+
+baseSlot& slotOfBase(int x, bool bTopStrand, double e, double e0, unsigned char c, unsigned char c0,
+                     size_t nEntries) {
+  return slotFor(theReuse.slot(x, bTopStrand), x, e, e0, c, c0, nEntries);
 }
 
 // The product at quality q of the same-strand chosen distributions of a
@@ -356,8 +408,6 @@ bool bFixedFromSlot(baseSlot& s, const std::vector<distribution>& aHere, const f
     s.nSameFactors = 0;
     s.bFast = theReuse.bModelInUnitRange;
     bool bSameOrdered = true, bOtherOrdered = true;
-    static thread_local std::vector<factor> aOther;
-    aOther.clear();
     for (size_t i = 0; i < aHere.size(); ++i) {
       const distribution& d = aHere[i];
       if (d.bTopStrandNotBottomStrand_ == bTopStrand) {
@@ -367,12 +417,12 @@ bool bFixedFromSlot(baseSlot& s, const std::vector<distribution>& aHere, const f
         bSameOrdered = bSameOrdered && d.bOrdered_;
         ++s.nSameFactors;
       } else {
-        aOther.push_back(factor{d.fQualities_, nullptr});
         bOtherOrdered = bOtherOrdered && d.bOrdered_;
       }
     }
+    s.bSameOrdered = bSameOrdered;
     s.sameProductKnown.clear();
-    const int nOther = nMedianOfProduct(aOther, bOtherOrdered);
+    const int nOther = nMedianOfStrandProduct(aHere, !bTopStrand, bOtherOrdered);
     s.dFixedOther = dFixedAtBase(s.e0, nOther, ucOther, s.c0);
     s.fixedSameByMedianKnown.clear();
     // below this quality the product stays under one half whatever is
@@ -421,20 +471,59 @@ bool bFixedFromSlot(baseSlot& s, const std::vector<distribution>& aHere, const f
   // at most the new one's: the product is at most the new one's k-th power)
   const int nFrom =
       std::max(s.nFirstPossibleMedian, theReuse.anFirstPossibleMedianOfModel[size_t(6 * nModelPosition + k)]);
-  for (int q = nFrom; q <= 90; ++q) {
-    double P = dSameProductAt(s, aHere, q);
-    const double d = double(D[q]);
-    for (int i = 0; i < nUnmatched; ++i) P *= d;
-    for (int j = 0; j < nMatched; ++j) {
-      const double a = double(aHere[size_t(anMatched[j])].fQualities_[size_t(q)]);
-      if (!(a >= 1e-6)) return false;
-      P = P / a * std::min(d, a);
+  if (nMatched == 0 && s.bSameOrdered && theReuse.abModelOrdered[size_t(nModelPosition)]) {
+    // every factor rises (or stays) with the quality, and so does each
+    // rounded product: the first quality at which the product reaches
+    // 0.5 - m is found by steps doubling from where the scan would start
+    // and then by halving, and there it must clear 0.5 + m
+    auto product = [&](int q) {
+      double P = dSameProductAt(s, aHere, q);
+      const double d = double(D[q]);
+      for (int i = 0; i < nUnmatched; ++i) P *= d;
+      return P;
+    };
+    int nLow = nFrom, nHigh = 91;
+    double dAtHigh = 0.0;
+    for (int nStep = 1; nLow <= 90; nStep *= 2) {
+      const int q = std::min(nLow + nStep - 1, 90);
+      const double P = product(q);
+      if (P >= 0.5 - m) {
+        nHigh = q;
+        dAtHigh = P;
+        break;
+      }
+      nLow = q + 1;
     }
-    if (P >= 0.5 + m) {
-      nSame = q;
-      break;
+    while (nLow < nHigh) {
+      const int nMiddle = (nLow + nHigh) / 2;
+      const double P = product(nMiddle);
+      if (P >= 0.5 - m) {
+        nHigh = nMiddle;
+        dAtHigh = P;
+      } else {
+        nLow = nMiddle + 1;
+      }
     }
-    if (P >= 0.5 - m) return false;
+    if (nHigh <= 90) {
+      if (!(dAtHigh >= 0.5 + m)) return false;
+      nSame = nHigh;
+    }
+  } else {
+    for (int q = nFrom; q <= 90; ++q) {
+      double P = dSameProductAt(s, aHere, q);
+      const double d = double(D[q]);
+      for (int i = 0; i < nUnmatched; ++i) P *= d;
+      for (int j = 0; j < nMatched; ++j) {
+        const double a = double(aHere[size_t(anMatched[j])].fQualities_[size_t(q)]);
+        if (!(a >= 1e-6)) return false;
+        P = P / a * std::min(d, a);
+      }
+      if (P >= 0.5 + m) {
+        nSame = q;
+        break;
+      }
+      if (P >= 0.5 - m) return false;
+    }
   }
   double& dSame = s.aFixedSameByMedian[size_t(nSame)];
   if (!s.fixedSameByMedianKnown.bKnown(nSame)) {
@@ -446,7 +535,7 @@ bool bFixedFromSlot(baseSlot& s, const std::vector<distribution>& aHere, const f
 }
 
 struct afreshScratch {
-  std::vector<bool> abMatched;
+  std::vector<char> abMatched;
   std::vector<factor> aSame, aOther;
 };
 
@@ -461,34 +550,38 @@ double dFixedComputedAfresh(const std::vector<distribution>& aHere, const float*
                             unsigned char c0, afreshScratch& scratch) {
   const unsigned char ucSame = bTopStrand ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
   const unsigned char ucOther = bTopStrand ? BOTTOM_STRAND_TERMINATOR_READS : TOP_STRAND_TERMINATOR_READS;
-  std::vector<bool>& abMatched = scratch.abMatched;
-  scratch.aSame.clear();
-  scratch.aOther.clear();
-  bool bSameOrdered = bDOrdered, bOtherOrdered = true;
-  abMatched.assign(aHere.size(), false);
+  std::vector<char>& abMatched = scratch.abMatched;
+  // (room for every factor at once: no growing while they are put in)
   const size_t nExisting = aHere.size();
+  if (scratch.aSame.size() < size_t(k) + nExisting) scratch.aSame.resize(size_t(k) + nExisting);
+  if (scratch.aOther.size() < nExisting) scratch.aOther.resize(nExisting);
+  factor* aSame = scratch.aSame.data();
+  factor* aOther = scratch.aOther.data();
+  size_t nSameFactors = 0, nOtherFactors = 0;
+  bool bSameOrdered = bDOrdered, bOtherOrdered = true;
+  abMatched.assign(nExisting, 0);
   for (int t = 0; t < k; ++t) {
     const size_t nFound = nDistributionOfTemplate(aHere, nExisting, apTemplates[t], bTopStrand);
     if (nFound == nExisting) {
-      scratch.aSame.push_back(factor{D, nullptr});
+      aSame[nSameFactors++] = factor{D, nullptr};
     } else {
-      abMatched[nFound] = true;
-      scratch.aSame.push_back(factor{D, aHere[nFound].fQualities_});
+      abMatched[nFound] = 1;
+      aSame[nSameFactors++] = factor{D, aHere[nFound].fQualities_};
       bSameOrdered = bSameOrdered && aHere[nFound].bOrdered_;
     }
   }
   for (size_t i = 0; i < nExisting; ++i) {
     if (abMatched[i]) continue;
     if (aHere[i].bTopStrandNotBottomStrand_ == bTopStrand) {
-      scratch.aSame.push_back(factor{aHere[i].fQualities_, nullptr});
+      aSame[nSameFactors++] = factor{aHere[i].fQualities_, nullptr};
       bSameOrdered = bSameOrdered && aHere[i].bOrdered_;
     } else {
-      scratch.aOther.push_back(factor{aHere[i].fQualities_, nullptr});
+      aOther[nOtherFactors++] = factor{aHere[i].fQualities_, nullptr};
       bOtherOrdered = bOtherOrdered && aHere[i].bOrdered_;
     }
   }
-  const int nSame = nMedianOfProduct(scratch.aSame, bSameOrdered);
-  const int nOther = nMedianOfProduct(scratch.aOther, bOtherOrdered);
+  const int nSame = nMedianOfProduct(aSame, nSameFactors, bSameOrdered);
+  const int nOther = nMedianOfProduct(aOther, nOtherFactors, bOtherOrdered);
   const double dFixedOther = dFixedAtBase(e0, nOther, ucOther, c0);
   const double dFixedSame = dFixedAtBase(e0 - dFixedOther, nSame, ucSame, c0);
   return e - (e0 - dFixedOther - dFixedSame);
@@ -542,14 +635,15 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
 
   const unsigned char ucSame = bTopStrand ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
   const int nModelReads = int(pModel->pModelReads_.size());
-  const bool bReuseOpen = theReuse.nDepth > 0 && theReuse.pOwner == this;
+  const bool bReuseOpen = !tbBesideTheBatch && theReuse.nDepth > 0 && theReuse.pOwner == this;
   // (a chosen read being applied takes what its bases contribute from the
   // slots too: they hold the state before it)
   const bool bReuse = bReuseOpen && theReuse.pModel == pModel;
   const bool bForgetApplied = bReuseOpen;
   double dTotal = 0.0;
   const int nCount = int(aRanges.size());
-  afreshScratch scratch;
+  // (kept from call to call: most calls need it at a few bases only)
+  static thread_local afreshScratch scratch;
   for (int j = 0; j < nCount; ++j) {
     int nSegmentLeft, nSegmentRight, nFirstTemplate, k;
     if (bTopStrand) {
@@ -723,52 +817,125 @@ void contigFinishing::scoreReadsOnOneStrand(bool bTopStrand, std::vector<readToS
 
   const unsigned char ucSame = bTopStrand ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
   const int nModelReads = int(pModel->pModelReads_.size());
-  std::vector<size_t> aActive;
-  afreshScratch scratch;
-  size_t nNext = 0;
-  int x = 0;
-  while (nNext < aByFirst.size() || !aActive.empty()) {
-    if (aActive.empty()) x = aWalks[aByFirst[nNext]].nFirstX;
-    while (nNext < aByFirst.size() && aWalks[aByFirst[nNext]].nFirstX == x) aActive.push_back(aByFirst[nNext++]);
-    const double e = pUnpaddedErrorProbabilities_[x];
-    const double e0 = pOriginalUnpaddedErrorProbabilities_[x];
-    const unsigned char c = pUnpaddedReadsThatCouldImproveQualities_[x];
-    const unsigned char c0 = pOriginalUnpaddedReadsThatCouldImproveQualities_[x];
-    const std::vector<distribution>& aHere = pDistributionsOfChosenReads_[x];
-    baseSlot& slot = slotOfBase(x, bTopStrand, e, e0, c, c0, aHere.size());
-    size_t nKept = 0;
-    for (size_t a : aActive) {
-      readWalk& w = aWalks[a];
-      while (w.aSegments[w.nSegment].nRight < x) ++w.nSegment;
-      const segment& g = w.aSegments[w.nSegment];
-      const int nStart = w.pRead->nStart;
-      const int p = bTopStrand ? x - nStart + 1 : nStart - x + 1;
-      if (p >= 1 && p <= M) {
-        const float* D = pModel->paQualityDistributions_[size_t(p - 1)].data();
-        double dFixed = 0.0;
-        if (aHere.empty()) {
-          const int kModel = std::min(std::max(g.k, 1), std::max(nModelReads, 1));
-          const int Qk = nModelReads > 0 ? pModel->pModelReads_[size_t(kModel - 1)][size_t(p - 1)] : 0;
-          const int q = std::min(std::max(Qk, 0), 100);
-          double& d = slot.aFixedByQuality[size_t(q)];
-          if (!slot.fixedByQualityKnown.bKnown(q)) {
-            d = dFixedAtBase(e, q, ucSame, c);
-            slot.fixedByQualityKnown.setKnown(q);
+  // the reads aByFirst[nFrom, nTo) walked over their bases, with the slot of
+  // each base from the contig's table or, off the calling thread, from a
+  // slot of the worker's own (a worker's walk moves on a base at a time, and
+  // only the reads of the walk come to a base)
+  auto walk = [&](size_t nFrom, size_t nTo, baseSlot* pOwnSlot) {
+    std::vector<size_t> aActive;
+    afreshScratch scratch;
+    size_t nNext = nFrom;
+    int x = 0;
+    while (nNext < nTo || !aActive.empty()) {
+      if (aActive.empty()) x = aWalks[aByFirst[nNext]].nFirstX;
+      while (nNext < nTo && aWalks[aByFirst[nNext]].nFirstX == x) aActive.push_back(aByFirst[nNext++]);
+      const double e = pUnpaddedErrorProbabilities_[x];
+      const double e0 = pOriginalUnpaddedErrorProbabilities_[x];
+      const unsigned char c = pUnpaddedReadsThatCouldImproveQualities_[x];
+      const unsigned char c0 = pOriginalUnpaddedReadsThatCouldImproveQualities_[x];
+      const std::vector<distribution>& aHere = pDistributionsOfChosenReads_[x];
+      baseSlot& slot = pOwnSlot ? slotFor(*pOwnSlot, x, e, e0, c, c0, aHere.size())
+                                : slotOfBase(x, bTopStrand, e, e0, c, c0, aHere.size());
+      size_t nKept = 0;
+      for (size_t a : aActive) {
+        readWalk& w = aWalks[a];
+        while (w.aSegments[w.nSegment].nRight < x) ++w.nSegment;
+        const segment& g = w.aSegments[w.nSegment];
+        const int nStart = w.pRead->nStart;
+        const int p = bTopStrand ? x - nStart + 1 : nStart - x + 1;
+        if (p >= 1 && p <= M) {
+          const float* D = pModel->paQualityDistributions_[size_t(p - 1)].data();
+          double dFixed = 0.0;
+          if (aHere.empty()) {
+            const int kModel = std::min(std::max(g.k, 1), std::max(nModelReads, 1));
+            const int Qk = nModelReads > 0 ? pModel->pModelReads_[size_t(kModel - 1)][size_t(p - 1)] : 0;
+            const int q = std::min(std::max(Qk, 0), 100);
+            double& d = slot.aFixedByQuality[size_t(q)];
+            if (!slot.fixedByQualityKnown.bKnown(q)) {
+              d = dFixedAtBase(e, q, ucSame, c);
+              slot.fixedByQualityKnown.setKnown(q);
+            }
+            dFixed = d;
+          } else if (!bFixedFromSlot(slot, aHere, D, p - 1, w.apSorted + g.nFirstTemplate, g.k, bTopStrand, e,
+                                     dFixed)) {
+            dFixed = dFixedComputedAfresh(
+                aHere, D, theDistributionStore_.bModelOrdered(pModel->paQualityDistributions_.data(), p - 1, D),
+                w.apSorted + g.nFirstTemplate, g.k, bTopStrand, e, e0, c0, scratch);
           }
-          dFixed = d;
-        } else if (!bFixedFromSlot(slot, aHere, D, p - 1, w.apSorted + g.nFirstTemplate, g.k, bTopStrand, e,
-                                   dFixed)) {
-          dFixed = dFixedComputedAfresh(
-              aHere, D, theDistributionStore_.bModelOrdered(pModel->paQualityDistributions_.data(), p - 1, D),
-              w.apSorted + g.nFirstTemplate, g.k, bTopStrand, e, e0, c0, scratch);
+          w.pRead->dErrorsFixed += dFixed;
         }
-        w.pRead->dErrorsFixed += dFixed;
+        if (w.nLastX != x) aActive[nKept++] = a;
       }
-      if (w.nLastX != x) aActive[nKept++] = a;
+      aActive.resize(nKept);
+      ++x;
     }
-    aActive.resize(nKept);
-    ++x;
+  };
+  // Each read is summed by one walk alone, in its own order, so the reads
+  // can be walked in groups on several threads with the same sums. A group
+  // is a run of reads by first base; the bases where groups meet have their
+  // slots worked out in each group.
+  const size_t nReads = aByFirst.size();
+  const unsigned nThreads = nLoadSaveThreads();
+  const size_t nLeastReadsPerGroup = 64;
+  if (nThreads <= 1 || nReads < 2 * nLeastReadsPerGroup) {
+    walk(0, nReads, nullptr);
+    return;
   }
+  const size_t nGroups = std::min(size_t(8) * nThreads, nReads / nLeastReadsPerGroup);
+  // what the walks only read must be worked out before they start
+  dErrorOfQuality(0);
+  theDistributionStore_.fillModel(pModel->paQualityDistributions_.data(), M,
+                                  [&](int p) { return pModel->paQualityDistributions_[size_t(p)].data(); });
+  std::vector<baseSlot> aOwnSlots(size_t(nThreads) + 1);
+  runInOrder(
+      nGroups, nThreads - 1, nGroups,
+      [&](size_t nGroup, unsigned nWorker) {
+        walk(nReads * nGroup / nGroups, nReads * (nGroup + 1) / nGroups, &aOwnSlots[nWorker]);
+      },
+      [](size_t) {});
+}
+
+void contigFinishing::scoreUniversalReads(std::vector<universalReadToScore>& aReads) {
+  auto score = [this](universalReadToScore& r) {
+    subcloneTTemplate* apTemplates[1] = {r.pTemplate};
+    r.dErrorsFixed = dGetErrorsFixedForSubcloneRead(apTemplates, 1, r.bTopStrand, r.nStart, true, false,
+                                                    r.bJustConsensus, false);
+  };
+  const size_t nReads = aReads.size();
+  const unsigned nThreads = nLoadSaveThreads();
+  const size_t nLeastReadsPerGroup = 32;
+  pelorunModelRead* pModel = pelorunModelRead::pGetRunModel();
+  if (nThreads <= 1 || nReads < 2 * nLeastReadsPerGroup || pModel->nLength() == 0 ||
+      pUnpaddedErrorProbabilities_.bEmpty()) {
+    for (universalReadToScore& r : aReads) score(r);
+    return;
+  }
+  // Off the calling thread a read is worked out without the slots, to the
+  // same numbers. What the reads only read must be worked out before they
+  // start.
+  dErrorOfQuality(0);
+  if (pDistributionsOfChosenReads_.bEmpty())
+    pDistributionsOfChosenReads_.create(pUnpaddedErrorProbabilities_.nFirst(), pUnpaddedErrorProbabilities_.nLast(), {});
+  theDistributionStore_.fillModel(pModel->paQualityDistributions_.data(), pModel->nLength(),
+                                  [&](int p) { return pModel->paQualityDistributions_[size_t(p)].data(); });
+  const size_t nGroups = std::min(size_t(4) * nThreads, nReads / nLeastReadsPerGroup);
+  const std::thread::id caller = std::this_thread::get_id();
+  runInOrder(
+      nGroups, nThreads - 1, nGroups,
+      [&](size_t nGroup, unsigned) {
+        // (the calling thread, when it takes a group, uses the slots)
+        const bool bBeside = std::this_thread::get_id() != caller;
+        const bool bWas = tbBesideTheBatch;
+        tbBesideTheBatch = bBeside;
+        try {
+          for (size_t n = nReads * nGroup / nGroups; n < nReads * (nGroup + 1) / nGroups; ++n) score(aReads[n]);
+        } catch (...) {
+          tbBesideTheBatch = bWas;
+          throw;
+        }
+        tbBesideTheBatch = bWas;
+      },
+      [](size_t) {});
 }
 
 double contigFinishing::dGetErrorsFixedForCustomPrimerSubcloneRead(primerType* pPrimer, bool bTopStrand, int nStart,
@@ -935,14 +1102,26 @@ void contigFinishing::recalculateConsensusUsingAllChosenUniversalPrimerExperimen
 
 void contigFinishing::recalculateErrorsFixedOfExperimentCandidates() {
   errorsFixedReuse reuse(this);
+  // what each fixes first (on several threads), then the candidates in
+  // their order
+  std::vector<universalReadToScore> aScored;
+  for (int n = 0; n < aExperimentCandidates_.length(); ++n) {
+    experiment* pExp = aExperimentCandidates_[n];
+    if (pExp->nState_ == nChosenExperiment) continue;
+    universalReadToScore r;
+    r.pTemplate = pExp->pSubcloneTemplate_;
+    r.bTopStrand = pExp->bTopStrandNotBottomStrand_;
+    r.nStart = pExp->nUnpaddedStartOfRead_;
+    r.bJustConsensus = bRestrictToConsensus(pExp);
+    aScored.push_back(r);
+  }
+  scoreUniversalReads(aScored);
+  size_t nScored = 0;
   for (int n = 0; n < aExperimentCandidates_.length(); ++n) {
     experiment* pExp = aExperimentCandidates_[n];
     if (pExp->nState_ == nChosenExperiment) continue;
     pExp->nState_ = nAvailableExperiment;
-    subcloneTTemplate* apTemplates[1] = {pExp->pSubcloneTemplate_};
-    pExp->dErrorsFixed_ =
-        dGetErrorsFixedForSubcloneRead(apTemplates, 1, pExp->bTopStrandNotBottomStrand_, pExp->nUnpaddedStartOfRead_,
-                                       true, false, bRestrictToConsensus(pExp), false);
+    pExp->dErrorsFixed_ = aScored[nScored++].dErrorsFixed;
     setVariousErrorData(pExp);
   }
 }

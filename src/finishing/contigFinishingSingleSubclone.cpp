@@ -145,7 +145,8 @@ void contigFinishing::setSingleSubcloneCodesFromTheContig() {
 
 int contigFinishing::nSingleSubcloneTemplateNumber(const RWCString& soName) {
   const int nNext = int(aSingleSubcloneTemplateNumbers_.size()) + 1;
-  return aSingleSubcloneTemplateNumbers_.emplace(std::string(soName.data(), size_t(soName.length())), nNext)
+  // (a name seen before makes no entry, not even one thrown away)
+  return aSingleSubcloneTemplateNumbers_.try_emplace(std::string(soName.data(), size_t(soName.length())), nNext)
       .first->second;
 }
 
