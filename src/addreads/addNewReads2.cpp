@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "addNewReads.h"
 #include "addReadsRun.h"
@@ -358,12 +359,24 @@ void stopEarlyTrindleAtExit() {
 addNewReads2::~addNewReads2() {
   abandonEarlyTrindle();
   delete pAddNewReads_;
-  // a listed read that joined no contig (it aligned nowhere and was not put
-  // into a contig of its own) belongs to no one else
+  // A listed read that joined no contig (it aligned nowhere and was not put
+  // into a contig of its own) belongs to no one else. The contigs' reads are
+  // looked up among the listed ones, so that the assembly's index of all
+  // reads by name need not be made again just for this.
   Assembly* pAssembly = SorVel::pGlobalSorVel_ ? SorVel::pGlobalSorVel_->pAssembly_ : nullptr;
+  std::unordered_set<const LocatedFragment*> aJoined;
+  if (pAssembly) {
+    std::unordered_set<const LocatedFragment*> aListed;
+    for (const targetedRead* p : aTargetedReads_)
+      if (p->pLocFrag_) aListed.insert(p->pLocFrag_);
+    for (int n = 0; n < pAssembly->nNumContigs() && !aListed.empty(); ++n) {
+      const Contig* pContig = pAssembly->pGetContig(n);
+      for (int m = 0; m < pContig->apLocatedFragment_.length(); ++m)
+        if (aListed.count(pContig->apLocatedFragment_[m])) aJoined.insert(pContig->apLocatedFragment_[m]);
+    }
+  }
   for (targetedRead* p : aTargetedReads_) {
-    if (p->pLocFrag_ && pAssembly && pAssembly->pGetLocatedFragmentByName(p->soReadName_) != p->pLocFrag_)
-      delete p->pLocFrag_;
+    if (p->pLocFrag_ && pAssembly && !aJoined.count(p->pLocFrag_)) delete p->pLocFrag_;
     delete p;
   }
 }
