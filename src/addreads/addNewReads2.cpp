@@ -1,6 +1,8 @@
 #include "addNewReads2.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -106,13 +108,13 @@ void appendFastaRecord(std::string& soText, const char* szName, const char* pBas
 }
 
 // Hands a file to f in blocks of whole lines (the last line of the file
-// may lack its newline), reading a few MB at a time; false when the file
+// may lack its newline), reading 256 kB at a time (which the caches hold); false when the file
 // cannot be read, bStop is set, or f returns false.
 template <class F>
 bool bForEachBlockOfLines(const std::string& soFile, const std::atomic<bool>& bStop, F f) {
   const int nFd = open(soFile.c_str(), O_RDONLY | O_CLOEXEC);
   if (nFd < 0) return false;
-  std::vector<char> acBuffer(size_t(1) << 22);
+  std::vector<char> acBuffer(size_t(1) << 18);
   size_t nHeld = 0;
   bool bOk = true;
   for (;;) {
@@ -245,7 +247,8 @@ struct earlyTrindleRun {
   }
 
   // The consensus FASTA of the contigs as the ace file holds them: each
-  // contig's consensus lines without pads, in upper case.
+  // contig's consensus lines without pads, in upper case. A contig line is
+  // found from its letter O, which no base is.
   bool bReadContigs() {
     std::string& so = soContigsText;
     bool bInContig = false;
@@ -255,19 +258,20 @@ struct earlyTrindleRun {
       nOnLine = 0;
       bInContig = false;
     };
-    const bool bRead = bForEachBlockOfLines(soAceFile, bStop, [&](const char* p, const char* pEnd) {
+    const bool bRead = bForEachBlockOfLines(soAceFile, bStop, [&](const char* const pBlock, const char* const pEnd) {
+      const char* p = pBlock;
       while (p < pEnd) {
         if (!bInContig) {
-          // the next contig line, at the start of a line
-          if (!bStartsWith(p, pEnd, "CO ")) {
-            const char* pCO = static_cast<const char*>(memmem(p, size_t(pEnd - p), "\nCO ", 4));
-            if (!pCO) return true;
-            p = pCO + 1;
-          }
-          const char* pNewline = static_cast<const char*>(memchr(p, '\n', size_t(pEnd - p)));
+          const char* pO = static_cast<const char*>(memchr(p, 'O', size_t(pEnd - p)));
+          if (!pO) return true;
+          p = pO + 1;
+          // "CO " at the start of a line (a block starts at one)
+          if (pO == pBlock || pO[-1] != 'C' || pO + 1 == pEnd || pO[1] != ' ' || (pO - 1 > pBlock && pO[-2] != '\n'))
+            continue;
+          const char* pNewline = static_cast<const char*>(memchr(pO, '\n', size_t(pEnd - pO)));
           const char* pLineEnd = pNewline ? pNewline : pEnd;
           so += '>';
-          so += soSecondWord(p, pLineEnd);
+          so += soSecondWord(pO - 1, pLineEnd);
           so += ' ';
           so += soAceName;
           so += " (whole contig)\n";
