@@ -609,7 +609,8 @@ void addNewReads2::makeFastaFileOfReads(int nFirst, int nLast) {
     const Sequence* pC = pRead->pSeqOmbryCalledBases_;
     const int N = pC->length();
     soBases.resize(size_t(N));
-    for (int i = 1; i <= N; ++i) soBases[size_t(i - 1)] = (*pC)[i].cGetBase();
+    const Ntide* pBases = pC->pNtides();
+    for (int i = 0; i < N; ++i) soBases[size_t(i)] = pBases[i].cGetBase();
     appendFastaRecord(soText, pRead->soName_.data(), soBases.data(), soBases.size());
   }
   // the early run made this very file already
