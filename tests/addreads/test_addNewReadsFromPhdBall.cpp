@@ -170,6 +170,22 @@ TEST(AddNewReadsFromPhdBall, AligningWhileLoadingGivesTheResultOfAligningAfterLo
     EXPECT_EQ(aNewAce[0][aNewAce[0].find('\n', nCO + 1) - 1], bTurnContig ? 'C' : 'U');
     EXPECT_TRUE(aNewAce[0] == aNewAce[1]) << "contig turned while loading: " << bTurnContig;
   }
+  // A run that fails after the program started early (a listed read is
+  // already in the assembly, though the ball has it too) stops it and
+  // leaves no working file.
+  phdBallProject p(40, 2);
+  simulateReads(p.tree, p.soAce, "sim", "--reads 2 --seed 26");
+  const std::string soOld = soReadFile(p.tree.soRoot_ + "/phdball_dir/phd.ball.1");
+  const size_t nBlock = soOld.find("BEGIN_SEQUENCE template000001.b1 ");
+  ASSERT_NE(nBlock, std::string::npos);
+  const size_t nNext = soOld.find("BEGIN_SEQUENCE", nBlock + 1);
+  p.tree.writeFile("ball", soReadFile(p.tree.soRoot_ + "/sim/reads.ball") +
+                               soOld.substr(nBlock, nNext == std::string::npos ? std::string::npos : nNext - nBlock));
+  p.tree.writeFile("list", "new00001\ntemplate000001.b1\n");
+  const sorvelRun r = p.run(p.tree.soRoot_ + "/list", p.tree.soRoot_ + "/ball");
+  EXPECT_EQ(r.nStatus, 1);
+  EXPECT_TRUE(bContains(r.soErr, "read template000001.b1 of ")) << r.soErr;
+  EXPECT_EQ(soRunCommand("ls -a '" + p.tree.soWork_ + "' | grep -c '^addNewReads\\.'"), "0\n");
 }
 
 struct refusedList {
