@@ -1,8 +1,6 @@
 #include "addNewReads2.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <signal.h>
 #include <unistd.h>
 
