@@ -106,8 +106,8 @@ void appendFastaRecord(std::string& soText, const char* szName, const char* pBas
 }
 
 // Hands a file to f in blocks of whole lines (the last line of the file
-// may lack its newline), reading 256 kB at a time (which the caches hold); false when the file
-// cannot be read, bStop is set, or f returns false.
+// may lack its newline), read 256 kB at a time (which the caches hold);
+// false when the file cannot be read, bStop is set, or f returns false.
 template <class F>
 bool bForEachBlockOfLines(const std::string& soFile, const std::atomic<bool>& bStop, F f) {
   const int nFd = open(soFile.c_str(), O_RDONLY | O_CLOEXEC);
