@@ -748,7 +748,8 @@ void addNewReads2::runTrindle() {
   soCommand += " >" + std::string(soTrindleOutput_.data());
   std::cerr << "about to run " << soCommand << std::endl;
   int nStatus;
-  if (bEarlyTrindleStands() && pEarlyTrindle_->aArgv == aArgv && pEarlyTrindle_->soOutputFile == soTrindleOutput_.data()) {
+  if (bEarlyTrindleStands() && pEarlyTrindle_->aArgv == aArgv &&
+      pEarlyTrindle_->soOutputFile == soTrindleOutput_.data()) {
     // the same program on the same files, started while the assembly loaded
     nStatus = nWaitForProgram(pEarlyTrindle_->pid);
     pEarlyTrindle_->pid = -1;
