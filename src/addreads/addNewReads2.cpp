@@ -1,14 +1,22 @@
 #include "addNewReads2.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "addNewReads.h"
 #include "addReadsRun.h"
@@ -84,16 +92,293 @@ class phdBallsOfOpenAssembly : public phdBallAssembly {
   Assembly& a_;
 };
 
+// Appends a record of the comparison program's input: the name on the
+// header line, then the bases in lines of 50.
+void appendFastaRecord(std::string& soText, const char* szName, const char* pBases, size_t nBases) {
+  soText += '>';
+  soText += szName;
+  soText += '\n';
+  for (size_t n = 0; n < nBases; n += 50) {
+    if (n > 0) soText += '\n';
+    soText.append(pBases + n, std::min<size_t>(50, nBases - n));
+  }
+  soText += '\n';
+}
+
+// Hands a file to f in blocks of whole lines (the last line of the file
+// may lack its newline), read 256 kB at a time (which the caches hold);
+// false when the file cannot be read, bStop is set, or f returns false.
+template <class F>
+bool bForEachBlockOfLines(const std::string& soFile, const std::atomic<bool>& bStop, F f) {
+  const int nFd = open(soFile.c_str(), O_RDONLY | O_CLOEXEC);
+  if (nFd < 0) return false;
+  std::vector<char> acBuffer(size_t(1) << 18);
+  size_t nHeld = 0;
+  bool bOk = true;
+  for (;;) {
+    if (bStop.load(std::memory_order_relaxed)) {
+      bOk = false;
+      break;
+    }
+    if (nHeld == acBuffer.size()) acBuffer.resize(2 * acBuffer.size());
+    const ssize_t nRead = read(nFd, acBuffer.data() + nHeld, acBuffer.size() - nHeld);
+    if (nRead < 0) {
+      if (errno == EINTR) continue;
+      bOk = false;
+      break;
+    }
+    if (nRead == 0) {
+      bOk = nHeld == 0 || f(acBuffer.data(), acBuffer.data() + nHeld);
+      break;
+    }
+    nHeld += size_t(nRead);
+    const char* pLast = static_cast<const char*>(memrchr(acBuffer.data(), '\n', nHeld));
+    if (!pLast) continue;
+    const size_t nWhole = size_t(pLast + 1 - acBuffer.data());
+    if (!f(acBuffer.data(), acBuffer.data() + nWhole)) {
+      bOk = false;
+      break;
+    }
+    memmove(acBuffer.data(), acBuffer.data() + nWhole, nHeld - nWhole);
+    nHeld -= nWhole;
+  }
+  close(nFd);
+  return bOk;
+}
+
+// Calls f(pLine, pLineEnd) for each line of a block (without its newline).
+template <class F>
+bool bForEachLine(const char* p, const char* pEnd, F f) {
+  while (p < pEnd) {
+    const char* pNewline = static_cast<const char*>(memchr(p, '\n', size_t(pEnd - p)));
+    const char* pLineEnd = pNewline ? pNewline : pEnd;
+    if (!f(p, pLineEnd)) return false;
+    p = pNewline ? pNewline + 1 : pEnd;
+  }
+  return true;
+}
+
+bool bStartsWith(const char* p, const char* pEnd, const char* szWord) {
+  const size_t n = strlen(szWord);
+  return size_t(pEnd - p) >= n && memcmp(p, szWord, n) == 0;
+}
+
+bool bIsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+
+// the second word of a line (after its keyword)
+std::string soSecondWord(const char* p, const char* pEnd) {
+  while (p < pEnd && !bIsBlank(*p)) ++p;
+  while (p < pEnd && bIsBlank(*p)) ++p;
+  const char* q = p;
+  while (q < pEnd && !bIsBlank(*q)) ++q;
+  return std::string(p, q);
+}
+
+bool bWriteWholeFile(const std::string& soFile, const std::string& soText) {
+  const int nFd = open(soFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (nFd < 0) return false;
+  size_t nDone = 0;
+  while (nDone < soText.size()) {
+    const ssize_t n = write(nFd, soText.data() + nDone, soText.size() - nDone);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    nDone += size_t(n);
+  }
+  return close(nFd) == 0 && nDone == soText.size();
+}
+
+}  // namespace
+
+// The comparison program started while the assembly still loads. For a
+// reads list that names no region (so one region: the whole assembly), its
+// two input files are made on a thread of its own from the ace file and the
+// phd balls as they are on disk, and the program started on them. The run
+// later takes its output only when the input files it makes from the
+// loaded assembly are byte for byte those (and the command line the same);
+// otherwise the early run is stopped and the program run as always.
+struct earlyTrindleRun {
+  // fixed before the thread starts
+  std::string soAceFile, soAceName;
+  std::vector<std::string> aBalls;
+  std::vector<std::string> aReadNames;
+  std::string soReadsFile, soContigsFile, soOutputFile;
+  std::vector<std::string> aArgv;
+
+  std::thread thread;
+  std::atomic<bool> bStop{false};
+  // made by the thread, read once it is joined
+  std::string soReadsText, soContigsText;
+  pid_t pid = -1;
+
+  ~earlyTrindleRun() { stop(); }
+
+  void start() {
+    thread = std::thread([this] {
+      try {
+        work();
+      } catch (...) {
+        // the run aligns as always
+      }
+    });
+  }
+
+  void join() {
+    if (thread.joinable()) thread.join();
+  }
+
+  // ends the thread and the program, and forgets both
+  void stop() {
+    bStop = true;
+    join();
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      nWaitForProgram(pid);
+      pid = -1;
+    }
+  }
+
+  void work() {
+    if (!bReadContigs() || !bReadReads() || bStop) return;
+    if (!bWriteWholeFile(soReadsFile, soReadsText) || !bWriteWholeFile(soContigsFile, soContigsText) || bStop)
+      return;
+    pid = startProgramWithOutputTo(aArgv, soOutputFile);
+  }
+
+  // The consensus FASTA of the contigs as the ace file holds them: each
+  // contig's consensus lines without pads, in upper case. A contig line is
+  // found from its letter O, which no base is.
+  bool bReadContigs() {
+    std::string& so = soContigsText;
+    bool bInContig = false;
+    int nOnLine = 0;
+    auto endContig = [&] {
+      if (nOnLine > 0) so += '\n';
+      nOnLine = 0;
+      bInContig = false;
+    };
+    const bool bRead = bForEachBlockOfLines(soAceFile, bStop, [&](const char* const pBlock, const char* const pEnd) {
+      const char* p = pBlock;
+      while (p < pEnd) {
+        if (!bInContig) {
+          const char* pO = static_cast<const char*>(memchr(p, 'O', size_t(pEnd - p)));
+          if (!pO) return true;
+          p = pO + 1;
+          // "CO " at the start of a line (a block starts at one)
+          if (pO == pBlock || pO[-1] != 'C' || pO + 1 == pEnd || pO[1] != ' ' || (pO - 1 > pBlock && pO[-2] != '\n'))
+            continue;
+          const char* pNewline = static_cast<const char*>(memchr(pO, '\n', size_t(pEnd - pO)));
+          const char* pLineEnd = pNewline ? pNewline : pEnd;
+          so += '>';
+          so += soSecondWord(pO - 1, pLineEnd);
+          so += ' ';
+          so += soAceName;
+          so += " (whole contig)\n";
+          bInContig = true;
+          p = pNewline ? pNewline + 1 : pEnd;
+          continue;
+        }
+        const char* pNewline = static_cast<const char*>(memchr(p, '\n', size_t(pEnd - p)));
+        const char* pLineEnd = pNewline ? pNewline : pEnd;
+        bool bBlankLine = true;
+        for (const char* q = p; q < pLineEnd; ++q) {
+          const char c = *q;
+          if (bIsBlank(c)) continue;
+          bBlankLine = false;
+          if (c == '*') continue;
+          so += c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+          if (++nOnLine == 50) {
+            so += '\n';
+            nOnLine = 0;
+          }
+        }
+        if (bBlankLine) endContig();
+        p = pNewline ? pNewline + 1 : pEnd;
+      }
+      return true;
+    });
+    if (bInContig) endContig();
+    return bRead && !so.empty();
+  }
+
+  // The reads' FASTA from the phd balls: each read's called bases in lower
+  // case, in the order of the reads list; false where a read is in no ball
+  // or in more than one block.
+  bool bReadReads() {
+    std::unordered_map<std::string, size_t> aIndex;
+    for (size_t n = 0; n < aReadNames.size(); ++n) aIndex.emplace(aReadNames[n], n);
+    std::vector<std::string> aBases(aReadNames.size());
+    std::vector<bool> aSeen(aReadNames.size(), false);
+    for (const std::string& soBall : aBalls) {
+      enum { eBetweenBlocks, eBeforeDna, eInDna } eWhere = eBetweenBlocks;
+      std::string* pBases = nullptr;
+      const bool bRead = bForEachBlockOfLines(soBall, bStop, [&](const char* pBlock, const char* pBlockEnd) {
+        return bForEachLine(pBlock, pBlockEnd, [&](const char* p, const char* pEnd) {
+          if (bStartsWith(p, pEnd, "BEGIN_SEQUENCE")) {
+            const auto it = aIndex.find(soSecondWord(p, pEnd));
+            pBases = nullptr;
+            eWhere = eBetweenBlocks;
+            if (it == aIndex.end()) return true;
+            if (aSeen[it->second]) return false;
+            aSeen[it->second] = true;
+            pBases = &aBases[it->second];
+            eWhere = eBeforeDna;
+          } else if (eWhere == eBeforeDna) {
+            if (bStartsWith(p, pEnd, "BEGIN_DNA")) eWhere = eInDna;
+          } else if (eWhere == eInDna) {
+            if (bStartsWith(p, pEnd, "END_DNA")) {
+              eWhere = eBetweenBlocks;
+            } else {
+              if (p == pEnd) return false;
+              const char c = *p;
+              *pBases += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+            }
+          }
+          return true;
+        });
+      });
+      if (!bRead) return false;
+    }
+    for (size_t n = 0; n < aReadNames.size(); ++n) {
+      if (!aSeen[n]) return false;
+      appendFastaRecord(soReadsText, aReadNames[n].c_str(), aBases[n].data(), aBases[n].size());
+      std::string().swap(aBases[n]);
+    }
+    return true;
+  }
+};
+
+namespace {
+
+// the early run still going when the process ends on an error
+earlyTrindleRun* pLiveEarlyTrindle = nullptr;
+
+void stopEarlyTrindleAtExit() {
+  if (pLiveEarlyTrindle) pLiveEarlyTrindle->stop();
+}
+
 }  // namespace
 
 addNewReads2::~addNewReads2() {
+  abandonEarlyTrindle();
   delete pAddNewReads_;
-  // a listed read that joined no contig (it aligned nowhere and was not put
-  // into a contig of its own) belongs to no one else
+  // A listed read that joined no contig (it aligned nowhere and was not put
+  // into a contig of its own) belongs to no one else. The contigs' reads are
+  // looked up among the listed ones, so that the assembly's index of all
+  // reads by name need not be made again just for this.
   Assembly* pAssembly = SorVel::pGlobalSorVel_ ? SorVel::pGlobalSorVel_->pAssembly_ : nullptr;
+  std::unordered_set<const LocatedFragment*> aJoined;
+  if (pAssembly) {
+    std::unordered_set<const LocatedFragment*> aListed;
+    for (const targetedRead* p : aTargetedReads_)
+      if (p->pLocFrag_) aListed.insert(p->pLocFrag_);
+    for (int n = 0; n < pAssembly->nNumContigs() && !aListed.empty(); ++n) {
+      const Contig* pContig = pAssembly->pGetContig(n);
+      for (int m = 0; m < pContig->apLocatedFragment_.length(); ++m)
+        if (aListed.count(pContig->apLocatedFragment_[m])) aJoined.insert(pContig->apLocatedFragment_[m]);
+    }
+  }
   for (targetedRead* p : aTargetedReads_) {
-    if (p->pLocFrag_ && pAssembly && pAssembly->pGetLocatedFragmentByName(p->soReadName_) != p->pLocFrag_)
-      delete p->pLocFrag_;
+    if (p->pLocFrag_ && pAssembly && !aJoined.count(p->pLocFrag_)) delete p->pLocFrag_;
     delete p;
   }
 }
@@ -115,6 +400,7 @@ void addNewReads2::doIt() {
   try {
     doItMore();
   } catch (const ExceptionBase& e) {
+    abandonEarlyTrindle();
     pWorkDirectory_.reset();
     reportFailureToRunOutput(e);
     fflush(pCP->pOutput_);
@@ -123,6 +409,7 @@ void addNewReads2::doIt() {
     std::cerr << "See log file: " << pCP->soLogFileName_.data() << std::endl;
     exitSorvel(1);
   }
+  abandonEarlyTrindle();
   pWorkDirectory_.reset();
   fflush(pCP->pOutput_);
   std::cerr << "See log file: " << pCP->soLogFileName_.data() << std::endl;
@@ -144,6 +431,7 @@ void addNewReads2::doItMore() {
   whichPhdBalls();
   pAddNewReads_ = new addNewReads(addNewReads::nAddNewReads2, FileName());
   readListOfTargetedReads();
+  startEarlyTrindle();
   new SorVel();
   maybeTerminateIfAnotherReadWriteSorvel();
   SorVel::pGlobalSorVel_->openAssemblyFile(filAce_.data());
@@ -220,8 +508,49 @@ void addNewReads2::readPhdBalls() {
                          soLocation(__LINE__));
 }
 
+void addNewReads2::startEarlyTrindle() {
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  if (!pCP->bAddNewReadsCleanUpTemporaryFiles_ || aPhdBalls_.empty()) return;
+  for (const targetedRead* p : aTargetedReads_)
+    if (!p->bContigStartEndNull_) return;
+  pWorkDirectory_.reset(new runTemporaryDirectory(".", "addNewReads.tmp."));
+  std::unique_ptr<earlyTrindleRun> pEarly(new earlyTrindleRun);
+  pEarly->soAceFile = filAce_.data();
+  // the name the consensus FASTA's headers give the assembly
+  pEarly->soAceName = filAce_.data();
+  for (const FileName& fil : aPhdBalls_) pEarly->aBalls.push_back(fil.data());
+  for (const targetedRead* p : aTargetedReads_) pEarly->aReadNames.push_back(p->soReadName_.data());
+  pEarly->soReadsFile = soReadsFastaName(0, int(aTargetedReads_.size()) - 1).data();
+  pEarly->soContigsFile = soContigsFastaName(aTargetedReads_.front(), nullptr).data();
+  soContigsFastaFile_ = pEarly->soContigsFile.c_str();
+  soReadsFastaFile_ = pEarly->soReadsFile.c_str();
+  pEarly->aArgv = aTrindleArgv();
+  pEarly->soOutputFile = soTrindleOutputName().data();
+  static bool bStopAtExitRegistered = false;
+  if (!bStopAtExitRegistered) bStopAtExitRegistered = atexit(stopEarlyTrindleAtExit) == 0;
+  if (!bStopAtExitRegistered) return;
+  pEarlyTrindle_ = std::move(pEarly);
+  pLiveEarlyTrindle = pEarlyTrindle_.get();
+  pEarlyTrindle_->start();
+}
+
+void addNewReads2::abandonEarlyTrindle() {
+  if (!pEarlyTrindle_) return;
+  pEarlyTrindle_->stop();
+  if (pLiveEarlyTrindle == pEarlyTrindle_.get()) pLiveEarlyTrindle = nullptr;
+  pEarlyTrindle_.reset();
+}
+
+bool addNewReads2::bEarlyTrindleStands() {
+  if (!pEarlyTrindle_) return false;
+  pEarlyTrindle_->join();
+  if (pEarlyTrindle_->pid > 0) return true;
+  abandonEarlyTrindle();
+  return false;
+}
+
 void addNewReads2::processReadsByRegion() {
-  if (sorvelParameters::pGlobalSorvelParameters_->bAddNewReadsCleanUpTemporaryFiles_)
+  if (sorvelParameters::pGlobalSorvelParameters_->bAddNewReadsCleanUpTemporaryFiles_ && !pWorkDirectory_)
     pWorkDirectory_.reset(new runTemporaryDirectory(".", "addNewReads.tmp."));
   std::stable_sort(aTargetedReads_.begin(), aTargetedReads_.end(), [](const targetedRead* p1, const targetedRead* p2) {
     return nCompareTargetedReadsByTarget(p1, p2) < 0;
@@ -257,32 +586,37 @@ void addNewReads2::processReadsOneRegion(int nFirst, int nLast) {
   cleanUpOneRegion();
 }
 
+RWCString addNewReads2::soReadsFastaName(int nFirst, int nLast) const {
+  return soWorkPrefix() + "addNewReads." + soDateTime_ + "." + RWCString(long(nFirst)) + "." + RWCString(long(nLast)) +
+         ".fa";
+}
+
+void addNewReads2::writeFile(const RWCString& soFile, const std::string& soText, int nLine) const {
+  FILE* pFile = fopen(soFile.data(), "w");
+  if (!pFile) throwCannotOpen(soFile, nLine);
+  const bool bOk = fwrite(soText.data(), 1, soText.size(), pFile) == soText.size() && !ferror(pFile);
+  if (fclose(pFile) != 0 || !bOk) throw SysRequestFailed("could not write " + soFile, true);
+}
+
 void addNewReads2::makeFastaFileOfReads(int nFirst, int nLast) {
-  soReadsFastaFile_ = soWorkPrefix() + "addNewReads." + soDateTime_ + "." + RWCString(long(nFirst)) + "." +
-                      RWCString(long(nLast)) + ".fa";
-  FILE* pFile = fopen(soReadsFastaFile_.data(), "w");
-  if (!pFile) throwCannotOpen(soReadsFastaFile_, __LINE__);
-  std::unique_ptr<FILE, int (*)(FILE*)> file(pFile, fclose);
-  bool bOk = true;
+  soReadsFastaFile_ = soReadsFastaName(nFirst, nLast);
+  std::string soText;
+  std::string soBases;
   for (int n = nFirst; n <= nLast; ++n) {
     const LocatedFragment* pRead = aTargetedReads_[size_t(n)]->pLocFrag_;
-    bOk = fprintf(pFile, ">%s\n", pRead->soName_.data()) > 0 && bOk;
     const Sequence* pC = pRead->pSeqOmbryCalledBases_;
     const int N = pC->length();
-    // a line of 50 bases at a time
-    std::string soLine;
-    for (int i = 1; i <= N; ++i) {
-      soLine += (*pC)[i].cGetBase();
-      if ((i % 50 == 0 && i < N) || i == N) {
-        if (i < N) soLine += '\n';
-        bOk = fwrite(soLine.data(), 1, soLine.size(), pFile) == soLine.size() && bOk;
-        soLine.clear();
-      }
-    }
-    fputc('\n', pFile);
+    soBases.resize(size_t(N));
+    const Ntide* pBases = pC->pNtides();
+    for (int i = 0; i < N; ++i) soBases[size_t(i)] = pBases[i].cGetBase();
+    appendFastaRecord(soText, pRead->soName_.data(), soBases.data(), soBases.size());
   }
-  bOk = !ferror(pFile) && bOk;
-  if (fclose(file.release()) != 0 || !bOk) throw SysRequestFailed("could not write " + soReadsFastaFile_, true);
+  // the early run made this very file already
+  if (bEarlyTrindleStands() && pEarlyTrindle_->soReadsFile == soReadsFastaFile_.data() &&
+      pEarlyTrindle_->soReadsText == soText)
+    return;
+  abandonEarlyTrindle();
+  writeFile(soReadsFastaFile_, soText, __LINE__);
 }
 
 RWCString addNewReads2::soWorkPrefix() const {
@@ -307,17 +641,25 @@ void addNewReads2::adjustTargetToBeOnContig(int nFirst, int, Contig*& pContig) {
                          " holds no base of the contig" + soLocation(__LINE__));
 }
 
+RWCString addNewReads2::soContigsFastaName(const targetedRead* pFirst, const Contig* pContig) const {
+  if (!pContig) return soWorkPrefix() + "addNewReads." + soDateTime_ + ".allcontigs.fa";
+  return soWorkPrefix() + "addNewReads." + soDateTime_ + "." + pContig->soName_ + "." +
+         RWCString(long(pFirst->n1UnpaddedStart_)) + "." + RWCString(long(pFirst->n1UnpaddedEnd_)) + ".fa";
+}
+
 void addNewReads2::makeFastaFileOfContigs(targetedRead* pFirst, Contig* pContig) {
-  if (!pContig)
-    soContigsFastaFile_ = soWorkPrefix() + "addNewReads." + soDateTime_ + ".allcontigs.fa";
-  else
-    soContigsFastaFile_ = soWorkPrefix() + "addNewReads." + soDateTime_ + "." + pContig->soName_ + "." +
-                          RWCString(long(pFirst->n1UnpaddedStart_)) + "." + RWCString(long(pFirst->n1UnpaddedEnd_)) +
-                          ".fa";
-  FILE* pFile = fopen(soContigsFastaFile_.data(), "w");
-  if (!pFile) throwCannotOpen(soContigsFastaFile_, __LINE__);
-  // closed on every way out, a failure while the consensus is written too
-  std::unique_ptr<FILE, int (*)(FILE*)> file(pFile, fclose);
+  soContigsFastaFile_ = soContigsFastaName(pFirst, pContig);
+  // the early run's file is kept only when it holds what is written here
+  const bool bEarly = !pContig && bEarlyTrindleStands() && pEarlyTrindle_->soContigsFile == soContigsFastaFile_.data();
+  if (!bEarly) abandonEarlyTrindle();
+  std::unique_ptr<FILE, int (*)(FILE*)> file(nullptr, fclose);
+  if (!bEarly) {
+    FILE* pFile = fopen(soContigsFastaFile_.data(), "w");
+    if (!pFile) throwCannotOpen(soContigsFastaFile_, __LINE__);
+    // closed on every way out, a failure while the consensus is written too
+    file.reset(pFile);
+  }
+  FILE* pFile = file.get();
   Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
   bool bWritten = true;
   if (!pContig) {
@@ -330,12 +672,15 @@ void addNewReads2::makeFastaFileOfContigs(targetedRead* pFirst, Contig* pContig)
     // Each contig's text is made on the threads (with its table of columns,
     // new memory for most contigs, which the system clears page by page)
     // and written in the contigs' order, where there are columns enough to
-    // pay for starting them.
+    // pay for starting them. Beside the early run's file, the texts are
+    // compared with it instead, and all written only where one differs.
     const size_t nLeastColumnsForThreads = size_t(1) << 17;
     const unsigned nThreads = apContigs.size() > 1 && nColumns >= nLeastColumnsForThreads
                                   ? std::min<unsigned>(nLoadSaveThreads(), unsigned(apContigs.size()))
                                   : 1;
     std::vector<std::string> aText(apContigs.size());
+    size_t nCompared = 0;
+    bool bSame = bEarly;
     runInOrder(
         apContigs.size(), nThreads - 1, 4 * size_t(nThreads),
         [&](size_t n, unsigned) {
@@ -355,9 +700,23 @@ void addNewReads2::makeFastaFileOfContigs(targetedRead* pFirst, Contig* pContig)
           free(pBuffer);
         },
         [&](size_t n) {
+          if (bEarly) {
+            const std::string& soEarly = pEarlyTrindle_->soContigsText;
+            bSame = bSame && nCompared <= soEarly.size() && soEarly.compare(nCompared, aText[n].size(), aText[n]) == 0;
+            nCompared += aText[n].size();
+            return;
+          }
           bWritten = fwrite(aText[n].data(), 1, aText[n].size(), pFile) == aText[n].size() && bWritten;
           std::string().swap(aText[n]);
         });
+    if (bEarly) {
+      if (bSame && nCompared == pEarlyTrindle_->soContigsText.size()) return;
+      abandonEarlyTrindle();
+      std::string soText;
+      for (const std::string& so : aText) soText += so;
+      writeFile(soContigsFastaFile_, soText, __LINE__);
+      return;
+    }
   } else {
     pContig->writeConsensusToFastaFile3(pFile, nullptr, false, false, pFirst->n1UnpaddedStart_,
                                         pFirst->n1UnpaddedEnd_, RWCString());
@@ -367,19 +726,38 @@ void addNewReads2::makeFastaFileOfContigs(targetedRead* pFirst, Contig* pContig)
     throw SysRequestFailed("could not write " + soContigsFastaFile_, true);
 }
 
-void addNewReads2::runTrindle() {
-  soTrindleOutput_ = soContigsFastaFile_;
-  if (soTrindleOutput_.bEndsWith(".fa")) soTrindleOutput_.truncate(size_t(soTrindleOutput_.length() - 3));
-  soTrindleOutput_ += ".cross";
+RWCString addNewReads2::soTrindleOutputName() const {
+  RWCString so = soContigsFastaFile_;
+  if (so.bEndsWith(".fa")) so.truncate(size_t(so.length() - 3));
+  return so + ".cross";
+}
+
+std::vector<std::string> addNewReads2::aTrindleArgv() const {
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
   std::vector<std::string> aArgv = {pCP->filFullPathnameOfTrindle_.data(), soReadsFastaFile_.data(),
                                     soContigsFastaFile_.data(), "-tags", "-discrep_lists"};
   for (const std::string& so : aWordsOfProgramSetting(pCP->soAddNewReads2TrindleOptions_.data())) aArgv.push_back(so);
+  return aArgv;
+}
+
+void addNewReads2::runTrindle() {
+  soTrindleOutput_ = soTrindleOutputName();
+  const std::vector<std::string> aArgv = aTrindleArgv();
   std::string soCommand;
   for (const std::string& so : aArgv) soCommand += (soCommand.empty() ? "" : " ") + so;
   soCommand += " >" + std::string(soTrindleOutput_.data());
   std::cerr << "about to run " << soCommand << std::endl;
-  const int nStatus = nRunProgramAndWaitWithOutputTo(aArgv, soTrindleOutput_.data());
+  int nStatus;
+  if (bEarlyTrindleStands() && pEarlyTrindle_->aArgv == aArgv &&
+      pEarlyTrindle_->soOutputFile == soTrindleOutput_.data()) {
+    // the same program on the same files, started while the assembly loaded
+    nStatus = nWaitForProgram(pEarlyTrindle_->pid);
+    pEarlyTrindle_->pid = -1;
+    abandonEarlyTrindle();
+  } else {
+    abandonEarlyTrindle();
+    nStatus = nRunProgramAndWaitWithOutputTo(aArgv, soTrindleOutput_.data());
+  }
   if (nStatus != 0) {
     RWCString soWhy = nStatus < 0 ? soGetErrno() : RWCString(long(nStatus));
     throw InputDataError("Something went wrong running " + RWCString(soCommand.c_str()) + "  Gave error code " +

@@ -18,6 +18,7 @@ class addNewReads;
 class runTemporaryDirectory;
 class targetedRead;
 class Contig;
+struct earlyTrindleRun;
 
 class addNewReads2 {
  public:
@@ -63,7 +64,23 @@ class addNewReads2 {
   void cleanUpOneRegion();
 
  private:
+  // the comparison program started while the assembly loads, if it was
+  std::unique_ptr<earlyTrindleRun> pEarlyTrindle_;
+
   void doItMore();
+  // Starts, on a thread of its own, making the comparison program's input
+  // files from the ace file and the phd balls as they are on disk, and then
+  // the program, when the reads list names no region.
+  void startEarlyTrindle();
+  // Stops it and throws away what it made so far.
+  void abandonEarlyTrindle();
+  // Whether the early run still stands, waiting for its thread first.
+  bool bEarlyTrindleStands();
+  RWCString soReadsFastaName(int nFirst, int nLast) const;
+  RWCString soContigsFastaName(const targetedRead* pFirst, const Contig* pContig) const;
+  RWCString soTrindleOutputName() const;
+  std::vector<std::string> aTrindleArgv() const;
+  void writeFile(const RWCString& soFile, const std::string& soText, int nLine) const;
   // the directory of the temporary files with its slash, or ""
   RWCString soWorkPrefix() const;
 };

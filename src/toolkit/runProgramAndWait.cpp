@@ -10,8 +10,7 @@
 
 namespace {
 
-int nRun(const std::vector<std::string>& aArgv, int nOutputFd) {
-  if (aArgv.empty() || aArgv[0].empty()) return 127;
+pid_t startProgram(const std::vector<std::string>& aArgv, int nOutputFd) {
   std::vector<char*> apArgs;
   apArgs.reserve(aArgv.size() + 1);
   for (const std::string& so : aArgv) apArgs.push_back(const_cast<char*>(so.c_str()));
@@ -20,15 +19,27 @@ int nRun(const std::vector<std::string>& aArgv, int nOutputFd) {
   fflush(stdout);
   fflush(stderr);
   const pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    if (nOutputFd >= 0) {
-      if (dup2(nOutputFd, STDOUT_FILENO) < 0) _exit(127);
-      close(nOutputFd);
-    }
-    execvp(apArgs[0], apArgs.data());
-    _exit(127);
+  if (pid != 0) return pid;
+  if (nOutputFd >= 0) {
+    if (dup2(nOutputFd, STDOUT_FILENO) < 0) _exit(127);
+    close(nOutputFd);
   }
+  execvp(apArgs[0], apArgs.data());
+  _exit(127);
+}
+
+int nRun(const std::vector<std::string>& aArgv, int nOutputFd) {
+  if (aArgv.empty() || aArgv[0].empty()) return 127;
+  const pid_t pid = startProgram(aArgv, nOutputFd);
+  if (pid < 0) return -1;
+  return nWaitForProgram(pid);
+}
+
+}  // namespace
+
+int nRunProgramAndWait(const std::vector<std::string>& aArgv) { return nRun(aArgv, -1); }
+
+int nWaitForProgram(pid_t pid) {
   int nStatus = 0;
   while (waitpid(pid, &nStatus, 0) < 0) {
     if (errno != EINTR) return -1;
@@ -38,9 +49,19 @@ int nRun(const std::vector<std::string>& aArgv, int nOutputFd) {
   return -1;
 }
 
-}  // namespace
-
-int nRunProgramAndWait(const std::vector<std::string>& aArgv) { return nRun(aArgv, -1); }
+pid_t startProgramWithOutputTo(const std::vector<std::string>& aArgv, const std::string& soOutputFile) {
+  if (aArgv.empty() || aArgv[0].empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  const int nFd = open(soOutputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (nFd < 0) return -1;
+  const pid_t pid = startProgram(aArgv, nFd);
+  const int nSavedErrno = errno;
+  close(nFd);
+  errno = nSavedErrno;
+  return pid;
+}
 
 int nRunProgramAndWaitWithOutputTo(const std::vector<std::string>& aArgv, const std::string& soOutputFile) {
   const int nFd = open(soOutputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

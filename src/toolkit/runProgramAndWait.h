@@ -4,6 +4,8 @@
 // Runs an external program without a shell: the words of the argument
 // vector reach it as they are, so no name or path is ever interpreted.
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -17,6 +19,14 @@ int nRunProgramAndWait(const std::vector<std::string>& aArgv);
 // (or truncated) with the umask's permissions; -1 when the file cannot be
 // opened (errno tells why).
 int nRunProgramAndWaitWithOutputTo(const std::vector<std::string>& aArgv, const std::string& soOutputFile);
+
+// As nRunProgramAndWaitWithOutputTo, without waiting: the id of the process
+// that runs the program, or -1 (errno tells why) when the file cannot be
+// opened or no process could be made. Whoever starts it waits for it.
+pid_t startProgramWithOutputTo(const std::vector<std::string>& aArgv, const std::string& soOutputFile);
+
+// Waits for a program started so; its status as nRunProgramAndWait gives it.
+int nWaitForProgram(pid_t pid);
 
 // How a program run ended: it exited (with its status), a signal ended it,
 // or it could not be started at all (nErrno the reason execvp gave, or the

@@ -129,6 +129,65 @@ TEST(AddNewReadsFromPhdBall, ByDefaultAReadThatAlignsNowhereIsLeftOut) {
   EXPECT_FALSE(bContains(soNew, "random1"));
 }
 
+// The comparison program may start on the files as they are on disk while
+// the assembly still loads; its result counts only where the loaded
+// assembly gives the same input. A contig that an orientation item of its
+// first read turns while loading gives other input, and the run aligns
+// again: either way the new ace file is the one of a run that aligns after
+// loading (the setting that keeps the working files does).
+TEST(AddNewReadsFromPhdBall, AligningWhileLoadingGivesTheResultOfAligningAfterLoading) {
+  for (const bool bTurnContig : {false, true}) {
+    phdBallProject p(120, 2);
+    simulateReads(p.tree, p.soAce, "sim", "--reads 40 --length 150:300 --seed 25");
+    if (bTurnContig) {
+      const std::string soAce = soReadFile(p.tree.soWork_ + "/" + p.soAce);
+      const size_t nAF = soAce.find("\nAF ", soAce.find("CO Contig1 ")) + 4;
+      const size_t nBlank = soAce.find(' ', nAF);
+      const std::string soRead = soAce.substr(nAF, nBlank - nAF);
+      const bool bComplemented = soAce[nBlank + 1] == 'C';
+      std::string soBall = soReadFile(p.tree.soRoot_ + "/phdball_dir/phd.ball.1");
+      const size_t nEndDna = soBall.find("END_DNA\n", soBall.find("BEGIN_SEQUENCE " + soRead + " "));
+      ASSERT_NE(nEndDna, std::string::npos);
+      soBall.insert(nEndDna + 8, std::string("\nWR{\ncontigOrientation sorvel 080319:183828\n") +
+                                     (bComplemented ? "same as read" : "opposite read") + "\n}\n");
+      p.tree.writeFile("phdball_dir/phd.ball.1", soBall);
+    }
+    std::string aNewAce[2];
+    for (const bool bKeepFiles : {false, true}) {
+      p.tree.writeFile("edit_dir/.sorvelrc", std::string("sorvel.fullPathnameOfTrindle: " TRINDLE_BINARY "\n") +
+                                                 "sorvel.addNewReadsCleanUpTemporaryFiles: " +
+                                                 (bKeepFiles ? "false" : "true") + "\n");
+      const sorvelRun r = p.run(p.tree.soRoot_ + "/sim/readsList", p.tree.soRoot_ + "/sim/reads.ball");
+      ASSERT_EQ(r.nStatus, 0) << r.soErr.substr(r.soErr.size() > 3000 ? r.soErr.size() - 3000 : 0);
+      const std::string soNew = p.tree.soWork_ + "/sample.fasta.screen.ace.2";
+      // without the times of day
+      aNewAce[bKeepFiles] = soRunCommand("sed -E 's/[0-9]{6}[.:][0-9]{6}/TIME/g' '" + soNew + "'");
+      soRunCommand("rm -f '" + soNew + "'");
+    }
+    EXPECT_TRUE(bContains(aNewAce[0], "\nAF new00001 ")) << bTurnContig;
+    const size_t nCO = aNewAce[0].find("\nCO Contig1 ");
+    ASSERT_NE(nCO, std::string::npos);
+    EXPECT_EQ(aNewAce[0][aNewAce[0].find('\n', nCO + 1) - 1], bTurnContig ? 'C' : 'U');
+    EXPECT_TRUE(aNewAce[0] == aNewAce[1]) << "contig turned while loading: " << bTurnContig;
+  }
+  // A run that fails after the program started early (a listed read is
+  // already in the assembly, though the ball has it too) stops it and
+  // leaves no working file.
+  phdBallProject p(40, 2);
+  simulateReads(p.tree, p.soAce, "sim", "--reads 2 --seed 26");
+  const std::string soOld = soReadFile(p.tree.soRoot_ + "/phdball_dir/phd.ball.1");
+  const size_t nBlock = soOld.find("BEGIN_SEQUENCE template000001.b1 ");
+  ASSERT_NE(nBlock, std::string::npos);
+  const size_t nNext = soOld.find("BEGIN_SEQUENCE", nBlock + 1);
+  p.tree.writeFile("ball", soReadFile(p.tree.soRoot_ + "/sim/reads.ball") +
+                               soOld.substr(nBlock, nNext == std::string::npos ? std::string::npos : nNext - nBlock));
+  p.tree.writeFile("list", "new00001\ntemplate000001.b1\n");
+  const sorvelRun r = p.run(p.tree.soRoot_ + "/list", p.tree.soRoot_ + "/ball");
+  EXPECT_EQ(r.nStatus, 1);
+  EXPECT_TRUE(bContains(r.soErr, "read template000001.b1 of ")) << r.soErr;
+  EXPECT_EQ(soRunCommand("ls -a '" + p.tree.soWork_ + "' | grep -c '^addNewReads\\.'"), "0\n");
+}
+
 struct refusedList {
   std::string soWhat, soList, soExpected;
 };

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <ctime>
 #include <sstream>
 #include <string>
@@ -320,6 +321,30 @@ TEST(TimeReport, ElapsedTimeLines) {
 
 // A program's end told apart: its exit status, the signal that ended it,
 // or the reason it could not be started; the words reach it as they are.
+// A program started without waiting writes its standard output to the file
+// while the caller goes on; waiting gives the status nRunProgramAndWait
+// would, and one killed before it ends is told apart.
+TEST(ProgramStartedWithoutWaiting, OutputToTheFileAndTheStatusOnWaiting) {
+  tempDirectory dir;
+  const std::string soOut = dir.path() + "/out";
+  const pid_t pid = startProgramWithOutputTo({"/bin/sh", "-c", "echo \"$0\"; exit 3", "a b;$(x)"}, soOut);
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(nWaitForProgram(pid), 3);
+  std::ifstream in(soOut);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  EXPECT_EQ(ss.str(), "a b;$(x)\n");
+
+  const pid_t pidSleeping = startProgramWithOutputTo({"/bin/sh", "-c", "sleep 30"}, soOut);
+  ASSERT_GT(pidSleeping, 0);
+  ASSERT_EQ(kill(pidSleeping, SIGKILL), 0);
+  EXPECT_EQ(nWaitForProgram(pidSleeping), 128 + SIGKILL);
+
+  EXPECT_EQ(nWaitForProgram(startProgramWithOutputTo({"/nonexistent-dir/program"}, soOut)), 127);
+  EXPECT_EQ(startProgramWithOutputTo({"/bin/true"}, dir.path() + "/no-such-dir/out"), -1);
+  EXPECT_EQ(startProgramWithOutputTo({}, soOut), -1);
+}
+
 TEST(ProgramEnd, ExitSignalAndFailedStartAreToldApart) {
   const struct {
     std::vector<std::string> aArgv;
