@@ -330,7 +330,7 @@ void Contig::putReadsIntoTheirOwnContigsBreakContigs(readsSortedByReadName* pRea
   delete this;
 
   if (pAssembly) {
-    pAssembly->bChanged_ = true;
+    if (!pAssembly->bChanged_) pAssembly->bChanged_ = true;
     pAssembly->setReadsSortedByReadNameOutOfDate();
   }
   if (!bGraphical || !pSorVel) return;

@@ -192,7 +192,7 @@ void Contig::putReadsIntoTheirOwnContigs(readsSortedByReadName* pReadsToRemove, 
   }
 
   if (pAssembly) {
-    pAssembly->bChanged_ = true;
+    if (!pAssembly->bChanged_) pAssembly->bChanged_ = true;
     pAssembly->setReadsSortedByReadNameOutOfDate();
   }
   if (bContigStillExists) setChanged();

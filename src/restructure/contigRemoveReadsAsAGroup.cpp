@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -30,7 +31,113 @@ struct nascentContig {
   std::vector<int> anColumnsOfPads_;  // to be taken out, last first
 };
 
+// A new contig's read lists, its consensus, the columns in which its reads
+// have only pads taken out, and its displayable range (with its position
+// tables when a window may show it next): it depends on that contig and its
+// reads alone.
+void workOnNewContig(nascentContig& g, int nMiddle, bool bGraphical) {
+  Contig* pNew = g.pNewContig_;
+  const int L = g.nEnd_ - g.nStart_ + 1;
+  pNew->fixReadLists();
+  pNew->makeASequenceOfNs(L);
+  pNew->recalculateConsensusBases(1, L, false, true);
+  std::vector<char> aNotColumnsOfPads(size_t(L + 1), 0);
+  for (LocatedFragment* p : g.apReads_) {
+    const int nFrom = std::max(1, p->nGetAlignStart());
+    const int nTo = std::min(p->nGetAlignEnd(), L);
+    for (int c = nFrom; c <= nTo; ++c)
+      if (p->ntGetFragFromConsPos(c).cBase_ != '*') aNotColumnsOfPads[size_t(c)] = 1;
+  }
+  for (int k = L; k >= 1; --k)
+    if (!aNotColumnsOfPads[size_t(k)]) g.anColumnsOfPads_.push_back(k);
+  const int nMiddleInNew = nMiddle - g.nStart_ + 1;
+  g.nScrollPosition_ = nMiddleInNew;
+  if (!g.anColumnsOfPads_.empty()) {
+    // A column of pads taken out leaves every read's own bases as they
+    // were: no read needs a new phd file for it (a project of phd balls
+    // alone has no phd directory to write one to).
+    std::vector<bool> abChanged;
+    for (LocatedFragment* p : g.apReads_) abChanged.push_back(p->bChanged_);
+    // columns no read has a base in, all taken out at once (the
+    // consensus there is a pad when some aligned read covers it)
+    for (int k : g.anColumnsOfPads_)
+      if (k < nMiddleInNew) --g.nScrollPosition_;
+    pNew->deleteColumns(g.anColumnsOfPads_, false);
+    for (size_t n = 0; n < g.apReads_.size(); ++n) g.apReads_[n]->bChanged_ = abChanged[n];
+  }
+  // a window shown next reads the position tables at once; a batch run
+  // leaves them to be built when first asked for, as after loading
+  if (bGraphical)
+    rebuildContigTables(pNew);
+  else
+    pNew->updateFirstAndLastDisplayableContigPos();
+}
+
+// The first of each run of new contigs of about nRecalculationPieceColumns
+// columns in all, one run a task (the last entry ends the last task).
+std::vector<size_t> anTaskStartsOfNewContigs(const std::vector<nascentContig*>& apMade) {
+  std::vector<size_t> anStart = {0};
+  long long llColumns = 0;
+  for (size_t n = 0; n < apMade.size(); ++n) {
+    llColumns += apMade[n]->nEnd_ - apMade[n]->nStart_ + 1;
+    if (llColumns >= nRecalculationPieceColumns || n + 1 == apMade.size()) {
+      anStart.push_back(n + 1);
+      llColumns = 0;
+    }
+  }
+  return anStart;
+}
+
+// the batch open, if any (only the thread that opened it hands work over)
+newContigWorkBatch* pOpenBatch = nullptr;
+
+// A hand-over of more columns than this is worked on in place, in pieces on
+// several threads: in the batch it would be one task.
+const long long nLargestHandOverColumns = 1 << 18;
+
 }  // namespace
+
+// The new contigs of each hand-over wait in a slot of their own; task k+1
+// works on slot k and may start once the slot is filled (task 0 does
+// nothing: a task may start before the first release).
+struct newContigWorkBatch::pending {
+  explicit pending(size_t nSlots)
+      : aSlots_(nSlots),
+        work_(nSlots + 1, std::max(1u, nLoadSaveThreads()) - 1, 1, [this](size_t nTask, unsigned) {
+          if (nTask == 0) return;
+          for (std::unique_ptr<nascentContig>& p : aSlots_[nTask - 1]) workOnNewContig(*p, 0, false);
+        }) {}
+  std::vector<std::vector<std::unique_ptr<nascentContig>>> aSlots_;
+  size_t nFilled_ = 0;
+  orderedWork work_;
+};
+
+newContigWorkBatch::newContigWorkBatch(size_t nHandOvers) {
+  if (pOpenBatch || nHandOvers == 0 || bRestructureGraphicalMode()) return;
+  pPending_.reset(new pending(nHandOvers));
+  pOpenBatch = this;
+}
+
+newContigWorkBatch::~newContigWorkBatch() {
+  if (pOpenBatch != this) return;
+  try {
+    finish();
+  } catch (...) {
+    // the run is ending with the error that left the batch open
+  }
+}
+
+void newContigWorkBatch::finish() {
+  if (pOpenBatch != this) return;
+  pOpenBatch = nullptr;
+  std::unique_ptr<pending> pPending(std::move(pPending_));
+  orderedWork& work = pPending->work_;
+  const size_t nTasks = pPending->aSlots_.size() + 1;
+  work.release(nTasks);
+  for (size_t n = 0; n < nTasks; ++n) work.waitFor(n);
+  for (const std::vector<std::unique_ptr<nascentContig>>& aSlot : pPending->aSlots_)
+    for (const std::unique_ptr<nascentContig>& p : aSlot) p->pNewContig_->setChanged();
+}
 
 void Contig::sortOfRemoveRead(LocatedFragment* pLocFrag) {
   const int nIndex = apLocatedFragment_.indexByPointers(pLocFrag);
@@ -158,65 +265,33 @@ void Contig::removeReadsAsAGroup(readsSortedByReadName* pReadsToRemove, bool bBr
   baseSegArray_.clearAndDestroy();
   if (pAssembly) pAssembly->setReadsSortedByReadNameOutOfDate();
 
-  // Each new contig (its read lists, its consensus, the columns in which
-  // its reads have only pads taken out, its tables) depends on that contig
-  // and its reads alone, and the consensus left here where the reads were
-  // depends on the reads that stay: all of it is done in one go on several
-  // threads, in tasks of about 4 kb of columns, this contig's pieces first.
+  // Each new contig depends on that contig and its reads alone, and the
+  // consensus left here where the reads were depends on the reads that
+  // stay: all of it is done in one go on several threads, in tasks of about
+  // 4 kb of columns, this contig's pieces first. In a batch run the new
+  // contigs go to the batch open, whose threads work on them meanwhile.
   std::vector<interval> aPieces;
   if (bRecalculate) aPieces = aRecalculationPieces(this, aIntervals);
   const std::vector<size_t> anPieceTaskStart = anRecalculationTaskStarts(aPieces);
   const size_t nRecalculationTasks = anPieceTaskStart.size() - 1;
-  std::vector<size_t> anMadeTaskStart = {0};
-  long long llColumns = 0;
-  for (size_t n = 0; n < apMade.size(); ++n) {
-    llColumns += apMade[n]->nEnd_ - apMade[n]->nStart_ + 1;
-    if (llColumns >= nRecalculationPieceColumns || n + 1 == apMade.size()) {
-      anMadeTaskStart.push_back(n + 1);
-      llColumns = 0;
-    }
+  long long llMadeColumns = 0;
+  for (const nascentContig* pGroup : apMade) llMadeColumns += pGroup->nEnd_ - pGroup->nStart_ + 1;
+  if (pOpenBatch && !apMade.empty() && llMadeColumns <= nLargestHandOverColumns &&
+      pOpenBatch->pPending_->nFilled_ < pOpenBatch->pPending_->aSlots_.size()) {
+    newContigWorkBatch::pending& batch = *pOpenBatch->pPending_;
+    std::vector<std::unique_ptr<nascentContig>>& aSlot = batch.aSlots_[batch.nFilled_++];
+    for (nascentContig* pGroup : apMade) aSlot.emplace_back(new nascentContig(std::move(*pGroup)));
+    apMade.clear();
+    // the assembly has changed before the threads start: a read's change
+    // tells it so again, and finds nothing to write
+    if (pAssembly && !pAssembly->bChanged_) pAssembly->bChanged_ = true;
+    batch.work_.release(batch.nFilled_);
   }
+  const std::vector<size_t> anMadeTaskStart = anTaskStartsOfNewContigs(apMade);
   const size_t nMadeTasks = anMadeTaskStart.size() - 1;
   // the assembly has changed before the threads start: a read's change
   // tells it so again, and finds nothing to write
-  if (pAssembly) pAssembly->bChanged_ = true;
-  auto workOnNewContig = [&](nascentContig& g) {
-    Contig* pNew = g.pNewContig_;
-    const int L = g.nEnd_ - g.nStart_ + 1;
-    pNew->fixReadLists();
-    pNew->makeASequenceOfNs(L);
-    pNew->recalculateConsensusBases(1, L, false, true);
-    std::vector<char> aNotColumnsOfPads(size_t(L + 1), 0);
-    for (LocatedFragment* p : g.apReads_) {
-      const int nFrom = std::max(1, p->nGetAlignStart());
-      const int nTo = std::min(p->nGetAlignEnd(), L);
-      for (int c = nFrom; c <= nTo; ++c)
-        if (p->ntGetFragFromConsPos(c).cBase_ != '*') aNotColumnsOfPads[size_t(c)] = 1;
-    }
-    for (int k = L; k >= 1; --k)
-      if (!aNotColumnsOfPads[size_t(k)]) g.anColumnsOfPads_.push_back(k);
-    const int nMiddleInNew = nMiddle - g.nStart_ + 1;
-    g.nScrollPosition_ = nMiddleInNew;
-    if (!g.anColumnsOfPads_.empty()) {
-      // A column of pads taken out leaves every read's own bases as they
-      // were: no read needs a new phd file for it (a project of phd balls
-      // alone has no phd directory to write one to).
-      std::vector<bool> abChanged;
-      for (LocatedFragment* p : g.apReads_) abChanged.push_back(p->bChanged_);
-      // columns no read has a base in, all taken out at once (the
-      // consensus there is a pad when some aligned read covers it)
-      for (int k : g.anColumnsOfPads_)
-        if (k < nMiddleInNew) --g.nScrollPosition_;
-      pNew->deleteColumns(g.anColumnsOfPads_, false);
-      for (size_t n = 0; n < g.apReads_.size(); ++n) g.apReads_[n]->bChanged_ = abChanged[n];
-    }
-    // a window shown next reads the position tables at once; a batch run
-    // leaves them to be built when first asked for, as after loading
-    if (bGraphical)
-      rebuildContigTables(pNew);
-    else
-      pNew->updateFirstAndLastDisplayableContigPos();
-  };
+  if (pAssembly && !pAssembly->bChanged_) pAssembly->bChanged_ = true;
   const size_t nTasks = nRecalculationTasks + nMadeTasks;
   const unsigned nThreads = nTasks > 1 ? std::min(nLoadSaveThreads(), unsigned(nTasks)) : 1u;
   runInOrder(
@@ -229,7 +304,7 @@ void Contig::removeReadsAsAGroup(readsSortedByReadName* pReadsToRemove, bool bBr
         }
         const size_t nMadeTask = nTask - nRecalculationTasks;
         for (size_t n = anMadeTaskStart[nMadeTask]; n < anMadeTaskStart[nMadeTask + 1]; ++n)
-          workOnNewContig(*apMade[n]);
+          workOnNewContig(*apMade[n], nMiddle, bGraphical);
       },
       [](size_t) {});
   for (nascentContig* pGroup : apMade) pGroup->pNewContig_->setChanged();

@@ -7,6 +7,7 @@
 // aligned regions made before anything changes.
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "rwcstring.h"
@@ -47,6 +48,26 @@ void recalculateConsensusInStretches(Contig* pContig, const std::vector<interval
 const int nRecalculationPieceColumns = 1 << 12;
 std::vector<interval> aRecalculationPieces(const Contig* pContig, const std::vector<interval>& aStretches);
 std::vector<size_t> anRecalculationTaskStarts(const std::vector<interval>& aPieces);
+
+// While one is open (in a batch run, one at a time), removing reads as a
+// group hands the contigs it makes of the removed reads over to it, with
+// their reads but without consensus: threads work on them (their consensus,
+// the columns of pads taken out) while the removal goes on with the next
+// contig, and finish() waits for them. Nothing reads a new contig before
+// then. nHandOvers is the most hand-overs taken; a removal past it, or one
+// that makes very many columns at once, works on its new contigs in place.
+// Closing it finishes too. In the editor it opens nothing.
+class newContigWorkBatch {
+ public:
+  explicit newContigWorkBatch(size_t nHandOvers);
+  ~newContigWorkBatch();
+  newContigWorkBatch(const newContigWorkBatch&) = delete;
+  newContigWorkBatch& operator=(const newContigWorkBatch&) = delete;
+  void finish();
+
+  struct pending;
+  std::unique_ptr<pending> pPending_;
+};
 
 // Before anything changes: every read belongs to the contig, and, when the
 // contig is to be broken (bCheckClips), no aligned read of the contig has an

@@ -92,7 +92,9 @@ void removeReadsOperation::doItNoGui(RWCString& soReport) {
   for (auto& run : aRuns) checkReadsBeforeRemoving(run.first, run.second.get(), bBreak);
   {
     contigNamingBatch naming(pAssembly);
+    newContigWorkBatch newContigs(aRuns.size());
     for (auto& run : aRuns) removeReadsFromOneContig(run.first, *run.second);
+    newContigs.finish();
   }
 
   if (soWhatToDo == "delete")
