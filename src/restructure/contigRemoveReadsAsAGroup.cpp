@@ -3,6 +3,10 @@
 // only columns in which every one of them has a pad are dropped.
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -91,30 +95,101 @@ std::vector<size_t> anTaskStartsOfNewContigs(const std::vector<nascentContig*>& 
 // the batch open, if any (only the thread that opened it hands work over)
 newContigWorkBatch* pOpenBatch = nullptr;
 
-// A hand-over of more columns than this is worked on in place, in pieces on
-// several threads: in the batch it would be one task.
-const long long nLargestHandOverColumns = 1 << 18;
-
 }  // namespace
 
-// The new contigs of each hand-over wait in a slot of their own; task k+1
-// works on slot k and may start once the slot is filled (task 0 does
-// nothing: a task may start before the first release).
+// The threads of the batch serve two queues: the pieces of consensus the
+// opening thread waits for (a contig's, which the removal needs before it
+// goes on), first, and the new contigs handed over, whenever no such piece
+// is left to start. The threads are never more than the cores: a piece the
+// removal waits for then never waits for a new contig's work to give up
+// its core.
 struct newContigWorkBatch::pending {
-  explicit pending(size_t nSlots)
-      : aSlots_(nSlots),
-        work_(nSlots + 1, std::max(1u, nLoadSaveThreads()) - 1, 1, [this](size_t nTask, unsigned) {
-          if (nTask == 0) return;
-          for (std::unique_ptr<nascentContig>& p : aSlots_[nTask - 1]) workOnNewContig(*p, 0, false);
-        }) {}
-  std::vector<std::vector<std::unique_ptr<nascentContig>>> aSlots_;
-  size_t nFilled_ = 0;
-  orderedWork work_;
+  // new contigs handed over, in runs of about nRecalculationPieceColumns
+  // columns (a deque keeps the groups where they are as more arrive)
+  std::deque<std::vector<std::unique_ptr<nascentContig>>> aHandOvers_;
+  struct run {
+    const std::vector<std::unique_ptr<nascentContig>>* pGroups_;
+    size_t nFrom_, nTo_;
+  };
+  std::deque<run> aRuns_;
+  // the pieces waited for: fnUrgent_(n) for n in [0, nUrgent_)
+  const std::function<void(size_t)>* pfnUrgent_ = nullptr;
+  size_t nUrgent_ = 0, nUrgentStarted_ = 0, nUrgentDone_ = 0;
+  std::exception_ptr pUrgentError_, pError_;
+  bool bClosing_ = false;
+  std::mutex mutex_;
+  std::condition_variable workArrived_, urgentDone_;
+  std::unique_ptr<orderedWork> pThreads_;
+
+  pending() {
+    const unsigned nThreads = std::max(1u, nLoadSaveThreads()) - 1;
+    if (nThreads > 0)
+      pThreads_.reset(new orderedWork(nThreads, nThreads, nThreads, [this](size_t, unsigned) { serve(); }));
+  }
+  // true when an urgent piece was run (the lock is held again)
+  bool bRunUrgentPiece(std::unique_lock<std::mutex>& lock) {
+    if (!pfnUrgent_ || nUrgentStarted_ >= nUrgent_) return false;
+    const std::function<void(size_t)>& fn = *pfnUrgent_;
+    const size_t n = nUrgentStarted_++;
+    lock.unlock();
+    std::exception_ptr pError;
+    try {
+      fn(n);
+    } catch (...) {
+      pError = std::current_exception();
+    }
+    lock.lock();
+    if (pError && !pUrgentError_) pUrgentError_ = pError;
+    if (++nUrgentDone_ == nUrgent_) urgentDone_.notify_all();
+    return true;
+  }
+  bool bRunHandedOver(std::unique_lock<std::mutex>& lock) {
+    if (aRuns_.empty()) return false;
+    const run r = aRuns_.front();
+    aRuns_.pop_front();
+    lock.unlock();
+    std::exception_ptr pError;
+    try {
+      for (size_t n = r.nFrom_; n < r.nTo_; ++n) workOnNewContig(*(*r.pGroups_)[n], 0, false);
+    } catch (...) {
+      pError = std::current_exception();
+    }
+    lock.lock();
+    if (pError && !pError_) pError_ = pError;
+    return true;
+  }
+  // Runs fn(n) for n in [0, nPieces) on the threads and this one, before
+  // any new contig's work that has not started; returns when all are done.
+  void runUrgently(size_t nPieces, const std::function<void(size_t)>& fn) {
+    if (nPieces == 0) return;
+    std::unique_lock<std::mutex> lock(mutex_);
+    pfnUrgent_ = &fn;
+    nUrgent_ = nPieces;
+    nUrgentStarted_ = nUrgentDone_ = 0;
+    for (size_t n = 1; n < nPieces; ++n) workArrived_.notify_one();
+    while (bRunUrgentPiece(lock)) {
+    }
+    urgentDone_.wait(lock, [&] { return nUrgentDone_ == nUrgent_; });
+    pfnUrgent_ = nullptr;
+    nUrgent_ = 0;
+    std::exception_ptr pError = pUrgentError_;
+    pUrgentError_ = nullptr;
+    lock.unlock();
+    if (pError) std::rethrow_exception(pError);
+  }
+  void serve() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      if (bRunUrgentPiece(lock) || bRunHandedOver(lock)) continue;
+      if (bClosing_) return;
+      workArrived_.wait(lock);
+    }
+  }
 };
 
-newContigWorkBatch::newContigWorkBatch(size_t nHandOvers) {
-  if (pOpenBatch || nHandOvers == 0 || bRestructureGraphicalMode()) return;
-  pPending_.reset(new pending(nHandOvers));
+newContigWorkBatch::newContigWorkBatch() {
+  if (pOpenBatch || bRestructureGraphicalMode()) return;
+  pPending_.reset(new pending);
   pOpenBatch = this;
 }
 
@@ -131,12 +206,20 @@ void newContigWorkBatch::finish() {
   if (pOpenBatch != this) return;
   pOpenBatch = nullptr;
   std::unique_ptr<pending> pPending(std::move(pPending_));
-  orderedWork& work = pPending->work_;
-  const size_t nTasks = pPending->aSlots_.size() + 1;
-  work.release(nTasks);
-  for (size_t n = 0; n < nTasks; ++n) work.waitFor(n);
-  for (const std::vector<std::unique_ptr<nascentContig>>& aSlot : pPending->aSlots_)
-    for (const std::unique_ptr<nascentContig>& p : aSlot) p->pNewContig_->setChanged();
+  {
+    std::unique_lock<std::mutex> lock(pPending->mutex_);
+    pPending->bClosing_ = true;
+    pPending->workArrived_.notify_all();
+    // this thread helps with what no thread has started
+    while (pPending->bRunHandedOver(lock)) {
+    }
+  }
+  if (pPending->pThreads_)
+    for (size_t n = 0; n < pPending->pThreads_->nThreads(); ++n) pPending->pThreads_->waitFor(n);
+  pPending->pThreads_.reset();
+  if (pPending->pError_) std::rethrow_exception(pPending->pError_);
+  for (const std::vector<std::unique_ptr<nascentContig>>& aGroups : pPending->aHandOvers_)
+    for (const std::unique_ptr<nascentContig>& p : aGroups) p->pNewContig_->setChanged();
 }
 
 void Contig::sortOfRemoveRead(LocatedFragment* pLocFrag) {
@@ -274,18 +357,20 @@ void Contig::removeReadsAsAGroup(readsSortedByReadName* pReadsToRemove, bool bBr
   if (bRecalculate) aPieces = aRecalculationPieces(this, aIntervals);
   const std::vector<size_t> anPieceTaskStart = anRecalculationTaskStarts(aPieces);
   const size_t nRecalculationTasks = anPieceTaskStart.size() - 1;
-  long long llMadeColumns = 0;
-  for (const nascentContig* pGroup : apMade) llMadeColumns += pGroup->nEnd_ - pGroup->nStart_ + 1;
-  if (pOpenBatch && !apMade.empty() && llMadeColumns <= nLargestHandOverColumns &&
-      pOpenBatch->pPending_->nFilled_ < pOpenBatch->pPending_->aSlots_.size()) {
-    newContigWorkBatch::pending& batch = *pOpenBatch->pPending_;
-    std::vector<std::unique_ptr<nascentContig>>& aSlot = batch.aSlots_[batch.nFilled_++];
-    for (nascentContig* pGroup : apMade) aSlot.emplace_back(new nascentContig(std::move(*pGroup)));
+  newContigWorkBatch::pending* pBatch = pOpenBatch ? pOpenBatch->pPending_.get() : nullptr;
+  if (pBatch && !apMade.empty()) {
+    const std::vector<size_t> anStart = anTaskStartsOfNewContigs(apMade);
+    std::vector<std::unique_ptr<nascentContig>> aGroups;
+    for (nascentContig* pGroup : apMade) aGroups.emplace_back(new nascentContig(std::move(*pGroup)));
     apMade.clear();
     // the assembly has changed before the threads start: a read's change
     // tells it so again, and finds nothing to write
     if (pAssembly && !pAssembly->bChanged_) pAssembly->bChanged_ = true;
-    batch.work_.release(batch.nFilled_);
+    std::lock_guard<std::mutex> lock(pBatch->mutex_);
+    pBatch->aHandOvers_.push_back(std::move(aGroups));
+    for (size_t n = 0; n + 1 < anStart.size(); ++n)
+      pBatch->aRuns_.push_back({&pBatch->aHandOvers_.back(), anStart[n], anStart[n + 1]});
+    pBatch->workArrived_.notify_all();
   }
   const std::vector<size_t> anMadeTaskStart = anTaskStartsOfNewContigs(apMade);
   const size_t nMadeTasks = anMadeTaskStart.size() - 1;
@@ -294,19 +379,27 @@ void Contig::removeReadsAsAGroup(readsSortedByReadName* pReadsToRemove, bool bBr
   if (pAssembly && !pAssembly->bChanged_) pAssembly->bChanged_ = true;
   const size_t nTasks = nRecalculationTasks + nMadeTasks;
   const unsigned nThreads = nTasks > 1 ? std::min(nLoadSaveThreads(), unsigned(nTasks)) : 1u;
-  runInOrder(
-      nTasks, nThreads - 1, nTasks,
-      [&](size_t nTask, unsigned) {
-        if (nTask < nRecalculationTasks) {
-          for (size_t n = anPieceTaskStart[nTask]; n < anPieceTaskStart[nTask + 1]; ++n)
-            recalculateConsensusBases(aPieces[n].nStart_, aPieces[n].nEnd_, false, true);
-          return;
-        }
-        const size_t nMadeTask = nTask - nRecalculationTasks;
-        for (size_t n = anMadeTaskStart[nMadeTask]; n < anMadeTaskStart[nMadeTask + 1]; ++n)
-          workOnNewContig(*apMade[n], nMiddle, bGraphical);
-      },
-      [](size_t) {});
+  if (pBatch) {
+    const std::function<void(size_t)> fnPiece = [&](size_t nTask) {
+      for (size_t n = anPieceTaskStart[nTask]; n < anPieceTaskStart[nTask + 1]; ++n)
+        recalculateConsensusBases(aPieces[n].nStart_, aPieces[n].nEnd_, false, true);
+    };
+    pBatch->runUrgently(nRecalculationTasks, fnPiece);
+  } else {
+    runInOrder(
+        nTasks, nThreads - 1, nTasks,
+        [&](size_t nTask, unsigned) {
+          if (nTask < nRecalculationTasks) {
+            for (size_t n = anPieceTaskStart[nTask]; n < anPieceTaskStart[nTask + 1]; ++n)
+              recalculateConsensusBases(aPieces[n].nStart_, aPieces[n].nEnd_, false, true);
+            return;
+          }
+          const size_t nMadeTask = nTask - nRecalculationTasks;
+          for (size_t n = anMadeTaskStart[nMadeTask]; n < anMadeTaskStart[nMadeTask + 1]; ++n)
+            workOnNewContig(*apMade[n], nMiddle, bGraphical);
+        },
+        [](size_t) {});
+  }
   for (nascentContig* pGroup : apMade) pGroup->pNewContig_->setChanged();
 
   if (bRecalculate) {

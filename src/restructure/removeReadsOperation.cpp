@@ -92,7 +92,7 @@ void removeReadsOperation::doItNoGui(RWCString& soReport) {
   for (auto& run : aRuns) checkReadsBeforeRemoving(run.first, run.second.get(), bBreak);
   {
     contigNamingBatch naming(pAssembly);
-    newContigWorkBatch newContigs(aRuns.size());
+    newContigWorkBatch newContigs;
     for (auto& run : aRuns) removeReadsFromOneContig(run.first, *run.second);
     newContigs.finish();
   }
