@@ -10,6 +10,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <utility>
 #include <unordered_set>
 #include <vector>
 
@@ -112,11 +113,22 @@ struct newContigWorkBatch::pending {
     size_t nFrom_, nTo_;
   };
   std::deque<run> aRuns_;
+  // pieces of consensus recalculated meanwhile: fn(n) for n in [nFrom_, nTo_)
+  struct pieces {
+    std::shared_ptr<const std::function<void(size_t)>> pfn_;
+    size_t nFrom_, nTo_;
+  };
+  std::deque<pieces> aPieces_;
+  // what a removal left to the break of its contig
+  const Contig* pLeftFor_ = nullptr;
+  std::vector<interval> aLeftPieces_;
+  std::vector<size_t> anLeftTaskStarts_;
   // the pieces waited for: fnUrgent_(n) for n in [0, nUrgent_)
   const std::function<void(size_t)>* pfnUrgent_ = nullptr;
   size_t nUrgent_ = 0, nUrgentStarted_ = 0, nUrgentDone_ = 0;
   std::exception_ptr pUrgentError_, pError_;
   bool bClosing_ = false;
+  unsigned nAsleep_ = 0;  // threads waiting for work
   std::mutex mutex_;
   std::condition_variable workArrived_, urgentDone_;
   std::unique_ptr<orderedWork> pThreads_;
@@ -144,12 +156,20 @@ struct newContigWorkBatch::pending {
     return true;
   }
   bool bRunHandedOver(std::unique_lock<std::mutex>& lock) {
-    if (aRuns_.empty()) return false;
-    const run r = aRuns_.front();
-    aRuns_.pop_front();
+    if (aRuns_.empty() && aPieces_.empty()) return false;
+    run r{nullptr, 0, 0};
+    pieces p{nullptr, 0, 0};
+    if (!aPieces_.empty()) {
+      p = aPieces_.front();
+      aPieces_.pop_front();
+    } else {
+      r = aRuns_.front();
+      aRuns_.pop_front();
+    }
     lock.unlock();
     std::exception_ptr pError;
     try {
+      for (size_t n = p.nFrom_; n < p.nTo_; ++n) (*p.pfn_)(n);
       for (size_t n = r.nFrom_; n < r.nTo_; ++n) workOnNewContig(*(*r.pGroups_)[n], 0, false);
     } catch (...) {
       pError = std::current_exception();
@@ -166,7 +186,7 @@ struct newContigWorkBatch::pending {
     pfnUrgent_ = &fn;
     nUrgent_ = nPieces;
     nUrgentStarted_ = nUrgentDone_ = 0;
-    for (size_t n = 1; n < nPieces; ++n) workArrived_.notify_one();
+    wake(nPieces - 1);
     while (bRunUrgentPiece(lock)) {
     }
     urgentDone_.wait(lock, [&] { return nUrgentDone_ == nUrgent_; });
@@ -177,12 +197,23 @@ struct newContigWorkBatch::pending {
     lock.unlock();
     if (pError) std::rethrow_exception(pError);
   }
+  // wakes as many threads as there is new work for, if they sleep (the
+  // lock held)
+  void wake(size_t nNewTasks) {
+    if (nNewTasks >= nAsleep_) {
+      if (nAsleep_ > 0) workArrived_.notify_all();
+      return;
+    }
+    for (size_t n = 0; n < nNewTasks; ++n) workArrived_.notify_one();
+  }
   void serve() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       if (bRunUrgentPiece(lock) || bRunHandedOver(lock)) continue;
       if (bClosing_) return;
+      ++nAsleep_;
       workArrived_.wait(lock);
+      --nAsleep_;
     }
   }
 };
@@ -220,6 +251,64 @@ void newContigWorkBatch::finish() {
   if (pPending->pError_) std::rethrow_exception(pPending->pError_);
   for (const std::vector<std::unique_ptr<nascentContig>>& aGroups : pPending->aHandOvers_)
     for (const std::unique_ptr<nascentContig>& p : aGroups) p->pNewContig_->setChanged();
+}
+
+bool bLeaveRecalculationToTheBreak(Contig* pContig, std::vector<interval> aPieces, std::vector<size_t> anTaskStarts) {
+  if (!pOpenBatch) return false;
+  newContigWorkBatch::pending& batch = *pOpenBatch->pPending_;
+  batch.pLeftFor_ = pContig;
+  batch.aLeftPieces_ = std::move(aPieces);
+  batch.anLeftTaskStarts_ = std::move(anTaskStarts);
+  return true;
+}
+
+bool bRecalculationLeftToTheBreak(const Contig* pContig) {
+  return pOpenBatch && pOpenBatch->pPending_->pLeftFor_ == pContig;
+}
+
+void recalculateWhatWasLeftNow(Contig* pContig) {
+  if (!bRecalculationLeftToTheBreak(pContig)) return;
+  newContigWorkBatch::pending& batch = *pOpenBatch->pPending_;
+  batch.pLeftFor_ = nullptr;
+  const std::vector<interval> aPieces = std::move(batch.aLeftPieces_);
+  const std::vector<size_t> anStart = std::move(batch.anLeftTaskStarts_);
+  const std::function<void(size_t)> fnPiece = [&](size_t nTask) {
+    for (size_t n = anStart[nTask]; n < anStart[nTask + 1]; ++n)
+      pContig->recalculateConsensusBases(aPieces[n].nStart_, aPieces[n].nEnd_, false, true);
+  };
+  batch.runUrgently(anStart.size() - 1, fnPiece);
+}
+
+void handOverWhatWasLeft(const Contig* pOld, Contig* pNew, int nOffset) {
+  if (!bRecalculationLeftToTheBreak(pOld)) return;
+  newContigWorkBatch::pending& batch = *pOpenBatch->pPending_;
+  batch.pLeftFor_ = nullptr;
+  // the pieces in the new contig's columns, those off it left out (no
+  // piece is recalculated twice: they do not overlap)
+  auto pPieces = std::make_shared<std::vector<interval>>();
+  std::vector<size_t> anStart = {0};
+  for (size_t t = 0; t + 1 < batch.anLeftTaskStarts_.size(); ++t) {
+    for (size_t n = batch.anLeftTaskStarts_[t]; n < batch.anLeftTaskStarts_[t + 1]; ++n) {
+      interval i = batch.aLeftPieces_[n];
+      i.nStart_ = std::max(i.nStart_ + nOffset, 1);
+      i.nEnd_ = std::min(i.nEnd_ + nOffset, pNew->length());
+      if (i.nStart_ <= i.nEnd_) pPieces->push_back(i);
+    }
+    if (pPieces->size() > anStart.back()) anStart.push_back(pPieces->size());
+  }
+  batch.aLeftPieces_.clear();
+  batch.anLeftTaskStarts_.clear();
+  if (anStart.size() < 2) return;
+  auto pStarts = std::make_shared<std::vector<size_t>>(std::move(anStart));
+  auto pfn = std::make_shared<const std::function<void(size_t)>>([pNew, pPieces, pStarts](size_t nTask) {
+    for (size_t n = (*pStarts)[nTask]; n < (*pStarts)[nTask + 1]; ++n)
+      pNew->recalculateConsensusBases((*pPieces)[n].nStart_, (*pPieces)[n].nEnd_, false, true);
+  });
+  // the read lists in order before the threads read them
+  pNew->fixReadLists();
+  std::lock_guard<std::mutex> lock(batch.mutex_);
+  for (size_t t = 0; t + 1 < pStarts->size(); ++t) batch.aPieces_.push_back({pfn, t, t + 1});
+  batch.wake(pStarts->size() - 1);
 }
 
 void Contig::sortOfRemoveRead(LocatedFragment* pLocFrag) {
@@ -370,7 +459,7 @@ void Contig::removeReadsAsAGroup(readsSortedByReadName* pReadsToRemove, bool bBr
     pBatch->aHandOvers_.push_back(std::move(aGroups));
     for (size_t n = 0; n + 1 < anStart.size(); ++n)
       pBatch->aRuns_.push_back({&pBatch->aHandOvers_.back(), anStart[n], anStart[n + 1]});
-    pBatch->workArrived_.notify_all();
+    pBatch->wake(anStart.size() - 1);
   }
   const std::vector<size_t> anMadeTaskStart = anTaskStartsOfNewContigs(apMade);
   const size_t nMadeTasks = anMadeTaskStart.size() - 1;
@@ -379,7 +468,9 @@ void Contig::removeReadsAsAGroup(readsSortedByReadName* pReadsToRemove, bool bBr
   if (pAssembly && !pAssembly->bChanged_) pAssembly->bChanged_ = true;
   const size_t nTasks = nRecalculationTasks + nMadeTasks;
   const unsigned nThreads = nTasks > 1 ? std::min(nLoadSaveThreads(), unsigned(nTasks)) : 1u;
-  if (pBatch) {
+  if (pBatch && bBreak && bLeaveRecalculationToTheBreak(this, aPieces, anPieceTaskStart)) {
+    // the break takes it
+  } else if (pBatch) {
     const std::function<void(size_t)> fnPiece = [&](size_t nTask) {
       for (size_t n = anPieceTaskStart[nTask]; n < anPieceTaskStart[nTask + 1]; ++n)
         recalculateConsensusBases(aPieces[n].nStart_, aPieces[n].nEnd_, false, true);

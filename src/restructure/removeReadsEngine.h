@@ -69,6 +69,20 @@ class newContigWorkBatch {
   std::unique_ptr<pending> pPending_;
 };
 
+// In a batch run, removing reads as a group from a contig it then breaks
+// leaves the recalculation of the consensus where the reads were (the
+// pieces and tasks of aRecalculationPieces and anRecalculationTaskStarts)
+// to the break: false when no batch is open to hold it. The break takes
+// it: when the contig goes over whole into one new contig that holds the
+// same reads, with the columns shifted by nOffset, the batch's threads do
+// it there meanwhile (handOver), else it is done before the columns are
+// copied (recalculateWhatWasLeftNow). Either way the bases and qualities are those of
+// a recalculation before the break.
+bool bLeaveRecalculationToTheBreak(Contig* pContig, std::vector<interval> aPieces, std::vector<size_t> anTaskStarts);
+bool bRecalculationLeftToTheBreak(const Contig* pContig);
+void recalculateWhatWasLeftNow(Contig* pContig);
+void handOverWhatWasLeft(const Contig* pOld, Contig* pNew, int nOffset);
+
 // Before anything changes: every read belongs to the contig, and, when the
 // contig is to be broken (bCheckClips), no aligned read of the contig has an
 // aligned region wholly off the consensus (such a read is flagged unaligned,

@@ -152,9 +152,10 @@ TEST(RemoveReadsMode, RemovesTogetherAndTheNewVersionHoldsEveryReadOnce) {
   EXPECT_EQ(before.mapReads.count(soContigOf104), 0u) << soContigOf104;
 }
 
-// Every fifth read of the project out, each group into a contig of its own:
-// the threads that make the new contigs meanwhile, and the pieces of
-// consensus they do first, leave the file as one thread writes it.
+// Every second read of the project out, each group into a contig of its
+// own, some contigs falling apart: the threads that work on the new
+// contigs and on the consensus left behind while the removal goes on leave
+// the file as one thread writes it.
 TEST(RemoveReadsMode, SeveralThreadsWriteWhatOneWrites) {
   std::string aAce[2];
   const char* aszThreads[2] = {"1", "3"};
@@ -165,7 +166,7 @@ TEST(RemoveReadsMode, SeveralThreadsWriteWhatOneWrites) {
     std::string soLine, soList;
     int nRead = 0;
     while (std::getline(in, soLine))
-      if (soLine.compare(0, 3, "RD ") == 0 && nRead++ % 5 == 0)
+      if (soLine.compare(0, 3, "RD ") == 0 && nRead++ % 2 == 1)
         soList += soLine.substr(3, soLine.find(' ', 3) - 3) + "\n";
     tree.writeFile("work/reads.txt", soList);
     setenv("SORVEL_THREADS", aszThreads[n], 1);
