@@ -1,7 +1,6 @@
 // Recomputing consensus bases from the reads: a vote over each column,
 // weighted by the reads' base qualities.
 
-#include <cctype>
 #include <vector>
 
 #include "contig.h"
@@ -160,8 +159,10 @@ void Contig::recalculateConsensusBases(int nStart, int nEnd, bool bTagChanges, b
 
     // the case of a consensus letter shows its quality only: an upper-case
     // base that keeps its letter is not a change
-    // (the new letter is one of acgtn*, its own lower case)
-    const bool bChanged = cOld != cNew && tolower((unsigned char)cOld) != cNew;
+    // (the new letter is one of acgtn*, its own lower case; the old one
+    // is lowered as in the C locale, whatever the user's)
+    const char cOldLower = cOld >= 'A' && cOld <= 'Z' ? char(cOld - 'A' + 'a') : cOld;
+    const bool bChanged = cOld != cNew && cOldLower != cNew;
     if (bTagChanges && bChanged)
       addConsensusTag(new tag(nullptr, this, "automatedEdit", p, p, false, RWCString("old base: ") + cOld,
                               "sorvel", "", false));
