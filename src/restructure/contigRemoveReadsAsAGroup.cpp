@@ -98,12 +98,12 @@ newContigWorkBatch* pOpenBatch = nullptr;
 
 }  // namespace
 
-// The threads of the batch serve two queues: the pieces of consensus the
-// opening thread waits for (a contig's, which the removal needs before it
-// goes on), first, and the new contigs handed over, whenever no such piece
-// is left to start. The threads are never more than the cores: a piece the
-// removal waits for then never waits for a new contig's work to give up
-// its core.
+// The threads of the batch take, in this order: the pieces of consensus
+// the opening thread waits for (of a contig about to fall apart, which the
+// removal needs before it goes on), the pieces of consensus handed over
+// (of the contigs that replaced one whole), and the new contigs handed
+// over. The threads are never more than the cores: a piece the removal
+// waits for then never waits for other work of the batch to give up a core.
 struct newContigWorkBatch::pending {
   // new contigs handed over, in runs of about nRecalculationPieceColumns
   // columns (a deque keeps the groups where they are as more arrive)

@@ -51,12 +51,11 @@ std::vector<size_t> anRecalculationTaskStarts(const std::vector<interval>& aPiec
 
 // While one is open (in a batch run, one at a time), removing reads as a
 // group hands the contigs it makes of the removed reads over to it, with
-// their reads but without consensus, and recalculates the consensus it
-// keeps on its threads: they work on the new contigs (their consensus, the
-// columns of pads taken out) whenever no such piece is waiting, while the
-// removal goes on with the next contig, and finish() waits for them.
-// Nothing reads a new contig before then. Closing it finishes too. In the
-// editor it opens nothing.
+// their reads but without consensus, and with them the recalculation of
+// the consensus left behind (below): the batch's threads work on them
+// while the removal goes on with the next contig, and finish() waits for
+// them. Nothing reads a new contig before then. Closing it finishes too.
+// In the editor it opens nothing.
 class newContigWorkBatch {
  public:
   newContigWorkBatch();
