@@ -207,6 +207,12 @@ void Contig::putReadsIntoTheirOwnContigsBreakContigs(readsSortedByReadName* pRea
   std::vector<interval> aIntervals;
   getIntervalsWhereReadsAreRemoved(aList, aIntervals);
 
+  // The consensus a removal left to be recalculated here: the threads
+  // recalculate it in the new contig when this one goes over whole into it
+  // with the same reads, else it is recalculated before the columns go.
+  const bool bHandOver = bRecalculationLeftToTheBreak(this) && aList.empty() && aNewContigs.size() == 1 &&
+                         aNewContigs[0].nStart_ - 5 >= 1 && aNewContigs[0].nEnd_ + 5 <= L;
+  if (!bHandOver) recalculateWhatWasLeftNow(this);
   for (size_t n = 0; n < aNewContigs.size(); ++n) {
     newContig& s = aNewContigs[n];
     s.nStart_ -= 5;
@@ -324,13 +330,15 @@ void Contig::putReadsIntoTheirOwnContigsBreakContigs(readsSortedByReadName* pRea
   }
   for (LocatedFragment* p : aExtras) pExtraReadsRemoved->append(p);
 
+  // the new contig is complete: the threads may recalculate in it now
+  if (bHandOver) handOverWhatWasLeft(this, aNewContigs[0].pNewContig_, 1 - aNewContigs[0].nStart_);
   const int nListLength = int(aList.size());
   // the old contig leaves the assembly; its reads now belong elsewhere
   while (apLocatedFragment_.length() > 0) apLocatedFragment_.removeLast();
   delete this;
 
   if (pAssembly) {
-    pAssembly->bChanged_ = true;
+    if (!pAssembly->bChanged_) pAssembly->bChanged_ = true;
     pAssembly->setReadsSortedByReadNameOutOfDate();
   }
   if (!bGraphical || !pSorVel) return;

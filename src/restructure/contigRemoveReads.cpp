@@ -150,7 +150,7 @@ void Contig::writeReadsToRemoveToEditHistoryFile(readsSortedByReadName* pReadsTo
 }
 
 void Contig::putReadsIntoTheirOwnContigs(readsSortedByReadName* pReadsToRemove, bool bTellUser, ContigWin* pContigWin,
-                                         RWTPtrOrderedVector<LocatedFragment>* pExtraReadsRemoved) {
+                                         RWTPtrOrderedVector<LocatedFragment>* pExtraReadsRemoved, bool bChecked) {
   const sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
   const bool bGraphical = bRestructureGraphicalMode();
   if (pReadsToRemove->length() == 0) {
@@ -162,7 +162,8 @@ void Contig::putReadsIntoTheirOwnContigs(readsSortedByReadName* pReadsToRemove, 
   // the strategies that take the contig apart need every read in it; the
   // intact ones tell of the reads they did not find
   const bool bBreaking = pCP->soRemoveReadsWhatToDoIfZeroDepthRegions_ == "break";
-  if (bBreaking || soWhatToDo == "removeTogether") checkReadsBeforeRemoving(this, pReadsToRemove, bBreaking);
+  if (!bChecked && (bBreaking || soWhatToDo == "removeTogether"))
+    checkReadsBeforeRemoving(this, pReadsToRemove, bBreaking);
 
   SorVel* pSorVel = SorVel::pGlobalSorVel_;
   if (pSorVel) {
@@ -192,7 +193,7 @@ void Contig::putReadsIntoTheirOwnContigs(readsSortedByReadName* pReadsToRemove, 
   }
 
   if (pAssembly) {
-    pAssembly->bChanged_ = true;
+    if (!pAssembly->bChanged_) pAssembly->bChanged_ = true;
     pAssembly->setReadsSortedByReadNameOutOfDate();
   }
   if (bContigStillExists) setChanged();

@@ -7,6 +7,7 @@
 // aligned regions made before anything changes.
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "rwcstring.h"
@@ -47,6 +48,39 @@ void recalculateConsensusInStretches(Contig* pContig, const std::vector<interval
 const int nRecalculationPieceColumns = 1 << 12;
 std::vector<interval> aRecalculationPieces(const Contig* pContig, const std::vector<interval>& aStretches);
 std::vector<size_t> anRecalculationTaskStarts(const std::vector<interval>& aPieces);
+
+// While one is open (in a batch run, one at a time), removing reads as a
+// group hands the contigs it makes of the removed reads over to it, with
+// their reads but without consensus, and with them the recalculation of
+// the consensus left behind (below): the batch's threads work on them
+// while the removal goes on with the next contig, and finish() waits for
+// them. Nothing reads a new contig before then. Closing it finishes too.
+// In the editor it opens nothing.
+class newContigWorkBatch {
+ public:
+  newContigWorkBatch();
+  ~newContigWorkBatch();
+  newContigWorkBatch(const newContigWorkBatch&) = delete;
+  newContigWorkBatch& operator=(const newContigWorkBatch&) = delete;
+  void finish();
+
+  struct pending;
+  std::unique_ptr<pending> pPending_;
+};
+
+// In a batch run, removing reads as a group from a contig it then breaks
+// leaves the recalculation of the consensus where the reads were (the
+// pieces and tasks of aRecalculationPieces and anRecalculationTaskStarts)
+// to the break: false when no batch is open to hold it. The break takes
+// it: when the contig goes over whole into one new contig that holds the
+// same reads, with the columns shifted by nOffset, the batch's threads do
+// it there meanwhile (handOver), else it is done before the columns are
+// copied (recalculateWhatWasLeftNow). Either way the bases and qualities are those of
+// a recalculation before the break.
+bool bLeaveRecalculationToTheBreak(Contig* pContig, std::vector<interval> aPieces, std::vector<size_t> anTaskStarts);
+bool bRecalculationLeftToTheBreak(const Contig* pContig);
+void recalculateWhatWasLeftNow(Contig* pContig);
+void handOverWhatWasLeft(const Contig* pOld, Contig* pNew, int nOffset);
 
 // Before anything changes: every read belongs to the contig, and, when the
 // contig is to be broken (bCheckClips), no aligned read of the contig has an

@@ -47,7 +47,8 @@ void removeReadsOperation::removeReadsFromOneContig(Contig* pContig, readsSorted
   if (pContigWin_ && (!pSorVel || pSorVel->apContigWin_.indexByPointers(pContigWin_) < 0)) pContigWin_ = nullptr;
   ContigWin* pWindow = pContigWin_ && pContigWin_->pContig_ == pContig ? pContigWin_ : nullptr;
   RWTPtrOrderedVector<LocatedFragment> aUnaligned(0, "");
-  pContig->putReadsIntoTheirOwnContigs(&aReads, false, pWindow, &aUnaligned);
+  // every run was checked before the first change
+  pContig->putReadsIntoTheirOwnContigs(&aReads, false, pWindow, &aUnaligned, true);
   aUnalignedReadsPutIntoOwnContigs_.resize(size_t(aUnalignedReadsPutIntoOwnContigs_.length() + aUnaligned.length() + 1));
   for (int n = 0; n < aUnaligned.length(); ++n) aUnalignedReadsPutIntoOwnContigs_.append(aUnaligned[size_t(n)]);
 }
@@ -92,7 +93,9 @@ void removeReadsOperation::doItNoGui(RWCString& soReport) {
   for (auto& run : aRuns) checkReadsBeforeRemoving(run.first, run.second.get(), bBreak);
   {
     contigNamingBatch naming(pAssembly);
+    newContigWorkBatch newContigs;
     for (auto& run : aRuns) removeReadsFromOneContig(run.first, *run.second);
+    newContigs.finish();
   }
 
   if (soWhatToDo == "delete")

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -149,6 +150,35 @@ TEST(RemoveReadsMode, RemovesTogetherAndTheNewVersionHoldsEveryReadOnce) {
     }
   EXPECT_EQ(soContigOf104, soContigOf153);
   EXPECT_EQ(before.mapReads.count(soContigOf104), 0u) << soContigOf104;
+}
+
+// Every second read of the project out, each group into a contig of its
+// own, some contigs falling apart: the threads that work on the new
+// contigs and on the consensus left behind while the removal goes on leave
+// the file as one thread writes it.
+TEST(RemoveReadsMode, SeveralThreadsWriteWhatOneWrites) {
+  std::string aAce[2];
+  const char* aszThreads[2] = {"1", "3"};
+  for (int n = 0; n < 2; ++n) {
+    sorvelTestTree tree;
+    copyRealProject(tree);
+    std::istringstream in(soFileContents(tree.soWork_ + "/arab.ace"));
+    std::string soLine, soList;
+    int nRead = 0;
+    while (std::getline(in, soLine))
+      if (soLine.compare(0, 3, "RD ") == 0 && nRead++ % 2 == 1)
+        soList += soLine.substr(3, soLine.find(' ', 3) - 3) + "\n";
+    tree.writeFile("work/reads.txt", soList);
+    setenv("SORVEL_THREADS", aszThreads[n], 1);
+    const sorvelRun r = tree.run({"-removeReads", "reads.txt", "-ace", "arab.ace"});
+    unsetenv("SORVEL_THREADS");
+    ASSERT_EQ(r.nStatus, 0) << r.soErr;
+    // the run's date and time aside
+    aAce[n] = std::regex_replace(soFileContents(tree.soWork_ + "/arab.ace.1"), std::regex("\\b\\d{6}\\.\\d{6}\\b"),
+                                 "DATE");
+  }
+  EXPECT_GT(aAce[0].size(), 1000u);
+  EXPECT_TRUE(aAce[1] == aAce[0]);
 }
 
 TEST(RemoveContigsMode, DeletesTheReadsOfTheNamedContigsOnce) {

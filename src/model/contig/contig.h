@@ -318,9 +318,10 @@ class Contig : public Sequence {
   // "break" this contig no longer exists afterwards. pExtraReadsRemoved
   // receives the reads taken out too although not asked for (wholly
   // unaligned, or with too short an aligned region); each of them is a
-  // contig of its own afterwards.
+  // contig of its own afterwards. bChecked: the caller has made the check
+  // checkReadsBeforeRemoving makes, which is then not made again.
   void putReadsIntoTheirOwnContigs(readsSortedByReadName* pReadsToRemove, bool bTellUser, ContigWin* pContigWin,
-                                   RWTPtrOrderedVector<LocatedFragment>* pExtraReadsRemoved);
+                                   RWTPtrOrderedVector<LocatedFragment>* pExtraReadsRemoved, bool bChecked = false);
   void writeReadsToRemoveToEditHistoryFile(readsSortedByReadName* pReadsToRemove);
   void putReadsIntoTheirOwnContigsIntactContigsNoRecalculateConsensus(readsSortedByReadName* pReadsToRemove,
                                                                       bool bTellUser, ContigWin* pContigWin);

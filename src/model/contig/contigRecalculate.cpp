@@ -1,7 +1,6 @@
 // Recomputing consensus bases from the reads: a vote over each column,
 // weighted by the reads' base qualities.
 
-#include <cctype>
 #include <vector>
 
 #include "contig.h"
@@ -30,12 +29,14 @@ const baseIndexTable baseIndexes;
 
 inline int nBaseIndex(char c) { return baseIndexes.a[(unsigned char)c]; }
 
-// The quality a read base votes with: an x votes nothing; edited qualities
-// count as 0 (low) and 60 (high).
-inline int nCountedQuality(const Ntide& nt) {
-  if (nt.cBase_ == 'x' || nt.cBase_ == 'X') return 0;
-  return nQualityForArithmetic(nt.ucQuality_);
-}
+// one column's votes: per base index, both strands together, and the
+// highest quality per base index and strand (a counted quality is at most
+// 255)
+struct columnTallies {
+  int anCounts_[nBaseIndexes] = {};
+  int anSumOfHighQualities_[nBaseIndexes] = {};
+  unsigned char aucHighestQuality_[2 * nBaseIndexes] = {};
+};
 
 }  // namespace
 
@@ -49,29 +50,29 @@ void Contig::recalculateConsensusBases(int nStart, int nEnd, bool bTagChanges, b
   const bool bKeepEditedBases = pCP ? pCP->bRemoveReadsDoNotRecalculateEditedBases_ : true;
 
   const size_t nColumns = size_t(nEnd - nStart + 1);
-  // The tallies live in arrays kept from one call to the next: a removal of
-  // many reads recalculates thousands of stretches, and fresh arrays for each
-  // were more than a gigabyte of allocations, which scattered the heap among
-  // the reads and contigs made in between and made it grow.
-  struct tallies {
-    // per column: base index x strand (a counted quality is at most 255)
-    std::vector<unsigned char> aHighestQuality;
-    // per column: base index, both strands
-    std::vector<int> aCounts, aSumOfHighQualities;
-  };
-  static thread_local tallies kept;
+  // The tallies live in an array kept from one call to the next: a removal
+  // of many reads recalculates thousands of stretches, and fresh arrays for
+  // each were more than a gigabyte of allocations, which scattered the heap
+  // among the reads and contigs made in between and made it grow. A
+  // column's tallies lie together, so that a read's votes walk one array.
+  static thread_local std::vector<columnTallies> aKept;
   struct releaseLargeTallies {
-    tallies& t;
+    std::vector<columnTallies>& a;
     ~releaseLargeTallies() {
-      if (t.aHighestQuality.capacity() > (size_t(1) << 22)) t = tallies();
+      if (a.capacity() > (size_t(1) << 18)) std::vector<columnTallies>().swap(a);
     }
-  } release{kept};
-  std::vector<int>& aCounts = kept.aCounts;
-  std::vector<unsigned char>& aHighestQuality = kept.aHighestQuality;
-  std::vector<int>& aSumOfHighQualities = kept.aSumOfHighQualities;
-  aCounts.assign(nColumns * nBaseIndexes, 0);
-  aHighestQuality.assign(nColumns * 12, 0);
-  aSumOfHighQualities.assign(nColumns * nBaseIndexes, 0);
+  } release{aKept};
+  aKept.assign(nColumns, columnTallies());
+  columnTallies* const aTallies = aKept.data();
+  // what a quality votes with (edited qualities count as 0, low, and 60,
+  // high), and what it adds to the sum (nothing under the least quality
+  // that counts)
+  unsigned char aucVote[256];
+  int anSumOfVote[256];
+  for (int n = 0; n < 256; ++n) {
+    aucVote[n] = (unsigned char)nQualityForArithmetic((unsigned char)n);
+    anSumOfVote[n] = aucVote[n] >= nMinQuality ? aucVote[n] : 0;
+  }
 
   // The reads over the stretch, found as a view of it finds them (the votes
   // do not depend on their order). Nothing of the contig changes here but its
@@ -91,6 +92,16 @@ void Contig::recalculateConsensusBases(int nStart, int nEnd, bool bTagChanges, b
     if (pLocFrag->nGetAlignStart() > nEnd) break;
     if (pLocFrag->nGetAlignEnd() >= nStart) apReads.push_back(pLocFrag);
   }
+  // one read base's vote; an x votes nothing
+  auto vote = [&](columnTallies& t, const Ntide nt, int nStrand) {
+    const int nBase = nBaseIndex(nt.cBase_);
+    const bool bX = nt.cBase_ == 'x' || nt.cBase_ == 'X';
+    const unsigned char ucVote = bX ? 0 : aucVote[nt.ucQuality_];
+    ++t.anCounts_[nBase];
+    unsigned char& ucHighest = t.aucHighestQuality_[2 * nBase + nStrand];
+    if (ucVote > ucHighest) ucHighest = ucVote;
+    t.anSumOfHighQualities_[nBase] += bX ? 0 : anSumOfVote[nt.ucQuality_];
+  };
   for (LocatedFragment* pLocFrag : apReads) {
     if (pLocFrag->bWholeReadUnaligned_ || pLocFrag == pReferenceRead_) continue;
     const int nStrand = pLocFrag->bComplemented_ ? 1 : 0;
@@ -102,29 +113,12 @@ void Contig::recalculateConsensusBases(int nStart, int nEnd, bool bTagChanges, b
     const int nLastIndex = nTo - pLocFrag->nAlignStart_ + 1;
     if (nFirstIndex >= 1 && nLastIndex <= pLocFrag->length()) {
       const Ntide* pNt = &(*pLocFrag)[nFirstIndex];
-      int* pCounts = &aCounts[size_t(nFrom - nStart) * nBaseIndexes];
-      unsigned char* pHighest = &aHighestQuality[size_t(nFrom - nStart) * 12 + size_t(nStrand)];
-      int* pSums = &aSumOfHighQualities[size_t(nFrom - nStart) * nBaseIndexes];
-      for (int k = 0; k <= nTo - nFrom; ++k, pCounts += nBaseIndexes, pHighest += 12, pSums += nBaseIndexes) {
-        const Ntide nt = pNt[k];
-        const int nBase = nBaseIndex(nt.cBase_);
-        const int nQuality = nCountedQuality(nt);
-        ++pCounts[nBase];
-        if (nQuality > pHighest[2 * nBase]) pHighest[2 * nBase] = (unsigned char)nQuality;
-        if (nQuality >= nMinQuality) pSums[nBase] += nQuality;
-      }
+      columnTallies* pTallies = aTallies + (nFrom - nStart);
+      for (int k = 0; k <= nTo - nFrom; ++k) vote(pTallies[k], pNt[k], nStrand);
       continue;
     }
-    for (int p = nFrom; p <= nTo; ++p) {  // reports the base outside the read
-      const Ntide nt = pLocFrag->ntGetFragFromConsPos(p);
-      const int nBase = nBaseIndex(nt.cBase_);
-      const int nQuality = nCountedQuality(nt);
-      const size_t nColumn = size_t(p - nStart);
-      const size_t i = nColumn * 12 + size_t(2 * nBase + nStrand);
-      ++aCounts[nColumn * nBaseIndexes + size_t(nBase)];
-      if (nQuality > aHighestQuality[i]) aHighestQuality[i] = (unsigned char)nQuality;
-      if (nQuality >= nMinQuality) aSumOfHighQualities[nColumn * nBaseIndexes + size_t(nBase)] += nQuality;
-    }
+    for (int p = nFrom; p <= nTo; ++p)  // reports the base outside the read
+      vote(aTallies[p - nStart], pLocFrag->ntGetFragFromConsPos(p), nStrand);
   }
 
   for (int p = nStart; p <= nEnd; ++p) {
@@ -133,8 +127,8 @@ void Contig::recalculateConsensusBases(int nStart, int nEnd, bool bTagChanges, b
     const unsigned char ucOld = ntCons.ucQuality_;
     if ((ucOld == ucQualityLowEdited || ucOld == ucQualityHighEdited) && bKeepEditedBases) continue;
 
-    const size_t nColumn = size_t(p - nStart);
-    const int* pSums = &aSumOfHighQualities[nColumn * nBaseIndexes];
+    const columnTallies& t = aTallies[p - nStart];
+    const int* pSums = t.anSumOfHighQualities_;
     int nMax = 0;
     int nBest = -1;
     for (int k = 0; k < nBaseIndexes; ++k)
@@ -152,7 +146,7 @@ void Contig::recalculateConsensusBases(int nStart, int nEnd, bool bTagChanges, b
       int nMostCount = 0;
       nBest = 4;
       for (int k = 0; k < nBaseIndexes; ++k) {
-        const int nCount = aCounts[nColumn * nBaseIndexes + size_t(k)];
+        const int nCount = t.anCounts_[k];
         if (nCount > nMostCount) {
           nMostCount = nCount;
           nBest = k;
@@ -160,14 +154,15 @@ void Contig::recalculateConsensusBases(int nStart, int nEnd, bool bTagChanges, b
       }
     }
     const char cNew = szBaseByIndex[nBest];
-    int nNewQuality = aHighestQuality[nColumn * 12 + size_t(2 * nBest)] +
-                      aHighestQuality[nColumn * 12 + size_t(2 * nBest + 1)];
+    int nNewQuality = t.aucHighestQuality_[2 * nBest] + t.aucHighestQuality_[2 * nBest + 1];
     if (nNewQuality > 90) nNewQuality = 90;
 
     // the case of a consensus letter shows its quality only: an upper-case
     // base that keeps its letter is not a change
-    // (the new letter is one of acgtn*, its own lower case)
-    const bool bChanged = cOld != cNew && tolower((unsigned char)cOld) != cNew;
+    // (the new letter is one of acgtn*, its own lower case; the old one
+    // is lowered as in the C locale, whatever the user's)
+    const char cOldLower = cOld >= 'A' && cOld <= 'Z' ? char(cOld - 'A' + 'a') : cOld;
+    const bool bChanged = cOld != cNew && cOldLower != cNew;
     if (bTagChanges && bChanged)
       addConsensusTag(new tag(nullptr, this, "automatedEdit", p, p, false, RWCString("old base: ") + cOld,
                               "sorvel", "", false));
