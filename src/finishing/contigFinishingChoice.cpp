@@ -103,6 +103,20 @@ agreement agreementOf(double dTotal, double dRunning, double dRounding) {
   return d <= 0.000001 ? agreement::yes : agreement::no;
 }
 
+// Where a read resequenced from the start of an existing read would lie:
+// it starts where that read's clipped alignment does and runs the model
+// read's length along its strand, within the template's known ends.
+void resequencingReadWindow(LocatedFragment* pRead, subcloneTTemplate* pTemplate, int& nStart, int& nLeft,
+                            int& nRight) {
+  const int M = pelorunModelRead::pGetRunModel()->nLength();
+  const bool bComplemented = pRead->bIsComplemented();
+  nStart = bComplemented ? pRead->nGetAlignClipEndUnpadded() : pRead->nGetAlignClipStartUnpadded();
+  nLeft = bComplemented ? nStart - M + 1 : nStart;
+  nRight = bComplemented ? nStart : nStart + M - 1;
+  if (pTemplate->bExactStart_) nLeft = std::max(nLeft, pTemplate->nUnpaddedStart_);
+  if (pTemplate->bExactEnd_) nRight = std::min(nRight, pTemplate->nUnpaddedEnd_);
+}
+
 }  // namespace
 
 // ---- B. the per-contig driver ----
@@ -236,13 +250,9 @@ void contigFinishing::createExperimentsWithResequencingUniversalPrimers() {
 bool contigFinishing::bResequencingReadToScore(LocatedFragment* pRead, subcloneTTemplate* pTemplate,
                                                universalReadToScore& r) {
   sorvelParameters* pCP = pParameters();
-  const int M = pelorunModelRead::pGetRunModel()->nLength();
   const bool bComplemented = pRead->bIsComplemented();
-  const int nStart = bComplemented ? pRead->nGetAlignClipEndUnpadded() : pRead->nGetAlignClipStartUnpadded();
-  int nLeft = bComplemented ? nStart - M + 1 : nStart;
-  int nRight = bComplemented ? nStart : nStart + M - 1;
-  if (pTemplate->bExactStart_) nLeft = std::max(nLeft, pTemplate->nUnpaddedStart_);
-  if (pTemplate->bExactEnd_) nRight = std::min(nRight, pTemplate->nUnpaddedEnd_);
+  int nStart, nLeft, nRight;
+  resequencingReadWindow(pRead, pTemplate, nStart, nLeft, nRight);
   if (nLeft > nRight) return false;
   if (pCP->bPelorunAllowResequencingReadsOnlyForRunsAndStops_) {
     bool bRun = false, bStop = false;
@@ -260,13 +270,9 @@ void contigFinishing::createExperimentWithResequencingUniversalPrimer(LocatedFra
                                                                       subcloneTTemplate* pTemplate,
                                                                       double dFixed) {
   sorvelParameters* pCP = pParameters();
-  const int M = pelorunModelRead::pGetRunModel()->nLength();
   const bool bComplemented = pRead->bIsComplemented();
-  const int nStart = bComplemented ? pRead->nGetAlignClipEndUnpadded() : pRead->nGetAlignClipStartUnpadded();
-  int nLeft = bComplemented ? nStart - M + 1 : nStart;
-  int nRight = bComplemented ? nStart : nStart + M - 1;
-  if (pTemplate->bExactStart_) nLeft = std::max(nLeft, pTemplate->nUnpaddedStart_);
-  if (pTemplate->bExactEnd_) nRight = std::min(nRight, pTemplate->nUnpaddedEnd_);
+  int nStart, nLeft, nRight;
+  resequencingReadWindow(pRead, pTemplate, nStart, nLeft, nRight);
   if (dFixed < dMinimumErrorsFixed()) return;
   experiment* pExp = new experiment;
   pExp->dErrorsFixed_ = dFixed;

@@ -184,18 +184,11 @@ struct factor {
 };
 inline float fFactorAt(const factor& f, int q) { return f.b ? std::min(f.a[q], f.b[q]) : f.a[q]; }
 
-// The median quality of the float product of the factors in their order
-// (starting from the first factor): the first quality at which it reaches
-// one half, 91 for none, 0 for no factor. Each quality's product is worked
-// out on its own, so when every factor is ordered (and so the product is)
-// the median is found by halving.
-int nMedianOfProduct(const factor* aFactors, size_t n, bool bOrdered) {
-  if (n == 0) return 0;
-  auto at = [&](int q) {
-    float p = fFactorAt(aFactors[0], q);
-    for (size_t i = 1; i < n; ++i) p *= fFactorAt(aFactors[i], q);
-    return p;
-  };
+// The first quality in 0..90 at which a product (at(q), worked out for
+// each quality on its own) reaches one half, 91 for none; by halving when
+// the product rises with the quality.
+template <class F>
+int nFirstQualityReachingHalf(F at, bool bOrdered) {
   if (bOrdered) {
     int nLow = 0, nHigh = 91;
     while (nLow < nHigh) {
@@ -212,6 +205,21 @@ int nMedianOfProduct(const factor* aFactors, size_t n, bool bOrdered) {
   return 91;
 }
 
+// The median quality of the float product of the factors in their order
+// (starting from the first factor): the first quality at which it reaches
+// one half, 91 for none, 0 for no factor. Each quality's product is worked
+// out on its own, so when every factor is ordered (and so the product is)
+// the median is found by halving.
+int nMedianOfProduct(const factor* aFactors, size_t n, bool bOrdered) {
+  if (n == 0) return 0;
+  auto at = [&](int q) {
+    float p = fFactorAt(aFactors[0], q);
+    for (size_t i = 1; i < n; ++i) p *= fFactorAt(aFactors[i], q);
+    return p;
+  };
+  return nFirstQualityReachingHalf(at, bOrdered);
+}
+
 // The same for the product of the distributions of one strand's chosen
 // reads at a base, in their order.
 int nMedianOfStrandProduct(const std::vector<distribution>& aHere, bool bTopStrand, bool bOrdered) {
@@ -225,20 +233,7 @@ int nMedianOfStrandProduct(const std::vector<distribution>& aHere, bool bTopStra
       if (aHere[i].bTopStrandNotBottomStrand_ == bTopStrand) p *= aHere[i].fQualities_[q];
     return p;
   };
-  if (bOrdered) {
-    int nLow = 0, nHigh = 91;
-    while (nLow < nHigh) {
-      const int nMiddle = (nLow + nHigh) / 2;
-      if (double(at(nMiddle)) >= 0.5)
-        nHigh = nMiddle;
-      else
-        nLow = nMiddle + 1;
-    }
-    return nLow;
-  }
-  for (int q = 0; q <= 90; ++q)
-    if (double(at(q)) >= 0.5) return q;
-  return 91;
+  return nFirstQualityReachingHalf(at, bOrdered);
 }
 
 struct baseSlot {

@@ -38,38 +38,6 @@ void pelorunFinishingEngine::checkPelorunReads(Assembly* pAssembly) {
   ::checkPelorunReads(pAssembly);
 }
 
-namespace {
-
-// The oligo tag of a chosen custom primer, as pMakeOligoTagForPrimer makes
-// it, except that the contig's padded positions are made only the first
-// time one of its primers is tagged: nothing edits a contig while the tags
-// are written, and making them anew for every primer cost a pass over the
-// whole contig per primer.
-oligoTag* pOligoTagOfChosenPrimer(primerType* p, bool bWholeCloneTemplate, bool bComplemented, int nOligoNumber,
-                                  std::unordered_set<Contig*>& aContigsWithPositions) {
-  Contig* pContig = p->pContig_;
-  Assembly* pAssembly = pContig->pAssembly_ ? pContig->pAssembly_ : Assembly::pGetCurrentAssembly();
-  RWCString soName;
-  if (pAssembly)
-    soName = nOligoNumber == -1 ? pAssembly->soGetNextOligoName() : pAssembly->soGetOligoNameFromOligoNumber(nOligoNumber);
-  RWCString soTemplates;
-  if (bWholeCloneTemplate) {
-    soTemplates = "clone";
-  } else {
-    for (subcloneTTemplate* pTemplate : p->pSubcloneTemplates_) {
-      if (!pTemplate) continue;
-      if (!soTemplates.isNull()) soTemplates += " ";
-      soTemplates += pTemplate->soTemplateName_;
-    }
-  }
-  if (aContigsWithPositions.insert(pContig).second) pContig->setPaddedPositionsArray();
-  return new oligoTag(pContig, pContig->nPaddedIndex(p->nUnpaddedStart_), pContig->nPaddedIndex(p->nUnpaddedEnd_),
-                      "sorvel", "", false, soName, RWCString(p->pBases_, (size_t)p->nPrimerLength_),
-                      (int)(p->dMeltingTemperature_ + 0.5), bComplemented, soTemplates, RWCString());
-}
-
-}  // namespace
-
 void pelorunFinishingEngine::tagAceFileWithOligosForExperiments(Assembly* pAssembly) {
   const RWCString& soAce = pAssembly->soAceFileName_;
   std::ofstream ace(soAce.data(), std::ios::app);
@@ -81,9 +49,13 @@ void pelorunFinishingEngine::tagAceFileWithOligosForExperiments(Assembly* pAssem
     if (pExp->nReadType_ != nCustomPrimerWalk || !pExp->pCustomPrimer_) continue;
     ace << "\n";
     // complemented exactly when the contig's flag equals the read's top strand
-    std::unique_ptr<oligoTag> pTag(pOligoTagOfChosenPrimer(pExp->pCustomPrimer_, pExp->bCloneNotSubcloneTemplate_,
-                                                           pExp->pContig_->bComplemented_ == pExp->bTopStrandNotBottomStrand_,
-                                                           pExp->nOligoNumber_, aContigsWithPositions));
+    // nothing edits a contig while the tags are written: its padded
+    // positions are made when the first of its primers is tagged
+    Contig* pContig = pExp->pCustomPrimer_->pContig_;
+    const bool bMakePositions = aContigsWithPositions.insert(pContig).second;
+    std::unique_ptr<oligoTag> pTag(pMakeOligoTagForPrimer(pExp->pCustomPrimer_, pExp->bCloneNotSubcloneTemplate_,
+                                                          pExp->pContig_->bComplemented_ == pExp->bTopStrandNotBottomStrand_,
+                                                          pExp->nOligoNumber_, RWCString(), bMakePositions));
     pTag->writeTagToAceFile(ace);
   }
   auto* pPCRTags = static_cast<RWTPtrOrderedVector<oligoTag>*>(pAssembly->pChosenPrimersForPelorunPCR_);

@@ -6,7 +6,7 @@
 #include "subcloneTTemplate.h"
 
 oligoTag* pMakeOligoTagForPrimer(primerType* p, bool bWholeCloneTemplate, bool bComplemented, int nOligoNumber,
-                                 const RWCString& soComment) {
+                                 const RWCString& soComment, bool bMakePaddedPositions) {
   Contig* pContig = p->pContig_;
   Assembly* pAssembly = pContig->pAssembly_ ? pContig->pAssembly_ : Assembly::pGetCurrentAssembly();
   RWCString soName;
@@ -22,7 +22,7 @@ oligoTag* pMakeOligoTagForPrimer(primerType* p, bool bWholeCloneTemplate, bool b
       soTemplates += pTemplate->soTemplateName_;
     }
   }
-  pContig->setPaddedPositionsArray();
+  if (bMakePaddedPositions) pContig->setPaddedPositionsArray();
   return new oligoTag(pContig, pContig->nPaddedIndex(p->nUnpaddedStart_), pContig->nPaddedIndex(p->nUnpaddedEnd_),
                       "sorvel", "", false, soName, RWCString(p->pBases_, (size_t)p->nPrimerLength_),
                       (int)(p->dMeltingTemperature_ + 0.5), bComplemented, soTemplates, soComment);

@@ -13,7 +13,10 @@ class oligoTag;
 // number; the primer's bases, its melting temperature rounded, the strand
 // letter of bComplemented, and as templates "clone" for a whole-clone
 // primer or the names of its templates. The tag is not added to the contig.
+// bMakePaddedPositions false: the caller has made the contig's padded
+// positions since its last edit (tagging many primers of one contig makes
+// them once, not once a primer).
 oligoTag* pMakeOligoTagForPrimer(primerType* pPrimer, bool bWholeCloneTemplate, bool bComplemented,
-                                 int nOligoNumber, const RWCString& soComment);
+                                 int nOligoNumber, const RWCString& soComment, bool bMakePaddedPositions = true);
 
 #endif
