@@ -209,6 +209,10 @@ class contigFinishing {
   primerType* pFindPrimerForSite(unsigned char ucCode, bool bTopStrand, int nStart, bool bWholeClone, bool& bDebug);
   std::unordered_map<long long, std::unique_ptr<primerType>> aPrimersOfSites_;
   std::vector<int> aCandidateOrder_;  // (working array of pFindPrimerForSite)
+  // Looks for the primers of sites of a strand (position, whole clone or
+  // not) that pFindPrimerForSite is about to be asked for, on several
+  // threads where that pays; it then finds them kept.
+  void findPrimersOfSitesAhead(unsigned char ucCode, bool bTopStrand, const std::vector<std::pair<int, bool>>& aSites);
   void forgetPrimersOfSites();
   void maybeCreateExperimentWithCustomPrimer(unsigned char ucCode, bool bTopStrand, int nStart, bool bWholeClone,
                                              bool bForSingleSubcloneRegions);

@@ -18,6 +18,7 @@
 #include "contigFinishing.h"
 #include "experiment.h"
 #include "modelParameters.h"
+#include "orderedWork.h"
 #include "pickPrimers.h"
 #include "pelorunAssembly.h"
 #include "pelorunModelRead.h"
@@ -203,6 +204,7 @@ void contigFinishing::createExperimentsWithCustomPrimers() {
   };
   std::vector<siteWithPrimer> aSites;
   std::vector<readToScore> aReads;
+  std::vector<std::pair<int, bool>> aSitesToTry;
   const int H = std::min(5, pCP->nPelorunHowManyTemplatesYouIntendToUseForCustomPrimerSubcloneReactions_);
   for (int nStrand = 0; nStrand < 2; ++nStrand) {
     const bool bTop = nStrand == 0;
@@ -227,13 +229,17 @@ void contigFinishing::createExperimentsWithCustomPrimers() {
       }
       aReads.push_back(r);
     };
+    // (the sites to try first, whose primers are then looked for ahead)
+    aSitesToTry.clear();
     for (int j = nFirst; j <= nLast; ++j) {
       if (dGetInitialMaxErrorsFixed2(j, bTop) < dMin) continue;
       if (!bReadCanFixEnough(j, bTop)) continue;
       if (!bCustomPrimerQualityTest(j, bTop)) continue;
-      if (pCP->bPelorunAllowWholeCloneReads_) addSite(j, true);
-      if (pCP->bPelorunAllowCustomPrimerSubcloneReads_) addSite(j, false);
+      if (pCP->bPelorunAllowWholeCloneReads_) aSitesToTry.emplace_back(j, true);
+      if (pCP->bPelorunAllowCustomPrimerSubcloneReads_) aSitesToTry.emplace_back(j, false);
     }
+    findPrimersOfSitesAhead(ucCode, bTop, aSitesToTry);
+    for (const std::pair<int, bool>& site : aSitesToTry) addSite(site.first, site.second);
     scoreReadsOnOneStrand(bTop, aReads);
     for (size_t n = 0; n < aSites.size(); ++n) {
       const siteWithPrimer& site = aSites[n];
@@ -250,26 +256,29 @@ void contigFinishing::createExperimentsWithCustomPrimers() {
   }
 }
 
-primerType* contigFinishing::pFindPrimerForSite(unsigned char ucCode, bool bTop, int j, bool bWholeClone,
-                                               bool& bDebug) {
-  bDebug = false;
-  const long long nKey = (((long long)j * 2 + (bTop ? 1 : 0)) * 2) + (bWholeClone ? 1 : 0);
-  auto it = aPrimersOfSites_.find(nKey);
-  if (it != aPrimersOfSites_.end()) {
-    if (it->second && pContig_->pAssembly_) bDebug = bFoundPelorunDebugPrimer(pContig_->pAssembly_, it->second.get());
-    return it->second.get();
-  }
-  std::unique_ptr<primerType>& pKept = aPrimersOfSites_[nKey];
+namespace {
+
+long long nKeyOfSite(int j, bool bTop, bool bWholeClone) {
+  return (((long long)j * 2 + (bTop ? 1 : 0)) * 2) + (bWholeClone ? 1 : 0);
+}
+
+// The search of a site's primer up to its templates: the shortest candidate
+// that passes every test, in the calling thread's buffer of candidates, or
+// null. It reads only the consensus of the contigs and the screening
+// sequences, so that sites may be searched on several threads at once
+// where the engine's own functions are in use.
+primerType* pSearchPrimerOfSite(Contig* pContig, int nContigLength, bool bTop, int j, bool bWholeClone,
+                                std::vector<int>& aOrder, bool& bDebug) {
   pelorunPrimerServices& services = getPelorunPrimerServices();
   sorvelParameters* pCP = pParameters();
-  Assembly* pAssembly = pContig_->pAssembly_;
+  Assembly* pAssembly = pContig->pAssembly_;
   const int P = pCP->nPrimersMinimumLengthOfAPrimer_;
   primerType* pCandidates = nullptr;
   int nCandidates = 0;
   bool bSome = false;
   const int n3Prime = bTop ? j - 1 : j + 1;
-  if (n3Prime < 1 || n3Prime > L_) return nullptr;
-  services.pfnCreatePrimerCandidatesWith3PrimeEnd(pContig_, n3Prime, bTop, pCandidates, nCandidates, bSome);
+  if (n3Prime < 1 || n3Prime > nContigLength) return nullptr;
+  services.pfnCreatePrimerCandidatesWith3PrimeEnd(pContig, n3Prime, bTop, pCandidates, nCandidates, bSome);
   if (!bSome || nCandidates == 0) return nullptr;
   primerType* pShortest = services.pfnFindShortestAcceptablePrimer(pCandidates, nCandidates);
   // a site whose primer of the shortest length is not acceptable (a
@@ -288,7 +297,6 @@ primerType* contigFinishing::pFindPrimerForSite(unsigned char ucCode, bool bTop,
   // is used, so the candidates are tested shortest first (the first of a
   // length first) until one survives; the self match, which costs the most
   // of the tests, comes last. Candidates after the survivor stay untested.
-  std::vector<int>& aOrder = aCandidateOrder_;
   aOrder.resize(size_t(nCandidates));
   // (an insertion sort: a dozen candidates, often in order already)
   for (int n = 0; n < nCandidates; ++n) {
@@ -315,11 +323,115 @@ primerType* contigFinishing::pFindPrimerForSite(unsigned char ucCode, bool bTop,
     break;
   }
   if (!bSurvivor) return nullptr;
-  primerType* pPrimer = services.pfnFindShortestAcceptablePrimer(pCandidates, nCandidates);
+  return services.pfnFindShortestAcceptablePrimer(pCandidates, nCandidates);
+}
+
+// True when the custom-primer search uses the engine's own functions, which
+// may run on several threads.
+bool bEngineOwnPrimerServices(const pelorunPrimerServices& services) {
+  return services.pfnCreatePrimerCandidatesWith3PrimeEnd == createPrimerCandidatesWith3PrimeEnd &&
+         services.pfnFindShortestAcceptablePrimer == pFindShortestAcceptablePrimer &&
+         services.pfnPrimerHasMatchesElsewhere == bPrimerAnnealsElsewhere &&
+         services.pfnPrimerHasMatchesAgainstSequencesInFile == bPrimerAnnealsToSequencesInFile &&
+         services.pfnCopyPrimerMatchesFromShorterToLongerPrimers == copyPrimerMatchesFromShorterToLongerPrimers &&
+         services.pfnWhichPrimersHaveAcceptableMeltingTemp == whichPrimersHaveAcceptableMeltingTemp &&
+         services.pfnWhichPrimersHaveAcceptableSelfMatch == whichPrimersHaveAcceptableSelfMatch &&
+         services.pfnCheckPrimersForMononucleotideRepeats == checkPrimersForMononucleotideRepeats &&
+         services.pfnCheckPrimersForACGT == checkPrimersForACGT;
+}
+
+}  // namespace
+
+primerType* contigFinishing::pFindPrimerForSite(unsigned char ucCode, bool bTop, int j, bool bWholeClone,
+                                               bool& bDebug) {
+  bDebug = false;
+  const long long nKey = nKeyOfSite(j, bTop, bWholeClone);
+  auto it = aPrimersOfSites_.find(nKey);
+  if (it != aPrimersOfSites_.end()) {
+    if (it->second && pContig_->pAssembly_) bDebug = bFoundPelorunDebugPrimer(pContig_->pAssembly_, it->second.get());
+    return it->second.get();
+  }
+  std::unique_ptr<primerType>& pKept = aPrimersOfSites_[nKey];
+  primerType* pPrimer = pSearchPrimerOfSite(pContig_, L_, bTop, j, bWholeClone, aCandidateOrder_, bDebug);
   if (!pPrimer) return nullptr;
   if (!bWholeClone && !bFindTemplatesForPrimer(pContig_, pPrimer, ucCode)) return nullptr;
   pKept.reset(new primerType(*pPrimer));
   return pKept.get();
+}
+
+void contigFinishing::findPrimersOfSitesAhead(unsigned char ucCode, bool bTop,
+                                              const std::vector<std::pair<int, bool>>& aSites) {
+  // (a few hundred sites at least, in pieces of a few dozen: the search of
+  // a site takes some microseconds)
+  const size_t nLeastSites = 256;
+  const size_t nSitesAPiece = 32;
+  if (aSites.size() < nLeastSites) return;
+  const unsigned nThreads = nLoadSaveThreads();
+  if (nThreads < 2) return;
+  if (!bEngineOwnPrimerServices(getPelorunPrimerServices())) return;
+  // the lines about the primers looked out for come in the order of the
+  // sites only on one thread
+  Assembly* pAssembly = pContig_->pAssembly_ ? pContig_->pAssembly_ : Assembly::pGetCurrentAssembly();
+  if (pContig_->pAssembly_ && pContig_->pAssembly_->aPelorunDebugCustomPrimers_.length() != 0) return;
+  std::vector<std::pair<int, bool>> aToSearch;
+  aToSearch.reserve(aSites.size());
+  bool bSomeWholeClone = false;
+  bool bSomeSubclone = false;
+  for (const std::pair<int, bool>& site : aSites) {
+    if (aPrimersOfSites_.count(nKeyOfSite(site.first, bTop, site.second))) continue;
+    aToSearch.push_back(site);
+    (site.second ? bSomeWholeClone : bSomeSubclone) = true;
+  }
+  if (aToSearch.size() < nLeastSites) return;
+  // What the searches would make on first use is made here, so that the
+  // threads only read: the contigs' match tables and unpadded positions,
+  // the contig's problems and the screening sequences. A whole-clone search
+  // looks in every contig; where one has no tables (which pelorun makes for
+  // all at its start) the sites are left to the calling thread.
+  if (!pContig_->pContigMatchTablesTopStrand_) pContig_->setContigMatchTables();
+  pContig_->nGetUnpaddedEndIndex();
+  if (bSomeWholeClone && pAssembly) {
+    for (int c = 0; c < pAssembly->nNumContigs(); ++c) {
+      Contig* pOther = pAssembly->pGetContig(c);
+      if (!pOther->pContigMatchTablesTopStrand_) return;
+      pOther->nGetUnpaddedEndIndex();
+    }
+  }
+  if ((bSomeWholeClone && !bPrimerScreeningReady(true)) || (bSomeSubclone && !bPrimerScreeningReady(false))) return;
+  sorvelParameters* pCP = pParameters();
+  if (!pCP->bPrimersOKToChoosePrimersInSingleSubcloneRegion_ ||
+      !pCP->bPrimersOKToChoosePrimersWhereHighQualityDiscrepancies_ ||
+      !pCP->bPrimersOKToChoosePrimersWhereUnalignedHighQualityRegion_) {
+    int nReason = 0;
+    pContig_->bIsThereAProblemHere(1, 1, nReason);
+  }
+  std::vector<std::unique_ptr<primerType>> aFound(aToSearch.size());
+  const size_t nPieces = (aToSearch.size() + nSitesAPiece - 1) / nSitesAPiece;
+  Contig* pContig = pContig_;
+  const int L = L_;
+  runInOrder(
+      nPieces, nThreads - 1, 4 * size_t(nThreads),
+      [&](size_t nPiece, unsigned) {
+        thread_local std::vector<int> aOrder;
+        const size_t nEnd = std::min(aToSearch.size(), (nPiece + 1) * nSitesAPiece);
+        for (size_t n = nPiece * nSitesAPiece; n < nEnd; ++n) {
+          bool bDebug = false;
+          const primerType* pPrimer =
+              pSearchPrimerOfSite(pContig, L, bTop, aToSearch[n].first, aToSearch[n].second, aOrder, bDebug);
+          if (pPrimer) aFound[n].reset(new primerType(*pPrimer));
+        }
+      },
+      [&](size_t nPiece) {
+        // the templates in the order of the sites: their error rates are
+        // worked out on first use
+        const size_t nEnd = std::min(aToSearch.size(), (nPiece + 1) * nSitesAPiece);
+        for (size_t n = nPiece * nSitesAPiece; n < nEnd; ++n) {
+          const bool bWholeClone = aToSearch[n].second;
+          std::unique_ptr<primerType>& pPrimer = aFound[n];
+          if (pPrimer && !bWholeClone && !bFindTemplatesForPrimer(pContig_, pPrimer.get(), ucCode)) pPrimer.reset();
+          aPrimersOfSites_[nKeyOfSite(aToSearch[n].first, bTop, bWholeClone)] = std::move(pPrimer);
+        }
+      });
 }
 
 void contigFinishing::forgetPrimersOfSites() { aPrimersOfSites_.clear(); }

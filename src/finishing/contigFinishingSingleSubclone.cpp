@@ -372,17 +372,29 @@ void contigFinishing::pelorunCreateCandidateExperimentsToCoverSingleSubcloneRegi
   const int M = pCP->nPrimersMaximumLengthOfAPrimerToUse_;
   const int nMin = pCP->nPelorunMinNumberOfSingleSubcloneBasesFixedByAnExp_;
   setSingleSubcloneCounts();
-  auto tryPosition = [&](int p, bool bTop) {
+  // the sites of a strand worth a primer, whose primers are looked for
+  // ahead, and then tried in their order
+  std::vector<std::pair<int, bool>> aSites;
+  auto addSite = [&](int p, bool bTop) {
     int s = 0, e = 0;
     if (!bGetLikelyAlignedRegionOnContig2(p, bTop, s, e)) return;
     if (aCumulativeSingleSubcloneArray_[size_t(e)] - aCumulativeSingleSubcloneArray_[size_t(s - 1)] < nMin) return;
     if (!bCustomPrimerQualityTest(p, bTop)) return;
-    const unsigned char ucCode = bTop ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
-    if (pCP->bPelorunAllowWholeCloneReads_) maybeCreateExperimentWithCustomPrimer(ucCode, bTop, p, true, true);
-    if (pCP->bPelorunAllowCustomPrimerSubcloneReads_) maybeCreateExperimentWithCustomPrimer(ucCode, bTop, p, false, true);
+    if (pCP->bPelorunAllowWholeCloneReads_) aSites.emplace_back(p, true);
+    if (pCP->bPelorunAllowCustomPrimerSubcloneReads_) aSites.emplace_back(p, false);
   };
-  for (int p = M + 1; p <= L_ + 1; ++p) tryPosition(p, true);
-  for (int p = L_ - M; p >= 0; --p) tryPosition(p, false);
+  for (int nStrand = 0; nStrand < 2; ++nStrand) {
+    const bool bTop = nStrand == 0;
+    aSites.clear();
+    if (bTop)
+      for (int p = M + 1; p <= L_ + 1; ++p) addSite(p, true);
+    else
+      for (int p = L_ - M; p >= 0; --p) addSite(p, false);
+    const unsigned char ucCode = bTop ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
+    findPrimersOfSitesAhead(ucCode, bTop, aSites);
+    for (const std::pair<int, bool>& site : aSites)
+      maybeCreateExperimentWithCustomPrimer(ucCode, bTop, site.first, site.second, true);
+  }
 }
 
 experiment* contigFinishing::pGetBestSingleSubcloneExperiment(singleSubcloneChoice& choice) {
