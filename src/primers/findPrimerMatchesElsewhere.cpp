@@ -16,6 +16,7 @@
 #include "contig.h"
 #include "createPrimerCandidates.h"
 #include "modelParameters.h"
+#include "orderedWork.h"
 #include "packedPrimerScore.h"
 #include "primerAcceptance.h"
 #include "sorvelParameters.h"
@@ -600,34 +601,68 @@ void lookForFalsePrimerMatchesOfOnePrimerInOneContig(primerType* p, Contig* pCon
 
 namespace {
 
-void searchCandidates(primerType* p, int n, bool bTopStrand, bool bWholeCloneTemplate, bool bUntilRejected,
-                      int nFloor) {
+void searchCandidate(primerType* q, bool bWholeCloneTemplate, bool bUntilRejected, int nFloor) {
   const sorvelParameters* pCP = pModelParameters();
-  for (int i = 0; i < n; ++i) {
-    primerType* q = &p[i];
-    if (q->nPrimerLength_ != pCP->nPrimersMinimumLengthOfAPrimerToUse_ || !q->bAcceptable_) continue;
-    q->nScoreOfStickiestFalseMatch_ = 0;
-    q->pContigOfStickiestFalseMatch_ = nullptr;
-    q->nUnpaddedStartOfStickiestFalseMatch_ = -10000;
-    Assembly* pAssembly = pAssemblyOf(q->pContig_);
-    if (bWholeCloneTemplate && pAssembly && pAssembly->nNumContigs() > 0) {
-      for (int c = 0; c < pAssembly->nNumContigs(); ++c) {
-        if (bUntilRejected && !q->bAcceptable_) break;
-        setPrimerFalseMatchScoreArray(q);
-        lookForMatchesInOneContig(q, pAssembly->pGetContig(c), true, 0, 0, nFloor);
-      }
-    } else if (bWholeCloneTemplate) {
+  if (q->nPrimerLength_ != pCP->nPrimersMinimumLengthOfAPrimerToUse_ || !q->bAcceptable_) return;
+  q->nScoreOfStickiestFalseMatch_ = 0;
+  q->pContigOfStickiestFalseMatch_ = nullptr;
+  q->nUnpaddedStartOfStickiestFalseMatch_ = -10000;
+  Assembly* pAssembly = pAssemblyOf(q->pContig_);
+  if (bWholeCloneTemplate && pAssembly && pAssembly->nNumContigs() > 0) {
+    for (int c = 0; c < pAssembly->nNumContigs(); ++c) {
+      if (bUntilRejected && !q->bAcceptable_) break;
       setPrimerFalseMatchScoreArray(q);
-      lookForMatchesInOneContig(q, q->pContig_, true, 0, 0, nFloor);
-    } else {
-      const int I = pCP->nPrimersMaxInsertSizeOfASubclone_;
-      const int nLength = q->pContig_->nGetUnpaddedEndIndex();
-      const int nMin = std::max(1, q->nUnpaddedStart_ - I);
-      const int nMax = std::min(nLength, q->nUnpaddedStart_ + I);
-      setPrimerFalseMatchScoreArray(q);
-      lookForMatchesInOneContig(q, q->pContig_, false, nMin, nMax, nFloor);
+      lookForMatchesInOneContig(q, pAssembly->pGetContig(c), true, 0, 0, nFloor);
     }
+  } else if (bWholeCloneTemplate) {
+    setPrimerFalseMatchScoreArray(q);
+    lookForMatchesInOneContig(q, q->pContig_, true, 0, 0, nFloor);
+  } else {
+    const int I = pCP->nPrimersMaxInsertSizeOfASubclone_;
+    const int nLength = q->pContig_->nGetUnpaddedEndIndex();
+    const int nMin = std::max(1, q->nUnpaddedStart_ - I);
+    const int nMax = std::min(nLength, q->nUnpaddedStart_ + I);
+    setPrimerFalseMatchScoreArray(q);
+    lookForMatchesInOneContig(q, q->pContig_, false, nMin, nMax, nFloor);
   }
+}
+
+// True when the whole-clone searches of these candidates may run on several
+// threads: each candidate's search is its own, and only reads the contigs'
+// tables, which every contig searched has already.
+bool bSearchInTheCloneOnThreads(primerType* p, int n, unsigned nThreads) {
+  if (nThreads < 2 || n < 64) return false;
+  const Contig* pChecked = nullptr;
+  for (int i = 0; i < n; ++i) {
+    Contig* pContig = p[i].pContig_;
+    if (pContig == pChecked && pContig) continue;  // (the candidates are most often of one contig)
+    Assembly* pAssembly = pAssemblyOf(pContig);
+    if (pAssembly && pAssembly->nNumContigs() > 0) {
+      for (int c = 0; c < pAssembly->nNumContigs(); ++c)
+        if (!pAssembly->pGetContig(c)->pContigMatchTablesTopStrand_) return false;
+    } else if (!pContig || !pContig->pContigMatchTablesTopStrand_) {
+      return false;
+    }
+    pChecked = pContig;
+  }
+  return true;
+}
+
+void searchCandidates(primerType* p, int n, bool /*bTopStrand*/, bool bWholeCloneTemplate, bool bUntilRejected,
+                      int nFloor) {
+  const unsigned nThreads = bWholeCloneTemplate ? nLoadSaveThreads() : 1;
+  if (!bWholeCloneTemplate || !bSearchInTheCloneOnThreads(p, n, nThreads)) {
+    for (int i = 0; i < n; ++i) searchCandidate(&p[i], bWholeCloneTemplate, bUntilRejected, nFloor);
+    return;
+  }
+  const int nAPiece = 8;
+  runInOrder(
+      size_t((n + nAPiece - 1) / nAPiece), nThreads - 1, 4 * size_t(nThreads),
+      [&](size_t nPiece, unsigned) {
+        for (int i = int(nPiece) * nAPiece; i < std::min(n, int(nPiece + 1) * nAPiece); ++i)
+          searchCandidate(&p[i], true, bUntilRejected, nFloor);
+      },
+      [](size_t) {});
 }
 
 }  // namespace
