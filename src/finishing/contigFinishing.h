@@ -209,10 +209,19 @@ class contigFinishing {
   primerType* pFindPrimerForSite(unsigned char ucCode, bool bTopStrand, int nStart, bool bWholeClone, bool& bDebug);
   std::unordered_map<long long, std::unique_ptr<primerType>> aPrimersOfSites_;
   std::vector<int> aCandidateOrder_;  // (working array of pFindPrimerForSite)
-  // Looks for the primers of sites of a strand (position, whole clone or
-  // not) that pFindPrimerForSite is about to be asked for, on several
-  // threads where that pays; it then finds them kept.
-  void findPrimersOfSitesAhead(unsigned char ucCode, bool bTopStrand, const std::vector<std::pair<int, bool>>& aSites);
+  // The primers of sites that pFindPrimerForSite is about to be asked for,
+  // in that order, looked for on several threads where that pays while the
+  // caller goes on: keepPrimersAhead(n) waits for those of the first n sites
+  // and keeps them, so that pFindPrimerForSite finds them. Null where the
+  // sites are left to pFindPrimerForSite.
+  struct primerSite {
+    int nStart;
+    bool bTopStrand;
+    bool bWholeClone;
+  };
+  class primerSearchAhead;
+  std::shared_ptr<primerSearchAhead> pLookForPrimersAhead(const std::vector<primerSite>& aSites);
+  void keepPrimersAhead(primerSearchAhead* pAhead, size_t nSites);
   void forgetPrimersOfSites();
   void maybeCreateExperimentWithCustomPrimer(unsigned char ucCode, bool bTopStrand, int nStart, bool bWholeClone,
                                              bool bForSingleSubcloneRegions);

@@ -204,13 +204,28 @@ void contigFinishing::createExperimentsWithCustomPrimers() {
   };
   std::vector<siteWithPrimer> aSites;
   std::vector<readToScore> aReads;
-  std::vector<std::pair<int, bool>> aSitesToTry;
   const int H = std::min(5, pCP->nPelorunHowManyTemplatesYouIntendToUseForCustomPrimerSubcloneReactions_);
+  // The sites worth a primer on both strands, whose primers are looked for
+  // ahead: those of the bottom strand while the top strand's are scored.
+  std::vector<primerSite> aSitesToTry;
+  size_t aStrandEnds[2] = {0, 0};
+  for (int nStrand = 0; nStrand < 2; ++nStrand) {
+    const bool bTop = nStrand == 0;
+    const int nFirst = bTop ? P + 1 : 0;
+    const int nLast = bTop ? L_ - P + 1 : L_ - P;
+    for (int j = nFirst; j <= nLast; ++j) {
+      if (dGetInitialMaxErrorsFixed2(j, bTop) < dMin) continue;
+      if (!bReadCanFixEnough(j, bTop)) continue;
+      if (!bCustomPrimerQualityTest(j, bTop)) continue;
+      if (pCP->bPelorunAllowWholeCloneReads_) aSitesToTry.push_back(primerSite{j, bTop, true});
+      if (pCP->bPelorunAllowCustomPrimerSubcloneReads_) aSitesToTry.push_back(primerSite{j, bTop, false});
+    }
+    aStrandEnds[nStrand] = aSitesToTry.size();
+  }
+  std::shared_ptr<primerSearchAhead> pAhead = pLookForPrimersAhead(aSitesToTry);
   for (int nStrand = 0; nStrand < 2; ++nStrand) {
     const bool bTop = nStrand == 0;
     const unsigned char ucCode = bTop ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
-    const int nFirst = bTop ? P + 1 : 0;
-    const int nLast = bTop ? L_ - P + 1 : L_ - P;
     aSites.clear();
     aReads.clear();
     auto addSite = [&](int j, bool bWholeClone) {
@@ -229,17 +244,9 @@ void contigFinishing::createExperimentsWithCustomPrimers() {
       }
       aReads.push_back(r);
     };
-    // (the sites to try first, whose primers are then looked for ahead)
-    aSitesToTry.clear();
-    for (int j = nFirst; j <= nLast; ++j) {
-      if (dGetInitialMaxErrorsFixed2(j, bTop) < dMin) continue;
-      if (!bReadCanFixEnough(j, bTop)) continue;
-      if (!bCustomPrimerQualityTest(j, bTop)) continue;
-      if (pCP->bPelorunAllowWholeCloneReads_) aSitesToTry.emplace_back(j, true);
-      if (pCP->bPelorunAllowCustomPrimerSubcloneReads_) aSitesToTry.emplace_back(j, false);
-    }
-    findPrimersOfSitesAhead(ucCode, bTop, aSitesToTry);
-    for (const std::pair<int, bool>& site : aSitesToTry) addSite(site.first, site.second);
+    keepPrimersAhead(pAhead.get(), aStrandEnds[nStrand]);
+    for (size_t n = bTop ? 0 : aStrandEnds[0]; n < aStrandEnds[nStrand]; ++n)
+      addSite(aSitesToTry[n].nStart, aSitesToTry[n].bWholeClone);
     scoreReadsOnOneStrand(bTop, aReads);
     for (size_t n = 0; n < aSites.size(); ++n) {
       const siteWithPrimer& site = aSites[n];
@@ -359,30 +366,47 @@ primerType* contigFinishing::pFindPrimerForSite(unsigned char ucCode, bool bTop,
   return pKept.get();
 }
 
-void contigFinishing::findPrimersOfSitesAhead(unsigned char ucCode, bool bTop,
-                                              const std::vector<std::pair<int, bool>>& aSites) {
-  // (a few hundred sites at least, in pieces of a few dozen: the search of
-  // a site takes some microseconds)
+// The sites listed, in pieces of consecutive sites searched on the
+// threads, each in the thread's own tables; the templates of each piece's
+// primers are chosen on the calling thread in the order of the sites.
+class contigFinishing::primerSearchAhead {
+ public:
+  static const size_t nSitesAPiece = 128;
+  std::vector<primerSite> aSites_;
+  std::vector<size_t> aPlacesInList_;  // of the sites in the caller's list
+  std::vector<std::unique_ptr<primerType>> aFound_;
+  size_t nPieces_ = 0;
+  size_t nKeptPieces_ = 0;
+  // (last: the threads end before what they fill goes)
+  std::unique_ptr<orderedWork> pWork_;
+};
+
+std::shared_ptr<contigFinishing::primerSearchAhead> contigFinishing::pLookForPrimersAhead(
+    const std::vector<primerSite>& aSites) {
+  // (a few hundred sites at least: the search of a site takes some
+  // microseconds)
   const size_t nLeastSites = 256;
-  const size_t nSitesAPiece = 32;
-  if (aSites.size() < nLeastSites) return;
+  if (aSites.size() < nLeastSites) return nullptr;
   const unsigned nThreads = nLoadSaveThreads();
-  if (nThreads < 2) return;
-  if (!bEngineOwnPrimerServices(getPelorunPrimerServices())) return;
+  if (nThreads < 2) return nullptr;
+  if (!bEngineOwnPrimerServices(getPelorunPrimerServices())) return nullptr;
   // the lines about the primers looked out for come in the order of the
   // sites only on one thread
+  if (pContig_->pAssembly_ && pContig_->pAssembly_->aPelorunDebugCustomPrimers_.length() != 0) return nullptr;
   Assembly* pAssembly = pContig_->pAssembly_ ? pContig_->pAssembly_ : Assembly::pGetCurrentAssembly();
-  if (pContig_->pAssembly_ && pContig_->pAssembly_->aPelorunDebugCustomPrimers_.length() != 0) return;
-  std::vector<std::pair<int, bool>> aToSearch;
-  aToSearch.reserve(aSites.size());
+  std::shared_ptr<primerSearchAhead> pAhead = std::make_shared<primerSearchAhead>();
+  pAhead->aSites_.reserve(aSites.size());
+  pAhead->aPlacesInList_.reserve(aSites.size());
   bool bSomeWholeClone = false;
   bool bSomeSubclone = false;
-  for (const std::pair<int, bool>& site : aSites) {
-    if (aPrimersOfSites_.count(nKeyOfSite(site.first, bTop, site.second))) continue;
-    aToSearch.push_back(site);
-    (site.second ? bSomeWholeClone : bSomeSubclone) = true;
+  for (size_t n = 0; n < aSites.size(); ++n) {
+    const primerSite& site = aSites[n];
+    if (aPrimersOfSites_.count(nKeyOfSite(site.nStart, site.bTopStrand, site.bWholeClone))) continue;
+    pAhead->aSites_.push_back(site);
+    pAhead->aPlacesInList_.push_back(n);
+    (site.bWholeClone ? bSomeWholeClone : bSomeSubclone) = true;
   }
-  if (aToSearch.size() < nLeastSites) return;
+  if (pAhead->aSites_.size() < nLeastSites) return nullptr;
   // What the searches would make on first use is made here, so that the
   // threads only read: the contigs' match tables and unpadded positions,
   // the contig's problems and the screening sequences. A whole-clone search
@@ -393,11 +417,12 @@ void contigFinishing::findPrimersOfSitesAhead(unsigned char ucCode, bool bTop,
   if (bSomeWholeClone && pAssembly) {
     for (int c = 0; c < pAssembly->nNumContigs(); ++c) {
       Contig* pOther = pAssembly->pGetContig(c);
-      if (!pOther->pContigMatchTablesTopStrand_) return;
+      if (!pOther->pContigMatchTablesTopStrand_) return nullptr;
       pOther->nGetUnpaddedEndIndex();
     }
   }
-  if ((bSomeWholeClone && !bPrimerScreeningReady(true)) || (bSomeSubclone && !bPrimerScreeningReady(false))) return;
+  if ((bSomeWholeClone && !bPrimerScreeningReady(true)) || (bSomeSubclone && !bPrimerScreeningReady(false)))
+    return nullptr;
   sorvelParameters* pCP = pParameters();
   if (!pCP->bPrimersOKToChoosePrimersInSingleSubcloneRegion_ ||
       !pCP->bPrimersOKToChoosePrimersWhereHighQualityDiscrepancies_ ||
@@ -405,33 +430,48 @@ void contigFinishing::findPrimersOfSitesAhead(unsigned char ucCode, bool bTop,
     int nReason = 0;
     pContig_->bIsThereAProblemHere(1, 1, nReason);
   }
-  std::vector<std::unique_ptr<primerType>> aFound(aToSearch.size());
-  const size_t nPieces = (aToSearch.size() + nSitesAPiece - 1) / nSitesAPiece;
+  primerSearchAhead& ahead = *pAhead;
+  ahead.aFound_.resize(ahead.aSites_.size());
+  ahead.nPieces_ = (ahead.aSites_.size() + primerSearchAhead::nSitesAPiece - 1) / primerSearchAhead::nSitesAPiece;
   Contig* pContig = pContig_;
   const int L = L_;
-  runInOrder(
-      nPieces, nThreads - 1, 4 * size_t(nThreads),
-      [&](size_t nPiece, unsigned) {
-        thread_local std::vector<int> aOrder;
-        const size_t nEnd = std::min(aToSearch.size(), (nPiece + 1) * nSitesAPiece);
-        for (size_t n = nPiece * nSitesAPiece; n < nEnd; ++n) {
-          bool bDebug = false;
-          const primerType* pPrimer =
-              pSearchPrimerOfSite(pContig, L, bTop, aToSearch[n].first, aToSearch[n].second, aOrder, bDebug);
-          if (pPrimer) aFound[n].reset(new primerType(*pPrimer));
-        }
-      },
-      [&](size_t nPiece) {
-        // the templates in the order of the sites: their error rates are
-        // worked out on first use
-        const size_t nEnd = std::min(aToSearch.size(), (nPiece + 1) * nSitesAPiece);
-        for (size_t n = nPiece * nSitesAPiece; n < nEnd; ++n) {
-          const bool bWholeClone = aToSearch[n].second;
-          std::unique_ptr<primerType>& pPrimer = aFound[n];
-          if (pPrimer && !bWholeClone && !bFindTemplatesForPrimer(pContig_, pPrimer.get(), ucCode)) pPrimer.reset();
-          aPrimersOfSites_[nKeyOfSite(aToSearch[n].first, bTop, bWholeClone)] = std::move(pPrimer);
-        }
-      });
+  // (no limit on how far ahead: the caller takes the primers when it needs
+  // them, and all are kept then)
+  ahead.pWork_.reset(new orderedWork(ahead.nPieces_, nThreads - 1, ahead.nPieces_, [&ahead, pContig, L](size_t nPiece,
+                                                                                                        unsigned) {
+    thread_local std::vector<int> aOrder;
+    const size_t nEnd = std::min(ahead.aSites_.size(), (nPiece + 1) * primerSearchAhead::nSitesAPiece);
+    for (size_t n = nPiece * primerSearchAhead::nSitesAPiece; n < nEnd; ++n) {
+      const primerSite& site = ahead.aSites_[n];
+      bool bDebug = false;
+      const primerType* pPrimer =
+          pSearchPrimerOfSite(pContig, L, site.bTopStrand, site.nStart, site.bWholeClone, aOrder, bDebug);
+      if (pPrimer) ahead.aFound_[n].reset(new primerType(*pPrimer));
+    }
+  }));
+  return pAhead;
+}
+
+void contigFinishing::keepPrimersAhead(primerSearchAhead* pAhead, size_t nSites) {
+  if (!pAhead) return;
+  primerSearchAhead& ahead = *pAhead;
+  while (ahead.nKeptPieces_ < ahead.nPieces_ &&
+         ahead.aPlacesInList_[ahead.nKeptPieces_ * primerSearchAhead::nSitesAPiece] < nSites) {
+    const size_t nPiece = ahead.nKeptPieces_;
+    ahead.pWork_->waitFor(nPiece);
+    // the templates in the order of the sites: their error rates are
+    // worked out on first use
+    const size_t nEnd = std::min(ahead.aSites_.size(), (nPiece + 1) * primerSearchAhead::nSitesAPiece);
+    for (size_t n = nPiece * primerSearchAhead::nSitesAPiece; n < nEnd; ++n) {
+      const primerSite& site = ahead.aSites_[n];
+      std::unique_ptr<primerType>& pPrimer = ahead.aFound_[n];
+      const unsigned char ucCode = site.bTopStrand ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
+      if (pPrimer && !site.bWholeClone && !bFindTemplatesForPrimer(pContig_, pPrimer.get(), ucCode)) pPrimer.reset();
+      aPrimersOfSites_[nKeyOfSite(site.nStart, site.bTopStrand, site.bWholeClone)] = std::move(pPrimer);
+    }
+    ahead.pWork_->release(nPiece + 1);
+    ++ahead.nKeptPieces_;
+  }
 }
 
 void contigFinishing::forgetPrimersOfSites() { aPrimersOfSites_.clear(); }
