@@ -431,6 +431,7 @@ std::shared_ptr<contigFinishing::primerSearchAhead> contigFinishing::pLookForPri
     pContig_->bIsThereAProblemHere(1, 1, nReason);
   }
   primerSearchAhead& ahead = *pAhead;
+  aPrimersOfSites_.reserve(aPrimersOfSites_.size() + ahead.aSites_.size());
   ahead.aFound_.resize(ahead.aSites_.size());
   ahead.nPieces_ = (ahead.aSites_.size() + primerSearchAhead::nSitesAPiece - 1) / primerSearchAhead::nSitesAPiece;
   Contig* pContig = pContig_;
