@@ -265,10 +265,6 @@ void contigFinishing::createExperimentsWithCustomPrimers() {
 
 namespace {
 
-long long nKeyOfSite(int j, bool bTop, bool bWholeClone) {
-  return (((long long)j * 2 + (bTop ? 1 : 0)) * 2) + (bWholeClone ? 1 : 0);
-}
-
 // The search of a site's primer up to its templates: the shortest candidate
 // that passes every test, in the calling thread's buffer of candidates, or
 // null. It reads only the consensus of the contigs and the screening
@@ -352,18 +348,14 @@ bool bEngineOwnPrimerServices(const pelorunPrimerServices& services) {
 primerType* contigFinishing::pFindPrimerForSite(unsigned char ucCode, bool bTop, int j, bool bWholeClone,
                                                bool& bDebug) {
   bDebug = false;
-  const long long nKey = nKeyOfSite(j, bTop, bWholeClone);
-  auto it = aPrimersOfSites_.find(nKey);
-  if (it != aPrimersOfSites_.end()) {
-    if (it->second && pContig_->pAssembly_) bDebug = bFoundPelorunDebugPrimer(pContig_->pAssembly_, it->second.get());
-    return it->second.get();
+  primerType* pKept = nullptr;
+  if (aPrimersOfSites_.bFind(j, bTop, bWholeClone, pKept)) {
+    if (pKept && pContig_->pAssembly_) bDebug = bFoundPelorunDebugPrimer(pContig_->pAssembly_, pKept);
+    return pKept;
   }
-  std::unique_ptr<primerType>& pKept = aPrimersOfSites_[nKey];
   primerType* pPrimer = pSearchPrimerOfSite(pContig_, L_, bTop, j, bWholeClone, aCandidateOrder_, bDebug);
-  if (!pPrimer) return nullptr;
-  if (!bWholeClone && !bFindTemplatesForPrimer(pContig_, pPrimer, ucCode)) return nullptr;
-  pKept.reset(new primerType(*pPrimer));
-  return pKept.get();
+  if (pPrimer && !bWholeClone && !bFindTemplatesForPrimer(pContig_, pPrimer, ucCode)) pPrimer = nullptr;
+  return aPrimersOfSites_.pKeep(j, bTop, bWholeClone, pPrimer);
 }
 
 // The sites listed, in pieces of consecutive sites searched on the
@@ -374,7 +366,13 @@ class contigFinishing::primerSearchAhead {
   static const size_t nSitesAPiece = 128;
   std::vector<primerSite> aSites_;
   std::vector<size_t> aPlacesInList_;  // of the sites in the caller's list
-  std::vector<std::unique_ptr<primerType>> aFound_;
+  // the primers found in each piece, and for each site of the piece the
+  // number of its primer among them (-1: none)
+  struct piece {
+    std::vector<primerType> aPrimers;
+    std::vector<int> aOfSite;
+  };
+  std::vector<piece> aPieces_;
   size_t nPieces_ = 0;
   size_t nKeptPieces_ = 0;
   // (last: the threads end before what they fill goes)
@@ -401,7 +399,8 @@ std::shared_ptr<contigFinishing::primerSearchAhead> contigFinishing::pLookForPri
   bool bSomeSubclone = false;
   for (size_t n = 0; n < aSites.size(); ++n) {
     const primerSite& site = aSites[n];
-    if (aPrimersOfSites_.count(nKeyOfSite(site.nStart, site.bTopStrand, site.bWholeClone))) continue;
+    primerType* pKept = nullptr;
+    if (aPrimersOfSites_.bFind(site.nStart, site.bTopStrand, site.bWholeClone, pKept)) continue;
     pAhead->aSites_.push_back(site);
     pAhead->aPlacesInList_.push_back(n);
     (site.bWholeClone ? bSomeWholeClone : bSomeSubclone) = true;
@@ -431,9 +430,8 @@ std::shared_ptr<contigFinishing::primerSearchAhead> contigFinishing::pLookForPri
     pContig_->bIsThereAProblemHere(1, 1, nReason);
   }
   primerSearchAhead& ahead = *pAhead;
-  aPrimersOfSites_.reserve(aPrimersOfSites_.size() + ahead.aSites_.size());
-  ahead.aFound_.resize(ahead.aSites_.size());
   ahead.nPieces_ = (ahead.aSites_.size() + primerSearchAhead::nSitesAPiece - 1) / primerSearchAhead::nSitesAPiece;
+  ahead.aPieces_.resize(ahead.nPieces_);
   Contig* pContig = pContig_;
   const int L = L_;
   // (no limit on how far ahead: the caller takes the primers when it needs
@@ -441,13 +439,19 @@ std::shared_ptr<contigFinishing::primerSearchAhead> contigFinishing::pLookForPri
   ahead.pWork_.reset(new orderedWork(ahead.nPieces_, nThreads - 1, ahead.nPieces_, [&ahead, pContig, L](size_t nPiece,
                                                                                                         unsigned) {
     thread_local std::vector<int> aOrder;
-    const size_t nEnd = std::min(ahead.aSites_.size(), (nPiece + 1) * primerSearchAhead::nSitesAPiece);
-    for (size_t n = nPiece * primerSearchAhead::nSitesAPiece; n < nEnd; ++n) {
+    const size_t nBegin = nPiece * primerSearchAhead::nSitesAPiece;
+    const size_t nEnd = std::min(ahead.aSites_.size(), nBegin + primerSearchAhead::nSitesAPiece);
+    primerSearchAhead::piece& piece = ahead.aPieces_[nPiece];
+    piece.aPrimers.reserve(nEnd - nBegin);
+    piece.aOfSite.assign(nEnd - nBegin, -1);
+    for (size_t n = nBegin; n < nEnd; ++n) {
       const primerSite& site = ahead.aSites_[n];
       bool bDebug = false;
       const primerType* pPrimer =
           pSearchPrimerOfSite(pContig, L, site.bTopStrand, site.nStart, site.bWholeClone, aOrder, bDebug);
-      if (pPrimer) ahead.aFound_[n].reset(new primerType(*pPrimer));
+      if (!pPrimer) continue;
+      piece.aOfSite[n - nBegin] = int(piece.aPrimers.size());
+      piece.aPrimers.push_back(*pPrimer);
     }
   }));
   return pAhead;
@@ -462,14 +466,18 @@ void contigFinishing::keepPrimersAhead(primerSearchAhead* pAhead, size_t nSites)
     ahead.pWork_->waitFor(nPiece);
     // the templates in the order of the sites: their error rates are
     // worked out on first use
-    const size_t nEnd = std::min(ahead.aSites_.size(), (nPiece + 1) * primerSearchAhead::nSitesAPiece);
-    for (size_t n = nPiece * primerSearchAhead::nSitesAPiece; n < nEnd; ++n) {
+    const size_t nBegin = nPiece * primerSearchAhead::nSitesAPiece;
+    const size_t nEnd = std::min(ahead.aSites_.size(), nBegin + primerSearchAhead::nSitesAPiece);
+    primerSearchAhead::piece& piece = ahead.aPieces_[nPiece];
+    for (size_t n = nBegin; n < nEnd; ++n) {
       const primerSite& site = ahead.aSites_[n];
-      std::unique_ptr<primerType>& pPrimer = ahead.aFound_[n];
+      const int nOfSite = piece.aOfSite[n - nBegin];
+      primerType* pPrimer = nOfSite < 0 ? nullptr : &piece.aPrimers[size_t(nOfSite)];
       const unsigned char ucCode = site.bTopStrand ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
-      if (pPrimer && !site.bWholeClone && !bFindTemplatesForPrimer(pContig_, pPrimer.get(), ucCode)) pPrimer.reset();
-      aPrimersOfSites_[nKeyOfSite(site.nStart, site.bTopStrand, site.bWholeClone)] = std::move(pPrimer);
+      if (pPrimer && !site.bWholeClone && !bFindTemplatesForPrimer(pContig_, pPrimer, ucCode)) pPrimer = nullptr;
+      aPrimersOfSites_.pKeep(site.nStart, site.bTopStrand, site.bWholeClone, pPrimer);
     }
+    piece = primerSearchAhead::piece();
     ahead.pWork_->release(nPiece + 1);
     ++ahead.nKeptPieces_;
   }
