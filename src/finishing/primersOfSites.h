@@ -3,9 +3,8 @@
 
 // The primers found for the custom-primer sites of a contig, by site (its
 // position, strand, and whether its read is of the whole clone): a site's
-// entry is found by its position in blocks of positions, and the primers
-// are kept in large pieces. Both stay for the next contig, which then
-// takes no fresh memory for them unless it has more.
+// entry is found by its position in blocks of positions (which stay for the
+// next contig), and the primers are kept in large pieces.
 
 #include <cstdint>
 #include <cstring>
@@ -39,9 +38,10 @@ class primersOfSites {
     ++nPrimers_;
     return pKept;
   }
-  // every site not looked at
+  // every site not looked at, and the primers let go
   void clear() {
     for (auto& block : aBlocks_) memset(block.second.get(), 0, sizeof(uint32_t) * nEntriesABlock);
+    aPieces_.clear();
     nPrimers_ = 0;
     nLastBlock_ = 0;
     pLastBlock_ = nullptr;
