@@ -363,7 +363,7 @@ primerType* contigFinishing::pFindPrimerForSite(unsigned char ucCode, bool bTop,
 // primers are chosen on the calling thread in the order of the sites.
 class contigFinishing::primerSearchAhead {
  public:
-  static const size_t nSitesAPiece = 128;
+  static constexpr size_t nSitesAPiece = 128;
   std::vector<primerSite> aSites_;
   std::vector<size_t> aPlacesInList_;  // of the sites in the caller's list
   // the primers found in each piece, and for each site of the piece the

@@ -48,9 +48,9 @@ class primersOfSites {
   }
 
  private:
-  static const int nPositionsABlockLog = 10;
-  static const size_t nEntriesABlock = size_t(4) << nPositionsABlockLog;
-  static const size_t nPrimersAPiece = 4096;
+  static constexpr int nPositionsABlockLog = 10;
+  static constexpr size_t nEntriesABlock = size_t(4) << nPositionsABlockLog;
+  static constexpr size_t nPrimersAPiece = 4096;
   primerType* pPrimerAt(size_t n) { return &aPieces_[n / nPrimersAPiece][n % nPrimersAPiece]; }
   // 0: not looked at; 1: no primer; else 2 + the primer's number
   uint32_t& entry(int nStart, bool bTopStrand, bool bWholeClone) {
