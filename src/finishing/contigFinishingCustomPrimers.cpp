@@ -432,6 +432,7 @@ std::shared_ptr<contigFinishing::primerSearchAhead> contigFinishing::pLookForPri
   primerSearchAhead& ahead = *pAhead;
   ahead.nPieces_ = (ahead.aSites_.size() + primerSearchAhead::nSitesAPiece - 1) / primerSearchAhead::nSitesAPiece;
   ahead.aPieces_.resize(ahead.nPieces_);
+  aPrimersOfSites_.reserveMore(ahead.aSites_.size());
   Contig* pContig = pContig_;
   const int L = L_;
   // (no limit on how far ahead: the caller takes the primers when it needs
