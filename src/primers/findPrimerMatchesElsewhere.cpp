@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -192,7 +193,7 @@ std::shared_ptr<const sixMerIndex> pMakeSixMerIndex(const contigMatchTablesStruc
 // too large for the limit has none: the search then goes by the 4-mer
 // chains, as for screening tables.
 struct sixMerIndexes {
-  std::mutex mutex;
+  std::shared_mutex mutex;  // shared to look up, whole to change
   std::unordered_map<const contigMatchTablesStruct*, std::shared_ptr<const sixMerIndex>> aIndexes;
   size_t nPositionsHeld = 0;
   unsigned long nLastSerial = 0;
@@ -208,9 +209,9 @@ bool bIndexIsCurrent(const sixMerIndex& idx, const contigMatchTablesStruct* pTab
   return idx.nGeneration == pTable->nGeneration_ && idx.pBases == pTable->pBases_ && idx.nLength == pTable->nLength_;
 }
 
-// The index of a table, found first among those this thread looked up
-// lately (a whole-clone search looks in every contig's two tables for
-// each primer), else among all, else made; null where none is kept.
+// The index of a table, found first among the few this thread looked up
+// last (the two of the contig searched in windows), else among all, else
+// made; null where none is kept.
 const sixMerIndex* pSixMerIndexOf(const contigMatchTablesStruct* pTable) {
   if (pTable->nGeneration_ == 0 || pTable->nLength_ < 6) return nullptr;
   struct keptIndex {
@@ -220,7 +221,7 @@ const sixMerIndex* pSixMerIndexOf(const contigMatchTablesStruct* pTable) {
     int nLength = 0;
     std::shared_ptr<const sixMerIndex> pIndex;
   };
-  const size_t nMostKept = 64;
+  const size_t nMostKept = 4;
   thread_local std::vector<keptIndex> aKept;
   thread_local size_t nNextToReplace = 0;
   thread_local size_t nLastFound = 0;
@@ -247,7 +248,20 @@ const sixMerIndex* pSixMerIndexOf(const contigMatchTablesStruct* pTable) {
   }
   std::shared_ptr<const sixMerIndex> pIndex;
   {
-    std::lock_guard<std::mutex> lock(indexes.mutex);
+    // (most often it is there: the threads search the same contig)
+    std::shared_lock<std::shared_mutex> lock(indexes.mutex);
+    auto it = indexes.aIndexes.find(pTable);
+    if (it != indexes.aIndexes.end() && bIndexIsCurrent(*it->second, pTable) &&
+        nDropsSeen == indexes.nDrops.load(std::memory_order_relaxed))
+      pIndex = it->second;
+  }
+  if (!pIndex) {
+    std::unique_lock<std::shared_mutex> lock(indexes.mutex);
+    // (the indexes this thread keeps are let go where all were dropped)
+    if (nDropsSeen != indexes.nDrops.load(std::memory_order_relaxed)) {
+      aKept.clear();
+      nNextToReplace = nLastFound = 0;
+    }
     auto it = indexes.aIndexes.find(pTable);
     if (it != indexes.aIndexes.end()) {
       if (bIndexIsCurrent(*it->second, pTable)) {
@@ -266,13 +280,22 @@ const sixMerIndex* pSixMerIndexOf(const contigMatchTablesStruct* pTable) {
         indexes.aIndexes.clear();
         indexes.nPositionsHeld = 0;
         indexes.nDrops.fetch_add(1, std::memory_order_release);
-        if (nPositions > nMostPositionsHeld) return nullptr;
+        if (nPositions > nMostPositionsHeld) {
+          nDropsSeen = indexes.nDrops.load(std::memory_order_relaxed);
+          aKept.clear();
+          nNextToReplace = nLastFound = 0;
+          return nullptr;
+        }
       }
       pIndex = pMakeSixMerIndex(pTable, ++indexes.nLastSerial);
       indexes.aIndexes[pTable] = pIndex;
       indexes.nPositionsHeld += nPositions;
     }
-    nDropsSeen = indexes.nDrops.load(std::memory_order_relaxed);
+    if (nDropsSeen != indexes.nDrops.load(std::memory_order_relaxed)) {
+      aKept.clear();
+      nNextToReplace = nLastFound = 0;
+      nDropsSeen = indexes.nDrops.load(std::memory_order_relaxed);
+    }
   }
   if (aKept.size() < nMostKept) {
     aKept.push_back(keptIndex{pTable, pTable->nGeneration_, pTable->pBases_, pTable->nLength_, pIndex});
