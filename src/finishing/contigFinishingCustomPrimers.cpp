@@ -413,6 +413,7 @@ std::shared_ptr<contigFinishing::primerSearchAhead> contigFinishing::pLookForPri
   // all at its start) the sites are left to the calling thread.
   if (!pContig_->pContigMatchTablesTopStrand_) pContig_->setContigMatchTables();
   pContig_->nGetUnpaddedEndIndex();
+  makePrimerSearchIndexes(pContig_);
   if (bSomeWholeClone && pAssembly) {
     for (int c = 0; c < pAssembly->nNumContigs(); ++c) {
       Contig* pOther = pAssembly->pGetContig(c);
@@ -454,6 +455,8 @@ std::shared_ptr<contigFinishing::primerSearchAhead> contigFinishing::pLookForPri
       piece.aOfSite[n - nBegin] = int(piece.aPrimers.size());
       piece.aPrimers.push_back(*pPrimer);
     }
+    // (the primers are kept as they are, for as long as the contig's search)
+    piece.aPrimers.shrink_to_fit();
   }));
   return pAhead;
 }
@@ -476,8 +479,10 @@ void contigFinishing::keepPrimersAhead(primerSearchAhead* pAhead, size_t nSites)
       primerType* pPrimer = nOfSite < 0 ? nullptr : &piece.aPrimers[size_t(nOfSite)];
       const unsigned char ucCode = site.bTopStrand ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
       if (pPrimer && !site.bWholeClone && !bFindTemplatesForPrimer(pContig_, pPrimer, ucCode)) pPrimer = nullptr;
-      aPrimersOfSites_.pKeep(site.nStart, site.bTopStrand, site.bWholeClone, pPrimer);
+      aPrimersOfSites_.keepInPlace(site.nStart, site.bTopStrand, site.bWholeClone, pPrimer);
     }
+    // (the primers stay where the thread put them)
+    aPrimersOfSites_.takeOver(std::move(piece.aPrimers));
     piece = primerSearchAhead::piece();
     ahead.pWork_->release(nPiece + 1);
     ++ahead.nKeptPieces_;

@@ -205,6 +205,12 @@ sixMerIndexes& theSixMerIndexes() {
   return indexes;
 }
 
+// the most positions the indexes kept may hold (of 6-mers and 4-mers)
+const size_t nMostPositionsInIndexes = size_t(1) << 24;
+size_t nPositionsInIndex(const contigMatchTablesStruct* pTable) {
+  return pTable->nLength_ < 6 ? 0 : size_t(pTable->nLength_ - 5) + size_t(pTable->nLength_ - 3);
+}
+
 bool bIndexIsCurrent(const sixMerIndex& idx, const contigMatchTablesStruct* pTable) {
   return idx.nGeneration == pTable->nGeneration_ && idx.pBases == pTable->pBases_ && idx.nLength == pTable->nLength_;
 }
@@ -272,15 +278,14 @@ const sixMerIndex* pSixMerIndexOf(const contigMatchTablesStruct* pTable) {
       }
     }
     if (!pIndex) {
-      const size_t nPositions = size_t(pTable->nLength_ - 5) + size_t(pTable->nLength_ - 3);
-      const size_t nMostPositionsHeld = size_t(1) << 24;
-      if (indexes.nPositionsHeld + nPositions > nMostPositionsHeld) {
+      const size_t nPositions = nPositionsInIndex(pTable);
+      if (indexes.nPositionsHeld + nPositions > nMostPositionsInIndexes) {
         // the tables of whole-clone searches over a large assembly: keep
         // those of the latest contigs only
         indexes.aIndexes.clear();
         indexes.nPositionsHeld = 0;
         indexes.nDrops.fetch_add(1, std::memory_order_release);
-        if (nPositions > nMostPositionsHeld) {
+        if (nPositions > nMostPositionsInIndexes) {
           nDropsSeen = indexes.nDrops.load(std::memory_order_relaxed);
           aKept.clear();
           nNextToReplace = nLastFound = 0;
@@ -652,22 +657,36 @@ void searchCandidate(primerType* q, bool bWholeCloneTemplate, bool bUntilRejecte
 
 // True when the whole-clone searches of these candidates may run on several
 // threads: each candidate's search is its own, and only reads the contigs'
-// tables, which every contig searched has already.
+// tables, which every contig searched has already, and their indexes, which
+// all fit among those kept and are made here (on a larger assembly the
+// searches make and drop them one after another, and the threads would
+// each hold memory for them).
 bool bSearchInTheCloneOnThreads(primerType* p, int n, unsigned nThreads) {
   if (nThreads < 2 || n < 64) return false;
+  std::vector<Contig*> apSearched;
   const Contig* pChecked = nullptr;
   for (int i = 0; i < n; ++i) {
     Contig* pContig = p[i].pContig_;
     if (pContig == pChecked && pContig) continue;  // (the candidates are most often of one contig)
     Assembly* pAssembly = pAssemblyOf(pContig);
     if (pAssembly && pAssembly->nNumContigs() > 0) {
-      for (int c = 0; c < pAssembly->nNumContigs(); ++c)
-        if (!pAssembly->pGetContig(c)->pContigMatchTablesTopStrand_) return false;
-    } else if (!pContig || !pContig->pContigMatchTablesTopStrand_) {
-      return false;
+      for (int c = 0; c < pAssembly->nNumContigs(); ++c) apSearched.push_back(pAssembly->pGetContig(c));
+    } else {
+      if (!pContig) return false;
+      apSearched.push_back(pContig);
     }
     pChecked = pContig;
   }
+  std::sort(apSearched.begin(), apSearched.end());
+  apSearched.erase(std::unique(apSearched.begin(), apSearched.end()), apSearched.end());
+  size_t nPositions = 0;
+  for (Contig* pContig : apSearched) {
+    if (!pContig->pContigMatchTablesTopStrand_) return false;
+    nPositions += nPositionsInIndex(pContig->pContigMatchTablesTopStrand_) +
+                  nPositionsInIndex(pContig->pContigMatchTablesBottomStrand_);
+  }
+  if (nPositions > nMostPositionsInIndexes) return false;
+  for (Contig* pContig : apSearched) makePrimerSearchIndexes(pContig);
   return true;
 }
 
@@ -846,6 +865,11 @@ bool bPrimerAnnealsElsewhere(primerType* p, bool bTopStrand, bool bWholeCloneTem
     return true;
   }
   return false;
+}
+
+void makePrimerSearchIndexes(Contig* pContig) {
+  pSixMerIndexOf(pStrandTable(pContig, false));
+  pSixMerIndexOf(pStrandTable(pContig, true));
 }
 
 void primerStickiestFalseMatch(primerType* p, int nNumber, RWCString& soText) {

@@ -45,6 +45,11 @@ bool bPrimerHasMatchesElsewhere(primerType* p, bool bTopStrand, bool bWholeClone
 // match counts, it is the one kept.
 bool bPrimerAnnealsElsewhere(primerType* p, bool bTopStrand, bool bWholeCloneTemplate);
 
+// Makes the indexes of the contig's tables that the searches of its
+// primers use, on the calling thread, where none are made yet: searches on
+// other threads then share them.
+void makePrimerSearchIndexes(Contig* pContig);
+
 // The stickiest false match drawn under the primer, into soText (replacing
 // it) or on standard output.
 void primerStickiestFalseMatch(primerType* p, int nNumber, RWCString& soText);
