@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "primersOfSites.h"
 #include "rwcstring.h"
 #include "rwtptrorderedvector.h"
 
@@ -222,8 +223,21 @@ class contigFinishing {
   // consensus and the templates, so the search for weak regions and the one
   // for single-subclone regions of a contig look at a site once.
   primerType* pFindPrimerForSite(unsigned char ucCode, bool bTopStrand, int nStart, bool bWholeClone, bool& bDebug);
-  std::unordered_map<long long, std::unique_ptr<primerType>> aPrimersOfSites_;
+  primersOfSites aPrimersOfSites_;
   std::vector<int> aCandidateOrder_;  // (working array of pFindPrimerForSite)
+  // The primers of sites that pFindPrimerForSite is about to be asked for,
+  // in that order, looked for on several threads where that pays while the
+  // caller goes on: keepPrimersAhead(n) waits for those of the first n sites
+  // and keeps them, so that pFindPrimerForSite finds them. Null where the
+  // sites are left to pFindPrimerForSite.
+  struct primerSite {
+    int nStart;
+    bool bTopStrand;
+    bool bWholeClone;
+  };
+  class primerSearchAhead;
+  std::shared_ptr<primerSearchAhead> pLookForPrimersAhead(const std::vector<primerSite>& aSites);
+  void keepPrimersAhead(primerSearchAhead* pAhead, size_t nSites);
   void forgetPrimersOfSites();
   void maybeCreateExperimentWithCustomPrimer(unsigned char ucCode, bool bTopStrand, int nStart, bool bWholeClone,
                                              bool bForSingleSubcloneRegions);

@@ -18,6 +18,7 @@
 #include "contigFinishing.h"
 #include "experiment.h"
 #include "modelParameters.h"
+#include "orderedWork.h"
 #include "pickPrimers.h"
 #include "pelorunAssembly.h"
 #include "pelorunModelRead.h"
@@ -204,11 +205,27 @@ void contigFinishing::createExperimentsWithCustomPrimers() {
   std::vector<siteWithPrimer> aSites;
   std::vector<readToScore> aReads;
   const int H = std::min(5, pCP->nPelorunHowManyTemplatesYouIntendToUseForCustomPrimerSubcloneReactions_);
+  // The sites worth a primer on both strands, whose primers are looked for
+  // ahead: those of the bottom strand while the top strand's are scored.
+  std::vector<primerSite> aSitesToTry;
+  size_t aStrandEnds[2] = {0, 0};
+  for (int nStrand = 0; nStrand < 2; ++nStrand) {
+    const bool bTop = nStrand == 0;
+    const int nFirst = bTop ? P + 1 : 0;
+    const int nLast = bTop ? L_ - P + 1 : L_ - P;
+    for (int j = nFirst; j <= nLast; ++j) {
+      if (dGetInitialMaxErrorsFixed2(j, bTop) < dMin) continue;
+      if (!bReadCanFixEnough(j, bTop)) continue;
+      if (!bCustomPrimerQualityTest(j, bTop)) continue;
+      if (pCP->bPelorunAllowWholeCloneReads_) aSitesToTry.push_back(primerSite{j, bTop, true});
+      if (pCP->bPelorunAllowCustomPrimerSubcloneReads_) aSitesToTry.push_back(primerSite{j, bTop, false});
+    }
+    aStrandEnds[nStrand] = aSitesToTry.size();
+  }
+  std::shared_ptr<primerSearchAhead> pAhead = pLookForPrimersAhead(aSitesToTry);
   for (int nStrand = 0; nStrand < 2; ++nStrand) {
     const bool bTop = nStrand == 0;
     const unsigned char ucCode = bTop ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
-    const int nFirst = bTop ? P + 1 : 0;
-    const int nLast = bTop ? L_ - P + 1 : L_ - P;
     aSites.clear();
     aReads.clear();
     auto addSite = [&](int j, bool bWholeClone) {
@@ -227,13 +244,9 @@ void contigFinishing::createExperimentsWithCustomPrimers() {
       }
       aReads.push_back(r);
     };
-    for (int j = nFirst; j <= nLast; ++j) {
-      if (dGetInitialMaxErrorsFixed2(j, bTop) < dMin) continue;
-      if (!bReadCanFixEnough(j, bTop)) continue;
-      if (!bCustomPrimerQualityTest(j, bTop)) continue;
-      if (pCP->bPelorunAllowWholeCloneReads_) addSite(j, true);
-      if (pCP->bPelorunAllowCustomPrimerSubcloneReads_) addSite(j, false);
-    }
+    keepPrimersAhead(pAhead.get(), aStrandEnds[nStrand]);
+    for (size_t n = bTop ? 0 : aStrandEnds[0]; n < aStrandEnds[nStrand]; ++n)
+      addSite(aSitesToTry[n].nStart, aSitesToTry[n].bWholeClone);
     scoreReadsOnOneStrand(bTop, aReads);
     for (size_t n = 0; n < aSites.size(); ++n) {
       const siteWithPrimer& site = aSites[n];
@@ -250,26 +263,25 @@ void contigFinishing::createExperimentsWithCustomPrimers() {
   }
 }
 
-primerType* contigFinishing::pFindPrimerForSite(unsigned char ucCode, bool bTop, int j, bool bWholeClone,
-                                               bool& bDebug) {
-  bDebug = false;
-  const long long nKey = (((long long)j * 2 + (bTop ? 1 : 0)) * 2) + (bWholeClone ? 1 : 0);
-  auto it = aPrimersOfSites_.find(nKey);
-  if (it != aPrimersOfSites_.end()) {
-    if (it->second && pContig_->pAssembly_) bDebug = bFoundPelorunDebugPrimer(pContig_->pAssembly_, it->second.get());
-    return it->second.get();
-  }
-  std::unique_ptr<primerType>& pKept = aPrimersOfSites_[nKey];
+namespace {
+
+// The search of a site's primer up to its templates: the shortest candidate
+// that passes every test, in the calling thread's buffer of candidates, or
+// null. It reads only the consensus of the contigs and the screening
+// sequences, so that sites may be searched on several threads at once
+// where the engine's own functions are in use.
+primerType* pSearchPrimerOfSite(Contig* pContig, int nContigLength, bool bTop, int j, bool bWholeClone,
+                                std::vector<int>& aOrder, bool& bDebug) {
   pelorunPrimerServices& services = getPelorunPrimerServices();
   sorvelParameters* pCP = pParameters();
-  Assembly* pAssembly = pContig_->pAssembly_;
+  Assembly* pAssembly = pContig->pAssembly_;
   const int P = pCP->nPrimersMinimumLengthOfAPrimer_;
   primerType* pCandidates = nullptr;
   int nCandidates = 0;
   bool bSome = false;
   const int n3Prime = bTop ? j - 1 : j + 1;
-  if (n3Prime < 1 || n3Prime > L_) return nullptr;
-  services.pfnCreatePrimerCandidatesWith3PrimeEnd(pContig_, n3Prime, bTop, pCandidates, nCandidates, bSome);
+  if (n3Prime < 1 || n3Prime > nContigLength) return nullptr;
+  services.pfnCreatePrimerCandidatesWith3PrimeEnd(pContig, n3Prime, bTop, pCandidates, nCandidates, bSome);
   if (!bSome || nCandidates == 0) return nullptr;
   primerType* pShortest = services.pfnFindShortestAcceptablePrimer(pCandidates, nCandidates);
   // a site whose primer of the shortest length is not acceptable (a
@@ -288,7 +300,6 @@ primerType* contigFinishing::pFindPrimerForSite(unsigned char ucCode, bool bTop,
   // is used, so the candidates are tested shortest first (the first of a
   // length first) until one survives; the self match, which costs the most
   // of the tests, comes last. Candidates after the survivor stay untested.
-  std::vector<int>& aOrder = aCandidateOrder_;
   aOrder.resize(size_t(nCandidates));
   // (an insertion sort: a dozen candidates, often in order already)
   for (int n = 0; n < nCandidates; ++n) {
@@ -315,11 +326,167 @@ primerType* contigFinishing::pFindPrimerForSite(unsigned char ucCode, bool bTop,
     break;
   }
   if (!bSurvivor) return nullptr;
-  primerType* pPrimer = services.pfnFindShortestAcceptablePrimer(pCandidates, nCandidates);
-  if (!pPrimer) return nullptr;
-  if (!bWholeClone && !bFindTemplatesForPrimer(pContig_, pPrimer, ucCode)) return nullptr;
-  pKept.reset(new primerType(*pPrimer));
-  return pKept.get();
+  return services.pfnFindShortestAcceptablePrimer(pCandidates, nCandidates);
+}
+
+// True when the custom-primer search uses the engine's own functions, which
+// may run on several threads.
+bool bEngineOwnPrimerServices(const pelorunPrimerServices& services) {
+  return services.pfnCreatePrimerCandidatesWith3PrimeEnd == createPrimerCandidatesWith3PrimeEnd &&
+         services.pfnFindShortestAcceptablePrimer == pFindShortestAcceptablePrimer &&
+         services.pfnPrimerHasMatchesElsewhere == bPrimerAnnealsElsewhere &&
+         services.pfnPrimerHasMatchesAgainstSequencesInFile == bPrimerAnnealsToSequencesInFile &&
+         services.pfnCopyPrimerMatchesFromShorterToLongerPrimers == copyPrimerMatchesFromShorterToLongerPrimers &&
+         services.pfnWhichPrimersHaveAcceptableMeltingTemp == whichPrimersHaveAcceptableMeltingTemp &&
+         services.pfnWhichPrimersHaveAcceptableSelfMatch == whichPrimersHaveAcceptableSelfMatch &&
+         services.pfnCheckPrimersForMononucleotideRepeats == checkPrimersForMononucleotideRepeats &&
+         services.pfnCheckPrimersForACGT == checkPrimersForACGT;
+}
+
+}  // namespace
+
+primerType* contigFinishing::pFindPrimerForSite(unsigned char ucCode, bool bTop, int j, bool bWholeClone,
+                                               bool& bDebug) {
+  bDebug = false;
+  primerType* pKept = nullptr;
+  if (aPrimersOfSites_.bFind(j, bTop, bWholeClone, pKept)) {
+    if (pKept && pContig_->pAssembly_) bDebug = bFoundPelorunDebugPrimer(pContig_->pAssembly_, pKept);
+    return pKept;
+  }
+  primerType* pPrimer = pSearchPrimerOfSite(pContig_, L_, bTop, j, bWholeClone, aCandidateOrder_, bDebug);
+  if (pPrimer && !bWholeClone && !bFindTemplatesForPrimer(pContig_, pPrimer, ucCode)) pPrimer = nullptr;
+  return aPrimersOfSites_.pKeep(j, bTop, bWholeClone, pPrimer);
+}
+
+// The sites listed, in pieces of consecutive sites searched on the
+// threads, each in the thread's own tables; the templates of each piece's
+// primers are chosen on the calling thread in the order of the sites.
+class contigFinishing::primerSearchAhead {
+ public:
+  static constexpr size_t nSitesAPiece = 128;
+  std::vector<primerSite> aSites_;
+  std::vector<size_t> aPlacesInList_;  // of the sites in the caller's list
+  // the primers found in each piece, and for each site of the piece the
+  // number of its primer among them (-1: none)
+  struct piece {
+    std::vector<primerType> aPrimers;
+    std::vector<int> aOfSite;
+  };
+  std::vector<piece> aPieces_;
+  size_t nPieces_ = 0;
+  size_t nKeptPieces_ = 0;
+  // (last: the threads end before what they fill goes)
+  std::unique_ptr<orderedWork> pWork_;
+};
+
+std::shared_ptr<contigFinishing::primerSearchAhead> contigFinishing::pLookForPrimersAhead(
+    const std::vector<primerSite>& aSites) {
+  // (a few hundred sites at least: the search of a site takes some
+  // microseconds)
+  const size_t nLeastSites = 256;
+  if (aSites.size() < nLeastSites) return nullptr;
+  const unsigned nThreads = nLoadSaveThreads();
+  if (nThreads < 2) return nullptr;
+  if (!bEngineOwnPrimerServices(getPelorunPrimerServices())) return nullptr;
+  // the lines about the primers looked out for come in the order of the
+  // sites only on one thread
+  if (pContig_->pAssembly_ && pContig_->pAssembly_->aPelorunDebugCustomPrimers_.length() != 0) return nullptr;
+  Assembly* pAssembly = pContig_->pAssembly_ ? pContig_->pAssembly_ : Assembly::pGetCurrentAssembly();
+  std::shared_ptr<primerSearchAhead> pAhead = std::make_shared<primerSearchAhead>();
+  pAhead->aSites_.reserve(aSites.size());
+  pAhead->aPlacesInList_.reserve(aSites.size());
+  bool bSomeWholeClone = false;
+  bool bSomeSubclone = false;
+  for (size_t n = 0; n < aSites.size(); ++n) {
+    const primerSite& site = aSites[n];
+    primerType* pKept = nullptr;
+    if (aPrimersOfSites_.bFind(site.nStart, site.bTopStrand, site.bWholeClone, pKept)) continue;
+    pAhead->aSites_.push_back(site);
+    pAhead->aPlacesInList_.push_back(n);
+    (site.bWholeClone ? bSomeWholeClone : bSomeSubclone) = true;
+  }
+  if (pAhead->aSites_.size() < nLeastSites) return nullptr;
+  // What the searches would make on first use is made here, so that the
+  // threads only read: the contigs' match tables and unpadded positions,
+  // the contig's problems and the screening sequences. A whole-clone search
+  // looks in every contig; where one has no tables (which pelorun makes for
+  // all at its start) the sites are left to the calling thread.
+  if (!pContig_->pContigMatchTablesTopStrand_) pContig_->setContigMatchTables();
+  pContig_->nGetUnpaddedEndIndex();
+  makePrimerSearchIndexes(pContig_);
+  if (bSomeWholeClone && pAssembly) {
+    for (int c = 0; c < pAssembly->nNumContigs(); ++c) {
+      Contig* pOther = pAssembly->pGetContig(c);
+      if (!pOther->pContigMatchTablesTopStrand_) return nullptr;
+      pOther->nGetUnpaddedEndIndex();
+    }
+  }
+  if ((bSomeWholeClone && !bPrimerScreeningReady(true)) || (bSomeSubclone && !bPrimerScreeningReady(false)))
+    return nullptr;
+  sorvelParameters* pCP = pParameters();
+  if (!pCP->bPrimersOKToChoosePrimersInSingleSubcloneRegion_ ||
+      !pCP->bPrimersOKToChoosePrimersWhereHighQualityDiscrepancies_ ||
+      !pCP->bPrimersOKToChoosePrimersWhereUnalignedHighQualityRegion_) {
+    int nReason = 0;
+    pContig_->bIsThereAProblemHere(1, 1, nReason);
+  }
+  primerSearchAhead& ahead = *pAhead;
+  ahead.nPieces_ = (ahead.aSites_.size() + primerSearchAhead::nSitesAPiece - 1) / primerSearchAhead::nSitesAPiece;
+  ahead.aPieces_.resize(ahead.nPieces_);
+  aPrimersOfSites_.reserveMore(ahead.aSites_.size());
+  Contig* pContig = pContig_;
+  const int L = L_;
+  // (no limit on how far ahead: the caller takes the primers when it needs
+  // them, and all are kept then)
+  ahead.pWork_.reset(new orderedWork(ahead.nPieces_, nThreads - 1, ahead.nPieces_, [&ahead, pContig, L](size_t nPiece,
+                                                                                                        unsigned) {
+    thread_local std::vector<int> aOrder;
+    const size_t nBegin = nPiece * primerSearchAhead::nSitesAPiece;
+    const size_t nEnd = std::min(ahead.aSites_.size(), nBegin + primerSearchAhead::nSitesAPiece);
+    primerSearchAhead::piece& piece = ahead.aPieces_[nPiece];
+    piece.aPrimers.reserve(nEnd - nBegin);
+    piece.aOfSite.assign(nEnd - nBegin, -1);
+    for (size_t n = nBegin; n < nEnd; ++n) {
+      const primerSite& site = ahead.aSites_[n];
+      bool bDebug = false;
+      const primerType* pPrimer =
+          pSearchPrimerOfSite(pContig, L, site.bTopStrand, site.nStart, site.bWholeClone, aOrder, bDebug);
+      if (!pPrimer) continue;
+      piece.aOfSite[n - nBegin] = int(piece.aPrimers.size());
+      piece.aPrimers.push_back(*pPrimer);
+    }
+    // (the primers are kept as they are, for as long as the contig's search)
+    piece.aPrimers.shrink_to_fit();
+  }));
+  return pAhead;
+}
+
+void contigFinishing::keepPrimersAhead(primerSearchAhead* pAhead, size_t nSites) {
+  if (!pAhead) return;
+  primerSearchAhead& ahead = *pAhead;
+  while (ahead.nKeptPieces_ < ahead.nPieces_ &&
+         ahead.aPlacesInList_[ahead.nKeptPieces_ * primerSearchAhead::nSitesAPiece] < nSites) {
+    const size_t nPiece = ahead.nKeptPieces_;
+    ahead.pWork_->waitFor(nPiece);
+    // the templates in the order of the sites: their error rates are
+    // worked out on first use
+    const size_t nBegin = nPiece * primerSearchAhead::nSitesAPiece;
+    const size_t nEnd = std::min(ahead.aSites_.size(), nBegin + primerSearchAhead::nSitesAPiece);
+    primerSearchAhead::piece& piece = ahead.aPieces_[nPiece];
+    for (size_t n = nBegin; n < nEnd; ++n) {
+      const primerSite& site = ahead.aSites_[n];
+      const int nOfSite = piece.aOfSite[n - nBegin];
+      primerType* pPrimer = nOfSite < 0 ? nullptr : &piece.aPrimers[size_t(nOfSite)];
+      const unsigned char ucCode = site.bTopStrand ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
+      if (pPrimer && !site.bWholeClone && !bFindTemplatesForPrimer(pContig_, pPrimer, ucCode)) pPrimer = nullptr;
+      aPrimersOfSites_.keepInPlace(site.nStart, site.bTopStrand, site.bWholeClone, pPrimer);
+    }
+    // (the primers stay where the thread put them)
+    aPrimersOfSites_.takeOver(std::move(piece.aPrimers));
+    piece = primerSearchAhead::piece();
+    ahead.pWork_->release(nPiece + 1);
+    ++ahead.nKeptPieces_;
+  }
 }
 
 void contigFinishing::forgetPrimersOfSites() { aPrimersOfSites_.clear(); }

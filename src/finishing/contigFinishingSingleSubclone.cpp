@@ -373,17 +373,27 @@ void contigFinishing::pelorunCreateCandidateExperimentsToCoverSingleSubcloneRegi
   const int M = pCP->nPrimersMaximumLengthOfAPrimerToUse_;
   const int nMin = pCP->nPelorunMinNumberOfSingleSubcloneBasesFixedByAnExp_;
   setSingleSubcloneCounts();
-  auto tryPosition = [&](int p, bool bTop) {
+  // the sites worth a primer, whose primers are looked for ahead, and then
+  // tried in their order
+  std::vector<primerSite> aSites;
+  auto addSite = [&](int p, bool bTop) {
     int s = 0, e = 0;
     if (!bGetLikelyAlignedRegionOnContig2(p, bTop, s, e)) return;
     if (aCumulativeSingleSubcloneArray_[size_t(e)] - aCumulativeSingleSubcloneArray_[size_t(s - 1)] < nMin) return;
     if (!bCustomPrimerQualityTest(p, bTop)) return;
-    const unsigned char ucCode = bTop ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
-    if (pCP->bPelorunAllowWholeCloneReads_) maybeCreateExperimentWithCustomPrimer(ucCode, bTop, p, true, true);
-    if (pCP->bPelorunAllowCustomPrimerSubcloneReads_) maybeCreateExperimentWithCustomPrimer(ucCode, bTop, p, false, true);
+    if (pCP->bPelorunAllowWholeCloneReads_) aSites.push_back(primerSite{p, bTop, true});
+    if (pCP->bPelorunAllowCustomPrimerSubcloneReads_) aSites.push_back(primerSite{p, bTop, false});
   };
-  for (int p = M + 1; p <= L_ + 1; ++p) tryPosition(p, true);
-  for (int p = L_ - M; p >= 0; --p) tryPosition(p, false);
+  for (int p = M + 1; p <= L_ + 1; ++p) addSite(p, true);
+  for (int p = L_ - M; p >= 0; --p) addSite(p, false);
+  std::shared_ptr<primerSearchAhead> pAhead = pLookForPrimersAhead(aSites);
+  for (size_t n = 0; n < aSites.size(); ++n) {
+    // (the primers of a piece of sites at a time)
+    if (n % 1024 == 0) keepPrimersAhead(pAhead.get(), n + 1024);
+    const primerSite& site = aSites[n];
+    const unsigned char ucCode = site.bTopStrand ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
+    maybeCreateExperimentWithCustomPrimer(ucCode, site.bTopStrand, site.nStart, site.bWholeClone, true);
+  }
 }
 
 experiment* contigFinishing::pGetBestSingleSubcloneExperiment(singleSubcloneChoice& choice) {

@@ -9,8 +9,8 @@ struct primerType;
 class Contig;
 
 struct pelorunPrimerServices {
-  // every candidate whose 3' end is at the position (a buffer the next call
-  // overwrites)
+  // every candidate whose 3' end is at the position (a buffer of the
+  // calling thread that its next call overwrites)
   void (*pfnCreatePrimerCandidatesWith3PrimeEnd)(Contig* pContig, int nUnpaddedPos, bool bTopStrand,
                                                  primerType*& pCandidates, int& nCandidates,
                                                  bool& bSomeAcceptable) = nullptr;

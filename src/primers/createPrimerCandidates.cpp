@@ -164,11 +164,12 @@ void createPrimerCandidates(Contig* pContig, int nPaddedCursor, bool bTopStrand,
 }
 
 namespace {
-std::vector<primerType> aPrimerArray;  // the buffer of createPrimerCandidatesWith3PrimeEnd
-// and its working arrays
-std::vector<int> aMinQualityOfLength;
-std::vector<int> aFirstProblemAtOrAfter;
-std::vector<int> aReasonOfFirstProblem;
+// the buffer of createPrimerCandidatesWith3PrimeEnd and its working arrays,
+// one of each for every thread that looks for primers
+thread_local std::vector<primerType> aPrimerArray;
+thread_local std::vector<int> aMinQualityOfLength;
+thread_local std::vector<int> aFirstProblemAtOrAfter;
+thread_local std::vector<int> aReasonOfFirstProblem;
 }
 
 void createPrimerCandidatesWith3PrimeEnd(Contig* pContig, int nUnpaddedPos, bool bTopStrand,
@@ -180,8 +181,9 @@ void createPrimerCandidatesWith3PrimeEnd(Contig* pContig, int nUnpaddedPos, bool
   const int nMaxLength = pCP->nPrimersMaximumLengthOfAPrimerToUse_;
   const int E = pContig->nGetUnpaddedEndIndex();
   const size_t nRoom = nMaxLength >= nMinLength ? (size_t)(nMaxLength - nMinLength + 1) : 0;
-  if (aPrimerArray.size() < nRoom) aPrimerArray.resize(nRoom);
-  pCandidates = aPrimerArray.data();
+  std::vector<primerType>& aBuffer = aPrimerArray;
+  if (aBuffer.size() < nRoom) aBuffer.resize(nRoom);
+  pCandidates = aBuffer.data();
   // The candidates share their 3' end: the lowest quality of each comes
   // from that of the next shorter one, their 3'-terminal 4-mer is one, and
   // the problem test of each comes from one look at every base they span,
@@ -248,7 +250,7 @@ void createPrimerCandidatesWith3PrimeEnd(Contig* pContig, int nUnpaddedPos, bool
     int nLeftEndMin = nUnpaddedPos - nMaxLength + 1;
     if (nLeftEndMin < 1) nLeftEndMin = 1;
     for (int nLeft = nLeftEndMin; nLeft <= nLeftEndMax; ++nLeft) {
-      primerType* p = &aPrimerArray[(size_t)nCandidates++];
+      primerType* p = &aBuffer[(size_t)nCandidates++];
       const int nLength = nUnpaddedPos - nLeft + 1;
       fillPrimerCandidate(p, nLeft, nLength, true, pContig, 0, nMinQualityOf3PrimeEnd, minQuality(nLength),
                           n3Prime4MerCode, bProblemHere);
@@ -261,7 +263,7 @@ void createPrimerCandidatesWith3PrimeEnd(Contig* pContig, int nUnpaddedPos, bool
     int nRightEndMax = nUnpaddedPos + nMaxLength - 1;
     if (nRightEndMax > E) nRightEndMax = E;
     for (int nRight = nRightEndMin; nRight <= nRightEndMax; ++nRight) {
-      primerType* p = &aPrimerArray[(size_t)nCandidates++];
+      primerType* p = &aBuffer[(size_t)nCandidates++];
       const int nLength = nRight - nUnpaddedPos + 1;
       fillPrimerCandidate(p, nUnpaddedPos, nLength, false, pContig, 0, nMinQualityOf3PrimeEnd, minQuality(nLength),
                           n3Prime4MerCode, bProblemHere);

@@ -51,7 +51,7 @@ void createPrimerCandidates(Contig* pContig, int nPaddedCursor, bool bTopStrand,
                             std::vector<primerType>& aCandidates);
 
 // Every candidate of every active length whose 3' end is at nUnpaddedPos.
-// The array is a process-wide buffer that the next call overwrites.
+// The array is a buffer of the calling thread that its next call overwrites.
 void createPrimerCandidatesWith3PrimeEnd(Contig* pContig, int nUnpaddedPos, bool bTopStrand,
                                          primerType*& pCandidates, int& nCandidates, bool& bSomeAcceptable);
 

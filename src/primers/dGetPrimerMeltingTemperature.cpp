@@ -49,8 +49,8 @@ double dGetPrimerMeltingTemperature(const char* szBases, int nLength) {
   const double dDeltaH = -0.1 * nSumH;
   const double dDeltaS = -0.1 * nSumS;
   // the terms of the concentrations, worked out again only when they change
-  static double dConcentration = 0.0, dSalt = 0.0, dConcentrationTerm = 0.0, dSaltTerm = 0.0;
-  static bool bTermsSet = false;
+  thread_local double dConcentration = 0.0, dSalt = 0.0, dConcentrationTerm = 0.0, dSaltTerm = 0.0;
+  thread_local bool bTermsSet = false;
   if (!bTermsSet || pCP->dPrimersDNAConcentrationNanomolar_ != dConcentration ||
       pCP->dPrimersSaltConcentrationMillimolar_ != dSalt) {
     dConcentration = pCP->dPrimersDNAConcentrationNanomolar_;

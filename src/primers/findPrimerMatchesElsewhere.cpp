@@ -2,9 +2,13 @@
 #include "findPrimerMatchesElsewhere.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -13,6 +17,7 @@
 #include "contig.h"
 #include "createPrimerCandidates.h"
 #include "modelParameters.h"
+#include "orderedWork.h"
 #include "packedPrimerScore.h"
 #include "primerAcceptance.h"
 #include "sorvelParameters.h"
@@ -86,11 +91,32 @@ struct sixMerIndex {
   // every base one of a, c, g, t (lower case): two bases are then the same
   // letter exactly when they have the same number
   bool bLowerACGTOnly = false;
-  // where in its list the last window search of each 6-mer and 4-mer
-  // began: the windows of neighbouring sites begin next to each other
-  mutable std::vector<int> aLastFirst;
-  mutable std::vector<int> aLastFirstOf4Mer;
 };
+
+// Where in its list the last window search of each 6-mer and 4-mer of an
+// index began, on this thread: the windows of neighbouring sites begin next
+// to each other. Only the searches in a window use them, and those look in
+// one contig, so a few indexes' worth are kept.
+struct lastWindowStarts {
+  unsigned long nSerial = 0;  // of the index; 0: none
+  std::vector<int> aLastFirst;
+  std::vector<int> aLastFirstOf4Mer;
+};
+
+lastWindowStarts& lastWindowStartsOf(const sixMerIndex* pIndex) {
+  thread_local lastWindowStarts aKept[4];
+  thread_local unsigned nNextToReplace = 0;
+  thread_local lastWindowStarts* pLast = nullptr;
+  if (pLast && pLast->nSerial == pIndex->nSerial) return *pLast;
+  for (lastWindowStarts& kept : aKept)
+    if (kept.nSerial == pIndex->nSerial) return *(pLast = &kept);
+  lastWindowStarts& kept = aKept[nNextToReplace++ % 4];
+  pLast = &kept;
+  kept.nSerial = pIndex->nSerial;
+  kept.aLastFirst.assign(pIndex->aFirst.begin(), pIndex->aFirst.end() - 1);
+  kept.aLastFirstOf4Mer.assign(pIndex->aFirstOf4Mer.begin(), pIndex->aFirstOf4Mer.end() - 1);
+  return kept;
+}
 
 // std::lower_bound(aList + nBegin, aList + nEnd, nValue), walking from
 // where the last search of the same list ended, nLast (kept up to date):
@@ -121,53 +147,13 @@ int nSixMerCode(const char* pBases) {
   return nCode;
 }
 
-// The indexes of the contig tables searched lately, made on first use. A
-// table is known again by its address and generation (every rebuild of a
-// contig's tables makes a new generation). Past a limit of positions held,
-// null: the search then goes by the 4-mer chains, as for screening tables.
-const sixMerIndex* pSixMerIndexOf(const contigMatchTablesStruct* pTable) {
-  static std::unordered_map<const contigMatchTablesStruct*, sixMerIndex> aIndexes;
-  static size_t nPositionsHeld = 0;
-  const size_t nMostPositionsHeld = size_t(1) << 24;
-  // the indexes of the two strands of the contig searched last, as they
-  // were found (until an index is dropped)
-  static const contigMatchTablesStruct* aLastTables[2] = {nullptr, nullptr};
-  static const sixMerIndex* aLastIndexes[2] = {nullptr, nullptr};
-  if (pTable->nGeneration_ == 0 || pTable->nLength_ < 6) return nullptr;
-  auto bCurrent = [pTable](const sixMerIndex& idx) {
-    return idx.nGeneration == pTable->nGeneration_ && idx.pBases == pTable->pBases_ && idx.nLength == pTable->nLength_;
-  };
-  for (int n = 0; n < 2; ++n)
-    if (aLastTables[n] == pTable && bCurrent(*aLastIndexes[n])) return aLastIndexes[n];
-  auto it = aIndexes.find(pTable);
-  if (it != aIndexes.end()) {
-    const sixMerIndex& idx = it->second;
-    if (bCurrent(idx)) {
-      aLastTables[1] = aLastTables[0];
-      aLastIndexes[1] = aLastIndexes[0];
-      aLastTables[0] = pTable;
-      aLastIndexes[0] = &idx;
-      return &idx;
-    }
-    nPositionsHeld -= idx.aStarts.size() + idx.aLocationsOf4Mers.size();
-    aIndexes.erase(it);
-  }
-  aLastTables[0] = aLastTables[1] = nullptr;
+// A new index of a contig table.
+std::shared_ptr<const sixMerIndex> pMakeSixMerIndex(const contigMatchTablesStruct* pTable, unsigned long nSerial) {
+  std::shared_ptr<sixMerIndex> pIndex = std::make_shared<sixMerIndex>();
+  sixMerIndex& idx = *pIndex;
   const size_t nStarts = size_t(pTable->nLength_ - 5);
   const size_t n4MerStarts = size_t(pTable->nLength_ - 3);
-  if (nPositionsHeld + nStarts + n4MerStarts > nMostPositionsHeld) {
-    // the tables of whole-clone searches over a large assembly: keep those
-    // of the latest contigs only
-    aIndexes.clear();
-    nPositionsHeld = 0;
-    if (nStarts + n4MerStarts > nMostPositionsHeld) return nullptr;
-  }
-  sixMerIndex& idx = aIndexes[pTable];
-  aLastTables[1] = nullptr;
-  aLastTables[0] = pTable;
-  aLastIndexes[0] = &idx;
-  static unsigned long nLastSerial = 0;
-  idx.nSerial = ++nLastSerial;
+  idx.nSerial = nSerial;
   idx.nGeneration = pTable->nGeneration_;
   idx.pBases = pTable->pBases_;
   idx.nLength = pTable->nLength_;
@@ -196,10 +182,135 @@ const sixMerIndex* pSixMerIndexOf(const contigMatchTablesStruct* pTable) {
   }
   packBases(pTable->pBases_, pTable->nLength_, idx.aPacked);
   idx.bLowerACGTOnly = bLowerACGTOnly(pTable->pBases_, pTable->nLength_);
-  idx.aLastFirst.assign(idx.aFirst.begin(), idx.aFirst.end() - 1);
-  idx.aLastFirstOf4Mer.assign(idx.aFirstOf4Mer.begin(), idx.aFirstOf4Mer.end() - 1);
-  nPositionsHeld += nStarts + n4MerStarts;
-  return &idx;
+  return pIndex;
+}
+
+// The indexes of the contig tables searched lately, made on first use and
+// shared by the threads that search. A table is known again by its
+// address and generation (every rebuild of a contig's tables makes a new
+// generation). Past a limit of positions held, all are dropped (each
+// thread lets go of those it keeps the next time it looks), and a table
+// too large for the limit has none: the search then goes by the 4-mer
+// chains, as for screening tables.
+struct sixMerIndexes {
+  std::shared_mutex mutex;  // shared to look up, whole to change
+  std::unordered_map<const contigMatchTablesStruct*, std::shared_ptr<const sixMerIndex>> aIndexes;
+  size_t nPositionsHeld = 0;
+  unsigned long nLastSerial = 0;
+  std::atomic<unsigned long> nDrops{0};  // times all were dropped
+};
+
+sixMerIndexes& theSixMerIndexes() {
+  static sixMerIndexes indexes;
+  return indexes;
+}
+
+// the most positions the indexes kept may hold (of 6-mers and 4-mers)
+const size_t nMostPositionsInIndexes = size_t(1) << 24;
+size_t nPositionsInIndex(const contigMatchTablesStruct* pTable) {
+  return pTable->nLength_ < 6 ? 0 : size_t(pTable->nLength_ - 5) + size_t(pTable->nLength_ - 3);
+}
+
+bool bIndexIsCurrent(const sixMerIndex& idx, const contigMatchTablesStruct* pTable) {
+  return idx.nGeneration == pTable->nGeneration_ && idx.pBases == pTable->pBases_ && idx.nLength == pTable->nLength_;
+}
+
+// The index of a table, found first among the few this thread looked up
+// last (the two of the contig searched in windows), else among all, else
+// made; null where none is kept.
+const sixMerIndex* pSixMerIndexOf(const contigMatchTablesStruct* pTable) {
+  if (pTable->nGeneration_ == 0 || pTable->nLength_ < 6) return nullptr;
+  struct keptIndex {
+    const contigMatchTablesStruct* pTable = nullptr;
+    unsigned long nGeneration = 0;
+    const char* pBases = nullptr;
+    int nLength = 0;
+    std::shared_ptr<const sixMerIndex> pIndex;
+  };
+  const size_t nMostKept = 4;
+  thread_local std::vector<keptIndex> aKept;
+  thread_local size_t nNextToReplace = 0;
+  thread_local size_t nLastFound = 0;
+  thread_local unsigned long nDropsSeen = 0;
+  sixMerIndexes& indexes = theSixMerIndexes();
+  if (nDropsSeen != indexes.nDrops.load(std::memory_order_acquire)) {
+    aKept.clear();
+    nNextToReplace = nLastFound = 0;
+  }
+  // the searches go from table to table in the same order for every
+  // primer: the one after the last found first
+  auto bKept = [&](size_t n) {
+    const keptIndex& kept = aKept[n];
+    return kept.pTable == pTable && kept.nGeneration == pTable->nGeneration_ && kept.pBases == pTable->pBases_ &&
+           kept.nLength == pTable->nLength_;
+  };
+  const size_t nKept = aKept.size();
+  for (size_t m = 0; m < nKept; ++m) {
+    const size_t n = nLastFound + m < nKept ? nLastFound + m : nLastFound + m - nKept;
+    if (bKept(n)) {
+      nLastFound = n + 1 < nKept ? n + 1 : 0;
+      return aKept[n].pIndex.get();
+    }
+  }
+  std::shared_ptr<const sixMerIndex> pIndex;
+  {
+    // (most often it is there: the threads search the same contig)
+    std::shared_lock<std::shared_mutex> lock(indexes.mutex);
+    auto it = indexes.aIndexes.find(pTable);
+    if (it != indexes.aIndexes.end() && bIndexIsCurrent(*it->second, pTable) &&
+        nDropsSeen == indexes.nDrops.load(std::memory_order_relaxed))
+      pIndex = it->second;
+  }
+  if (!pIndex) {
+    std::unique_lock<std::shared_mutex> lock(indexes.mutex);
+    // (the indexes this thread keeps are let go where all were dropped)
+    if (nDropsSeen != indexes.nDrops.load(std::memory_order_relaxed)) {
+      aKept.clear();
+      nNextToReplace = nLastFound = 0;
+    }
+    auto it = indexes.aIndexes.find(pTable);
+    if (it != indexes.aIndexes.end()) {
+      if (bIndexIsCurrent(*it->second, pTable)) {
+        pIndex = it->second;
+      } else {
+        indexes.nPositionsHeld -= it->second->aStarts.size() + it->second->aLocationsOf4Mers.size();
+        indexes.aIndexes.erase(it);
+      }
+    }
+    if (!pIndex) {
+      const size_t nPositions = nPositionsInIndex(pTable);
+      if (indexes.nPositionsHeld + nPositions > nMostPositionsInIndexes) {
+        // the tables of whole-clone searches over a large assembly: keep
+        // those of the latest contigs only
+        indexes.aIndexes.clear();
+        indexes.nPositionsHeld = 0;
+        indexes.nDrops.fetch_add(1, std::memory_order_release);
+        if (nPositions > nMostPositionsInIndexes) {
+          nDropsSeen = indexes.nDrops.load(std::memory_order_relaxed);
+          aKept.clear();
+          nNextToReplace = nLastFound = 0;
+          return nullptr;
+        }
+      }
+      pIndex = pMakeSixMerIndex(pTable, ++indexes.nLastSerial);
+      indexes.aIndexes[pTable] = pIndex;
+      indexes.nPositionsHeld += nPositions;
+    }
+    if (nDropsSeen != indexes.nDrops.load(std::memory_order_relaxed)) {
+      aKept.clear();
+      nNextToReplace = nLastFound = 0;
+      nDropsSeen = indexes.nDrops.load(std::memory_order_relaxed);
+    }
+  }
+  if (aKept.size() < nMostKept) {
+    aKept.push_back(keptIndex{pTable, pTable->nGeneration_, pTable->pBases_, pTable->nLength_, pIndex});
+    nLastFound = aKept.size() < nMostKept ? aKept.size() : 0;
+  } else {
+    aKept[nNextToReplace] = keptIndex{pTable, pTable->nGeneration_, pTable->pBases_, pTable->nLength_, pIndex};
+    nNextToReplace = (nNextToReplace + 1) % nMostKept;
+    nLastFound = nNextToReplace;
+  }
+  return pIndex.get();
 }
 
 // The starts of a 6-mer within a window of the starts, [nLow, nHigh], as
@@ -251,9 +362,9 @@ void fillWords(const sixMerIndex* pIndex, sixMerWindow& w, int L) {
 // The starts of the 6-mer nCode in [nLow, nHigh] in increasing order, at
 // pStarts, and their number; a window whose starts are too many to keep is
 // read from the index each time.
-int nStartsInWindow(const sixMerIndex* pIndex, int nCode, int nLow, int nHigh, const int*& pStarts,
-                    sixMerWindow*& pWindow, int L) {
-  static sixMerWindow aWindows[256];
+int nStartsInWindow(const sixMerIndex* pIndex, lastWindowStarts& hints, int nCode, int nLow, int nHigh,
+                    const int*& pStarts, sixMerWindow*& pWindow, int L) {
+  thread_local sixMerWindow aWindows[256];
   pWindow = nullptr;
   sixMerWindow& w = aWindows[(unsigned(nCode) ^ unsigned(pIndex->nSerial << 4)) & 255];
   if (w.nSerial == pIndex->nSerial && w.nCode == nCode && nLow <= nHigh && w.nLow <= w.nHigh &&
@@ -281,7 +392,8 @@ int nStartsInWindow(const sixMerIndex* pIndex, int nCode, int nLow, int nHigh, c
   }
   const int nBegin = pIndex->aFirst[size_t(nCode)];
   const int nListEnd = pIndex->aFirst[size_t(nCode) + 1];
-  const int* pFirst = pFirstAtOrAfter(pIndex->aStarts.data(), nBegin, nListEnd, nLow, pIndex->aLastFirst[size_t(nCode)]);
+  const int* pFirst = pFirstAtOrAfter(pIndex->aStarts.data(), nBegin, nListEnd, nLow,
+                                      hints.aLastFirst[size_t(nCode)]);
   const int* pEnd = pFirst;
   const int* pListEnd = pIndex->aStarts.data() + nListEnd;
   while (pEnd < pListEnd && *pEnd <= nHigh) ++pEnd;
@@ -335,7 +447,7 @@ void lookForPerfect4MerMatches(primerType* p, Contig* pContig, bool bComplemente
     if (!bWholeContig)
       pLocation = pFirstAtOrAfter(pIndex->aLocationsOf4Mers.data(), pIndex->aFirstOf4Mer[size_t(nCode)],
                                   pIndex->aFirstOf4Mer[size_t(nCode) + 1], nLo + L - 3,
-                                  pIndex->aLastFirstOf4Mer[size_t(nCode)]);
+                                  lastWindowStartsOf(pIndex).aLastFirstOf4Mer[size_t(nCode)]);
     // (a match that cannot pass the floor is passed over before it is
     // scored; the others are scored as before)
     const prefixFilter filter = prefixFilterFor(p, nFloor);
@@ -391,6 +503,7 @@ void lookForImperfect3Prime4MerMatches(primerType* p, Contig* pContig, bool bCom
     // with both sides in a, c, g, t the index has compared them already
     const bool bSameLettersBySeed = pIndex->bLowerACGTOnly && L >= 7 && bLowerACGTOnly(p->pBases_, L - 5);
     int nCode = L >= 7 ? nSixMerCode(p->pBases_ + L - 7) : 0;
+    lastWindowStarts* pHints = bWholeContig ? nullptr : &lastWindowStartsOf(pIndex);
     for (int k = L - 7; k >= 0; --k) {
       // each 6-mer's code from the one after it
       if (k < L - 7) nCode = ((nCode << 2) | nNumberFromBase[(unsigned char)p->pBases_[k]]) & 4095;
@@ -402,7 +515,7 @@ void lookForImperfect3Prime4MerMatches(primerType* p, Contig* pContig, bool bCom
         pEnd = pIndex->aStarts.data() + pIndex->aFirst[size_t(nCode) + 1];
       } else {
         // the starts whose match start lies in the window
-        const int nStarts = nStartsInWindow(pIndex, nCode, nLo + k, nHi + k, pFirst, pWindow, L);
+        const int nStarts = nStartsInWindow(pIndex, *pHints, nCode, nLo + k, nHi + k, pFirst, pWindow, L);
         pEnd = pFirst + nStarts;
       }
       // With the window's words, a match is looked at on them, and the
@@ -516,34 +629,82 @@ void lookForFalsePrimerMatchesOfOnePrimerInOneContig(primerType* p, Contig* pCon
 
 namespace {
 
-void searchCandidates(primerType* p, int n, bool bTopStrand, bool bWholeCloneTemplate, bool bUntilRejected,
-                      int nFloor) {
+void searchCandidate(primerType* q, bool bWholeCloneTemplate, bool bUntilRejected, int nFloor) {
   const sorvelParameters* pCP = pModelParameters();
-  for (int i = 0; i < n; ++i) {
-    primerType* q = &p[i];
-    if (q->nPrimerLength_ != pCP->nPrimersMinimumLengthOfAPrimerToUse_ || !q->bAcceptable_) continue;
-    q->nScoreOfStickiestFalseMatch_ = 0;
-    q->pContigOfStickiestFalseMatch_ = nullptr;
-    q->nUnpaddedStartOfStickiestFalseMatch_ = -10000;
-    Assembly* pAssembly = pAssemblyOf(q->pContig_);
-    if (bWholeCloneTemplate && pAssembly && pAssembly->nNumContigs() > 0) {
-      for (int c = 0; c < pAssembly->nNumContigs(); ++c) {
-        if (bUntilRejected && !q->bAcceptable_) break;
-        setPrimerFalseMatchScoreArray(q);
-        lookForMatchesInOneContig(q, pAssembly->pGetContig(c), true, 0, 0, nFloor);
-      }
-    } else if (bWholeCloneTemplate) {
+  if (q->nPrimerLength_ != pCP->nPrimersMinimumLengthOfAPrimerToUse_ || !q->bAcceptable_) return;
+  q->nScoreOfStickiestFalseMatch_ = 0;
+  q->pContigOfStickiestFalseMatch_ = nullptr;
+  q->nUnpaddedStartOfStickiestFalseMatch_ = -10000;
+  Assembly* pAssembly = pAssemblyOf(q->pContig_);
+  if (bWholeCloneTemplate && pAssembly && pAssembly->nNumContigs() > 0) {
+    for (int c = 0; c < pAssembly->nNumContigs(); ++c) {
+      if (bUntilRejected && !q->bAcceptable_) break;
       setPrimerFalseMatchScoreArray(q);
-      lookForMatchesInOneContig(q, q->pContig_, true, 0, 0, nFloor);
-    } else {
-      const int I = pCP->nPrimersMaxInsertSizeOfASubclone_;
-      const int nLength = q->pContig_->nGetUnpaddedEndIndex();
-      const int nMin = std::max(1, q->nUnpaddedStart_ - I);
-      const int nMax = std::min(nLength, q->nUnpaddedStart_ + I);
-      setPrimerFalseMatchScoreArray(q);
-      lookForMatchesInOneContig(q, q->pContig_, false, nMin, nMax, nFloor);
+      lookForMatchesInOneContig(q, pAssembly->pGetContig(c), true, 0, 0, nFloor);
     }
+  } else if (bWholeCloneTemplate) {
+    setPrimerFalseMatchScoreArray(q);
+    lookForMatchesInOneContig(q, q->pContig_, true, 0, 0, nFloor);
+  } else {
+    const int I = pCP->nPrimersMaxInsertSizeOfASubclone_;
+    const int nLength = q->pContig_->nGetUnpaddedEndIndex();
+    const int nMin = std::max(1, q->nUnpaddedStart_ - I);
+    const int nMax = std::min(nLength, q->nUnpaddedStart_ + I);
+    setPrimerFalseMatchScoreArray(q);
+    lookForMatchesInOneContig(q, q->pContig_, false, nMin, nMax, nFloor);
   }
+}
+
+// True when the whole-clone searches of these candidates may run on several
+// threads: each candidate's search is its own, and only reads the contigs'
+// tables, which every contig searched has already, and their indexes, which
+// all fit among those kept and are made here (on a larger assembly the
+// searches make and drop them one after another, and the threads would
+// each hold memory for them).
+bool bSearchInTheCloneOnThreads(primerType* p, int n, unsigned nThreads) {
+  if (nThreads < 2 || n < 64) return false;
+  std::vector<Contig*> apSearched;
+  const Contig* pChecked = nullptr;
+  for (int i = 0; i < n; ++i) {
+    Contig* pContig = p[i].pContig_;
+    if (pContig == pChecked && pContig) continue;  // (the candidates are most often of one contig)
+    Assembly* pAssembly = pAssemblyOf(pContig);
+    if (pAssembly && pAssembly->nNumContigs() > 0) {
+      for (int c = 0; c < pAssembly->nNumContigs(); ++c) apSearched.push_back(pAssembly->pGetContig(c));
+    } else {
+      if (!pContig) return false;
+      apSearched.push_back(pContig);
+    }
+    pChecked = pContig;
+  }
+  std::sort(apSearched.begin(), apSearched.end());
+  apSearched.erase(std::unique(apSearched.begin(), apSearched.end()), apSearched.end());
+  size_t nPositions = 0;
+  for (Contig* pContig : apSearched) {
+    if (!pContig->pContigMatchTablesTopStrand_) return false;
+    nPositions += nPositionsInIndex(pContig->pContigMatchTablesTopStrand_) +
+                  nPositionsInIndex(pContig->pContigMatchTablesBottomStrand_);
+  }
+  if (nPositions > nMostPositionsInIndexes) return false;
+  for (Contig* pContig : apSearched) makePrimerSearchIndexes(pContig);
+  return true;
+}
+
+void searchCandidates(primerType* p, int n, bool /*bTopStrand*/, bool bWholeCloneTemplate, bool bUntilRejected,
+                      int nFloor) {
+  const unsigned nThreads = bWholeCloneTemplate ? nLoadSaveThreads() : 1;
+  if (!bWholeCloneTemplate || !bSearchInTheCloneOnThreads(p, n, nThreads)) {
+    for (int i = 0; i < n; ++i) searchCandidate(&p[i], bWholeCloneTemplate, bUntilRejected, nFloor);
+    return;
+  }
+  const int nAPiece = 8;
+  runInOrder(
+      size_t((n + nAPiece - 1) / nAPiece), nThreads - 1, 4 * size_t(nThreads),
+      [&](size_t nPiece, unsigned) {
+        for (int i = int(nPiece) * nAPiece; i < std::min(n, int(nPiece + 1) * nAPiece); ++i)
+          searchCandidate(&p[i], true, bUntilRejected, nFloor);
+      },
+      [](size_t) {});
 }
 
 }  // namespace
@@ -625,7 +786,7 @@ struct annealingHint {
   bool bComplementedStrand = false;
   int nOffset = 0;
 };
-annealingHint lastAnnealing;
+thread_local annealingHint lastAnnealing;
 
 // The start of the primer's bases in its own strand's table (0-based).
 int nStartInOwnTable(const primerType* p) {
@@ -704,6 +865,11 @@ bool bPrimerAnnealsElsewhere(primerType* p, bool bTopStrand, bool bWholeCloneTem
     return true;
   }
   return false;
+}
+
+void makePrimerSearchIndexes(Contig* pContig) {
+  pSixMerIndexOf(pStrandTable(pContig, false));
+  pSixMerIndexOf(pStrandTable(pContig, true));
 }
 
 void primerStickiestFalseMatch(primerType* p, int nNumber, RWCString& soText) {

@@ -23,8 +23,9 @@ void lookForImperfect3Prime4MerFalsePrimerMatchesOfOnePrimerInOneContig(primerTy
 void lookForFalsePrimerMatchesOfOnePrimerInOneContig(primerType* p, Contig* pContig, bool bWholeContig, int nMin,
                                                      int nMax, bool bTopStrandPrimer);
 
-// Whole-clone primers are searched in every contig of the assembly, others
-// in their own contig within the largest subclone insert of their start.
+// Whole-clone primers are searched in every contig of the assembly (where
+// there are many, on several threads), others in their own contig within
+// the largest subclone insert of their start.
 void findPrimerMatchesElsewhere(primerType* p, int n, bool bTopStrand, bool bWholeCloneTemplate);
 // The whole-clone search for callers that use only which candidates are
 // acceptable: a candidate's search ends with its rejection, so its stored
@@ -43,6 +44,11 @@ bool bPrimerHasMatchesElsewhere(primerType* p, bool bTopStrand, bool bWholeClone
 // where the last one rejected there annealed, one site along: when that
 // match counts, it is the one kept.
 bool bPrimerAnnealsElsewhere(primerType* p, bool bTopStrand, bool bWholeCloneTemplate);
+
+// Makes the indexes of the contig's tables that the searches of its
+// primers use, on the calling thread, where none are made yet: searches on
+// other threads then share them.
+void makePrimerSearchIndexes(Contig* pContig);
 
 // The stickiest false match drawn under the primer, into soText (replacing
 // it) or on standard output.

@@ -36,8 +36,8 @@ struct packedPrimer {
 // (the searches of a primer in every contig, strand and screening sequence
 // ask for the same primer: the last one packed is kept)
 inline void packPrimer(const primerType* p, packedPrimer& packed) {
-  static char aLastBases[32];
-  static packedPrimer lastPacked;
+  thread_local char aLastBases[32];
+  thread_local packedPrimer lastPacked;
   if (p->nPrimerLength_ > 32 || p->nPrimerLength_ < 0) {
     packed = packedPrimer();
     return;
@@ -186,13 +186,13 @@ inline const evenBits& gatherEvenBits() {
 // those eight. No row (every match scored) for primers shorter than 12
 // bases or a floor every seeded match passes.
 inline prefixFilter prefixFilterFor(const primerType* p, int nFloor) {
-  static int nRowsLength = -1;
-  static int nRowsFloor = 0;
-  static std::vector<unsigned long long> aRows;
+  thread_local int nRowsLength = -1;
+  thread_local int nRowsFloor = 0;
+  thread_local std::vector<unsigned long long> aRows;
   // (the searches of a primer in every strand and screening sequence ask
   // for the same primer: the last one is kept, by its twelve bases)
-  static char aLastBases[12];
-  static prefixFilter lastFilter;
+  thread_local char aLastBases[12];
+  thread_local prefixFilter lastFilter;
   prefixFilter filter;
   const int L = p->nPrimerLength_;
   if (L < 12 || nFloor < 8) return filter;

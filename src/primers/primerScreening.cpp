@@ -297,6 +297,16 @@ bool bPrimerAnnealsToSequencesInFile(primerType* p, bool bWholeCloneTemplate) {
   return false;
 }
 
+bool bPrimerScreeningReady(bool bWholeCloneTemplate) {
+  screeningSet& set = bWholeCloneTemplate ? cloneSet : subcloneSet;
+  try {
+    readSetIfNecessary(set, bWholeCloneTemplate);
+  } catch (const InputDataError&) {
+    return false;
+  }
+  return true;
+}
+
 const std::vector<primerScreenSequence>* pGetPrimerScreenSequences(bool bWholeCloneTemplate) {
   const screeningSet& set = bWholeCloneTemplate ? cloneSet : subcloneSet;
   return set.bAlreadyRead_ ? &set.aSequences_ : nullptr;

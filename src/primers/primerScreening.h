@@ -41,6 +41,12 @@ bool bPrimerHasMatchesAgainstSequencesInFile(primerType* p, bool bWholeCloneTemp
 // one, which is the match the primer keeps; an acceptable primer keeps none.
 bool bPrimerAnnealsToSequencesInFile(primerType* p, bool bWholeCloneTemplate);
 
+// Reads the set's file of screening sequences now, where one is named and
+// not read yet, so that the screenings that follow only read what is kept
+// (and may run on several threads). False when the file cannot be read:
+// nothing is kept then, and the next screening reports the fault.
+bool bPrimerScreeningReady(bool bWholeCloneTemplate);
+
 // The screening sequences read for a set (subclone or whole clone), null
 // when the set is not read yet.
 const std::vector<primerScreenSequence>* pGetPrimerScreenSequences(bool bWholeCloneTemplate);

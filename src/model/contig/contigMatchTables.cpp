@@ -14,9 +14,11 @@
 #include "sorvelParameters.h"
 #include "vek_exception.h"
 
-int nPrimerFalseMatchScoreArray[nMaxPrimerLengthForScoring][4];
+// (the tables of each thread's primer: primers are searched on several
+// threads at once)
+thread_local int nPrimerFalseMatchScoreArray[nMaxPrimerLengthForScoring][4];
 // the most the primer's bases 0 .. j - 1 can add to a running sum
-static int nPrimerFalseMatchScoreStillPossible[nMaxPrimerLengthForScoring + 1];
+static thread_local int nPrimerFalseMatchScoreStillPossible[nMaxPrimerLengthForScoring + 1];
 
 int n4MerCode(const char* pBases) {
   return nNumberFromBase[(unsigned char)pBases[0]] + 4 * nNumberFromBase[(unsigned char)pBases[1]] +
@@ -102,8 +104,8 @@ void freeMatchLookupTable(contigMatchTablesStruct* pTable) {
 
 // The tables are made when a score first needs them: most searches settle
 // every match by its matching bases alone. The primer's bases wait here.
-static std::vector<char> aBasesOfTables;
-static bool bTablesMade = false;
+static thread_local std::vector<char> aBasesOfTables;
+static thread_local bool bTablesMade = false;
 
 void setPrimerFalseMatchScoreArray(primerType* pPrimer) {
   VEK_ASSERT(pPrimer->nPrimerLength_ <= nMaxPrimerLengthForScoring);

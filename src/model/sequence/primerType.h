@@ -96,7 +96,7 @@ void setMatchLookupTable(contigMatchTablesStruct* pTable);
 // matching g or c, +2 for a matching a or t, -6 for a mismatch. It is
 // made when a score below first needs it.
 const int nMaxPrimerLengthForScoring = 300;
-extern int nPrimerFalseMatchScoreArray[nMaxPrimerLengthForScoring][4];
+extern thread_local int nPrimerFalseMatchScoreArray[nMaxPrimerLengthForScoring][4];
 void setPrimerFalseMatchScoreArray(primerType* pPrimer);
 
 // The best running sum of the score table laid against szSubject (the base
