@@ -198,7 +198,7 @@ void contigFinishing::setUnpaddedErrorProbabilitiesAndMore() {
 void contigFinishing::releaseSearchState() {
   forgetPrimersOfSites();
   // (a cleared table of primers keeps its buckets)
-  decltype(aPrimersOfSites_)().swap(aPrimersOfSites_);
+  aPrimersOfSites_ = primersOfSites();
   pDistributionsOfChosenReads_ = bigArrayOfLittleArraysOfDistributions();
   pSavedDistributionsOfChosenReads_ = bigArrayOfLittleArraysOfDistributions();
   theDistributionStore_.clear();
