@@ -10,9 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <iostream>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -28,7 +30,9 @@
 #include "exitSorvel.h"
 #include "fopenForReading.h"
 #include "locatedFragment.h"
+#include "modelServices.h"
 #include "orderedWork.h"
+#include "phdReaderState.h"
 #include "readPhdBall.h"
 #include "runProgramAndWait.h"
 #include "runTemporaryDirectory.h"
@@ -347,19 +351,84 @@ struct earlyTrindleRun {
   }
 };
 
+// The phd balls of the added reads read into the listed reads (which the
+// loading does not touch) on a thread of its own while the assembly loads.
+// Whether a read's chromatogram is present is answered from the
+// chromatogram directory as it is on disk, and each answer checked against
+// the loaded assembly afterwards; the messages are held and given in their
+// order then. Where an answer differs, or the reading failed or would have
+// needed the assembly, the reads are made anew and the balls read as always.
+struct earlyBallRead : public phdBallAssembly {
+  // fixed before the thread starts
+  std::vector<FileName> aBalls;
+  readsSortedByReadName* pReads = nullptr;
+  std::string soChromatDirectory;
+
+  std::thread thread;
+  // made by the thread, read once it is joined
+  std::ostringstream messages;
+  std::unordered_set<std::string> aChromats;
+  std::vector<std::pair<RWCString, bool>> aAnswers;
+  bool bRead = false;
+
+  ~earlyBallRead() { join(); }
+
+  void start() {
+    thread = std::thread([this] {
+      // a failure here is not reported: the balls are then read again
+      workingAheadInThisThread quiet;
+      try {
+        listChromats();
+        for (const FileName& fil : aBalls)
+          readFileOfPhdFilesForAddedReads(*pReads, fil, false, nullptr, this, &messages);
+        bRead = true;
+      } catch (...) {
+        // the balls are read as always
+      }
+    });
+  }
+
+  void join() {
+    if (thread.joinable()) thread.join();
+  }
+
+  void listChromats() {
+    DIR* pDir = opendir(soChromatDirectory.c_str());
+    if (!pDir) return;
+    while (const struct dirent* pEntry = readdir(pDir)) aChromats.insert(pEntry->d_name);
+    closedir(pDir);
+  }
+
+  LocatedFragment* pGetLocatedFragmentByName(const RWCString&) override { throw phdReadNeedsAssembly(); }
+  int nGetNumberOfReads() override { throw phdReadNeedsAssembly(); }
+  bool bIsChromatFilePresent(const RWCString& soChromat) override {
+    const bool bPresent = aChromats.count(soChromat.data()) > 0;
+    aAnswers.push_back({soChromat, bPresent});
+    return bPresent;
+  }
+};
+
 namespace {
 
 // the early run still going when the process ends on an error
 earlyTrindleRun* pLiveEarlyTrindle = nullptr;
+earlyBallRead* pLiveEarlyBalls = nullptr;
 
-void stopEarlyTrindleAtExit() {
+void stopEarlyWorkAtExit() {
   if (pLiveEarlyTrindle) pLiveEarlyTrindle->stop();
+  if (pLiveEarlyBalls) pLiveEarlyBalls->join();
+}
+
+bool bStopAtExitRegistered() {
+  static const bool bRegistered = atexit(stopEarlyWorkAtExit) == 0;
+  return bRegistered;
 }
 
 }  // namespace
 
 addNewReads2::~addNewReads2() {
   abandonEarlyTrindle();
+  abandonEarlyBallRead();
   delete pAddNewReads_;
   // A listed read that joined no contig (it aligned nowhere and was not put
   // into a contig of its own) belongs to no one else. The contigs' reads are
@@ -401,6 +470,7 @@ void addNewReads2::doIt() {
     doItMore();
   } catch (const ExceptionBase& e) {
     abandonEarlyTrindle();
+    abandonEarlyBallRead();
     pWorkDirectory_.reset();
     reportFailureToRunOutput(e);
     fflush(pCP->pOutput_);
@@ -410,6 +480,7 @@ void addNewReads2::doIt() {
     exitSorvel(1);
   }
   abandonEarlyTrindle();
+  abandonEarlyBallRead();
   pWorkDirectory_.reset();
   fflush(pCP->pOutput_);
   std::cerr << "See log file: " << pCP->soLogFileName_.data() << std::endl;
@@ -432,6 +503,7 @@ void addNewReads2::doItMore() {
   pAddNewReads_ = new addNewReads(addNewReads::nAddNewReads2, FileName());
   readListOfTargetedReads();
   startEarlyTrindle();
+  startEarlyBallRead();
   new SorVel();
   maybeTerminateIfAnotherReadWriteSorvel();
   SorVel::pGlobalSorVel_->openAssemblyFile(filAce_.data());
@@ -477,22 +549,70 @@ void addNewReads2::readListOfTargetedReads() {
                            ": a read can be added only once" + soLocation(__LINE__));
     aTargetedReads_.push_back(p);
     pOwned.release();
-    LocatedFragment* pRead = new LocatedFragment(p->soReadName_, false, nullptr, 1);
-    pRead->nVersion_ = 1;
-    p->pLocFrag_ = pRead;
   }
   if (aTargetedReads_.empty())
     throw InputDataError("reads list " + filReadsList_ + " names no read, only blank lines" + soLocation(__LINE__));
+  makeReadsToAdd();
+}
+
+void addNewReads2::makeReadsToAdd() {
+  aReadsToAdd_.clear();
   aReadsToAdd_.increaseButNotDecreaseMaxLength(aTargetedReads_.size());
-  for (targetedRead* p : aTargetedReads_) aReadsToAdd_.append(p->pLocFrag_);
+  for (targetedRead* p : aTargetedReads_) {
+    delete p->pLocFrag_;
+    p->pLocFrag_ = nullptr;
+    LocatedFragment* pRead = new LocatedFragment(p->soReadName_, false, nullptr, 1);
+    pRead->nVersion_ = 1;
+    p->pLocFrag_ = pRead;
+    aReadsToAdd_.append(pRead);
+  }
   aReadsToAdd_.resort();
+}
+
+void addNewReads2::startEarlyBallRead() {
+  if (aPhdBalls_.empty()) return;
+  std::unique_ptr<earlyBallRead> pEarly(new earlyBallRead);
+  pEarly->aBalls = aPhdBalls_;
+  pEarly->pReads = &aReadsToAdd_;
+  pEarly->soChromatDirectory = soModelChromatDirectory().data();
+  if (!bStopAtExitRegistered()) return;
+  pEarlyBalls_ = std::move(pEarly);
+  pLiveEarlyBalls = pEarlyBalls_.get();
+  pEarlyBalls_->start();
+}
+
+void addNewReads2::abandonEarlyBallRead() {
+  if (!pEarlyBalls_) return;
+  pEarlyBalls_->join();
+  if (pLiveEarlyBalls == pEarlyBalls_.get()) pLiveEarlyBalls = nullptr;
+  pEarlyBalls_.reset();
+}
+
+bool addNewReads2::bEarlyBallReadStands() {
+  if (!pEarlyBalls_) return false;
+  pEarlyBalls_->join();
+  bool bStands = pEarlyBalls_->bRead;
+  phdBallsOfOpenAssembly assembly(*SorVel::pGlobalSorVel_->pAssembly_);
+  for (size_t n = 0; n < pEarlyBalls_->aAnswers.size() && bStands; ++n)
+    bStands = assembly.bIsChromatFilePresent(pEarlyBalls_->aAnswers[n].first) == pEarlyBalls_->aAnswers[n].second;
+  if (bStands) {
+    std::cerr << pEarlyBalls_->messages.str();
+    std::cerr.flush();
+    // as the reading on this thread leaves it
+    sorvelParameters::pGlobalSorvelParameters_->filFileOfPhdFilesBeingRead_ = aPhdBalls_.back();
+  } else {
+    makeReadsToAdd();
+  }
+  abandonEarlyBallRead();
+  return bStands;
 }
 
 void addNewReads2::readPhdBalls() {
   Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
   phdBallsOfOpenAssembly assembly(*pAssembly);
+  const bool bEarly = bEarlyBallReadStands();
   for (const FileName& filBall : aPhdBalls_) {
-    readFileOfPhdFilesForAddedReads(aReadsToAdd_, filBall, false, nullptr, &assembly);
+    if (!bEarly) readFileOfPhdFilesForAddedReads(aReadsToAdd_, filBall, false, nullptr, &assembly);
     pAssembly->apWholeAssemblyItems_.append(new wholeAssemblyItem("phdBall", "sorvel", soDateTime_, filBall));
   }
   // every listed read must have its bases before any region is aligned
@@ -526,9 +646,7 @@ void addNewReads2::startEarlyTrindle() {
   soReadsFastaFile_ = pEarly->soReadsFile.c_str();
   pEarly->aArgv = aTrindleArgv();
   pEarly->soOutputFile = soTrindleOutputName().data();
-  static bool bStopAtExitRegistered = false;
-  if (!bStopAtExitRegistered) bStopAtExitRegistered = atexit(stopEarlyTrindleAtExit) == 0;
-  if (!bStopAtExitRegistered) return;
+  if (!bStopAtExitRegistered()) return;
   pEarlyTrindle_ = std::move(pEarly);
   pLiveEarlyTrindle = pEarlyTrindle_.get();
   pEarlyTrindle_->start();

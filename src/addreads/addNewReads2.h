@@ -19,6 +19,7 @@ class runTemporaryDirectory;
 class targetedRead;
 class Contig;
 struct earlyTrindleRun;
+struct earlyBallRead;
 
 class addNewReads2 {
  public:
@@ -66,6 +67,8 @@ class addNewReads2 {
  private:
   // the comparison program started while the assembly loads, if it was
   std::unique_ptr<earlyTrindleRun> pEarlyTrindle_;
+  // the phd balls read into the listed reads while the assembly loads
+  std::unique_ptr<earlyBallRead> pEarlyBalls_;
 
   void doItMore();
   // Starts, on a thread of its own, making the comparison program's input
@@ -74,6 +77,15 @@ class addNewReads2 {
   void startEarlyTrindle();
   // Stops it and throws away what it made so far.
   void abandonEarlyTrindle();
+  // Starts reading the phd balls into the listed reads on a thread of its
+  // own; waits for it and forgets it.
+  void startEarlyBallRead();
+  void abandonEarlyBallRead();
+  // Whether the early reading of the balls stands for the loaded assembly;
+  // where it does not the listed reads are made anew.
+  bool bEarlyBallReadStands();
+  // a new read, without bases, for each listed read
+  void makeReadsToAdd();
   // Whether the early run still stands, waiting for its thread first.
   bool bEarlyTrindleStands();
   RWCString soReadsFastaName(int nFirst, int nLast) const;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iosfwd>
 #include <utility>
 
 #ifdef __SSE2__
@@ -143,6 +144,12 @@ inline void skipInStreamBuffer(FILE* pFile, size_t n) { moveInStreamBuffer(pFile
 struct phdReaderState {
   phdLineBuffer line_;
   long nLine_ = 0;
+  // Set for a ball read on a thread beside the assembly's loading: the
+  // ball's name (else the one the parameter object holds) and where its
+  // messages are held (else standard error). Such a read refuses, with
+  // phdReadNeedsAssembly, what asks the open assembly.
+  const RWCString* pBallBesideLoad_ = nullptr;
+  std::ostream* pMessages_ = nullptr;
   bool bRead(FILE* pFile) {
     if (!line_.bRead(pFile)) return false;
     ++nLine_;
@@ -150,6 +157,10 @@ struct phdReaderState {
   }
 };
 phdReaderState& getPhdReaderState();
+
+// What a ball read beside the assembly's loading throws where it would need
+// the assembly.
+struct phdReadNeedsAssembly {};
 
 // Keeps the thread's reader state aside while it lives: work done for
 // another reader on this thread (a chunk read ahead by the reading thread

@@ -33,7 +33,15 @@ static const char szSource[] = "readFileOfPhdFiles";
 
 namespace {
 
-const RWCString& soBallName() { return pGetPhdReaderParameters()->filFileOfPhdFilesBeingRead_; }
+const RWCString& soBallName() {
+  const RWCString* pBeside = getPhdReaderState().pBallBesideLoad_;
+  return pBeside ? *pBeside : pGetPhdReaderParameters()->filFileOfPhdFilesBeingRead_;
+}
+
+std::ostream& messages() {
+  std::ostream* p = getPhdReaderState().pMessages_;
+  return p ? *p : std::cerr;
+}
 
 RWCString soParseError(int nSourceLine, const RWCString& soMessage) {
   phdReaderState& st = getPhdReaderState();
@@ -510,11 +518,11 @@ void processCommentAndDnaForAddedRead(LocatedFragment* pLocFrag, FILE* pFile, lo
   if (c.bTimeSeen) pLocFrag->soPHDTimeStamp_ = c.soTime;
   takeTraceIndexesAndRequireTime(pLocFrag, c);
   if (pLocFrag->pSeqOmbryCalledBases_) {
-    std::cerr << "Fatal error.  read " << pLocFrag->soName_.data()
+    messages() << "Fatal error.  read " << pLocFrag->soName_.data()
               << " has already been read once.  Why did this occur?  Possibilities include that "
                  "there are 2 reads with the same name or that this read was already in the ace "
                  "file\n";
-    std::cerr.flush();
+    messages().flush();
     VEK_ASSERT(!pLocFrag->pSeqOmbryCalledBases_);
   }
   Sequence* pSeq = new Sequence();
@@ -565,13 +573,27 @@ void processCommentAndDnaForAddedRead(LocatedFragment* pLocFrag, FILE* pFile, lo
 }
 
 void readFileOfPhdFilesForAddedReads(readsSortedByReadName& aReads, const FileName& filBall,
-                                     bool bCopy, FILE* pNewBall, phdBallAssembly* pAssembly) {
+                                     bool bCopy, FILE* pNewBall, phdBallAssembly* pAssembly,
+                                     std::ostream* pHeldMessages) {
   sorvelParameters* pCP = pGetPhdReaderParameters();
-  pCP->filFileOfPhdFilesBeingRead_ = filBall;
-  const RWCString soRecorded = soRelativePhdBallName(bCopy ? pCP->filNewPhdBall_ : filBall);
   phdReaderState& st = getPhdReaderState();
+  // beside the loading, the ball's name and the messages stay with this thread
+  struct besideLoad {
+    phdReaderState& st;
+    ~besideLoad() {
+      st.pBallBesideLoad_ = nullptr;
+      st.pMessages_ = nullptr;
+    }
+  } beside{st};
+  if (pHeldMessages) {
+    st.pBallBesideLoad_ = &filBall;
+    st.pMessages_ = pHeldMessages;
+  } else {
+    pCP->filFileOfPhdFilesBeingRead_ = filBall;
+  }
+  const RWCString soRecorded = soRelativePhdBallName(bCopy ? pCP->filNewPhdBall_ : filBall);
   st.nLine_ = 0;
-  std::cerr << "opening " << filBall.data() << "\n";
+  messages() << "opening " << filBall.data() << "\n";
   readingBuffer buffer;
   FILE* pFile = fopenForReading(filBall.data());
   if (!pFile)
@@ -593,7 +615,7 @@ void readFileOfPhdFilesForAddedReads(readsSortedByReadName& aReads, const FileNa
     bHaveLine = false;
     ++nFound;
     if (bShowProgress(nFound))
-      std::cerr << "read phds in " << filBall.data() << " found: " << soAddCommas(nFound).data()
+      messages() << "read phds in " << filBall.data() << " found: " << soAddCommas(nFound).data()
                 << " totals: used: " << soAddCommas(nUsed).data() << "\n";
     const RWCString& soBeginLine = block.soLine;
     RWCString& soName = block.soName;
@@ -626,7 +648,7 @@ void readFileOfPhdFilesForAddedReads(readsSortedByReadName& aReads, const FileNa
     if (bEndOfFile) break;
     bHaveLine = true;
   }
-  std::cerr << "Number of reads read: " << nFound << " Number of these that are desired: " << nUsed
+  messages() << "Number of reads read: " << nFound << " Number of these that are desired: " << nUsed
             << " Number of desired reads: " << aReads.length() << "\n";
-  std::cerr.flush();
+  messages().flush();
 }

@@ -5,6 +5,7 @@
 // block after another.
 
 #include <cstdio>
+#include <iosfwd>
 
 #include "filename.h"
 #include "rwcstring.h"
@@ -62,9 +63,13 @@ void backUpAndWritePhdBlock(FILE* pFil, long lFilePosStartOfDesiredPhdBlock, FIL
 // Reads the blocks of the reads being added into new copies of their base
 // caller's calls; with bCopy every block used is also copied to pNewBall
 // (whose name is in the parameter object). pAssembly answers whether a
-// chromatogram is present (null: none is).
+// chromatogram is present (null: none is). With pHeldMessages the ball is
+// read on a thread beside the assembly's loading: the messages go there,
+// the parameter object's name of the ball being read is left alone, and
+// what would need the open assembly throws phdReadNeedsAssembly.
 void readFileOfPhdFilesForAddedReads(readsSortedByReadName& aReads, const FileName& filBall,
-                                     bool bCopy, FILE* pNewBall, phdBallAssembly* pAssembly);
+                                     bool bCopy, FILE* pNewBall, phdBallAssembly* pAssembly,
+                                     std::ostream* pHeldMessages = nullptr);
 void processCommentAndDnaForAddedRead(LocatedFragment* pLocFrag, FILE* pFile, long& nBases,
                                       phdBallAssembly* pAssembly);
 

@@ -208,11 +208,13 @@ void parseExpidWRItem(int nLines, LocatedFragment* pLocFrag, const RWCString& so
     throw InputDataError(soExpidForm(soFile, nLine, __LINE__,
                                      "this line should contain a number but instead contains",
                                      st.soDataLine_[0]));
+  if (getPhdReaderState().pBallBesideLoad_) throw phdReadNeedsAssembly();
   if (getPhdReaderHooks().pfnAddExpid) getPhdReaderHooks().pfnAddExpid(pLocFrag, nExpid);
 }
 
 void parseBamWRItem(int nLines, LocatedFragment* pLocFrag, const RWCString& soFile) {
   (void)soFile;
+  if (getPhdReaderState().pBallBesideLoad_) throw phdReadNeedsAssembly();
   wholeReadItemReaderState& st = getWholeReadItemReaderState();
   phdReaderHooks& hooks = getPhdReaderHooks();
   if (nLines < 2)

@@ -188,6 +188,53 @@ TEST(AddNewReadsFromPhdBall, AligningWhileLoadingGivesTheResultOfAligningAfterLo
   EXPECT_EQ(soRunCommand("ls -a '" + p.tree.soWork_ + "' | grep -c '^addNewReads\\.'"), "0\n");
 }
 
+// The new reads' ball is read while the assembly loads; what it says comes
+// after the loading's messages, once. A block that needs the loaded
+// assembly (a BAM item), or a ball that fails, is read again after loading
+// and fails as it always did; a load that fails says nothing of the ball.
+TEST(AddNewReadsFromPhdBall, ReadingTheBallWhileLoadingSpeaksAfterTheLoadAndOnce) {
+  phdBallProject p(40, 2);
+  simulateReads(p.tree, p.soAce, "sim", "--reads 3 --seed 27");
+  const std::string soBall = soReadFile(p.tree.soRoot_ + "/sim/reads.ball");
+  const size_t nBlock = soBall.find("BEGIN_SEQUENCE new00002");
+  const size_t nNext = soBall.find("BEGIN_SEQUENCE", nBlock + 1);
+  ASSERT_NE(nNext, std::string::npos);
+  const std::string soSecond = soBall.substr(nBlock, nNext - nBlock);
+  const std::string soLoaded = "Finished setting quality values";
+  struct row {
+    std::string soWhat, soBall, soAce;
+    int nStatus;
+    std::string soExpected;
+  };
+  const std::vector<row> aRows = {
+      {"good", soBall, p.soAce, 0, "Number of these that are desired: 3"},
+      {"bam item", soBall.substr(0, nNext) + "WR{\nbam sorvel 080319:183828\nx\n0\n}\n\n" + soBall.substr(nNext),
+       p.soAce, 1, "there is a bam WR item for read new00002 but there is no bam WA item in the ace file"},
+      {"read twice", soBall + soSecond, p.soAce, 1, "Fatal error.  read new00002 has already been read once"},
+      {"ace fails", soBall, "broken.ace", 1, ""},
+  };
+  p.tree.writeFile("edit_dir/broken.ace", "AS 1 1\n\nCO Contig1 10 1 1 U\nACGT\n");
+  for (const row& r : aRows) {
+    p.tree.writeFile("ball", r.soBall);
+    const sorvelRun run = p.tree.run({"-addNewReadsFromPhdBall", "-readsList", p.tree.soRoot_ + "/sim/readsList",
+                                      "-phdBall", p.tree.soRoot_ + "/ball", "-ace", r.soAce});
+    EXPECT_EQ(run.nStatus, r.nStatus) << r.soWhat << "\n" << run.soErr;
+    const std::string soOpening = "opening " + p.tree.soRoot_ + "/ball\n";
+    const size_t nOpening = run.soErr.find(soOpening);
+    if (r.soExpected.empty()) {
+      EXPECT_EQ(nOpening, std::string::npos) << r.soWhat << "\n" << run.soErr;
+    } else {
+      ASSERT_NE(nOpening, std::string::npos) << r.soWhat << "\n" << run.soErr;
+      EXPECT_EQ(run.soErr.find(soOpening, nOpening + 1), std::string::npos) << r.soWhat << "\n" << run.soErr;
+      EXPECT_LT(run.soErr.find(soLoaded), nOpening) << r.soWhat << "\n" << run.soErr;
+      // nothing of the ball before it is opened, a failure neither
+      EXPECT_GT(run.soErr.find(r.soExpected), nOpening) << r.soWhat << "\n" << run.soErr;
+      EXPECT_GT(run.soErr.find("exception thrown"), nOpening) << r.soWhat << "\n" << run.soErr;
+    }
+    soRunCommand("rm -f '" + p.tree.soWork_ + "'/sample.*.out '" + p.tree.soWork_ + "'/sample.fasta.screen.ace.2");
+  }
+}
+
 struct refusedList {
   std::string soWhat, soList, soExpected;
 };
