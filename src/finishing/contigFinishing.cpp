@@ -117,7 +117,51 @@ const float* distributionStore::pModelDistribution(const void* pModel, int p, co
   return pKept;
 }
 
+void distributionStore::makeRoom(distributionList& a, size_t n) {
+  if (a.p_ && !a.bShared_ && n <= (size_t(1) << a.nLogCapacity_)) return;
+  // (a list grows by whole reads many times over and most reach a few: at
+  // least four, and at least twice what it holds)
+  n = std::max({n, 2 * size_t(a.n_), size_t(4)});
+  unsigned nLog = 2;
+  while ((size_t(1) << nLog) < n) ++nLog;
+  if (aFreeRuns_.size() <= nLog) aFreeRuns_.resize(nLog + 1);
+  distribution* p;
+  std::vector<distribution*>& aFree = aFreeRuns_[nLog];
+  const size_t nSize = size_t(1) << nLog;
+  if (!aFree.empty()) {
+    p = aFree.back();
+    aFree.pop_back();
+  } else if (nSize > nListBlock) {
+    // (a list this long has a block of its own, never given back)
+    aLongListBlocks_.emplace_back(new distribution[nSize]);
+    p = aLongListBlocks_.back().get();
+  } else {
+    if (nListUsedInLastBlock_ + nSize > nListBlock) {
+      // (the rest of the last block, in runs of four, for short lists)
+      if (aFreeRuns_.size() <= 2) aFreeRuns_.resize(3);
+      while (!aListBlocks_.empty() && nListUsedInLastBlock_ + 4 <= nListBlock) {
+        aFreeRuns_[2].push_back(aListBlocks_.back().get() + nListUsedInLastBlock_);
+        nListUsedInLastBlock_ += 4;
+      }
+      aListBlocks_.emplace_back(new distribution[nListBlock]);
+      nListUsedInLastBlock_ = 0;
+    }
+    p = aListBlocks_.back().get() + nListUsedInLastBlock_;
+    nListUsedInLastBlock_ += nSize;
+  }
+  if (a.n_ > 0) std::copy(a.p_, a.p_ + a.n_, p);
+  // a run no saved copy shares is free for another list
+  if (a.p_ && !a.bShared_) aFreeRuns_[a.nLogCapacity_].push_back(a.p_);
+  a.p_ = p;
+  a.nLogCapacity_ = (unsigned char)nLog;
+  a.bShared_ = false;
+}
+
 void distributionStore::clear() {
+  std::vector<std::unique_ptr<distribution[]>>().swap(aListBlocks_);
+  std::vector<std::unique_ptr<distribution[]>>().swap(aLongListBlocks_);
+  nListUsedInLastBlock_ = nListBlock;
+  std::vector<std::vector<distribution*>>().swap(aFreeRuns_);
   aBlocks_.clear();
   nUsedInLastBlock_ = nBlock;
   pModel_ = nullptr;

@@ -620,6 +620,10 @@ void contigFinishing::saveStateOfConsensus() {
     throwFailedAssertion("rwtvalvector.h", __LINE__, "nCurrentLength_ == rwRef.nCurrentLength_");
   pSavedUnpaddedErrorProbabilities_ = pUnpaddedErrorProbabilities_;
   pSavedUnpaddedReadsThatCouldImproveQualities_ = pUnpaddedReadsThatCouldImproveQualities_;
+  // (the saved lists share their entries with the working ones until
+  // either is changed)
+  for (int n = pDistributionsOfChosenReads_.nFirst(); n <= pDistributionsOfChosenReads_.nLast(); ++n)
+    pDistributionsOfChosenReads_[n].markShared();
   pSavedDistributionsOfChosenReads_ = pDistributionsOfChosenReads_;
 }
 
