@@ -112,13 +112,13 @@ class spareBlocks {
 };
 
 // (every block of one kind is of one size: 256 distributions, 16384 list
-// entries; some 16 MB of the one and 32 MB of the other kept at most)
+// entries; some 16 MB of the one and 48 MB of the other kept at most)
 spareBlocks<std::array<float, 91>>& theSpareDistributionBlocks() {
   static spareBlocks<std::array<float, 91>> a((size_t(16) << 20) / (256 * sizeof(std::array<float, 91>)));
   return a;
 }
 spareBlocks<distribution>& theSpareListBlocks() {
-  static spareBlocks<distribution> a((size_t(32) << 20) / (16384 * sizeof(distribution)));
+  static spareBlocks<distribution> a((size_t(48) << 20) / (16384 * sizeof(distribution)));
   return a;
 }
 
@@ -203,6 +203,10 @@ void distributionStore::makeRoom(distributionList& a, size_t n) {
   a.p_ = p;
   a.nLogCapacity_ = (unsigned char)nLog;
   a.bShared_ = false;
+}
+
+void distributionStore::forget(const distributionList& a) {
+  if (a.p_ && !a.bShared_) aFreeRuns_[a.nLogCapacity_].push_back(a.p_);
 }
 
 void distributionStore::clear() {

@@ -97,6 +97,8 @@ class distributionStore {
   // Room in a base's list for n entries in all, the list the caller's own
   // to change (a list shared with a saved copy is copied first).
   void makeRoom(class distributionList& a, size_t n);
+  // A list about to be dropped: its run, unless shared, free for another.
+  void forget(const class distributionList& a);
   void clear();
 
  private:

@@ -629,6 +629,9 @@ void contigFinishing::saveStateOfConsensus() {
 
 void contigFinishing::restoreStateOfConsensus() {
   pUnpaddedReadsThatCouldImproveQualities_ = pSavedUnpaddedReadsThatCouldImproveQualities_;
+  // (the runs of working lists the saved ones do not share are free again)
+  for (int n = pDistributionsOfChosenReads_.nFirst(); n <= pDistributionsOfChosenReads_.nLast(); ++n)
+    theDistributionStore_.forget(pDistributionsOfChosenReads_[n]);
   pDistributionsOfChosenReads_ = pSavedDistributionsOfChosenReads_;
   const double r = std::min(2.0, std::max(1.0, pParameters()->dPelorunRedundancy_));
   for (int n = pUnpaddedErrorProbabilities_.nFirst(); n <= pUnpaddedErrorProbabilities_.nLast(); ++n) {
