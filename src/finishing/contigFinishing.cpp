@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <mutex>
 
 #include "assembly.h"
 #include "baseTables.h"
@@ -76,9 +77,56 @@ void assignDistributions(float* a, const float* b) {
   for (int q = 0; q <= 90; ++q) a[q] = b[q];
 }
 
+namespace {
+
+// The blocks of stores whose contig's search has ended, for the next
+// contig's store: fresh memory has its pages cleared by the system on first
+// touch every time, where a kept block is ready. Up to a bound, so that a
+// process keeps little once its searches are over.
+template <class T>
+class spareBlocks {
+ public:
+  explicit spareBlocks(size_t nMost) : nMost_(nMost) {}
+  std::unique_ptr<T[]> pTake(size_t nSize) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!a_.empty()) {
+        std::unique_ptr<T[]> p = std::move(a_.back());
+        a_.pop_back();
+        return p;
+      }
+    }
+    return std::unique_ptr<T[]>(new T[nSize]);
+  }
+  void giveBack(std::vector<std::unique_ptr<T[]>>& a) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (std::unique_ptr<T[]>& p : a)
+      if (a_.size() < nMost_) a_.push_back(std::move(p));
+    std::vector<std::unique_ptr<T[]>>().swap(a);
+  }
+
+ private:
+  const size_t nMost_;
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<T[]>> a_;
+};
+
+// (every block of one kind is of one size: 256 distributions, 16384 list
+// entries; some 16 MB of the one and 48 MB of the other kept at most)
+spareBlocks<std::array<float, 91>>& theSpareDistributionBlocks() {
+  static spareBlocks<std::array<float, 91>> a((size_t(16) << 20) / (256 * sizeof(std::array<float, 91>)));
+  return a;
+}
+spareBlocks<distribution>& theSpareListBlocks() {
+  static spareBlocks<distribution> a((size_t(48) << 20) / (16384 * sizeof(distribution)));
+  return a;
+}
+
+}  // namespace
+
 const float* distributionStore::pStore(const float* pValues) {
   if (nUsedInLastBlock_ == nBlock) {
-    aBlocks_.emplace_back(new std::array<float, 91>[nBlock]);
+    aBlocks_.push_back(theSpareDistributionBlocks().pTake(nBlock));
     nUsedInLastBlock_ = 0;
   }
   float* p = aBlocks_.back()[size_t(nUsedInLastBlock_++)].data();
@@ -117,8 +165,56 @@ const float* distributionStore::pModelDistribution(const void* pModel, int p, co
   return pKept;
 }
 
+void distributionStore::makeRoom(distributionList& a, size_t n) {
+  if (a.p_ && !a.bShared_ && n <= (size_t(1) << a.nLogCapacity_)) return;
+  // (a list grows by whole reads many times over and most reach a few: at
+  // least four, and at least twice what it holds)
+  n = std::max({n, 2 * size_t(a.n_), size_t(4)});
+  unsigned nLog = 2;
+  while ((size_t(1) << nLog) < n) ++nLog;
+  if (aFreeRuns_.size() <= nLog) aFreeRuns_.resize(nLog + 1);
+  distribution* p;
+  std::vector<distribution*>& aFree = aFreeRuns_[nLog];
+  const size_t nSize = size_t(1) << nLog;
+  if (!aFree.empty()) {
+    p = aFree.back();
+    aFree.pop_back();
+  } else if (nSize > nListBlock) {
+    // (a list this long has a block of its own, never given back)
+    aLongListBlocks_.emplace_back(new distribution[nSize]);
+    p = aLongListBlocks_.back().get();
+  } else {
+    if (nListUsedInLastBlock_ + nSize > nListBlock) {
+      // (the rest of the last block, in runs of four, for short lists)
+      if (aFreeRuns_.size() <= 2) aFreeRuns_.resize(3);
+      while (!aListBlocks_.empty() && nListUsedInLastBlock_ + 4 <= nListBlock) {
+        aFreeRuns_[2].push_back(aListBlocks_.back().get() + nListUsedInLastBlock_);
+        nListUsedInLastBlock_ += 4;
+      }
+      aListBlocks_.push_back(theSpareListBlocks().pTake(nListBlock));
+      nListUsedInLastBlock_ = 0;
+    }
+    p = aListBlocks_.back().get() + nListUsedInLastBlock_;
+    nListUsedInLastBlock_ += nSize;
+  }
+  if (a.n_ > 0) std::copy(a.p_, a.p_ + a.n_, p);
+  // a run no saved copy shares is free for another list
+  if (a.p_ && !a.bShared_) aFreeRuns_[a.nLogCapacity_].push_back(a.p_);
+  a.p_ = p;
+  a.nLogCapacity_ = (unsigned char)nLog;
+  a.bShared_ = false;
+}
+
+void distributionStore::forget(const distributionList& a) {
+  if (a.p_ && !a.bShared_) aFreeRuns_[a.nLogCapacity_].push_back(a.p_);
+}
+
 void distributionStore::clear() {
-  aBlocks_.clear();
+  theSpareListBlocks().giveBack(aListBlocks_);
+  std::vector<std::unique_ptr<distribution[]>>().swap(aLongListBlocks_);
+  nListUsedInLastBlock_ = nListBlock;
+  std::vector<std::vector<distribution*>>().swap(aFreeRuns_);
+  theSpareDistributionBlocks().giveBack(aBlocks_);
   nUsedInLastBlock_ = nBlock;
   pModel_ = nullptr;
   nFilled_ = 0;

@@ -94,10 +94,22 @@ class distributionStore {
     }
     nFilled_ = nPositions;
   }
+  // Room in a base's list for n entries in all, the list the caller's own
+  // to change (a list shared with a saved copy is copied first).
+  void makeRoom(class distributionList& a, size_t n);
+  // A list about to be dropped: its run, unless shared, free for another.
+  void forget(const class distributionList& a);
   void clear();
 
  private:
   void useModel(const void* pModel);
+  // the runs of list entries: bump-allocated in blocks, a run outgrown kept
+  // for another list of its size
+  static const size_t nListBlock = size_t(1) << 14;
+  std::vector<std::unique_ptr<distribution[]>> aListBlocks_;
+  size_t nListUsedInLastBlock_ = nListBlock;
+  std::vector<std::unique_ptr<distribution[]>> aLongListBlocks_;
+  std::vector<std::vector<distribution*>> aFreeRuns_;  // by log2 of the size
   int nFilled_ = 0;  // of the model's positions
   static const int nBlock = 256;
   std::vector<std::unique_ptr<std::array<float, 91>[]>> aBlocks_;
@@ -107,8 +119,35 @@ class distributionStore {
   std::vector<signed char> aModelOrdered_;  // -1 not yet known
 };
 
+// The distributions of the chosen reads at one base: a run of entries kept
+// by the contig's distributionStore. A copy of a list (a saved state) shares
+// its run: both are marked shared, and the one changed first is copied to a
+// run of its own then (distributionStore::makeRoom), so saving and restoring
+// copy no entries.
+class distributionList {
+ public:
+  size_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+  const distribution& operator[](size_t i) const { return p_[i]; }
+  distribution& operator[](size_t i) { return p_[i]; }
+  const distribution* begin() const { return p_; }
+  const distribution* end() const { return p_ + n_; }
+  distribution* begin() { return p_; }
+  distribution* end() { return p_ + n_; }
+  // room must have been made for it
+  void push_back(const distribution& d) { p_[n_++] = d; }
+  void markShared() { bShared_ = true; }
+
+ private:
+  friend class distributionStore;
+  distribution* p_ = nullptr;
+  unsigned n_ = 0;
+  unsigned char nLogCapacity_ = 0;  // capacity 1 << nLogCapacity_ when p_ is set
+  bool bShared_ = false;
+};
+
 // Per position, the distributions of the reads chosen so far that cover it.
-using bigArrayOfLittleArraysOfDistributions = offsetArray<std::vector<distribution>>;
+using bigArrayOfLittleArraysOfDistributions = offsetArray<distributionList>;
 
 void multiplyDistributions(float* a, const float* b);
 void multiplyDistributionWithMinimum(float* a, const float* b, const float* c);

@@ -620,11 +620,18 @@ void contigFinishing::saveStateOfConsensus() {
     throwFailedAssertion("rwtvalvector.h", __LINE__, "nCurrentLength_ == rwRef.nCurrentLength_");
   pSavedUnpaddedErrorProbabilities_ = pUnpaddedErrorProbabilities_;
   pSavedUnpaddedReadsThatCouldImproveQualities_ = pUnpaddedReadsThatCouldImproveQualities_;
+  // (the saved lists share their entries with the working ones until
+  // either is changed)
+  for (int n = pDistributionsOfChosenReads_.nFirst(); n <= pDistributionsOfChosenReads_.nLast(); ++n)
+    pDistributionsOfChosenReads_[n].markShared();
   pSavedDistributionsOfChosenReads_ = pDistributionsOfChosenReads_;
 }
 
 void contigFinishing::restoreStateOfConsensus() {
   pUnpaddedReadsThatCouldImproveQualities_ = pSavedUnpaddedReadsThatCouldImproveQualities_;
+  // (the runs of working lists the saved ones do not share are free again)
+  for (int n = pDistributionsOfChosenReads_.nFirst(); n <= pDistributionsOfChosenReads_.nLast(); ++n)
+    theDistributionStore_.forget(pDistributionsOfChosenReads_[n]);
   pDistributionsOfChosenReads_ = pSavedDistributionsOfChosenReads_;
   const double r = std::min(2.0, std::max(1.0, pParameters()->dPelorunRedundancy_));
   for (int n = pUnpaddedErrorProbabilities_.nFirst(); n <= pUnpaddedErrorProbabilities_.nLast(); ++n) {

@@ -74,7 +74,7 @@ double dFixedAtBase(double dConsensusErrors, int nQuality, unsigned char ucNewRe
 
 // Where the first nExisting distributions of a base hold this template's
 // read on this strand, or nExisting when none does.
-size_t nDistributionOfTemplate(const std::vector<distribution>& aHere, size_t nExisting,
+size_t nDistributionOfTemplate(const distributionList& aHere, size_t nExisting,
                                const subcloneTTemplate* pTemplate, bool bTopStrand) {
   for (size_t i = 0; i < nExisting; ++i)
     if (aHere[i].pSubcloneTemplate_ == pTemplate && aHere[i].bTopStrandNotBottomStrand_ == bTopStrand) return i;
@@ -83,7 +83,7 @@ size_t nDistributionOfTemplate(const std::vector<distribution>& aHere, size_t nE
 
 // A new read's distribution D at a base where its template had none: the
 // model's own, kept once in the store.
-void addReadDistribution(std::vector<distribution>& aHere, distributionStore& store, const void* pModel, int p,
+void addReadDistribution(distributionList& aHere, distributionStore& store, const void* pModel, int p,
                          const float* D, subcloneTTemplate* pTemplate, bool bTopStrand) {
   distribution d;
   d.fQualities_ = store.pModelDistribution(pModel, p, D);
@@ -128,13 +128,10 @@ struct templateRange {
 
 // A chosen read applied at a base: the read of each of the k templates from
 // pRanges on added there, or lowered where its template has one already.
-// (room for more reads than this one: a base's list grows by whole reads
-// many times over, and most lists reach a few)
-void applyReadDistributions(std::vector<distribution>& aHere, distributionStore& store, const void* pModel, int p,
+void applyReadDistributions(distributionList& aHere, distributionStore& store, const void* pModel, int p,
                             const float* D, const templateRange* pRanges, int k, bool bTopStrand) {
   const size_t nExisting = aHere.size();
-  if (aHere.capacity() < nExisting + size_t(k))
-    aHere.reserve(std::max({nExisting + size_t(k), 2 * nExisting, size_t(4)}));
+  store.makeRoom(aHere, nExisting + size_t(k));
   for (int t = 0; t < k; ++t) {
     subcloneTTemplate* pTemplate = pRanges[t].pTemplate;
     const size_t nFound = nDistributionOfTemplate(aHere, nExisting, pTemplate, bTopStrand);
@@ -222,7 +219,7 @@ int nMedianOfProduct(const factor* aFactors, size_t n, bool bOrdered) {
 
 // The same for the product of the distributions of one strand's chosen
 // reads at a base, in their order.
-int nMedianOfStrandProduct(const std::vector<distribution>& aHere, bool bTopStrand, bool bOrdered) {
+int nMedianOfStrandProduct(const distributionList& aHere, bool bTopStrand, bool bOrdered) {
   const size_t n = aHere.size();
   size_t nFirst = 0;
   while (nFirst < n && aHere[nFirst].bTopStrandNotBottomStrand_ != bTopStrand) ++nFirst;
@@ -373,7 +370,7 @@ baseSlot& slotOfBase(int x, bool bTopStrand, double e, double e0, unsigned char 
 
 // The product at quality q of the same-strand chosen distributions of a
 // slot's base, in their order (1 for none).
-double dSameProductAt(baseSlot& s, const std::vector<distribution>& aHere, int q) {
+double dSameProductAt(baseSlot& s, const distributionList& aHere, int q) {
   if (!s.sameProductKnown.bKnown(q)) {
     double P = 1.0;
     for (size_t i = 0; i < s.aSameTemplates.size(); ++i) {
@@ -393,7 +390,7 @@ double dSameProductAt(baseSlot& s, const std::vector<distribution>& aHere, int q
 // of its templates is a chosen read's there and its median is clear of the
 // rounding of the float product; false to leave the base to the float
 // computation.
-bool bFixedFromSlot(baseSlot& s, const std::vector<distribution>& aHere, const float* D, int nModelPosition,
+bool bFixedFromSlot(baseSlot& s, const distributionList& aHere, const float* D, int nModelPosition,
                     subcloneTTemplate* const* apTemplates, int k, bool bTopStrand, double e,
                     double& dFixed) {
   const unsigned char ucSame = bTopStrand ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
@@ -540,7 +537,7 @@ struct afreshScratch {
 // template that is a chosen read's there lowering that read's one to D
 // instead) and of the other chosen reads', on the other strand that of the
 // chosen reads'.
-double dFixedComputedAfresh(const std::vector<distribution>& aHere, const float* D, bool bDOrdered,
+double dFixedComputedAfresh(const distributionList& aHere, const float* D, bool bDOrdered,
                             subcloneTTemplate* const* apTemplates, int k, bool bTopStrand, double e, double e0,
                             unsigned char c0, afreshScratch& scratch) {
   const unsigned char ucSame = bTopStrand ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
@@ -657,7 +654,7 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
       if (p < 1 || p > M) continue;
       const float* D = pModel->paQualityDistributions_[size_t(p - 1)].data();
       const double e = pUnpaddedErrorProbabilities_[x];
-      std::vector<distribution>& aHere = pDistributionsOfChosenReads_[x];
+      distributionList& aHere = pDistributionsOfChosenReads_[x];
       double dFixed = 0.0;
       baseSlot* pSlot = bReuse ? &slotOfBase(x, bTopStrand, e, pOriginalUnpaddedErrorProbabilities_[x],
                                              pUnpaddedReadsThatCouldImproveQualities_[x],
@@ -681,7 +678,7 @@ double contigFinishing::dGetErrorsFixedForSubcloneRead(subcloneTTemplate** apTem
         if (bApply) {
           pUnpaddedErrorProbabilities_[x] -= dFixed;
           pUnpaddedReadsThatCouldImproveQualities_[x] |= ucSame;
-          aHere.reserve(std::max(size_t(k), size_t(4)));
+          theDistributionStore_.makeRoom(aHere, size_t(k));
           for (int t = nFirstTemplate; t < nFirstTemplate + k; ++t) {
             distribution d;
             d.fQualities_ = theDistributionStore_.pModelDistribution(pModel->paQualityDistributions_.data(), p - 1, D);
@@ -828,7 +825,7 @@ void contigFinishing::scoreReadsOnOneStrand(bool bTopStrand, std::vector<readToS
       const double e0 = pOriginalUnpaddedErrorProbabilities_[x];
       const unsigned char c = pUnpaddedReadsThatCouldImproveQualities_[x];
       const unsigned char c0 = pOriginalUnpaddedReadsThatCouldImproveQualities_[x];
-      const std::vector<distribution>& aHere = pDistributionsOfChosenReads_[x];
+      const distributionList& aHere = pDistributionsOfChosenReads_[x];
       baseSlot& slot = pOwnSlot ? slotFor(*pOwnSlot, x, e, e0, c, c0, aHere.size())
                                 : slotOfBase(x, bTopStrand, e, e0, c, c0, aHere.size());
       size_t nKept = 0;

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "assembly.h"
@@ -446,6 +447,79 @@ TEST(ErrorsFixedOfManyReads, EachTheSameAsAlone) {
       nSome += aAlone[n] > 0.0;
     }
     EXPECT_GT(nSome, 20);
+  }
+  contigFinishing::forgetAll();
+}
+
+// ---- saving and restoring the chosen reads ----
+
+// A saved state keeps the chosen reads' distributions of when it was saved
+// while later reads are applied (added at bases, lowered on their own
+// templates, lists growing past their first room), and a restore brings
+// them back, again and again.
+TEST(ChosenReadDistributions, SavedStateKeptWhileLaterReadsApplied) {
+  setErrorRateFromQuality();
+  modelFixture f(sBasesOfLength(900).c_str());
+  for (int n = 0; n < 12; ++n) {
+    LocatedFragment* p = f.pAddRead(("r" + std::to_string(n)).c_str(), sBasesOfLength(300).c_str(), 1 + n * 50);
+    for (int i = 1; i <= p->length(); ++i) (*p)[i].ucQuality_ = (unsigned char)(5 + (i * 7 + n * 23) % 55);
+  }
+  assemblyOf a{&f};
+  pelorunModelRead* pModel = pelorunModelRead::pGetRunModel();
+  pModel->createModelRead(&a.assembly);
+  ASSERT_GT(pModel->nLength(), 100);
+
+  contigFinishing cf(f.pContig.get());
+  cf.L_ = 900;
+  cf.N_ = 100;
+  cf.pUnpaddedErrorProbabilities_.create(1 - cf.N_, cf.L_ + cf.N_, 1.0);
+  cf.pUnpaddedReadsThatCouldImproveQualities_.create(1 - cf.N_, cf.L_ + cf.N_, 0);
+  for (int x = 1; x <= cf.L_; ++x) cf.pUnpaddedErrorProbabilities_[x] = dErrorRateFromQuality[(x * 13) % 45];
+  cf.pOriginalUnpaddedErrorProbabilities_ = cf.pUnpaddedErrorProbabilities_;
+  cf.pOriginalUnpaddedReadsThatCouldImproveQualities_ = cf.pUnpaddedReadsThatCouldImproveQualities_;
+  cf.pSavedUnpaddedErrorProbabilities_.create(1 - cf.N_, cf.L_ + cf.N_, 0.0);
+  cf.pSavedUnpaddedReadsThatCouldImproveQualities_.create(1 - cf.N_, cf.L_ + cf.N_, 0);
+  cf.pDistributionsOfChosenReads_.create(1 - cf.N_, cf.L_ + cf.N_, {});
+  cf.pSavedDistributionsOfChosenReads_.create(1 - cf.N_, cf.L_ + cf.N_, {});
+
+  std::vector<std::unique_ptr<subcloneTTemplate>> aTemplates;
+  for (int n = 0; n < 10; ++n) {
+    aTemplates.emplace_back(new subcloneTTemplate(RWCString(("t" + std::to_string(n)).c_str())));
+    aTemplates.back()->nUnpaddedStart_ = -50;
+    aTemplates.back()->nUnpaddedEnd_ = 950;
+  }
+  auto apply = [&](int nTemplate, int nStart, bool bTop) {
+    subcloneTTemplate* ap[1] = {aTemplates[size_t(nTemplate)].get()};
+    cf.dGetErrorsFixedForSubcloneRead(ap, 1, bTop, nStart, false, true, false, false);
+  };
+  using entry = std::tuple<std::vector<float>, const subcloneTTemplate*, bool, bool>;
+  auto snapshot = [&](const bigArrayOfLittleArraysOfDistributions& a) {
+    std::vector<std::vector<entry>> s;
+    for (int x = a.nFirst(); x <= a.nLast(); ++x) {
+      s.emplace_back();
+      for (const distribution& d : a[x])
+        s.back().emplace_back(std::vector<float>(d.fQualities_, d.fQualities_ + 91), d.pSubcloneTemplate_,
+                              d.bTopStrandNotBottomStrand_, d.bOrdered_);
+    }
+    return s;
+  };
+
+  apply(0, 200, true);
+  apply(1, 260, true);
+  apply(2, 700, false);
+  cf.saveStateOfConsensus();
+  const auto saved = snapshot(cf.pDistributionsOfChosenReads_);
+  for (int nRound = 0; nRound < 2; ++nRound) {
+    SCOPED_TRACE(nRound);
+    // the same templates lowered over the saved ones, and new ones on both
+    // strands, some bases reaching more reads than their first room holds
+    apply(0, 230 + nRound * 11, true);
+    apply(2, 650, false);
+    for (int n = 3; n < 10; ++n) apply(n, 150 + n * 17 + nRound * 5, n % 3 != 0);
+    EXPECT_NE(snapshot(cf.pDistributionsOfChosenReads_), saved);
+    EXPECT_EQ(snapshot(cf.pSavedDistributionsOfChosenReads_), saved);
+    cf.restoreStateOfConsensus();
+    EXPECT_EQ(snapshot(cf.pDistributionsOfChosenReads_), saved);
   }
   contigFinishing::forgetAll();
 }
