@@ -97,17 +97,20 @@ void pickCombinationsOfPCRPrimers::pickPCRPrimersForEveryEnd() {
   // then each end's checks run on a thread of their own, and what is shown
   // of them is shown here in the order of the ends. Where the clone's
   // searches may not share the threads, or anything goes wrong on the way,
-  // the ends are done one after another from the start.
+  // the ends are checked one after another (with the candidates made so
+  // far, the rest made on the way).
   const unsigned nThreads = nLoadSaveThreads();
   const size_t N = aContigEnds_.size();
   bool bSideBySide = nThreads >= 2 && N >= 2;
   sorvelParameters* pCP = pModelParameters();
+  size_t nMade = 0;  // the ends whose candidates are made
   if (bSideBySide) {
     pCP->setParametersForSequencingPrimersNotPCRPrimers(false);
     lookBackOfZero lookBack(pCP->nPrimersNumberOfBasesToBackUpToStartLooking_);
     try {
       for (contigEndd& end : aContigEnds_) {
         makePCRPrimerCandidates(end.aCandidates_, end.pContig_, end.nWhichEnd_);
+        ++nMade;
         if (!bCloneSearchesMayRunOnThreads(end.aCandidates_.data(), int(end.aCandidates_.size()))) {
           bSideBySide = false;
           break;
@@ -132,10 +135,16 @@ void pickCombinationsOfPCRPrimers::pickPCRPrimersForEveryEnd() {
       return;
     }
   }
-  for (contigEndd& end : aContigEnds_) {
-    end.aCandidates_.clear();
+  for (size_t n = 0; n < N; ++n) {
+    contigEndd& end = aContigEnds_[n];
     printPicking(end);
-    pickPCRPrimersForOneEndOfContig(end.aCandidates_, end.pContig_, end.nWhichEnd_, end.nAcceptable_);
+    if (n >= nMade) {
+      pickPCRPrimersForOneEndOfContig(end.aCandidates_, end.pContig_, end.nWhichEnd_, end.nAcceptable_);
+      continue;
+    }
+    pCP->setParametersForSequencingPrimersNotPCRPrimers(false);
+    checkPCRPrimerCandidates(end.aCandidates_, end.nWhichEnd_ == nRightGap, false, end.nAcceptable_);
+    printAcceptable(end);
   }
 }
 

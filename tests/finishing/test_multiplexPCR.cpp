@@ -107,7 +107,9 @@ endsPicked pickEnds(const std::vector<Contig*>& apContigs, const std::vector<uns
 // The ends' candidates are checked side by side on threads where there are
 // several: the verdicts, the primers chosen and every line shown are those
 // of the ends done one after another. The ends share stretches with each
-// other, so the search of the clone rejects some candidates.
+// other, so the search of the clone rejects some candidates. Where a
+// contig searched has no tables yet the ends are checked one after another
+// after all, with the same result.
 TEST(MultiplexPCR, EndsCheckedOnThreadsAsOneAfterAnother) {
   std::mt19937 rng(11);
   primerTestAssembly assembly;
@@ -118,6 +120,7 @@ TEST(MultiplexPCR, EndsCheckedOnThreadsAsOneAfterAnother) {
   Contig* p1 = assembly.pAddContig(s1, "Contig1");
   Contig* p2 = assembly.pAddContig(s2, "Contig2");
   Contig* p3 = assembly.pAddContig(s3, "Contig3");
+  Contig* p4 = assembly.pAddContig(sRandomBases(rng, 3000) + sShared.substr(100, 250), "Contig4");
   sorvelParameters* pCP = pModelParameters();
   primerLimitsFor limits(false);
   settingFor<bool> noScreening(pCP->bPrimersScreenForVector_, false);
@@ -138,4 +141,11 @@ TEST(MultiplexPCR, EndsCheckedOnThreadsAsOneAfterAnother) {
     for (size_t n = 0; n + 2 < a.size(); n += 3) bSomeRejectedByMatches |= a[n] == 0 && a[n + 2] > 0;
   EXPECT_TRUE(bSomeRejectedByMatches);
   EXPECT_NE(std::string::npos, one.sOutput.find("acceptable primers on left end of contig Contig3"));
+
+  p4->freeContigMatchTables(p4->pContigMatchTablesTopStrand_);
+  p4->freeContigMatchTables(p4->pContigMatchTablesBottomStrand_);
+  const endsPicked withoutTables = pickEnds(apContigs, aucEnds, "4");
+  EXPECT_EQ(one.aAcceptable, withoutTables.aAcceptable);
+  EXPECT_EQ(one.aVerdicts, withoutTables.aVerdicts);
+  EXPECT_EQ(one.sOutput, withoutTables.sOutput);
 }
