@@ -10,6 +10,7 @@
 #include "findPrimerMatchesElsewhere.h"
 #include "modelParameters.h"
 #include "oligoTag.h"
+#include "orderedWork.h"
 #include "pcrPrimer.h"
 #include "pelorunPCR.h"
 #include "primerAcceptance.h"
@@ -37,6 +38,46 @@ const char* szEndText(int nEnd) { return nEnd == nLeftGap ? "left end" : (nEnd =
 
 }  // namespace
 
+namespace {
+
+void checkPCRPrimerCandidates(std::vector<primerType>& aCandidates, bool bTop, bool bCloneSearchHere,
+                              int& nAcceptable) {
+  const sorvelParameters* pCP = pModelParameters();
+  primerType* p = aCandidates.data();
+  const int n = int(aCandidates.size());
+  nAcceptable = 0;
+  if (n == 0) return;
+  // only the chosen (acceptable) primers are ever shown
+  if (bCloneSearchHere)
+    findWhichPrimersHaveNoMatchesElsewhereInTheCloneOnThisThread(p, n);
+  else
+    findWhichPrimersHaveNoMatchesElsewhereInTheClone(p, n, bTop);
+  if (pCP->bPrimersScreenForVector_) findPrimerMatchesAgainstSequencesInFile(p, n, true);
+  copyPrimerMatchesFromShorterToLongerPrimers(p, n, bTop);
+  calculatePrimerMeltingTemperatures(p, n);
+  findPrimerSelfMatches(p, n);
+  checkPrimersForMononucleotideRepeats(p, n, nAcceptable);
+  checkPrimersForACGT(p, n, nAcceptable);
+  whichPrimersAreAcceptable(p, n, nAcceptable);
+}
+
+void makePCRPrimerCandidates(std::vector<primerType>& aCandidates, Contig* pContig, int nWhichEnd) {
+  const int nPadded = pContig->nGetPaddedConsPosForMakingPCRPrimers(nWhichEnd);
+  createPrimerCandidates(pContig, nPadded, nWhichEnd == nRightGap, aCandidates);
+}
+
+void printAcceptable(const contigEndd& end) {
+  fprintf(pOut(), "%d acceptable primers on %s end of contig %s\n", end.nAcceptable_,
+          end.nWhichEnd_ == nLeftGap ? "left" : "right", end.pContig_->soGetName().data());
+}
+
+void printPicking(const contigEndd& end) {
+  std::cerr << "picking pcr primer candidates for " << szEndText(end.nWhichEnd_) << " of "
+            << end.pContig_->soGetName().data() << "..." << std::endl;
+}
+
+}  // namespace
+
 void pickPCRPrimersForOneEndOfContig(std::vector<primerType>& aCandidates, Contig* pContig, int nWhichEnd,
                                      int& nAcceptable) {
   sorvelParameters* pCP = pModelParameters();
@@ -44,25 +85,67 @@ void pickPCRPrimersForOneEndOfContig(std::vector<primerType>& aCandidates, Conti
   // the window starts at the end itself; the user's look-back is given
   // back on every way out
   lookBackOfZero lookBack(pCP->nPrimersNumberOfBasesToBackUpToStartLooking_);
-  const int nPadded = pContig->nGetPaddedConsPosForMakingPCRPrimers(nWhichEnd);
-  const bool bTop = nWhichEnd == nRightGap;
-  createPrimerCandidates(pContig, nPadded, bTop, aCandidates);
-  primerType* p = aCandidates.data();
-  const int n = int(aCandidates.size());
-  nAcceptable = 0;
-  if (n > 0) {
-    // only the chosen (acceptable) primers are ever shown
-    findWhichPrimersHaveNoMatchesElsewhereInTheClone(p, n, bTop);
-    if (pCP->bPrimersScreenForVector_) findPrimerMatchesAgainstSequencesInFile(p, n, true);
-    copyPrimerMatchesFromShorterToLongerPrimers(p, n, bTop);
-    calculatePrimerMeltingTemperatures(p, n);
-    findPrimerSelfMatches(p, n);
-    checkPrimersForMononucleotideRepeats(p, n, nAcceptable);
-    checkPrimersForACGT(p, n, nAcceptable);
-    whichPrimersAreAcceptable(p, n, nAcceptable);
-  }
+  makePCRPrimerCandidates(aCandidates, pContig, nWhichEnd);
+  checkPCRPrimerCandidates(aCandidates, nWhichEnd == nRightGap, false, nAcceptable);
   fprintf(pOut(), "%d acceptable primers on %s end of contig %s\n", nAcceptable,
           nWhichEnd == nLeftGap ? "left" : "right", pContig->soGetName().data());
+}
+
+void pickCombinationsOfPCRPrimers::pickPCRPrimersForEveryEnd() {
+  // The ends are checked side by side: their candidates are made here, one
+  // end after another (that fills the contigs' tables the checks read),
+  // then each end's checks run on a thread of their own, and what is shown
+  // of them is shown here in the order of the ends. Where the clone's
+  // searches may not share the threads, or anything goes wrong on the way,
+  // the ends are checked one after another (with the candidates made so
+  // far, the rest made on the way).
+  const unsigned nThreads = nLoadSaveThreads();
+  const size_t N = aContigEnds_.size();
+  bool bSideBySide = nThreads >= 2 && N >= 2;
+  sorvelParameters* pCP = pModelParameters();
+  size_t nMade = 0;  // the ends whose candidates are made
+  if (bSideBySide) {
+    pCP->setParametersForSequencingPrimersNotPCRPrimers(false);
+    lookBackOfZero lookBack(pCP->nPrimersNumberOfBasesToBackUpToStartLooking_);
+    try {
+      for (contigEndd& end : aContigEnds_) {
+        makePCRPrimerCandidates(end.aCandidates_, end.pContig_, end.nWhichEnd_);
+        ++nMade;
+        if (!bCloneSearchesMayRunOnThreads(end.aCandidates_.data(), int(end.aCandidates_.size()))) {
+          bSideBySide = false;
+          break;
+        }
+      }
+      // (the file of sequences to screen against is read here, once)
+      if (bSideBySide && pCP->bPrimersScreenForVector_ && !bPrimerScreeningReady(true)) bSideBySide = false;
+    } catch (...) {
+      bSideBySide = false;
+    }
+    if (bSideBySide) {
+      orderedWork work(N, nThreads - 1, N, [this](size_t n, unsigned) {
+        contigEndd& end = aContigEnds_[n];
+        checkPCRPrimerCandidates(end.aCandidates_, end.nWhichEnd_ == nRightGap, true, end.nAcceptable_);
+      });
+      for (size_t n = 0; n < N; ++n) {
+        printPicking(aContigEnds_[n]);
+        work.waitFor(n);
+        printAcceptable(aContigEnds_[n]);
+        work.release(n + 1);
+      }
+      return;
+    }
+  }
+  for (size_t n = 0; n < N; ++n) {
+    contigEndd& end = aContigEnds_[n];
+    printPicking(end);
+    if (n >= nMade) {
+      pickPCRPrimersForOneEndOfContig(end.aCandidates_, end.pContig_, end.nWhichEnd_, end.nAcceptable_);
+      continue;
+    }
+    pCP->setParametersForSequencingPrimersNotPCRPrimers(false);
+    checkPCRPrimerCandidates(end.aCandidates_, end.nWhichEnd_ == nRightGap, false, end.nAcceptable_);
+    printAcceptable(end);
+  }
 }
 
 bool pickCombinationsOfPCRPrimers::bIsThisPrimerCompatibleWithSetOfPrimersChosenSoFar(primerType* pPrimer, int n) {
@@ -108,11 +191,7 @@ void pickCombinationsOfPCRPrimers::suggestPCRIfNecessaryForClosingGaps(RWTPtrOrd
     end.bOtherEndIsEndOfClone_ = end.pContig_->bIsThisEndTheEndOfTheClone(end.nWhichEnd_ == nLeftGap ? nRightGap : nLeftGap);
     aContigEnds_.push_back(std::move(end));
   }
-  for (contigEndd& end : aContigEnds_) {
-    std::cerr << "picking pcr primer candidates for " << szEndText(end.nWhichEnd_) << " of "
-              << end.pContig_->soGetName().data() << "..." << std::endl;
-    pickPCRPrimersForOneEndOfContig(end.aCandidates_, end.pContig_, end.nWhichEnd_, end.nAcceptable_);
-  }
+  pickPCRPrimersForEveryEnd();
   for (int i = int(aContigEnds_.size()) - 1; i >= 0; --i) {
     if (aContigEnds_[size_t(i)].nAcceptable_ != 0) continue;
     fprintf(pFile, "could find no pcr primers for %s of %s so excluding this contig end from pcr\n",

@@ -39,6 +39,8 @@ class pickCombinationsOfPCRPrimers {
 
   void suggestPCRIfNecessaryForClosingGaps(RWTPtrOrderedVector<Contig>* pContigs,
                                            RWTValOrderedVector<unsigned char>* pEnds);
+  // every end's candidates, checked, and the count of acceptable ones
+  void pickPCRPrimersForEveryEnd();
   bool bConsiderPrimerForOneContigEndWithPrecedingContigEnds(int n);
   bool bIsThisPrimerCompatibleWithSetOfPrimersChosenSoFar(primerType* pPrimer, int n);
 };

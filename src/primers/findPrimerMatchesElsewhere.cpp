@@ -655,14 +655,15 @@ void searchCandidate(primerType* q, bool bWholeCloneTemplate, bool bUntilRejecte
   }
 }
 
+}  // namespace
+
 // True when the whole-clone searches of these candidates may run on several
 // threads: each candidate's search is its own, and only reads the contigs'
 // tables, which every contig searched has already, and their indexes, which
 // all fit among those kept and are made here (on a larger assembly the
 // searches make and drop them one after another, and the threads would
 // each hold memory for them).
-bool bSearchInTheCloneOnThreads(primerType* p, int n, unsigned nThreads) {
-  if (nThreads < 2 || n < 64) return false;
+bool bCloneSearchesMayRunOnThreads(primerType* p, int n) {
   std::vector<Contig*> apSearched;
   const Contig* pChecked = nullptr;
   for (int i = 0; i < n; ++i) {
@@ -690,6 +691,13 @@ bool bSearchInTheCloneOnThreads(primerType* p, int n, unsigned nThreads) {
   return true;
 }
 
+namespace {
+
+bool bSearchInTheCloneOnThreads(primerType* p, int n, unsigned nThreads) {
+  if (nThreads < 2 || n < 64) return false;
+  return bCloneSearchesMayRunOnThreads(p, n);
+}
+
 void searchCandidates(primerType* p, int n, bool /*bTopStrand*/, bool bWholeCloneTemplate, bool bUntilRejected,
                       int nFloor) {
   const unsigned nThreads = bWholeCloneTemplate ? nLoadSaveThreads() : 1;
@@ -715,6 +723,10 @@ void findPrimerMatchesElsewhere(primerType* p, int n, bool bTopStrand, bool bWho
 
 void findWhichPrimersHaveNoMatchesElsewhereInTheClone(primerType* p, int n, bool bTopStrand) {
   searchCandidates(p, n, bTopStrand, true, true, 0);
+}
+
+void findWhichPrimersHaveNoMatchesElsewhereInTheCloneOnThisThread(primerType* p, int n) {
+  for (int i = 0; i < n; ++i) searchCandidate(&p[i], true, true, 0);
 }
 
 void sortPrimersByEndPosition(primerType* p, int n) {

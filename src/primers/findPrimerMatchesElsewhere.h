@@ -33,6 +33,15 @@ void findPrimerMatchesElsewhere(primerType* p, int n, bool bTopStrand, bool bWho
 // in the clone. On a large assembly nearly every candidate is rejected
 // early, and the rest of the clone is not searched for it.
 void findWhichPrimersHaveNoMatchesElsewhereInTheClone(primerType* p, int n, bool bTopStrand);
+// True when the whole-clone searches of these candidates may run on several
+// threads at once: every contig they search has its tables, and the
+// indexes of all of them fit among those kept; the indexes are then made,
+// here, on the calling thread.
+bool bCloneSearchesMayRunOnThreads(primerType* p, int n);
+// findWhichPrimersHaveNoMatchesElsewhereInTheClone on the calling thread
+// alone, for callers that run several such checks side by side on threads
+// of their own; bCloneSearchesMayRunOnThreads must have said yes for them.
+void findWhichPrimersHaveNoMatchesElsewhereInTheCloneOnThisThread(primerType* p, int n);
 void copyPrimerMatchesFromShorterToLongerPrimers(primerType* p, int n, bool bTopStrand);
 void sortPrimersByEndPosition(primerType* p, int n);
 void sortPrimersByStartPosition(primerType* p, int n);
