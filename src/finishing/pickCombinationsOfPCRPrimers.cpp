@@ -42,7 +42,6 @@ namespace {
 
 void checkPCRPrimerCandidates(std::vector<primerType>& aCandidates, bool bTop, bool bCloneSearchHere,
                               int& nAcceptable) {
-  const sorvelParameters* pCP = pModelParameters();
   primerType* p = aCandidates.data();
   const int n = int(aCandidates.size());
   nAcceptable = 0;
@@ -52,13 +51,7 @@ void checkPCRPrimerCandidates(std::vector<primerType>& aCandidates, bool bTop, b
     findWhichPrimersHaveNoMatchesElsewhereInTheCloneOnThisThread(p, n);
   else
     findWhichPrimersHaveNoMatchesElsewhereInTheClone(p, n, bTop);
-  if (pCP->bPrimersScreenForVector_) findPrimerMatchesAgainstSequencesInFile(p, n, true);
-  copyPrimerMatchesFromShorterToLongerPrimers(p, n, bTop);
-  calculatePrimerMeltingTemperatures(p, n);
-  findPrimerSelfMatches(p, n);
-  checkPrimersForMononucleotideRepeats(p, n, nAcceptable);
-  checkPrimersForACGT(p, n, nAcceptable);
-  whichPrimersAreAcceptable(p, n, nAcceptable);
+  checkWholeClonePrimersAfterCloneSearch(p, n, bTop, nAcceptable);
 }
 
 void makePCRPrimerCandidates(std::vector<primerType>& aCandidates, Contig* pContig, int nWhichEnd) {

@@ -32,13 +32,7 @@ void pickPCRPrimers::candidatesOfSite(Contig* pContig, int nPaddedPos, bool bTop
   primerType* p = aPrimers.data();
   const int n = (int)aPrimers.size();
   findPrimerMatchesElsewhere(p, n, bTopStrand, true);
-  if (pModelParameters()->bPrimersScreenForVector_) findPrimerMatchesAgainstSequencesInFile(p, n, true);
-  copyPrimerMatchesFromShorterToLongerPrimers(p, n, bTopStrand);
-  calculatePrimerMeltingTemperatures(p, n);
-  findPrimerSelfMatches(p, n);
-  checkPrimersForMononucleotideRepeats(p, n, nAcceptable);
-  checkPrimersForACGT(p, n, nAcceptable);
-  whichPrimersAreAcceptable(p, n, nAcceptable);
+  checkWholeClonePrimersAfterCloneSearch(p, n, bTopStrand, nAcceptable);
   // the candidates stay in order of their starts, as the groups need
   sortPrimersByStartPosition(p, n);
 }

@@ -12,7 +12,9 @@
 #include "baseTables.h"
 #include "createPrimerCandidates.h"
 #include "dGetPrimerMeltingTemperature.h"
+#include "findPrimerMatchesElsewhere.h"
 #include "modelParameters.h"
+#include "primerScreening.h"
 #include "sorvelParameters.h"
 #include "vek_exception.h"
 
@@ -268,4 +270,14 @@ void sortAcceptablePrimers(primerType* p, int n, bool /*bTopStrand*/) {
     bHavePrevious = true;
     nPreviousDistance = p[i].nUnpaddedDistanceFromCursor_;
   }
+}
+
+void checkWholeClonePrimersAfterCloneSearch(primerType* p, int n, bool bTopStrand, int& nAcceptable) {
+  if (pModelParameters()->bPrimersScreenForVector_) findPrimerMatchesAgainstSequencesInFile(p, n, true);
+  copyPrimerMatchesFromShorterToLongerPrimers(p, n, bTopStrand);
+  calculatePrimerMeltingTemperatures(p, n);
+  findPrimerSelfMatches(p, n);
+  checkPrimersForMononucleotideRepeats(p, n, nAcceptable);
+  checkPrimersForACGT(p, n, nAcceptable);
+  whichPrimersAreAcceptable(p, n, nAcceptable);
 }

@@ -26,6 +26,12 @@ int nGetLengthOfMononucleotideRepeat(const char* szBases, int nLength);
 void checkPrimersForMononucleotideRepeats(primerType* p, int n, int& nAcceptable);
 void checkPrimersForACGT(primerType* p, int n, int& nAcceptable);
 
+// The tests of whole-clone (PCR) primer candidates once their matches
+// elsewhere in the clone are known: the vector screen where asked for,
+// matches copied from shorter to longer candidates, melting temperature,
+// self-matches, runs of one base, letters, and which are acceptable.
+void checkWholeClonePrimersAfterCloneSearch(primerType* p, int n, bool bTopStrand, int& nAcceptable);
+
 struct countsOfWhyPrimersAreNotAcceptable {
   int nPrimersTried_ = 0;
   int nAcceptablePrimers_ = 0;
