@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "earlierCustomPrimerReads.h"
 #include "primersOfSites.h"
 #include "rwcstring.h"
 #include "rwtptrorderedvector.h"
@@ -209,6 +210,8 @@ class contigFinishing {
   RWTPtrOrderedVector<experiment> aExperimentCandidates_;
   RWTPtrOrderedVector<experiment> aChosenExperiments_;
   RWTPtrOrderedVector<experiment> aChosenUniversalPrimerExperiments_;
+  // the custom-primer reads earlier rounds tagged, which are not tried again
+  earlierCustomPrimerReads earlierCustomPrimerReads_;
 
   bool bCheckedTagsToNotExtend_ = false;
   bool bDoNotExtendLeft_ = false;

@@ -198,17 +198,14 @@ bool experiment::bHasThisExperimentOrOneLikeItBeenTriedBefore() {
 bool experiment::bHasCloseCustomPrimerExperimentBeenTriedBefore() {
   const int P = pContig_->nPaddedIndex(std::max(1, std::min(nUnpaddedStartOfRead_, pContig_->nGetUnpaddedSeqLength())));
   const int D = pModelParameters()->nPelorunNewCustomPrimerReadThisFarFromOldCustomPrimerRead_;
-  for (int n = 0; n < pContig_->aConsensusTags_.length(); ++n) {
-    pelorunExpTag* pTag = dynamic_cast<pelorunExpTag*>(pContig_->aConsensusTags_[n]);
-    if (!pTag || pTag->soType_ != "pelorunExp") continue;
-    if (pTag->nPaddedConsPosStart_ < P - D || pTag->nPaddedConsPosEnd_ > P + D) continue;
-    const bool bTop = pTag->bComplementedWithRespectToWayQuelpCreatedContig_ == pContig_->bComplemented_;
-    if (bTop != bTopStrandNotBottomStrand_) continue;
-    if (pTag->nPrimerKind_ != nCustomPrimerPCREnd && pTag->nPrimerKind_ != nCustomPrimerWalk) continue;
-    printRejectExperiment(pTag);
-    return true;
-  }
-  return false;
+  // an earlier read on this strand: its tag's flag says how the contig lay
+  // then, so it is on this strand when the flag equals the contig's own
+  // exactly for a top-strand read
+  pelorunExpTag* pTag = contigFinishing::pGet(pContig_)->earlierCustomPrimerReads_.pFirstWithin(
+      pContig_, bTopStrandNotBottomStrand_ == pContig_->bComplemented_, P - D, P + D);
+  if (!pTag) return false;
+  printRejectExperiment(pTag);
+  return true;
 }
 
 bool experiment::bHasUniversalPrimerExperimentBeenTriedBefore(bool bForward) {

@@ -271,6 +271,64 @@ TEST(PelorunExpTags, SortedByTemplateAndSearched) {
   a.assembly.pForwardUniversalPrimerPelorunExpTags_ = a.assembly.pReverseUniversalPrimerPelorunExpTags_ = nullptr;
 }
 
+// The tags of earlier custom-primer reads near a place: the same first tag
+// as a walk over every consensus tag in its order, with tags of other
+// types and kinds, both strand flags, ranges written end first, and tags
+// added after the first question.
+TEST(EarlierCustomPrimerReads, SameFirstTagAsWalkingEveryTag) {
+  modelFixture f(sBasesOfLength(600).c_str());
+  std::vector<tag*> aAll;
+  unsigned nSeed = 7;
+  auto nNext = [&](unsigned n) {
+    nSeed = nSeed * 1103515245u + 12345u;
+    return int((nSeed >> 8) % n);
+  };
+  auto addSome = [&](int nCount) {
+    for (int n = 0; n < nCount; ++n) {
+      const int nStart = 1 + nNext(580);
+      const int nEnd = nNext(10) == 0 ? nStart - 1 - nNext(5) : nStart + nNext(20);
+      tag* p = nullptr;
+      if (nNext(6) == 0) {
+        p = new tag(nullptr, f.pContig.get(), "comment", nStart, std::max(nStart, nEnd), false, "", "sorvel", "", false);
+      } else {
+        pelorunExpTag* q = new pelorunExpTag(f.pContig.get(), nStart, nEnd, "sorvel", "100101:000000");
+        q->nPrimerKind_ = 1 + nNext(4);
+        q->bComplementedWithRespectToWayQuelpCreatedContig_ = nNext(2) == 1;
+        p = q;
+      }
+      f.pContig->addConsensusTag(p);
+      f.aConsensusTags.emplace_back(p);
+      aAll.push_back(p);
+    }
+  };
+  auto pWalk = [&](bool bComplemented, int nLow, int nHigh) -> pelorunExpTag* {
+    for (tag* p : aAll) {
+      pelorunExpTag* q = dynamic_cast<pelorunExpTag*>(p);
+      if (!q || q->nPaddedConsPosStart_ < nLow || q->nPaddedConsPosEnd_ > nHigh) continue;
+      if (q->bComplementedWithRespectToWayQuelpCreatedContig_ != bComplemented) continue;
+      if (q->nPrimerKind_ != nCustomPrimerPCREnd && q->nPrimerKind_ != nCustomPrimerWalk) continue;
+      return q;
+    }
+    return nullptr;
+  };
+  earlierCustomPrimerReads earlier;
+  int nFound = 0;
+  for (int nRound = 0; nRound < 3; ++nRound) {
+    addSome(nRound == 0 ? 300 : 40);
+    for (int P = -60; P <= 660; P += 3) {
+      for (int D : {0, 5, 50}) {
+        for (bool bComplemented : {false, true}) {
+          pelorunExpTag* pExpected = pWalk(bComplemented, P - D, P + D);
+          ASSERT_EQ(earlier.pFirstWithin(f.pContig.get(), bComplemented, P - D, P + D), pExpected)
+              << "round " << nRound << " at " << P << " within " << D;
+          nFound += pExpected != nullptr;
+        }
+      }
+    }
+  }
+  EXPECT_GT(nFound, 100);  // the table asks questions that find tags
+}
+
 TEST(ChosenExperiments, OrderedByContigNamePositionAndId) {
   modelFixture f2(sBasesOfLength(100).c_str(), "Contig2");
   modelFixture f10(sBasesOfLength(100).c_str(), "Contig10");
