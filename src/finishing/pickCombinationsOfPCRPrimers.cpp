@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "assembly.h"
 #include "contig.h"
@@ -54,9 +56,10 @@ void checkPCRPrimerCandidates(std::vector<primerType>& aCandidates, bool bTop, b
   checkWholeClonePrimersAfterCloneSearch(p, n, bTop, nAcceptable);
 }
 
-void makePCRPrimerCandidates(std::vector<primerType>& aCandidates, Contig* pContig, int nWhichEnd) {
+void makePCRPrimerCandidates(std::vector<primerType>& aCandidates, Contig* pContig, int nWhichEnd,
+                             std::ostream* pMessages = nullptr) {
   const int nPadded = pContig->nGetPaddedConsPosForMakingPCRPrimers(nWhichEnd);
-  createPrimerCandidates(pContig, nPadded, nWhichEnd == nRightGap, aCandidates);
+  createPrimerCandidates(pContig, nPadded, nWhichEnd == nRightGap, aCandidates, pMessages);
 }
 
 void printAcceptable(const contigEndd& end) {
@@ -97,12 +100,21 @@ void pickCombinationsOfPCRPrimers::pickPCRPrimersForEveryEnd() {
   bool bSideBySide = nThreads >= 2 && N >= 2;
   sorvelParameters* pCP = pModelParameters();
   size_t nMade = 0;  // the ends whose candidates are made
+  // what making each end's candidates said, shown after the line that
+  // names the end, where it comes when the ends are done one after another
+  std::vector<std::string> aMadeMessages;
+  auto showMadeMessages = [&](size_t n) {
+    if (n >= aMadeMessages.size() || aMadeMessages[n].empty()) return;
+    std::cout << aMadeMessages[n] << std::flush;
+  };
   if (bSideBySide) {
     pCP->setParametersForSequencingPrimersNotPCRPrimers(false);
     lookBackOfZero lookBack(pCP->nPrimersNumberOfBasesToBackUpToStartLooking_);
     try {
       for (contigEndd& end : aContigEnds_) {
-        makePCRPrimerCandidates(end.aCandidates_, end.pContig_, end.nWhichEnd_);
+        std::ostringstream messages;
+        makePCRPrimerCandidates(end.aCandidates_, end.pContig_, end.nWhichEnd_, &messages);
+        aMadeMessages.push_back(messages.str());
         ++nMade;
         if (!bCloneSearchesMayRunOnThreads(end.aCandidates_.data(), int(end.aCandidates_.size()))) {
           bSideBySide = false;
@@ -121,6 +133,7 @@ void pickCombinationsOfPCRPrimers::pickPCRPrimersForEveryEnd() {
       });
       for (size_t n = 0; n < N; ++n) {
         printPicking(aContigEnds_[n]);
+        showMadeMessages(n);
         work.waitFor(n);
         printAcceptable(aContigEnds_[n]);
         work.release(n + 1);
@@ -135,6 +148,7 @@ void pickCombinationsOfPCRPrimers::pickPCRPrimersForEveryEnd() {
       pickPCRPrimersForOneEndOfContig(end.aCandidates_, end.pContig_, end.nWhichEnd_, end.nAcceptable_);
       continue;
     }
+    showMadeMessages(n);
     pCP->setParametersForSequencingPrimersNotPCRPrimers(false);
     checkPCRPrimerCandidates(end.aCandidates_, end.nWhichEnd_ == nRightGap, false, end.nAcceptable_);
     printAcceptable(end);

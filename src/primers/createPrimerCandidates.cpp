@@ -114,7 +114,8 @@ void createPrimerCandidate(primerType* p, int nUnpaddedStart, int nLength, bool 
 }
 
 void createPrimerCandidates(Contig* pContig, int nPaddedCursor, bool bTopStrand,
-                            std::vector<primerType>& aCandidates) {
+                            std::vector<primerType>& aCandidates, std::ostream* pMessages) {
+  std::ostream& messages = pMessages ? *pMessages : std::cout;
   const sorvelParameters* pCP = pModelParameters();
   aCandidates.clear();
   const int c = pContig->nUnpaddedIndex(nPaddedCursor);
@@ -128,7 +129,7 @@ void createPrimerCandidates(Contig* pContig, int nPaddedCursor, bool bTopStrand,
   if (bTopStrand) {
     nMax = c - B;
     if (nMax < 1) {
-      std::cout << "can't back up " << B << " so not backing up" << std::endl;
+      messages << "can't back up " << B << " so not backing up" << std::endl;
       nMax = c;
     }
     nMin = nMax - W;
@@ -136,7 +137,7 @@ void createPrimerCandidates(Contig* pContig, int nPaddedCursor, bool bTopStrand,
   } else {
     nMin = c + B;
     if (nMin + nMinLength > E) {
-      std::cout << "can't move to the right " << B << " so not moving to right" << std::endl;
+      messages << "can't move to the right " << B << " so not moving to right" << std::endl;
       nMin = c;
     }
     nMax = nMin + W;

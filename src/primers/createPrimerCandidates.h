@@ -7,6 +7,7 @@
 // bases and qualities point into its contig's match tables and are valid
 // until those are rebuilt.
 
+#include <iosfwd>
 #include <vector>
 
 #include "primerType.h"
@@ -46,9 +47,11 @@ void createPrimerCandidate(primerType* pPrimer, int nUnpaddedStart, int nLength,
                            Contig* pContig, int nUnpaddedCursor);
 
 // Every candidate of every active length inside the window around the
-// padded cursor position, by start and then length.
+// padded cursor position, by start and then length. A window that cannot
+// be moved back (or to the right) as far as the settings ask is said on
+// pMessages, standard output when null.
 void createPrimerCandidates(Contig* pContig, int nPaddedCursor, bool bTopStrand,
-                            std::vector<primerType>& aCandidates);
+                            std::vector<primerType>& aCandidates, std::ostream* pMessages = nullptr);
 
 // Every candidate of every active length whose 3' end is at nUnpaddedPos.
 // The array is a buffer of the calling thread that its next call overwrites.

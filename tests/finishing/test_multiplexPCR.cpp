@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <random>
 #include <regex>
 #include <string>
@@ -148,4 +151,61 @@ TEST(MultiplexPCR, EndsCheckedOnThreadsAsOneAfterAnother) {
   EXPECT_EQ(one.aAcceptable, withoutTables.aAcceptable);
   EXPECT_EQ(one.aVerdicts, withoutTables.aVerdicts);
   EXPECT_EQ(one.sOutput, withoutTables.sOutput);
+}
+
+namespace {
+
+// What a call writes to standard output and standard error, as one file
+// holds them when both go there.
+template <class F>
+std::string sBothStreamsOf(F f) {
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  FILE* pFile = std::tmpfile();
+  const int nOldOut = dup(1), nOldErr = dup(2);
+  dup2(fileno(pFile), 1);
+  dup2(fileno(pFile), 2);
+  f();
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  dup2(nOldOut, 1);
+  dup2(nOldErr, 2);
+  close(nOldOut);
+  close(nOldErr);
+  std::string s;
+  std::rewind(pFile);
+  char sz[4096];
+  size_t n;
+  while ((n = std::fread(sz, 1, sizeof(sz), pFile)) > 0) s.append(sz, n);
+  std::fclose(pFile);
+  return s;
+}
+
+}  // namespace
+
+// An end too near the other end of its contig for a primer's window says
+// so while its candidates are made: on threads that line comes where it
+// comes when the ends are done one after another, after the line that
+// names the end.
+TEST(MultiplexPCR, LinesAboutAnEndInTheirOrderOnThreads) {
+  std::mt19937 rng(5);
+  primerTestAssembly assembly;
+  Contig* p1 = assembly.pAddContig(sRandomBases(rng, 4000), "Contig1");
+  Contig* pShort = assembly.pAddContig(sRandomBases(rng, 90), "Contig2");
+  Contig* p3 = assembly.pAddContig(sRandomBases(rng, 4000), "Contig3");
+  sorvelParameters* pCP = pModelParameters();
+  primerLimitsFor limits(false);
+  settingFor<bool> noScreening(pCP->bPrimersScreenForVector_, false);
+  const std::vector<Contig*> apContigs = {p1, pShort, p3, pShort};
+  const std::vector<unsigned char> aucEnds = {(unsigned char)nRightGap, (unsigned char)nLeftGap,
+                                              (unsigned char)nLeftGap, (unsigned char)nRightGap};
+  endsPicked one, several;
+  const std::string sOne = sBothStreamsOf([&] { one = pickEnds(apContigs, aucEnds, "1"); });
+  const std::string sSeveral = sBothStreamsOf([&] { several = pickEnds(apContigs, aucEnds, "4"); });
+  EXPECT_NE(std::string::npos, sOne.find("left end of Contig2...\ncan't move to the right 0 so not moving to right\n"))
+      << sOne;
+  EXPECT_EQ(sOne, sSeveral);
+  EXPECT_EQ(one.sOutput, several.sOutput);
 }
