@@ -40,6 +40,7 @@
 #include "soGetErrno.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
+#include "stopBeforeExit.h"
 #include "targetedRead.h"
 #include "vek_exception.h"
 #include "wholeReadItem.h"
@@ -365,13 +366,14 @@ struct earlyBallRead : public phdBallAssembly {
   std::string soChromatDirectory;
 
   std::thread thread;
+  std::atomic<bool> bStop{false};
   // made by the thread, read once it is joined
   std::ostringstream messages;
   std::unordered_set<std::string> aChromats;
   std::vector<std::pair<RWCString, bool>> aAnswers;
   bool bRead = false;
 
-  ~earlyBallRead() { join(); }
+  ~earlyBallRead() { stop(); }
 
   void start() {
     thread = std::thread([this] {
@@ -392,6 +394,13 @@ struct earlyBallRead : public phdBallAssembly {
     if (thread.joinable()) thread.join();
   }
 
+  // ends the reading at its next block (what it read is then not used)
+  void stop() {
+    bStop = true;
+    join();
+  }
+  bool bStopReading() override { return bStop.load(std::memory_order_relaxed); }
+
   void listChromats() {
     DIR* pDir = opendir(soChromatDirectory.c_str());
     if (!pDir) return;
@@ -410,17 +419,26 @@ struct earlyBallRead : public phdBallAssembly {
 
 namespace {
 
-// the early run still going when the process ends on an error
+// the early work still going when the process ends on an error
 earlyTrindleRun* pLiveEarlyTrindle = nullptr;
 earlyBallRead* pLiveEarlyBalls = nullptr;
 
+// Stops both promptly (the reading ends at its next block, the program is
+// killed). The program's exit calls it before exit() begins, so that the
+// threads use nothing the process's exit takes down; it is also called
+// at exit, for an exit that does not go through the program's own.
 void stopEarlyWorkAtExit() {
   if (pLiveEarlyTrindle) pLiveEarlyTrindle->stop();
-  if (pLiveEarlyBalls) pLiveEarlyBalls->join();
+  pLiveEarlyTrindle = nullptr;
+  if (pLiveEarlyBalls) pLiveEarlyBalls->stop();
+  pLiveEarlyBalls = nullptr;
 }
 
 bool bStopAtExitRegistered() {
-  static const bool bRegistered = atexit(stopEarlyWorkAtExit) == 0;
+  static const bool bRegistered = [] {
+    stopBeforeExit(stopEarlyWorkAtExit);
+    return atexit(stopEarlyWorkAtExit) == 0;
+  }();
   return bRegistered;
 }
 
@@ -583,7 +601,7 @@ void addNewReads2::startEarlyBallRead() {
 
 void addNewReads2::abandonEarlyBallRead() {
   if (!pEarlyBalls_) return;
-  pEarlyBalls_->join();
+  pEarlyBalls_->stop();
   if (pLiveEarlyBalls == pEarlyBalls_.get()) pLiveEarlyBalls = nullptr;
   pEarlyBalls_.reset();
 }

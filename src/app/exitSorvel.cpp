@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sorvelParameters.h"
+#include "stopBeforeExit.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ void checkOutputFileAtExit(FILE* pFile, const char* szName) {
 }
 
 void exitSorvel(int nStatus) {
+  // nothing may still run beside this thread once exit() begins
+  stopWorkBeforeExit();
   std::cout.flush();
   std::clog.flush();
   std::cerr.flush();

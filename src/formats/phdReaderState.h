@@ -162,6 +162,9 @@ phdReaderState& getPhdReaderState();
 // the assembly.
 struct phdReadNeedsAssembly {};
 
+// What a ball read ends with when it is told to stop.
+struct phdReadStopped {};
+
 // Keeps the thread's reader state aside while it lives: work done for
 // another reader on this thread (a chunk read ahead by the reading thread
 // itself) leaves the reading thread's line and line counter as they were.

@@ -613,6 +613,7 @@ void readFileOfPhdFilesForAddedReads(readsSortedByReadName& aReads, const FileNa
     phdBlockStart block;
     if (!bNextBlockStart(pFile, bHaveLine, block)) break;
     bHaveLine = false;
+    if (pAssembly && pAssembly->bStopReading()) throw phdReadStopped();
     ++nFound;
     if (bShowProgress(nFound))
       messages() << "read phds in " << filBall.data() << " found: " << soAddCommas(nFound).data()

@@ -25,6 +25,10 @@ class phdBallAssembly {
   // once while a ball is read (they then change nothing), so that the ball
   // can be read ahead in parallel.
   virtual bool bAnswersFromManyThreads() { return false; }
+  // Whether a read of added reads' blocks is to end now (whoever started
+  // it no longer wants it): it then ends at the next block with
+  // phdReadStopped. Asked from the reading thread, once a block.
+  virtual bool bStopReading() { return false; }
 };
 
 // Reads every block of the ball into the matching reads: a block of the

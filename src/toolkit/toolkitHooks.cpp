@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "stopBeforeExit.h"
+
 toolkitHooks& getToolkitHooks() {
   static toolkitHooks hooks;
   return hooks;
@@ -14,5 +16,6 @@ void endProcessAfterReport(int nStatus) {
   std::cerr.flush();
   std::fflush(nullptr);
   if (void (*pfnEnd)(int) = getToolkitHooks().pfnEndProcess) pfnEnd(nStatus);
+  stopWorkBeforeExit();
   std::exit(nStatus);
 }

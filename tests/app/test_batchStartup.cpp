@@ -16,6 +16,7 @@
 #include "batchStartup.h"
 #include "childRun.h"
 #include "exitSorvel.h"
+#include "stopBeforeExit.h"
 #include "runModes.h"
 #include "runSorvel.h"
 #include "sorvelParameters.h"
@@ -174,6 +175,22 @@ TEST(WriteLockDeathTest, LockFileIsNeverFollowedThroughASymbolicLink) {
       ::testing::ExitedWithCode(1), "failed to open file due to [0-9]+ ");
   struct stat st;
   EXPECT_NE(lstat(soTarget.c_str(), &st), 0);
+}
+
+// Work registered to be stopped is stopped when the program exits, the
+// last registered first and each once, before exit() begins (before its
+// handlers and the destruction of static objects).
+TEST(ExitDeathTest, WorkBesideIsStoppedBeforeExitBegins) {
+  EXPECT_EXIT(
+      {
+        atexit([] { fputs("exit begun\n", stderr); });
+        void (*pfnFirst)() = [] { fputs("first stopped\n", stderr); };
+        stopBeforeExit(pfnFirst);
+        stopBeforeExit([] { fputs("second stopped\n", stderr); });
+        stopBeforeExit(pfnFirst);
+        exitSorvel(3);
+      },
+      ::testing::ExitedWithCode(3), "^second stopped\nfirst stopped\nexit begun\n$");
 }
 
 TEST(BatchLogFile, NameIsAceFileWithDateAndTime) {

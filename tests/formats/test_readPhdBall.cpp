@@ -531,6 +531,50 @@ TEST(readPhdBall, eachFailedBlockGivesItsMessageAndTheWalkGoesOn) {
   soRunCommand("rm -rf '" + soDir + "'", nStatus);
 }
 
+// A read of added reads' blocks told to stop ends at the next block: the
+// blocks after it are not read.
+TEST(readPhdBall, addedReadsStopAtTheNextBlockWhenTold) {
+  pFormatsTestParameters();
+  const std::string soDir = soMakeTempDir();
+  const std::string soBall = soDir + "/added.ball";
+  std::string soText;
+  for (const char* szName : {"r1", "r2", "r3"})
+    soText += std::string("BEGIN_SEQUENCE ") + szName +
+              "\nBEGIN_COMMENT\nCHROMAT_FILE: none\nTIME: Thu Jul 27 12:33:48 2000\nEND_COMMENT\nBEGIN_DNA\n"
+              "a 10 5\nc 20 15\nEND_DNA\nEND_SEQUENCE\n\n";
+  writeTextFile(soBall, soText);
+  struct stoppedAfter : phdBallAssembly {
+    int nBlocksLeft;
+    explicit stoppedAfter(int n) : nBlocksLeft(n) {}
+    LocatedFragment* pGetLocatedFragmentByName(const RWCString&) override { throw phdReadNeedsAssembly(); }
+    int nGetNumberOfReads() override { throw phdReadNeedsAssembly(); }
+    bool bIsChromatFilePresent(const RWCString&) override { return false; }
+    bool bStopReading() override { return nBlocksLeft-- <= 0; }
+  };
+  for (int nBlocks : {0, 1, 3}) {
+    readsSortedByReadName aReads(3, (char*)"reads");
+    std::vector<std::unique_ptr<LocatedFragment>> aOwned;
+    for (const char* szName : {"r1", "r2", "r3"}) {
+      aOwned.emplace_back(new LocatedFragment(RWCString(szName), false, nullptr, 1));
+      aReads.append(aOwned.back().get());
+    }
+    stoppedAfter assembly(nBlocks);
+    std::ostringstream messages;
+    bool bStopped = false;
+    try {
+      readFileOfPhdFilesForAddedReads(aReads, FileName(soBall.c_str()), false, nullptr, &assembly, &messages);
+    } catch (const phdReadStopped&) {
+      bStopped = true;
+    }
+    EXPECT_EQ(bStopped, nBlocks < 3) << nBlocks;
+    for (int n = 0; n < 3; ++n) {
+      EXPECT_EQ(aOwned[size_t(n)]->pSeqOmbryCalledBases_ != nullptr, n < nBlocks) << nBlocks << " read " << n;
+      delete aOwned[size_t(n)]->pSeqOmbryCalledBases_;
+      aOwned[size_t(n)]->pSeqOmbryCalledBases_ = nullptr;
+    }
+  }
+}
+
 // Failures while reading the blocks of reads being added: each gives its
 // message, and a read met twice is a fault of the caller.
 TEST(readPhdBall, addedReadsRefuseBadBlocksAndAReadMetTwice) {
