@@ -50,6 +50,8 @@ import sys
 
 SORVEL, GENERATOR, WORK, OMBRY = sys.argv[1:5]
 os.makedirs(WORK, exist_ok=True)
+# (the reports' scratch directories of an earlier run)
+shutil.rmtree(os.path.join(WORK, "tmp"), ignore_errors=True)
 SPECIES = ["PPan", "PTro", "GGor", "PPyg", "MMul"]
 MASK = {"PPan": 1, "PTro": 2, "GGor": 4, "PPyg": 8, "MMul": 16}
 N = 5
@@ -81,6 +83,11 @@ def run_report(edit_dir, settings):
             f.write(line + "\n")
     env = dict(os.environ, HOME=edit_dir, SORVEL_HOME=edit_dir)
     env.pop("SORVEL_PARAMETERS", None)
+    # the scratch directory of a run whose sections write a work file stays
+    # inside the work directory of the test, not in /tmp
+    if "TMPDIR" not in env:
+        env["TMPDIR"] = os.path.join(WORK, "tmp")
+        os.makedirs(env["TMPDIR"], exist_ok=True)
     p = subprocess.run([SORVEL, "-autoReport", "-ace", "comparative.ace.1"], cwd=edit_dir, env=env,
                        capture_output=True, text=True)
     outs = glob.glob(os.path.join(edit_dir, "comparative.ace.1.*.out"))

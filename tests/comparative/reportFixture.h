@@ -57,6 +57,8 @@ class reportFixture {
   FILE* pOut = nullptr;
   FILE* pOldOut = nullptr;
   RWCString (*pOldPhdDir)() = nullptr;
+  bool bHadTmpDir = false;
+  std::string sOldTmpDir;
 
   static void removeTree(const std::string& s) {
     if (DIR* p = opendir(s.c_str())) {
@@ -94,6 +96,12 @@ class reportFixture {
     mkdir(sFixturePhdDir().c_str(), 0700);
     pOldPhdDir = getModelServices().pfnGetPhdDirectory;
     getModelServices().pfnGetPhdDirectory = soFixturePhdDir;
+    // the scratch directory a report run makes goes with the private one
+    if (const char* sz = getenv("TMPDIR")) {
+      bHadTmpDir = true;
+      sOldTmpDir = sz;
+    }
+    setenv("TMPDIR", sDir.c_str(), 1);
     // the species analyses read every base: no chromatograms are needed
     set(pModelParameters()->bAutoReportFilterSingleSignal_, false);
   }
@@ -102,6 +110,10 @@ class reportFixture {
     pModelParameters()->pOutput_ = pOldOut;
     getModelServices().pfnGetPhdDirectory = pOldPhdDir;
     if (pOut) fclose(pOut);
+    if (bHadTmpDir)
+      setenv("TMPDIR", sOldTmpDir.c_str(), 1);
+    else
+      unsetenv("TMPDIR");
     removeTree(sDir);
     aContigs.clear();
     aReads.clear();

@@ -11,6 +11,7 @@
 #include <random>
 #include <regex>
 
+#include "../removedAtExit.h"
 #include "basesAndQualitiesAndPeaks.h"
 #include "conversionsTestSupport.h"
 #include "readOneSffFile.h"
@@ -178,7 +179,9 @@ sffResult readSffBytes(const std::string& soBytes, const std::vector<std::string
                        bool bOnlyListed = false) {
   static std::string soDir = [] {
     char sz[] = "/tmp/sffTestXXXXXX";
-    return std::string(mkdtemp(sz));
+    const std::string so = mkdtemp(sz);
+    removedAtExit::add(so);
+    return so;
   }();
   const std::string soPath = soDir + "/t.sff", soErr = soDir + "/err.txt";
   {

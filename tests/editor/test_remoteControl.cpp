@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../removedAtExit.h"
 #include "aceFileList.h"
 #include "assembly.h"
 #include "chooseContig.h"
@@ -86,6 +87,7 @@ TEST(AceFileList, NamesThatQualify) {
 TEST(AceFileList, NewestFirstAndAnUnreadableDirectory) {
   char szDir[] = "/tmp/aceFileListXXXXXX";
   const std::string soDir = mkdtemp(szDir);
+  removedAtExit::add(soDir);
   const struct {
     const char* szName;
     time_t tModified;
@@ -193,7 +195,9 @@ TEST(RemoteSocket, TakesTheNextFreePortOnLoopbackAndWritesIt) {
   char szOld[4096];
   ASSERT_NE(getcwd(szOld, sizeof(szOld)), nullptr);
   const std::string soOld = szOld;
-  ASSERT_EQ(chdir(mkdtemp(szDir)), 0);
+  ASSERT_NE(mkdtemp(szDir), nullptr);
+  removedAtExit::add(szDir);
+  ASSERT_EQ(chdir(szDir), 0);
   EXPECT_TRUE(bWritePortFile(nBound));
   EXPECT_EQ(soFileContents("sorvelSocketLocalPortNumber"), std::to_string(nBound));
   ASSERT_EQ(chdir(soOld.c_str()), 0);

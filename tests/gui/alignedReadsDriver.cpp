@@ -29,6 +29,7 @@ const char szAce[] = "sample.fasta.screen.ace.1";
 std::string soMakeProject(const std::string& soOptions) {
   char szDir[] = "/tmp/sorvelAlignedReadsXXXXXX";
   const std::string soProject = std::string(mkdtemp(szDir)) + "/p";
+  removedAtExit::add(szDir);
   EXPECT_EQ(nRun(std::string(MAKE_SAMPLE_PROJECT) + " --out " + soProject + " " + soOptions + " >/dev/null"), 0);
   return soProject;
 }

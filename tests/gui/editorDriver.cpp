@@ -70,6 +70,7 @@ class Editor : public ::testing::Test {
     ASSERT_NE(pDisplay, nullptr);
     char szDir[] = "/tmp/sorvelEditorProjectXXXXXX";
     soProject = std::string(mkdtemp(szDir)) + "/p";
+    removedAtExit::add(szDir);
     ASSERT_EQ(nRun(std::string(MAKE_SAMPLE_PROJECT) + " --out " + soProject +
                    " --reads 60 --contigs 3 --read-length 300 >/dev/null"),
               0);
@@ -171,6 +172,7 @@ TEST_F(Editor, RemoteControlOnLoopbackWithLongAndHalfSentLines) {
 TEST_F(Editor, AceFileChooserListsAceFilesNewestFirst) {
   char szDir[] = "/tmp/sorvelChooserXXXXXX";
   const std::string soDir = mkdtemp(szDir);
+  removedAtExit::add(soDir);
   const std::string soAce = soEditDir() + "/" + szAce;
   ASSERT_EQ(nRun("cp " + soAce + " " + soDir + "/old.ace && touch -d '2020-01-01' " + soDir +
                  "/old.ace && cp " + soAce + " " + soDir + "/new.ace.2 && touch " + soDir +
@@ -195,7 +197,9 @@ TEST_F(Editor, AceFileChooserListsAceFilesNewestFirst) {
 
 TEST_F(Editor, EmptyDirectoryShowsTheChooserWithItsReason) {
   char szDir[] = "/tmp/sorvelChooserEmptyXXXXXX";
-  editorRun r(mkdtemp(szDir), {"-nophd"});
+  ASSERT_NE(mkdtemp(szDir), nullptr);
+  removedAtExit::add(szDir);
+  editorRun r(szDir, {"-nophd"});
   ASSERT_TRUE(r.bWaitForEvent("no ace files")) << soReadFile(r.soErr);
   EXPECT_EQ(nRun("xdotool search --sync --name 'Ace Files' >/dev/null"), 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "../removedAtExit.h"
 #include "baseTables.h"
 #include "guiApp.h"
 
@@ -250,10 +251,12 @@ inline std::string soMessagesOf(const std::function<void()>& call) {
 inline void activate(Widget w) { XtCallCallbacks(w, XmNactivateCallback, nullptr); }
 
 // A fresh directory /tmp/sorvel<soName>XXXXXX made the home, with no
-// settings file named in the environment; "" if it could not be made.
+// settings file named in the environment, removed when the driver ends; ""
+// if it could not be made.
 inline std::string soMakeTestHome(const std::string& soName) {
   std::string soHome = "/tmp/sorvel" + soName + "XXXXXX";
   if (!mkdtemp(soHome.data())) return "";
+  removedAtExit::add(soHome);
   setenv("HOME", soHome.c_str(), 1);
   unsetenv("SORVEL_PARAMETERS");
   return soHome;

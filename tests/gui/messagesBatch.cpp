@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "../removedAtExit.h"
 #include "popupMessages.h"
 #include "runModes.h"
 #include "sorvelParameters.h"
@@ -29,6 +30,7 @@ class messagesBatch : public ::testing::Test {
   static void SetUpTestSuite() {
     char szHome[] = "/tmp/sorvelMessagesXXXXXX";
     ASSERT_NE(mkdtemp(szHome), nullptr);
+    removedAtExit::add(szHome);
     soHome_ = szHome;
     setenv("HOME", szHome, 1);
     unsetenv("SORVEL_PARAMETERS");

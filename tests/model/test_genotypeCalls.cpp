@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -211,8 +212,8 @@ struct tempDir {
     sPath = mkdtemp(sz) ? sz : "";
   }
   ~tempDir() {
-    std::string sErr;
-    if (!sPath.empty()) nRun({"rm", "-rf", sPath}, "", sErr, "/tmp");
+    std::error_code ec;
+    if (!sPath.empty()) std::filesystem::remove_all(sPath, ec);
   }
 };
 

@@ -89,6 +89,7 @@ class BamView : public ::testing::Test {
   static void SetUpTestSuite() {
     char szDir[] = "/tmp/sorvelBamViewProjectXXXXXX";
     soProject = std::string(mkdtemp(szDir)) + "/p";
+    removedAtExit::add(szDir);
     ASSERT_EQ(nRun("python3 " SIMULATE_READS " --out " + soProject +
                    " --length 20000 --n-stretch 50 >/dev/null 2>&1"),
               0);

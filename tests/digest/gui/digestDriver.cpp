@@ -50,6 +50,7 @@ TEST(DigestWindow, OpensFromTheMainWindowDrawsBandsAndJumpsToAFragmentsLeftEnd) 
   ASSERT_NE(pDisplay, nullptr);
   char szDir[] = "/tmp/sorvelDigestWindowXXXXXX";
   const std::string sTop = mkdtemp(szDir);
+  removedAtExit::add(sTop);
   const std::string sProject = sTop + "/p";
   ASSERT_EQ(nRun(std::string(MAKE_SAMPLE_PROJECT) + " --out " + sProject +
                  " --reads 60 --contigs 2 --read-length 300 --seed 7 >/dev/null"),
