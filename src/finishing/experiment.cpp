@@ -198,9 +198,9 @@ bool experiment::bHasThisExperimentOrOneLikeItBeenTriedBefore() {
 bool experiment::bHasCloseCustomPrimerExperimentBeenTriedBefore() {
   const int P = pContig_->nPaddedIndex(std::max(1, std::min(nUnpaddedStartOfRead_, pContig_->nGetUnpaddedSeqLength())));
   const int D = pModelParameters()->nPelorunNewCustomPrimerReadThisFarFromOldCustomPrimerRead_;
-  // an earlier read on this strand: its tag's flag says how the contig lay
-  // then, so it is on this strand when the flag equals the contig's own
-  // exactly for a top-strand read
+  // an earlier read on this read's strand: its tag's flag holds how the
+  // contig lay when the tag was written, the contig's flag now for a read
+  // on the top strand, the other for one on the bottom strand
   pelorunExpTag* pTag = contigFinishing::pGet(pContig_)->earlierCustomPrimerReads_.pFirstWithin(
       pContig_, bTopStrandNotBottomStrand_ == pContig_->bComplemented_, P - D, P + D);
   if (!pTag) return false;
