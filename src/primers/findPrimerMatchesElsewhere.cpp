@@ -600,7 +600,35 @@ void lookForImperfect3Prime4MerMatches(primerType* p, Contig* pContig, bool bCom
   }
 }
 
+// Asks the memory for what the window searches of a primer in one strand
+// will read first, where the last searches of the same seeds left off: the
+// lists of its 3'-terminal 4-mer and of its 6-mers lie far apart in the
+// index, and looked up one after another each would wait on its own.
+void prefetchWindowSearch(const primerType* p, Contig* pContig, bool bComplementedStrand) {
+  const int L = p->nPrimerLength_;
+  if (L < 7) return;
+  const sixMerIndex* pIndex = pSixMerIndexOf(pStrandTable(pContig, bComplementedStrand));
+  if (!pIndex) return;
+  const lastWindowStarts& hints = lastWindowStartsOf(pIndex);
+  const int n4MerCodeHere = p->n3Prime4MerCode_ & 255;
+  const size_t n4 = size_t(hints.aLastFirstOf4Mer[size_t(n4MerCodeHere)]);
+  if (n4 < pIndex->aLocationsOf4Mers.size()) {
+    __builtin_prefetch(pIndex->aLocationsOf4Mers.data() + n4);
+    __builtin_prefetch(pIndex->aPrefixesOf4Mers.data() + n4);
+  }
+  int nCode = nSixMerCode(p->pBases_ + L - 7);
+  for (int k = L - 7; k >= 0; --k) {
+    if (k < L - 7) nCode = ((nCode << 2) | nNumberFromBase[(unsigned char)p->pBases_[k]]) & 4095;
+    const size_t n = size_t(hints.aLastFirst[size_t(nCode)]);
+    if (n < pIndex->aStarts.size()) __builtin_prefetch(pIndex->aStarts.data() + n);
+  }
+}
+
 void lookForMatchesInOneContig(primerType* p, Contig* pContig, bool bWholeContig, int nMin, int nMax, int nFloor) {
+  if (!bWholeContig) {
+    prefetchWindowSearch(p, pContig, false);
+    prefetchWindowSearch(p, pContig, true);
+  }
   lookForPerfect4MerMatches(p, pContig, false, bWholeContig, nMin, nMax, nFloor);
   if (p->bAcceptable_) lookForPerfect4MerMatches(p, pContig, true, bWholeContig, nMin, nMax, nFloor);
   if (p->bAcceptable_) lookForImperfect3Prime4MerMatches(p, pContig, false, bWholeContig, nMin, nMax, nFloor);
