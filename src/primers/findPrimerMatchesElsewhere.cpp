@@ -757,15 +757,37 @@ void findWhichPrimersHaveNoMatchesElsewhereInTheCloneOnThisThread(primerType* p,
   for (int i = 0; i < n; ++i) searchCandidate(&p[i], true, true, 0);
 }
 
+namespace {
+
+// std::stable_sort, without moving the records where they are in order
+// already or in reverse order with no two alike (as the candidates of one
+// 3' end come): the order made is the same.
+template <class less>
+void stableSortPrimers(primerType* p, int n, less bLess) {
+  if (n < 2) return;
+  int nInOrder = 1;
+  while (nInOrder < n && !bLess(p[nInOrder], p[nInOrder - 1])) ++nInOrder;
+  if (nInOrder == n) return;
+  int nReversed = 1;
+  while (nReversed < n && bLess(p[nReversed], p[nReversed - 1])) ++nReversed;
+  if (nReversed == n) {
+    std::reverse(p, p + n);
+    return;
+  }
+  std::stable_sort(p, p + n, bLess);
+}
+
+}  // namespace
+
 void sortPrimersByEndPosition(primerType* p, int n) {
-  std::stable_sort(p, p + n, [](const primerType& a, const primerType& b) {
+  stableSortPrimers(p, n, [](const primerType& a, const primerType& b) {
     if (a.nUnpaddedEnd_ != b.nUnpaddedEnd_) return a.nUnpaddedEnd_ < b.nUnpaddedEnd_;
     return a.nPrimerLength_ < b.nPrimerLength_;
   });
 }
 
 void sortPrimersByStartPosition(primerType* p, int n) {
-  std::stable_sort(p, p + n, [](const primerType& a, const primerType& b) {
+  stableSortPrimers(p, n, [](const primerType& a, const primerType& b) {
     if (a.nUnpaddedStart_ != b.nUnpaddedStart_) return a.nUnpaddedStart_ < b.nUnpaddedStart_;
     return a.nPrimerLength_ < b.nPrimerLength_;
   });
