@@ -126,10 +126,22 @@ const int* pFirstAtOrAfter(const int* aList, int nBegin, int nEnd, int nValue, i
   int nSteps = 0;
   if (n < nEnd && aList[n] < nValue) {
     while (n < nEnd && aList[n] < nValue && nSteps < 8) ++n, ++nSteps;
-    if (n < nEnd && aList[n] < nValue) n = int(std::lower_bound(aList + n, aList + nEnd, nValue) - aList);
+    if (n < nEnd && aList[n] < nValue) {
+      // further on: by steps doubling from here, then halving between the
+      // last two (the list is long, and the place most often not far)
+      int nBelow = n;  // aList[nBelow] < nValue
+      int nStep = 16;
+      while (nBelow + nStep < nEnd && aList[nBelow + nStep] < nValue) nBelow += nStep, nStep *= 2;
+      n = int(std::lower_bound(aList + nBelow + 1, aList + std::min(nEnd, nBelow + nStep), nValue) - aList);
+    }
   } else {
     while (n > nBegin && aList[n - 1] >= nValue && nSteps < 8) --n, ++nSteps;
-    if (n > nBegin && aList[n - 1] >= nValue) n = int(std::lower_bound(aList + nBegin, aList + n, nValue) - aList);
+    if (n > nBegin && aList[n - 1] >= nValue) {
+      int nAtOrAbove = n - 1;  // aList[nAtOrAbove] >= nValue
+      int nStep = 16;
+      while (nAtOrAbove - nStep >= nBegin && aList[nAtOrAbove - nStep] >= nValue) nAtOrAbove -= nStep, nStep *= 2;
+      n = int(std::lower_bound(aList + std::max(nBegin, nAtOrAbove - nStep + 1), aList + nAtOrAbove, nValue) - aList);
+    }
   }
   nLast = n;
   return aList + n;
