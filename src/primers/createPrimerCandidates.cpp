@@ -217,8 +217,15 @@ void createPrimerCandidatesWith3PrimeEnd(Contig* pContig, int nUnpaddedPos, bool
   std::vector<int>& aFirstProblem = aFirstProblemAtOrAfter;
   std::vector<int>& aReason = aReasonOfFirstProblem;
   bool bProblemsLookedAt = false;
+  int nProblemsInSpan = -1;  // -1: not looked at yet; 0: none
   auto bProblemHere = [&](int nStart, int nEnd, int& nReason) {
     if (nStart < nSpanLeft || nEnd > nSpanRight) return pContig->bIsThereAProblemHere(nStart, nEnd, nReason);
+    // most often there is none in the whole span: one look then tells
+    if (nProblemsInSpan < 0) {
+      int nReasonInSpan = 0;
+      nProblemsInSpan = pContig->bIsThereAProblemHere(nSpanLeft, nSpanRight, nReasonInSpan) ? 1 : 0;
+    }
+    if (nProblemsInSpan == 0) return false;
     if (!bProblemsLookedAt) {
       const size_t nSpan = size_t(nSpanRight - nSpanLeft + 1);
       aFirstProblem.assign(nSpan + 1, INT_MAX);

@@ -126,10 +126,22 @@ const int* pFirstAtOrAfter(const int* aList, int nBegin, int nEnd, int nValue, i
   int nSteps = 0;
   if (n < nEnd && aList[n] < nValue) {
     while (n < nEnd && aList[n] < nValue && nSteps < 8) ++n, ++nSteps;
-    if (n < nEnd && aList[n] < nValue) n = int(std::lower_bound(aList + n, aList + nEnd, nValue) - aList);
+    if (n < nEnd && aList[n] < nValue) {
+      // further on: by steps doubling from here, then halving between the
+      // last two (the list is long, and the place most often not far)
+      int nBelow = n;  // aList[nBelow] < nValue
+      int nStep = 16;
+      while (nBelow + nStep < nEnd && aList[nBelow + nStep] < nValue) nBelow += nStep, nStep *= 2;
+      n = int(std::lower_bound(aList + nBelow + 1, aList + std::min(nEnd, nBelow + nStep), nValue) - aList);
+    }
   } else {
     while (n > nBegin && aList[n - 1] >= nValue && nSteps < 8) --n, ++nSteps;
-    if (n > nBegin && aList[n - 1] >= nValue) n = int(std::lower_bound(aList + nBegin, aList + n, nValue) - aList);
+    if (n > nBegin && aList[n - 1] >= nValue) {
+      int nAtOrAbove = n - 1;  // aList[nAtOrAbove] >= nValue
+      int nStep = 16;
+      while (nAtOrAbove - nStep >= nBegin && aList[nAtOrAbove - nStep] >= nValue) nAtOrAbove -= nStep, nStep *= 2;
+      n = int(std::lower_bound(aList + std::max(nBegin, nAtOrAbove - nStep + 1), aList + nAtOrAbove, nValue) - aList);
+    }
   }
   nLast = n;
   return aList + n;
@@ -600,7 +612,35 @@ void lookForImperfect3Prime4MerMatches(primerType* p, Contig* pContig, bool bCom
   }
 }
 
+// Asks the memory for what the window searches of a primer in one strand
+// will read first, where the last searches of the same seeds left off: the
+// lists of its 3'-terminal 4-mer and of its 6-mers lie far apart in the
+// index, and looked up one after another each would wait on its own.
+void prefetchWindowSearch(const primerType* p, Contig* pContig, bool bComplementedStrand) {
+  const int L = p->nPrimerLength_;
+  if (L < 7) return;
+  const sixMerIndex* pIndex = pSixMerIndexOf(pStrandTable(pContig, bComplementedStrand));
+  if (!pIndex) return;
+  const lastWindowStarts& hints = lastWindowStartsOf(pIndex);
+  const int n4MerCodeHere = p->n3Prime4MerCode_ & 255;
+  const size_t n4 = size_t(hints.aLastFirstOf4Mer[size_t(n4MerCodeHere)]);
+  if (n4 < pIndex->aLocationsOf4Mers.size()) {
+    __builtin_prefetch(pIndex->aLocationsOf4Mers.data() + n4);
+    __builtin_prefetch(pIndex->aPrefixesOf4Mers.data() + n4);
+  }
+  int nCode = nSixMerCode(p->pBases_ + L - 7);
+  for (int k = L - 7; k >= 0; --k) {
+    if (k < L - 7) nCode = ((nCode << 2) | nNumberFromBase[(unsigned char)p->pBases_[k]]) & 4095;
+    const size_t n = size_t(hints.aLastFirst[size_t(nCode)]);
+    if (n < pIndex->aStarts.size()) __builtin_prefetch(pIndex->aStarts.data() + n);
+  }
+}
+
 void lookForMatchesInOneContig(primerType* p, Contig* pContig, bool bWholeContig, int nMin, int nMax, int nFloor) {
+  if (!bWholeContig) {
+    prefetchWindowSearch(p, pContig, false);
+    prefetchWindowSearch(p, pContig, true);
+  }
   lookForPerfect4MerMatches(p, pContig, false, bWholeContig, nMin, nMax, nFloor);
   if (p->bAcceptable_) lookForPerfect4MerMatches(p, pContig, true, bWholeContig, nMin, nMax, nFloor);
   if (p->bAcceptable_) lookForImperfect3Prime4MerMatches(p, pContig, false, bWholeContig, nMin, nMax, nFloor);
@@ -729,15 +769,37 @@ void findWhichPrimersHaveNoMatchesElsewhereInTheCloneOnThisThread(primerType* p,
   for (int i = 0; i < n; ++i) searchCandidate(&p[i], true, true, 0);
 }
 
+namespace {
+
+// std::stable_sort, without moving the records where they are in order
+// already or in reverse order with no two alike (as the candidates of one
+// 3' end come): the order made is the same.
+template <class less>
+void stableSortPrimers(primerType* p, int n, less bLess) {
+  if (n < 2) return;
+  int nInOrder = 1;
+  while (nInOrder < n && !bLess(p[nInOrder], p[nInOrder - 1])) ++nInOrder;
+  if (nInOrder == n) return;
+  int nReversed = 1;
+  while (nReversed < n && bLess(p[nReversed], p[nReversed - 1])) ++nReversed;
+  if (nReversed == n) {
+    std::reverse(p, p + n);
+    return;
+  }
+  std::stable_sort(p, p + n, bLess);
+}
+
+}  // namespace
+
 void sortPrimersByEndPosition(primerType* p, int n) {
-  std::stable_sort(p, p + n, [](const primerType& a, const primerType& b) {
+  stableSortPrimers(p, n, [](const primerType& a, const primerType& b) {
     if (a.nUnpaddedEnd_ != b.nUnpaddedEnd_) return a.nUnpaddedEnd_ < b.nUnpaddedEnd_;
     return a.nPrimerLength_ < b.nPrimerLength_;
   });
 }
 
 void sortPrimersByStartPosition(primerType* p, int n) {
-  std::stable_sort(p, p + n, [](const primerType& a, const primerType& b) {
+  stableSortPrimers(p, n, [](const primerType& a, const primerType& b) {
     if (a.nUnpaddedStart_ != b.nUnpaddedStart_) return a.nUnpaddedStart_ < b.nUnpaddedStart_;
     return a.nPrimerLength_ < b.nPrimerLength_;
   });

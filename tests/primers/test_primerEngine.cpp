@@ -443,6 +443,41 @@ TEST(PrimerAcceptance, TallyTextAndSorting) {
   EXPECT_EQ(0u, a[3].nWhyNotAcceptable_);
 }
 
+// Sorting by end or start keeps records of the same position and length in
+// the order they came, whether the records come in order, reversed, reversed
+// but for two alike, or mixed.
+TEST(PrimerAcceptance, SortingByEndAndStartIsStable) {
+  const std::vector<std::vector<std::pair<int, int>>> aCases = {
+      {{10, 15}, {10, 16}, {12, 15}},            // in order
+      {{10, 25}, {10, 20}, {10, 17}, {10, 15}},  // the candidates of one 3' end, longest first
+      {{12, 15}, {10, 16}, {10, 16}, {9, 15}},   // reversed but for two alike
+      {{10, 16}, {10, 16}},                      // all alike
+      {{11, 15}, {9, 20}, {11, 15}, {10, 18}, {9, 15}},
+  };
+  for (const bool bByEnd : {true, false})
+    for (const auto& aCase : aCases) {
+      std::vector<primerType> a(aCase.size());
+      for (size_t i = 0; i < aCase.size(); ++i) {
+        (bByEnd ? a[i].nUnpaddedEnd_ : a[i].nUnpaddedStart_) = aCase[i].first;
+        a[i].nPrimerLength_ = aCase[i].second;
+        a[i].nUnpaddedDistanceFromCursor_ = int(i);  // where it came
+      }
+      std::vector<primerType> aExpected = a;
+      std::stable_sort(aExpected.begin(), aExpected.end(), [&](const primerType& x, const primerType& y) {
+        const int nX = bByEnd ? x.nUnpaddedEnd_ : x.nUnpaddedStart_;
+        const int nY = bByEnd ? y.nUnpaddedEnd_ : y.nUnpaddedStart_;
+        return nX != nY ? nX < nY : x.nPrimerLength_ < y.nPrimerLength_;
+      });
+      if (bByEnd)
+        sortPrimersByEndPosition(a.data(), int(a.size()));
+      else
+        sortPrimersByStartPosition(a.data(), int(a.size()));
+      for (size_t i = 0; i < a.size(); ++i)
+        EXPECT_EQ(aExpected[i].nUnpaddedDistanceFromCursor_, a[i].nUnpaddedDistanceFromCursor_)
+            << (bByEnd ? "by end, case of " : "by start, case of ") << a.size() << " at " << i;
+    }
+}
+
 TEST(PrimerFalseMatches, PlantedCopiesAndWindows) {
   primerTestAssembly a;
   primerLimitsFor limits(true);
