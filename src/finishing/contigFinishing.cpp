@@ -242,6 +242,7 @@ contigFinishing::contigFinishing(Contig* pContig)
       aChosenUniversalPrimerExperiments_(0, "") {}
 
 contigFinishing::~contigFinishing() {
+  endEarlySearch();
   // candidates not chosen belong to this contig; chosen ones to the run
   for (int n = 0; n < aExperimentCandidates_.length(); ++n)
     if (aExperimentCandidates_[n]->nState_ != nChosenExperiment) delete aExperimentCandidates_[n];
@@ -292,6 +293,7 @@ void contigFinishing::setUnpaddedErrorProbabilitiesAndMore() {
 }
 
 void contigFinishing::releaseSearchState() {
+  endEarlySearch();
   forgetPrimersOfSites();
   // (a cleared table of primers keeps its buckets)
   aPrimersOfSites_ = primersOfSites();

@@ -278,6 +278,25 @@ class contigFinishing {
   std::shared_ptr<primerSearchAhead> pLookForPrimersAhead(const std::vector<primerSite>& aSites);
   void keepPrimersAhead(primerSearchAhead* pAhead, size_t nSites);
   void forgetPrimersOfSites();
+  // The primers of the sites the contig's searches are likely to ask for,
+  // looked for on the run's threads while the contig's reads with universal
+  // primers are chosen: those of the single-subclone search from the start
+  // of the contig's turn, those of the weak-region search once the first
+  // reads are chosen. pLookForPrimersAhead then keeps those of its sites
+  // and looks only for the rest. Nothing is started where the sites would
+  // be left to pFindPrimerForSite.
+  class primerSearchEarly;
+  struct endSearchEarly {
+    void operator()(primerSearchEarly* p) const;
+  };
+  std::vector<std::unique_ptr<primerSearchEarly, endSearchEarly>> apSearchEarly_;
+  bool bReadyToLookForPrimersEarly(bool bWeakRegions);
+  void lookForPrimersEarly();
+  void lookForWeakRegionPrimersEarly();
+  void startEarlySearch(std::unique_ptr<primerSearchEarly, endSearchEarly> pEarly);
+  void keepPrimersFoundEarly(const std::vector<primerSite>& aSites);
+  // stops the early searches (the searches under way end first)
+  void endEarlySearch();
   void maybeCreateExperimentWithCustomPrimer(unsigned char ucCode, bool bTopStrand, int nStart, bool bWholeClone,
                                              bool bForSingleSubcloneRegions);
   void createExperimentWithCustomPrimer(primerType* pPrimer, unsigned char ucCode, bool bTopStrand, int nStart,
