@@ -519,8 +519,8 @@ class contigFinishing::primerSearchEarly {
   std::vector<int> aSingleSubcloneBasesTo_;
   // each site's entry by [top strand 0, bottom 1][whole clone 0, subclone
   // 1] and position: not looked at (-2), no primer (-1), else the number of
-  // its primer among those of its task
-  std::vector<int> aEntry_[2][2];
+  // its primer among those of its task (each task fills its positions)
+  std::unique_ptr<int[]> aEntry_[2][2];
   std::vector<std::vector<primerType>> aPrimersOfTask_;
   std::vector<primerType*> apFirstOfTask_;  // once kept
   bool bKept_ = false;
@@ -584,8 +584,9 @@ bool contigFinishing::bReadyToLookForPrimersEarly(bool bWeakRegions) {
     pCP->setParametersForSequencingPrimersNotPCRPrimers(true);
   }
   if (pelorunModelRead::pGetRunModel()->nLength() == 0 || L_ < 1) return false;
-  // what the searches would make on first use, made here (as for the
-  // search ahead)
+  // What the searches would make on first use, made here (as for the
+  // search ahead), but for the indexes of the contig's tables, which the
+  // first search makes for all.
   if (!pContig_->pContigMatchTablesTopStrand_) pContig_->setContigMatchTables();
   const contigMatchTablesStruct* pTable = pContig_->pContigMatchTablesTopStrand_;
   if (!pTable || !pTable->pQualities_ || pTable->nLength_ < L_) return false;
@@ -601,7 +602,6 @@ bool contigFinishing::bReadyToLookForPrimersEarly(bool bWeakRegions) {
   if ((pCP->bPelorunAllowWholeCloneReads_ && !bPrimerScreeningReady(true)) ||
       (pCP->bPelorunAllowCustomPrimerSubcloneReads_ && !bPrimerScreeningReady(false)))
     return false;
-  makePrimerSearchIndexes(pContig_);
   if (!pCP->bPrimersOKToChoosePrimersInSingleSubcloneRegion_ ||
       !pCP->bPrimersOKToChoosePrimersWhereHighQualityDiscrepancies_ ||
       !pCP->bPrimersOKToChoosePrimersWhereUnalignedHighQualityRegion_) {
@@ -670,7 +670,7 @@ void contigFinishing::startEarlySearch(std::unique_ptr<primerSearchEarly, endSea
   early.bKinds_[1] = pCP->bPelorunAllowCustomPrimerSubcloneReads_;
   early.pEarlier_ = apSearchEarly_.empty() ? nullptr : apSearchEarly_.back().get();
   for (auto& aOfStrand : early.aEntry_)
-    for (std::vector<int>& a : aOfStrand) a.assign(size_t(L_ + 2), -2);
+    for (std::unique_ptr<int[]>& a : aOfStrand) a.reset(new int[size_t(L_ + 2)]);
   early.nTasksAStrand_ = (L_ + 2 + primerSearchEarly::nPositionsATask - 1) / primerSearchEarly::nPositionsATask;
   const size_t nTasks = 2 * size_t(early.nTasksAStrand_);
   early.aPrimersOfTask_.resize(nTasks);
@@ -684,6 +684,7 @@ void contigFinishing::startEarlySearch(std::unique_ptr<primerSearchEarly, endSea
     const int nTo = std::min(nFrom + primerSearchEarly::nPositionsATask, L + 2);
     std::vector<primerType>& aPrimers = early.aPrimersOfTask_[nTask];
     const int nStrand = bTop ? 0 : 1;
+    for (std::unique_ptr<int[]>& a : early.aEntry_[nStrand]) std::fill(a.get() + nFrom, a.get() + nTo, -2);
     for (int j = nFrom; j < nTo; ++j) {
       if (!early.bMine(j, bTop) || !bCustomPrimerQualityTest(j, bTop)) continue;
       for (int nKind = 0; nKind < 2; ++nKind) {
