@@ -20,6 +20,7 @@
 #include "rwcstring.h"
 #include "rwtptrorderedvector.h"
 
+class Assembly;
 class Contig;
 class contigEndPair;
 class LocatedFragment;
@@ -221,6 +222,9 @@ class contigFinishing {
 
   // ---- the error model ----
   void setUnpaddedErrorProbabilitiesAndMore();
+  // Those of every contig of the assembly, on the run's threads, with the
+  // lines each contig writes in the order of the contigs.
+  static void setUnpaddedErrorProbabilitiesAndMoreInAllContigs(Assembly* pAssembly);
   void setUnpaddedErrorProbabilities();
   void setUpForCreatingExperimentsList();
   // Frees the arrays only the contig's search uses.
