@@ -519,7 +519,8 @@ class contigFinishing::primerSearchEarly {
   std::vector<int> aSingleSubcloneBasesTo_;
   // each site's entry by [top strand 0, bottom 1][whole clone 0, subclone
   // 1] and position: not looked at (-2), no primer (-1), else the number of
-  // its primer among those of its task (each task fills its positions)
+  // its primer among those of its task (each task fills its positions; none
+  // for a kind of read not allowed)
   std::unique_ptr<int[]> aEntry_[2][2];
   std::vector<std::vector<primerType>> aPrimersOfTask_;
   std::vector<primerType*> apFirstOfTask_;  // once kept
@@ -554,8 +555,9 @@ class contigFinishing::primerSearchEarly {
   bool bMine(int j, bool bTop) const { return bLikely(j, bTop) && !(pEarlier_ && pEarlier_->bMine(j, bTop)); }
   // -2 where the site is not looked at here
   int nEntry(const primerSite& site) const {
-    if (site.nStart < 0 || site.nStart > L_ + 1) return -2;
-    return aEntry_[site.bTopStrand ? 0 : 1][site.bWholeClone ? 0 : 1][size_t(site.nStart)];
+    const std::unique_ptr<int[]>& a = aEntry_[site.bTopStrand ? 0 : 1][site.bWholeClone ? 0 : 1];
+    if (!a || site.nStart < 0 || site.nStart > L_ + 1) return -2;
+    return a[size_t(site.nStart)];
   }
 };
 
@@ -670,7 +672,8 @@ void contigFinishing::startEarlySearch(std::unique_ptr<primerSearchEarly, endSea
   early.bKinds_[1] = pCP->bPelorunAllowCustomPrimerSubcloneReads_;
   early.pEarlier_ = apSearchEarly_.empty() ? nullptr : apSearchEarly_.back().get();
   for (auto& aOfStrand : early.aEntry_)
-    for (std::unique_ptr<int[]>& a : aOfStrand) a.reset(new int[size_t(L_ + 2)]);
+    for (int nKind = 0; nKind < 2; ++nKind)
+      if (early.bKinds_[nKind]) aOfStrand[nKind].reset(new int[size_t(L_ + 2)]);
   early.nTasksAStrand_ = (L_ + 2 + primerSearchEarly::nPositionsATask - 1) / primerSearchEarly::nPositionsATask;
   const size_t nTasks = 2 * size_t(early.nTasksAStrand_);
   early.aPrimersOfTask_.resize(nTasks);
@@ -684,7 +687,8 @@ void contigFinishing::startEarlySearch(std::unique_ptr<primerSearchEarly, endSea
     const int nTo = std::min(nFrom + primerSearchEarly::nPositionsATask, L + 2);
     std::vector<primerType>& aPrimers = early.aPrimersOfTask_[nTask];
     const int nStrand = bTop ? 0 : 1;
-    for (std::unique_ptr<int[]>& a : early.aEntry_[nStrand]) std::fill(a.get() + nFrom, a.get() + nTo, -2);
+    for (std::unique_ptr<int[]>& a : early.aEntry_[nStrand])
+      if (a) std::fill(a.get() + nFrom, a.get() + nTo, -2);
     for (int j = nFrom; j < nTo; ++j) {
       if (!early.bMine(j, bTop) || !bCustomPrimerQualityTest(j, bTop)) continue;
       for (int nKind = 0; nKind < 2; ++nKind) {
