@@ -279,7 +279,10 @@ class contigFinishing {
     bool bWholeClone;
   };
   class primerSearchAhead;
-  std::shared_ptr<primerSearchAhead> pLookForPrimersAhead(const std::vector<primerSite>& aSites);
+  // (those of the weak-region search do not wait for the early search of
+  // the single-subclone sites)
+  std::shared_ptr<primerSearchAhead> pLookForPrimersAhead(const std::vector<primerSite>& aSites,
+                                                          bool bForWeakRegions = false);
   void keepPrimersAhead(primerSearchAhead* pAhead, size_t nSites);
   void forgetPrimersOfSites();
   // The primers of the sites the contig's searches are likely to ask for,
@@ -298,7 +301,7 @@ class contigFinishing {
   void lookForPrimersEarly();
   void lookForWeakRegionPrimersEarly();
   void startEarlySearch(std::unique_ptr<primerSearchEarly, endSearchEarly> pEarly);
-  void keepPrimersFoundEarly(const std::vector<primerSite>& aSites);
+  void keepPrimersFoundEarly(const std::vector<primerSite>& aSites, bool bForWeakRegions);
   // stops the early searches (the searches under way end first)
   void endEarlySearch();
   void maybeCreateExperimentWithCustomPrimer(unsigned char ucCode, bool bTopStrand, int nStart, bool bWholeClone,

@@ -3,6 +3,7 @@
 // primer can be used on.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -223,7 +224,7 @@ void contigFinishing::createExperimentsWithCustomPrimers() {
     }
     aStrandEnds[nStrand] = aSitesToTry.size();
   }
-  std::shared_ptr<primerSearchAhead> pAhead = pLookForPrimersAhead(aSitesToTry);
+  std::shared_ptr<primerSearchAhead> pAhead = pLookForPrimersAhead(aSitesToTry, true);
   for (int nStrand = 0; nStrand < 2; ++nStrand) {
     const bool bTop = nStrand == 0;
     const unsigned char ucCode = bTop ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
@@ -381,8 +382,8 @@ class contigFinishing::primerSearchAhead {
 };
 
 std::shared_ptr<contigFinishing::primerSearchAhead> contigFinishing::pLookForPrimersAhead(
-    const std::vector<primerSite>& aSites) {
-  if (!apSearchEarly_.empty()) keepPrimersFoundEarly(aSites);
+    const std::vector<primerSite>& aSites, bool bForWeakRegions) {
+  if (!apSearchEarly_.empty()) keepPrimersFoundEarly(aSites, bForWeakRegions);
   // (a few hundred sites at least: the search of a site takes some
   // microseconds)
   const size_t nLeastSites = 256;
@@ -523,8 +524,11 @@ class contigFinishing::primerSearchEarly {
   // for a kind of read not allowed)
   std::unique_ptr<int[]> aEntry_[2][2];
   std::vector<std::vector<primerType>> aPrimersOfTask_;
-  std::vector<primerType*> apFirstOfTask_;  // once kept
-  bool bKept_ = false;
+  // each task's when it has ended (and its primers, once kept)
+  std::unique_ptr<std::atomic<bool>[]> abTaskEnded_;
+  std::vector<primerType*> apFirstOfTask_;
+  std::vector<char> abTaskKept_;
+  size_t nTasksKept_ = 0;
   // (last: the threads end before what they fill goes)
   std::unique_ptr<orderedWork> pWork_;
 
@@ -556,7 +560,8 @@ class contigFinishing::primerSearchEarly {
   // -2 where the site is not looked at here
   int nEntry(const primerSite& site) const {
     const std::unique_ptr<int[]>& a = aEntry_[site.bTopStrand ? 0 : 1][site.bWholeClone ? 0 : 1];
-    if (!a || site.nStart < 0 || site.nStart > L_ + 1) return -2;
+    if (!a || site.nStart < 0 || site.nStart > L_ + 1 || !abTaskKept_[size_t(nTaskOf(site.nStart, site.bTopStrand))])
+      return -2;
     return a[size_t(site.nStart)];
   }
 };
@@ -677,6 +682,10 @@ void contigFinishing::startEarlySearch(std::unique_ptr<primerSearchEarly, endSea
   early.nTasksAStrand_ = (L_ + 2 + primerSearchEarly::nPositionsATask - 1) / primerSearchEarly::nPositionsATask;
   const size_t nTasks = 2 * size_t(early.nTasksAStrand_);
   early.aPrimersOfTask_.resize(nTasks);
+  early.abTaskEnded_.reset(new std::atomic<bool>[nTasks]);
+  for (size_t n = 0; n < nTasks; ++n) early.abTaskEnded_[n].store(false, std::memory_order_relaxed);
+  early.apFirstOfTask_.assign(nTasks, nullptr);
+  early.abTaskKept_.assign(nTasks, 0);
   Contig* pContig = pContig_;
   const int L = L_;
   early.pWork_.reset(new orderedWork(nTasks, nLoadSaveThreads() - 1, nTasks, [this, &early, pContig, L](size_t nTask,
@@ -705,31 +714,40 @@ void contigFinishing::startEarlySearch(std::unique_ptr<primerSearchEarly, endSea
       }
     }
     aPrimers.shrink_to_fit();
+    early.abTaskEnded_[nTask].store(true, std::memory_order_release);
   }));
   apSearchEarly_.push_back(std::move(pEarly));
 }
 
-void contigFinishing::keepPrimersFoundEarly(const std::vector<primerSite>& aSites) {
+void contigFinishing::keepPrimersFoundEarly(const std::vector<primerSite>& aSites, bool bForWeakRegions) {
   for (auto& pEarly : apSearchEarly_) {
     primerSearchEarly& early = *pEarly;
-    if (early.bKept_) continue;
     const size_t nTasks = early.aPrimersOfTask_.size();
-    try {
-      for (size_t n = 0; n < nTasks; ++n) early.pWork_->waitFor(n);
-    } catch (...) {
-      // (the contig's own searches meet what went wrong, in their order)
-      endEarlySearch();
-      return;
-    }
-    early.pWork_.reset();
-    // the primers stay where the threads put them
-    early.apFirstOfTask_.resize(nTasks);
+    if (early.nTasksKept_ == nTasks) continue;
+    // The weak-region search waits only for the early search of its own
+    // sites: of the one of the single-subclone sites, which it shares some
+    // sites with, it keeps what has been found, and looks for the rest.
+    const bool bWait = !bForWeakRegions || early.bWeakRegions_;
     for (size_t n = 0; n < nTasks; ++n) {
+      if (early.abTaskKept_[n]) continue;
+      if (bWait) {
+        try {
+          early.pWork_->waitFor(n);
+        } catch (...) {
+          // (the contig's own searches meet what went wrong, in their order)
+          endEarlySearch();
+          return;
+        }
+      } else if (!early.abTaskEnded_[n].load(std::memory_order_acquire)) {
+        continue;
+      }
+      // the primers stay where the thread put them
       early.apFirstOfTask_[n] = early.aPrimersOfTask_[n].data();
       aPrimersOfSites_.takeOver(std::move(early.aPrimersOfTask_[n]));
+      early.abTaskKept_[n] = 1;
+      ++early.nTasksKept_;
     }
-    std::vector<std::vector<primerType>>().swap(early.aPrimersOfTask_);
-    early.bKept_ = true;
+    if (early.nTasksKept_ == nTasks) early.pWork_.reset();
   }
   aPrimersOfSites_.reserveMore(aSites.size());
   // their templates in the order of the sites, here
