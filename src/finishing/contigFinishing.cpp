@@ -366,9 +366,39 @@ void contigFinishing::setUnpaddedErrorProbabilitiesAndMoreInAllContigs(Assembly*
       });
 }
 
+namespace {
+
+// The primers of the sites of a contig whose search has ended, let go on a
+// thread of the run while the next contig's turn goes on (the primers of
+// the contig before are let go first). Kept for the life of the process,
+// so that letting go may still be under way as it ends.
+class primersLetGo {
+ public:
+  void letGo(primersOfSites&& aPrimers) {
+    pWork_.reset();
+    pPrimers_.reset(new primersOfSites(std::move(aPrimers)));
+    pWork_.reset(new orderedWork(1, 1, 1, [this](size_t, unsigned) { pPrimers_.reset(); }));
+  }
+
+ private:
+  std::unique_ptr<primersOfSites> pPrimers_;
+  // (last: the thread ends before what it lets go goes)
+  std::unique_ptr<orderedWork> pWork_;
+};
+
+primersLetGo& thePrimersLetGo() {
+  static primersLetGo* p = new primersLetGo;
+  return *p;
+}
+
+}  // namespace
+
 void contigFinishing::releaseSearchState() {
   endEarlySearch();
-  forgetPrimersOfSites();
+  if (nLoadSaveThreads() >= 2)
+    thePrimersLetGo().letGo(std::move(aPrimersOfSites_));
+  else
+    forgetPrimersOfSites();
   // (a cleared table of primers keeps its buckets)
   aPrimersOfSites_ = primersOfSites();
   pDistributionsOfChosenReads_ = bigArrayOfLittleArraysOfDistributions();
