@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <iostream>
 #include <mutex>
+#include <vector>
+
+#include <stdio.h>
+#include <stdlib.h>
 
 #include "assembly.h"
 #include "baseTables.h"
@@ -13,6 +17,7 @@
 #include "gotoList.h"
 #include "locatedFragment.h"
 #include "modelParameters.h"
+#include "orderedWork.h"
 #include "pelorunAssembly.h"
 #include "pelorunModelRead.h"
 #include "primerType.h"
@@ -26,7 +31,12 @@ namespace {
 
 sorvelParameters* pParameters() { return pModelParameters(); }
 
+// where the lines this thread writes for the run's output go instead (for
+// a contig prepared on a thread of its own), where set
+thread_local FILE* tpOutputHere = nullptr;
+
 FILE* pOut() {
+  if (tpOutputHere) return tpOutputHere;
   FILE* p = pParameters()->pOutput_;
   return p ? p : stderr;
 }
@@ -242,6 +252,7 @@ contigFinishing::contigFinishing(Contig* pContig)
       aChosenUniversalPrimerExperiments_(0, "") {}
 
 contigFinishing::~contigFinishing() {
+  endEarlySearch();
   // candidates not chosen belong to this contig; chosen ones to the run
   for (int n = 0; n < aExperimentCandidates_.length(); ++n)
     if (aExperimentCandidates_[n]->nState_ != nChosenExperiment) delete aExperimentCandidates_[n];
@@ -291,8 +302,103 @@ void contigFinishing::setUnpaddedErrorProbabilitiesAndMore() {
   // when it ends, so that only one contig holds them at a time.
 }
 
+void contigFinishing::setUnpaddedErrorProbabilitiesAndMoreInAllContigs(Assembly* pAssembly) {
+  const int nContigs = pAssembly->nNumContigs();
+  // (the finishing states are made here, in the order of the contigs)
+  std::vector<contigFinishing*> apFinishing;
+  for (int n = 0; n < nContigs; ++n) apFinishing.push_back(pGet(pAssembly->pGetContig(n)));
+  const unsigned nThreads = nContigs > 1 ? nLoadSaveThreads() : 1u;
+  if (nThreads <= 1) {
+    for (contigFinishing* p : apFinishing) p->setUnpaddedErrorProbabilitiesAndMore();
+    return;
+  }
+  // Each contig's lines are kept in memory and written when those of the
+  // contigs before it are; a contig whose lines cannot be kept is prepared
+  // on this thread in its turn. A failure is thrown in its turn, after the
+  // lines written before it.
+  dErrorOfQuality(0);  // (the table every contig reads, made before they start)
+  struct linesOfContig {
+    char* p = nullptr;
+    size_t n = 0;
+    bool bDone = false;
+    std::exception_ptr pError;
+  };
+  std::vector<linesOfContig> aLines(static_cast<size_t>(nContigs));
+  struct freeLines {
+    std::vector<linesOfContig>& a;
+    ~freeLines() {
+      for (linesOfContig& l : a) free(l.p);
+    }
+  } freeLinesAtEnd{aLines};
+  FILE* pOutput = pOut();
+  runInOrder(
+      size_t(nContigs), nThreads - 1, size_t(nContigs),
+      [&](size_t n, unsigned) {
+        linesOfContig& l = aLines[n];
+        FILE* pLines = open_memstream(&l.p, &l.n);
+        if (!pLines) return;
+        tpOutputHere = pLines;
+        try {
+          apFinishing[n]->setUnpaddedErrorProbabilitiesAndMore();
+        } catch (...) {
+          l.pError = std::current_exception();
+        }
+        tpOutputHere = nullptr;
+        l.bDone = fclose(pLines) == 0 || l.pError;
+        if (!l.bDone) {
+          // (what was made is made again in its turn)
+          free(l.p);
+          l.p = nullptr;
+          l.n = 0;
+          l.pError = nullptr;
+        }
+      },
+      [&](size_t n) {
+        linesOfContig& l = aLines[n];
+        if (!l.bDone) {
+          apFinishing[n]->setUnpaddedErrorProbabilitiesAndMore();
+          return;
+        }
+        if (l.n > 0) fwrite(l.p, 1, l.n, pOutput);
+        free(l.p);
+        l.p = nullptr;
+        if (l.pError) std::rethrow_exception(l.pError);
+      });
+}
+
+namespace {
+
+// The primers of the sites of a contig whose search has ended, let go on a
+// thread of the run while the next contig's turn goes on (the primers of
+// the contig before are let go first). Kept for the life of the process,
+// so that letting go may still be under way as it ends.
+class primersLetGo {
+ public:
+  void letGo(primersOfSites&& aPrimers) {
+    pWork_.reset();
+    pPrimers_.reset(new primersOfSites(std::move(aPrimers)));
+    pWork_.reset(new orderedWork(1, 1, 1, [this](size_t, unsigned) { pPrimers_.reset(); }));
+  }
+
+ private:
+  std::unique_ptr<primersOfSites> pPrimers_;
+  // (last: the thread ends before what it lets go goes)
+  std::unique_ptr<orderedWork> pWork_;
+};
+
+primersLetGo& thePrimersLetGo() {
+  static primersLetGo* p = new primersLetGo;
+  return *p;
+}
+
+}  // namespace
+
 void contigFinishing::releaseSearchState() {
-  forgetPrimersOfSites();
+  endEarlySearch();
+  if (nLoadSaveThreads() >= 2)
+    thePrimersLetGo().letGo(std::move(aPrimersOfSites_));
+  else
+    forgetPrimersOfSites();
   // (a cleared table of primers keeps its buckets)
   aPrimersOfSites_ = primersOfSites();
   pDistributionsOfChosenReads_ = bigArrayOfLittleArraysOfDistributions();

@@ -21,6 +21,7 @@
 #include "rwcstring.h"
 #include "rwtptrorderedvector.h"
 
+class Assembly;
 class Contig;
 class contigEndPair;
 class LocatedFragment;
@@ -224,6 +225,9 @@ class contigFinishing {
 
   // ---- the error model ----
   void setUnpaddedErrorProbabilitiesAndMore();
+  // Those of every contig of the assembly, on the run's threads, with the
+  // lines each contig writes in the order of the contigs.
+  static void setUnpaddedErrorProbabilitiesAndMoreInAllContigs(Assembly* pAssembly);
   void setUnpaddedErrorProbabilities();
   void setUpForCreatingExperimentsList();
   // Frees the arrays only the contig's search uses.
@@ -278,9 +282,31 @@ class contigFinishing {
     bool bWholeClone;
   };
   class primerSearchAhead;
-  std::shared_ptr<primerSearchAhead> pLookForPrimersAhead(const std::vector<primerSite>& aSites);
+  // (those of the weak-region search do not wait for the early search of
+  // the single-subclone sites)
+  std::shared_ptr<primerSearchAhead> pLookForPrimersAhead(const std::vector<primerSite>& aSites,
+                                                          bool bForWeakRegions = false);
   void keepPrimersAhead(primerSearchAhead* pAhead, size_t nSites);
   void forgetPrimersOfSites();
+  // The primers of the sites the contig's searches are likely to ask for,
+  // looked for on the run's threads while the contig's reads with universal
+  // primers are chosen: those of the single-subclone search from the start
+  // of the contig's turn, those of the weak-region search once the first
+  // reads are chosen. pLookForPrimersAhead then keeps those of its sites
+  // and looks only for the rest. Nothing is started where the sites would
+  // be left to pFindPrimerForSite.
+  class primerSearchEarly;
+  struct endSearchEarly {
+    void operator()(primerSearchEarly* p) const;
+  };
+  std::vector<std::unique_ptr<primerSearchEarly, endSearchEarly>> apSearchEarly_;
+  bool bReadyToLookForPrimersEarly(bool bWeakRegions);
+  void lookForPrimersEarly();
+  void lookForWeakRegionPrimersEarly();
+  void startEarlySearch(std::unique_ptr<primerSearchEarly, endSearchEarly> pEarly);
+  void keepPrimersFoundEarly(const std::vector<primerSite>& aSites, bool bForWeakRegions);
+  // stops the early searches (the searches under way end first)
+  void endEarlySearch();
   void maybeCreateExperimentWithCustomPrimer(unsigned char ucCode, bool bTopStrand, int nStart, bool bWholeClone,
                                              bool bForSingleSubcloneRegions);
   void createExperimentWithCustomPrimer(primerType* pPrimer, unsigned char ucCode, bool bTopStrand, int nStart,

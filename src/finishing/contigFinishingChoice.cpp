@@ -126,6 +126,13 @@ void contigFinishing::batchFindFinishingReads() {
   FILE* pFile = pOut();
   const char* szContig = pContig_->soGetName().data();
   if (pUnpaddedErrorProbabilities_.bEmpty()) setUnpaddedErrorProbabilitiesAndMore();
+  // the primers of the sites likely to be tried, looked for while the
+  // reads with universal primers are chosen; ended on every way out
+  lookForPrimersEarly();
+  struct earlySearchEnd {
+    contigFinishing* p;
+    ~earlySearchEnd() { p->endEarlySearch(); }
+  } earlySearchEnd{this};
   fprintf(pFile, "\n\nCONTIG: %s ( with %d reads and length %d )\n", szContig, pContig_->nGetNumberOfFragsInContig(),
           L_);
   setUpForCreatingExperimentsList();
@@ -160,6 +167,7 @@ void contigFinishing::batchFindFinishingReads() {
     createUniversalPrimerExperimentCandidatesList();
     chooseExperimentsToCoverLowQualityRegionsAndGaps(true);
     if (pCP->dPelorunRedundancy_ > 1.0) {
+      lookForWeakRegionPrimersEarly();
       restoreStateOfConsensus();
       recalculateCurrentExpectedNumberOfErrorsForThisContig(dExpectedNumberOfErrorsInConsensus_,
                                                             dExpectedNumberOfErrorsInExtendedContig_);

@@ -3,6 +3,7 @@
 // primer can be used on.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "pelorunPrimerServices.h"
 #include "primerType.h"
 #include "readTypes.h"
+#include "rwtvalvector.h"
 #include "sorvelParameters.h"
 #include "subcloneTTemplate.h"
 #include "subcloneTemplateQueries.h"
@@ -222,7 +224,7 @@ void contigFinishing::createExperimentsWithCustomPrimers() {
     }
     aStrandEnds[nStrand] = aSitesToTry.size();
   }
-  std::shared_ptr<primerSearchAhead> pAhead = pLookForPrimersAhead(aSitesToTry);
+  std::shared_ptr<primerSearchAhead> pAhead = pLookForPrimersAhead(aSitesToTry, true);
   for (int nStrand = 0; nStrand < 2; ++nStrand) {
     const bool bTop = nStrand == 0;
     const unsigned char ucCode = bTop ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
@@ -380,7 +382,8 @@ class contigFinishing::primerSearchAhead {
 };
 
 std::shared_ptr<contigFinishing::primerSearchAhead> contigFinishing::pLookForPrimersAhead(
-    const std::vector<primerSite>& aSites) {
+    const std::vector<primerSite>& aSites, bool bForWeakRegions) {
+  if (!apSearchEarly_.empty()) keepPrimersFoundEarly(aSites, bForWeakRegions);
   // (a few hundred sites at least: the search of a site takes some
   // microseconds)
   const size_t nLeastSites = 256;
@@ -487,6 +490,291 @@ void contigFinishing::keepPrimersAhead(primerSearchAhead* pAhead, size_t nSites)
     ahead.pWork_->release(nPiece + 1);
     ++ahead.nKeptPieces_;
   }
+}
+
+// ---- the primers of a contig's likely sites, looked for early ----
+
+// The positions of each strand in tasks of consecutive positions, the top
+// strand's first: a task decides which of its sites are likely to be tried
+// and looks for their primers, in a buffer of its own. The sites an earlier
+// search covers are left to it.
+class contigFinishing::primerSearchEarly {
+ public:
+  static constexpr int nPositionsATask = 4096;
+  int L_ = 0;
+  int nTasksAStrand_ = 0;
+  bool bKinds_[2] = {false, false};  // [whole clone, subclone]
+  const primerSearchEarly* pEarlier_ = nullptr;
+  // the weak-region search: the errors expected at each position summed up
+  // to it (from nErrorsFirst_), and the least sum over a read that makes a
+  // site worth a primer
+  bool bWeakRegions_ = false;
+  int nErrorsFirst_ = 0, nErrorsLast_ = 0;
+  int P_ = 0, M_ = 0;
+  double dMin_ = 0.0, dMargin_ = 0.0;
+  std::vector<double> aErrorsBefore_;
+  // the single-subclone search: the single-subclone bases up to each
+  // position, and the likely aligned part of a read
+  bool bSingleSubclone_ = false;
+  int nLongestPrimer_ = 0, nAlignedStart_ = 0, nAlignedEnd_ = 0, nMinSingleSubcloneBases_ = 0;
+  std::vector<int> aSingleSubcloneBasesTo_;
+  // each site's entry by [top strand 0, bottom 1][whole clone 0, subclone
+  // 1] and position: not looked at (-2), no primer (-1), else the number of
+  // its primer among those of its task (each task fills its positions; none
+  // for a kind of read not allowed)
+  std::unique_ptr<int[]> aEntry_[2][2];
+  std::vector<std::vector<primerType>> aPrimersOfTask_;
+  // each task's when it has ended (and its primers, once kept)
+  std::unique_ptr<std::atomic<bool>[]> abTaskEnded_;
+  std::vector<primerType*> apFirstOfTask_;
+  std::vector<char> abTaskKept_;
+  size_t nTasksKept_ = 0;
+  // (last: the threads end before what they fill goes)
+  std::unique_ptr<orderedWork> pWork_;
+
+  int nTaskOf(int j, bool bTop) const { return (bTop ? 0 : nTasksAStrand_) + j / nPositionsATask; }
+  // whether the site is likely to be tried (apart from the quality of its
+  // primer's bases)
+  bool bLikely(int j, bool bTop) const {
+    if (bWeakRegions_ && (bTop ? j >= P_ + 1 && j <= L_ - P_ + 1 : j >= 0 && j <= L_ - P_)) {
+      const int nLeft = std::max(bTop ? j : j - M_ + 1, nErrorsFirst_);
+      const int nRight = std::min(bTop ? j + M_ - 1 : j, nErrorsLast_);
+      if (nLeft > nRight ? dMin_ <= 0.0
+                         : aErrorsBefore_[size_t(nRight - nErrorsFirst_ + 1)] -
+                                   aErrorsBefore_[size_t(nLeft - nErrorsFirst_)] + dMargin_ >=
+                               dMin_)
+        return true;
+    }
+    if (bSingleSubclone_ && (bTop ? j >= nLongestPrimer_ + 1 && j <= L_ + 1 : j >= 0 && j <= L_ - nLongestPrimer_)) {
+      int s = bTop ? j + nAlignedStart_ - 1 : j - nAlignedEnd_ + 1;
+      int e = bTop ? j + nAlignedEnd_ - 1 : j - nAlignedStart_ + 1;
+      s = std::max(s, 1);
+      e = std::min(e, L_);
+      if (e >= s && aSingleSubcloneBasesTo_[size_t(e)] - aSingleSubcloneBasesTo_[size_t(s - 1)] >=
+                        nMinSingleSubcloneBases_)
+        return true;
+    }
+    return false;
+  }
+  bool bMine(int j, bool bTop) const { return bLikely(j, bTop) && !(pEarlier_ && pEarlier_->bMine(j, bTop)); }
+  // -2 where the site is not looked at here
+  int nEntry(const primerSite& site) const {
+    const std::unique_ptr<int[]>& a = aEntry_[site.bTopStrand ? 0 : 1][site.bWholeClone ? 0 : 1];
+    if (!a || site.nStart < 0 || site.nStart > L_ + 1 || !abTaskKept_[size_t(nTaskOf(site.nStart, site.bTopStrand))])
+      return -2;
+    return a[size_t(site.nStart)];
+  }
+};
+
+void contigFinishing::endSearchEarly::operator()(primerSearchEarly* p) const { delete p; }
+
+bool contigFinishing::bReadyToLookForPrimersEarly(bool bWeakRegions) {
+  sorvelParameters* pCP = pParameters();
+  if (pCP->bPelorunEmulate9_66Behavior_) return false;
+  if (!(pCP->bPelorunAllowWholeCloneReads_ || pCP->bPelorunAllowCustomPrimerSubcloneReads_)) return false;
+  if (nLoadSaveThreads() < 2) return false;
+  pelorunPrimerServices& services = getPelorunPrimerServices();
+  if (!services.bInstalled() || !bEngineOwnPrimerServices(services)) return false;
+  if (pContig_->pAssembly_ && pContig_->pAssembly_->aPelorunDebugCustomPrimers_.length() != 0) return false;
+  // The searches read the limits of sequencing primers, which the contig's
+  // weak-region search puts in force as it starts (nothing before it reads
+  // them): they are put in force now where that search comes. Where only
+  // the single-subclone search would, and others are in force, the sites
+  // are left to it.
+  if (pCP->nPrimersMinimumLengthOfAPrimerToUse_ != pCP->nPrimersMinimumLengthOfAPrimer_ ||
+      pCP->nPrimersMaximumLengthOfAPrimerToUse_ != pCP->nPrimersMaximumLengthOfAPrimer_ ||
+      pCP->nPrimersMinMeltingTempToUse_ != pCP->nPrimersMinMeltingTemp_ ||
+      pCP->nPrimersMaxMeltingTempToUse_ != pCP->nPrimersMaxMeltingTemp_ ||
+      pCP->nPrimersWindowSizeInLookingToUse_ != pCP->nPrimersWindowSizeInLooking_ ||
+      pCP->nPrimersMaxMatchElsewhereScoreToUse_ != pCP->nPrimersMaxMatchElsewhereScore_) {
+    if (!bWeakRegions) return false;
+    pCP->setParametersForSequencingPrimersNotPCRPrimers(true);
+  }
+  if (pelorunModelRead::pGetRunModel()->nLength() == 0 || L_ < 1) return false;
+  // What the searches would make on first use, made here (as for the
+  // search ahead), but for the indexes of the contig's tables, which the
+  // first search makes for all.
+  if (!pContig_->pContigMatchTablesTopStrand_) pContig_->setContigMatchTables();
+  const contigMatchTablesStruct* pTable = pContig_->pContigMatchTablesTopStrand_;
+  if (!pTable || !pTable->pQualities_ || pTable->nLength_ < L_) return false;
+  pContig_->nGetUnpaddedEndIndex();
+  Assembly* pAssembly = pContig_->pAssembly_ ? pContig_->pAssembly_ : Assembly::pGetCurrentAssembly();
+  if (pCP->bPelorunAllowWholeCloneReads_ && pAssembly) {
+    for (int c = 0; c < pAssembly->nNumContigs(); ++c) {
+      Contig* pOther = pAssembly->pGetContig(c);
+      if (!pOther->pContigMatchTablesTopStrand_) return false;
+      pOther->nGetUnpaddedEndIndex();
+    }
+  }
+  if ((pCP->bPelorunAllowWholeCloneReads_ && !bPrimerScreeningReady(true)) ||
+      (pCP->bPelorunAllowCustomPrimerSubcloneReads_ && !bPrimerScreeningReady(false)))
+    return false;
+  if (!pCP->bPrimersOKToChoosePrimersInSingleSubcloneRegion_ ||
+      !pCP->bPrimersOKToChoosePrimersWhereHighQualityDiscrepancies_ ||
+      !pCP->bPrimersOKToChoosePrimersWhereUnalignedHighQualityRegion_) {
+    int nReason = 0;
+    pContig_->bIsThereAProblemHere(1, 1, nReason);
+  }
+  return true;
+}
+
+void contigFinishing::lookForPrimersEarly() {
+  endEarlySearch();
+  sorvelParameters* pCP = pParameters();
+  // The single-subclone bases only become fewer as reads are chosen, so the
+  // sites the contig has for them now are those its single-subclone search
+  // may try. (Most of the sites the weak regions have now are covered by
+  // the reads with universal primers chosen first.)
+  if (!pCP->bPelorunCoverSingleSubcloneRegions_ || !pContig_->pSingleSubcloneArray_ ||
+      int(pContig_->pSingleSubcloneArray_->length()) <= L_)
+    return;
+  const RWTValVector<int>& aCodes = *pContig_->pSingleSubcloneArray_;
+  std::vector<int> aBasesTo(size_t(L_ + 1), 0);
+  for (int u = 1; u <= L_; ++u) aBasesTo[size_t(u)] = aBasesTo[size_t(u - 1)] + (aCodes[u] < 2 ? 1 : 0);
+  // (a contig without such bases has no single-subclone search)
+  if (aBasesTo.back() == 0) return;
+  const bool bWeakRegions = pCP->bPelorunCoverLowConsensusQualityRegions_ || pCP->bPelorunCloseGaps_;
+  if (!bReadyToLookForPrimersEarly(bWeakRegions)) return;
+  std::unique_ptr<primerSearchEarly, endSearchEarly> pEarly(new primerSearchEarly);
+  const pelorunModelRead* pModel = pelorunModelRead::pGetRunModel();
+  pEarly->bSingleSubclone_ = true;
+  pEarly->aSingleSubcloneBasesTo_.swap(aBasesTo);
+  pEarly->nLongestPrimer_ = pCP->nPrimersMaximumLengthOfAPrimerToUse_;
+  pEarly->nAlignedStart_ = pModel->nModelReadAlignedSegmentStart_;
+  pEarly->nAlignedEnd_ = pModel->nModelReadAlignedSegmentEnd_;
+  pEarly->nMinSingleSubcloneBases_ = pCP->nPelorunMinNumberOfSingleSubcloneBasesFixedByAnExp_;
+  startEarlySearch(std::move(pEarly));
+}
+
+void contigFinishing::lookForWeakRegionPrimersEarly() {
+  // (after the first search: the reads the redundant reads with universal
+  // primers and the weak-region search come to)
+  if (apSearchEarly_.size() > 1 || pUnpaddedErrorProbabilities_.bEmpty()) return;
+  if (!bReadyToLookForPrimersEarly(true)) return;
+  sorvelParameters* pCP = pParameters();
+  std::unique_ptr<primerSearchEarly, endSearchEarly> pEarly(new primerSearchEarly);
+  primerSearchEarly& early = *pEarly;
+  early.bWeakRegions_ = true;
+  early.P_ = pCP->nPrimersMinimumLengthOfAPrimer_;
+  early.M_ = pelorunModelRead::pGetRunModel()->nLength();
+  early.dMin_ = pCP->dPelorunMinNumberOfErrorsFixedByAnExp_;
+  const offsetArray<double>& aErrors = pUnpaddedErrorProbabilities_;
+  early.nErrorsFirst_ = aErrors.nFirst();
+  early.nErrorsLast_ = aErrors.nLast();
+  early.aErrorsBefore_.assign(size_t(aErrors.length() + 1), 0.0);
+  for (int x = aErrors.nFirst(); x <= aErrors.nLast(); ++x)
+    early.aErrorsBefore_[size_t(x - aErrors.nFirst() + 1)] = early.aErrorsBefore_[size_t(x - aErrors.nFirst())] + aErrors[x];
+  // (generous: a site let in needlessly costs only its search)
+  early.dMargin_ = 1.0e-9 * std::max(1.0, early.aErrorsBefore_.back());
+  startEarlySearch(std::move(pEarly));
+}
+
+void contigFinishing::startEarlySearch(std::unique_ptr<primerSearchEarly, endSearchEarly> pEarly) {
+  sorvelParameters* pCP = pParameters();
+  primerSearchEarly& early = *pEarly;
+  early.L_ = L_;
+  early.bKinds_[0] = pCP->bPelorunAllowWholeCloneReads_;
+  early.bKinds_[1] = pCP->bPelorunAllowCustomPrimerSubcloneReads_;
+  early.pEarlier_ = apSearchEarly_.empty() ? nullptr : apSearchEarly_.back().get();
+  for (auto& aOfStrand : early.aEntry_)
+    for (int nKind = 0; nKind < 2; ++nKind)
+      if (early.bKinds_[nKind]) aOfStrand[nKind].reset(new int[size_t(L_ + 2)]);
+  early.nTasksAStrand_ = (L_ + 2 + primerSearchEarly::nPositionsATask - 1) / primerSearchEarly::nPositionsATask;
+  const size_t nTasks = 2 * size_t(early.nTasksAStrand_);
+  early.aPrimersOfTask_.resize(nTasks);
+  early.abTaskEnded_.reset(new std::atomic<bool>[nTasks]);
+  for (size_t n = 0; n < nTasks; ++n) early.abTaskEnded_[n].store(false, std::memory_order_relaxed);
+  early.apFirstOfTask_.assign(nTasks, nullptr);
+  early.abTaskKept_.assign(nTasks, 0);
+  Contig* pContig = pContig_;
+  const int L = L_;
+  early.pWork_.reset(new orderedWork(nTasks, nLoadSaveThreads() - 1, nTasks, [this, &early, pContig, L](size_t nTask,
+                                                                                                         unsigned) {
+    thread_local std::vector<int> aOrder;
+    const bool bTop = nTask < size_t(early.nTasksAStrand_);
+    const int nFrom = int(bTop ? nTask : nTask - size_t(early.nTasksAStrand_)) * primerSearchEarly::nPositionsATask;
+    const int nTo = std::min(nFrom + primerSearchEarly::nPositionsATask, L + 2);
+    std::vector<primerType>& aPrimers = early.aPrimersOfTask_[nTask];
+    const int nStrand = bTop ? 0 : 1;
+    for (std::unique_ptr<int[]>& a : early.aEntry_[nStrand])
+      if (a) std::fill(a.get() + nFrom, a.get() + nTo, -2);
+    for (int j = nFrom; j < nTo; ++j) {
+      if (!early.bMine(j, bTop) || !bCustomPrimerQualityTest(j, bTop)) continue;
+      for (int nKind = 0; nKind < 2; ++nKind) {
+        if (!early.bKinds_[nKind]) continue;
+        bool bDebug = false;
+        const primerType* pPrimer = pSearchPrimerOfSite(pContig, L, bTop, j, nKind == 0, aOrder, bDebug);
+        int& nEntry = early.aEntry_[nStrand][nKind][size_t(j)];
+        if (!pPrimer) {
+          nEntry = -1;
+          continue;
+        }
+        nEntry = int(aPrimers.size());
+        aPrimers.push_back(*pPrimer);
+      }
+    }
+    aPrimers.shrink_to_fit();
+    early.abTaskEnded_[nTask].store(true, std::memory_order_release);
+  }));
+  apSearchEarly_.push_back(std::move(pEarly));
+}
+
+void contigFinishing::keepPrimersFoundEarly(const std::vector<primerSite>& aSites, bool bForWeakRegions) {
+  for (auto& pEarly : apSearchEarly_) {
+    primerSearchEarly& early = *pEarly;
+    const size_t nTasks = early.aPrimersOfTask_.size();
+    if (early.nTasksKept_ == nTasks) continue;
+    // The weak-region search waits only for the early search of its own
+    // sites: of the one of the single-subclone sites, which it shares some
+    // sites with, it keeps what has been found, and looks for the rest.
+    const bool bWait = !bForWeakRegions || early.bWeakRegions_;
+    for (size_t n = 0; n < nTasks; ++n) {
+      if (early.abTaskKept_[n]) continue;
+      if (bWait) {
+        try {
+          early.pWork_->waitFor(n);
+        } catch (...) {
+          // (the contig's own searches meet what went wrong, in their order)
+          endEarlySearch();
+          return;
+        }
+      } else if (!early.abTaskEnded_[n].load(std::memory_order_acquire)) {
+        continue;
+      }
+      // the primers stay where the thread put them
+      early.apFirstOfTask_[n] = early.aPrimersOfTask_[n].data();
+      aPrimersOfSites_.takeOver(std::move(early.aPrimersOfTask_[n]));
+      early.abTaskKept_[n] = 1;
+      ++early.nTasksKept_;
+    }
+    if (early.nTasksKept_ == nTasks) early.pWork_.reset();
+  }
+  aPrimersOfSites_.reserveMore(aSites.size());
+  // their templates in the order of the sites, here
+  for (const primerSite& site : aSites) {
+    const primerSearchEarly* pFound = nullptr;
+    int nEntry = -2;
+    for (auto& pEarly : apSearchEarly_) {
+      nEntry = pEarly->nEntry(site);
+      if (nEntry != -2) {
+        pFound = pEarly.get();
+        break;
+      }
+    }
+    if (!pFound) continue;
+    primerType* pKept = nullptr;
+    if (aPrimersOfSites_.bFind(site.nStart, site.bTopStrand, site.bWholeClone, pKept)) continue;
+    primerType* pPrimer =
+        nEntry < 0 ? nullptr : pFound->apFirstOfTask_[size_t(pFound->nTaskOf(site.nStart, site.bTopStrand))] + nEntry;
+    const unsigned char ucCode = site.bTopStrand ? TOP_STRAND_TERMINATOR_READS : BOTTOM_STRAND_TERMINATOR_READS;
+    if (pPrimer && !site.bWholeClone && !bFindTemplatesForPrimer(pContig_, pPrimer, ucCode)) pPrimer = nullptr;
+    aPrimersOfSites_.keepInPlace(site.nStart, site.bTopStrand, site.bWholeClone, pPrimer);
+  }
+}
+
+void contigFinishing::endEarlySearch() {
+  // (the later searches first: they look at the earlier ones)
+  while (!apSearchEarly_.empty()) apSearchEarly_.pop_back();
 }
 
 void contigFinishing::forgetPrimersOfSites() { aPrimersOfSites_.clear(); }

@@ -35,8 +35,7 @@ pelorunEngine*& pEngineSlot() {
 }
 
 void setAllUnpaddedErrorProbabilitiesAndMore(Assembly* pAssembly) {
-  for (int n = 0; n < pAssembly->nNumContigs(); ++n)
-    pGetPelorunEngine()->setUnpaddedErrorProbabilitiesAndMore(pAssembly->pGetContig(n));
+  pGetPelorunEngine()->setUnpaddedErrorProbabilitiesAndMoreInAllContigs(pAssembly);
 }
 
 // Runs fnContig for every contig, on the run's threads where there are
@@ -89,6 +88,9 @@ void pelorunEngine::setContigMatchTablesInAllContigs(Assembly* pAssembly) {
   forEachContigOnThreads(pAssembly, [](Contig* pContig) { pContig->setContigMatchTables(); });
 }
 void pelorunEngine::setUnpaddedErrorProbabilitiesAndMore(Contig*) {}
+void pelorunEngine::setUnpaddedErrorProbabilitiesAndMoreInAllContigs(Assembly* pAssembly) {
+  for (int n = 0; n < pAssembly->nNumContigs(); ++n) setUnpaddedErrorProbabilitiesAndMore(pAssembly->pGetContig(n));
+}
 void pelorunEngine::setSingleSubcloneArrays(Contig* pContig) { pContig->pelorunSetSingleSubcloneArrays(true); }
 void pelorunEngine::checkPelorunReads(Assembly* pAssembly) { ::checkPelorunReads(pAssembly); }
 void pelorunEngine::batchFindFinishingReads(Contig*) {}

@@ -28,6 +28,9 @@ class pelorunEngine {
   virtual void setContigMatchTablesInAllContigs(Assembly* pAssembly);
   // A contig's error model and finishing arrays.
   virtual void setUnpaddedErrorProbabilitiesAndMore(Contig* pContig);
+  // Those of every contig, the lines each writes in the order of the
+  // contigs.
+  virtual void setUnpaddedErrorProbabilitiesAndMoreInAllContigs(Assembly* pAssembly);
   // A contig's single-subclone arrays.
   virtual void setSingleSubcloneArrays(Contig* pContig);
   // The evaluation of the reads that earlier runs' experiments gave.

@@ -25,6 +25,10 @@ void pelorunFinishingEngine::setUnpaddedErrorProbabilitiesAndMore(Contig* pConti
   contigFinishing::pGet(pContig)->setUnpaddedErrorProbabilitiesAndMore();
 }
 
+void pelorunFinishingEngine::setUnpaddedErrorProbabilitiesAndMoreInAllContigs(Assembly* pAssembly) {
+  contigFinishing::setUnpaddedErrorProbabilitiesAndMoreInAllContigs(pAssembly);
+}
+
 void pelorunFinishingEngine::batchFindFinishingReads(Contig* pContig) {
   contigFinishing::pGet(pContig)->batchFindFinishingReads();
 }

@@ -11,6 +11,7 @@
 class pelorunFinishingEngine : public pelorunEngine {
  public:
   void setUnpaddedErrorProbabilitiesAndMore(Contig* pContig) override;
+  void setUnpaddedErrorProbabilitiesAndMoreInAllContigs(Assembly* pAssembly) override;
   void checkPelorunReads(Assembly* pAssembly) override;
   void batchFindFinishingReads(Contig* pContig) override;
   void writePelorunExpTagToAceFile(experiment* pExperiment, FILE* pAceFile) override;

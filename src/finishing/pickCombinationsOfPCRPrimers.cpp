@@ -1,5 +1,7 @@
 #include "pickCombinationsOfPCRPrimers.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -127,16 +129,44 @@ void pickCombinationsOfPCRPrimers::pickPCRPrimersForEveryEnd() {
       bSideBySide = false;
     }
     if (bSideBySide) {
-      orderedWork work(N, nThreads - 1, N, [this](size_t n, unsigned) {
-        contigEndd& end = aContigEnds_[n];
-        checkPCRPrimerCandidates(end.aCandidates_, end.nWhichEnd_ == nRightGap, true, end.nAcceptable_);
+      // The clone searches of an end's candidates, each its own, in pieces
+      // (a few ends of many candidates each would leave threads idle); the
+      // piece of an end that ends last checks the end's candidates further.
+      struct piece {
+        size_t nEnd;
+        int nFrom, nTo;
+      };
+      const int nCandidatesAPiece = 2048;
+      std::vector<piece> aPieces;
+      std::vector<size_t> aEndOfPieces(N);  // of each end's pieces
+      std::unique_ptr<std::atomic<int>[]> aPiecesLeft(new std::atomic<int>[N]);
+      for (size_t n = 0; n < N; ++n) {
+        const int nCandidates = int(aContigEnds_[n].aCandidates_.size());
+        const int nPieces = std::max(1, (nCandidates + nCandidatesAPiece - 1) / nCandidatesAPiece);
+        aPiecesLeft[n].store(nPieces, std::memory_order_relaxed);
+        for (int k = 0; k < nPieces; ++k)
+          aPieces.push_back(piece{n, int(long(nCandidates) * k / nPieces), int(long(nCandidates) * (k + 1) / nPieces)});
+        aEndOfPieces[n] = aPieces.size();
+      }
+      orderedWork work(aPieces.size(), nThreads - 1, aPieces.size(), [this, &aPieces, &aPiecesLeft](size_t k,
+                                                                                                    unsigned) {
+        const piece& pc = aPieces[k];
+        contigEndd& end = aContigEnds_[pc.nEnd];
+        findWhichPrimersHaveNoMatchesElsewhereInTheCloneOnThisThread(end.aCandidates_.data() + pc.nFrom,
+                                                                     pc.nTo - pc.nFrom);
+        if (aPiecesLeft[pc.nEnd].fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+        end.nAcceptable_ = 0;
+        if (!end.aCandidates_.empty())
+          checkWholeClonePrimersAfterCloneSearch(end.aCandidates_.data(), int(end.aCandidates_.size()),
+                                                 end.nWhichEnd_ == nRightGap, end.nAcceptable_);
       });
+      size_t nWaited = 0;
       for (size_t n = 0; n < N; ++n) {
         printPicking(aContigEnds_[n]);
         showMadeMessages(n);
-        work.waitFor(n);
+        for (; nWaited < aEndOfPieces[n]; ++nWaited) work.waitFor(nWaited);
         printAcceptable(aContigEnds_[n]);
-        work.release(n + 1);
+        work.release(aEndOfPieces[n]);
       }
       return;
     }

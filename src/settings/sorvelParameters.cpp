@@ -186,20 +186,25 @@ void sorvelParameters::installToolkitHooks() {
 // ------------------------------------------------------------ primer limits
 
 void sorvelParameters::setParametersForSequencingPrimersNotPCRPrimers(bool bSequencingPrimers) {
+  // A limit already in force is not written again: primer searches on
+  // other threads may be reading it.
+  auto use = [](int& nInForce, int nLimit) {
+    if (nInForce != nLimit) nInForce = nLimit;
+  };
   if (bSequencingPrimers) {
-    nPrimersMinimumLengthOfAPrimerToUse_ = nPrimersMinimumLengthOfAPrimer_;
-    nPrimersMaximumLengthOfAPrimerToUse_ = nPrimersMaximumLengthOfAPrimer_;
-    nPrimersMinMeltingTempToUse_ = nPrimersMinMeltingTemp_;
-    nPrimersMaxMeltingTempToUse_ = nPrimersMaxMeltingTemp_;
-    nPrimersWindowSizeInLookingToUse_ = nPrimersWindowSizeInLooking_;
-    nPrimersMaxMatchElsewhereScoreToUse_ = nPrimersMaxMatchElsewhereScore_;
+    use(nPrimersMinimumLengthOfAPrimerToUse_, nPrimersMinimumLengthOfAPrimer_);
+    use(nPrimersMaximumLengthOfAPrimerToUse_, nPrimersMaximumLengthOfAPrimer_);
+    use(nPrimersMinMeltingTempToUse_, nPrimersMinMeltingTemp_);
+    use(nPrimersMaxMeltingTempToUse_, nPrimersMaxMeltingTemp_);
+    use(nPrimersWindowSizeInLookingToUse_, nPrimersWindowSizeInLooking_);
+    use(nPrimersMaxMatchElsewhereScoreToUse_, nPrimersMaxMatchElsewhereScore_);
   } else {
-    nPrimersMinimumLengthOfAPrimerToUse_ = nPrimersMinimumLengthOfAPrimerForPCR_;
-    nPrimersMaximumLengthOfAPrimerToUse_ = nPrimersMaximumLengthOfAPrimerForPCR_;
-    nPrimersMinMeltingTempToUse_ = nPrimersMinMeltingTempForPCR_;
-    nPrimersMaxMeltingTempToUse_ = nPrimersMaxMeltingTempForPCR_;
-    nPrimersWindowSizeInLookingToUse_ = nPrimersWindowSizeInLookingForPCR_;
-    nPrimersMaxMatchElsewhereScoreToUse_ = nPrimersMaxMatchElsewhereScoreForPCR_;
+    use(nPrimersMinimumLengthOfAPrimerToUse_, nPrimersMinimumLengthOfAPrimerForPCR_);
+    use(nPrimersMaximumLengthOfAPrimerToUse_, nPrimersMaximumLengthOfAPrimerForPCR_);
+    use(nPrimersMinMeltingTempToUse_, nPrimersMinMeltingTempForPCR_);
+    use(nPrimersMaxMeltingTempToUse_, nPrimersMaxMeltingTempForPCR_);
+    use(nPrimersWindowSizeInLookingToUse_, nPrimersWindowSizeInLookingForPCR_);
+    use(nPrimersMaxMatchElsewhereScoreToUse_, nPrimersMaxMatchElsewhereScoreForPCR_);
   }
 }
 
