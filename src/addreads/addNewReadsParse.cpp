@@ -2,6 +2,7 @@
 // program's alignment files.
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -99,6 +100,7 @@ addNewReads::addNewReads(const FileName& filAceFile, const FileName& filRegionsF
 }
 
 addNewReads::~addNewReads() {
+  free(szLineBuffer_);
   aTrindleInfoForReads_.clearAndDestroy();
   aContigIntervals_.clearAndDestroy();
 }
@@ -148,11 +150,10 @@ int addNewReads::nCountPadsAndConvertFormat(RWCString& so) {
 
 // One whole line, its newline kept; a word longer than the limit is refused.
 bool addNewReads::bReadLine(FILE* pFile, RWCString& soLine) {
-  char* szLine = nullptr;
-  size_t nCapacity = 0;
-  const ssize_t nLength = getline(&szLine, &nCapacity, pFile);
+  // the lines are read into one buffer, kept from line to line
+  const ssize_t nLength = getline(&szLineBuffer_, &nLineBufferCapacity_, pFile);
+  const char* const szLine = szLineBuffer_;
   if (nLength < 0) {
-    free(szLine);
     if (ferror(pFile))
       throw SysRequestFailed("could not read " + filAlignmentsFile_ + " after line " + RWCString(long(nLineNumber_)),
                              true);
@@ -167,13 +168,18 @@ bool addNewReads::bReadLine(FILE* pFile, RWCString& soLine) {
     } else if (++nWord > nMaxWordLengthInInputLines) {
       soLine = RWCString(szLine, size_t(nLength));
       soLine_ = soLine;
-      free(szLine);
       throwFormatError(__LINE__, "a word of this line is longer than " + RWCString(long(nMaxWordLengthInInputLines)) +
                                      " characters");
     }
   }
-  soLine = RWCString(szLine, size_t(nLength));
-  free(szLine);
+  if (nLength > ssize_t(INT_MAX)) {
+    soLine = RWCString(szLine, size_t(nLength));  // refused as too long
+  } else {
+    // into the line's own storage, which a line as long as one before needs
+    // no more of
+    soLine.truncate(0);
+    soLine.getField(szLine, int(nLength));
+  }
   return true;
 }
 
@@ -464,10 +470,12 @@ void addNewReads::parseOneDiscrepancyForOneAlignment(trindleInfoForRead* pRecord
   if (aWords.size() < 5 || aLengths[0] != 11 || memcmp(aWords[0], "DISCREPANCY", 11) != 0 ||
       nAToIWithError(aWords[2], nReadPos) != 1 || nAToIWithError(aWords[4], nContigPos) != 1)
     throwFormatError(__LINE__, "should have been DISCREPANCY line but wrong number of arguments");
+  if (aLengths[1] > 63)
+    throwFormatError(__LINE__, "the discrepancy type " + RWCString(aWords[1], aLengths[1]) + " is too long");
+  // a substitution (most of the lines) changes no column
+  if (toupper((unsigned char)aWords[1][0]) == 'S') return;
   RWCString soType(aWords[1], aLengths[1]);
-  if (soType.length() > 63) throwFormatError(__LINE__, "the discrepancy type " + soType + " is too long");
   soType[0] = (char)toupper((unsigned char)soType[0]);
-  if (soType[0] == 'S') return;
   if (soType[0] != 'D' && soType[0] != 'I')
     throwFormatError(__LINE__, "the discrepancy type " + soType + " is none of S, D and I");
   int nMultiplicity = 1;
