@@ -89,6 +89,9 @@ class addNewReads2 {
   // Whether the early run still stands, waiting for its thread first.
   bool bEarlyTrindleStands();
   RWCString soReadsFastaName(int nFirst, int nLast) const;
+  // Whether soText is the comparison program's FASTA file of the listed
+  // reads nFirst to nLast, as makeFastaFileOfReads writes it.
+  bool bReadsFastaIs(int nFirst, int nLast, const std::string& soText) const;
   RWCString soContigsFastaName(const targetedRead* pFirst, const Contig* pContig) const;
   RWCString soTrindleOutputName() const;
   std::vector<std::string> aTrindleArgv() const;
