@@ -485,6 +485,9 @@ void addNewReads2::doIt() {
   fflush(pCP->pOutput_);
   std::cerr << "See log file: " << pCP->soLogFileName_.data() << std::endl;
   ringBellsOnStandardError();
+  // The run ends here, as a failed one does: the alignments and the reads
+  // made for it go with the process, not one by one.
+  exitSorvel(0);
 }
 
 void addNewReads2::doItMore() {

@@ -43,9 +43,9 @@ class addNewReads2 {
   ~addNewReads2();
   addNewReads2(const FileName& filAce, const FileName& filNewAce, const FileName& filReadsList,
                const FileName& filPhdBall, const FileName& filPhdBallFOF);
-  // The whole run; a failure is reported in the log and ends the process
-  // with status 1.
-  void doIt();
+  // The whole run, which ends the process: with status 0, or, where it
+  // fails, with status 1 and the failure reported in the log.
+  [[noreturn]] void doIt();
 
   void whichPhdBalls();
   void readListOfTargetedReads();
