@@ -197,6 +197,9 @@ class addNewReads {
   trindleInfoForRead* pCurrentRecord_ = nullptr;
   bool bSkippingDiscrepancies_ = false;
   RWCString soLine_;  // the line being parsed, as read (with its newline)
+  // where bReadLine reads each line (getline's buffer)
+  char* szLineBuffer_ = nullptr;
+  size_t nLineBufferCapacity_ = 0;
 
   bool bReadLine(FILE* pFile, RWCString& soLine);
   [[noreturn]] void throwFormatError(int nSourceLine, const RWCString& soText);

@@ -503,6 +503,9 @@ void addNewReads2::doIt() {
   fflush(pCP->pOutput_);
   std::cerr << "See log file: " << pCP->soLogFileName_.data() << std::endl;
   ringBellsOnStandardError();
+  // The run ends here, as a failed one does: the alignments and the reads
+  // made for it go with the process, not one by one.
+  exitSorvel(0);
 }
 
 void addNewReads2::doItMore() {
@@ -736,6 +739,11 @@ void addNewReads2::writeFile(const RWCString& soFile, const std::string& soText,
 
 void addNewReads2::makeFastaFileOfReads(int nFirst, int nLast) {
   soReadsFastaFile_ = soReadsFastaName(nFirst, nLast);
+  // the early run made this very file already
+  if (bEarlyTrindleStands() && pEarlyTrindle_->soReadsFile == soReadsFastaFile_.data() &&
+      bReadsFastaIs(nFirst, nLast, pEarlyTrindle_->soReadsText))
+    return;
+  abandonEarlyTrindle();
   std::string soText;
   std::string soBases;
   for (int n = nFirst; n <= nLast; ++n) {
@@ -747,12 +755,35 @@ void addNewReads2::makeFastaFileOfReads(int nFirst, int nLast) {
     for (int i = 0; i < N; ++i) soBases[size_t(i)] = pBases[i].cGetBase();
     appendFastaRecord(soText, pRead->soName_.data(), soBases.data(), soBases.size());
   }
-  // the early run made this very file already
-  if (bEarlyTrindleStands() && pEarlyTrindle_->soReadsFile == soReadsFastaFile_.data() &&
-      pEarlyTrindle_->soReadsText == soText)
-    return;
-  abandonEarlyTrindle();
   writeFile(soReadsFastaFile_, soText, __LINE__);
+}
+
+bool addNewReads2::bReadsFastaIs(int nFirst, int nLast, const std::string& soText) const {
+  // read by read as appendFastaRecord writes it, without making the text
+  size_t p = 0;
+  auto bNext = [&](const char* pBytes, size_t n) {
+    if (soText.size() - p < n || memcmp(soText.data() + p, pBytes, n) != 0) return false;
+    p += n;
+    return true;
+  };
+  for (int n = nFirst; n <= nLast; ++n) {
+    const LocatedFragment* pRead = aTargetedReads_[size_t(n)]->pLocFrag_;
+    const char* szName = pRead->soName_.data();
+    if (!bNext(">", 1) || !bNext(szName, strlen(szName)) || !bNext("\n", 1)) return false;
+    const Sequence* pC = pRead->pSeqOmbryCalledBases_;
+    const size_t N = size_t(pC->length());
+    const Ntide* pBases = pC->pNtides();
+    for (size_t i = 0; i < N; i += 50) {
+      if (i > 0 && !bNext("\n", 1)) return false;
+      const size_t m = std::min<size_t>(50, N - i);
+      if (soText.size() - p < m) return false;
+      for (size_t j = 0; j < m; ++j)
+        if (soText[p + j] != pBases[i + j].cGetBase()) return false;
+      p += m;
+    }
+    if (!bNext("\n", 1)) return false;
+  }
+  return p == soText.size();
 }
 
 RWCString addNewReads2::soWorkPrefix() const {
@@ -785,38 +816,57 @@ RWCString addNewReads2::soContigsFastaName(const targetedRead* pFirst, const Con
 
 void addNewReads2::makeFastaFileOfContigs(targetedRead* pFirst, Contig* pContig) {
   soContigsFastaFile_ = soContigsFastaName(pFirst, pContig);
-  // the early run's file is kept only when it holds what is written here
-  const bool bEarly = !pContig && bEarlyTrindleStands() && pEarlyTrindle_->soContigsFile == soContigsFastaFile_.data();
-  if (!bEarly) abandonEarlyTrindle();
-  std::unique_ptr<FILE, int (*)(FILE*)> file(nullptr, fclose);
-  if (!bEarly) {
-    FILE* pFile = fopen(soContigsFastaFile_.data(), "w");
-    if (!pFile) throwCannotOpen(soContigsFastaFile_, __LINE__);
-    // closed on every way out, a failure while the consensus is written too
-    file.reset(pFile);
-  }
-  FILE* pFile = file.get();
   Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
-  bool bWritten = true;
+  std::vector<Contig*> apContigs;
+  size_t nColumns = 0;
   if (!pContig) {
-    std::vector<Contig*> apContigs;
-    size_t nColumns = 0;
     for (int n = 0; n < pAssembly->nNumContigs(); ++n) {
       apContigs.push_back(pAssembly->pGetContig(n));
       nColumns += size_t(apContigs.back()->length());
     }
+  }
+  // the contigs on the threads, where there are columns enough to pay for
+  // starting them
+  const size_t nLeastColumnsForThreads = size_t(1) << 17;
+  const unsigned nThreads = apContigs.size() > 1 && nColumns >= nLeastColumnsForThreads
+                                ? std::min<unsigned>(nLoadSaveThreads(), unsigned(apContigs.size()))
+                                : 1;
+  // The early run's file is kept only when it holds what is written here:
+  // each contig's record in it (a line that starts with '>' begins one) is
+  // compared with the contig's consensus, as it would be written, on the
+  // threads.
+  if (!pContig && bEarlyTrindleStands() && pEarlyTrindle_->soContigsFile == soContigsFastaFile_.data()) {
+    const std::string& soEarly = pEarlyTrindle_->soContigsText;
+    std::vector<size_t> anStart;
+    for (size_t p = 0; p < soEarly.size();) {
+      if (soEarly[p] == '>') anStart.push_back(p);
+      const void* pNewline = memchr(soEarly.data() + p, '\n', soEarly.size() - p);
+      p = pNewline ? size_t(static_cast<const char*>(pNewline) - soEarly.data()) + 1 : soEarly.size();
+    }
+    anStart.push_back(soEarly.size());
+    std::atomic<bool> bSame{anStart.size() == apContigs.size() + 1 && anStart.front() == 0};
+    if (bSame)
+      runInOrder(
+          apContigs.size(), nThreads - 1, 4 * size_t(nThreads),
+          [&](size_t n, unsigned) {
+            if (bSame.load(std::memory_order_relaxed) &&
+                !apContigs[n]->bWholeConsensusFastaIs(soEarly.data() + anStart[n], anStart[n + 1] - anStart[n]))
+              bSame = false;
+          },
+          [](size_t) {});
+    if (bSame) return;
+  }
+  abandonEarlyTrindle();
+  FILE* pFile = fopen(soContigsFastaFile_.data(), "w");
+  if (!pFile) throwCannotOpen(soContigsFastaFile_, __LINE__);
+  // closed on every way out, a failure while the consensus is written too
+  std::unique_ptr<FILE, int (*)(FILE*)> file(pFile, fclose);
+  bool bWritten = true;
+  if (!pContig) {
     // Each contig's text is made on the threads (with its table of columns,
     // new memory for most contigs, which the system clears page by page)
-    // and written in the contigs' order, where there are columns enough to
-    // pay for starting them. Beside the early run's file, the texts are
-    // compared with it instead, and all written only where one differs.
-    const size_t nLeastColumnsForThreads = size_t(1) << 17;
-    const unsigned nThreads = apContigs.size() > 1 && nColumns >= nLeastColumnsForThreads
-                                  ? std::min<unsigned>(nLoadSaveThreads(), unsigned(apContigs.size()))
-                                  : 1;
+    // and written in the contigs' order.
     std::vector<std::string> aText(apContigs.size());
-    size_t nCompared = 0;
-    bool bSame = bEarly;
     runInOrder(
         apContigs.size(), nThreads - 1, 4 * size_t(nThreads),
         [&](size_t n, unsigned) {
@@ -836,23 +886,9 @@ void addNewReads2::makeFastaFileOfContigs(targetedRead* pFirst, Contig* pContig)
           free(pBuffer);
         },
         [&](size_t n) {
-          if (bEarly) {
-            const std::string& soEarly = pEarlyTrindle_->soContigsText;
-            bSame = bSame && nCompared <= soEarly.size() && soEarly.compare(nCompared, aText[n].size(), aText[n]) == 0;
-            nCompared += aText[n].size();
-            return;
-          }
           bWritten = fwrite(aText[n].data(), 1, aText[n].size(), pFile) == aText[n].size() && bWritten;
           std::string().swap(aText[n]);
         });
-    if (bEarly) {
-      if (bSame && nCompared == pEarlyTrindle_->soContigsText.size()) return;
-      abandonEarlyTrindle();
-      std::string soText;
-      for (const std::string& so : aText) soText += so;
-      writeFile(soContigsFastaFile_, soText, __LINE__);
-      return;
-    }
   } else {
     pContig->writeConsensusToFastaFile3(pFile, nullptr, false, false, pFirst->n1UnpaddedStart_,
                                         pFirst->n1UnpaddedEnd_, RWCString());

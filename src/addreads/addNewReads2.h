@@ -43,9 +43,9 @@ class addNewReads2 {
   ~addNewReads2();
   addNewReads2(const FileName& filAce, const FileName& filNewAce, const FileName& filReadsList,
                const FileName& filPhdBall, const FileName& filPhdBallFOF);
-  // The whole run; a failure is reported in the log and ends the process
-  // with status 1.
-  void doIt();
+  // The whole run, which ends the process: with status 0, or, where it
+  // fails, with status 1 and the failure reported in the log.
+  [[noreturn]] void doIt();
 
   void whichPhdBalls();
   void readListOfTargetedReads();
@@ -89,6 +89,9 @@ class addNewReads2 {
   // Whether the early run still stands, waiting for its thread first.
   bool bEarlyTrindleStands();
   RWCString soReadsFastaName(int nFirst, int nLast) const;
+  // Whether soText is the comparison program's FASTA file of the listed
+  // reads nFirst to nLast, as makeFastaFileOfReads writes it.
+  bool bReadsFastaIs(int nFirst, int nLast, const std::string& soText) const;
   RWCString soContigsFastaName(const targetedRead* pFirst, const Contig* pContig) const;
   RWCString soTrindleOutputName() const;
   std::vector<std::string> aTrindleArgv() const;

@@ -2,6 +2,7 @@
 // program's alignment files.
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -36,25 +37,10 @@ const char szLineShouldBe[] =
     "read end> (<# of read bases after end of alignment>) C <contig name> (<# of contig bases after end of "
     "alignment>) <unpadded contig end> <unpadded contig start> or ALIGNMENT could be replaced by SPLICED ALIGNMENT";
 
-// Words separated by runs of blanks (a tab is part of a word); the line's
-// newline ends the last word.
-std::vector<RWCString> aSplitAtBlanks(const RWCString& soLine) {
-  std::vector<RWCString> aWords;
-  const char* p = soLine.data();
-  const char* pEnd = p + soLine.length();
-  while (pEnd > p && (pEnd[-1] == '\n' || pEnd[-1] == '\r')) --pEnd;
-  while (p < pEnd) {
-    while (p < pEnd && *p == ' ') ++p;
-    const char* pStart = p;
-    while (p < pEnd && *p != ' ') ++p;
-    if (p > pStart) aWords.push_back(RWCString(pStart, size_t(p - pStart)));
-  }
-  return aWords;
-}
-
-// The words of a line as aSplitAtBlanks finds them, each ended by a NUL in
-// a copy of the line that the caller keeps (no allocation for each word:
-// the lines of discrepancies are most of an alignments file).
+// The words of a line, separated by runs of blanks (a tab is part of a
+// word; the line's newline ends the last word), each ended by a NUL in a
+// copy of the line that the caller keeps (no allocation for each word: an
+// alignments file has many lines), with their lengths.
 void splitAtBlanksInPlace(const RWCString& soLine, std::string& soCopy, std::vector<const char*>& aWords,
                           std::vector<size_t>& aLengths) {
   aWords.clear();
@@ -99,6 +85,7 @@ addNewReads::addNewReads(const FileName& filAceFile, const FileName& filRegionsF
 }
 
 addNewReads::~addNewReads() {
+  free(szLineBuffer_);
   aTrindleInfoForReads_.clearAndDestroy();
   aContigIntervals_.clearAndDestroy();
 }
@@ -148,11 +135,10 @@ int addNewReads::nCountPadsAndConvertFormat(RWCString& so) {
 
 // One whole line, its newline kept; a word longer than the limit is refused.
 bool addNewReads::bReadLine(FILE* pFile, RWCString& soLine) {
-  char* szLine = nullptr;
-  size_t nCapacity = 0;
-  const ssize_t nLength = getline(&szLine, &nCapacity, pFile);
+  // the lines are read into one buffer, kept from line to line
+  const ssize_t nLength = getline(&szLineBuffer_, &nLineBufferCapacity_, pFile);
+  const char* const szLine = szLineBuffer_;
   if (nLength < 0) {
-    free(szLine);
     if (ferror(pFile))
       throw SysRequestFailed("could not read " + filAlignmentsFile_ + " after line " + RWCString(long(nLineNumber_)),
                              true);
@@ -167,13 +153,18 @@ bool addNewReads::bReadLine(FILE* pFile, RWCString& soLine) {
     } else if (++nWord > nMaxWordLengthInInputLines) {
       soLine = RWCString(szLine, size_t(nLength));
       soLine_ = soLine;
-      free(szLine);
       throwFormatError(__LINE__, "a word of this line is longer than " + RWCString(long(nMaxWordLengthInInputLines)) +
                                      " characters");
     }
   }
-  soLine = RWCString(szLine, size_t(nLength));
-  free(szLine);
+  if (nLength > ssize_t(INT_MAX)) {
+    soLine = RWCString(szLine, size_t(nLength));  // refused as too long
+  } else {
+    // into the line's own storage, which a line as long as one before needs
+    // no more of
+    soLine.truncate(0);
+    soLine.getField(szLine, int(nLength));
+  }
   return true;
 }
 
@@ -319,40 +310,50 @@ trindleInfoForRead* addNewReads::pTakeAlignment(const RWCString& soReadName, dou
 }
 
 void addNewReads::parseAlignmentHeaderLine(trindleInfoForRead*& pRecord) {
-  const RWCString soLineCopy = soLine_;
-  const std::vector<RWCString> aWords = aSplitAtBlanks(soLineCopy);
+  // the words in place, as text and as strings only where they are kept or
+  // named in a message
+  thread_local std::string soCopy;
+  thread_local std::vector<const char*> aWords;
+  thread_local std::vector<size_t> aLengths;
+  splitAtBlanksInPlace(soLine_, soCopy, aWords, aLengths);
+  auto bIs = [&](size_t n, const char* sz) { return strcmp(aWords[n], sz) == 0; };
   size_t i = 0;
-  if (!aWords.empty() && aWords[0] == "SPLICED") {
-    if (aWords.size() < 2 || aWords[1] != "ALIGNMENT")
+  if (!aWords.empty() && bIs(0, "SPLICED")) {
+    if (aWords.size() < 2 || !bIs(1, "ALIGNMENT"))
       throwFormatError(__LINE__, "the line begins with SPLICED but not with SPLICED ALIGNMENT");
     i = 2;
-  } else if (!aWords.empty() && aWords[0] == "ALIGNMENT") {
+  } else if (!aWords.empty() && bIs(0, "ALIGNMENT")) {
     i = 1;
   } else {
     throwFormatError(__LINE__, "the line's first word is not ALIGNMENT");
   }
-  auto word = [&](size_t n) { return n < aWords.size() ? aWords[n] : RWCString(); };
-  const RWCString soScore = word(i);
+  // a word as text ("" past the last), and as a string
+  auto szWord = [&](size_t n) { return n < aWords.size() ? aWords[n] : ""; };
+  auto soWord = [&](size_t n) { return n < aWords.size() ? RWCString(aWords[n], aLengths[n]) : RWCString(); };
+  const char* const szScore = szWord(i);
+  const bool bScoreGiven = i < aWords.size();
   if (aWords.size() <= i + 4) throwFormatError(__LINE__, szTooFewWords);
-  const RWCString soReadName = aWords[i + 4];
-  const RWCString soReadStart = word(i + 5), soReadEnd = word(i + 6), soReadCount = word(i + 7);
+  const RWCString soReadName = soWord(i + 4);
+  const size_t nReadStartWord = i + 5, nReadEndWord = i + 6;
+  const char* const szReadCount = szWord(i + 7);
   if (aWords.size() <= i + 8) throwFormatError(__LINE__, RWCString(szTooFewWords) + " (2)");
   bool bComplemented = false;
-  RWCString soContigName, soContigStart, soContigEnd;
+  size_t nContigWord = 0, nContigStartWord = 0, nContigEndWord = 0;
   bool bContigEndTerminated = true;
-  if (aWords[i + 8] == "C") {
+  if (bIs(i + 8, "C")) {
     bComplemented = true;
     if (aWords.size() <= i + 9) throwFormatError(__LINE__, RWCString(szTooFewWords) + " (3)");
-    soContigName = aWords[i + 9];
-    soContigEnd = word(i + 11);
-    soContigStart = word(i + 12);
+    nContigWord = i + 9;
+    nContigEndWord = i + 11;
+    nContigStartWord = i + 12;
   } else {
-    soContigName = aWords[i + 8];
-    soContigStart = word(i + 9);
-    soContigEnd = word(i + 10);
+    nContigWord = i + 8;
+    nContigStartWord = i + 9;
+    nContigEndWord = i + 10;
     // the contig end must be followed by a further word
     bContigEndTerminated = aWords.size() > i + 11;
   }
+  const RWCString soContigName = soWord(nContigWord);
 
   soCurrentReadName_ = soReadName;
   pCurrentContig_ = pGetAssembly()->pGetContigByNameFast(soContigName);
@@ -361,35 +362,35 @@ void addNewReads::parseAlignmentHeaderLine(trindleInfoForRead*& pRecord) {
     throwFormatError(__LINE__, "This line refers to contig " + soContigName + " which is not in this assembly");
 
   int nReadStart = 0, nReadEnd = 0, nReadCount = 0, nContigStart = 0, nContigEnd = 0;
-  if (nAToIWithError(soReadStart.data(), nReadStart) != 1)
+  if (nAToIWithError(szWord(nReadStartWord), nReadStart) != 1)
     throwFormatError(__LINE__, RWCString(szLineShouldBe) + "but unpadded read start isn't numeric");
-  if (nAToIWithError(soReadEnd.data(), nReadEnd) != 1)
+  if (nAToIWithError(szWord(nReadEndWord), nReadEnd) != 1)
     throwFormatError(__LINE__, RWCString(szLineShouldBe) + "but unpadded read end isn't numeric");
   {
     char cClose = 0;
     char szRest[2];
-    const int nTokens = sscanf(soReadCount.data(), "(%d%c%1s", &nReadCount, &cClose, szRest);
+    const int nTokens = sscanf(szReadCount, "(%d%c%1s", &nReadCount, &cClose, szRest);
     if (nTokens != 2 || cClose != ')') {
-      std::cerr << "szReadBasesLeftOver = " << soReadCount.data() << " nTokens = " << (nTokens < 0 ? 0 : nTokens)
+      std::cerr << "szReadBasesLeftOver = " << szReadCount << " nTokens = " << (nTokens < 0 ? 0 : nTokens)
                 << "\n";
       throwFormatError(__LINE__, RWCString(szLineShouldBe) + "but # of read bases after end of alignment isn't numeric");
     }
   }
-  if (nAToIWithError(soContigStart.data(), nContigStart) != 1)
+  if (nAToIWithError(szWord(nContigStartWord), nContigStart) != 1)
     throwFormatError(__LINE__, RWCString(szLineShouldBe) + " but unpadded contig start was not numeric but was " +
-                                   soContigStart);
-  if (!bContigEndTerminated || nAToIWithError(soContigEnd.data(), nContigEnd) != 1)
+                                   soWord(nContigStartWord));
+  if (!bContigEndTerminated || nAToIWithError(szWord(nContigEndWord), nContigEnd) != 1)
     throwFormatError(__LINE__, RWCString(szLineShouldBe) + "but unpadded contig end isn't numeric");
   if (nReadStart < 1 || nReadEnd < nReadStart)
-    throwFormatError(__LINE__, "the read's aligned bases " + soReadStart + " to " + soReadEnd +
+    throwFormatError(__LINE__, "the read's aligned bases " + soWord(nReadStartWord) + " to " + soWord(nReadEndWord) +
                                    " are not a range of read positions from 1 on");
   if (nContigEnd < nContigStart)
-    throwFormatError(__LINE__, "the contig's aligned bases " + soContigStart + " to " + soContigEnd +
-                                   " are not a range with the start before the end");
+    throwFormatError(__LINE__, "the contig's aligned bases " + soWord(nContigStartWord) + " to " +
+                                   soWord(nContigEndWord) + " are not a range with the start before the end");
 
   char* pScoreEnd = nullptr;
-  const double dScore = strtod(soScore.data(), &pScoreEnd);
-  const bool bScoreKnown = !soScore.isNull() && pScoreEnd && *pScoreEnd == '\0';
+  const double dScore = strtod(szScore, &pScoreEnd);
+  const bool bScoreKnown = bScoreGiven && pScoreEnd && *pScoreEnd == '\0';
 
   bSkippingDiscrepancies_ = false;
   LocatedFragment* pLocFrag = nullptr;
@@ -464,10 +465,12 @@ void addNewReads::parseOneDiscrepancyForOneAlignment(trindleInfoForRead* pRecord
   if (aWords.size() < 5 || aLengths[0] != 11 || memcmp(aWords[0], "DISCREPANCY", 11) != 0 ||
       nAToIWithError(aWords[2], nReadPos) != 1 || nAToIWithError(aWords[4], nContigPos) != 1)
     throwFormatError(__LINE__, "should have been DISCREPANCY line but wrong number of arguments");
+  if (aLengths[1] > 63)
+    throwFormatError(__LINE__, "the discrepancy type " + RWCString(aWords[1], aLengths[1]) + " is too long");
+  // a substitution (most of the lines) changes no column
+  if (toupper((unsigned char)aWords[1][0]) == 'S') return;
   RWCString soType(aWords[1], aLengths[1]);
-  if (soType.length() > 63) throwFormatError(__LINE__, "the discrepancy type " + soType + " is too long");
   soType[0] = (char)toupper((unsigned char)soType[0]);
-  if (soType[0] == 'S') return;
   if (soType[0] != 'D' && soType[0] != 'I')
     throwFormatError(__LINE__, "the discrepancy type " + soType + " is none of S, D and I");
   int nMultiplicity = 1;

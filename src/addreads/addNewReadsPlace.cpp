@@ -2,6 +2,7 @@
 // insertions need, and the padded new reads put into their contigs.
 
 #include <algorithm>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <set>
@@ -189,6 +190,9 @@ struct contigWidening {
   Contig* pContig = nullptr;
   int L = 0;  // the old length
   std::vector<int> aPads;
+  // the columns 1..L-1 with pad columns after them, in order: between two
+  // of them a read's bases move together
+  std::vector<int> anPadded;
   newPositions M;
 };
 
@@ -244,6 +248,8 @@ bool bPlanWidening(Contig* pContig, const std::vector<const trindleInfoForRead*>
   const int LNew = M.aNew_[size_t(L)];
   M.nNewLength_ = LNew;
   VEK_ASSERT(LNew >= L);
+  for (int x = 1; x < L; ++x)
+    if (aPads[size_t(x)] > 0) w.anPadded.push_back(x);
   return true;
 }
 
@@ -314,24 +320,36 @@ int nWidenOldRead(const contigWidening& w, LocatedFragment* pRead) {
                                                                      : -1;
     if (nPeaks == nNewLength) {
       Ntide* const pBases = &(*pRead)[1];  // pBases[i - 1] is base i
+      // From the right, the bases after each column that gets pad columns
+      // move together to their new place, then the pad columns follow that
+      // column's base, with its quality and peak.
+      const std::vector<int>& anPadded = w.anPadded;
+      const auto itFirst = std::lower_bound(anPadded.begin(), anPadded.end(), s);
+      const auto itEnd = std::lower_bound(itFirst, anPadded.end(), s + nLength - 1);
       auto move = [&](auto* pPeaks) {
         using peak = std::remove_pointer_t<decltype(pPeaks)>;
-        for (int x = s + nLength - 1; x >= s; --x) {
-          const int nFrom = x - s + 1;
-          const int nTo = M(x) - nShift + 1;
-          const Ntide nt = pBases[nFrom - 1];
-          const int nPeak = pPeaks ? int(pPeaks[nFrom - 1]) : 0;
-          pBases[nTo - 1] = nt;
-          if (pPeaks) pPeaks[nTo - 1] = peak(nPeak);
-          const int nGap = nRightNeighbour - nTo - 1;
-          const int nExpected = (x >= 1 && x < L) ? aPads[size_t(x)] : 0;
-          if (x < s + nLength - 1 && nGap != nExpected) throwFailedAssertion(szSource, __LINE__, "nGap == pads[x]");
-          for (int i = nTo + 1; i < nRightNeighbour; ++i) {
-            pBases[i - 1] = Ntide('*', nt.ucGetQuality());
-            if (pPeaks) pPeaks[i - 1] = peak(nPeak);
+        int nFromEnd = nLength, nToEnd = nNewLength;  // 0-based, exclusive
+        for (auto it = itEnd; it != itFirst;) {
+          const int x = *--it;
+          const int nRunStart = x - s + 1;  // the base after column x
+          const int nRun = nFromEnd - nRunStart;
+          std::memmove(static_cast<void*>(pBases + nToEnd - nRun), pBases + nRunStart, sizeof(Ntide) * size_t(nRun));
+          if (pPeaks) std::memmove(pPeaks + nToEnd - nRun, pPeaks + nRunStart, sizeof(peak) * size_t(nRun));
+          nToEnd -= nRun;
+          const Ntide nt = pBases[nRunStart - 1];
+          const Ntide ntPad('*', nt.ucGetQuality());
+          const int nPads = aPads[size_t(x)];
+          for (int i = nToEnd - nPads; i < nToEnd; ++i) pBases[i] = ntPad;
+          if (pPeaks) {
+            const peak nPeak = pPeaks[nRunStart - 1];
+            for (int i = nToEnd - nPads; i < nToEnd; ++i) pPeaks[i] = nPeak;
           }
-          nRightNeighbour = nTo;
+          nToEnd -= nPads;
+          nFromEnd = nRunStart;
         }
+        // the bases before the first pad columns stay where they are
+        if (nToEnd != nFromEnd) throwFailedAssertion(szSource, __LINE__, "nGap == pads[x]");
+        nRightNeighbour = 1;
       };
       if (!bPeaks)
         move(static_cast<int*>(nullptr));

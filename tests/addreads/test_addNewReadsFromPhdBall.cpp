@@ -152,13 +152,21 @@ TEST(AddNewReadsFromPhdBall, AligningWhileLoadingGivesTheResultOfAligningAfterLo
                                      (bComplemented ? "same as read" : "opposite read") + "\n}\n");
       p.tree.writeFile("phdball_dir/phd.ball.1", soBall);
     }
+    // the program through a script that counts its runs: the early run is
+    // the only one where the loaded assembly gives its very input (where it
+    // does not, the early run may be stopped before the script counts it)
+    const std::string soRuns = p.tree.soRoot_ + "/trindleRuns";
+    p.tree.writeFile("countingTrindle", "#!/bin/sh\necho run >> '" + soRuns + "'\nexec '" TRINDLE_BINARY "' \"$@\"\n");
+    soRunCommand("chmod +x '" + p.tree.soRoot_ + "/countingTrindle'");
     std::string aNewAce[2];
     for (const bool bKeepFiles : {false, true}) {
-      p.tree.writeFile("edit_dir/.sorvelrc", std::string("sorvel.fullPathnameOfTrindle: " TRINDLE_BINARY "\n") +
+      p.tree.writeFile("edit_dir/.sorvelrc", "sorvel.fullPathnameOfTrindle: " + p.tree.soRoot_ + "/countingTrindle\n" +
                                                  "sorvel.addNewReadsCleanUpTemporaryFiles: " +
                                                  (bKeepFiles ? "false" : "true") + "\n");
+      soRunCommand("rm -f '" + soRuns + "'");
       const sorvelRun r = p.run(p.tree.soRoot_ + "/sim/readsList", p.tree.soRoot_ + "/sim/reads.ball");
       ASSERT_EQ(r.nStatus, 0) << r.soErr.substr(r.soErr.size() > 3000 ? r.soErr.size() - 3000 : 0);
+      if (!bTurnContig) EXPECT_EQ(soRunCommand("grep -c run '" + soRuns + "'"), "1\n") << "files kept: " << bKeepFiles;
       const std::string soNew = p.tree.soWork_ + "/sample.fasta.screen.ace.2";
       // without the times of day
       aNewAce[bKeepFiles] = soRunCommand("sed -E 's/[0-9]{6}[.:][0-9]{6}/TIME/g' '" + soNew + "'");

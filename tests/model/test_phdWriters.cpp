@@ -208,6 +208,25 @@ TEST(ReadFasta, FiftyToALineInTheDirectionOfSequencing) {
   EXPECT_EQ(">r2\n 30 20 10\n>long\n" + sQ50 + "\n" + sQ50 + "\n" + sQ50.substr(0, 40) + "\n", sReadFile(f.dir / "q"));
 }
 
+// The whole contig's FASTA text is told from any other text as the writer
+// writes it: a line of exactly 50 bases, a last line of one, pads left out,
+// lower case written in upper case.
+TEST(ConsensusExport, TheWholeContigsFastaIsKnownByteForByte) {
+  tempDirectory dir;
+  for (const std::string& sCons : {std::string(50, 'g'), std::string(20, 'a') + "**" + std::string(31, 'C')}) {
+    modelFixture f(sCons.c_str(), "Contig7");
+    f.pContig->writeConsensusToFastaFile2(false, (dir / "c.fa").c_str(), "", true, 0, 0);
+    const std::string sText = sReadFile(dir / "c.fa");
+    EXPECT_TRUE(f.pContig->bWholeConsensusFastaIs(sText.data(), sText.size())) << sText;
+    std::string sLower = sText;
+    sLower[sLower.size() - 2] = char(tolower(sLower[sLower.size() - 2]));
+    const std::string sOthers[] = {sText.substr(0, sText.size() - 1), sText + "A", sText + "\n", sLower,
+                                   "> " + sText.substr(1), sText.substr(0, 51) + sText.substr(52)};
+    for (const std::string& sOther : sOthers)
+      EXPECT_FALSE(f.pContig->bWholeConsensusFastaIs(sOther.data(), sOther.size())) << sOther;
+  }
+}
+
 TEST(ConsensusExport, FastaQualitiesAndPhd) {
   tempDirectory dir;
   // 51 bases with two pad columns among them

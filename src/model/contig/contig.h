@@ -250,6 +250,10 @@ class Contig : public Sequence {
   void writeConsensusToFastaFile3(FILE* pBases, FILE* pQualities, bool bAlsoQualities,
                                   bool bWholeContig, int nUnpaddedStart, int nUnpaddedEnd,
                                   const RWCString& soHeader);
+  // Whether the whole contig's consensus, as writeConsensusToFastaFile3
+  // writes it without qualities and with the header it makes, is exactly
+  // the nText bytes at pText (compared as they would be written).
+  bool bWholeConsensusFastaIs(const char* pText, size_t nText);
   void writeConsensusToPhdFile(const FileName& filPhd, bool bWholeContig, int nUnpaddedStart,
                                int nUnpaddedEnd);
 

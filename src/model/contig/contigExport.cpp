@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -24,6 +25,20 @@ static void checkUnpaddedRange(Contig* pContig, int nStart, int nEnd, int nUnpad
   }
 }
 
+// The header line of a consensus FASTA record.
+static RWCString soConsensusFastaHeader(const RWCString& soContigName, bool bWholeContig, int nUnpaddedStart,
+                                        int nUnpaddedEnd, const RWCString& soHeader) {
+  if (soHeader.length() != 0) return RWCString(">") + soHeader + "\n";
+  const char* (*pfnAce)() = getToolkitHooks().pfnCurrentAceFileName;
+  const char* szAce = pfnAce ? pfnAce() : nullptr;
+  RWCString soLine = RWCString(">") + soContigName + " " + (szAce ? szAce : "");
+  if (bWholeContig)
+    soLine += " (whole contig)\n";
+  else
+    soLine += RWCString(" from ") + RWCString((long)nUnpaddedStart) + " to " + RWCString((long)nUnpaddedEnd) + "\n";
+  return soLine;
+}
+
 void Contig::writeConsensusToFastaFile3(FILE* pBases, FILE* pQualities, bool bAlsoQualities,
                                         bool bWholeContig, int nUnpaddedStart, int nUnpaddedEnd,
                                         const RWCString& soHeader) {
@@ -36,18 +51,7 @@ void Contig::writeConsensusToFastaFile3(FILE* pBases, FILE* pQualities, bool bAl
     nUnpaddedEnd = nBases;
   }
   checkUnpaddedRange(this, nUnpaddedStart, nUnpaddedEnd, nBases);
-  RWCString soLine;
-  if (soHeader.length() != 0) {
-    soLine = RWCString(">") + soHeader + "\n";
-  } else {
-    const char* (*pfnAce)() = getToolkitHooks().pfnCurrentAceFileName;
-    const char* szAce = pfnAce ? pfnAce() : nullptr;
-    soLine = RWCString(">") + soName_ + " " + (szAce ? szAce : "");
-    if (bWholeContig)
-      soLine += " (whole contig)\n";
-    else
-      soLine += RWCString(" from ") + RWCString((long)nUnpaddedStart) + " to " + RWCString((long)nUnpaddedEnd) + "\n";
-  }
+  const RWCString soLine = soConsensusFastaHeader(soName_, bWholeContig, nUnpaddedStart, nUnpaddedEnd, soHeader);
   fputs(soLine.data(), pBases);
   if (bAlsoQualities) fputs(soLine.data(), pQualities);
 
@@ -100,6 +104,27 @@ void Contig::writeConsensusToFastaFile3(FILE* pBases, FILE* pQualities, bool bAl
       throw SysRequestFailed((RWCString("could not write consensus of contig ") + soName_).data(), true);
     }
   }
+}
+
+bool Contig::bWholeConsensusFastaIs(const char* pText, size_t nText) {
+  // as writeConsensusToFastaFile3 makes it, byte for byte
+  setPaddedPositionsArray();
+  const int nBases = pPaddedFromUnpadded_->nMaxUnpaddedConsPos_;
+  const RWCString soLine = soConsensusFastaHeader(soName_, true, 1, nBases, RWCString());
+  // (fputs writes the header up to a NUL it may hold)
+  size_t p = strlen(soLine.data());
+  if (nText < p || memcmp(pText, soLine.data(), p) != 0) return false;
+  const int* pPaddedOfUnpadded = pPaddedFromUnpadded_->pPaddedConsensusPositions_;
+  int nOnLine = 0;
+  for (int u = 1; u <= nBases; ++u) {
+    const char c = ntGetCons(pPaddedOfUnpadded[u - 1]).cBase_;
+    if (p == nText || pText[p++] != (c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c)) return false;
+    if (++nOnLine > 49 || u == nBases) {
+      if (p == nText || pText[p++] != '\n') return false;
+      nOnLine = 0;
+    }
+  }
+  return p == nText;
 }
 
 void Contig::writeConsensusToFastaFile2(bool bAlsoQualities, const FileName& filBases,
