@@ -314,6 +314,30 @@ TEST(AddNewReads, TheAddedReadsCannotBeUndoneOrReplayed) {
   while (std::getline(journal, soLine)) EXPECT_EQ(soLine.substr(0, 1), "!") << soLine;
 }
 
+// A phd file whose tags only the placing step reads, cut short after its
+// bases were placed: the error says the assembly in memory is incomplete
+// and is not to be saved, and the view is open again.
+TEST(AddNewReads, AFailureAfterTheContigsChangedSaysTheAssemblyMustNotBeSaved) {
+  const std::string soFrom = "../phd_dir/" + aTruth().front().soRead + ".phd.1";
+  std::ifstream in(soFrom);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::ofstream("../phd_dir/cutShort.phd.1") << ss.str() << "BEGIN_TAG\nTYPE: comment\n";
+  std::ofstream("cutShort.fof") << "cutShort\n";
+  destroyShells("Reads Added");
+  SorVel::pGlobalSorVel_->pAssembly_->bChanged_ = false;  // as if saved
+  gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView();
+  ASSERT_TRUE(bWaitFor(assemblyViewSupport::bAssemblyViewOnScreen));
+  whenShown("Add New Reads", [](Widget shell) { chooseFileAndPressOK(shell, "cutShort.fof"); });
+  const std::string so = soMessagesOf([] { activate(pTop()->widAddNewReadsButton_); });
+  EXPECT_NE(so.find("cutShort.phd.1"), std::string::npos) << so;
+  EXPECT_NE(so.find("The new reads were only partly added"), std::string::npos) << so;
+  EXPECT_NE(so.find("Do not save this assembly"), std::string::npos) << so;
+  destroyShells("error");
+  EXPECT_TRUE(bWaitFor(assemblyViewSupport::bAssemblyViewOnScreen, 5000));
+  EXPECT_EQ(widFindShell("Reads Added"), nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
