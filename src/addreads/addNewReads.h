@@ -150,7 +150,11 @@ class addNewReads {
   bool bRunAddReads2Sorvel();
   // After the alignments are parsed: the reads' phd data, pads, tags,
   // vector, own contigs, counts and qualities (the editor's steps 9 to 12).
+  // When it throws, bContigsChangedBeforeTheError_ tells whether it had
+  // begun to change the contigs (pads, reads placed), which may then be
+  // left incomplete; its message then says so.
   void placeReadsOfTheEditor();
+  bool bContigsChangedBeforeTheError_ = false;
   // The padded range a navigator shows for a new read, and the unpadded one.
   void getHighQualityRangeOfNewRead(const LocatedFragment* pRead, int& nPaddedStart, int& nPaddedEnd) const;
 

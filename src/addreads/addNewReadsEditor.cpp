@@ -129,17 +129,31 @@ bool addNewReads::bRunAddReads2Sorvel() {
 }
 
 void addNewReads::placeReadsOfTheEditor() {
+  bContigsChangedBeforeTheError_ = false;
+  // the calls of every new read are read before anything changes: a
+  // missing or bad phd file leaves the assembly as it was
   readPHDFilesForNewReads();
-  insertPadsInContigs();
-  insertPadsInNewReadsAndSetReadBases();
-  readPHDFilesJustForTagsAndWholeReadItems();
-  convertVectorTagsToXsInNewReads();
-  if (bPutReadsThatDidNotAlignIntoTheirOwnContigs_) makeReadsThatDidNotAlignIntoTheirOwnContigs();
-  Assembly* pAssembly = pGetAssembly();
-  pAssembly->setNumberOfReadsInAssemblyAccurate();
-  updateFirstAndLastDisplayableContigPositions();
-  if (bRecalculateConsensusQuality_) recalculateConsensusQualityValues();
-  pAssembly->bChanged_ = true;
+  bContigsChangedBeforeTheError_ = true;
+  try {
+    insertPadsInContigs();
+    insertPadsInNewReadsAndSetReadBases();
+    readPHDFilesJustForTagsAndWholeReadItems();
+    convertVectorTagsToXsInNewReads();
+    if (bPutReadsThatDidNotAlignIntoTheirOwnContigs_) makeReadsThatDidNotAlignIntoTheirOwnContigs();
+    Assembly* pAssembly = pGetAssembly();
+    pAssembly->setNumberOfReadsInAssemblyAccurate();
+    updateFirstAndLastDisplayableContigPositions();
+    if (bRecalculateConsensusQuality_) recalculateConsensusQualityValues();
+    pAssembly->bChanged_ = true;
+  } catch (ExceptionBase& e) {
+    // Pads may be in the contigs and new reads in them, some without their
+    // tags, the counts and qualities not brought up to date: the assembly
+    // in memory must not be saved.
+    e.soMessage_ +=
+        "\n\nThe new reads were only partly added: the contigs in memory may now hold pads and reads of an "
+        "incomplete run.  Do not save this assembly: quit without saving and open the saved assembly again.";
+    throw;
+  }
 }
 
 void addNewReads::getHighQualityRangeOfNewRead(const LocatedFragment* pRead, int& nPaddedStart, int& nPaddedEnd) const {

@@ -167,8 +167,18 @@ void addNewReadsInTheEditor() {
     if (!pEngine->bRunAddReads2Sorvel()) endRunQuietly();
     if (!pEngine->bParseAlignmentsAndAddReads()) endRunQuietly();
     pSorVel->closeAllWindows();
-    pSorVel->whatToDoBeforeModifyAssembly();
-    pEngine->placeReadsOfTheEditor();
+    try {
+      pSorVel->whatToDoBeforeModifyAssembly();
+      pEngine->placeReadsOfTheEditor();
+    } catch (ExceptionBase&) {
+      // the view that was open comes back over the assembly as it now is;
+      // the error box is shown by the caller
+      // edits made before no longer fit contigs that the run changed
+      if (pEngine->bContigsChangedBeforeTheError_) pSorVel->disallowUndos();
+      pSorVel->updateContigListOnMainSorvelWindow();
+      pSorVel->reopenAssemblyViewAfterChange(bAssemblyViewWasOpen);
+      throw;
+    }
     pSorVel->updateContigListOnMainSorvelWindow();
   }
   // the report

@@ -292,6 +292,8 @@ bool bRunSequenceMatchScript(assemblyView* pView, const RWCString& soMinmatch, c
     popupErrorMessage2(widDialog, "Something wrong running command %s %s", soCommand.data(), soReason.data());
     return false;
   }
+  // what the new file holds, or lacks, is told even if an earlier one was
+  assemblyView::forgetToldSeqMatchFileProblems();
   pView->bSeqMatchesRead_ = false;
   pView->drawEverything(true, true);
   return true;

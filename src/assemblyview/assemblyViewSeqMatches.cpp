@@ -4,13 +4,16 @@
 // holds the assembly's consensus.
 //
 // A file that is missing, stale or malformed leaves the view's list of
-// matches as it was and says why in a message box; the view stays usable.
+// matches as it was and says why in a message box over the view (it goes
+// with the view); the view stays usable. The views rebuilt after edits do
+// not say it again while the file is the same.
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <sys/stat.h>
 #include <set>
 #include <sstream>
 #include <string>
@@ -55,24 +58,43 @@ struct lineFailure {
   RWCString soMessage;
 };
 
+// The problems told, each with the state of the file it was found in.
+std::set<std::string>& aToldProblems() {
+  static std::set<std::string> a;
+  return a;
+}
+
+// The name of the file with its time of change and size; a missing file
+// has neither.
+RWCString soFileState(const FileName& fil) {
+  struct stat st;
+  if (stat(fil.data(), &st) != 0) return fil + " (none)";
+  return fil + " " + RWCString(long(st.st_mtim.tv_sec)) + "." + RWCString(long(st.st_mtim.tv_nsec)) + " " +
+         RWCString(long(st.st_size));
+}
+
 }  // namespace
 
+void assemblyView::tellOfSeqMatchFileProblem(const RWCString& soMessage, bool bNameAceFile) {
+  if (!aToldProblems().insert(std::string(soSeqMatchFileState_.data()) + "\n" + soMessage.data()).second) return;
+  popupInfoOrErrorMessageNoFormat(pDisplay_ ? pDisplay_->widTopLevel_ : nullptr, true, soMessage, bNameAceFile);
+}
+
+void assemblyView::forgetToldSeqMatchFileProblems() { aToldProblems().clear(); }
+
 void assemblyView::parseTrindleOutput() {
-  Widget widParent = pDisplay_ ? pDisplay_->widTopLevel_ : nullptr;
   const FileName filAview = pAssembly_->filGetAceFileFullPathname() + ".aview";
+  soSeqMatchFileState_ = soFileState(filAview);
   if (!filAview.bFileByThisNameExists()) {
-    // Said once for a project, not again on every rebuild of the view.
-    static std::set<std::string> aToldOfMissing;
-    if (!aToldOfMissing.insert(std::string(filAview.data())).second) return;
-    popupErrorMessage2(widParent,
-                       "Sequence matches will not be shown in Assembly View because there is no file %s.  If you want "
-                       "sequence matches to be shown, click on \"What to show: Sequence Matches\" and then \"run trindle\"",
-                       filAview.data());
+    tellOfSeqMatchFileProblem(
+        soFormat("Sequence matches will not be shown in Assembly View because there is no file %s.  If you want "
+                 "sequence matches to be shown, click on \"What to show: Sequence Matches\" and then \"run trindle\"",
+                 filAview.data()));
     return;
   }
   std::ifstream in(filAview.data());
   if (!in) {
-    popupErrorMessage2(widParent, "could not open %s because %s\n", filAview.data(), strerror(errno));
+    tellOfSeqMatchFileProblem(soFormat("could not open %s because %s\n", filAview.data(), strerror(errno)));
     return;
   }
   fprintf(stderr, "reading %s\n", filAview.data());
@@ -82,7 +104,7 @@ void assemblyView::parseTrindleOutput() {
     RWCString so = "failed reading title line";
     so += "\nerror in assembly view file " + filAview + "\nError detected from source file assemblyView at line ";
     so += RWCString(static_cast<long>(__LINE__));
-    popupInfoOrErrorMessageNoFormat(widParent, true, so, false);
+    tellOfSeqMatchFileProblem(so, false);
     return;
   }
   const std::vector<std::string> aTitle = aWords(soLine);
@@ -102,18 +124,18 @@ void assemblyView::parseTrindleOutput() {
         throw lineFailure{"the line does not begin with the word ALIGNMENT: " + soWholeLine};
       float fSubstitutions = 0, fDeletions = 0, fInsertions = 0;
       if (!bIsNumericFloat(word(2), fSubstitutions)) {
-        popupErrorMessage2(widParent, "trindle output line has percent substitutions not numeric: %s on line %s",
-                           word(2).data(), soWholeLine.data());
+        tellOfSeqMatchFileProblem(soFormat("trindle output line has percent substitutions not numeric: %s on line %s",
+                                           word(2).data(), soWholeLine.data()));
         continue;
       }
       if (!bIsNumericFloat(word(3), fDeletions)) {
-        popupErrorMessage2(widParent, "trindle output line has percent deletions not numeric: %s on line %s",
-                           word(3).data(), soWholeLine.data());
+        tellOfSeqMatchFileProblem(soFormat("trindle output line has percent deletions not numeric: %s on line %s",
+                                           word(3).data(), soWholeLine.data()));
         continue;
       }
       if (!bIsNumericFloat(word(4), fInsertions)) {
-        popupErrorMessage2(widParent, "trindle output line has percent insertions not numeric: %s on line %s",
-                           word(4).data(), soWholeLine.data());
+        tellOfSeqMatchFileProblem(soFormat("trindle output line has percent insertions not numeric: %s on line %s",
+                                           word(4).data(), soWholeLine.data()));
         continue;
       }
       const RWCString soQuery = word(5), soQueryStart = word(6), soQueryEnd = word(7);
@@ -147,8 +169,8 @@ void assemblyView::parseTrindleOutput() {
                         {soSubjectAtEnd, "end", soSubject, nSubjectAtEnd}};
       for (const auto& position : aPositions) {
         if (bIsNumericMaybeWithWhitespace(position.soText, position.nValue)) continue;
-        popupErrorMessage2(widParent, "%s position %s of %s was not numeric on line %s\n", position.szWhich,
-                           position.soText.data(), position.soContig.data(), soWholeLine.data());
+        tellOfSeqMatchFileProblem(soFormat("%s position %s of %s was not numeric on line %s\n", position.szWhich,
+                                           position.soText.data(), position.soContig.data(), soWholeLine.data()));
         aTemp.clearAndDestroy();
         return;
       }
@@ -170,7 +192,7 @@ void assemblyView::parseTrindleOutput() {
     aTemp.clearAndDestroy();
     RWCString so = "error in assembly view file " + filAview + ": " + failure.soMessage;
     so += "\nNo sequence matches were read from it.";
-    popupInfoOrErrorMessageNoFormat(widParent, true, so, false);
+    tellOfSeqMatchFileProblem(so, false);
     return;
   }
 
@@ -192,16 +214,15 @@ void assemblyView::parseTrindleOutput() {
 }
 
 bool assemblyView::bFastaFileMatchesAceFile(const FileName& filFasta) {
-  Widget widParent = pDisplay_ ? pDisplay_->widTopLevel_ : nullptr;
   std::ifstream in(filFasta.data());
   if (!in) {
-    popupErrorMessage2(widParent, "could not open %s because %s\n", filFasta.data(), strerror(errno));
+    tellOfSeqMatchFileProblem(soFormat("could not open %s because %s\n", filFasta.data(), strerror(errno)));
     return false;
   }
   std::string soLine;
   if (!bGetLine(in, soLine)) {
-    popupErrorMessage2(widParent, "could not read first line of fasta file %s because %s\n", filFasta.data(),
-                       "it is empty");
+    tellOfSeqMatchFileProblem(soFormat("could not read first line of fasta file %s because %s\n", filFasta.data(),
+                                       "it is empty"));
     return false;
   }
   Contig* pContig = nullptr;
@@ -231,7 +252,7 @@ bool assemblyView::bFastaFileMatchesAceFile(const FileName& filFasta) {
       ++nShown;
     }
     so += szInstructions;
-    popupInfoOrErrorMessageNoFormat(widParent, true, so, false);
+    tellOfSeqMatchFileProblem(so, false);
     return false;
   };
   do {
@@ -243,7 +264,7 @@ bool assemblyView::bFastaFileMatchesAceFile(const FileName& filFasta) {
       if (!pContig) {
         RWCString so = "fasta file had contig " + soName + " but couldn't find this contig in Sorvel";
         so += szInstructions;
-        popupInfoOrErrorMessageNoFormat(widParent, true, so, false);
+        tellOfSeqMatchFileProblem(so, false);
         return false;
       }
       soGathered.clear();
@@ -256,7 +277,7 @@ bool assemblyView::bFastaFileMatchesAceFile(const FileName& filFasta) {
     soGathered += so.data();
   } while (bGetLine(in, soLine));
   if (!pContig) {
-    popupErrorMessage2(widParent, "fasta file %s has no contig in it%s", filFasta.data(), szInstructions);
+    tellOfSeqMatchFileProblem(soFormat("fasta file %s has no contig in it%s", filFasta.data(), szInstructions));
     return false;
   }
   return bCompare();

@@ -28,6 +28,7 @@
 #include "sorvel.h"
 #include "sorvelParameters.h"
 #include "vek_exception.h"
+#include "workedAheadFailure.h"
 
 namespace {
 
@@ -459,27 +460,25 @@ class compareRun::samReading {
     bAbandon_ = true;
     if (thread_.joinable()) thread_.join();
   }
-  // Prints what the reading printed and throws what it threw: a failure of
-  // the thread, which works quietly, is met again here, where it reports.
+  // Prints what the reading printed. A reading or sorting that failed on
+  // the thread, which works quietly, is done again here, where a failure
+  // reports itself and is thrown; done, the run goes on.
   void finish() {
     thread_.join();
     std::fprintf(stderr, "opening sam file %s\n", soPath_.c_str());
     std::fflush(stderr);
-    if (pReadError_ || pSortError_) {
+    const bool bRedo = pReadError_ || pSortError_;
+    if (bRedo) {
       run_.aBwaOutputLines_.clear();
       run_.bBwaLineAfterSentinel_ = false;
       lCount_ = 0;
       readLines();
-      if (pReadError_) std::rethrow_exception(pReadError_);
     }
     std::fprintf(stderr, "there were %ld bwa lines\n", lCount_);
     std::fflush(stderr);
     std::fprintf(stderr, "about to sort bwa lines\n");
     std::fflush(stderr);
-    if (pSortError_) {
-      run_.aBwaOutputLines_.finish();
-      std::rethrow_exception(pSortError_);
-    }
+    if (bRedo) run_.aBwaOutputLines_.finish();
     printTime("done sorting bwa lines");
     std::printf("%s bwa lines (not all hits)\n", soAddCommas((long)run_.aBwaOutputLines_.size()).data());
     std::fflush(stdout);
@@ -1425,9 +1424,10 @@ void compareRun::pairAndMatePass() {
     }
     if (b.pSamPlaceFailure) {
       // the line that failed, once more where the failure reports itself
-      bwaLine line;
-      parseBwaLinePlace(b.aSam[b.nSamPlaces].sam.text(), line);
-      std::rethrow_exception(b.pSamPlaceFailure);
+      redoAndThrowWorkedAheadFailure(b.pSamPlaceFailure, [&] {
+        bwaLine line;
+        parseBwaLinePlace(b.aSam[b.nSamPlaces].sam.text(), line);
+      });
     }
     if (bWaiting && pA != &aKept) {
       aKept = *pA;
@@ -1535,12 +1535,13 @@ void compareRun::pairAndMatePass() {
 
   if (pTarvexPairsError) {
     // done again here, where its failure reports itself
-    pairPlaces r;
-    tarvexPairLine pair;
-    tarvexPlaces(soTarvexPairsFailedLine, r, pair);
-    if (r.nNumberOfMappedReads != 2 && r.nNumberOfMappedReads != 1)
-      throwFailedAssertion(szSource, 740, "nNumberOfMappedReads == 1");
-    std::rethrow_exception(pTarvexPairsError);
+    redoAndThrowWorkedAheadFailure(pTarvexPairsError, [&] {
+      pairPlaces r;
+      tarvexPairLine pair;
+      tarvexPlaces(soTarvexPairsFailedLine, r, pair);
+      if (r.nNumberOfMappedReads != 2 && r.nNumberOfMappedReads != 1)
+        throwFailedAssertion(szSource, 740, "nNumberOfMappedReads == 1");
+    });
   }
   std::fprintf(stderr, "done looking for pairs of tarvex reads\n");
   std::fflush(stderr);
@@ -1552,10 +1553,11 @@ void compareRun::pairAndMatePass() {
   bwaMessages.copyTo(stderr);
   std::fflush(stderr);
   if (pBwaMatesError) {
-    mateComparer redoer(bRelaxChecking_, bPrintAlignments_);
-    std::string soJustBwa;
-    redoer.compareSamLine(soBwaFailedLine, soBwaFailedPairLine, nBwaFailedPairLine, soJustBwa);
-    std::rethrow_exception(pBwaMatesError);
+    redoAndThrowWorkedAheadFailure(pBwaMatesError, [&] {
+      mateComparer redoer(bRelaxChecking_, bPrintAlignments_);
+      std::string soJustBwa;
+      redoer.compareSamLine(soBwaFailedLine, soBwaFailedPairLine, nBwaFailedPairLine, soJustBwa);
+    });
   }
   std::fprintf(stderr, "now looking for tarvex no bwa\n");
   std::fflush(stderr);
@@ -1563,10 +1565,11 @@ void compareRun::pairAndMatePass() {
   tarvexMessages.copyTo(stderr);
   std::fflush(stderr);
   if (pTarvexMatesError) {
-    mateComparer redoer(bRelaxChecking_, bPrintAlignments_);
-    const std::string* apSam[2] = {&asoTarvexFailedSamLines[0], &asoTarvexFailedSamLines[1]};
-    redoer.comparePairLine(soTarvexFailedLine, apSam, nTarvexFailedSamLines);
-    std::rethrow_exception(pTarvexMatesError);
+    redoAndThrowWorkedAheadFailure(pTarvexMatesError, [&] {
+      mateComparer redoer(bRelaxChecking_, bPrintAlignments_);
+      const std::string* apSam[2] = {&asoTarvexFailedSamLines[0], &asoTarvexFailedSamLines[1]};
+      redoer.comparePairLine(soTarvexFailedLine, apSam, nTarvexFailedSamLines);
+    });
   }
   for (const auto& p : aComparers) mateTallies::add(*p);
 }

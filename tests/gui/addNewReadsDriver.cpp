@@ -178,6 +178,51 @@ TEST(AddNewReads, OKWithoutAFileNameAsksForOne) {
   EXPECT_EQ(pAssembly->nNumberOfReads_, nReads);
 }
 
+// A new read whose phd file the placing step cannot read: the error is
+// shown, the assembly is as it was, and the assembly view that was open
+// is open again.
+TEST(AddNewReads, AnUnreadablePhdFileLeavesTheAssemblyAsItWasAndTheViewOpen) {
+  const std::vector<truthLine> aExpected = aTruth();
+  ASSERT_FALSE(aExpected.empty());
+  const std::string soPhd = "../phd_dir/" + aExpected.front().soRead + ".phd.1";
+  std::string soGood;
+  {
+    std::ifstream in(soPhd);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    soGood = ss.str();
+  }
+  // the first base's quality above any quality
+  const size_t nDna = soGood.find("BEGIN_DNA\n");
+  ASSERT_NE(nDna, std::string::npos);
+  const size_t nLine = nDna + 10, nBlank = soGood.find(' ', nLine);
+  const size_t nBlank2 = soGood.find(' ', nBlank + 1);
+  ASSERT_LT(nBlank2, soGood.find('\n', nLine));
+  std::ofstream(soPhd) << soGood.substr(0, nBlank + 1) + "999" + soGood.substr(nBlank2);
+  std::ofstream("bad.fof") << aExpected.front().soRead << "\n";
+
+  Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
+  const int nReads = pAssembly->nNumberOfReads_;
+  std::vector<int> aLengths;
+  for (int n = 0; n < pAssembly->nNumContigs(); ++n) aLengths.push_back(pAssembly->pGetContig(n)->length());
+  gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView();
+  ASSERT_TRUE(bWaitFor(assemblyViewSupport::bAssemblyViewOnScreen));
+  whenShown("Add New Reads", [](Widget shell) { chooseFileAndPressOK(shell, "bad.fof"); });
+  const std::string so = soMessagesOf([] { activate(pTop()->widAddNewReadsButton_); });
+  std::ofstream(soPhd) << soGood;
+  EXPECT_NE(so.find("quality 999"), std::string::npos) << so;
+  EXPECT_EQ(so.find("partly added"), std::string::npos) << so;
+  destroyShells("error");
+  EXPECT_TRUE(bWaitFor(assemblyViewSupport::bAssemblyViewOnScreen, 5000));
+  EXPECT_EQ(pAssembly->nNumberOfReads_, nReads);
+  EXPECT_EQ(pAssembly->pGetLocatedFragmentByName(aExpected.front().soRead.c_str()), nullptr);
+  std::vector<int> aLengthsAfter;
+  for (int n = 0; n < pAssembly->nNumContigs(); ++n) aLengthsAfter.push_back(pAssembly->pGetContig(n)->length());
+  EXPECT_EQ(aLengthsAfter, aLengths);
+  EXPECT_FALSE(pAssembly->bChanged_);
+  EXPECT_EQ(widFindShell("Reads Added"), nullptr);
+}
+
 TEST(AddNewReads, TheButtonAddsTheListedReadsAtTheirPlacesAndShowsTheReportAndTheNavigator) {
   const std::vector<truthLine> aExpected = aTruth();
   ASSERT_FALSE(aExpected.empty());
@@ -267,6 +312,30 @@ TEST(AddNewReads, TheAddedReadsCannotBeUndoneOrReplayed) {
   std::ifstream journal(std::string(pAssembly->soAceFileName_.data()) + ".wrk");
   std::string soLine;
   while (std::getline(journal, soLine)) EXPECT_EQ(soLine.substr(0, 1), "!") << soLine;
+}
+
+// A phd file whose tags only the placing step reads, cut short after its
+// bases were placed: the error says the assembly in memory is incomplete
+// and is not to be saved, and the view is open again.
+TEST(AddNewReads, AFailureAfterTheContigsChangedSaysTheAssemblyMustNotBeSaved) {
+  const std::string soFrom = "../phd_dir/" + aTruth().front().soRead + ".phd.1";
+  std::ifstream in(soFrom);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::ofstream("../phd_dir/cutShort.phd.1") << ss.str() << "BEGIN_TAG\nTYPE: comment\n";
+  std::ofstream("cutShort.fof") << "cutShort\n";
+  destroyShells("Reads Added");
+  SorVel::pGlobalSorVel_->pAssembly_->bChanged_ = false;  // as if saved
+  gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView();
+  ASSERT_TRUE(bWaitFor(assemblyViewSupport::bAssemblyViewOnScreen));
+  whenShown("Add New Reads", [](Widget shell) { chooseFileAndPressOK(shell, "cutShort.fof"); });
+  const std::string so = soMessagesOf([] { activate(pTop()->widAddNewReadsButton_); });
+  EXPECT_NE(so.find("cutShort.phd.1"), std::string::npos) << so;
+  EXPECT_NE(so.find("The new reads were only partly added"), std::string::npos) << so;
+  EXPECT_NE(so.find("Do not save this assembly"), std::string::npos) << so;
+  destroyShells("error");
+  EXPECT_TRUE(bWaitFor(assemblyViewSupport::bAssemblyViewOnScreen, 5000));
+  EXPECT_EQ(widFindShell("Reads Added"), nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <X11/IntrinsicP.h>
 #include <Xm/List.h>
+#include <Xm/MessageB.h>
 #include <Xm/Xm.h>
 #include <unistd.h>
 
@@ -46,6 +47,7 @@
 #include "guiTopWindow.h"
 #include "inProcessGuiSupport.h"
 #include "locatedFragment.h"
+#include "popupMessages.h"
 #include "seqMatch.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
@@ -472,6 +474,65 @@ TEST(AssemblyViewAfterAChange, AnEarlierViewsPullOutWindowLeavesOutDeletedReads)
   EXPECT_TRUE(bWaitFor(bAssemblyViewOnScreen, 5000));
   EXPECT_EQ(aContigsInAssemblyView(), aContigsOfAssembly());
   sorvelParameters::pGlobalSorvelParameters_->soRemoveReadsWhatToDoWithReads_ = "removeTogether";
+}
+
+Widget widAssemblyViewShell() {
+  assemblyView* pView = SorVel::pGlobalSorVel_->pAssemblyView_;
+  return pView && pView->pDisplay_ ? static_cast<GuiAssemblyView*>(pView->pDisplay_)->widPopupShell_ : nullptr;
+}
+
+// The view's box about a sequence-match file it cannot use: over the view,
+// dismissed by its button, not shown again by the views rebuilt after
+// edits while the file is the same, told again of a rewritten file, and
+// gone when its view closes.
+TEST(AssemblyViewAfterAChange, TheBoxAboutAnUnusableSequenceMatchFileIsShownOnceAndGoesWithItsView) {
+  const std::string soAview = std::string(pAssembly()->filGetAceFileFullPathname().data()) + ".aview";
+  auto writeStaleFiles = [&](const char* szOptions) {
+    std::ofstream("matches.fasta") << ">NoSuchContig\nacgtacgt\n";
+    std::ofstream(soAview) << "trindle matches.fasta " << szOptions << "\n\n";
+  };
+  const char szTold[] = "fasta file had contig NoSuchContig but couldn't find this contig in Sorvel";
+  const int nBoxesBefore = nNumberOfErrorWindowsCurrentlyUp;
+  writeStaleFiles("-minmatch 30");
+  SorVel::pGlobalSorVel_->deleteAssemblyView();
+  handlePending();
+  std::string so = soMessagesOf([] {
+    gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView();
+    ASSERT_TRUE(bWaitFor(bAssemblyViewOnScreen));
+  });
+  EXPECT_NE(so.find(szTold), std::string::npos) << so;
+  Widget widBox = widFindShellUnder(widAssemblyViewShell(), "error");
+  ASSERT_NE(widBox, nullptr);
+  screenshot("assembly_view_sequence_match_file_box", 300);
+  clickOn(XmMessageBoxGetChild(XtNameToWidget(widBox, "messagebox"), XmDIALOG_OK_BUTTON));
+  EXPECT_TRUE(bWaitFor([] { return widFindShellUnder(widAssemblyViewShell(), "error") == nullptr; }));
+  EXPECT_EQ(nNumberOfErrorWindowsCurrentlyUp, nBoxesBefore);
+
+  // edits rebuild the view: the same file is not told of again
+  so = soMessagesOf([] {
+    complementTheContigOfT1();
+    undoTheComplement();
+    ASSERT_TRUE(bWaitFor(bAssemblyViewOnScreen, 5000));
+  });
+  EXPECT_EQ(so.find(szTold), std::string::npos) << so;
+  EXPECT_EQ(widFindShellUnder(widAssemblyViewShell(), "error"), nullptr);
+
+  // a new comparison whose result is as unusable is told of; its box
+  // closes with the view
+  writeStaleFiles("-minmatch 40");
+  SorVel::pGlobalSorVel_->deleteAssemblyView();
+  handlePending();
+  so = soMessagesOf([] {
+    gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView();
+    ASSERT_TRUE(bWaitFor(bAssemblyViewOnScreen));
+  });
+  EXPECT_NE(so.find(szTold), std::string::npos) << so;
+  ASSERT_NE(widFindShellUnder(widAssemblyViewShell(), "error"), nullptr);
+  SorVel::pGlobalSorVel_->deleteAssemblyView();
+  handlePending();
+  EXPECT_EQ(widFindShellUnder(pApp()->widGetTopLevel(), "error"), nullptr);
+  EXPECT_EQ(nNumberOfErrorWindowsCurrentlyUp, nBoxesBefore);
+  remove(soAview.c_str());
 }
 
 }  // namespace
