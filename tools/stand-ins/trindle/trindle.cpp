@@ -461,12 +461,17 @@ class comparison {
     anPrefixStart_.assign((size_t(1) << nPrefixBits) + 1, 0);
     for (const wordEntry& w : aIndex_) ++anPrefixStart_[size_t(w.ullWord >> nPrefixShift_) + 1];
     for (size_t n = 1; n < anPrefixStart_.size(); ++n) anPrefixStart_[n] += anPrefixStart_[n - 1];
-    // a bit for each leading part that some word has, which most look-ups
-    // need alone
-    aPrefixPresent_.assign(((size_t(1) << nPrefixBits) + 63) / 64, 0);
+    // a bit for each leading 24 bits (or fewer) that some word has, which
+    // most look-ups need alone: finer than the starts above, so that few of
+    // the words no subject has get as far as a search (at 20 bits most
+    // leading parts were taken), and still small enough (2 MB) to stay
+    // near in the caches
+    const int nPresentBits = std::min(2 * k_, 24);
+    nPresentShift_ = 2 * k_ - nPresentBits;
+    aPrefixPresent_.assign(((size_t(1) << nPresentBits) + 63) / 64, 0);
     for (const wordEntry& w : aIndex_) {
-      const uint64_t ullPrefix = w.ullWord >> nPrefixShift_;
-      aPrefixPresent_[ullPrefix / 64] |= uint64_t(1) << (ullPrefix % 64);
+      const uint64_t ullPresent = w.ullWord >> nPresentShift_;
+      aPrefixPresent_[ullPresent / 64] |= uint64_t(1) << (ullPresent % 64);
     }
   }
 
@@ -485,18 +490,15 @@ class comparison {
       // the look-ups ask ahead for the index's places of the words to come:
       // first where a word's leading part starts, then its first entry
       auto prefetchStart = [&](uint64_t ullWord) {
-        const uint64_t ullPrefix = ullWord >> nPrefixShift_;
-        __builtin_prefetch(&aPrefixPresent_[ullPrefix / 64]);
-        __builtin_prefetch(&anPrefixStart_[ullPrefix]);
+        __builtin_prefetch(&aPrefixPresent_[(ullWord >> nPresentShift_) / 64]);
+        __builtin_prefetch(&anPrefixStart_[ullWord >> nPrefixShift_]);
       };
       auto prefetchEntries = [&](uint64_t ullWord) {
-        const uint64_t ullPrefix = ullWord >> nPrefixShift_;
-        if (aPrefixPresent_[ullPrefix / 64] >> (ullPrefix % 64) & 1)
-          __builtin_prefetch(aIndex_.data() + anPrefixStart_[ullPrefix]);
+        if (bPresent(ullWord)) __builtin_prefetch(aIndex_.data() + anPrefixStart_[ullWord >> nPrefixShift_]);
       };
       forEachWordTwiceAhead(soStrand, k_, prefetchStart, prefetchEntries, [&](int nQueryPos, uint64_t ullWord) {
+        if (!bPresent(ullWord)) return;
         const uint64_t ullPrefix = ullWord >> nPrefixShift_;
-        if (!(aPrefixPresent_[ullPrefix / 64] >> (ullPrefix % 64) & 1)) return;
         auto range = std::equal_range(aIndex_.begin() + long(anPrefixStart_[ullPrefix]),
                                       aIndex_.begin() + long(anPrefixStart_[ullPrefix + 1]), wordEntry{ullWord, -1, 0},
                                       [](const wordEntry& a, const wordEntry& b) { return a.ullWord < b.ullWord; });
@@ -541,7 +543,14 @@ class comparison {
   std::vector<wordEntry> aIndex_;
   int nPrefixShift_ = 0;
   std::vector<size_t> anPrefixStart_;
+  int nPresentShift_ = 0;
   std::vector<uint64_t> aPrefixPresent_;
+
+  // whether some indexed word has the leading bits of this one
+  bool bPresent(uint64_t ullWord) const {
+    const uint64_t ullPresent = ullWord >> nPresentShift_;
+    return aPrefixPresent_[ullPresent / 64] >> (ullPresent % 64) & 1;
+  }
 
   // The words come in the order of subject and position, so a stable sort
   // by the word alone gives the order of wordEntry::operator<; by the word's
