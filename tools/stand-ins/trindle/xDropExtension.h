@@ -179,7 +179,10 @@ extension extendWithXDropNarrow(A down, int nDownLength, B across, int nAcrossLe
     int16_t* const pCells = pRow + (jFromDiagonal + nShift);
     int16_t* const pBest = pNoLeft + (jFromDiagonal + nShift);
     const int nCells = jLast - jFromDiagonal + 1;
-    const int nBlocks = nCells / 8;
+    // every block, the last one reaching past the row's last cell: its
+    // lanes there read only cells of the band's buffers, and what they
+    // compute is never kept (below)
+    const int nBlocks = (nCells + 7) / 8;
     const __m128i vDown = _mm_set1_epi8(cDown);
     const __m128i vMatch = _mm_set1_epi16(int16_t(nMatch));
     for (int b = 0; b < nBlocks; ++b) {
@@ -194,11 +197,6 @@ extension extendWithXDropNarrow(A down, int nDownLength, B across, int nAcrossLe
       const __m128i vUp = _mm_subs_epi16(vUpCells, vGap);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(pBest + c), _mm_max_epi16(vDiagonal, vUp));
     }
-    for (int c = 8 * nBlocks; c < nCells; ++c) {
-      const int nDiagonal = pCells[c] + (pAcross[c] == cDown ? nMatch : -nMismatchPenalty);
-      const int nUp = pCells[c + 1] - nGapPenalty;
-      pBest[c] = int16_t(std::max(std::max(nDiagonal, nUp), int(nOutside)));
-    }
     int nLeft = nOutside;
     int nRowBest = INT_MIN, jRowBest = jFirst;
     if (jFirst == 0) {
@@ -212,6 +210,12 @@ extension extendWithXDropNarrow(A down, int nDownLength, B across, int nAcrossLe
     __m128i vCarry = _mm_set1_epi16(int16_t(std::max(nLeft - nGapPenalty, int(SHRT_MIN))));
     __m128i vSteps = vGapSteps;
     __m128i vRowBest = _mm_set1_epi16(SHRT_MIN);
+    // the lanes of the last block that are cells of the row; the others
+    // keep what they hold (past the band's right edge, the score below any
+    // real one that the next row reads) and take no part in the row's best
+    const __m128i vInRow =
+        _mm_cmplt_epi16(_mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7), _mm_set1_epi16(int16_t(nCells - 8 * (nBlocks - 1))));
+    const __m128i vLowest = _mm_set1_epi16(SHRT_MIN);
     for (int b = 0; b < nBlocks; ++b) {
       const int c = 8 * b;
       __m128i v = _mm_adds_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pBest + c)), vSteps);
@@ -221,23 +225,32 @@ extension extendWithXDropNarrow(A down, int nDownLength, B across, int nAcrossLe
       v = _mm_max_epi16(v, vCarry);
       vCarry = _mm_shufflehi_epi16(_mm_unpackhi_epi64(v, v), 0xff);
       vCarry = _mm_unpackhi_epi64(vCarry, vCarry);
-      const __m128i vCells = _mm_subs_epi16(v, vSteps);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(pCells + c), vCells);
+      __m128i vCells = _mm_subs_epi16(v, vSteps);
+      if (b + 1 == nBlocks) {
+        const __m128i vOld = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pCells + c));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pCells + c),
+                         _mm_or_si128(_mm_and_si128(vInRow, vCells), _mm_andnot_si128(vInRow, vOld)));
+        vCells = _mm_or_si128(_mm_and_si128(vInRow, vCells), _mm_andnot_si128(vInRow, vLowest));
+      } else {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pCells + c), vCells);
+      }
       vRowBest = _mm_max_epi16(vRowBest, vCells);
       vSteps = _mm_adds_epi16(vSteps, vBlockGap);
-    }
-    int nRunning = int16_t(_mm_cvtsi128_si32(vCarry));
-    for (int c = 8 * nBlocks; c < nCells; ++c) {
-      nRunning = std::max(nRunning, pBest[c] + nGapPenalty * c);
-      pCells[c] = int16_t(nRunning - nGapPenalty * c);
     }
     vRowBest = _mm_max_epi16(vRowBest, _mm_shuffle_epi32(vRowBest, 0x4e));
     vRowBest = _mm_max_epi16(vRowBest, _mm_shuffle_epi32(vRowBest, 0xb1));
     vRowBest = _mm_max_epi16(vRowBest, _mm_shufflelo_epi16(vRowBest, 0xb1));
-    int nCellsBest = nBlocks > 0 ? int16_t(_mm_cvtsi128_si32(vRowBest)) : INT_MIN;
-    for (int c = 8 * nBlocks; c < nCells; ++c) nCellsBest = std::max(nCellsBest, int(pCells[c]));
+    const int nCellsBest = nBlocks > 0 ? int16_t(_mm_cvtsi128_si32(vRowBest)) : INT_MIN;
+    // the row's best is where it is only when it passes the best so far:
+    // the first cell that has it is looked for only then
+    bool bBestInCells = false;
     if (nCells > 0 && nCellsBest > nRowBest) {
-      // the first cell that has it, a block at a time
+      nRowBest = nCellsBest;
+      bBestInCells = true;
+    }
+    if (nRowBest > best.nScore && bBestInCells) {
+      // the first cell that has it, a block at a time (a cell of the row
+      // has it, and the lanes past the row come after every cell of it)
       int c = 0;
       const __m128i vWanted = _mm_set1_epi16(int16_t(nCellsBest));
       for (; c < 8 * nBlocks; c += 8) {
@@ -248,8 +261,6 @@ extension extendWithXDropNarrow(A down, int nDownLength, B across, int nAcrossLe
           break;
         }
       }
-      while (pCells[c] != nCellsBest) ++c;
-      nRowBest = nCellsBest;
       jRowBest = jFromDiagonal + c;
     }
     if (nRowBest > best.nScore) {
