@@ -267,9 +267,20 @@ char cComplement(char c) {
   }
 }
 
+// cComplement of every character, looked up (a switch per base was a
+// good part of complementing every query twice)
+struct complementTable {
+  char ac[256];
+  complementTable() {
+    for (int c = 0; c < 256; ++c) ac[c] = cComplement(static_cast<char>(c));
+  }
+};
+const complementTable complements;
+
 std::string soReverseComplement(const std::string& so) {
-  std::string soOut(so.rbegin(), so.rend());
-  for (char& c : soOut) c = cComplement(c);
+  std::string soOut(so.size(), '\0');
+  char* pOut = &soOut[0] + so.size();
+  for (const char c : so) *--pOut = complements.ac[static_cast<unsigned char>(c)];
   return soOut;
 }
 
