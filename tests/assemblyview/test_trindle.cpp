@@ -403,6 +403,15 @@ TEST(trindleExtension, SixteenBitScoresGiveTheSameExtensionAsThirtyTwoBit) {
     EXPECT_EQ(wide.nScore, narrow.nScore) << "band " << nBand << " length " << nDown;
     EXPECT_EQ(wide.nDown, narrow.nDown) << "band " << nBand << " length " << nDown;
     EXPECT_EQ(wide.nAcross, narrow.nAcross) << "band " << nBand << " length " << nDown;
+#ifdef TRINDLE_HAS_WIDE_VECTORS
+    if (trindleAlignment::bHasWideVectors()) {
+      const trindleAlignment::extension by16 =
+          trindleAlignment::extendWithXDropNarrowBy16(down, nDown, across, nAcross, nBand);
+      EXPECT_EQ(wide.nScore, by16.nScore) << "band " << nBand << " length " << nDown;
+      EXPECT_EQ(wide.nDown, by16.nDown) << "band " << nBand << " length " << nDown;
+      EXPECT_EQ(wide.nAcross, by16.nAcross) << "band " << nBand << " length " << nDown;
+    }
+#endif
     ++nCases;
     if (wide.nDown > 200) ++nLong;
   });

@@ -1,7 +1,7 @@
 // The scores of the trindle stand-in and its growing of an alignment from
 // an exact word: the banded extension with an X-drop ending, kept here so
-// that its two forms (32-bit scores, and 16-bit scores eight cells at a
-// time) can be checked against each other.
+// that its forms (32-bit scores, and 16-bit scores eight or sixteen cells at
+// a time) can be checked against each other.
 #pragma once
 
 #include <algorithm>
@@ -11,6 +11,9 @@
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace trindleAlignment {
@@ -275,14 +278,162 @@ extension extendWithXDropNarrow(A down, int nDownLength, B across, int nAcrossLe
   }
   return best;
 }
+#if defined(__GNUC__) && defined(__x86_64__)
+#define TRINDLE_HAS_WIDE_VECTORS 1
+// The same extension as extendWithXDropNarrow, sixteen cells at a time, for
+// processors with 256-bit integer vectors (chosen when the program runs):
+// the same 16-bit scores, cells, moves and ties, so the same result.
+template <class A, class B>
+__attribute__((target("avx2"))) extension extendWithXDropNarrowBy16(A down, int nDownLength, B across,
+                                                                    int nAcrossLength, int nBand) {
+  const int nWidth = 2 * nBand + 1;
+  const int16_t nOutside = -16384;
+  thread_local std::vector<char> acAcross;
+  thread_local std::vector<int16_t> aRow, aNoLeft;
+  int nCopied = 0;
+  // room for a whole block of sixteen past the band's last cell
+  aRow.assign(static_cast<size_t>(nWidth) + 1 + 16, nOutside);
+  aNoLeft.assign(static_cast<size_t>(nWidth) + 1 + 16, nOutside);
+  for (int j = 0; j <= std::min(nBand, nAcrossLength); ++j) aRow[size_t(j + nBand)] = int16_t(-nGapPenalty * j);
+  int16_t* const pRow = aRow.data();
+  int16_t* const pNoLeft = aNoLeft.data();
+  // as in extendWithXDropNarrow; the shifts move lanes within each half of
+  // sixteen, so each half empties its own first lanes, and the low half's
+  // maximum is then carried into the high half
+  const __m256i vGapSteps = _mm256_setr_epi16(0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 36, 39, 42, 45);
+  static_assert(nGapPenalty == 3, "vGapSteps holds multiples of the gap penalty");
+  const short m = SHRT_MIN;
+  const __m256i vLow1 = _mm256_setr_epi16(m, 0, 0, 0, 0, 0, 0, 0, m, 0, 0, 0, 0, 0, 0, 0);
+  const __m256i vLow2 = _mm256_setr_epi16(m, m, 0, 0, 0, 0, 0, 0, m, m, 0, 0, 0, 0, 0, 0);
+  const __m256i vLow4 = _mm256_setr_epi16(m, m, m, m, 0, 0, 0, 0, m, m, m, m, 0, 0, 0, 0);
+  const __m256i vLowHalf = _mm256_setr_epi16(m, m, m, m, m, m, m, m, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m256i vLanes = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m256i vGap = _mm256_set1_epi16(nGapPenalty);
+  const __m256i vBlockGap = _mm256_set1_epi16(16 * nGapPenalty);
+  const __m256i vMismatch = _mm256_set1_epi16(int16_t(-nMismatchPenalty));
+  const __m256i vLowest = _mm256_set1_epi16(SHRT_MIN);
+  extension best;
+  for (int i = 1; i <= nDownLength; ++i) {
+    const int jFirst = std::max(0, i - nBand);
+    const int jLast = std::min(nAcrossLength, i + nBand);
+    if (jFirst > jLast) break;
+    const char cDown = down(i - 1);
+    if (nCopied < jLast) {
+      // room for a block's read past the last character
+      if (acAcross.size() < size_t(jLast) + 16)
+        acAcross.resize(std::max(size_t(jLast) + 16, 2 * acAcross.size()));
+      for (; nCopied < jLast; ++nCopied) acAcross[size_t(nCopied)] = across(nCopied);
+    }
+    const int nShift = nBand - i;
+    const int jFromDiagonal = std::max(jFirst, 1);
+    const int nMatch = nBaseCode(cDown) >= 0 ? nMatchScore : -nMismatchPenalty;
+    const char* const pAcross = acAcross.data() + (jFromDiagonal - 1);
+    int16_t* const pCells = pRow + (jFromDiagonal + nShift);
+    int16_t* const pBest = pNoLeft + (jFromDiagonal + nShift);
+    const int nCells = jLast - jFromDiagonal + 1;
+    const int nBlocks = (nCells + 15) / 16;
+    const __m128i vDown = _mm_set1_epi8(cDown);
+    const __m256i vMatch = _mm256_set1_epi16(int16_t(nMatch));
+    for (int b = 0; b < nBlocks; ++b) {
+      const int c = 16 * b;
+      const __m256i vDiagonalCells = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pCells + c));
+      const __m256i vUpCells = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pCells + c + 1));
+      const __m256i vSame = _mm256_cvtepi8_epi16(
+          _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pAcross + c)), vDown));
+      const __m256i vScore = _mm256_blendv_epi8(vMismatch, vMatch, vSame);
+      const __m256i vDiagonal = _mm256_adds_epi16(vDiagonalCells, vScore);
+      const __m256i vUp = _mm256_subs_epi16(vUpCells, vGap);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(pBest + c), _mm256_max_epi16(vDiagonal, vUp));
+    }
+    int nLeft = nOutside;
+    int nRowBest = INT_MIN, jRowBest = jFirst;
+    if (jFirst == 0) {
+      nLeft = -nGapPenalty * i;
+      pRow[nShift] = int16_t(nLeft);
+      nRowBest = nLeft;
+    }
+    __m256i vCarry = _mm256_set1_epi16(int16_t(std::max(nLeft - nGapPenalty, int(SHRT_MIN))));
+    __m256i vSteps = vGapSteps;
+    __m256i vRowBest = vLowest;
+    const __m256i vInRow = _mm256_cmpgt_epi16(_mm256_set1_epi16(int16_t(nCells - 16 * (nBlocks - 1))), vLanes);
+    for (int b = 0; b < nBlocks; ++b) {
+      const int c = 16 * b;
+      __m256i v = _mm256_adds_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pBest + c)), vSteps);
+      v = _mm256_max_epi16(v, _mm256_or_si256(_mm256_slli_si256(v, 2), vLow1));
+      v = _mm256_max_epi16(v, _mm256_or_si256(_mm256_slli_si256(v, 4), vLow2));
+      v = _mm256_max_epi16(v, _mm256_or_si256(_mm256_slli_si256(v, 8), vLow4));
+      // every lane of a half: that half's last lane
+      __m256i vLast = _mm256_shufflehi_epi16(v, 0xff);
+      vLast = _mm256_unpackhi_epi64(vLast, vLast);
+      // the low half's last lane into the high half
+      v = _mm256_max_epi16(v, _mm256_or_si256(_mm256_permute2x128_si256(vLast, vLast, 0x08), vLowHalf));
+      v = _mm256_max_epi16(v, vCarry);
+      vCarry = _mm256_shufflehi_epi16(v, 0xff);
+      vCarry = _mm256_unpackhi_epi64(vCarry, vCarry);
+      vCarry = _mm256_permute2x128_si256(vCarry, vCarry, 0x11);
+      __m256i vCells = _mm256_subs_epi16(v, vSteps);
+      if (b + 1 == nBlocks) {
+        const __m256i vOld = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pCells + c));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pCells + c), _mm256_blendv_epi8(vOld, vCells, vInRow));
+        vCells = _mm256_blendv_epi8(vLowest, vCells, vInRow);
+      } else {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pCells + c), vCells);
+      }
+      vRowBest = _mm256_max_epi16(vRowBest, vCells);
+      vSteps = _mm256_adds_epi16(vSteps, vBlockGap);
+    }
+    __m128i vBest = _mm_max_epi16(_mm256_castsi256_si128(vRowBest), _mm256_extracti128_si256(vRowBest, 1));
+    vBest = _mm_max_epi16(vBest, _mm_shuffle_epi32(vBest, 0x4e));
+    vBest = _mm_max_epi16(vBest, _mm_shuffle_epi32(vBest, 0xb1));
+    vBest = _mm_max_epi16(vBest, _mm_shufflelo_epi16(vBest, 0xb1));
+    const int nCellsBest = nBlocks > 0 ? int16_t(_mm_cvtsi128_si32(vBest)) : INT_MIN;
+    bool bBestInCells = false;
+    if (nCells > 0 && nCellsBest > nRowBest) {
+      nRowBest = nCellsBest;
+      bBestInCells = true;
+    }
+    if (nRowBest > best.nScore && bBestInCells) {
+      int c = 0;
+      const __m256i vWanted = _mm256_set1_epi16(int16_t(nCellsBest));
+      for (; c < 16 * nBlocks; c += 16) {
+        const unsigned nMask = unsigned(_mm256_movemask_epi8(
+            _mm256_cmpeq_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pCells + c)), vWanted)));
+        if (nMask) {
+          c += __builtin_ctz(nMask) / 2;
+          break;
+        }
+      }
+      jRowBest = jFromDiagonal + c;
+    }
+    if (nRowBest > best.nScore) {
+      best.nScore = nRowBest;
+      best.nDown = i;
+      best.nAcross = jRowBest;
+    }
+    if (nRowBest < best.nScore - nXDrop) break;
+    if (nRowBest + (nDownLength - i) <= best.nScore) break;
+  }
+  return best;
+}
+
+// whether this processor has the 256-bit integer vectors
+inline bool bHasWideVectors() {
+  static const bool b = __builtin_cpu_supports("avx2");
+  return b;
+}
+#endif
 #endif
 
 // The best-scoring extension (above), in 16-bit scores where they suffice.
 template <class A, class B>
 extension extendWithXDrop(A down, int nDownLength, B across, int nAcrossLength, int nBand) {
 #ifdef __SSE2__
-  if (nBand <= 100 && nDownLength <= 20000)
+  if (nBand <= 100 && nDownLength <= 20000) {
+#ifdef TRINDLE_HAS_WIDE_VECTORS
+    if (bHasWideVectors()) return extendWithXDropNarrowBy16(down, nDownLength, across, nAcrossLength, nBand);
+#endif
     return extendWithXDropNarrow(down, nDownLength, across, nAcrossLength, nBand);
+  }
 #endif
   return extendWithXDropWide(down, nDownLength, across, nAcrossLength, nBand);
 }
