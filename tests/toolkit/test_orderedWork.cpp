@@ -116,12 +116,20 @@ TEST(orderedWork, threadsAreKeptFromOneRunToTheNext) {
     for (size_t n = 0; n < 6; ++n) work.waitFor(n);
     // every thread of this run is done with it once work is gone
   }
-  // a second pass tells each kept thread's count
-  for (int nRun = 0; nRun < 20; ++nRun)
+  // a second pass tells each kept thread's count (the caller's task waits
+  // for a thread to take one, so that on busy cores the caller does not do
+  // every task of a run itself)
+  for (int nRun = 0; nRun < 20; ++nRun) {
+    std::atomic<bool> bThreadTookOne{false};
     runInOrder(
         3, 3, 3,
         [&](size_t, unsigned nWorker) {
-          if (nWorker == 3) return;
+          if (nWorker == 3) {
+            for (int nWait = 0; nWait < 2000 && !bThreadTookOne; ++nWait)
+              std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return;
+          }
+          bThreadTookOne = true;
           const int n = ++nRunsSeenHere;
           int nMost = nMostRunsOnOneThread;
           while (n > nMost && !nMostRunsOnOneThread.compare_exchange_weak(nMost, n)) {
@@ -129,6 +137,7 @@ TEST(orderedWork, threadsAreKeptFromOneRunToTheNext) {
           std::this_thread::sleep_for(std::chrono::milliseconds(1));
         },
         [](size_t) {});
+  }
   EXPECT_LE(aThreads.size(), 3u);
   EXPECT_GT(nMostRunsOnOneThread, 1);
 }
