@@ -346,43 +346,52 @@ errorsFixedReuse::~errorsFixedReuse() {
 
 namespace {
 
+// A slot filled again for another base or state. (Out of the way of the
+// test whether it must be, which is made at every base.)
+__attribute__((noinline)) void refillSlot(baseSlot& s, int x, double e, double e0, unsigned char c,
+                                          unsigned char c0, size_t nEntries) {
+  s.x = x;
+  s.nBatch = theReuse.nBatch;
+  s.e = e;
+  s.e0 = e0;
+  s.c = c;
+  s.c0 = c0;
+  s.nEntries = nEntries;
+  s.fixedByQualityKnown.clear();
+  s.bChosenReady = false;
+}
+
 // The slot of a base, emptied when what it was computed from has changed.
-baseSlot& slotFor(baseSlot& s, int x, double e, double e0, unsigned char c, unsigned char c0, size_t nEntries) {
+inline baseSlot& slotFor(baseSlot& s, int x, double e, double e0, unsigned char c, unsigned char c0,
+                         size_t nEntries) {
   if (s.x != x || s.nBatch != theReuse.nBatch || s.e != e || s.e0 != e0 || s.c != c || s.c0 != c0 ||
-      s.nEntries != nEntries) {
-    s.x = x;
-    s.nBatch = theReuse.nBatch;
-    s.e = e;
-    s.e0 = e0;
-    s.c = c;
-    s.c0 = c0;
-    s.nEntries = nEntries;
-    s.fixedByQualityKnown.clear();
-    s.bChosenReady = false;
-  }
+      s.nEntries != nEntries)
+    refillSlot(s, x, e, e0, c, c0, nEntries);
   return s;
 }
 
-baseSlot& slotOfBase(int x, bool bTopStrand, double e, double e0, unsigned char c, unsigned char c0,
+inline baseSlot& slotOfBase(int x, bool bTopStrand, double e, double e0, unsigned char c, unsigned char c0,
                      size_t nEntries) {
   return slotFor(theReuse.slot(x, bTopStrand), x, e, e0, c, c0, nEntries);
 }
 
 // The product at quality q of the same-strand chosen distributions of a
 // slot's base, in their order (1 for none).
-double dSameProductAt(baseSlot& s, const distributionList& aHere, int q) {
-  if (!s.sameProductKnown.bKnown(q)) {
-    double P = 1.0;
-    for (size_t i = 0; i < s.aSameTemplates.size(); ++i) {
-      const double d = double(aHere[size_t(s.aSameTemplates[i].second)].fQualities_[size_t(q)]);
-      if (i == 0)
-        P = d;
-      else
-        P *= d;
-    }
-    s.dSameProduct[size_t(q)] = P;
-    s.sameProductKnown.setKnown(q);
+__attribute__((noinline)) void workOutSameProductAt(baseSlot& s, const distributionList& aHere, int q) {
+  double P = 1.0;
+  for (size_t i = 0; i < s.aSameTemplates.size(); ++i) {
+    const double d = double(aHere[size_t(s.aSameTemplates[i].second)].fQualities_[size_t(q)]);
+    if (i == 0)
+      P = d;
+    else
+      P *= d;
   }
+  s.dSameProduct[size_t(q)] = P;
+  s.sameProductKnown.setKnown(q);
+}
+
+inline double dSameProductAt(baseSlot& s, const distributionList& aHere, int q) {
+  if (!s.sameProductKnown.bKnown(q)) workOutSameProductAt(s, aHere, q);
   return s.dSameProduct[size_t(q)];
 }
 
