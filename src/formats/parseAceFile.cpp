@@ -60,6 +60,9 @@ const char* const szSource = "parseAceFile";
 // at least one); beyond it storage grows with the data actually read.
 const long nMaxPreallocation = 1 << 20;
 
+// the spare elements a read's bases are given room for
+const size_t nRoomForPadsInRead = 16;
+
 // The fields of a keyword line: separated by runs of blanks (a tab is part
 // of a field); the last field ends at the newline.
 struct lineFields {
@@ -433,6 +436,10 @@ LocatedFragment* aceFileReader::getReadBases(Contig* pContig, int& nWholeReadIte
                __LINE__);
   // a read named twice takes the bases of its later record
   pLocFrag->nCurrentLength_ = 0;
+  // A little room past the bases: pad columns inserted into the contig
+  // (adding reads inserts a few under most reads) then widen the read in
+  // place, where an exact fit moved every read they touched to new memory.
+  pLocFrag->increaseButNotDecreaseMaxLength(soBases_.size() + nRoomForPadsInRead);
   pLocFrag->setSequence3((char*)soBases_.data(), int(soBases_.size()));
   return pLocFrag;
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -117,6 +119,97 @@ TEST(GetAlignmentBanded, EqualsTheFullAlignmentWhenTheBandHoldsTheOptimalPath) {
     EXPECT_EQ(sDownBack, sDown);
     EXPECT_EQ(sAcrossBack, sAcross);
     EXPECT_EQ(nRecount, nBandedScore);
+  }
+}
+
+// The banded alignment as its rules read, on a whole matrix: a cell takes
+// the diagonal on a tie with both other moves and the move down on a tie
+// with the move right; at the band's left edge (no move right) the move
+// down wins a tie, at its right edge (no move down) the diagonal does.
+struct bandedReference {
+  std::string sDownRow, sComparison, sAcrossRow;
+  long long llScore = 0;
+};
+
+bandedReference referenceBanded(const std::string& sDown, const std::string& sAcross, int nGap, int nMatch,
+                                int nMismatch, int nBand) {
+  auto pair = [&](char a, char d) -> long long {
+    if (a == 'n' || a == 'N' || d == 'n' || d == 'N') return 0;
+    if (a == d && std::strchr("acgtACGT", a)) return nMatch;
+    return -nMismatch;
+  };
+  const int nD = int(sDown.size()), nA = int(sAcross.size());
+  std::vector<std::vector<long long>> aScore(size_t(nD) + 1, std::vector<long long>(size_t(nA) + 1, 0));
+  std::vector<std::vector<char>> aFrom(size_t(nD) + 1, std::vector<char>(size_t(nA) + 1, 0));
+  for (int j = 1; j <= std::min(nBand, nA); ++j) {
+    aScore[0][size_t(j)] = -(long long)nGap * j;
+    aFrom[0][size_t(j)] = 'R';
+  }
+  for (int i = 1; i <= nD; ++i)
+    for (int j = std::max(0, i - nBand); j <= std::min(nA, i + nBand); ++j) {
+      const bool bDiagonal = j > 0, bUp = j <= i - 1 + nBand, bLeft = j - 1 >= i - nBand && j > 0;
+      const long long D = bDiagonal ? aScore[size_t(i - 1)][size_t(j - 1)] + pair(sAcross[size_t(j - 1)], sDown[size_t(i - 1)]) : 0;
+      const long long U = bUp ? aScore[size_t(i - 1)][size_t(j)] - nGap : 0;
+      const long long L = bLeft ? aScore[size_t(i)][size_t(j - 1)] - nGap : 0;
+      char c;
+      if (!bDiagonal)
+        c = 'U';
+      else if (!bLeft)
+        c = bUp && U >= D ? 'U' : 'D';
+      else if (!bUp)
+        c = D >= L ? 'D' : 'L';
+      else
+        c = D >= U && D >= L ? 'D' : (U >= L ? 'U' : 'L');
+      aFrom[size_t(i)][size_t(j)] = c;
+      aScore[size_t(i)][size_t(j)] = c == 'D' ? D : c == 'U' ? U : L;
+    }
+  bandedReference r;
+  for (int i = nD, j = nA; i > 0 || j > 0;) {
+    const char c = i == 0 ? 'L' : aFrom[size_t(i)][size_t(j)];
+    const char d = c == 'L' ? '*' : sDown[size_t(i - 1)], a = c == 'U' ? '*' : sAcross[size_t(j - 1)];
+    const long long llPair = c == 'D' ? pair(a, d) : -nGap;
+    r.sDownRow += d;
+    r.sAcrossRow += a;
+    r.sComparison += c != 'D' ? '*' : llPair < 0 ? 'X' : llPair == 0 ? '?' : ' ';
+    r.llScore += llPair;
+    if (c != 'L') --i;
+    if (c != 'U') --j;
+  }
+  std::reverse(r.sDownRow.begin(), r.sDownRow.end());
+  std::reverse(r.sComparison.begin(), r.sComparison.end());
+  std::reverse(r.sAcrossRow.begin(), r.sAcrossRow.end());
+  return r;
+}
+
+// Random sequences over alphabets with N and both cases, scores small and
+// large (cells beyond the range of int, a score within it), bands from 1 up.
+TEST(GetAlignmentBanded, RowsFollowTheTieRulesOfAWholeMatrix) {
+  std::mt19937 rng(77);
+  const char* const aszAlphabets[] = {"ACGT", "AC", "acgtN", "ACGTacgtn"};
+  for (int nCase = 0; nCase < 400; ++nCase) {
+    const std::string sAcross = sRandomBases(rng, rng() % 90, aszAlphabets[nCase % 4]);
+    std::string sDown = nCase % 3 == 0 ? sRandomBases(rng, rng() % 90, aszAlphabets[nCase % 4])
+                                       : sMutated(rng, sAcross.empty() ? "A" : sAcross, 2 + int(rng() % 8));
+    const int nBand = std::abs(int(sDown.size()) - int(sAcross.size())) + 1 + int(rng() % 12);
+    const bool bLarge = nCase % 10 == 9;
+    const int nGap = bLarge ? 100000000 : 1 + int(rng() % 5), nMatch = bLarge ? 1 : 1 + int(rng() % 3),
+              nMismatch = bLarge ? 1 : int(rng() % 4);
+    SCOPED_TRACE(sDown + " / " + sAcross + " band " + std::to_string(nBand) + " gap " + std::to_string(nGap));
+    const bandedReference r = referenceBanded(sDown, sAcross, nGap, nMatch, nMismatch, nBand);
+    RWCString soDownRow, soComparison, soAcrossRow;
+    int nScore = 0;
+    if (r.llScore < INT_MIN || r.llScore > INT_MAX) {
+      EXPECT_THROW(getAlignmentBanded(sDown.c_str(), sAcross.c_str(), int(sDown.size()), int(sAcross.size()), nGap,
+                                      nMatch, nMismatch, nBand, soDownRow, soComparison, soAcrossRow, nScore),
+                   ProgramLogicError);
+      continue;
+    }
+    getAlignmentBanded(sDown.c_str(), sAcross.c_str(), int(sDown.size()), int(sAcross.size()), nGap, nMatch,
+                       nMismatch, nBand, soDownRow, soComparison, soAcrossRow, nScore);
+    EXPECT_EQ(std::string(soDownRow.data()), r.sDownRow);
+    EXPECT_EQ(std::string(soComparison.data()), r.sComparison);
+    EXPECT_EQ(std::string(soAcrossRow.data()), r.sAcrossRow);
+    EXPECT_EQ(nScore, r.llScore);
   }
 }
 

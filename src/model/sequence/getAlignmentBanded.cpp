@@ -1,6 +1,8 @@
 #include "getAlignmentBanded.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -57,6 +59,91 @@ long long nWhereCameFromAcrossDown(int nAcross, int nDown) {
   return nToReturn;
 }
 
+namespace {
+
+// Fills the band's scores row by row and the traceback cells, in the score
+// type T: int where no score can leave its range (nearly always), else the
+// 64-bit alignmentScore. A cell's choice is made without branches (which
+// the data decide and the processor mostly guesses wrong): the move down
+// wins a tie with the move right, and the diagonal a tie with both.
+template <class T>
+void fillBand(const char* pSeqDown, const char* pSeqAcross, int nSeqDownLength, int nSeqAcrossLength, int nGap,
+              int nBand, char* pWhereCameFrom) {
+  std::vector<T> aScore(static_cast<size_t>(nSeqAcrossLength) + 2, 0);
+  const T tGap = static_cast<T>(nGap);
+  const long long llRowWidth = 2LL * nBand + 1;
+
+  // row 0: the across characters against gaps
+  const int nRow0End = std::min(nBand, nSeqAcrossLength);
+  for (int j = 0; j <= nRow0End; ++j) {
+    aScore[j] = -tGap * j;
+    pWhereCameFrom[j + nBand] = cMovedRight;
+  }
+  pWhereCameFrom[nBand] = cStartCell;
+
+  T* const pScore = aScore.data();
+  for (int i = 1; i <= nSeqDownLength; ++i) {
+    const int j0 = std::max(0, i - nBand);
+    const long long llLast = std::min(static_cast<long long>(i) + nBand,
+                                      static_cast<long long>(nSeqAcrossLength));
+    if (llLast < j0) break;  // the remaining rows lie outside the band
+    const int nLast = static_cast<int>(llLast);
+    // the pair scores of this row's down character, by across character
+    // (the matrix is indexed across first)
+    const int* const pPair = &nMatchMatrix[0][static_cast<unsigned char>(pSeqDown[i - 1])];
+    auto pair = [pPair](char cAcross) -> T {
+      return static_cast<T>(pPair[static_cast<size_t>(static_cast<unsigned char>(cAcross)) * 256]);
+    };
+    char* const pRowCells = pWhereCameFrom + static_cast<long long>(i) * llRowWidth + nBand - i;
+
+    // the previous row's score at j - 1, for the cell j being filled
+    T tDiag;
+    if (j0 == 0) {
+      tDiag = pScore[0];
+      pScore[0] -= tGap;
+      pRowCells[0] = cMovedDown;
+    } else {
+      // no left neighbour in the band; a tie goes to the move down
+      const T tFromDiag = pScore[j0 - 1] + pair(pSeqAcross[j0 - 1]);
+      const T tFromUp = pScore[j0] - tGap;
+      tDiag = pScore[j0];
+      const bool bDiag = tFromDiag > tFromUp;
+      pScore[j0] = bDiag ? tFromDiag : tFromUp;
+      pRowCells[j0] = bDiag ? cMovedDiagonally : cMovedDown;
+    }
+
+    // the cells with an up neighbour in the band; the one at the band's
+    // right edge (i + band) has none
+    const int nRightEdge = static_cast<long long>(i) + nBand <= nLast ? i + nBand : -1;
+    const int nLastWithUp = nRightEdge < 0 ? nLast : nLast - 1;
+    T tLeft = pScore[j0];
+    for (int j = j0 + 1; j <= nLastWithUp; ++j) {
+      const T tFromDiag = tDiag + pair(pSeqAcross[j - 1]);
+      const T tUp = pScore[j];
+      tDiag = tUp;
+      const T tFromUp = tUp - tGap;
+      const T tFromLeft = tLeft - tGap;
+      const bool bUp = tFromUp >= tFromLeft;
+      const T tUpOrLeft = bUp ? tFromUp : tFromLeft;
+      const char cUpOrLeft = bUp ? cMovedDown : cMovedRight;
+      const bool bDiag = tFromDiag >= tUpOrLeft;
+      tLeft = bDiag ? tFromDiag : tUpOrLeft;
+      pScore[j] = tLeft;
+      pRowCells[j] = bDiag ? cMovedDiagonally : cUpOrLeft;
+    }
+    if (nRightEdge >= 0 && nRightEdge > j0) {
+      const int j = nRightEdge;
+      const T tFromDiag = tDiag + pair(pSeqAcross[j - 1]);
+      const T tFromLeft = tLeft - tGap;
+      const bool bDiag = tFromDiag >= tFromLeft;
+      pScore[j] = bDiag ? tFromDiag : tFromLeft;
+      pRowCells[j] = bDiag ? cMovedDiagonally : cMovedRight;
+    }
+  }
+}
+
+}  // namespace
+
 void getAlignmentBanded(const char* pSeqDown, const char* pSeqAcross, int nSeqDownLength,
                         int nSeqAcrossLength, int nGap, int nMatch, int nMismatch, int nBandSize,
                         RWCString& soDownRow, RWCString& soComparisonRow, RWCString& soAcrossRow,
@@ -67,82 +154,24 @@ void getAlignmentBanded(const char* pSeqDown, const char* pSeqAcross, int nSeqDo
   const int nBand = nBandSize < 1 ? 1 : nBandSize;
   nBandSizeStatic = nBand;
 
-  std::vector<scoreType> aScore(static_cast<size_t>(nSeqAcrossLength) + 2, 0);
   nSizeOfWhereCameFromArray =
       (static_cast<long long>(nSeqDownLength) + 1) * (2LL * nBand + 1) + 1;
   std::vector<char> aWhereCameFrom(static_cast<size_t>(nSizeOfWhereCameFromArray), 0);
   auto cell = [&](int nAcross, int nDown) -> char& {
     return aWhereCameFrom[static_cast<size_t>(nWhereCameFromAcrossDown(nAcross, nDown))];
   };
-
-  // row 0: the across characters against gaps
-  const int nRow0End = std::min(nBand, nSeqAcrossLength);
-  for (int j = 0; j <= nRow0End; ++j) {
-    aScore[j] = -static_cast<scoreType>(nGap) * j;
-    cell(j, 0) = cMovedRight;
-  }
-  cell(0, 0) = cStartCell;
-
-  for (int i = 1; i <= nSeqDownLength; ++i) {
-    const int j0 = std::max(0, i - nBand);
-    const long long llLast = std::min(static_cast<long long>(i) + nBand,
-                                      static_cast<long long>(nSeqAcrossLength));
-    if (llLast < j0) break;  // the remaining rows lie outside the band
-    const int nLast = static_cast<int>(llLast);
-    const char cDown = pSeqDown[i - 1];
-    // the row's cells lie in the band, so they are addressed directly (cell()
-    // checks each place against it)
-    char* const pRowCells = aWhereCameFrom.data() + static_cast<long long>(i) * (2LL * nBand + 1) + nBand - i;
-
-    // the previous row's score at j - 1, for the cell j being filled
-    scoreType llDiag = 0;
-    if (j0 == 0) {
-      llDiag = aScore[0];
-      aScore[0] -= nGap;
-      pRowCells[0] = cMovedDown;
-    } else {
-      // no left neighbour in the band; a tie goes to the move down
-      const scoreType llFromDiag = aScore[j0 - 1] + nPairScore(pSeqAcross[j0 - 1], cDown);
-      const scoreType llFromUp = aScore[j0] - nGap;
-      llDiag = aScore[j0];
-      if (llFromDiag > llFromUp) {
-        aScore[j0] = llFromDiag;
-        pRowCells[j0] = cMovedDiagonally;
-      } else {
-        aScore[j0] = llFromUp;
-        pRowCells[j0] = cMovedDown;
-      }
-    }
-
-    const long long llRightEdge = static_cast<long long>(i) + nBand;
-    for (int j = j0 + 1; j <= nLast; ++j) {
-      const scoreType llFromDiag = llDiag + nPairScore(pSeqAcross[j - 1], cDown);
-      const scoreType llFromLeft = aScore[j - 1] - nGap;
-      llDiag = aScore[j];
-      if (j == llRightEdge) {
-        // no up neighbour in the band
-        if (llFromDiag >= llFromLeft) {
-          aScore[j] = llFromDiag;
-          pRowCells[j] = cMovedDiagonally;
-        } else {
-          aScore[j] = llFromLeft;
-          pRowCells[j] = cMovedRight;
-        }
-      } else {
-        const scoreType llFromUp = aScore[j] - nGap;
-        if (llFromDiag >= llFromUp && llFromDiag >= llFromLeft) {
-          aScore[j] = llFromDiag;
-          pRowCells[j] = cMovedDiagonally;
-        } else if (llFromUp >= llFromDiag && llFromUp >= llFromLeft) {
-          aScore[j] = llFromUp;
-          pRowCells[j] = cMovedDown;
-        } else {
-          aScore[j] = llFromLeft;
-          pRowCells[j] = cMovedRight;
-        }
-      }
-    }
-  }
+  // A cell's score is reached by at most one step per character of the two
+  // sequences, each worth at most the largest of the three values.
+  const long long llLargestStep = std::max({std::llabs(static_cast<long long>(nGap)),
+                                            std::llabs(static_cast<long long>(nMatch)),
+                                            std::llabs(static_cast<long long>(nMismatch))});
+  const long long llLargestScore =
+      (static_cast<long long>(nSeqDownLength) + nSeqAcrossLength + 2) * (llLargestStep + 1);
+  if (llLargestScore < INT_MAX / 2)
+    fillBand<int>(pSeqDown, pSeqAcross, nSeqDownLength, nSeqAcrossLength, nGap, nBand, aWhereCameFrom.data());
+  else
+    fillBand<scoreType>(pSeqDown, pSeqAcross, nSeqDownLength, nSeqAcrossLength, nGap, nBand,
+                        aWhereCameFrom.data());
 
   // traceback from the end cell, building the rows backwards
   std::string soDown, soComparison, soAcross;
