@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <set>
@@ -486,9 +487,11 @@ void addNewReads::insertPadsInTheseContigs(
   for (const auto& contig : aContigs)
     if (!aSeen.insert(contig.first).second) throwFailedAssertion(szSource, __LINE__, "each contig once");
   // The contigs in batches of about nBasesInBatch bases of old reads: enough
-  // for the threads to share, and few position maps at a time, whose memory
-  // the next batch takes again.
-  const long long nBasesInBatch = 1 << 22;
+  // for the threads to share with few ends of a batch (where all wait for
+  // the slowest thread, which a first touch of new memory can hold up for
+  // milliseconds), and few position maps at a time, whose memory the next
+  // batch takes again.
+  const long long nBasesInBatch = 1 << 24;
   std::vector<std::pair<Contig*, const std::vector<const trindleInfoForRead*>*>> aBatch;
   long long llBatch = 0;
   auto widenBatch = [&]() {
@@ -525,22 +528,58 @@ void addNewReads::insertPadsInTheseContigs(
 
 void addNewReads::insertPadsInNewReadsAndSetReadBases() {
   std::cout << "Inserting pads in reads and setting read bases..." << std::endl;
-  std::set<Contig*> aChanged;
+  std::vector<trindleInfoForRead*> apRecords;
+  std::set<Contig*> aContigs;
   for (int n = 0; n < aTrindleInfoForReads_.length(); ++n) {
     trindleInfoForRead* pRecord = aTrindleInfoForReads_[n];
     if (pRecord->bIgnoreThisAlignment_) continue;
-    insertPadsInOneNewReadAndSetReadBases(pRecord);
-    LocatedFragment* pRead = pRecord->pLocFrag_;
-    Contig* pContig = pRead->pContig_;
-    auto it = aReadsBeingAdded_.find(pContig);
-    if (it != aReadsBeingAdded_.end() && it->second > 0) {
-      pContig->apLocatedFragment_.increaseButNotDecreaseMaxLength(size_t(pContig->apLocatedFragment_.length() + it->second));
-      it->second = 0;
-    }
-    pContig->addLocatedFragment(pRead);
-    if (pRead->length() > pContig->nLongestReadInLeftEndList_) pContig->nLongestReadInLeftEndList_ = pRead->length();
-    aChanged.insert(pContig);
+    apRecords.push_back(pRecord);
+    if (pRecord->pLocFrag_->pContig_) aContigs.insert(pRecord->pLocFrag_->pContig_);
   }
+  // Each new read is padded on the threads, in runs of reads, and put into
+  // its contig here in the records' order (a read that cannot be placed
+  // stops the rest where it stood, one read after another). The threads
+  // only read the contigs: their position tables are made before.
+  for (Contig* pContig : aContigs) {
+    pContig->makePaddedFromUnpaddedCurrent();
+    pContig->nGetUnpaddedSeqLength();
+  }
+  const size_t nReadsInRun = 64;
+  const size_t nRuns = (apRecords.size() + nReadsInRun - 1) / nReadsInRun;
+  const unsigned nThreads = nRuns > 1 ? std::min<unsigned>(nLoadSaveThreads(), unsigned(nRuns)) : 1;
+  // a run's reads up to the first that cannot be placed, and why not
+  std::vector<size_t> anPlacedEnd(nRuns);
+  std::vector<std::exception_ptr> apError(nRuns);
+  std::set<Contig*> aChanged;
+  runInOrder(
+      nRuns, nThreads - 1, 4 * size_t(nThreads),
+      [&](size_t nRun, unsigned) {
+        const size_t nEnd = std::min(apRecords.size(), (nRun + 1) * nReadsInRun);
+        size_t n = nRun * nReadsInRun;
+        try {
+          for (; n < nEnd; ++n) insertPadsInOneNewReadAndSetReadBases(apRecords[n]);
+        } catch (...) {
+          apError[nRun] = std::current_exception();
+        }
+        anPlacedEnd[nRun] = n;
+      },
+      [&](size_t nRun) {
+        for (size_t n = nRun * nReadsInRun; n < anPlacedEnd[nRun]; ++n) {
+          LocatedFragment* pRead = apRecords[n]->pLocFrag_;
+          Contig* pContig = pRead->pContig_;
+          auto it = aReadsBeingAdded_.find(pContig);
+          if (it != aReadsBeingAdded_.end() && it->second > 0) {
+            pContig->apLocatedFragment_.increaseButNotDecreaseMaxLength(
+                size_t(pContig->apLocatedFragment_.length() + it->second));
+            it->second = 0;
+          }
+          pContig->addLocatedFragment(pRead);
+          if (pRead->length() > pContig->nLongestReadInLeftEndList_)
+            pContig->nLongestReadInLeftEndList_ = pRead->length();
+          aChanged.insert(pContig);
+        }
+        if (apError[nRun]) std::rethrow_exception(apError[nRun]);
+      });
   // once per contig, after its last new read (marking a contig changed
   // drops its position table, which each new read uses)
   for (Contig* pContig : aChanged) pContig->setChanged();

@@ -60,7 +60,8 @@ const char* const szSource = "parseAceFile";
 // at least one); beyond it storage grows with the data actually read.
 const long nMaxPreallocation = 1 << 20;
 
-// the spare elements a read's bases are given room for
+// the spare elements a read's bases are given room for (a contig's
+// consensus gets a thirty-second of its length more)
 const size_t nRoomForPadsInRead = 16;
 
 // The fields of a keyword line: separated by runs of blanks (a tab is part
@@ -1048,6 +1049,8 @@ void aceFileReader::readContigAfterItsLine(Contig* pContig, int nPaddedBases, in
   getBases(nPaddedBases,
            RWCString("premature end of file while reading Contig bases for contig ") + pContig->soGetName(), true,
            pContig->soGetName());
+  // room for pad columns, as for a read's bases
+  pContig->increaseButNotDecreaseMaxLength(soBases_.size() + soBases_.size() / 32 + nRoomForPadsInRead);
   pContig->setSequence3((char*)soBases_.data(), int(soBases_.size()));
   pContig->setUnpaddedPositionsArray();
   getContigConsensusBaseQualities(pContig);

@@ -274,6 +274,71 @@ TEST(AddReadsEngine, ManyOldReadsAreRepaddedOnThreadsAsOnOne) {
   EXPECT_TRUE(f.pContig->baseSegArray_.bGetDataStructureOk(false));
 }
 
+// Enough new reads that they are placed in several runs on threads: each
+// lies as it would one read after another, and a read that cannot be
+// placed stops the rest where it stands (the reads before it are in the
+// contig, in their order, and none after it).
+TEST(AddReadsEngine, ManyNewReadsArePlacedOnThreadsInTheirOrder) {
+  const char* szThreads = getenv("SORVEL_THREADS");
+  const std::string soThreadsBefore = szThreads ? szThreads : "";
+  std::string soConsensus;
+  for (int n = 0; n < 3000; ++n) soConsensus += "acgt"[(n * 7 + n / 5) % 4];
+  const int nNew = 400;
+  // each new read 60 bases, every third with a base inserted after its 30th
+  auto addNewReads = [&](engineFixture& f) {
+    for (int n = 0; n < nNew; ++n) {
+      const int nStart = 1 + (n * 53) % 2900;
+      std::string soRow = soConsensus.substr(size_t(nStart - 1), 60), soGenomic = soRow;
+      if (n % 3 == 0) {
+        soRow.insert(30, "g");
+        soGenomic.insert(30, "-");
+      }
+      f.pAddNewRead(("new" + std::to_string(n)).c_str(), soRow, soGenomic, nStart, n % 2 == 1);
+    }
+  };
+  std::vector<std::string> aOneByOne;
+  for (const char* szRun : {"1", "4", "4 failing"}) {
+    SCOPED_TRACE(szRun);
+    setenv("SORVEL_THREADS", szRun[0] == '1' ? "1" : "4", 1);
+    engineFixture f(soConsensus.c_str());
+    addNewReads(f);
+    f.engine.insertPadsInOneContig(f.pContig.get());
+    if (std::string(szRun) == "4 failing") {
+      // read 250's alignment now reaches past its bases
+      f.engine.aTrindleInfoForReads_[250]->nUnpaddedReadEnd_ += 5;
+      try {
+        f.engine.insertPadsInNewReadsAndSetReadBases();
+        ADD_FAILURE() << "no exception";
+      } catch (const InputDataError& e) {
+        EXPECT_NE(std::string(e.szGetMessage()).find("cannot place read new250"), std::string::npos)
+            << e.szGetMessage();
+      }
+      ASSERT_EQ(f.pContig->nGetNumberOfFragsInContig(), 250);
+      for (int n = 0; n < 250; ++n)
+        EXPECT_EQ(std::string(f.pContig->apLocatedFragment_[n]->soName_.data()), "new" + std::to_string(n));
+      continue;
+    }
+    f.engine.insertPadsInNewReadsAndSetReadBases();
+    ASSERT_EQ(f.pContig->nGetNumberOfFragsInContig(), nNew);
+    std::vector<std::string> aPlaced;
+    for (int n = 0; n < nNew; ++n) {
+      const LocatedFragment* p = f.pContig->apLocatedFragment_[n];
+      aPlaced.push_back(std::string(p->soName_.data()) + " " + std::to_string(p->nGetAlignStart()) + " " +
+                        std::to_string(p->nAlignClipStart_) + "-" + std::to_string(p->nAlignClipEnd_) + " " +
+                        std::to_string(p->nQualityClipStart_) + "-" + std::to_string(p->nQualityClipEnd_) + " " +
+                        sBases(p));
+    }
+    if (aOneByOne.empty())
+      aOneByOne = aPlaced;
+    else
+      EXPECT_EQ(aPlaced, aOneByOne);
+  }
+  if (soThreadsBefore.empty())
+    unsetenv("SORVEL_THREADS");
+  else
+    setenv("SORVEL_THREADS", soThreadsBefore.c_str(), 1);
+}
+
 // A reassembled contig end as an ace file: the padded consensus, the reads
 // (name, complemented, first column, padded bases in the contig's
 // direction) and the base segments (first column, last column, read).
