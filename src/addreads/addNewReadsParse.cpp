@@ -59,6 +59,39 @@ void splitAtBlanksInPlace(const RWCString& soLine, std::string& soCopy, std::vec
   }
 }
 
+// Whether a DISCREPANCY line is a substitution whose words are as the
+// comparison program writes them (its positions plain digits, at most
+// nine): such a line, most of an alignments file, changes no column and is
+// recognised where it lies. Any other line is split into its words and
+// checked word by word.
+bool bIsPlainSubstitutionLine(const RWCString& soLine) {
+  const char* p = soLine.data();
+  const char* pEnd = p + soLine.length();
+  while (pEnd > p && (pEnd[-1] == '\n' || pEnd[-1] == '\r')) --pEnd;
+  // the word from p on, and the blanks after it
+  auto word = [&](const char*& pWord) {
+    while (p < pEnd && *p == ' ') ++p;
+    pWord = p;
+    while (p < pEnd && *p != ' ') ++p;
+    return size_t(p - pWord);
+  };
+  auto bPlainNumber = [](const char* pWord, size_t n) {
+    if (n < 1 || n > 9) return false;
+    for (size_t i = 0; i < n; ++i)
+      if (pWord[i] < '0' || pWord[i] > '9') return false;
+    return true;
+  };
+  const char* pWord = nullptr;
+  if (word(pWord) != 11 || memcmp(pWord, "DISCREPANCY", 11) != 0) return false;
+  const size_t nType = word(pWord);
+  if (nType < 1 || nType > 63 || (pWord[0] != 'S' && pWord[0] != 's')) return false;
+  size_t n = word(pWord);
+  if (!bPlainNumber(pWord, n)) return false;
+  if (word(pWord) == 0) return false;
+  n = word(pWord);
+  return bPlainNumber(pWord, n);
+}
+
 bool bIsAlignmentLine(const RWCString& so) {
   return strncmp(so.data(), "ALIGNMENT", 9) == 0 || strncmp(so.data(), "SPLICED ALIGNMENT", 17) == 0;
 }
@@ -456,6 +489,7 @@ void addNewReads::parseAlignmentHeaderLine(trindleInfoForRead*& pRecord) {
 
 void addNewReads::parseOneDiscrepancyForOneAlignment(trindleInfoForRead* pRecord) {
   if (!pRecord) throwFormatError(__LINE__, "a DISCREPANCY line comes before any ALIGNMENT line");
+  if (bIsPlainSubstitutionLine(soLine_)) return;
   thread_local std::string soCopy;
   thread_local std::vector<const char*> aWords;
   thread_local std::vector<size_t> aLengths;
