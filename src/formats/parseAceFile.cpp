@@ -60,9 +60,13 @@ const char* const szSource = "parseAceFile";
 // at least one); beyond it storage grows with the data actually read.
 const long nMaxPreallocation = 1 << 20;
 
-// the spare elements a read's bases are given room for (a contig's
-// consensus gets a thirty-second of its length more)
-const size_t nRoomForPadsInRead = 16;
+// The spare elements a sequence of n bases is given room for: a
+// thirty-second of its length more, a read's at most 16 (a short read
+// would otherwise grow by a good part of itself).
+size_t nRoomForPads(size_t n, bool bRead) {
+  const size_t nRoom = n / 32 + 1;
+  return bRead ? std::min<size_t>(nRoom, 16) : nRoom;
+}
 
 // The fields of a keyword line: separated by runs of blanks (a tab is part
 // of a field); the last field ends at the newline.
@@ -440,7 +444,7 @@ LocatedFragment* aceFileReader::getReadBases(Contig* pContig, int& nWholeReadIte
   // A little room past the bases: pad columns inserted into the contig
   // (adding reads inserts a few under most reads) then widen the read in
   // place, where an exact fit moved every read they touched to new memory.
-  pLocFrag->increaseButNotDecreaseMaxLength(soBases_.size() + nRoomForPadsInRead);
+  pLocFrag->increaseButNotDecreaseMaxLength(soBases_.size() + nRoomForPads(soBases_.size(), true));
   pLocFrag->setSequence3((char*)soBases_.data(), int(soBases_.size()));
   return pLocFrag;
 }
@@ -1050,7 +1054,7 @@ void aceFileReader::readContigAfterItsLine(Contig* pContig, int nPaddedBases, in
            RWCString("premature end of file while reading Contig bases for contig ") + pContig->soGetName(), true,
            pContig->soGetName());
   // room for pad columns, as for a read's bases
-  pContig->increaseButNotDecreaseMaxLength(soBases_.size() + soBases_.size() / 32 + nRoomForPadsInRead);
+  pContig->increaseButNotDecreaseMaxLength(soBases_.size() + nRoomForPads(soBases_.size(), false));
   pContig->setSequence3((char*)soBases_.data(), int(soBases_.size()));
   pContig->setUnpaddedPositionsArray();
   getContigConsensusBaseQualities(pContig);

@@ -88,11 +88,10 @@ void fillBand(const char* pSeqDown, const char* pSeqAcross, int nSeqDownLength, 
                                       static_cast<long long>(nSeqAcrossLength));
     if (llLast < j0) break;  // the remaining rows lie outside the band
     const int nLast = static_cast<int>(llLast);
-    // the pair scores of this row's down character, by across character
-    // (the matrix is indexed across first)
-    const int* const pPair = &nMatchMatrix[0][static_cast<unsigned char>(pSeqDown[i - 1])];
-    auto pair = [pPair](char cAcross) -> T {
-      return static_cast<T>(pPair[static_cast<size_t>(static_cast<unsigned char>(cAcross)) * 256]);
+    // the pair score of an across character with this row's down character
+    const unsigned char ucDown = static_cast<unsigned char>(pSeqDown[i - 1]);
+    auto pair = [ucDown](char cAcross) -> T {
+      return static_cast<T>(nMatchMatrix[static_cast<unsigned char>(cAcross)][ucDown]);
     };
     char* const pRowCells = pWhereCameFrom + static_cast<long long>(i) * llRowWidth + nBand - i;
 
