@@ -329,7 +329,9 @@ struct padTable {
     }
   }
   bool bAnyIn(const char* p, size_t n) const {
-    if (nPads == 0) return false;
+    // (a missing word has no characters, and no place: memchr may not be
+    // given it)
+    if (nPads == 0 || n == 0) return false;
     if (nPads == 1) return std::memchr(p, cOnly, n) != nullptr;
     for (size_t k = 0; k < n; ++k)
       if (ab[(unsigned char)p[k]]) return true;
