@@ -111,8 +111,17 @@ void guiAddNewReads::createWindowAndWaitForUserResponse(bool& bCancelled, FileNa
       }
       XtDispatchEvent(&event);
     }
-    if (p->bCancelled_ || !FileName(p->filChosen_).soGetBasename().isNull()) break;
-    GuiApp::popupErrorMessage("You must specify a filename");
+    if (p->bCancelled_) break;
+    if (FileName(p->filChosen_).soGetBasename().isNull()) {
+      GuiApp::popupErrorMessage("You must specify a filename");
+      continue;
+    }
+    // said while the dialog is open, so that another file can be chosen
+    if (access(p->filChosen_.data(), F_OK) != 0) {
+      GuiApp::popupErrorMessage("File %s does not exist", p->filChosen_.data());
+      continue;
+    }
+    break;
   }
   XtPopdown(p->widShell_);
   XtDestroyWidget(p->widShell_);

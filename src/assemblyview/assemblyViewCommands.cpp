@@ -113,6 +113,14 @@ void assemblyView::readFileOfTemplatesToNotShowIfItExists() {
 }
 
 void assemblyView::readFileOfTemplatesToNotShow(const FileName& filName) {
+  if (filName.bIsWhitespace()) {
+    // no file is named: there is no file to tell of
+    popupInfoOrErrorMessageNoFormat(pDisplay_ ? pDisplay_->widTopLevel_ : nullptr, true,
+                                    "No file of templates not to show is named: "
+                                    "sorvel.assemblyViewFileOfTemplatesToNotShow is empty",
+                                    false);
+    return;
+  }
   FILE* pFile = fopenForReading(filName.data());
   if (!pFile) {
     const int nError = errno;

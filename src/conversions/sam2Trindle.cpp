@@ -439,6 +439,15 @@ void sam2Trindle::doIt() {
   }
   sam.close();
   if (!bAnyText) throw InputDataError("the SAM file " + filSamFile_ + " is empty: it has no header and no records");
+  if (lRecordsWritten == 0) {
+    // a ball without entries is one that no reader of phd balls takes
+    RWCString soWhy;
+    if (lWithoutSequence) soWhy += "; " + RWCString(lWithoutSequence) + " records without bases (SEQ \"*\")";
+    if (lWithoutAlignedBase) soWhy += "; " + RWCString(lWithoutAlignedBase) + " records without an aligned base";
+    if (lSecondary) soWhy += "; " + RWCString(lSecondary) + " secondary or supplementary alignments";
+    throw InputDataError("the SAM file " + filSamFile_ + " has no mapped record with bases to write into the phd ball " +
+                         filPhdBall_ + soWhy);
+  }
   phdBall.commit();
   alignments.commit();
   std::cerr << "sam2Trindle: " << lRecordsWritten << " reads written to " << filPhdBall_ << " and "

@@ -125,7 +125,9 @@ void setOmbryQualityFromFastqTable(char cScale) {
     // the text of the quality and the newline that ends the base's line
     const int nQuality = nOmbryFromFastq[c];
     char* p = aQualityText[c];
-    if (nQuality < 0 || nQuality > nHighestPhdBallQuality) {
+    // FASTQ qualities are the printable characters ! to ~: a blank, a
+    // control byte or a byte above ~ is not a quality, whatever the scale
+    if (c < '!' || c > '~' || nQuality < 0 || nQuality > nHighestPhdBallQuality) {
       aQualityTextLength[c] = 0;  // refused where it is met
       continue;
     }
@@ -441,6 +443,11 @@ void solexa2PhdBall::processReadInFastq(FILE* pFile, const FileName& filName, bo
                              " has " + soShownByte(static_cast<char>(cBase)) + " as base " +
                              RWCString(static_cast<long>(n + 1)) +
                              ", which is not a base (A, C, G, T, N or an ambiguity code)");
+      if (nOmbryFromFastq[cQuality] <= nHighestPhdBallQuality)  // not a quality character at all
+        throw InputDataError(filName + " line " + RWCString(static_cast<long>(nLineCounter_)) + ": read " + soName +
+                             " has " + soShownByte(static_cast<char>(cQuality)) + " as the quality of base " +
+                             RWCString(static_cast<long>(n + 1)) +
+                             ", which is not a quality character (! to ~)");
       throw InputDataError(filName + " line " + RWCString(static_cast<long>(nLineCounter_)) + ": read " + soName +
                            " has the quality character " + soShownByte(static_cast<char>(cQuality)) + " at base " +
                            RWCString(static_cast<long>(n + 1)) + ", which gives the quality " +
@@ -652,6 +659,15 @@ void solexa2PhdBall::convertBustardPair(FILE* pSeqFile, const FileName& filSeqFi
       const int k = nNumberFromBase2(soBases[nBase]);
       int nQuality = 0;
       if (k != 4) {
+        // the word of the quality line that begins at nWord is not a score
+        auto notAScore = [&](int nWord) {
+          int nWordEnd = nWord;
+          while (nWordEnd < nLineLength && !bIsSpaceByte(pLine[nWordEnd])) ++nWordEnd;
+          throw InputDataError("Error: in prb file " + filPrbFile + " line " + RWCString(static_cast<long>(nSeqLine)) +
+                               " read " + soReadName + " base " + RWCString(static_cast<long>(nBase + 1)) +
+                               " has the score " + RWCString(pLine + nWord, static_cast<size_t>(nWordEnd - nWord)) +
+                               ", which is not a number");
+        };
         // the (k+1)-th number of the field: a place where white space (the
         // tab before the field counts as such) is followed by "-" or a digit
         int nFound = 0;
@@ -661,6 +677,10 @@ void solexa2PhdBall::convertBustardPair(FILE* pSeqFile, const FileName& filSeqFi
           if (nPos + 1 >= nLineLength) break;
           const bool bSpace = nPos < 0 || bIsSpaceByte(pLine[nPos]);
           const char cNext = pLine[nPos + 1];
+          // a word that is not a number (nan, inf, a letter) is no score
+          // to pass over: the scores after it would be taken for its place
+          if (bSpace && !bIsSpaceByte(cNext) && cNext != '-' && !(cNext >= '0' && cNext <= '9'))
+            notAScore(nPos + 1);
           if (bSpace && (cNext == '-' || (cNext >= '0' && cNext <= '9'))) {
             if (++nFound == k + 1) {
               nNumberStart = nPos + 1;
@@ -674,7 +694,11 @@ void solexa2PhdBall::convertBustardPair(FILE* pSeqFile, const FileName& filSeqFi
                                soBases[nBase] + " within " +
                                RWCString(static_cast<long>(nBigNumberCheckingForDesiredSpaceDigits)) +
                                " characters");
-        const double dScore = strtod(pLine + nNumberStart, nullptr);
+        char* pEnd = nullptr;
+        const double dScore = strtod(pLine + nNumberStart, &pEnd);
+        if (pEnd == pLine + nNumberStart || !std::isfinite(dScore) ||
+            (pEnd < pLine + nLineLength && !bIsSpaceByte(*pEnd)))
+          notAScore(nNumberStart);
         if (!(dScore >= -nLargestSolexaScore && dScore <= nLargestSolexaScore))
           throw InputDataError("Error: in prb file " + filPrbFile + " read " + soReadName + " base " +
                                RWCString(static_cast<long>(nBase + 1)) + " has a score outside " +

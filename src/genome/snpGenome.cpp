@@ -471,6 +471,7 @@ void snpGenome::writeConversionTable(const std::string& filSnpChromosomePath) {
 void snpGenome::doIt() {
   setSnpCodeTables();
   checkInputFileIsNotEmpty(soGenomeTable_.c_str(), "genome table ");
+  checkInputFileIsNotEmpty(soSnpTable_.c_str(), "SNP table ");
   FILE* pSnpTable = pOpenOrThrow(soSnpTable_, "r", szSource, 60);
   struct closer {
     FILE* p;
@@ -489,6 +490,11 @@ void snpGenome::doIt() {
     record r;
     const bool bHaveLine = bReadWholeLine(pSnpTable, soLine);
     if (!bHaveLine) {
+      // a table without records would give copies of the chromosomes as if
+      // they had been annotated
+      if (nNumberOfSnpRecordsRead_ == 0)
+        throwGenomeDataError("the SNP table " + soSnpTable_ + " holds only comment lines, no record", szSource,
+                             270);
       r.soChromosome = "LAST";
     } else {
       ++nLineNumber;

@@ -683,7 +683,7 @@ void compareContigs::joinContigs2(bool bWithWindow) {
   pAssembly->bChanged_ = true;
   const RWCString soDone =
       "Join complete.  You must save the assembly before doing any other edits or else the .wrk recovery file will "
-      "not be usable.  All reads from the old right contig are highlighted.  To unhighlight, go to the Misc menu and "
+      "not be usable.  All reads from the old right contig are highlighted.  To unhighlight, go to the Highlight menu and "
       "choose \"Unhighlight All Reads\"\n\n" +
       soReport;
   if (!bWithWindow) {

@@ -244,6 +244,12 @@ void guiRemoveReads::readFile() {
   char* szText = XmTextFieldGetString(widFileOfReadNames_);
   const RWCString soName(szText ? szText : "");
   XtFree(szText);
+  if (soName.bIsWhitespace()) {
+    // no file was named: there is no file to tell of
+    popupErrorMessage2(widPopupShell_, "No file name was given.  Type the name of the file of read names after "
+                                       "\"File of read names:\" and press Read File.");
+    return;
+  }
   FILE* pFile = fopen(soName.data(), "r");
   if (!pFile) {
     const int nErrno = errno;
@@ -319,6 +325,12 @@ bool guiRemoveReads::doIt() {
     return false;
   }
   if (aContigs.length() > 0) contigsToRemoveToReadsToRemove(aContigs);
+  if (operation_.aReadsToRemove_.length() == 0) {
+    popupErrorMessage2(widPopupShell_,
+                       "No reads are selected, so none were removed.  Read a file of read names or click on the "
+                       "contigs whose reads are to be removed.");
+    return false;
+  }
   pCP->soRemoveReadsWhatToDoIfZeroDepthRegions_ = XmToggleButtonGetState(widBreakNo_) ? "nobreak" : "break";
   pCP->bRemoveReadsRecalculateConsensus_ = XmToggleButtonGetState(widRecalculateYes_);
   if (operation_.bCalledFromReadPopupMenu_ && widCheckBox_)

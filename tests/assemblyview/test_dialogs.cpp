@@ -304,6 +304,11 @@ TEST_F(dialogsOnProject, TemplatesLeftOutByFileByNameOrPattern) {
   messageCatcher messages;
   pView->readFileOfTemplatesToNotShow(FileName("no-such-file.fof"));
   EXPECT_TRUE(messages.bSaw("could not open file no-such-file.fof because of error: "));
+  // nor does a setting that names no file, which says so
+  pView->readFileOfTemplatesToNotShow(FileName(""));
+  EXPECT_TRUE(messages.bSaw("No file of templates not to show is named: sorvel.assemblyViewFileOfTemplatesToNotShow "
+                            "is empty"));
+  EXPECT_FALSE(messages.bSaw("could not open file  because"));
   EXPECT_EQ(pView->aTemplatesToNotShow_.length(), 4);
   remove("templates.fof");
   for (int n = 0; n < aTemplates.length(); ++n) aTemplates[n]->bDoNotShowFwdRevPair_ = false;

@@ -164,20 +164,37 @@ TEST(Sam2Trindle, RefusesBadInputAndLeavesNoBallBehind) {
     EXPECT_EQ(soReadWholeFile(tree.soWork_ + "/aligned.txt"), "an earlier alignment file\n");
   }
 
-  // an empty SAM file, a blank one and a directory are refused too
-  for (const char* szSam : std::vector<const char*>{"", "\n \n", nullptr}) {
+  // an empty SAM file, a blank one, a directory and files with nothing to
+  // write (a ball without entries is one no reader takes) are refused too
+  const std::string soHeader = "@HD\tVN:1.6\n@SQ\tSN:chr1\tLN:1000\n";
+  const std::string soNoBases = soHeader + soSam("a", 0, "5", "4M", "*", "*") + soSam("b", 16, "9", "4M", "*", "*");
+  const std::string soNothingMapped = soHeader + soSam("u", 4, "0", "*", "ACGT", "IIII");
+  const std::string soEmptyMessage = "the SAM file in.sam is empty: it has no header and no records";
+  const std::string soNothingMessage =
+      "the SAM file in.sam has no mapped record with bases to write into the phd ball ../phdball_dir/sam.ball";
+  const struct {
+    const char* szSam;  // null: a directory
+    std::string soMessage;
+  } aNothingCases[] = {
+      {"", soEmptyMessage},
+      {"\n \n", soEmptyMessage},
+      {nullptr, "in.sam"},
+      {soNoBases.c_str(), soNothingMessage + "; 2 records without bases (SEQ \"*\")"},
+      {soNothingMapped.c_str(), soNothingMessage},
+      {soHeader.c_str(), soNothingMessage},
+  };
+  for (const auto& c : aNothingCases) {
     sorvelTestTree tree;
     mkdir((tree.soRoot_ + "/phdball_dir").c_str(), 0700);
-    if (szSam)
-      tree.writeFile("work/in.sam", szSam);
+    if (c.szSam)
+      tree.writeFile("work/in.sam", c.szSam);
     else
       mkdir((tree.soWork_ + "/in.sam").c_str(), 0700);
     const sorvelRun r = tree.run({"-sam2Trindle", "-samFile", "in.sam", "-phdBall", "sam.ball", "-chem", "454",
                                   "-alignmentFile", "aligned.txt"});
-    EXPECT_EQ(r.nStatus, 1) << (szSam ? szSam : "a directory");
-    EXPECT_NE(r.soErr.find(szSam ? "the SAM file in.sam is empty: it has no header and no records" : "in.sam"),
-              std::string::npos)
-        << r.soErr;
+    SCOPED_TRACE(c.szSam ? c.szSam : "a directory");
+    EXPECT_EQ(r.nStatus, 1);
+    EXPECT_NE(r.soErr.find(c.soMessage), std::string::npos) << r.soErr;
     EXPECT_TRUE(aFilesIn(tree.soRoot_ + "/phdball_dir").empty());
     EXPECT_FALSE(bPathExists(tree.soWork_ + "/aligned.txt"));
   }

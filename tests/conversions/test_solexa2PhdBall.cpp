@@ -229,6 +229,18 @@ TEST(Solexa2PhdBall, BadInputEndsTheRunAndLeavesOnlyWholeBalls) {
        "../solexa_dir/badmate_2.fq line 2: read a/2 has \".\" as base 1, which is not a base", true},
       {"good.fq\nbx_seq.txt P\n", "../solexa_dir/bx_seq.txt line 1: read P_1_1_1_1 has \"u\" as base 2", true},
       {"good.fq\nempty.fq\n", "../solexa_dir/empty.fq is empty: it has no reads", true},
+      // below "!" and above "~" there are no FASTQ quality characters, on either scale
+      {"good.fq\nblankqual.fq\n", "../solexa_dir/blankqual.fq line 4: read s has byte 0x20 as the quality of base 2, "
+                                   "which is not a quality character (! to ~)", true},
+      {"good.fq\nctrlqual.fq\n", "../solexa_dir/ctrlqual.fq line 4: read k has byte 0x01 as the quality of base 1",
+       true},
+      {"good.fq\ndelqual.fq\n", "../solexa_dir/delqual.fq line 4: read e has byte 0x7f as the quality of base 2",
+       true},
+      // a score that is not a number is refused, not passed over
+      {"good.fq\nbnan_seq.txt P\n", "Error: in prb file ../solexa_dir/bnan_prb.txt line 2 read P_1_1_1_2 base 2 has "
+                                     "the score nan, which is not a number", true},
+      {"good.fq\nbneg_seq.txt P\n", "Error: in prb file ../solexa_dir/bneg_prb.txt line 1 read P_1_1_1_1 base 1 has "
+                                     "the score -nan, which is not a number", true},
   };
   for (const badCase& c : aCases) {
     solexaTree tree;
@@ -256,6 +268,13 @@ TEST(Solexa2PhdBall, BadInputEndsTheRunAndLeavesOnlyWholeBalls) {
     tree.writeFile("solexa_dir/bx_seq.txt", "1 1 1 1 AuG\n");
     tree.writeFile("solexa_dir/bx_prb.txt", " 40 0 0 0\t 0 40 0 0\t 0 0 40 0\n");
     tree.writeFile("solexa_dir/empty.fq", "");
+    tree.writeFile("solexa_dir/blankqual.fq", "@s\nACG\n+\nI I\n");
+    tree.writeFile("solexa_dir/ctrlqual.fq", std::string("@k\nAC\n+\n\001I\n"));
+    tree.writeFile("solexa_dir/delqual.fq", "@e\nAC\n+\nh\x7f\n");
+    tree.writeFile("solexa_dir/bnan_seq.txt", "1 1 1 1 AC\n1 1 1 2 AC\n");
+    tree.writeFile("solexa_dir/bnan_prb.txt", " 40 0 0 0\t 0 40 0 0\n 40 0 0 0\t 0 nan 0 0\n");
+    tree.writeFile("solexa_dir/bneg_seq.txt", "1 1 1 1 AC\n");
+    tree.writeFile("solexa_dir/bneg_prb.txt", " -nan 0 0 0\t 0 40 0 0\n");
     const sorvelRun r = tree.convert(c.szFileOfFiles);
     SCOPED_TRACE(c.szFileOfFiles);
     EXPECT_EQ(r.nStatus, 1);

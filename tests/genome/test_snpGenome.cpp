@@ -124,11 +124,12 @@ TEST(SnpGenome, AnnotatesEveryChromosomeAndListsEachCodedBase) {
   EXPECT_NE(r.soErr.find("for output chromosomes, see:\nchrA g/chrA.fa snp_chrA.fa\n"), std::string::npos);
 }
 
-TEST(SnpGenome, EmptyTableCopiesEveryChromosomeAndLongChromosomesWrapAt50) {
+TEST(SnpGenome, ChromosomesWithoutRecordsAreCopiedAndLongChromosomesWrapAt50) {
   genomeTree tree;
   writeGenome(tree);
   tree.write("g/chrD.fa", ">chrD\n" + std::string(100, 'C') + "\n");
-  tree.write("g/snps.txt", "");
+  // the table's only record is of a chromosome the genome table lacks
+  tree.write("g/snps.txt", soRecord("chrZ", 1, 2, "rsZ", "+", "C", "C/T", "single", "exact"));
   const genomeRun r =
       tree.run("", {"-snpGenome", "g/snps.txt", "-genome", "g/genome.txt", "-valid", "g/valid.txt"});
   ASSERT_EQ(r.nStatus, 0) << r.soErr;
@@ -136,7 +137,8 @@ TEST(SnpGenome, EmptyTableCopiesEveryChromosomeAndLongChromosomesWrapAt50) {
   EXPECT_EQ(tree.read("snp_chrD.fa"), ">chrD\n" + std::string(50, 'C') + "\n" + std::string(50, 'C') + "\n");
   EXPECT_EQ(tree.read("snp_chrD.table"), "100 0\n");
   EXPECT_EQ(tree.read("filteredSnps.txt"), "");
-  EXPECT_NE(r.soErr.find(soSummaryLine("nNumberOfSnpRecordsRead =        %12s\n", 0)), std::string::npos);
+  EXPECT_NE(r.soErr.find(soSummaryLine("nNumberOfSnpRecordsRead =        %12s\n", 1)), std::string::npos);
+  EXPECT_NE(r.soErr.find(soSummaryLine("final filtered =                 %12s\n", 0)), std::string::npos);
 }
 
 TEST(SnpGenome, BadInputEndsTheRunWithItsReason) {
@@ -198,6 +200,10 @@ TEST(SnpGenome, MalformedInputIsAnInputErrorWithItsLine) {
        "genome table g/genome.txt is empty"},
       {"genome table of comments", soRecord("chrA", 1, 2, "rs1", "+", "C", "C/T", "single", "exact"), "# none\n",
        "", "the genome table g/genome.txt names no chromosome"},
+      // no record: the copies would look annotated
+      {"empty SNP table", "", "", "", "SNP table g/snps.txt is empty"},
+      {"SNP table of comments", "#bin\tchrom\tchromStart\n#\n", "", "",
+       "the SNP table g/snps.txt holds only comment lines, no record"},
   };
   for (const auto& c : aCases) {
     genomeTree tree;

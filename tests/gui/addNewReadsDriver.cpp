@@ -147,35 +147,45 @@ TEST(AddNewReads, UnsavedChangesAndCancelChangeNothing) {
   EXPECT_FALSE(pAssembly->bChanged_);
 }
 
-// OK with a directory and no file name asks for a file name and keeps the
-// dialog for another choice.
-TEST(AddNewReads, OKWithoutAFileNameAsksForOne) {
-  Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
-  const int nReads = pAssembly->nNumberOfReads_;
-  bool bAskedAgain = false;
-  whenShown("Add New Reads", [&bAskedAgain](Widget shell) {
-    Widget box = XtNameToWidget(shell, "*FileSelectionBox");
-    char* szCwd = getcwd(nullptr, 0);
-    const std::string soDirectory = std::string(szCwd ? szCwd : ".") + "/";
-    free(szCwd);
-    XmTextFieldSetString(XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT), const_cast<char*>(soDirectory.c_str()));
-    whenShown("error", [shell, box, &bAskedAgain](Widget error) {
-      // the message is the dialog's transient, over it, so it is seen
-      Window transientFor = 0;
-      XGetTransientForHint(XtDisplay(error), XtWindow(error), &transientFor);
-      EXPECT_EQ(transientFor, XtWindow(shell));
-      screenshot("add_new_reads_message", 300);
-      XtDestroyWidget(error);
-      bAskedAgain = bWaitFor([shell] { return bIsViewable(shell); });
-      clickOn(XmFileSelectionBoxGetChild(box, XmDIALOG_CANCEL_BUTTON), false);
+// OK with a directory and no file name asks for a file name, and OK with a
+// file that is not there says so; both keep the dialog for another choice.
+TEST(AddNewReads, OKWithoutAFileNameOrWithAMissingFileAsksAgain) {
+  char* szCwd = getcwd(nullptr, 0);
+  const std::string soDirectory = std::string(szCwd ? szCwd : ".") + "/";
+  free(szCwd);
+  const struct {
+    std::string soChosen, soMessage, soScreenshot;
+  } aCases[] = {
+      {soDirectory, "You must specify a filename", "add_new_reads_message"},
+      {soDirectory + "no-such-reads.fof", "File " + soDirectory + "no-such-reads.fof does not exist",
+       "add_new_reads_missing_file"},
+  };
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(c.soChosen);
+    Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
+    const int nReads = pAssembly->nNumberOfReads_;
+    bool bAskedAgain = false;
+    whenShown("Add New Reads", [&bAskedAgain, &c](Widget shell) {
+      Widget box = XtNameToWidget(shell, "*FileSelectionBox");
+      XmTextFieldSetString(XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT), const_cast<char*>(c.soChosen.c_str()));
+      whenShown("error", [shell, box, &bAskedAgain, &c](Widget error) {
+        // the message is the dialog's transient, over it, so it is seen
+        Window transientFor = 0;
+        XGetTransientForHint(XtDisplay(error), XtWindow(error), &transientFor);
+        EXPECT_EQ(transientFor, XtWindow(shell));
+        screenshot(c.soScreenshot, 300);
+        XtDestroyWidget(error);
+        bAskedAgain = bWaitFor([shell] { return bIsViewable(shell); });
+        clickOn(XmFileSelectionBoxGetChild(box, XmDIALOG_CANCEL_BUTTON), false);
+      });
+      clickOn(XmFileSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON), false);
     });
-    clickOn(XmFileSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON), false);
-  });
-  const std::string so = soMessagesOf([] { activate(pTop()->widAddNewReadsButton_); });
-  EXPECT_NE(so.find("You must specify a filename"), std::string::npos) << so;
-  EXPECT_TRUE(bAskedAgain);
-  EXPECT_EQ(widFindShell("Add New Reads"), nullptr);
-  EXPECT_EQ(pAssembly->nNumberOfReads_, nReads);
+    const std::string so = soMessagesOf([] { activate(pTop()->widAddNewReadsButton_); });
+    EXPECT_NE(so.find(c.soMessage), std::string::npos) << so;
+    EXPECT_TRUE(bAskedAgain);
+    EXPECT_EQ(widFindShell("Add New Reads"), nullptr);
+    EXPECT_EQ(pAssembly->nNumberOfReads_, nReads);
+  }
 }
 
 // A new read whose phd file the placing step cannot read: the error is

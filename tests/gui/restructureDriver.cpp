@@ -274,6 +274,42 @@ TEST(RemoveReadsDialog, AFileOfNamesIsReadAndTheReadsDeleted) {
   destroyShells("Reads Removed");
 }
 
+// Read File with the field empty and Do It with nothing chosen say what is
+// missing, change nothing and keep the dialog for another try.
+TEST(RemoveReadsDialog, NoFileNameAndNothingSelectedAreSaidSo) {
+  activate(XtNameToWidget(pApp()->widGetTopLevel(), "*Remove Reads"));
+  Widget widShell = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (widShell = widFindShell("Remove Reads")) != nullptr; }));
+  const int nReads = nAllReads();
+  const struct {
+    const char* szButton;
+    const char* szShot;
+    const char* szMessage;
+  } aCases[] = {
+      {"*Read File", "remove_reads_no_file_name", "No file name was given.  Type the name of the file of read names after \"File of read "
+                     "names:\" and press Read File."},
+      {"*Do It", "remove_reads_nothing_selected", "No reads are selected, so none were removed.  Read a file of read names or click on the contigs "
+                 "whose reads are to be removed."},
+  };
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(c.szButton);
+    const std::string soMessages = soMessagesOf([&] {
+      clickOn(XtNameToWidget(widShell, c.szButton));
+      bWaitFor([] { return widFindShell("error") != nullptr; });
+    });
+    EXPECT_NE(soMessages.find(c.szMessage), std::string::npos) << soMessages;
+    EXPECT_EQ(soMessages.find("could not open file"), std::string::npos) << soMessages;
+    EXPECT_EQ(soMessages.find("these 0 reads"), std::string::npos) << soMessages;
+    screenshot(c.szShot, 300);
+    destroyShells("error");
+    EXPECT_EQ(widFindShell("Reads Removed"), nullptr);
+    EXPECT_EQ(widFindShell("Remove Reads"), widShell);
+  }
+  EXPECT_EQ(nAllReads(), nReads);
+  clickOn(XtNameToWidget(widShell, "*Cancel"));
+  EXPECT_TRUE(bWaitFor([] { return widFindShell("Remove Reads") == nullptr; }));
+}
+
 TEST(RemoveReadsDialog, RemoveHighlightedReadsTellsOfHighlightedReadsElsewhere) {
   Contig* pContig = pRead("r01")->pContig_;
   ContigWin* pWin = SorVel::pGlobalSorVel_->pScrollExistingContigWinOrMakeNewContigWin(pContig, 5);

@@ -136,6 +136,8 @@ TEST_F(makeJoinsMode, reportLinesOnStandardOutputProgressOnStandardError) {
     EXPECT_EQ(soErr.find(sz), std::string::npos) << sz << "\n" << soErr;
   }
   EXPECT_LT(soOut.find("Join complete."), soOut.find("writing new ace file"));
+  // the unhighlighting items are in the aligned reads window's Highlight menu
+  EXPECT_NE(soOut.find("To unhighlight, go to the Highlight menu and choose \"Unhighlight All Reads"), std::string::npos);
   EXPECT_NE(soErr.find("joining contigs Contig1 and Contig3\n"), std::string::npos) << soErr;
   EXPECT_EQ(soOut.find("joining contigs"), std::string::npos) << soOut;
 }
