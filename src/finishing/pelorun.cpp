@@ -136,6 +136,7 @@ void pelorun(const RWCString& soAceFileName, int /*nArgc*/, char** /*argv*/, boo
   pCP->bPrintContigEndPairInfo_ = true;  // the contig-linking lines of the run
   new SorVel();
   maybeTerminateIfAnotherReadWriteSorvel();
+  SorVel::endIfAceFileCannotBeOpened(soAceFileName.data());
   openPelorunOutputFiles(soAceFileName, filFileOfFileNames);
   terminateIfNoPhdDir();
   printPelorunMiscInfo(soAceFileName, soID);
