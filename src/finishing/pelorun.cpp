@@ -135,8 +135,8 @@ void pelorun(const RWCString& soAceFileName, int /*nArgc*/, char** /*argv*/, boo
   pCP->bInteractive_ = false;
   pCP->bPrintContigEndPairInfo_ = true;  // the contig-linking lines of the run
   new SorVel();
-  maybeTerminateIfAnotherReadWriteSorvel();
   SorVel::endIfAceFileCannotBeOpened(soAceFileName.data());
+  maybeTerminateIfAnotherReadWriteSorvel();
   openPelorunOutputFiles(soAceFileName, filFileOfFileNames);
   terminateIfNoPhdDir();
   printPelorunMiscInfo(soAceFileName, soID);

@@ -118,10 +118,11 @@ TEST(SorVelDeathTest, FailedLoadNamesTheAceFileAndEndsWithStatusOne) {
 
 // An ace file that cannot be opened is said once, with its path and the
 // system's reason, and nothing else of the run is made: no dated log, no
-// list of output files, whichever run mode was to load it.
+// list of output files, no write lock, whichever run mode was to load it.
 TEST(SorVelProgram, AceFileThatCannotBeOpenedIsReportedOnceAndLeavesNoFiles) {
   const std::vector<std::vector<std::string>> aRuns = {
       {"-pelorun", "-ace", "missing.ace"},
+      {"-pelorun", "-doExperiments", "-ace", "missing.ace"},
       {"-fixContigEnds", "-ace", "missing.ace"},
       {"-autoPCRAmplify", "regions.txt", "-ace", "missing.ace"},
       {"-complementContigs", "contigs.txt", "-ace", "missing.ace"},
@@ -141,6 +142,7 @@ TEST(SorVelProgram, AceFileThatCannotBeOpenedIsReportedOnceAndLeavesNoFiles) {
     ASSERT_EQ(mkdir((tree.soRoot_ + "/phdball_dir").c_str(), 0700), 0);
     for (const char* szInput : {"regions.txt", "contigs.txt", "reads.fof"})
       tree.writeFile(std::string("work/") + szInput, "Contig1\n");
+    tree.writeFile("work/.sorvelrc", "sorvel.onlyAllowOneReadWriteSorvelAtATime: true\n");
     const sorvelRun r = tree.run(aArgs);
     EXPECT_EQ(r.nStatus, 1) << r.soErr;
     const std::string soReason = soAce == "." ? "Is a directory" : "No such file or directory";
@@ -155,7 +157,8 @@ TEST(SorVelProgram, AceFileThatCannotBeOpenedIsReportedOnceAndLeavesNoFiles) {
     std::vector<std::string> aMade;
     for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(tree.soWork_)) {
       const std::string soName = e.path().filename().string();
-      if (soName != "regions.txt" && soName != "contigs.txt" && soName != "reads.fof") aMade.push_back(soName);
+      if (soName != "regions.txt" && soName != "contigs.txt" && soName != "reads.fof" && soName != ".sorvelrc")
+        aMade.push_back(soName);
     }
     EXPECT_TRUE(aMade.empty()) << "made " << ::testing::PrintToString(aMade);
   }
