@@ -483,6 +483,7 @@ void addNewReads2::doIt() {
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
   pCP->bInteractive_ = false;
   soDateTime_ = soGetDateTime(3);
+  SorVel::endIfAceFileCannotBeOpened(filAce_.data());
   openLogFiles(filAce_);
   try {
     doItMore();

@@ -37,6 +37,7 @@ void addNewReadsAutomated::doIt() {
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
   pCP->bInteractive_ = false;
   pCP->bUsingGraphicalInterface_ = false;
+  SorVel::endIfAceFileCannotBeOpened(filAceFile_.data());
   const FileName filLog(filGetUniqueFilename(filAceFile_.soGetProjectFromAceFilename()) + ".out");
   FILE* pLog = fopen(filLog.data(), "w");
   if (!pLog) throw InputDataError("could not open log file " + filLog + " for writing.\n");

@@ -90,6 +90,7 @@ void autoEdit::doIt() {
   pCP->bUsingGraphicalInterface_ = false;
   pCP->bInteractive_ = false;
   new SorVel();
+  SorVel::endIfAceFileCannotBeOpened(filAceFile_.data());
   openAutoEditOutputFile(filAceFile_);
   terminateIfNoPhdDir();
   maybeTerminateIfAnotherReadWriteSorvel();

@@ -56,6 +56,7 @@ void automatedSorvelInit(const FileName& filAceFile) {
   pCP->bInteractive_ = false;
   new SorVel();
   terminateIfNoPhdDir();
+  SorVel::endIfAceFileCannotBeOpened(filAceFile.data());
   maybeTerminateIfAnotherReadWriteSorvel();
   readLibrariesFileIfNotRead();
   SorVel::pGlobalSorVel_->openAssemblyFile(filAceFile.data());

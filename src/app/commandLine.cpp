@@ -413,6 +413,13 @@ const std::string& soGetUsage() {
   return soUsage;
 }
 
+std::vector<optionWordListing> aListOptionWords() {
+  std::vector<optionWordListing> a;
+  a.reserve(nNumberOfOptionWords);
+  for (const optionWord& w : aOptionWords) a.push_back({w.szWord, w.nRow, w.bInUsage});
+  return a;
+}
+
 std::string commandLineOptions::soJoinCommandLine(int argc, const char* const* argv) {
   std::string so;
   for (int n = 0; n < argc; ++n) {

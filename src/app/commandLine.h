@@ -7,6 +7,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "runModes.h"
 
@@ -115,6 +116,16 @@ enum eOptionRow {
 // The usage text: one line per documented word, and below each word that
 // takes a value a line of three blanks and the value's description.
 const std::string& soGetUsage();
+
+// Every word of the option table (the run-mode words among them), in the
+// order in which an argument is tested against them, with its row and
+// whether the usage text lists it.
+struct optionWordListing {
+  const char* szWord;
+  int nRow;
+  bool bInUsage;
+};
+std::vector<optionWordListing> aListOptionWords();
 
 // The version text printed by -v.
 extern const char szSorvelVersion[];

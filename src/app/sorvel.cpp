@@ -1,11 +1,14 @@
 #include "sorvel.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
 #include "assemblyLoader.h"
 #include "displayDigest.h"
 #include "exitSorvel.h"
+#include "fopenForReading.h"
 #include "modelHooks.h"
 #include "modelServices.h"
 #include "navigationHooks.h"
@@ -84,7 +87,24 @@ const char* SorVel::szGetCurrentAceFileName() const {
   return szGetAceFileNameOfAssembly(pAssembly_);
 }
 
+void SorVel::endIfAceFileCannotBeOpened(const char* szAceFile) {
+  FILE* pFile = fopenForReading(szAceFile);
+  if (pFile) {
+    fclose(pFile);
+    return;
+  }
+  // Said here once, without an exception: its own report would say it a
+  // second time.
+  const int nErrno = errno;
+  const RWCString soMessage =
+      RWCString("Unable to open file ") + szAceFile + "\n" + soGetSystemErrorTail(nErrno) + "ace file = " + szAceFile;
+  std::cerr.write(soMessage.data(), soMessage.length());
+  std::cerr << std::endl;
+  exitSorvel(1);
+}
+
 void SorVel::openAssemblyFile(const char* szAceFile) {
+  endIfAceFileCannotBeOpened(szAceFile);
   try {
     Assembly* pAssembly = pLoadCurrentAssembly(szAceFile);
     if (!pAssembly_) pAssembly_ = pAssembly;

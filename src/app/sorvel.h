@@ -71,6 +71,14 @@ class SorVel {
   // after a good load -terminate ends it with status 0.
   void openAssemblyFile(const char* szAceFile);
 
+  // An ace file that cannot be opened for reading (missing, unreadable, a
+  // directory) ends the process with status 1 and one message on standard
+  // error: "Unable to open file ", the path, the system's error and
+  // "ace file = " with the path. Batch modes call it before they create
+  // any output file, so that such a run leaves nothing behind;
+  // openAssemblyFile calls it first.
+  static void endIfAceFileCannotBeOpened(const char* szAceFile);
+
   // The ace file name of the open assembly, or null when none is open.
   const char* szGetCurrentAceFileName() const;
 

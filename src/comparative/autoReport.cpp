@@ -85,6 +85,7 @@ void autoReport::doIt() {
   pCP->bUsingGraphicalInterface_ = false;
   new SorVel();
   SorVel::pGlobalSorVel_->pAutoReport_ = this;
+  SorVel::endIfAceFileCannotBeOpened(filAceFile_.data());
   openLogFiles(filAceFile_);
   terminateIfNoPhdDir();
   printPelorunMiscInfo(filAceFile_, "");

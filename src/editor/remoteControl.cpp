@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <string>
 
 #include "assembly.h"
 #include "bIsNumericMaybeWithWhitespace.h"
@@ -152,11 +154,38 @@ int nCreateSocket(int nPortAskedFor, int& nPortBound) {
   return nSocket;
 }
 
+namespace {
+
+// The port file this process wrote last, by its full path, and the port in
+// it; removed when the process exits.
+std::string soWrittenPortFile;
+std::string soWrittenPort;
+
+void removeOwnPortFile() {
+  if (soWrittenPortFile.empty()) return;
+  FILE* pFile = fopen(soWrittenPortFile.c_str(), "r");
+  if (!pFile) return;
+  char szText[32] = {};
+  const size_t nRead = fread(szText, 1, sizeof(szText) - 1, pFile);
+  fclose(pFile);
+  if (std::string(szText, nRead) == soWrittenPort) unlink(soWrittenPortFile.c_str());
+}
+
+}  // namespace
+
 bool bWritePortFile(int nPortBound) {
   FILE* pFile = fopen(szPortFile, "w");
   if (!pFile) return false;
   const bool bWritten = fprintf(pFile, "%d", nPortBound) > 0;
-  return (fclose(pFile) == 0) && bWritten;
+  const bool bClosed = fclose(pFile) == 0;
+  char szDirectory[4096];
+  if (getcwd(szDirectory, sizeof(szDirectory))) {
+    static bool bRemovalRegistered = false;
+    if (!bRemovalRegistered) bRemovalRegistered = std::atexit(removeOwnPortFile) == 0;
+    soWrittenPortFile = std::string(szDirectory) + "/" + szPortFile;
+    soWrittenPort = std::to_string(nPortBound);
+  }
+  return bClosed && bWritten;
 }
 
 void remoteLineBuffer::addBytes(const char* pBytes, size_t nBytes, std::vector<std::string>& aLines,

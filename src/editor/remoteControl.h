@@ -21,7 +21,9 @@ const size_t nMaxRemoteCommandLength = 499;
 int nCreateSocket(int nPortAskedFor, int& nPortBound);
 
 // Writes the bound port ("%d", no end of line) to the port file in the
-// current directory; false when that fails.
+// current directory; false when that fails. When the process ends by exit
+// (quitting the editor), the file goes with it, unless by then it holds
+// another port (another editor started in the same directory).
 bool bWritePortFile(int nPortBound);
 
 // Collects the bytes of one connection into lines. Bytes arrive in any

@@ -135,6 +135,7 @@ void pelorun(const RWCString& soAceFileName, int /*nArgc*/, char** /*argv*/, boo
   pCP->bInteractive_ = false;
   pCP->bPrintContigEndPairInfo_ = true;  // the contig-linking lines of the run
   new SorVel();
+  SorVel::endIfAceFileCannotBeOpened(soAceFileName.data());
   maybeTerminateIfAnotherReadWriteSorvel();
   openPelorunOutputFiles(soAceFileName, filFileOfFileNames);
   terminateIfNoPhdDir();

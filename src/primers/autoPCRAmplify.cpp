@@ -252,6 +252,7 @@ void autoPCRAmplify::doIt() {
   pCP->bUsingGraphicalInterface_ = false;
   checkInputFileIsNotEmpty(filFileOfPrimerRegions_.data(), "file of primer regions ");
   new SorVel();
+  SorVel::endIfAceFileCannotBeOpened(filAceFile_.data());
   openAutoPCRAmplifyOutputFile(filAceFile_);
   terminateIfNoPhdDir();
   pfnPrintAutoPCRAmplifyRunHeader(RWCString(filAceFile_.data()), RWCString(""));

@@ -361,6 +361,7 @@ TEST(AutomatedStartDeathTest, ChecksPhdDirectoryThenLockThenLoads) {
   // a project: batch state set, lock taken, then the load's failure names the file
   sorvelTestTree tree;
   tree.writeFile("work/.sorvelrc", szLockOn);
+  tree.writeFile("work/bad.ace", "AS 1 1\n\nCO Contig1 x\n");
   ASSERT_EQ(mkdir((tree.soRoot_ + "/phdball_dir").c_str(), 0700), 0);
   EXPECT_EXIT(
       {
@@ -368,14 +369,27 @@ TEST(AutomatedStartDeathTest, ChecksPhdDirectoryThenLockThenLoads) {
         sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
         CHILD_CHECK(pCP->bInteractive_);
         try {
-          automatedSorvelInit("missing.ace");
+          automatedSorvelInit("bad.ace");
         } catch (...) {
           CHILD_CHECK(false);
         }
         exitSorvel(0);
       },
-      ::testing::ExitedWithCode(1), "ace file = missing\\.ace\n");
+      ::testing::ExitedWithCode(1), "ace file = bad\\.ace\n");
   EXPECT_EQ(lstat((tree.soWork_ + "/" + szWriteLockFileName).c_str(), &st), 0);
+
+  // an ace file that cannot be opened ends the run before the lock is taken
+  sorvelTestTree treeNoAce;
+  treeNoAce.writeFile("work/.sorvelrc", szLockOn);
+  ASSERT_EQ(mkdir((treeNoAce.soRoot_ + "/phdball_dir").c_str(), 0700), 0);
+  EXPECT_EXIT(
+      {
+        startRunIn(treeNoAce);
+        automatedSorvelInit("missing.ace");
+        exitSorvel(0);
+      },
+      ::testing::ExitedWithCode(1), "ace file = missing\\.ace\n");
+  EXPECT_NE(lstat((treeNoAce.soWork_ + "/" + szWriteLockFileName).c_str(), &st), 0);
 }
 
 TEST(BatchSaveName, NeverOverwritesAndSearchesWhereItWrites) {

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "batchStartup.h"
 #include "childRun.h"
@@ -103,39 +105,61 @@ TEST(SorVelDeathTest, WindowListsKeepOrderAndRefuseUnknownWindows) {
 // message.
 TEST(SorVelDeathTest, FailedLoadNamesTheAceFileAndEndsWithStatusOne) {
   sorvelTestTree tree;
+  tree.writeFile("work/bad.ace", "AS 1 1\n\nCO Contig1 x\n");
   EXPECT_EXIT(
       {
         startRunIn(tree);
         new SorVel();
-        SorVel::pGlobalSorVel_->openAssemblyFile("missing.ace");
+        SorVel::pGlobalSorVel_->openAssemblyFile("bad.ace");
         exitSorvel(0);
       },
-      ::testing::ExitedWithCode(1),
-      "exception thrown: Unable to open file missing\\.ace\n\nace file: missing\\.ace\n"
-      "Version 26\\.0 \\(130828\\)\n"
-      "Unable to open file missing\\.ace\n\nerrno = 2: [^\n]*\nace file = missing\\.ace\n");
+      ::testing::ExitedWithCode(1), "exception thrown: .*\nace file: bad\\.ace\n.*ace file = bad\\.ace\n");
 }
 
-// A missing ace file, as the program reports it to a user: the message
-// with the path once (after the one-line report every exception makes), and
-// status 1, whichever run mode loads it.
-TEST(SorVelProgram, MissingAceFileIsReportedOnce) {
+// An ace file that cannot be opened is said once, with its path and the
+// system's reason, and nothing else of the run is made: no dated log, no
+// list of output files, no write lock, whichever run mode was to load it.
+TEST(SorVelProgram, AceFileThatCannotBeOpenedIsReportedOnceAndLeavesNoFiles) {
   const std::vector<std::vector<std::string>> aRuns = {
       {"-pelorun", "-ace", "missing.ace"},
+      {"-pelorun", "-doExperiments", "-ace", "missing.ace"},
       {"-fixContigEnds", "-ace", "missing.ace"},
       {"-autoPCRAmplify", "regions.txt", "-ace", "missing.ace"},
       {"-complementContigs", "contigs.txt", "-ace", "missing.ace"},
+      {"-autoEdit", "-ace", "missing.ace"},
+      {"-autoReport", "-ace", "missing.ace"},
+      {"-addNewReads", "reads.fof", "-ace", "missing.ace"},
+      {"-addNewReadsFromPhdBall", "-readsList", "regions.txt", "-phdBall", "regions.txt", "-ace",
+       "missing.ace"},
+      {"-removeReads", "contigs.txt", "-ace", "missing.ace"},
+      {"-singleSignal", "300", "-ace", "missing.ace"},
+      {"-pelorun", "-ace", "."},
   };
   for (const std::vector<std::string>& aArgs : aRuns) {
-    SCOPED_TRACE(aArgs[0]);
+    const std::string soAce = aArgs.back();
+    SCOPED_TRACE(aArgs[0] + " " + soAce);
     sorvelTestTree tree;
     ASSERT_EQ(mkdir((tree.soRoot_ + "/phdball_dir").c_str(), 0700), 0);
+    for (const char* szInput : {"regions.txt", "contigs.txt", "reads.fof"})
+      tree.writeFile(std::string("work/") + szInput, "Contig1\n");
+    tree.writeFile("work/.sorvelrc", "sorvel.onlyAllowOneReadWriteSorvelAtATime: true\n");
     const sorvelRun r = tree.run(aArgs);
     EXPECT_EQ(r.nStatus, 1) << r.soErr;
+    const std::string soReason = soAce == "." ? "Is a directory" : "No such file or directory";
+    EXPECT_NE(r.soErr.find("Unable to open file " + soAce + "\n\nerrno = "), std::string::npos) << r.soErr;
+    EXPECT_NE(r.soErr.find(soReason + "\nace file = " + soAce + "\n"), std::string::npos) << r.soErr;
+    const std::string soBoth = r.soOut + r.soErr;
     size_t nTimes = 0;
-    for (size_t n = r.soErr.find("ace file = missing.ace\n"); n != std::string::npos;
-         n = r.soErr.find("ace file = missing.ace\n", n + 1))
+    for (size_t n = soBoth.find("Unable to open"); n != std::string::npos; n = soBoth.find("Unable to open", n + 1))
       ++nTimes;
-    EXPECT_EQ(nTimes, 1u) << r.soErr;
+    EXPECT_EQ(nTimes, 1u) << r.soOut << r.soErr;
+    EXPECT_EQ(soBoth.find("exception thrown"), std::string::npos) << r.soErr;
+    std::vector<std::string> aMade;
+    for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(tree.soWork_)) {
+      const std::string soName = e.path().filename().string();
+      if (soName != "regions.txt" && soName != "contigs.txt" && soName != "reads.fof" && soName != ".sorvelrc")
+        aMade.push_back(soName);
+    }
+    EXPECT_TRUE(aMade.empty()) << "made " << ::testing::PrintToString(aMade);
   }
 }

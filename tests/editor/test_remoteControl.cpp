@@ -203,4 +203,28 @@ TEST(RemoteSocket, TakesTheNextFreePortOnLoopbackAndWritesIt) {
   ASSERT_EQ(chdir(soOld.c_str()), 0);
 }
 
+// An editor that ends takes its port file with it, wherever its current
+// directory is by then; a file that another editor has written over since
+// stays.
+TEST(RemoteSocketDeathTest, PortFileGoesWhenTheEditorEnds) {
+  char szDir[] = "/tmp/portFileXXXXXX";
+  ASSERT_NE(mkdtemp(szDir), nullptr);
+  removedAtExit::add(szDir);
+  const std::string soPortFile = std::string(szDir) + "/sorvelSocketLocalPortNumber";
+  for (bool bOverwritten : {false, true}) {
+    SCOPED_TRACE(bOverwritten ? "written over" : "own");
+    EXPECT_EXIT(
+        {
+          CHILD_CHECK(chdir(szDir) == 0);
+          CHILD_CHECK(bWritePortFile(4321));
+          CHILD_CHECK(chdir("/") == 0);
+          if (bOverwritten) std::ofstream(soPortFile) << "4322";
+          exitSorvel(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    struct stat st;
+    EXPECT_EQ(stat(soPortFile.c_str(), &st) == 0, bOverwritten);
+  }
+}
+
 }  // namespace

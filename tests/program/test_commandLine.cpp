@@ -2,10 +2,15 @@
 // and the exit statuses, run in a fresh directory each time.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "commandLine.h"
 #include "defaultResources.h"
 #include "runModeCases.h"
 #include "runModeDispatch.h"
@@ -536,6 +541,53 @@ TEST(Usage, ListsDocumentedWordsWithTheirValues) {
   EXPECT_EQ(a[4], "-nophd");
   EXPECT_EQ(a[5], "-pelorun");
   EXPECT_EQ(a[a.size() - 2], "-calledFromLumrak");
+}
+
+// The README and the option table agree: every run-mode word and option
+// the table knows is in the README's "Run modes", and the words the README
+// says -help leaves out are exactly those the usage text leaves out (but
+// for -v, -help, the debugging switches, the withdrawn -newPhdBall and the
+// listing aliases, which it names in other words).
+TEST(Usage, ReadmeNamesEveryOptionAndTheOnesHelpLeavesOut) {
+  std::ifstream in(std::string(SORVEL_TEST_DATA) + "/../../README.md");
+  ASSERT_TRUE(in.good());
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string soReadme = ss.str();
+  const size_t nRunModes = soReadme.find("\n## Run modes\n");
+  ASSERT_NE(nRunModes, std::string::npos);
+  const std::string soRunModes = soReadme.substr(nRunModes, soReadme.find("\n## ", nRunModes + 1) - nRunModes);
+  const std::regex reWord("(^|[^-\\w])(-[A-Za-z_0-9]+)");
+  std::set<std::string> aInRunModes;
+  for (std::sregex_iterator it(soRunModes.begin(), soRunModes.end(), reWord), end; it != end; ++it)
+    aInRunModes.insert((*it)[2]);
+
+  const std::string soMark = "`sorvel -help` lists the options";
+  const size_t nHelp = soReadme.find(soMark);
+  ASSERT_NE(nHelp, std::string::npos);
+  const size_t nLeftOut = soReadme.find("leaves out ", nHelp);
+  ASSERT_NE(nLeftOut, std::string::npos);
+  const std::string soLeftOut = soReadme.substr(nLeftOut, soReadme.find(';', nLeftOut) - nLeftOut);
+  std::set<std::string> aSaidLeftOut;
+  for (std::sregex_iterator it(soLeftOut.begin(), soLeftOut.end(), reWord), end; it != end; ++it)
+    aSaidLeftOut.insert((*it)[2]);
+
+  std::set<std::string> aLeftOut;
+  std::set<std::string> aKnown;
+  for (const optionWordListing& w : aListOptionWords()) {
+    aKnown.insert(w.szWord);
+    const bool bNamedOtherwise = w.nRow <= eOptNewPhdBall || w.nRow == eOptListingAlias;
+    if (bNamedOtherwise) continue;
+    EXPECT_TRUE(aInRunModes.count(w.szWord)) << w.szWord << " is not in the README's Run modes";
+    if (!w.bInUsage) aLeftOut.insert(w.szWord);
+  }
+  EXPECT_EQ(aSaidLeftOut, aLeftOut);
+  for (int n = nRunModePelorun; n < nNumberOfRunModes; ++n)
+    EXPECT_TRUE(aKnown.count(aszWhatIsRunning[n])) << aszWhatIsRunning[n] << " is not in the option table";
+  for (const std::string& so : aInRunModes)
+    if (so.size() > 2 && std::isalpha(static_cast<unsigned char>(so[1])) && !aKnown.count(so) &&
+        !aKnown.count(soLowerCase(so)))
+      ADD_FAILURE() << "the README's Run modes name " << so << ", which sorvel does not know";
 }
 
 }  // namespace
