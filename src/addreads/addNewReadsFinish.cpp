@@ -230,13 +230,28 @@ void addNewReads::tellUserAllAboutIt2(RWCString& soReport) {
   std::vector<std::string> aNames;
   for (int n = 0; n < aTryingToAddTheseReads_.length(); ++n) aNames.push_back(aTryingToAddTheseReads_[size_t(n)].data());
   std::stable_sort(aNames.begin(), aNames.end());
-  soReport.increaseMaxLengthIfNecessary(size_t(100) * aRecords.size() + 200);
+  // The listed reads that went into contigs of their own because they did
+  // not align were added too (the list holds those of earlier lists as
+  // well), in read-name order.
+  const std::set<std::string> aListed(aNames.begin(), aNames.end());
+  std::vector<LocatedFragment*> aOwnContig;
+  for (int n = 0; n < aLocatedFragmentsThatDidNotAlign_.length(); ++n) {
+    LocatedFragment* pRead = aLocatedFragmentsThatDidNotAlign_[size_t(n)];
+    const std::string soName = pRead->soName_.data();
+    if (pRead->pContig_ && aListed.count(soName) && !aAdded.count(soName)) aOwnContig.push_back(pRead);
+  }
+  std::stable_sort(aOwnContig.begin(), aOwnContig.end(), [](const LocatedFragment* p1, const LocatedFragment* p2) {
+    return std::strcmp(p1->soName_.data(), p2->soName_.data()) < 0;
+  });
+  for (const LocatedFragment* p : aOwnContig) aAdded.insert(p->soName_.data());
+  const size_t nAddedLines = aRecords.size() + aOwnContig.size();
+  soReport.increaseMaxLengthIfNecessary(size_t(100) * nAddedLines + 200);
   std::vector<std::string> aNotAdded;
   for (const std::string& so : aNames)
     if (!aAdded.count(so) && (aNotAdded.empty() || aNotAdded.back() != so)) aNotAdded.push_back(so);
   if (aNotAdded.empty()) {
     soReport += "All reads were successfully added\n";
-  } else if (aRecords.empty()) {
+  } else if (nAddedLines == 0) {
     soReport += "No reads could be entered at all:\n";
     for (const std::string& so : aNames) soReport += RWCString("    ") + so.c_str() + "\n";
   } else {
@@ -244,16 +259,25 @@ void addNewReads::tellUserAllAboutIt2(RWCString& soReport) {
     for (const std::string& so : aNotAdded) soReport += RWCString(so.c_str()) + "\n";
   }
   soReport += "\n";
-  if (!aRecords.empty()) {
-    soReport.appendFormat("The following %d  read(s) were added:\n", int(aRecords.size()));
+  if (nAddedLines > 0) {
+    soReport.appendFormat("The following %d  read(s) were added:\n", int(nAddedLines));
     soReport += "                                        start      end\n";
     soReport += "                                          pos      pos\n";
     soReport += "\n\n";
-    for (trindleInfoForRead* p : aRecords) {
-      LocatedFragment* pRead = p->pLocFrag_;
+    auto addLine = [&](LocatedFragment* pRead) {
       soReport.appendFormat("%-20s %-15s %8d %8d\n", pRead->soName_.data(), pRead->pContig_->soName_.data(),
                             pRead->nGetAlignStartUnpadded(), pRead->nGetAlignEndUnpadded());
+    };
+    // both lists in read-name order, merged
+    size_t nOwn = 0;
+    for (trindleInfoForRead* p : aRecords) {
+      for (; nOwn < aOwnContig.size() &&
+             std::strcmp(aOwnContig[nOwn]->soName_.data(), p->pLocFrag_->soName_.data()) < 0;
+           ++nOwn)
+        addLine(aOwnContig[nOwn]);
+      addLine(p->pLocFrag_);
     }
+    for (; nOwn < aOwnContig.size(); ++nOwn) addLine(aOwnContig[nOwn]);
   }
 }
 

@@ -115,12 +115,14 @@ const optionWord aOptionWords[] = {
      "purposes"},
     {"-removeReads", eOptRemoveReads, A, V, U,
      "-removeReads must be followed by a space and then the file containing the reads to be "
-     "removed.  Use sorvel.removeReadsPutIntoOwnContig: true/false to determine whether the "
-     "removed reads are just put into their own contigs or completely removed"},
+     "removed.  Use sorvel.removeReadsWhatToDoWithReads: removeTogether, delete, or "
+     "eachIntoOwnContig to determine whether the removed reads that overlap stay together in new "
+     "contigs, are completely removed, or are each put into a contig of its own"},
     {"-removeContigs", eOptRemoveContigs, A, V, U,
      "-removeContigs must be followed by a space and then the file containing the contigs to be "
-     "removed.  Use sorvel.removeReadsPutIntoOwnContig: true/false to determine whether the "
-     "removed reads are just put into their own contigs or completely removed"},
+     "removed.  Use sorvel.removeReadsWhatToDoWithReads: removeTogether, delete, or "
+     "eachIntoOwnContig to determine whether the removed reads that overlap stay together in new "
+     "contigs, are completely removed, or are each put into a contig of its own"},
     {"-printDefaultResources", eOptPrintDefaultResources, A, N, U, nullptr},
     {"-sff2PhdBall", eOptSff2PhdBall, A, V, U,
      "-sff2PhdBall must be followed by a space and then full path of the sff file"},

@@ -162,8 +162,9 @@ const paddedRead& bam2Ace::paddedReadOf(bamRead* pRead) const {
 
 void bam2Ace::getPaddedReferenceSequenceForSubregion(RWCString& soReference) const {
   const int S = n1CurrentSubregionChrPosStart_, E = n1CurrentSubregionChrPosEnd_;
+  // the subregion of a region of one position is that position alone
   const int n0PosOfEndOfNonoverlappingSubregion = n1CurrentSubregionChrPosEndOfNonoverlappingRegion_ - S;
-  VEK_ASSERT(0 < n0PosOfEndOfNonoverlappingSubregion);
+  VEK_ASSERT(0 <= n0PosOfEndOfNonoverlappingSubregion);
   soReference = "";
   soReference.increaseButNotDecreaseMaxLength(static_cast<size_t>(nBigTablePaddedPositions_) + 1);
   const char* pSequence = pCurrentChromosome_->soSequence_.data();

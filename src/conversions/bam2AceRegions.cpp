@@ -222,15 +222,9 @@ void bam2Ace::readRegions() {
     aRegions_.erase(aRegions_.begin() + n + 1);
   }
 
-  // A contig needs at least two positions; a consensus tag must touch its
-  // contig (a tag reaching beyond it is cut at its ends when written).
+  // A consensus tag must touch its contig (a tag reaching beyond it is cut
+  // at its ends when written).
   for (const std::unique_ptr<region>& pRegion : aRegions_) {
-    if (pRegion->n1Start_ == pRegion->n1End_)
-      throw InputDataError("region " + pRegion->soSequenceName_ + " " +
-                           RWCString(long(pRegion->n1Start_)) + "-" +
-                           RWCString(long(pRegion->n1End_)) +
-                           " holds a single position but a region must hold at least two" +
-                           REGIONS_NOTE);
     for (const regionTag& t : aTagGroupsOf(pRegion->soTags_))
       if (t.n1End < pRegion->n1Start_ || t.n1Start > pRegion->n1End_)
         throw InputDataError("tag " + t.soType + " from " + RWCString(long(t.n1Start)) + " to " +

@@ -32,10 +32,12 @@ void exportScaffolds::doIt() {
     automatedSorvelInit(filAce_);
     doItMore();
   } catch (const ExceptionBase& e) {
+    // The batch start made standard output the run's output stream, but the
+    // scaffolds go to files and the run's messages to standard error, which
+    // is where a failure is reported too.
     if (!e.bAlreadyShown_) {
-      FILE* pOut = pCP->pOutput_ ? pCP->pOutput_ : stderr;
-      fprintf(pOut, "Fatal: exception thrown: %s\n", e.szGetMessage());
-      fflush(pOut);
+      fprintf(stderr, "Fatal: exception thrown: %s\n", e.szGetMessage());
+      fflush(stderr);
     }
     std::cerr << "Fatal: exception thrown: " << e.szGetMessage() << std::endl;
     exitSorvel(1);

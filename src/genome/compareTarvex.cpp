@@ -235,9 +235,16 @@ class mateComparer : public mateTallies {
   // The same, with the pair line's name and which of its mates are placed
   // as the reading of its places found them, and the SAM lines' names and
   // flags as read before where apSamRead has them (not when checking is
-  // relaxed).
+  // relaxed). bFoundByName: the comparison of SAM lines finds this pair line
+  // for its name (it does not for a second line of a name, nor for one that
+  // begins with white space).
   void comparePairLine(const std::string& soPairLine, const std::string& soName, const bool abPlaced[2],
-                       const std::string* const* apSamLines, const bwaLine* const* apSamRead, int nSamLines);
+                       const std::string* const* apSamLines, const bwaLine* const* apSamRead, int nSamLines,
+                       bool bFoundByName = true);
+  // Whether the last pair line compared counted a mate that BWA placed too
+  // although the comparison of SAM lines does not find the line: its mate is
+  // then counted on this side alone.
+  bool bPairLineCountedAlone() const { return bPairLineCountedAlone_; }
   // The pair line the last comparison of a SAM line read whole (its place
   // among the pair lines, -1 when none), and the line as read.
   long nPairLineRead() const { return nParsedPairLine_; }
@@ -251,6 +258,7 @@ class mateComparer : public mateTallies {
   tarvexPairLine pair_;
   std::string soName_;
   bool bSamLineRead_ = false;
+  bool bPairLineCountedAlone_ = false;
   long nParsedPairLine_ = -1;  // both mates of a read look up the same pair line
   // the alignment strings of the mate being compared, their room kept
   std::string soBwaRead_, soBwaGenome_, soTvxRead_, soTvxGenome_;
@@ -281,6 +289,13 @@ class compareRun : private mateTallies {
 
  private:
   void readTarvexFile(const std::string& soPath);
+  // Refuses a tile whose mates both mappers placed are counted otherwise on
+  // the two sides: a read on two pair lines, or on more SAM lines than its
+  // mates, named with its file and line.
+  void checkBothPlacedCountsAgree();
+  // Refuses two mapped SAM lines of one mate of a read (a and its line soA,
+  // and the line soB after it), named with the SAM file and its lines.
+  [[noreturn]] void refuseSameMateTwice(const bwaLine& a, const std::string& soA, const std::string& soB) const;
   class samReading;
   void pairAndMatePass();
   // The places of one pair line, for its pair.
@@ -304,8 +319,10 @@ class compareRun : private mateTallies {
   // followed by the sentinel line wherever they are read
   sortedLines aTarvexOutputLines_{".", nBudget(nLineStoreBudget)}, aBwaOutputLines_{".", nBudget(nLineStoreBudget)};
   bool bBwaLineAfterSentinel_ = false;
-  // the first read on two pair lines, and on three SAM lines or more
-  std::string soDuplicatePairName_, soDuplicateSamName_;
+  // the tile's files; the first pair line whose mates the comparison of
+  // SAM lines never sees, and the first read on three SAM lines or more
+  std::string soTarvexPath_, soSamPath_;
+  std::string soPairLineCountedAlone_, soDuplicateSamName_;
   pairStore aTarvexOutputLinesAllTilesJustPairs_{nBudget(nPairStoreBudget)},
       aBwaOutputPairsOfLinesAllTiles_{nBudget(nPairStoreBudget)};
 
@@ -397,6 +414,36 @@ void firstWord(const std::string& so, std::string& soWord) {
   while (nEnd < so.size() && !bWhite(so[nEnd])) ++nEnd;
   soWord.assign(so, n, nEnd - n);
 }
+
+// The numbers, from 1, of the first nMost lines of a file that bPick takes
+// (each line as the stores hold it, its line end included). Read again only
+// to name the lines of a refusal.
+std::vector<long> aLineNumbersIn(const std::string& soPath, const std::function<bool(const std::string&)>& bPick,
+                                 size_t nMost) {
+  std::vector<long> a;
+  FILE* pFile = pOpenOrThrow(soPath, "r", szSource, 1290);
+  try {
+    blockLines lines(pFile);
+    const char* pLine;
+    size_t nLine;
+    long nNumber = 0;
+    std::string so;
+    while (a.size() < nMost && lines.bNext(pLine, nLine)) {
+      ++nNumber;
+      so.assign(pLine, nLine);
+      if (bPick(so)) a.push_back(nNumber);
+    }
+  } catch (...) {
+    std::fclose(pFile);
+    throw;
+  }
+  std::fclose(pFile);
+  return a;
+}
+
+const char szEachReadOnce[] =
+    ".  Each read must be on one pair line and on at most two SAM lines, one for each mate (without secondary or "
+    "supplementary records)";
 
 std::string soTabsToBlanks(const std::string& so) {
   std::string soOut;
@@ -579,16 +626,20 @@ void compareRun::run() {
 
   for (int nTile = nFirstTile; nTile <= nLastTile; ++nTile) {
     std::fprintf(stderr, "processing tile %d\n", nTile);
+    soDuplicateSamName_.clear();
     aTarvexOutputLines_.clear();
     aBwaOutputLines_.clear();
     bBwaLineAfterSentinel_ = false;
+    soSamPath_ = bLaneLayout ? soTileFile("s_%d__export.txt_tile%d.sam", nLane, nTile) : soSamFile;
+    soTarvexPath_ = bLaneLayout ? soTileFile("s_%d_12_export.txt_tile%d.tvout", nLane, nTile) : soMapperFile;
     {
-      samReading sam(*this, bLaneLayout ? soTileFile("s_%d__export.txt_tile%d.sam", nLane, nTile) : soSamFile);
-      readTarvexFile(bLaneLayout ? soTileFile("s_%d_12_export.txt_tile%d.tvout", nLane, nTile) : soMapperFile);
+      samReading sam(*this, soSamPath_);
+      readTarvexFile(soTarvexPath_);
       sam.finish();
     }
     // both mappers' pairs are gathered and their mates compared in one pass
     pairAndMatePass();
+    checkBothPlacedCountsAgree();
     // the tile's lines are done with: their memory is not kept for the rest
     aTarvexOutputLines_.clear();
     aBwaOutputLines_.clear();
@@ -607,6 +658,62 @@ void compareRun::run() {
   std::fflush(stderr);
   confirmPass(aBwaOutputPairsOfLinesAllTiles_, nBwaLibraryDuplicates_, false);
   report();
+}
+
+void compareRun::checkBothPlacedCountsAgree() {
+  auto bOfRead = [](const std::string& soName) {
+    return [soName](const std::string& so) {
+      std::string soWord;
+      firstWord(so, soWord);
+      return soWord == soName;
+    };
+  };
+  if (!soPairLineCountedAlone_.empty()) {
+    // a pair line that the SAM lines of its read do not look up: another
+    // line of the read is before it, or it begins with white space
+    std::string soName;
+    firstWord(soPairLineCountedAlone_, soName);
+    const std::vector<long> a = aLineNumbersIn(soTarvexPath_, bOfRead(soName), 2);
+    std::string so;
+    if (a.size() == 2)
+      so = "line " + std::to_string(a[1]) + " of the read mapper's file " + soTarvexPath_ + ": read " + soName +
+           " is on more than one pair line (also on line " + std::to_string(a[0]) + ")";
+    else if (a.size() == 1)
+      so = "line " + std::to_string(a[0]) + " of the read mapper's file " + soTarvexPath_ + ": the pair line of read " +
+           soName + " begins with white space, so that BWA's SAM lines of the read are not compared with it";
+    else
+      so = "the read mapper's file " + soTarvexPath_ + ": read " + soName + " is on more than one pair line";
+    throwGenomeDataError(so + szEachReadOnce, szSource, 1200);
+  }
+  if (nBothHits_ == nBothHitsAnotherWay_) return;
+  std::string so = "BWA's SAM lines and the read mapper's pair lines disagree on how many mates both placed (" +
+                   std::to_string(nBothHits_) + " and " + std::to_string(nBothHitsAnotherWay_) + ")";
+  if (!soDuplicateSamName_.empty()) {
+    const std::vector<long> a = aLineNumbersIn(
+        soSamPath_, [&](const std::string& soLine) { return soLine[0] != '@' && bOfRead(soDuplicateSamName_)(soLine); },
+        3);
+    if (a.size() == 3)
+      throwGenomeDataError("line " + std::to_string(a[2]) + " of the SAM file " + soSamPath_ + ": read " +
+                               soDuplicateSamName_ + " is on more than two SAM lines (also on lines " +
+                               std::to_string(a[0]) + " and " + std::to_string(a[1]) + ")" + szEachReadOnce,
+                           szSource, 1200);
+    so += ": read " + soDuplicateSamName_ + " is on more than two SAM lines of " + soSamPath_;
+  } else {
+    so += " in " + soTarvexPath_ + " and " + soSamPath_;
+  }
+  throwGenomeDataError(so + szEachReadOnce, szSource, 1200);
+}
+
+void compareRun::refuseSameMateTwice(const bwaLine& a, const std::string& soA, const std::string& soB) const {
+  const std::vector<long> aLines =
+      aLineNumbersIn(soSamPath_, [&](const std::string& so) { return so == soA || so == soB; }, 2);
+  std::string so = "read " + a.soReadName + " has two mapped SAM lines of mate " + std::to_string(a.nMate);
+  if (aLines.size() == 2)
+    so = "line " + std::to_string(aLines[1]) + " of the SAM file " + soSamPath_ + ": " + so + " (the other on line " +
+         std::to_string(aLines[0]) + ")";
+  else
+    so = "the SAM file " + soSamPath_ + ": " + so;
+  throwGenomeDataError(so + szEachReadOnce, szSource, 805);
 }
 
 void compareRun::readTarvexFile(const std::string& soPath) {
@@ -947,9 +1054,10 @@ void mateComparer::comparePairLine(const std::string& soPairLine, const std::str
 
 void mateComparer::comparePairLine(const std::string& soPairLine, const std::string& soName, const bool abPlaced[2],
                                    const std::string* const* apSamLines, const bwaLine* const* apSamRead,
-                                   int nSamLines) {
+                                   int nSamLines, bool bFoundByName) {
   bwaLine& bwa = bwa_;
   bool bParsed = false;
+  bPairLineCountedAlone_ = false;
   for (int nMate = 1; nMate <= 2; ++nMate) {
     if (!abPlaced[nMate - 1]) continue;
     ++nMappedByTarvex_;
@@ -976,6 +1084,7 @@ void mateComparer::comparePairLine(const std::string& soPairLine, const std::str
     if (bThisIgnored) continue;
     if (bThisPlaced) {
       ++nBothHitsAnotherWay_;
+      if (!bFoundByName) bPairLineCountedAlone_ = true;
       continue;
     }
     ++nJustTarvexHits_;
@@ -1033,6 +1142,7 @@ struct passBatch {
     int nSamLines = 0;
     long anSam[2] = {-1, -1};  // their items when they are among the batch's
     long nAfterSam = -1;       // the last of them among the batch's, -1 when none is
+    bool bFoundByName = true;  // the pair line that the SAM lines of its name look up
   };
   long nFirstPair = 0;  // the place of the first pair line among all
   long nSamPin = LONG_MAX, nPairPin = LONG_MAX;  // the first lines held for it
@@ -1058,6 +1168,7 @@ struct passBatch {
   std::string soTarvexOut, soTarvexMessages;
   long nTarvexFailed = -1;
   std::exception_ptr pTarvexFailure;
+  long nCountedAlone = -1;  // the first pair item whose mates were counted on its side alone
 };
 
 // What the pairing of SAM lines looks at, from a line read whole: as the
@@ -1147,6 +1258,9 @@ void compareRun::pairAndMatePass() {
   const size_t nBatch = 2048, nMostPairs = 2 * nBatch;
   bwaLine nameAndFlag;
   std::string soName;
+  // the pair line before the one being taken
+  std::string soPreviousPairLine;
+  bool bPreviousPairLine = false;
   // the lines the batches in flight look at, and the batch being made,
   // stay where the passes hold them
   std::deque<std::pair<long, long>> aPins;
@@ -1215,9 +1329,17 @@ void compareRun::pairAndMatePass() {
       it.nSamLines = 0;
       it.anSam[0] = it.anSam[1] = -1;
       it.nAfterSam = -1;
+      it.bFoundByName = true;
       if (!b.bTarvexMates) continue;
       // the name is the line's first word; a line without one places no mate
       firstWord(it.pair.text(), soName);
+      // The look-up of a name finds the first line not less than the name,
+      // when it begins with the name: never a line that begins with white
+      // space, nor one after a line that begins with the name.
+      it.bFoundByName = !soName.empty() && it.pair.text().compare(0, soName.size(), soName) == 0 &&
+                        !(bPreviousPairLine && soPreviousPairLine.compare(0, soName.size(), soName) == 0);
+      soPreviousPairLine = it.pair.text();
+      bPreviousPairLine = true;
       if (soName.empty()) continue;
       samSeek.seek(soName);
       const bool bPastTheEnd = !samSeek.bHas(0);
@@ -1269,6 +1391,7 @@ void compareRun::pairAndMatePass() {
     b.pPairPlaceFailure = nullptr;
     b.nTarvexFailed = -1;
     b.pTarvexFailure = nullptr;
+    b.nCountedAlone = -1;
     printedIntoMemory bwaPrinted(b.bBwaMates), tarvexPrinted(b.bTarvexMates);
     long lBwaOutBefore = 0, lTarvexOutBefore = 0;
     size_t nJustBwaBefore = 0;
@@ -1323,7 +1446,9 @@ void compareRun::pairAndMatePass() {
         const bwaLine* apRead[2] = {nullptr, nullptr};
         for (int k = 0; k < it.nSamLines; ++k)
           if (it.anSam[k] >= 0 && it.anSam[k] < (long)b.nSamPlaces) apRead[k] = &b.aSamPlaces[(size_t)it.anSam[k]];
-        c.comparePairLine(it.pair.text(), r.soName, r.abPlaced, it.apSamLines, apRead, it.nSamLines);
+        c.comparePairLine(it.pair.text(), r.soName, r.abPlaced, it.apSamLines, apRead, it.nSamLines,
+                          it.bFoundByName);
+        if (c.bPairLineCountedAlone() && b.nCountedAlone < 0) b.nCountedAlone = (long)n;
       } catch (...) {
         b.pTarvexFailure = std::current_exception();
         b.nTarvexFailed = (long)n;
@@ -1370,7 +1495,7 @@ void compareRun::pairAndMatePass() {
       ++nBwaPairsOneReadNotMapped_;
       return false;
     }
-    if (a.nMate == b.nMate) throwFailedAssertion(szSource, 805, "nFwdRev1 != nFwdRev2");
+    if (a.nMate == b.nMate) refuseSameMateTwice(a, soA, soB);
     ++nBwaMappedReads_;
     genomicAndLine rec;
     const bool bAFirst = a.lGenomic < b.lGenomic;
@@ -1437,15 +1562,9 @@ void compareRun::pairAndMatePass() {
     }
   };
   // the read mapper's pairs; a failure is met again after the pass, where it reports
-  std::string soPreviousName;
-  bool bFirst = true;
   auto tarvexPairsOf = [&](passBatch& b, size_t& nAt) {
     for (nAt = 0; nAt < b.nPairPlaces; ++nAt) {
       const pairPlaces& r = b.aPairPlaces[nAt];
-      // the lines of a name follow one another
-      if (!bFirst && r.soName == soPreviousName && soDuplicatePairName_.empty()) soDuplicatePairName_ = r.soName;
-      bFirst = false;
-      soPreviousName = r.soName;
       if (r.nNumberOfMappedReads != 2) {
         if (r.nNumberOfMappedReads != 1) throwFailedAssertion(szSource, 740, "nNumberOfMappedReads == 1");
         ++nTarvexPairsOneReadNotMapped_;
@@ -1512,6 +1631,8 @@ void compareRun::pairAndMatePass() {
     if (b.bTarvexMates && bTarvexMates) {
       tarvexOut.write(b.soTarvexOut);
       tarvexMessages.write(b.soTarvexMessages);
+      if (b.nCountedAlone >= 0 && soPairLineCountedAlone_.empty())
+        soPairLineCountedAlone_ = b.aPairs[(size_t)b.nCountedAlone].pair.text();
       if (b.pTarvexFailure) {
         const passBatch::pairItem& it = b.aPairs[(size_t)b.nTarvexFailed];
         soTarvexFailedLine = it.pair.text();
@@ -1721,20 +1842,7 @@ void compareRun::report() {
   std::printf("nJustTarvexHits =    %10s   (%5.1f %%)\n", szCommas(nJustTarvexHits_), percent(nJustTarvexHits_));
   std::printf("nJustBwaHits =        %10s   (%5.1f %%)\n", szCommas(nJustBwaHits_), percent(nJustBwaHits_));
   std::fflush(stdout);
-  if (nBothHits_ != nBothHitsAnotherWay_) {
-    // a read name given twice is counted once on one side and twice on the other
-    std::string so = "BWA's SAM lines and the read mapper's pair lines disagree on how many mates both placed (" +
-                     std::to_string(nBothHits_) + " and " + std::to_string(nBothHitsAnotherWay_) + ")";
-    const char* szBefore = ": ";
-    if (!soDuplicatePairName_.empty()) {
-      so += szBefore + ("read " + soDuplicatePairName_ + " is on more than one pair line");
-      szBefore = "; ";
-    }
-    if (!soDuplicateSamName_.empty()) so += szBefore + ("read " + soDuplicateSamName_ + " is on more than two SAM lines");
-    so += ".  Each read must be on one pair line and on at most two SAM lines, one for each mate (without "
-          "secondary or supplementary records)";
-    throwGenomeDataError(so, szSource, 1200);
-  }
+  // (the counts of mates both mappers placed agree: each tile was checked)
 
   const int64_t P = nTotalReads_ / 2;
   std::printf("nTarvexPairs0MappedReads = %s\n",

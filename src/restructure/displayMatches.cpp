@@ -53,13 +53,17 @@ class lineReader {
   bool bNext(RWCString& soLine) {
     const ssize_t n = getline(&szLine_, &nCapacity_, pFile_);
     if (n < 0) return false;
+    ++nLine_;
     ssize_t nLength = n;
     while (nLength > 0 && (szLine_[nLength - 1] == '\n' || szLine_[nLength - 1] == '\r')) --nLength;
     soLine = RWCString(szLine_, static_cast<size_t>(nLength));
     return true;
   }
+  // the number of the line read last, from 1
+  long nLine() const { return nLine_; }
 
  private:
+  long nLine_ = 0;
   FILE* pFile_;
   char* szLine_ = nullptr;
   size_t nCapacity_ = 0;
@@ -146,19 +150,33 @@ void displayMatches::readFile() {
                            "(start unpadded) (end unpadded) (C or U) but C or U was " +
                            RWCString(cCorU) + soSourceEnding(135));
     const bool bComplemented = cCorU == 'C';
+    // Positions outside their contig, or ranges that no match of this
+    // orientation can have, are the file's fault: refused before a record
+    // is made of them.
+    const RWCString soWhere = "line " + RWCString(reader.nLine()) + " of " + filMatches_ + ": ";
+    const struct {
+      Contig* pContig;
+      const RWCString& soName;
+      int nPos;
+    } aPositions[] = {{pContig1, aTokens[4], nStart1},
+                      {pContig1, aTokens[4], nEnd1},
+                      {pContig2, aTokens[8], nPos2a},
+                      {pContig2, aTokens[8], nPos2b}};
+    for (const auto& p : aPositions) {
+      const int nLength = p.pContig->nGetUnpaddedSeqLength();
+      if (p.nPos < 1 || p.nPos > nLength)
+        throw InputDataError(soWhere + soLine + " has position " + RWCString(long(p.nPos)) + " outside contig " +
+                             p.soName + ", whose unpadded positions run from 1 to " + RWCString(long(nLength)) +
+                             soSourceEnding(__LINE__));
+    }
     if (bComplemented) std::swap(nPos2a, nPos2b);
+    if (!seqMatch::bRunsTheRightWay(pContig1, pContig2, nStart1, nPos2a, nEnd1, nPos2b, bComplemented))
+      throw InputDataError(soWhere + soLine + " has positions in " + aTokens[8] +
+                           " that run the wrong way for a match marked " + cCorU + soSourceEnding(__LINE__));
     const unsigned char ucEnd1 = aTokens[5] == "left" ? 1 : 2;
     const unsigned char ucEnd2 = aTokens[9] == "left" ? 1 : 2;
-    // positions that no match of this orientation can have are the file's
-    // fault, not the program's
-    std::unique_ptr<seqMatch> pMatch;
-    try {
-      pMatch.reset(new seqMatch(pContig1, pContig2, nStart1, nPos2a, nEnd1, nPos2b, bComplemented, fSimilarity,
-                                ucEnd1, ucEnd2));
-    } catch (ProgramLogicError&) {
-      throw InputDataError(soLine + " has positions in " + aTokens[8] + " that run the wrong way for a match marked " +
-                           cCorU + soSourceEnding(__LINE__));
-    }
+    std::unique_ptr<seqMatch> pMatch(new seqMatch(pContig1, pContig2, nStart1, nPos2a, nEnd1, nPos2b, bComplemented,
+                                                  fSimilarity, ucEnd1, ucEnd2));
     pMatch->nScore_ = nScore;
     pMatch->soComment_ = aTokens[1];
     aMatches_.append(pMatch.release());

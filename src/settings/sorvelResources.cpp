@@ -208,9 +208,12 @@ struct withdrawnName {
 
 // Compared, in this order, before the current names.
 const withdrawnName aWithdrawnNames[] = {
-    // The mutation counts' positions block has been documented under both
-    // names; the listing gives the first.
+    // The mutation counts' positions block has been documented under three
+    // names; each reads the one setting (the last line that sets it wins, as
+    // for any setting), and the listing gives the current name.
     {"sorvel.autoReportPrintPositionsForPobrin", eStoreUnderOldName,
+     "sorvel.autoReportPrintPositionsForOskel", nullptr},
+    {"sorvel.autoReportPrintPositionsForMarsk", eStoreUnderOldName,
      "sorvel.autoReportPrintPositionsForOskel", nullptr},
     {"sorvel.consensusTagColorRepeat", eStoreUnderOldName, "sorvel.tagColorRepeat", nullptr},
     {"sorvel.nMaximumNumberOfTracesShown", eStoreUnderOldName,

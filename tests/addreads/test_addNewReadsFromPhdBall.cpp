@@ -94,8 +94,12 @@ TEST(AddNewReadsFromPhdBall, TargetedRegionsAndAReadThatAlignsNowhere) {
             std::vector<std::string>{"consensus same"});
   const std::string soLog = p.soLog();
   EXPECT_TRUE(bContains(soLog, "sorvel.addNewReadsPutReadIntoItsOwnContig: always is not currently implemented"));
-  EXPECT_TRUE(bContains(soLog, "\n\nRegion: entire assembly\nThe following 1 reads could not be entered:\nrandom1\n"))
+  // the read put into a contig of its own was added there, not left out
+  EXPECT_TRUE(bContains(soLog, "\n\nRegion: entire assembly\nAll reads were successfully added\n\n"
+                               "The following 3  read(s) were added:\n"))
       << soLog;
+  EXPECT_TRUE(bContains(soLog, "\nrandom1              Contig3                1      120\n")) << soLog;
+  EXPECT_FALSE(bContains(soLog, "could not be entered")) << soLog;
   EXPECT_TRUE(bContains(soLog, "\n\nRegion: Contig")) << soLog;
   // the stretch is cut to the contig
   EXPECT_FALSE(bContains(soLog, std::to_string(5000000))) << soLog;

@@ -4,6 +4,8 @@
 // and the failures of a run.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -102,11 +104,21 @@ TEST(AddNewReads, ReadsIntoContigsOfTheirOwnFromTheListedVersions) {
     const sorvelRun r = p.run("new.fof");
     ASSERT_EQ(r.nStatus, 0) << r.soErr;
     const std::string soLogText = soReadFile(p.tree.soWork_ + "/" + p.soFileNamed("sample.*.out"));
+    // the read put into a contig of its own is listed with the added reads
     EXPECT_TRUE(bContains(soLogText, "if any read did not align, putting it into its own contig\n"
-                                     "The following 1 reads could not be entered:\nnew00004\n"))
+                                     "All reads were successfully added\n\nThe following 4  read(s) were added:\n"))
         << soLogText;
     const std::string soNew = soReadFile(p.tree.soWork_ + "/sample.fasta.screen.ace.2");
     EXPECT_TRUE(bContains(soNew, "\nAF new00004 U 1\nBS 1 ")) << soNew.substr(soNew.size() - 2000);
+    const size_t nAt = soNew.rfind("\nCO ", soNew.find("\nAF new00004 U 1\n"));
+    ASSERT_NE(nAt, std::string::npos);
+    std::istringstream co(soNew.substr(nAt + 4));
+    std::string soContig;
+    int nBases = 0;
+    co >> soContig >> nBases;
+    char szLine[100];
+    snprintf(szLine, sizeof szLine, "\n%-20s %-15s %8d %8d\n", "new00004", soContig.c_str(), 1, nBases);
+    EXPECT_TRUE(bContains(soLogText, szLine)) << soLogText;
   }
 }
 

@@ -40,6 +40,7 @@ TEST(SeqMatch, TheRecordIsCanonicalWhicheverWayTheMatchWasReported) {
   for (const canonicalCase& k : aCases) {
     Contig* p1 = k.bSwapContigs ? &c.b : &c.a;
     Contig* p2 = k.bSwapContigs ? &c.a : &c.b;
+    EXPECT_TRUE(seqMatch::bRunsTheRightWay(p1, p2, k.nStart1, k.nStart2, k.nEnd1, k.nEnd2, k.bComplemented));
     seqMatch m(p1, p2, k.nStart1, k.nStart2, k.nEnd1, k.nEnd2, k.bComplemented, 99.0f, 1, 2);
     EXPECT_EQ(m.pContig_[0], &c.a);
     EXPECT_EQ(m.nUnpaddedStartConsPos_[0], k.aExpected[0]);
@@ -53,8 +54,13 @@ TEST(SeqMatch, TheRecordIsCanonicalWhicheverWayTheMatchWasReported) {
   seqMatch self(&c.a, &c.a, 900, 100, 950, 150, false, 100.0f, 0, 0);
   EXPECT_EQ(self.nUnpaddedStartConsPos_[0], 100);
   EXPECT_EQ(self.nUnpaddedStartConsPos_[1], 900);
-  // a complemented match whose side 1 ascends breaks the form
+  // a complemented match whose side 1 ascends breaks the form, and so does
+  // a match whose sides run opposite ways without being complemented; the
+  // check says so beforehand
   EXPECT_THROW(seqMatch(&c.a, &c.b, 100, 500, 200, 600, true, 90.0f, 0, 0), ProgramLogicError);
+  EXPECT_FALSE(seqMatch::bRunsTheRightWay(&c.a, &c.b, 100, 500, 200, 600, true));
+  EXPECT_THROW(seqMatch(&c.b, &c.a, 100, 600, 200, 500, false, 90.0f, 0, 0), ProgramLogicError);
+  EXPECT_FALSE(seqMatch::bRunsTheRightWay(&c.b, &c.a, 100, 600, 200, 500, false));
 
   const seqMatch* pA = new seqMatch(&c.a, &c.b, 100, 500, 200, 600, false, 99.0f, 0, 0);
   const seqMatch* pB = new seqMatch(&c.b, &c.a, 500, 100, 600, 200, false, 95.0f, 0, 0);

@@ -137,6 +137,14 @@ def main():
             want += ([0] * 50 if k else []) + [0 if v == 98 else 60 if v == 99 else min(v, 93) for v in q]
         if record.letter_annotations["phred_quality"] != want:
             fail("FASTQ qualities of scaffold %s differ" % record.id)
+    # a file that cannot be made: the failure is reported on standard error
+    # only, standard output holds none of it
+    r = subprocess.run([sorvel, "-exportScaffolds", "/nonexistent/x.fa", "-ace", ace_name], cwd=edit, env=env,
+                       capture_output=True, text=True)
+    if r.returncode != 1 or "Fatal: exception thrown: " not in r.stderr or "Fatal" in r.stdout:
+        fail("a scaffolds file in a missing directory ended with %d, standard output %r, standard error %r" %
+             (r.returncode, r.stdout[-1000:], r.stderr[-1000:]))
+
     print("OK: %d scaffolds of %d contigs (%d left out), FASTA, QUAL and FASTQ" %
           (len(records), len(seen), len(left_out)))
 

@@ -132,8 +132,7 @@ TEST(RegionsFile, BadLinesAreRefusedBeforeAnythingIsMade) {
                                                 "(end) tag: (tag type) (start pos) (end pos) but 7x is not numeric\n"},
       {soHead + "chr1 5 9 tag: noSuchType 6 7\n", "line chr1 5 9 tag: noSuchType 6 7 has unrecognized tag type "
                                                   "noSuchType\n"},
-      // refused here rather than written as a contig or tag the readers refuse
-      {soHead + "chr1 5 5\n", "region chr1 5-5 holds a single position but a region must hold at least two\n"},
+      // refused here rather than written as a tag the readers refuse
       {soHead + "chr1 5 9 tag: comment 7 6\n", "line chr1 5 9 tag: comment 7 6 has a tag from 7 to 6 but a tag "
                                                "must not end before it starts\n"},
       {soHead + "chr1 5 9 tag: comment 10 12\n", "tag comment from 10 to 12 lies outside its region chr1 5-9\n"},
@@ -156,7 +155,7 @@ TEST(RegionsFile, RegionsAreSortedAndCloseOnesMerged) {
   const std::string soError = soReadRegions(
       "# a comment\nBEGIN_SEQ_FASTA\nchr2 b.fa\nchr1 a.fa\nEND_SEQ_FASTA\n"
       "chr2 2,500 2,600 tag: comment 2550 2560\n  \nchr1 2101 2200\nchr2 1000 1100\nchr1 1 100\n"
-      "chr2 1 100 tag: polymorphism -5 3\nchr1 1 100\nchr3 5 9\n",
+      "chr2 1 100 tag: polymorphism -5 3\nchr1 1 100\nchr3 5 9\nchr4 7 7 tag: comment 7 7\n",
       &aRegions);
   pCP->pLog_ = nullptr;
   fclose(pLog);
@@ -165,7 +164,7 @@ TEST(RegionsFile, RegionsAreSortedAndCloseOnesMerged) {
   // become one; a tag reaching before its region is kept (cut when written)
   EXPECT_EQ(aRegions, (std::vector<std::string>{"chr1 1 100", "chr1 2101 2200",
                                                 "chr2 1 2600 tag: polymorphism -5 3 tag: comment 2550 2560",
-                                                "chr3 5 9"}));
+                                                "chr3 5 9", "chr4 7 7 tag: comment 7 7"}));
   EXPECT_EQ(soReadTextFile(szLog),
             "merging regions 1000-1100 and 2500-2600 on chr2 to form 1000-2600\n"
             "merging regions 1-100 and 1000-2600 on chr2 to form 1-2600\n"
@@ -432,10 +431,10 @@ TEST(Bam2Ace, FailedRunsLeaveNoProjectThatLooksComplete) {
   {
     conversion c;
     c.writeBam("a.bam", {{"r1", 0, 11, "20M", R.substr(10, 20), ""}});
-    c.writeRegions("chr1 11 11\n");
+    c.writeRegions("chr1 11 10\n");
     const sorvelRun r = c.run();
     EXPECT_EQ(r.nStatus, 1);
-    EXPECT_NE(r.soErr.find("region chr1 11-11 holds a single position"), std::string::npos) << r.soErr;
+    EXPECT_NE(r.soErr.find("start must be <= end in line: chr1 11 10"), std::string::npos) << r.soErr;
     EXPECT_FALSE(bExists(c.soWork + "/sorvel1"));
   }
   {
@@ -495,6 +494,38 @@ TEST(Bam2Ace, FailedRunsLeaveNoProjectThatLooksComplete) {
         << r.soErr;
     EXPECT_TRUE(aFilesIn(c.soWork + "/sorvel1/edit_dir").empty());
   }
+}
+
+// A region of one position is a contig of one base, with the reads that
+// cover it and a tag on that base.
+TEST(Bam2Ace, RegionOfOnePosition) {
+  const std::string& R = soReferenceBases;
+  conversion c;
+  c.writeBam("a.bam", {{"r1", 0, 5, "20M", R.substr(4, 20), ""},
+                       {"r2", 16, 8, "10M", R.substr(7, 10), ""},
+                       {"r3", 0, 60, "20M", R.substr(59, 20), ""}});
+  c.writeRegions("chr1 11 11 tag: comment 11 11\n");
+  const sorvelRun r = c.run({"-dir", "p"});
+  ASSERT_EQ(r.nStatus, 0) << r.soErr;
+  const std::string soEditDir = c.soWork + "/p/edit_dir";
+  std::unique_ptr<Assembly> pAssembly = pLoad(soEditDir, aFilesIn(soEditDir)[0]);
+  ASSERT_EQ(pAssembly->nNumContigs(), 1);
+  Contig* pContig = pAssembly->pGetContig(0);
+  EXPECT_EQ(std::string(pContig->soGetName().data()), "chr1_11_11");
+  EXPECT_EQ(soPadded(pContig), R.substr(10, 1));
+  std::multiset<std::string> aNames;
+  for (int n = 0; n < pContig->nGetNumberOfFragsInContig(); ++n)
+    aNames.insert(pContig->pLocatedFragmentGet(n)->soGetName().data());
+  EXPECT_EQ(aNames, (std::multiset<std::string>{"r1", "r2"}));
+  for (const testRead& t : {testRead{"r1", 0, 5, "20M", R.substr(4, 20), ""}, testRead{"r2", 16, 8, "10M", R.substr(7, 10), ""}})
+    checkPlacement(pContig, 11, t, pAssembly->pGetLocatedFragmentByName(t.soName.c_str()));
+  bool bTagged = false;
+  for (int n = 0; n < pContig->aConsensusTags_.length(); ++n) {
+    const tag* p = pContig->aConsensusTags_[n];
+    if (std::string(p->soType_.data()) == "comment")
+      bTagged = p->nPaddedConsPosStart_ == 1 && p->nPaddedConsPosEnd_ == 1;
+  }
+  EXPECT_TRUE(bTagged);
 }
 
 // A BAM file that names the reference "1" where the regions file has

@@ -293,7 +293,8 @@ TEST(CompareTarvexInput, RefusalsAndTheirMessages) {
       {std::string(szTable) + soBlock(soPairLine("p1", "1", "101"), 1),
        "p1\t99\tchrA\t1\t60\t76M\t=\t1\t76\t" + soA.substr(0, 76) + "\t" + soQ + "\np1\t65\tchrA\t5\t60\t76M\t=\t1\t76\t" +
            soA.substr(4, 76) + "\t" + soQ + "\n",
-       "Failed assertion 'nFwdRev1 != nFwdRev2'"},
+       "line 2 of the SAM file in.sam: read p1 has two mapped SAM lines of mate 1 (the other on line 1).  Each read "
+       "must be on one pair line"},
       {std::string(szTable) + soBlock(soPairLine("p1", "1", "101"), 1), soSamPair("p1", "chrZ"),
        "couldn't find chromosome chrZ"},
       {std::string(">chrA  COORDS:1-x\n") + soBlock(soPairLine("p1", "1", "101"), 1), soSamPair("p1"),
@@ -486,9 +487,11 @@ TEST(CompareTarvexReport, CopiesOverSeveralBatchesAreUnchanged) {
 
 namespace {
 
-// A read on two pair lines, or on more SAM lines than its two mates (a
-// supplementary record), makes the two counts of mates both mappers placed
-// disagree: the run ends with an input error that names the read, and
+// A read on two pair lines (next to each other, or apart when one begins
+// with white space), a pair line that the look-up by name cannot find, or a
+// read on more SAM lines than its two mates (a supplementary record) would
+// count the mates both mappers placed otherwise on the two sides: the run
+// ends with an input error that names the file, the line and the read, and
 // writes none of its files. A read BWA did not place may be on two pair
 // lines (the small run above has one).
 TEST(CompareTarvexInput, DuplicateReadNamesAreRefusedByName) {
@@ -497,9 +500,17 @@ TEST(CompareTarvexInput, DuplicateReadNamesAreRefusedByName) {
     std::string soPairLines, soSam, soMessage;
   } aCases[] = {
       {soPairLine("p1", "1", "101") + soPairLine("p1", "1", "101"), soSamPair("p1"),
-       "read p1 is on more than one pair line"},
+       "line 6 of the read mapper's file in.tvout: read p1 is on more than one pair line (also on line 5)"},
+      // the second line places only mate 1, and sorts first
+      {soPairLine("p1", "1", "101") + soPairLine("p1", "1", "0"), soSamPair("p1"),
+       "line 6 of the read mapper's file in.tvout: read p1 is on more than one pair line (also on line 5)"},
+      {soPairLine("p1", "1", "101") + " " + soPairLine("p1", "1", "101") + soPairLine("p0", "1", "101"),
+       soSamPair("p1") + soSamPair("p0"),
+       "line 6 of the read mapper's file in.tvout: read p1 is on more than one pair line (also on line 5)"},
+      {"\t" + soPairLine("p1", "1", "101") + soPairLine("p0", "1", "101"), soSamPair("p1") + soSamPair("p0"),
+       "line 5 of the read mapper's file in.tvout: the pair line of read p1 begins with white space"},
       {soPairLine("p1", "1", "101") + soPairLine("p2", "1", "101"), soSamPair("p1") + soSupplementary + soSamPair("p2"),
-       "read p1 is on more than two SAM lines"},
+       "line 3 of the SAM file in.sam: read p1 is on more than two SAM lines (also on lines 1 and 2)"},
   };
   for (const auto& c : aCases) {
     smallRun r;

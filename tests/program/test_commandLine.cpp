@@ -120,8 +120,9 @@ const commandLineCase aCases[] = {
      {},
      {"-removeReads will be run.",
       "Fatal Error: -removeReads must be followed by a space and then the file containing the "
-      "reads to be removed.  Use sorvel.removeReadsPutIntoOwnContig: true/false to determine "
-      "whether the removed reads are just put into their own contigs or completely removed"}},
+      "reads to be removed.  Use sorvel.removeReadsWhatToDoWithReads: removeTogether, delete, or "
+      "eachIntoOwnContig to determine whether the removed reads that overlap stay together in new "
+      "contigs, are completely removed, or are each put into a contig of its own"}},
     {"ValueMayBeginWithDash",
      {"-ace", "-read_only"},
      1,
@@ -522,6 +523,28 @@ TEST(SettingsFiles, BadFileInCurrentDirectoryEndsAnyRun) {
         << r.soErr;
     EXPECT_EQ(r.soErr.find("Fatal sorvel error"), std::string::npos) << r.soErr;
   }
+}
+
+// The setting that the usage text of the removal words names exists, and
+// every value it offers loads from a settings file (the listing checks the
+// names and values of the files it loads).
+TEST(Usage, RemovalWordsNameARealSettingAndItsValues) {
+  const std::regex reUse("Use (sorvel\\.[A-Za-z]+): ([A-Za-z]+), ([A-Za-z]+), or ([A-Za-z]+) to ");
+  int nFound = 0;
+  for (const std::string& so : aUsageLines()) {
+    if (so.find("-removeReads must") == std::string::npos && so.find("-removeContigs must") == std::string::npos)
+      continue;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(so, m, reUse)) << so;
+    ++nFound;
+    for (int n = 2; n <= 4; ++n) {
+      sorvelTestTree tree;
+      tree.writeFile("work/.sorvelrc", m[1].str() + ": " + m[n].str() + "\n");
+      const sorvelRun r = tree.run({"-printParameters"});
+      EXPECT_EQ(r.nStatus, 0) << m[n] << ": " << r.soErr;
+    }
+  }
+  EXPECT_EQ(nFound, 2);
 }
 
 TEST(Usage, ListsDocumentedWordsWithTheirValues) {

@@ -304,7 +304,7 @@ TEST_F(makeJoinsMode, skippedMatchIsLoggedWithItsContigsAsTheFileNamesThem) {
 TEST_F(makeJoinsMode, badMatchFilesEndTheRunWithoutSaving) {
   struct badFile {
     std::vector<std::string> aLines;
-    const char* szMessage;
+    std::string soMessage;
   } aCases[] = {
       {{"ALIGNMENT do 300 100 Contig1 right 1 20 Contig3 left 1"},
        "but instead only the first 10 tokens parsed successfully"},
@@ -312,6 +312,23 @@ TEST_F(makeJoinsMode, badMatchFilesEndTheRunWithoutSaving) {
       {{"ALIGNMENT do 300 100 Contig1 right 1 20 Contig3 left 1 20 X"}, "but C or U was X"},
       // a complemented match pairs its first position with the higher one
       {{"ALIGNMENT do 300 100 Contig1 right 1 20 Contig3 left 20 1 C"}, "that run the wrong way for a match marked C"},
+      // ranges that run the wrong way for their mark, and positions outside
+      // their contigs, are named with their file and line
+      {{"ALIGNMENT maybe 12 95 Contig1 left 1 4 Contig2 right 9 5 C"},
+       "line 4 of joins.txt: ALIGNMENT maybe 12 95 Contig1 left 1 4 Contig2 right 9 5 C has positions in Contig2 "
+       "that run the wrong way for a match marked C"},
+      {{soGoodMatch(), "ALIGNMENT do 300 100 Contig1 right 1 20 Contig3 left 20 1 U"},
+       "line 5 of joins.txt: ALIGNMENT do 300 100 Contig1 right 1 20 Contig3 left 20 1 U has positions in Contig3 "
+       "that run the wrong way for a match marked U"},
+      {{"ALIGNMENT do 300 100 Contig1 right 20 1 Contig3 left 1 20 U"}, "that run the wrong way for a match marked U"},
+      {{"ALIGNMENT do 300 100 Contig1 right 0 20 Contig3 left 1 20 U"},
+       "line 4 of joins.txt: ALIGNMENT do 300 100 Contig1 right 0 20 Contig3 left 1 20 U has position 0 outside "
+       "contig Contig1, whose unpadded positions run from 1 to "},
+      {{"ALIGNMENT do 300 100 Contig1 right 1 20 Contig3 left -20 -1 C"}, "has position -20 outside contig Contig3"},
+      {{"ALIGNMENT do 300 100 Contig1 right 1 20 Contig3 left " + std::to_string(L3_ - 19) + " " +
+        std::to_string(L3_ + 1) + " U"},
+       "has position " + std::to_string(L3_ + 1) + " outside contig Contig3, whose unpadded positions run from 1 to " +
+           std::to_string(L3_) + "\n"},
       {{"ALIGNMENT do many 100 Contig1 right 1 20 Contig3 left 1 20 U"},
        "but instead only the first 1 tokens parsed successfully"},
       // a name longer than any buffer is read whole and not found
@@ -320,9 +337,10 @@ TEST_F(makeJoinsMode, badMatchFilesEndTheRunWithoutSaving) {
   };
   for (const badFile& c : aCases) {
     const programRun r = run(c.aLines);
-    EXPECT_EQ(r.nStatus, 1) << c.szMessage;
-    EXPECT_NE(r.soOutput.find(c.szMessage), std::string::npos) << r.soOutput;
-    EXPECT_FALSE(bFileExists(soEditDir_ + "/sample.fasta.screen.ace.2")) << c.szMessage;
+    EXPECT_EQ(r.nStatus, 1) << c.soMessage;
+    EXPECT_NE(r.soOutput.find(c.soMessage), std::string::npos) << r.soOutput;
+    EXPECT_EQ(r.soOutput.find("Failed assertion"), std::string::npos) << r.soOutput;
+    EXPECT_FALSE(bFileExists(soEditDir_ + "/sample.fasta.screen.ace.2")) << c.soMessage;
   }
 }
 

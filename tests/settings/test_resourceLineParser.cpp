@@ -110,6 +110,7 @@ TEST(ResourceLineParser, AcceptedValuesAreStoredByKind) {
       {"sorvel.consensusTagColorRepeat: plum", "sorvel.tagColorRepeat", "plum"},
       // one setting under two names
       {"sorvel.autoReportPrintPositionsForPobrin: true", "sorvel.autoReportPrintPositionsForOskel", "true"},
+      {"sorvel.autoReportPrintPositionsForMarsk: true", "sorvel.autoReportPrintPositionsForOskel", "true"},
       {"sorvel.autoReportPrintPositionsForOskel: TRUE", "sorvel.autoReportPrintPositionsForOskel", "true"},
       {"", "sorvel.tagColorRepeat", "DodgerBlue"},
       {" \t\r\n", "sorvel.tagColorRepeat", "DodgerBlue"},
@@ -130,6 +131,23 @@ TEST(ResourceLineParser, AcceptedValuesAreStoredByKind) {
   sorvelResources res = parsed("xterm*background: black", true, true);
   for (int i = 0; i < nNumberOfSorvelSettings; ++i)
     EXPECT_TRUE(bSameSorvelResourceValue(res, builtInRecord(), i));
+}
+
+// The positions block's setting goes by three names; lines that set it
+// under two of them leave the value of the last, as one name set twice does.
+TEST(ResourceLineParser, OneSettingUnderSeveralNamesKeepsTheLastLine) {
+  const std::string aso[] = {"sorvel.autoReportPrintPositionsForOskel", "sorvel.autoReportPrintPositionsForPobrin",
+                             "sorvel.autoReportPrintPositionsForMarsk"};
+  for (const std::string& soFirst : aso)
+    for (const std::string& soSecond : aso)
+      for (const char* szLast : {"true", "false"}) {
+        sorvelResources res;
+        res = builtInRecord();
+        const std::string soOther = std::string(szLast) == "true" ? "false" : "true";
+        sorvelResources::parseResourceLine(&res, RWCString((soFirst + ": " + soOther).c_str()), true, false);
+        sorvelResources::parseResourceLine(&res, RWCString((soSecond + ": " + szLast).c_str()), true, false);
+        EXPECT_EQ(szLast, soValueText(res, "sorvel.autoReportPrintPositionsForOskel")) << soFirst << " " << soSecond;
+      }
 }
 
 TEST(ResourceLineParser, BadLinesAreReportedAndEndTheProcess) {

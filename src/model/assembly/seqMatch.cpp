@@ -43,6 +43,57 @@ bool bIsWellSupported(Contig* pContig, int nUnpadded, int nMinQuality, int nMinD
 
 }  // namespace
 
+namespace {
+
+// The sides of a match in canonical form, and the first of its rules that
+// they break (null when none).
+struct canonicalSides {
+  bool bExchange = false;
+  int nStart[2] = {0, 0};
+  int nEnd[2] = {0, 0};
+  const char* szBroken = nullptr;
+};
+
+canonicalSides canonicalOf(Contig* pContig1, Contig* pContig2, int nStart1, int nStart2, int nEnd1, int nEnd2,
+                           bool bComplemented) {
+  canonicalSides c;
+  const int nCompare = nCompareContigsByName(&pContig1, &pContig2);
+  c.bExchange = nCompare == 1 || (nCompare == 0 && std::min(nStart1, nEnd1) > std::min(nStart2, nEnd2));
+  if (!c.bExchange) {
+    c.nStart[0] = nStart1;
+    c.nStart[1] = nStart2;
+    c.nEnd[0] = nEnd1;
+    c.nEnd[1] = nEnd2;
+  } else if (!bComplemented) {
+    c.nStart[0] = nStart2;
+    c.nStart[1] = nStart1;
+    c.nEnd[0] = nEnd2;
+    c.nEnd[1] = nEnd1;
+  } else {
+    c.nStart[0] = nEnd2;
+    c.nStart[1] = nEnd1;
+    c.nEnd[0] = nStart2;
+    c.nEnd[1] = nStart1;
+  }
+  if (c.nStart[0] > c.nEnd[0]) {
+    for (int i = 0; i < 2; ++i) std::swap(c.nStart[i], c.nEnd[i]);
+  }
+  if (!(c.nStart[0] <= c.nEnd[0]))
+    c.szBroken = "nUnpaddedStartConsPos_[0] <= nUnpaddedEndConsPos_[0]";
+  else if (bComplemented && !(c.nEnd[1] <= c.nStart[1]))
+    c.szBroken = "nUnpaddedEndConsPos_[1] <= nUnpaddedStartConsPos_[1]";
+  else if (!bComplemented && !(c.nStart[1] <= c.nEnd[1]))
+    c.szBroken = "nUnpaddedStartConsPos_[1] <= nUnpaddedEndConsPos_[1]";
+  return c;
+}
+
+}  // namespace
+
+bool seqMatch::bRunsTheRightWay(Contig* pContig1, Contig* pContig2, int nStart1, int nStart2, int nEnd1, int nEnd2,
+                                bool bComplemented) {
+  return !canonicalOf(pContig1, pContig2, nStart1, nStart2, nEnd1, nEnd2, bComplemented).szBroken;
+}
+
 seqMatch::seqMatch(Contig* pContig1, Contig* pContig2, int nStart1, int nStart2, int nEnd1, int nEnd2,
                    bool bComplemented, float fPercentSimilarity, unsigned char ucEnd1, unsigned char ucEnd2)
     : pContig_{nullptr, nullptr},
@@ -59,45 +110,17 @@ seqMatch::seqMatch(Contig* pContig1, Contig* pContig2, int nStart1, int nStart2,
       bArcVisible_{true, true},
       nScore_(0),
       ucContigEnd_{0, 0} {
-  const int nCompare = nCompareContigsByName(&pContig1, &pContig2);
-  const bool bExchange =
-      nCompare == 1 || (nCompare == 0 && std::min(nStart1, nEnd1) > std::min(nStart2, nEnd2));
-  if (!bExchange) {
-    pContig_[0] = pContig1;
-    pContig_[1] = pContig2;
-    nUnpaddedStartConsPos_[0] = nStart1;
-    nUnpaddedStartConsPos_[1] = nStart2;
-    nUnpaddedEndConsPos_[0] = nEnd1;
-    nUnpaddedEndConsPos_[1] = nEnd2;
-  } else {
-    pContig_[0] = pContig2;
-    pContig_[1] = pContig1;
-    if (!bComplemented) {
-      nUnpaddedStartConsPos_[0] = nStart2;
-      nUnpaddedStartConsPos_[1] = nStart1;
-      nUnpaddedEndConsPos_[0] = nEnd2;
-      nUnpaddedEndConsPos_[1] = nEnd1;
-    } else {
-      nUnpaddedStartConsPos_[0] = nEnd2;
-      nUnpaddedStartConsPos_[1] = nEnd1;
-      nUnpaddedEndConsPos_[0] = nStart2;
-      nUnpaddedEndConsPos_[1] = nStart1;
-    }
+  const canonicalSides c = canonicalOf(pContig1, pContig2, nStart1, nStart2, nEnd1, nEnd2, bComplemented);
+  pContig_[0] = c.bExchange ? pContig2 : pContig1;
+  pContig_[1] = c.bExchange ? pContig1 : pContig2;
+  for (int i = 0; i < 2; ++i) {
+    nUnpaddedStartConsPos_[i] = c.nStart[i];
+    nUnpaddedEndConsPos_[i] = c.nEnd[i];
   }
-  bSidesExchanged_ = bExchange;
-  ucContigEnd_[0] = bExchange ? ucEnd2 : ucEnd1;
-  ucContigEnd_[1] = bExchange ? ucEnd1 : ucEnd2;
-  if (nUnpaddedStartConsPos_[0] > nUnpaddedEndConsPos_[0]) {
-    for (int i = 0; i < 2; ++i) std::swap(nUnpaddedStartConsPos_[i], nUnpaddedEndConsPos_[i]);
-  }
-  assertThat(nUnpaddedStartConsPos_[0] <= nUnpaddedEndConsPos_[0],
-             "nUnpaddedStartConsPos_[0] <= nUnpaddedEndConsPos_[0]", __LINE__);
-  if (bComplemented_)
-    assertThat(nUnpaddedEndConsPos_[1] <= nUnpaddedStartConsPos_[1],
-               "nUnpaddedEndConsPos_[1] <= nUnpaddedStartConsPos_[1]", __LINE__);
-  else
-    assertThat(nUnpaddedStartConsPos_[1] <= nUnpaddedEndConsPos_[1],
-               "nUnpaddedStartConsPos_[1] <= nUnpaddedEndConsPos_[1]", __LINE__);
+  bSidesExchanged_ = c.bExchange;
+  ucContigEnd_[0] = c.bExchange ? ucEnd2 : ucEnd1;
+  ucContigEnd_[1] = c.bExchange ? ucEnd1 : ucEnd2;
+  if (c.szBroken) assertThat(false, c.szBroken, __LINE__);
 }
 
 int nCompareSeqMatches(const seqMatch** ppA, const seqMatch** ppB) {

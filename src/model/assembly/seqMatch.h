@@ -42,6 +42,11 @@ class seqMatch {
   // breaks the canonical form throws ProgramLogicError.
   seqMatch(Contig* pContig1, Contig* pContig2, int nStart1, int nStart2, int nEnd1, int nEnd2, bool bComplemented,
            float fPercentSimilarity, unsigned char ucEnd1, unsigned char ucEnd2);
+  // Whether such a record keeps the canonical form: the region in pContig2
+  // runs the same way as the one in pContig1, or the other way for a
+  // complemented match (a record that does not is refused).
+  static bool bRunsTheRightWay(Contig* pContig1, Contig* pContig2, int nStart1, int nStart2, int nEnd1, int nEnd2,
+                               bool bComplemented);
   seqMatch(const seqMatch&) = default;
   seqMatch& operator=(const seqMatch&) = default;
 
