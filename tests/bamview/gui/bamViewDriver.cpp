@@ -370,9 +370,10 @@ class BamViewClosing : public ::testing::Test {
   }
 };
 
-// A Reads vs Reference window closes by its dismiss button, by the window
-// manager's close request (taking its problem finder with it) and by
-// Escape, and opens again each time; Quit then ends the program normally.
+// A Reads vs Reference window closes by its dismiss button (taking a
+// swipe's dialog with it), by the window manager's close request (taking
+// its problem finder with it) and by Escape, and opens again each time;
+// Quit then ends the program normally.
 TEST_F(BamViewClosing, ReadsVsReferenceClosesAndOpensAgain) {
   bamViewRun r({"-lumrak", "-bamFile", "ex1.bam", "-referenceFOF", "refs.fof"}, soEx1Project);
   ASSERT_TRUE(r.bWaitForEvent("bv reference chr2")) << soReadFile(r.soErr);
@@ -392,8 +393,16 @@ TEST_F(BamViewClosing, ReadsVsReferenceClosesAndOpensAgain) {
   raise(soWindow);
   settle(300);
   screenshot("bamview_ex1_reads_vs_reference");
+  // a swipe's dialog is up when the window is dismissed, and goes with it
+  const place area = r.placeOf("drawingArea");
+  nRun("xdotool mousemove " + std::to_string(area.x + 100) + " " + std::to_string(area.y + 50) +
+       " mousedown 2 mousemove " + std::to_string(area.x + 200) + " " + std::to_string(area.y + 50) +
+       " mousemove " + std::to_string(area.x + 300) + " " + std::to_string(area.y + 50) + " mouseup 2");
+  ASSERT_TRUE(bWaitFor([] { return ulWindowNamed("^Swiped Region$") != 0; })) << r.soEventsText();
+  raise(soWindow);
   click(r.placeOf("dismiss"));
   EXPECT_TRUE(bWindowGone(soWindow)) << "dismiss left the window up";
+  EXPECT_TRUE(bWindowGone("^Swiped Region$")) << "the swipe's dialog outlived its window";
   settle(300);
   ASSERT_FALSE(r.bEnded()) << "after dismiss: status " << r.nExitStatus() << "\n" << soReadFile(r.soErr);
 
