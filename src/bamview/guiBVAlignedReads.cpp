@@ -23,6 +23,7 @@
 #include "guiBVFindProblems.h"
 #include "guiBVWhatToDoWithSwipedRegion.h"
 #include "guiColorText.h"
+#include "guiShellPolicy.h"
 #include "guiUtilities.h"
 #include "popupMessages.h"
 #include "soAddCommas.h"
@@ -143,17 +144,12 @@ guiBVAlignedReads::~guiBVAlignedReads() {
     XtPopdown(widTopLevel_);
     XtDestroyWidget(widTopLevel_);
   }
+  // each colour record frees its own graphics contexts
   for (GuiColorText* p : {pReadDepthColor_, pScaleColor_, pZeroReadDepthColor_,
                           pInconsistentDepthColor_, pHighlightColor_, pBackgroundColor_,
                           pBlackColor_, pDiscrepancyColor_, pLightGreyColor_, pDarkGreyColor_,
                           pCursorColor_})
-    if (p) {
-      if (p->bInitialized_) {
-        XFreeGC(pDisplay(), p->gc_);
-        XFreeGC(pDisplay(), p->gcReverse_);
-      }
-      delete p;
-    }
+    delete p;
 }
 
 Display* guiBVAlignedReads::pDisplay() { return XtDisplay(GuiApp::pGetGuiApp()->widGetTopLevel()); }
@@ -248,6 +244,7 @@ void guiBVAlignedReads::createWindow() {
                                         XmNtraversalOn, False, XmNbottomAttachment, XmATTACH_FORM,
                                         XmNbottomOffset, 5, nullptr);
   XtAddCallback(widDismiss_, XmNactivateCallback, cbDismiss, pThis);
+  escapePressesButton(widTopLevel_, widDismiss_);
   Arg args[10];
   int nArgs = 0;
   XtSetArg(args[nArgs], XmNrows, 2); ++nArgs;

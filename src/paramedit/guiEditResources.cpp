@@ -1,5 +1,6 @@
 #include "guiEditResources.h"
 
+#include <X11/IntrinsicP.h>
 #include <Xm/FileSB.h>
 #include <Xm/Form.h>
 #include <Xm/Label.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <set>
 
 #include "guiApp.h"
 #include "guiFileSelector.h"
@@ -70,6 +72,64 @@ struct chooserData {
   guiEditResources* pDialog;
 };
 
+void saveToChosenFile(guiEditResources* pEdit, Widget widChooser, const std::string& sPath) {
+  pEdit->checkEverything();
+  XtUnmanageChild(widChooser);
+  XtDestroyWidget(widChooser);
+  pEdit->userChoseFile(sPath);
+}
+
+// A save into a file that exists, waiting for "Save anyway?". The question
+// is asked from a timer once the chooser's OK callback has returned: while
+// it waits the chooser may be closed, or Edit Parameters with it, and then
+// none of the chooser's own code may still be running on it. Its destroy
+// callback tells the record.
+class pendingSave {
+ public:
+  guiEditResources* pDialog_;
+  Widget widChooser_;
+  std::string sPath_;
+
+  pendingSave(guiEditResources* pDialog, Widget widChooser, const std::string& sPath)
+      : pDialog_(pDialog), widChooser_(widChooser), sPath_(sPath) {
+    XtAddCallback(widChooser_, XmNdestroyCallback, cbChooserGone, this);
+    choosersAsking().insert(widChooser_);
+  }
+  ~pendingSave() {
+    if (bChooserGone_) return;
+    choosersAsking().erase(widChooser_);
+    XtRemoveCallback(widChooser_, XmNdestroyCallback, cbChooserGone, this);
+  }
+  pendingSave(const pendingSave&) = delete;
+  pendingSave& operator=(const pendingSave&) = delete;
+
+  bool bChooserGone() const { return bChooserGone_ || widChooser_->core.being_destroyed; }
+  // A second OK while the question waits asks nothing more.
+  static bool bAsking(Widget widChooser) { return choosersAsking().count(widChooser) > 0; }
+
+ private:
+  bool bChooserGone_ = false;
+  static std::set<Widget>& choosersAsking() {
+    static std::set<Widget> a;
+    return a;
+  }
+  static void cbChooserGone(Widget w, XtPointer p, XtPointer) {
+    static_cast<pendingSave*>(p)->bChooserGone_ = true;
+    choosersAsking().erase(w);
+  }
+};
+
+void askSaveAnyway(XtPointer p, XtIntervalId*) {
+  std::unique_ptr<pendingSave> pSave(static_cast<pendingSave*>(p));
+  guiRunInCallbackWrapper([&pSave] {
+    if (pSave->bChooserGone()) return;
+    if (!GuiApp::popupDecisionMessage("File %s exists.  Save anyway?", pSave->sPath_.c_str())) return;
+    // closed while the question waited: nothing left to save from
+    if (pSave->bChooserGone()) return;
+    saveToChosenFile(pSave->pDialog_, pSave->widChooser_, pSave->sPath_);
+  });
+}
+
 void cbFileSelectionOK(Widget w, XtPointer p, XtPointer pCall) {
   guiRunInCallbackWrapper([w, p, pCall] {
     auto* pStruct = static_cast<XmFileSelectionBoxCallbackStruct*>(pCall);
@@ -80,14 +140,12 @@ void cbFileSelectionOK(Widget w, XtPointer p, XtPointer pCall) {
     const std::string sPath = szPath;
     XtFree(szPath);
     std::cerr << "user selected file" << sPath << std::endl;
-    if (access(sPath.c_str(), F_OK) == 0 &&
-        !GuiApp::popupDecisionMessage("File %s exists.  Save anyway?", sPath.c_str()))
+    if (access(sPath.c_str(), F_OK) != 0) {
+      saveToChosenFile(pDialog(p), w, sPath);
       return;
-    guiEditResources* pEdit = pDialog(p);
-    pEdit->checkEverything();
-    XtUnmanageChild(w);
-    XtDestroyWidget(w);
-    pEdit->userChoseFile(sPath);
+    }
+    if (pendingSave::bAsking(w)) return;
+    XtAppAddTimeOut(GuiApp::pGetGuiApp()->appGetContext(), 0, askSaveAnyway, new pendingSave(pDialog(p), w, sPath));
   });
 }
 void cbFileSelectionCancel(Widget w, XtPointer, XtPointer) {

@@ -165,6 +165,13 @@ bool bCheckPrimer(Contig* pContig, const RWCString& soLeft, const RWCString& soR
   soReport += "\n";
 
   if (!bWholeCloneTemplate && pCP->bPrimersPickTemplatesForPrimers_ && pfnFindTemplatesForPrimer) {
+    // the contigs' templates, as a picking gathers them before it looks for
+    // any: a check before the first picking finds the same ones
+    if (pAssembly) {
+      std::cout << "creating list of subclone templates..." << std::flush;
+      pAssembly->setContigTemplateArrays();
+      std::cout << "done" << std::endl;
+    }
     makeAcceptableAgain(p);
     int nWithTemplates = 0;
     findTemplatesForPrimers(&p, 1, nWithTemplates, bTopStrand);

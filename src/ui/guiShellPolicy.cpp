@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "guiApp.h"
@@ -28,6 +29,15 @@ std::vector<Widget> aShellsWithoutEscape;
 void cbForgetShell(Widget shell, XtPointer, XtPointer) {
   aShellsWithoutEscape.erase(std::remove(aShellsWithoutEscape.begin(), aShellsWithoutEscape.end(), shell),
                              aShellsWithoutEscape.end());
+}
+
+// Shells with the button their Escape presses.
+std::vector<std::pair<Widget, Widget>> aEscapeButtons;
+
+void cbForgetEscapeButton(Widget shell, XtPointer, XtPointer) {
+  aEscapeButtons.erase(std::remove_if(aEscapeButtons.begin(), aEscapeButtons.end(),
+                                      [shell](const std::pair<Widget, Widget>& e) { return e.first == shell; }),
+                       aEscapeButtons.end());
 }
 
 Widget widShellOf(Widget w) {
@@ -184,6 +194,8 @@ Widget widCancelButtonOfShell(Widget shell) {
   if (pApp && shell == pApp->widGetTopLevel()) return nullptr;
   if (std::find(aShellsWithoutEscape.begin(), aShellsWithoutEscape.end(), shell) != aShellsWithoutEscape.end())
     return nullptr;
+  for (const std::pair<Widget, Widget>& e : aEscapeButtons)
+    if (e.first == shell) return bUsable(e.second) ? e.second : nullptr;
   std::vector<Widget> aButtons;
   collectButtons(shell, aButtons);
   static const char* const aszCancels[] = {"Cancel", "Dismiss", "Close", nullptr};
@@ -220,4 +232,9 @@ void installShellPolicy(Display* pDisplay) {
 void keepEscapeForWindow(Widget shell) {
   aShellsWithoutEscape.push_back(shell);
   XtAddCallback(shell, XmNdestroyCallback, cbForgetShell, nullptr);
+}
+
+void escapePressesButton(Widget shell, Widget button) {
+  aEscapeButtons.emplace_back(shell, button);
+  XtAddCallback(shell, XmNdestroyCallback, cbForgetEscapeButton, nullptr);
 }

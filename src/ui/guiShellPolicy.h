@@ -38,4 +38,8 @@ Widget widCancelButtonOfShell(Widget shell);
 // press: Escape there is the window's own key.
 void keepEscapeForWindow(Widget shell);
 
+// A window whose Escape presses that button though its label is none of
+// the usual ones (a working window's own "dismiss").
+void escapePressesButton(Widget shell, Widget button);
+
 #endif

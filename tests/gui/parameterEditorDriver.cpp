@@ -207,6 +207,50 @@ TEST(ParameterEditor, RowsChecksColoursFindHelpAndSave) {
   screenshot("parameter_editor_saved");
 }
 
+// While "File ... exists.  Save anyway?" waits, the chooser is closed, or
+// Edit Parameters itself: Yes then saves nothing and touches neither.
+TEST(ParameterEditor, SaveAnywayAfterTheChooserOrTheWindowWentWritesNothing) {
+  const std::string soProjectFile = soHomeDir + "/project/.sorvelrc";
+  for (bool bCloseTheWindow : {false, true}) {
+    SCOPED_TRACE(bCloseTheWindow ? "Edit Parameters closed" : "the chooser closed");
+    std::ofstream(soProjectFile) << "! kept\n";
+    pEditor = nullptr;
+    editSorvelResources();
+    ASSERT_TRUE(pEditor);
+    handlePending();
+    Widget widShell = pEditor->widShell_;
+    static bool bShellGone;
+    bShellGone = false;
+    XtAddCallback(widShell, XmNdestroyCallback, [](Widget, XtPointer, XtPointer) { bShellGone = true; }, nullptr);
+    XmToggleButtonSetState(pEditor->widJustProjectToggle_, True, True);
+    clickOn(pEditor->widSaveButton_);
+    Widget widChooser = nullptr;
+    ASSERT_TRUE(bWaitFor([&] {
+      widChooser = XtNameToWidget(widShell, "*Parameter Filename");
+      return widChooser && bIsViewable(XtParent(widChooser));
+    }));
+    handlePending();
+    static bool bChooserGone;
+    bChooserGone = false;
+    XtAddCallback(widChooser, XmNdestroyCallback, [](Widget, XtPointer, XtPointer) { bChooserGone = true; }, nullptr);
+    Widget widClosed = bCloseTheWindow ? widShell : XtParent(widChooser);
+    whenShown("DecisionBox_popup", [widClosed](Widget w) {
+      sendCloseRequest(widClosed);
+      bWaitFor([] { return bChooserGone; });
+      clickOn(XtNameToWidget(w, "*OK"), false);
+    });
+    clickOn(XmFileSelectionBoxGetChild(widChooser, XmDIALOG_OK_BUTTON), false);
+    EXPECT_TRUE(bWaitFor([] { return bChooserGone && widFindShell("DecisionBox_popup") == nullptr; }));
+    handlePending();
+    EXPECT_EQ(soReadFile(soProjectFile), "! kept\n");
+    EXPECT_EQ(bShellGone, bCloseTheWindow);
+    if (!bCloseTheWindow) {
+      clickOn(pEditor->widDismissButton_);
+      EXPECT_TRUE(bWaitFor([] { return bShellGone; }));
+    }
+  }
+}
+
 TEST(PrimerPickingPreferences, AMinimumAboveItsMaximumIsRefusedAndNeitherWritten) {
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
   const int nMin = pCP->nPrimersMinimumLengthOfAPrimer_, nMax = pCP->nPrimersMaximumLengthOfAPrimer_;

@@ -125,6 +125,41 @@ guiMultiContigNavigator* pNavigatorTitled(const char* szTitle) {
   return nullptr;
 }
 
+// Check Primer's report on a subclone primer, and the templates it names
+// (defined below).
+std::string soCheckSubclonePrimer(GuiContigWin* pGui, int nLeft, int nRight, bool bTopStrand,
+                                  const char* szScreenshot = nullptr);
+std::vector<std::string> aReportedTemplates(const std::string& soReport);
+
+// Check Primer on a subclone primer of an assembly whose templates no
+// picking has gathered yet: it gathers them itself and names the same
+// templates as after a picking. (First of the tests: the assembly is as
+// it was opened.)
+TEST(PrimerWindows, CheckPrimerBeforeAnyPickingFindsTheTemplates) {
+  ASSERT_TRUE(sorvelParameters::pGlobalSorvelParameters_->bTemplateArraysNeedResetting_);
+  ASSERT_TRUE(pContig1()->aSubcloneTemplates_.isEmpty());
+  ContigWin* pWin = pOpenWindow(1500);
+  GuiContigWin* pGui = pGuiOf(pWin);
+  testing::internal::CaptureStdout();
+  const std::string soFresh = soCheckSubclonePrimer(pGui, 1501, 1520, true);
+  const std::string soOut = testing::internal::GetCapturedStdout();
+  EXPECT_NE(soOut.find("creating list of subclone templates..."), std::string::npos) << soOut;
+  EXPECT_EQ(soFresh.find("Primer not acceptable because could"), std::string::npos) << soFresh;
+  const std::vector<std::string> aFresh = aReportedTemplates(soFresh);
+  EXPECT_GE(aFresh.size(), 2u) << soFresh;
+
+  chooseFromPopupMenu(pGui, 20, "Pick --> (Top Strand) Primer from Subclone (M13, plasmid) template");
+  guiMultiContigNavigator* pList = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (pList = pNavigatorTitled("Primers")) && bIsViewable(pList->widPopupShell_); },
+                       60000));
+  handlePending();
+  pList->popDownAndDestroy();
+  handlePending();
+  EXPECT_EQ(aReportedTemplates(soCheckSubclonePrimer(pGui, 1501, 1520, true)), aFresh);
+  delete pWin;
+  handlePending();
+}
+
 TEST(PrimerWindows, APickedPrimerIsAcceptedJournalledAndUndone) {
   ContigWin* pWin = pOpenWindow(1500);
   GuiContigWin* pGui = pGuiOf(pWin);
@@ -232,7 +267,7 @@ std::map<std::string, std::string> libraryOfTemplates() {
 
 // The Check Primer report for a subclone primer between two positions.
 std::string soCheckSubclonePrimer(GuiContigWin* pGui, int nLeft, int nRight, bool bTopStrand,
-                                  const char* szScreenshot = nullptr) {
+                                  const char* szScreenshot) {
   XtCallCallbacks(XtNameToWidget(pGui->widMenuBar_, "*Check Primer"), XmNactivateCallback, nullptr);
   Widget shell = nullptr;
   if (!bWaitFor([&] { return (shell = widFindShellUnder(pGui->widTopLevel_, "Check Primer")) != nullptr; }))

@@ -7,6 +7,10 @@
 // $SORVEL_GUI_ARTIFACTS.
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -34,7 +38,8 @@ struct place {
 
 class bamViewRun : public editorRun {
  public:
-  explicit bamViewRun(std::vector<std::string> aArgs) : editorRun(soProject, std::move(aArgs)) {}
+  explicit bamViewRun(std::vector<std::string> aArgs, const std::string& soDir = soProject)
+      : editorRun(soDir, std::move(aArgs)) {}
   // The number of events that begin with the text.
   int nEvents(const std::string& soStart) {
     std::istringstream in(soEventsText());
@@ -82,6 +87,32 @@ std::string soRunOutput(const std::string& soCommand) {
 void click(const place& p, int nButton = 1) {
   nRun("xdotool mousemove " + std::to_string(p.xCentre()) + " " + std::to_string(p.yCentre()) +
        " click " + std::to_string(nButton));
+}
+
+// The first window of that name on the screen, 0 when there is none.
+unsigned long ulWindowNamed(const std::string& soPattern) {
+  return std::strtoul(soRunOutput("xdotool search --name '" + soPattern + "' 2>/dev/null | head -1").c_str(),
+                      nullptr, 10);
+}
+
+bool bWindowGone(const std::string& soPattern) {
+  return bWaitFor([&] { return ulWindowNamed(soPattern) == 0; }, 10000);
+}
+
+// The window manager's close request: a WM_PROTOCOLS message naming
+// WM_DELETE_WINDOW, sent to the program's own window.
+void sendCloseRequest(unsigned long ulWindow) {
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = ulWindow;
+  event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, ulWindow, False, NoEventMask, &event);
+  XCloseDisplay(d);
 }
 
 class BamView : public ::testing::Test {
@@ -316,6 +347,91 @@ TEST_F(BamView, FinderStepsFromProblemToProblem) {
       << "the navigator is still up";
   settle(300);
   EXPECT_FALSE(r.bEnded()) << soReadFile(r.soErr);
+}
+
+// The small sorted BAM of the test data, indexed here, against its two
+// references, each in a FASTA file of its own.
+std::string soEx1Project;
+
+class BamViewClosing : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    char szDir[] = "/tmp/sorvelBamViewEx1XXXXXX";
+    soEx1Project = mkdtemp(szDir);
+    removedAtExit::add(soEx1Project);
+    const std::string soData = SORVEL_TEST_DATA "/realdata/bam/";
+    ASSERT_EQ(nRun("cp " + soData + "ex1.bam " + soEx1Project + " && samtools index " + soEx1Project +
+                   "/ex1.bam"),
+              0);
+    ASSERT_EQ(nRun("cd " + soEx1Project + " && awk '/^>/ { f = substr($1, 2) \".fa\" } { print > f }' " + soData +
+                   "ex1.fa"),
+              0);
+    std::ofstream(soEx1Project + "/refs.fof") << "chr1 chr1.fa\nchr2 chr2.fa\n";
+  }
+};
+
+// A Reads vs Reference window closes by its dismiss button (taking a
+// swipe's dialog with it), by the window manager's close request (taking
+// its problem finder with it) and by Escape, and opens again each time;
+// Quit then ends the program normally.
+TEST_F(BamViewClosing, ReadsVsReferenceClosesAndOpensAgain) {
+  bamViewRun r({"-lumrak", "-bamFile", "ex1.bam", "-referenceFOF", "refs.fof"}, soEx1Project);
+  ASSERT_TRUE(r.bWaitForEvent("bv reference chr2")) << soReadFile(r.soErr);
+  const std::string soWindow = "^Reads vs Reference$";
+  int nOpened = 0;
+  auto open = [&] {
+    raise("^lumrak$");
+    const place list = r.placeOf("referenceList");
+    nRun("xdotool mousemove " + std::to_string(list.x + 30) + " " + std::to_string(list.y + 10) +
+         " click --repeat 2 --delay 80 1");
+    ++nOpened;
+    return bWaitFor([&] { return r.nEvents("bv widget dismiss ") == nOpened; }) && ulWindowNamed(soWindow) != 0;
+  };
+
+  ASSERT_TRUE(open()) << r.soEventsText() << soReadFile(r.soErr);
+  ASSERT_TRUE(r.bWaitForEvent("bv view chr1 1 ")) << r.soEventsText();
+  raise(soWindow);
+  settle(300);
+  screenshot("bamview_ex1_reads_vs_reference");
+  // a swipe's dialog is up when the window is dismissed, and goes with it
+  const place area = r.placeOf("drawingArea");
+  nRun("xdotool mousemove " + std::to_string(area.x + 100) + " " + std::to_string(area.y + 50) +
+       " mousedown 2 mousemove " + std::to_string(area.x + 200) + " " + std::to_string(area.y + 50) +
+       " mousemove " + std::to_string(area.x + 300) + " " + std::to_string(area.y + 50) + " mouseup 2");
+  ASSERT_TRUE(bWaitFor([] { return ulWindowNamed("^Swiped Region$") != 0; })) << r.soEventsText();
+  raise(soWindow);
+  click(r.placeOf("dismiss"));
+  EXPECT_TRUE(bWindowGone(soWindow)) << "dismiss left the window up";
+  EXPECT_TRUE(bWindowGone("^Swiped Region$")) << "the swipe's dialog outlived its window";
+  settle(300);
+  ASSERT_FALSE(r.bEnded()) << "after dismiss: status " << r.nExitStatus() << "\n" << soReadFile(r.soErr);
+
+  ASSERT_TRUE(open()) << r.soEventsText() << soReadFile(r.soErr);
+  raise(soWindow);
+  const place navigate = r.placeOf("Navigate");
+  click(navigate);
+  settle(300);
+  nRun("xdotool mousemove " + std::to_string(navigate.x + 20) + " " +
+       std::to_string(navigate.y + navigate.nHeight + 12) + " click 1");
+  ASSERT_TRUE(r.bWaitForEvent("bv find problems dialog")) << r.soEventsText();
+  sendCloseRequest(ulWindowNamed(soWindow));
+  EXPECT_TRUE(bWindowGone(soWindow)) << "the close request left the window up";
+  EXPECT_TRUE(bWindowGone("^Search for Problems/Variants$")) << "the finder outlived its window";
+  settle(300);
+  ASSERT_FALSE(r.bEnded()) << "after the close request: status " << r.nExitStatus() << "\n" << soReadFile(r.soErr);
+
+  ASSERT_TRUE(open()) << r.soEventsText() << soReadFile(r.soErr);
+  const std::string soId = std::to_string(ulWindowNamed(soWindow));
+  nRun("xdotool windowraise " + soId + " windowfocus --sync " + soId + " >/dev/null 2>&1");
+  nRun("xdotool key --clearmodifiers Escape");
+  EXPECT_TRUE(bWindowGone(soWindow)) << "Escape left the window up";
+  settle(300);
+  ASSERT_FALSE(r.bEnded()) << "after Escape: status " << r.nExitStatus() << "\n" << soReadFile(r.soErr);
+
+  ASSERT_TRUE(open()) << r.soEventsText() << soReadFile(r.soErr);
+  raise(soWindow);
+  click(r.placeOf("quit"));
+  EXPECT_EQ(r.nExitStatus(), 0) << soReadFile(r.soErr);
 }
 
 }  // namespace
