@@ -142,26 +142,3 @@ RWCString soShownByte(char c) {
   snprintf(sz, sizeof(sz), "byte 0x%02x", u);
   return RWCString(sz);
 }
-
-privateWorkDirectory::privateWorkDirectory(const char* szPrefix) {
-  const char* szTmp = getenv("TMPDIR");
-  std::string sTemplate = std::string(szTmp && *szTmp ? szTmp : "/tmp") + "/" + szPrefix + ".XXXXXX";
-  std::vector<char> aName(sTemplate.begin(), sTemplate.end());
-  aName.push_back('\0');
-  if (!mkdtemp(aName.data()))
-    throw SysRequestFailed(RWCString("could not make a work directory from ") + sTemplate.c_str() + " due to error " +
-                               soGetErrno());
-  soPath_ = aName.data();
-}
-
-privateWorkDirectory::~privateWorkDirectory() {
-  // only files are made in it
-  std::vector<std::string> aNames;
-  if (DIR* pDir = opendir(soPath_.data())) {
-    while (const dirent* pEntry = readdir(pDir))
-      if (strcmp(pEntry->d_name, ".") != 0 && strcmp(pEntry->d_name, "..") != 0) aNames.push_back(pEntry->d_name);
-    closedir(pDir);
-  }
-  for (const std::string& s : aNames) unlink((std::string(soPath_.data()) + "/" + s).c_str());
-  rmdir(soPath_.data());
-}

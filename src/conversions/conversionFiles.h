@@ -36,21 +36,6 @@ const int nHighestPhdBallQuality = 99;
 // its code ("byte 0xd5").
 RWCString soShownByte(char c);
 
-// A private directory for the work files of one run (mkdtemp under $TMPDIR
-// or /tmp), removed with everything in it when the object goes, on every
-// path. Throws SysRequestFailed when it cannot be made.
-class privateWorkDirectory {
- public:
-  explicit privateWorkDirectory(const char* szPrefix);
-  ~privateWorkDirectory();
-  privateWorkDirectory(const privateWorkDirectory&) = delete;
-  privateWorkDirectory& operator=(const privateWorkDirectory&) = delete;
-  const RWCString& soPath() const { return soPath_; }
-
- private:
-  RWCString soPath_;
-};
-
 // Appends the decimal text of a number (as "%ld" writes it), without the
 // cost of a formatted print: the converters write one or two numbers for
 // every base.
