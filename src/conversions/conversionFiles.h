@@ -121,7 +121,9 @@ class conversionOutput : public safeOutputFile {
 // the list take their names together when the series is finished: a run
 // that is killed leaves none of them behind (and so does not change the
 // numbers a rerun gives its balls; of a run of very many balls, temporaries
-// that the next writer into the directory removes). A run that fails gives the balls it had
+// that the next writer into the directory removes; killed while they are
+// named, a note by which the next series in the directory takes them away
+// again, see outputsNamedTogether.h). A run that fails gives the balls it had
 // closed whole, and the list naming them, their names (finishAfterFailure);
 // never a part of the ball it was writing.
 class phdBallSeries {
