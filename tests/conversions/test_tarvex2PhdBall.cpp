@@ -80,6 +80,10 @@ TEST(Tarvex2PhdBall, LocationLinesAndTheirErrors) {
 
 TEST(Tarvex2PhdBall, MapperFileErrors) {
   const std::string soGood = soTarvexFile("");
+  std::string soWrittenPairs;
+  for (int n = 0; n < 50; ++n)
+    soWrittenPairs += "p" + std::to_string(n) + " 0 1 4 12 " + soMatches("ACGT") + " IIII 0 4 1 15 " +
+                      soMatches("ACGT") + " IIII\n";
   struct fileCase {
     std::string soFile;
     const char* szMessage;
@@ -106,6 +110,11 @@ TEST(Tarvex2PhdBall, MapperFileErrors) {
       // a byte outside the code decodes to itself, which no ball may hold
       {soTarvexFile("p 0 1 4 12 " + soMatches("A") + "\xd5" + soMatches("GT") + " IIII\n"),
        "tarvex file lane7.x.out line 7: alignment column 2 of read 1 decodes to byte 0xd5, which is not a base"},
+      // late in the file, after pairs were written, and between the two
+      // mates of a pair
+      {soTarvexFile(soWrittenPairs + "q 0 1 4 12 " + soMatches("ACGT") + " IIII 0 4 1 15 " + soMatches("ACGT") +
+                    " II\n"),
+       "tarvex file lane7.x.out line 57: read 2 has 4 alignment columns but 2 qualities"},
   };
   for (const fileCase& c : aCases) {
     tarvexTree tree;
@@ -113,7 +122,8 @@ TEST(Tarvex2PhdBall, MapperFileErrors) {
     SCOPED_TRACE(c.soFile);
     EXPECT_EQ(r.nStatus, 1);
     EXPECT_NE(r.soErr.find(c.szMessage), std::string::npos) << r.soErr;
-    EXPECT_FALSE(bPathExists(tree.soWork_ + "/balls.fof"));
+    // nothing under a final name, no ball cut short, no temporary
+    EXPECT_EQ(aFilesIn(tree.soWork_), (std::vector<std::string>{"files.fof", "lane7.x.out", "locs.txt"}));
   }
   // a second file with one more chromosome, or another one, is refused;
   // one with fewer is accepted
