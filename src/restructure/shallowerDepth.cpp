@@ -405,7 +405,9 @@ void shallowerDepth::writeNewPhdBalls() {
   // the balls of an earlier run killed before its ace file was saved go
   // first, so that the numbers are those of an undisturbed run
   outputsNamedTogether::nUndoUnfinishedNamings(soPhdBallDirectory);
-  // each ball is kept under a temporary name until all are written
+  // Each ball waits without a name until all are written; past a bound on
+  // open files the finished ones are put aside under temporary names.
+  const size_t nBallsKeptOpen = 64;
   safeOutputFile* pBall = nullptr;
   FileName filFirst;
   int nReadsInBall = 0;
@@ -413,7 +415,7 @@ void shallowerDepth::writeNewPhdBalls() {
     Contig* pContig = pAssembly->pGetContig(c);
     for (int n = 0; n < pContig->nGetNumberOfFragsInContig(); ++n) {
       if (!pBall || nReadsInBall >= nMaxReads) {
-        if (pBall) pBall->park();
+        if (pBall && aBalls_.size() >= nBallsKeptOpen) pBall->park();
         FileName filBall;
         if (filFirst.isNull()) {
           filFirst = FileName(RWCString(soPhdBallDirectory) + "/phd.ball.1").filFindOneHigherThanHighestVersion3();
