@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "../toolkit/tempDirectory.h"
 #include "outputsNamedTogether.h"
 #include "safeOutputFile.h"
+#include "vek_exception.h"
 
 namespace {
 
@@ -105,6 +107,24 @@ TEST(OutputsNamedTogether, ARunKilledWhileNamingIsUndoneByTheNextUnlessItsLastFi
   EXPECT_EQ(outputsNamedTogether::nUndoUnfinishedNamings(dir.path()), 1);
   EXPECT_EQ(aFilesIn(dir.path()), std::vector<std::string>{"b.2"});
   EXPECT_EQ(sContentsOf(dir / "b.2"), "older b.2\n");
+}
+
+// A name that cannot be given (a directory stands there) fails the naming,
+// and the names given before it go again, with the note.
+TEST(OutputsNamedTogether, ANameThatCannotBeGivenTakesAwayTheNamesGivenBefore) {
+  tempDirectory dir;
+  mkdir((dir / "b.2").c_str(), 0700);
+  std::ofstream(dir / "b.2/x") << "x\n";
+  std::vector<std::unique_ptr<safeOutputFile>> aFiles;
+  outputsNamedTogether naming(dir.path());
+  for (const char* sz : {"b.1", "b.2", "b.fof"}) {
+    aFiles.emplace_back(new safeOutputFile((dir / sz).c_str(), "could not write"));
+    aFiles.back()->write("text\n");
+    naming.add(aFiles.back().get());
+  }
+  EXPECT_THROW(naming.nameAll(), SysRequestFailed);
+  aFiles.clear();
+  EXPECT_EQ(aFilesIn(dir.path()), std::vector<std::string>{"b.2"});
 }
 
 // A file put aside is closed and goes with its writer when never

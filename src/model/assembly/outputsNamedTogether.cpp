@@ -138,9 +138,17 @@ void outputsNamedTogether::nameAll() {
   }
   syncDirectory(sNoteDirectory_);
 
-  for (safeOutputFile* p : apFiles_) {
-    pauseIfTesting();
-    p->commit();
+  size_t nNamed = 0;
+  try {
+    for (; nNamed < apFiles_.size(); ++nNamed) {
+      pauseIfTesting();
+      apFiles_[nNamed]->commit();
+    }
+  } catch (...) {
+    // a name that cannot be given: the names given so far go too
+    for (size_t n = 0; n < nNamed; ++n) unlink(apFiles_[n]->sTargetPath().c_str());
+    removeNote();
+    throw;
   }
   if (sLastFile_.empty()) removeNote();
 }

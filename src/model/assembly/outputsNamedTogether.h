@@ -38,7 +38,8 @@ class outputsNamedTogether {
   // run was whole. Call finished() after writing it.
   void setLastFile(const std::string& sPath);
   // Syncs every output, writes the note and gives each output its name.
-  // Without a last file of the caller's, the note goes at the end.
+  // Without a last file of the caller's, the note goes at the end. When a
+  // name cannot be given, the names given already are taken away again.
   void nameAll();
   // The caller's last file is written: the note goes.
   void finished();
