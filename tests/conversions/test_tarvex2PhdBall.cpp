@@ -183,4 +183,35 @@ TEST(Tarvex2PhdBall, EntriesOfAPairTheirNamesAndItems) {
   EXPECT_NE(soU.find("type: univ rev\n}\n\nWR{\nunmapped tarvex2PhdBall "), std::string::npos) << soU;
 }
 
+// More locations than files kept open: each ball is put aside and taken up
+// again as the reads come, and still holds all its entries in their order.
+TEST(Tarvex2PhdBall, BallsOfManyLocationsHoldEveryEntry) {
+  tarvexTree tree;
+  const int nLocations = 70;
+  std::string soLocations, soLines, soFof;
+  for (int n = 0; n < nLocations; ++n) {
+    soLocations += "chr1 " + std::to_string(20 * n + 10) + "-" + std::to_string(20 * n + 20) + "\n";
+    soFof += "chr1_" + std::to_string(20 * n + 10) + "-" + std::to_string(20 * n + 20) + ".phdball\n";
+  }
+  for (int nPass = 0; nPass < 2; ++nPass)
+    for (int n = 0; n < nLocations; ++n)
+      soLines += "r" + std::to_string(n) + "_" + std::to_string(nPass) + " 0 1 4 " + std::to_string(20 * n + 12) + " " +
+                 soMatches("ACGT") + " IIII\n";
+  const sorvelRun r = tree.convert(soLocations, soTarvexFile(soLines));
+  ASSERT_EQ(r.nStatus, 0) << r.soErr;
+  EXPECT_EQ(soReadWholeFile(tree.soWork_ + "/balls.fof"), soFof);
+  for (int n : {0, 35, nLocations - 1}) {
+    const std::string so = soReadWholeFile(tree.soWork_ + "/chr1_" + std::to_string(20 * n + 10) + "-" +
+                                           std::to_string(20 * n + 20) + ".phdball");
+    const size_t nFirst = so.find("BEGIN_SEQUENCE lane7_r" + std::to_string(n) + "_0 1");
+    const size_t nSecond = so.find("BEGIN_SEQUENCE lane7_r" + std::to_string(n) + "_1 1");
+    EXPECT_EQ(so.find("# chr1_"), 0u);
+    EXPECT_NE(nFirst, std::string::npos);
+    EXPECT_NE(nSecond, std::string::npos);
+    EXPECT_LT(nFirst, nSecond);
+    EXPECT_EQ(so.substr(so.size() - 50).find("type: univ fwd\n}\n\n"), 50u - 18u) << so;
+  }
+  EXPECT_EQ(aFilesIn(tree.soWork_).size(), 3u + nLocations + 1u);  // inputs, balls, list
+}
+
 }  // namespace
