@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "outputsNamedTogether.h"
 #include "soGetErrno.h"
 #include "vek_exception.h"
 
@@ -87,6 +88,8 @@ void phdBallSeries::openNextPhdBall() {
   if (filFirstPhdBall_.isNull()) {
     // the balls of the series are named only at its end, so the numbers
     // after the first are counted here
+    // a run of this kind killed while naming its balls leaves none of them
+    outputsNamedTogether::nUndoUnfinishedNamings(soDirectory_.data());
     const FileName filStem(soDirectory_ + "/" + soBaseName_);
     filFirstPhdBall_ = filStem.filFindOneHigherThanHighestVersion3();
     const int nDot = filFirstPhdBall_.last('.');
@@ -101,14 +104,17 @@ void phdBallSeries::openNextPhdBall() {
 }
 
 void phdBallSeries::commitClosedBalls() {
-  for (std::unique_ptr<conversionOutput>& p : aClosedBalls_) p->commit();
+  // the balls, then the list, named together
+  outputsNamedTogether naming(soDirectory_.data());
+  for (std::unique_ptr<conversionOutput>& p : aClosedBalls_) naming.add(p.get());
+  if (pFOF_) naming.add(pFOF_.get());
+  naming.nameAll();
   aClosedBalls_.clear();
 }
 
 void phdBallSeries::finish() {
   closeCurrentPhdBall();
   commitClosedBalls();
-  if (pFOF_) pFOF_->commit();
   pFOF_.reset();
 }
 
@@ -117,7 +123,6 @@ void phdBallSeries::finishAfterFailure() {
   if (aClosedBalls_.empty()) return;
   try {
     commitClosedBalls();
-    if (pFOF_) pFOF_->commit();
   } catch (...) {
   }
   pFOF_.reset();
@@ -141,27 +146,4 @@ RWCString soShownByte(char c) {
   char sz[16];
   snprintf(sz, sizeof(sz), "byte 0x%02x", u);
   return RWCString(sz);
-}
-
-privateWorkDirectory::privateWorkDirectory(const char* szPrefix) {
-  const char* szTmp = getenv("TMPDIR");
-  std::string sTemplate = std::string(szTmp && *szTmp ? szTmp : "/tmp") + "/" + szPrefix + ".XXXXXX";
-  std::vector<char> aName(sTemplate.begin(), sTemplate.end());
-  aName.push_back('\0');
-  if (!mkdtemp(aName.data()))
-    throw SysRequestFailed(RWCString("could not make a work directory from ") + sTemplate.c_str() + " due to error " +
-                               soGetErrno());
-  soPath_ = aName.data();
-}
-
-privateWorkDirectory::~privateWorkDirectory() {
-  // only files are made in it
-  std::vector<std::string> aNames;
-  if (DIR* pDir = opendir(soPath_.data())) {
-    while (const dirent* pEntry = readdir(pDir))
-      if (strcmp(pEntry->d_name, ".") != 0 && strcmp(pEntry->d_name, "..") != 0) aNames.push_back(pEntry->d_name);
-    closedir(pDir);
-  }
-  for (const std::string& s : aNames) unlink((std::string(soPath_.data()) + "/" + s).c_str());
-  rmdir(soPath_.data());
 }

@@ -36,21 +36,6 @@ const int nHighestPhdBallQuality = 99;
 // its code ("byte 0xd5").
 RWCString soShownByte(char c);
 
-// A private directory for the work files of one run (mkdtemp under $TMPDIR
-// or /tmp), removed with everything in it when the object goes, on every
-// path. Throws SysRequestFailed when it cannot be made.
-class privateWorkDirectory {
- public:
-  explicit privateWorkDirectory(const char* szPrefix);
-  ~privateWorkDirectory();
-  privateWorkDirectory(const privateWorkDirectory&) = delete;
-  privateWorkDirectory& operator=(const privateWorkDirectory&) = delete;
-  const RWCString& soPath() const { return soPath_; }
-
- private:
-  RWCString soPath_;
-};
-
 // Appends the decimal text of a number (as "%ld" writes it), without the
 // cost of a formatted print: the converters write one or two numbers for
 // every base.
@@ -136,7 +121,9 @@ class conversionOutput : public safeOutputFile {
 // the list take their names together when the series is finished: a run
 // that is killed leaves none of them behind (and so does not change the
 // numbers a rerun gives its balls; of a run of very many balls, temporaries
-// that the next writer into the directory removes). A run that fails gives the balls it had
+// that the next writer into the directory removes; killed while they are
+// named, a note by which the next series in the directory takes them away
+// again, see outputsNamedTogether.h). A run that fails gives the balls it had
 // closed whole, and the list naming them, their names (finishAfterFailure);
 // never a part of the ball it was writing.
 class phdBallSeries {

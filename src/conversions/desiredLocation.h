@@ -7,13 +7,14 @@
 // one line of the locations file; placed in the mapper's genomic
 // coordinates once the chromosome list is known.
 
-#include <cstdio>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "rwcstring.h"
 
 class Contig;
+class conversionOutput;
 
 class desiredLocation {
  public:
@@ -31,9 +32,9 @@ class desiredLocation {
   char cTypeOfMatch_ = cMatchOne;
   bool bMateUnmapped_ = false;
   RWCString soFileName_;
-  FILE* pFile_ = nullptr;
+  // the location's own file, named only when the run is done
+  std::unique_ptr<conversionOutput> pOutput_;
   bool bWrittenToPhdBallFOF_ = false;
-  bool bFileOpenedBefore_ = false;
   // depth counting: the changes of depth at genomic positions from A to
   // B + 1, kept only where a read starts or ends after one
   std::map<long, int>* paReadDepth = nullptr;
@@ -44,10 +45,10 @@ class desiredLocation {
   desiredLocation(const desiredLocation&) = delete;
   desiredLocation& operator=(const desiredLocation&) = delete;
 
-  // The location's own file: created the first time (with the header line
-  // "# <name>" when bHeader), appended to later.
-  void openThyself(bool bHeader);
-  void closeThyself();
+  // The location's own file: made the first time (with the header line
+  // "# <name>" when bHeader), written on later; it takes its name when the
+  // caller commits it.
+  conversionOutput& openThyself(bool bHeader);
   // The genomic position where the location ends.
   long lGenomicEnd() const { return cTypeOfMatch_ == cMatchOne ? lGenomicLocationA_ : lGenomicLocationB_; }
 };

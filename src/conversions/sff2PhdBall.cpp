@@ -11,6 +11,7 @@
 #include "getNextToken.h"
 #include "readOneSffFile.h"
 #include "runProgramAndWait.h"
+#include "runTemporaryDirectory.h"
 #include "rwtvalorderedvector_inc.h"
 #include "sequenceUtilities.h"
 #include "soAddCommas.h"
@@ -23,6 +24,10 @@
 namespace {
 
 const char szSource[] = "sff2PhdBall.cpp";
+
+// The screening's work folder, beside the phd ball, where the next run
+// finds and removes it when this one was killed.
+const char szWorkPrefix[] = "sff2PhdBall.tmp.";
 
 sorvelParameters& params() { return *sorvelParameters::pGlobalSorvelParameters_; }
 
@@ -176,9 +181,17 @@ int sff2PhdBall::findLinkers(const RWCString& soBases, std::vector<queryWithinSu
   return nLinkersFound;
 }
 
+std::string sff2PhdBall::soWorkParent() const {
+  std::string so = FileName(filPhdBall_).soGetDirectoryMaybeNull().data();
+  while (so.size() > 1 && so.back() == '/') so.pop_back();
+  return so.empty() ? std::string(".") : so;
+}
+
 void sff2PhdBall::doIt() {
   soFileNameStem_ = FileName(filSffFile_).soGetBasename() + "." + soGetDateTime(3);
   pPhdBall_.reset(new conversionOutput(filPhdBall_));
+  // the work folders that runs killed before left beside their balls
+  runTemporaryDirectory::nRemoveDirectoriesOfEndedRuns(soWorkParent(), szWorkPrefix);
 
   if (bReadsListedInFile_) {
     conversionInput in;
@@ -309,8 +322,8 @@ void sff2PhdBall::filterNonPairedReadsAgainstPuc19() {
 }
 
 void sff2PhdBall::openFastaForTrindle() {
-  if (!pWorkDirectory_) pWorkDirectory_.reset(new privateWorkDirectory("sorvelSff2PhdBall"));
-  filFastaForTrindle_ = pWorkDirectory_->soPath() + "/" + soFileNameStem_ + ".fa";
+  if (!pWorkDirectory_) pWorkDirectory_.reset(new runTemporaryDirectory(soWorkParent(), szWorkPrefix));
+  filFastaForTrindle_ = RWCString(pWorkDirectory_->soPath().c_str()) + "/" + soFileNameStem_ + ".fa";
   pFastaForTrindle_ = fopen(filFastaForTrindle_.data(), "w");
   if (!pFastaForTrindle_)
     throw InputDataError("could not open file " + filFastaForTrindle_ + " for screening against puc19 due to error " +
@@ -332,8 +345,8 @@ void sff2PhdBall::writeToFastaForTrindle(basesAndQualitiesAndPeaks* pRead) {
 }
 
 void sff2PhdBall::runTrindle() {
-  filLinkerTrindleOutput_ = pWorkDirectory_->soPath() + "/" + soFileNameStem_ + ".linker.cross";
-  filPucTrindleOutput_ = pWorkDirectory_->soPath() + "/" + soFileNameStem_ + ".puc.cross";
+  filLinkerTrindleOutput_ = RWCString(pWorkDirectory_->soPath().c_str()) + "/" + soFileNameStem_ + ".linker.cross";
+  filPucTrindleOutput_ = RWCString(pWorkDirectory_->soPath().c_str()) + "/" + soFileNameStem_ + ".puc.cross";
   std::vector<std::string> aArgv = aWordsOfProgramSetting(params().filFullPathnameOfMunkettScript_.data());
   for (const RWCString* p : {&filFastaForTrindle_, &params().fil454LinkerSequences_, &params().filMunkettAgainstThis_,
                              &filLinkerTrindleOutput_, &filPucTrindleOutput_})

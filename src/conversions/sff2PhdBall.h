@@ -26,6 +26,7 @@
 #include "findQueryWithinSubject.h"
 #include "rwcstring.h"
 #include "rwtptrorderedvector.h"
+#include "runTemporaryDirectory.h"
 #include "rwtvalorderedvector.h"
 #include "vekValOrderedVectorOfRWCString.h"
 
@@ -56,8 +57,9 @@ class sff2PhdBall {
   FileName filFileOfReadNames_;
   vekValOrderedVectorOfRWCString aReadsToExtract_;
   RWCString soFileNameStem_;
-  // the screening's work files live here, and go with it on every path
-  std::unique_ptr<privateWorkDirectory> pWorkDirectory_;
+  // the screening's work files live here, beside the phd ball, and go
+  // with it on every path (a killed run's by the next run)
+  std::unique_ptr<runTemporaryDirectory> pWorkDirectory_;
   FileName filFastaForTrindle_;
   FileName filLinkerTrindleOutput_;
   FileName filPucTrindleOutput_;
@@ -73,6 +75,8 @@ class sff2PhdBall {
   sff2PhdBall& operator=(const sff2PhdBall&) = delete;
 
   void doIt();
+  // the directory of the phd ball, where the work folder goes
+  std::string soWorkParent() const;
 
   // The linker file's sequences, then the reverse complement of each that
   // is neither palindromic nor already a linker of the file.

@@ -13,6 +13,7 @@
 #include "baseTables.h"
 #include "contig.h"
 #include "getNextToken.h"
+#include "outputsNamedTogether.h"
 #include "rwcregexp.h"
 #include "sequenceUtilities.h"
 #include "soDecodeTarvexBases.h"
@@ -95,6 +96,10 @@ void tarvex2PhdBall::doIt() {
   pPhdBallFOF_ = pPhdBallFOFOutput_->pFile();
 
   bSingleBall_ = pOwner_ || params().bTarvex2PhdBallSinglePhdBall_;
+  // A run of this kind killed while naming its files leaves a note where
+  // its numbered ball or its list goes; what it named is taken away first.
+  soNoteDirectory_ = bSingleBall_ ? RWCString(params().filPhdBallDirectory_) : filPhdBallFOF_.soGetDirectory();
+  outputsNamedTogether::nUndoUnfinishedNamings(soNoteDirectory_.data());
   if (bSingleBall_) {
     const FileName filStem(params().filPhdBallDirectory_ + "/" + params().filFastStartupFile_);
     filSinglePhdBall_ = filStem.filFindOneHigherThanHighestVersion3();
@@ -121,19 +126,23 @@ void tarvex2PhdBall::doIt() {
   if (pNewLocationsFile_) {
     writeNewLocationsFile();
     pNewLocationsFile_ = nullptr;
-    pNewLocationsOutput_->commit();
-    pNewLocationsOutput_.reset();
   }
   // the single ball is listed once it is whole
-  if (pSinglePhdBall_) {
-    pSinglePhdBall_->commit();
-    pSinglePhdBall_.reset();
-    if (fprintf(pPhdBallFOF_, "%s\n", filSinglePhdBall_.data()) < 0)
-      throw SysRequestFailed("could not write file " + filPhdBallFOF_ + " due to error " + soGetErrno());
-  }
-  // the list is named only when every ball it names is whole
+  if (pSinglePhdBall_ && fprintf(pPhdBallFOF_, "%s\n", filSinglePhdBall_.data()) < 0)
+    throw SysRequestFailed("could not write file " + filPhdBallFOF_ + " due to error " + soGetErrno());
   pPhdBallFOF_ = nullptr;
-  pPhdBallFOFOutput_->commit();
+  // Every file of the run takes its name only now, the list last.
+  outputsNamedTogether naming(soNoteDirectory_.data());
+  for (desiredLocation* pDL : aLocationsWithFiles_) naming.add(pDL->pOutput_.get());
+  if (pNewLocationsOutput_) naming.add(pNewLocationsOutput_.get());
+  if (pSinglePhdBall_) naming.add(pSinglePhdBall_.get());
+  naming.add(pPhdBallFOFOutput_.get());
+  naming.nameAll();
+  aOpenLocationFiles_.clear();
+  aLocationsWithFiles_.clear();
+  for (auto& pDL : aDesiredLocations_) pDL->pOutput_.reset();
+  pNewLocationsOutput_.reset();
+  pSinglePhdBall_.reset();
   pPhdBallFOFOutput_.reset();
 }
 
@@ -584,10 +593,9 @@ void tarvex2PhdBall::saveReadPair(int nLocation) {
     if (pDL->soFileName_.isNull())
       throw InputDataError("alignment lines cannot be saved in tarvex format with a single phd ball: the locations "
                            "have no files of their own" + soSourcePlace(szSource, __LINE__));
-    pDL->openThyself(false);
-    if (fprintf(pDL->pFile_, "%s\n", soLine_.data()) < 0)
-      throw SysRequestFailed("could not write file " + pDL->soFileName_ + " due to error " + soGetErrno());
-    pDL->closeThyself();
+    conversionOutput& out = locationFile(pDL, false);
+    out.write(soLine_);
+    out.put('\n');
     return;
   }
 
@@ -697,10 +705,21 @@ void tarvex2PhdBall::writeReadToPhdBall(int nLocation, const RWCString& soReadNa
   }
   desiredLocation* pDL = aDesiredLocations_[static_cast<size_t>(nLocation)].get();
   writePhdBallFOF(pDL);
-  pDL->openThyself(true);
-  if (fwrite(sEntry_.data(), 1, sEntry_.size(), pDL->pFile_) != sEntry_.size())
-    throw SysRequestFailed("could not write file " + pDL->soFileName_ + " due to error " + soGetErrno());
-  pDL->closeThyself();
+  locationFile(pDL, true).write(sEntry_);
+}
+
+conversionOutput& tarvex2PhdBall::locationFile(desiredLocation* pDL, bool bHeader) {
+  if (pDL->pOutput_ && !pDL->pOutput_->bParked()) return *pDL->pOutput_;
+  // A run may feed very many locations: only the files written most
+  // recently are kept open, the others put aside until written again.
+  const size_t nFilesKeptOpen = 64;
+  if (aOpenLocationFiles_.size() >= nFilesKeptOpen) {
+    aOpenLocationFiles_.front()->pOutput_->park();
+    aOpenLocationFiles_.pop_front();
+  }
+  aOpenLocationFiles_.push_back(pDL);
+  if (!pDL->pOutput_) aLocationsWithFiles_.push_back(pDL);
+  return pDL->openThyself(bHeader);
 }
 
 void tarvex2PhdBall::setDesiredLocationsContigs() {

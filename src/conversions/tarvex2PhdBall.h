@@ -27,6 +27,7 @@
 // contig that stands for its window.
 
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +95,8 @@ class tarvex2PhdBall {
   void writeReadToPhdBall(int nLocation, const RWCString& soReadName, const RWCString& soBases,
                           const RWTValOrderedVector<int>& aQualities, char cRead);
   void writePhdBallFOF(desiredLocation* pDL);
+  // the location's own file, open for writing
+  conversionOutput& locationFile(desiredLocation* pDL, bool bHeader);
   void convertQualities(const RWCString& soQualities, RWTValOrderedVector<int>& aQualities);
   void countDepth(desiredLocation* pDL, long lLeft, long lRight);
   void saveRead(int nLocation, char cRead, const RWCString& soName, const RWCString& soBases,
@@ -124,6 +127,12 @@ class tarvex2PhdBall {
   tarvexReadAdder* pOwner_ = nullptr;
   std::unique_ptr<conversionOutput> pSinglePhdBall_;
   FileName filSinglePhdBall_;
+  // where a note is kept while the files are named (see outputsNamedTogether)
+  RWCString soNoteDirectory_;
+  // the locations whose files are open, the longest open first, and those
+  // that have files, in the order the files were made
+  std::deque<desiredLocation*> aOpenLocationFiles_;
+  std::vector<desiredLocation*> aLocationsWithFiles_;
 
   // the current alignment line
   RWCString soPairName_;

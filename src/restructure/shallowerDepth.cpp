@@ -16,6 +16,7 @@
 #include "contig.h"
 #include "locatedFragment.h"
 #include "ntide.h"
+#include "outputsNamedTogether.h"
 #include "safeOutputFile.h"
 #include "soAddCommas.h"
 #include "soGetDateTime.h"
@@ -29,6 +30,9 @@
 namespace {
 
 const int nNoAllele = 4;
+
+// where the new balls go, beside the ace files' directory
+const char soPhdBallDirectory[] = "../phdball_dir";
 
 int nBaseNumber(char c) {
   switch (c) {
@@ -102,6 +106,8 @@ bool bDoReadsHaveAnyHighQualityDiscrepancies(LocatedFragment* pRead1, LocatedFra
 shallowerDepth::shallowerDepth(const FileName& filAceFile, const FileName& filNewAceFile)
     : filAceFile_(filAceFile), filNewAceFile_(filNewAceFile) {}
 
+shallowerDepth::~shallowerDepth() = default;
+
 void shallowerDepth::doIt() {
   automatedSorvelInit(filAceFile_);
   openLogFiles(filAceFile_);
@@ -110,13 +116,26 @@ void shallowerDepth::doIt() {
                          RWCString(long(pParameters()->nShallowerDepthOfCoverageHistogramInterval_)) + "\n");
   printRunHeader(filAceFile_);
   doItMore();
+  // The balls are named only once all are written, and the ace file that
+  // names them is saved right after; a run killed in between leaves a note
+  // by which the next run takes the balls away again before it numbers its
+  // own.
+  outputsNamedTogether naming(soPhdBallDirectory);
   try {
     writeNewPhdBalls();
-    saveAssembly(filAceFile_, filNewAceFile_);
+    filNewAceFile_ = filChooseNewAceFileName(filAceFile_, filNewAceFile_);
+    for (std::unique_ptr<safeOutputFile>& p : aBalls_) naming.add(p.get());
+    naming.setLastFile(filNewAceFile_.data());
+    naming.nameAll();
+    fprintf(pParameters() && pParameters()->pOutput_ ? pParameters()->pOutput_ : stderr, "writing new ace file %s\n",
+            filNewAceFile_.data());
+    saveAssemblyOfBatchRun(SorVel::pGlobalSorVel_->pAssembly_, filNewAceFile_);
+    naming.finished();
   } catch (...) {
     // balls that no saved ace file names would only be found by the next
     // run, which would then number its own balls after them
     for (const FileName& fil : aBallsWritten_) unlink(fil.data());
+    aBalls_.clear();
     throw;
   }
   fprintf(stderr, "See output in %s\n", pParameters()->soLogFileName_.data());
@@ -383,23 +402,32 @@ void shallowerDepth::writeNewPhdBalls() {
     if (pAssembly->apWholeAssemblyItems_[size_t(n)]->soType_ == "phdBall")
       delete pAssembly->apWholeAssemblyItems_.removeAt(size_t(n));
 
-  // each ball appears under its name only once it is whole
-  std::unique_ptr<safeOutputFile> pBall;
-  FileName filBall;
+  // the balls of an earlier run killed before its ace file was saved go
+  // first, so that the numbers are those of an undisturbed run
+  outputsNamedTogether::nUndoUnfinishedNamings(soPhdBallDirectory);
+  // Each ball waits without a name until all are written; past a bound on
+  // open files the finished ones are put aside under temporary names.
+  const size_t nBallsKeptOpen = 64;
+  safeOutputFile* pBall = nullptr;
+  FileName filFirst;
   int nReadsInBall = 0;
-  auto closeBall = [&]() {
-    if (!pBall) return;
-    pBall->commit();
-    pBall.reset();
-    aBallsWritten_.push_back(filBall);
-  };
   for (int c = 0; c < pAssembly->nNumContigs(); ++c) {
     Contig* pContig = pAssembly->pGetContig(c);
     for (int n = 0; n < pContig->nGetNumberOfFragsInContig(); ++n) {
       if (!pBall || nReadsInBall >= nMaxReads) {
-        closeBall();
-        filBall = FileName("../phdball_dir/phd.ball.1").filFindOneHigherThanHighestVersion3();
-        pBall.reset(new safeOutputFile(filBall.data(), ("could not write phd ball " + filBall + "\n").data()));
+        if (pBall && aBalls_.size() >= nBallsKeptOpen) pBall->park();
+        FileName filBall;
+        if (filFirst.isNull()) {
+          filFirst = FileName(RWCString(soPhdBallDirectory) + "/phd.ball.1").filFindOneHigherThanHighestVersion3();
+          filBall = filFirst;
+        } else {
+          const int nDot = filFirst.last('.');
+          filBall = FileName(filFirst(0, size_t(nDot + 1)) +
+                             RWCString(atol(filFirst.data() + nDot + 1) + long(aBalls_.size())));
+        }
+        aBalls_.emplace_back(new safeOutputFile(filBall.data(), ("could not write phd ball " + filBall + "\n").data()));
+        pBall = aBalls_.back().get();
+        aBallsWritten_.push_back(filBall);
         nReadsInBall = 0;
         pAssembly->apWholeAssemblyItems_.append(new wholeAssemblyItem("phdBall", "sorvel", soGetDateTime(3), filBall));
       }
@@ -407,7 +435,6 @@ void shallowerDepth::writeNewPhdBalls() {
       ++nReadsInBall;
     }
   }
-  closeBall();
 }
 
 void runShallowerDepth(const commandLineOptions& options) {

@@ -8,6 +8,7 @@
 // writes depth histograms before and after, the kept reads into new phd
 // balls, and a new numbered ace file.
 
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -17,6 +18,7 @@
 class Contig;
 class LocatedFragment;
 class commandLineOptions;
+class safeOutputFile;
 
 class shallowerDepth {
  public:
@@ -32,8 +34,9 @@ class shallowerDepth {
   // per allele (a, c, g, t, -, pad) and padded position: first counts of
   // high-quality bases, then the number of reads still wanted
   std::vector<int> aReadDepthArraysByBase_[6];
-  // the phd balls this run has written, removed again when the run fails
-  // before its ace file is saved
+  // the phd balls this run writes (named once all are written) and their
+  // names, removed again when the run fails before its ace file is saved
+  std::vector<std::unique_ptr<safeOutputFile>> aBalls_;
   std::vector<FileName> aBallsWritten_;
   // the reads kept so far (the read's mark)
   std::unordered_set<const LocatedFragment*> aMarked_;
@@ -41,6 +44,7 @@ class shallowerDepth {
   std::unordered_map<const Contig*, std::vector<LocatedFragment*>> aMatesByContig_;
 
   shallowerDepth(const FileName& filAceFile, const FileName& filNewAceFile);
+  ~shallowerDepth();
   void doIt();
   void doItMore();
   void setTargetDepthForEachPositionEachAllele(Contig* pContig);

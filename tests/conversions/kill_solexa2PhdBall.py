@@ -5,11 +5,14 @@ An undisturbed run on eight FASTQ files gives eight balls and their list.
 Each killed run must leave behind only what is whole: balls equal to the
 undisturbed run's under the same names, and a list that is either absent or
 the undisturbed one, naming balls that are all there. A rerun in the same
-place must succeed; when the killed run left no ball, it gives exactly the
+place must succeed; when the killed run left no list, it gives exactly the
 undisturbed run's balls and list (the same numbers), and no temporary file
-stays in the ball directory.
+stays in the ball directory. Some kills fall at random moments of the run,
+the others while the run names its balls and list (slowed down for the test
+by SORVEL_TEST_NAMING_PAUSE_MS, the kill timed from the note the run leaves
+in the ball directory before it names anything).
 
-usage: kill_solexa2PhdBall.py sorvel work-directory [kills]
+usage: kill_solexa2PhdBall.py sorvel work-directory [kills [kills-while-naming]]
 """
 import os
 import random
@@ -58,9 +61,18 @@ class tree:
         self.env = dict(os.environ, HOME=os.path.join(root, "home"), SORVEL_HOME=os.path.join(root, "home"))
         self.env.pop("SORVEL_PARAMETERS", None)
 
-    def start(self, sorvel):
+    def start(self, sorvel, pause_ms=0):
+        env = dict(self.env, SORVEL_TEST_NAMING_PAUSE_MS=str(pause_ms)) if pause_ms else self.env
         return subprocess.Popen([sorvel, "-solexa2PhdBall", "files.fof", "-phdBallFOF", "balls.fof"], cwd=self.work,
-                                env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                                env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+
+    def wait_for_note(self, process):
+        """Whether the run began naming its outputs before it ended."""
+        while process.poll() is None:
+            if any(n.startswith(".sorvelNaming.") for n in os.listdir(self.balls)):
+                return True
+            time.sleep(0.002)
+        return False
 
     def state(self):
         fof_path = os.path.join(self.work, "balls.fof")
@@ -89,11 +101,20 @@ def main():
         fail("the undisturbed run wrote %s and %r" % (sorted(want_balls), want_fof))
 
     rng = random.Random(int(os.environ.get("SORVEL_KILL_SEED", "5")))
+    naming_kills = int(sys.argv[4]) if len(sys.argv) > 4 else 6
+    pause_ms = 60
     whole_before = 0
-    for k in range(kills):
+    for k in range(kills + naming_kills):
         t = tree(os.path.join(root, "killed"), inputs)
-        p = t.start(sorvel)
-        time.sleep(rng.uniform(0.0, 0.7 * duration))
+        if k < kills:
+            p = t.start(sorvel)
+            time.sleep(rng.uniform(0.0, 0.7 * duration))
+        else:
+            # nine names (eight balls and the list), each after a pause
+            p = t.start(sorvel, pause_ms)
+            if not t.wait_for_note(p):
+                fail("kill %d: the run ended before it named its outputs" % k)
+            time.sleep(rng.uniform(0.0, 9.5 * pause_ms / 1000.0))
         p.send_signal(signal.SIGKILL)
         p.communicate()
         fof, balls, others = t.state()
@@ -113,7 +134,7 @@ def main():
         fof_after, balls_after, others_after = t.state()
         if others_after:
             fail("after the run that followed kill %d the ball directory holds %s" % (k, others_after))
-        if not balls and (fof_after != want_fof or balls_after != want_balls):
+        if fof is None and (fof_after != want_fof or balls_after != want_balls):
             fail("the run after kill %d wrote %s, not what an undisturbed run writes" % (k, sorted(balls_after)))
     print("OK: %d kills within %.2f s runs; %d of them after the run had named its balls" %
           (kills, duration, whole_before))

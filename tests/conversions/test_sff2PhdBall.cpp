@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -359,9 +360,25 @@ class sffTree : public sorvelTestTree {
       unsetenv("TMPDIR");
     return r;
   }
-  // The run left no work file, neither where it ran nor in TMPDIR.
+  // The run left no work file, neither where it ran, nor beside its ball,
+  // nor in TMPDIR.
   bool bLeftNoWorkFiles() const {
+    for (const std::string& so : aFilesIn(soRoot_))
+      if (so.compare(0, 16, "sff2PhdBall.tmp.") == 0) return false;
     return aFilesIn(soWork_) == std::vector<std::string>{".sorvelrc"} && aFilesIn(soRoot_ + "/tmp").empty();
+  }
+  // A work folder as a run of the given process would leave it beside the
+  // ball, with a file in it.
+  std::string soWorkFolderOf(long lPid) const {
+    char sz[256] = "";
+    gethostname(sz, sizeof(sz) - 1);
+    std::string soHost = sz;
+    for (char& c : soHost)
+      if (c == '/' || c == '.') c = '_';
+    const std::string so = "sff2PhdBall.tmp." + std::to_string(lPid) + "." + soHost + ".Ab12Cd";
+    mkdir((soRoot_ + "/" + so).c_str(), 0700);
+    writeFile(so + "/reads.sff.fa", ">r\nacgt\n");
+    return so;
   }
 };
 
@@ -417,8 +434,19 @@ TEST(Sff2PhdBall, MatesUnpairedAndListedReads) {
       {"plain", soRight + soLeft},
   };
   tree.writeFile("reads.sff", soSffFile(aReads));
+  // the work folder a killed run left goes; one of a run that still goes on
+  // (this process) stays
+  const pid_t pidEnded = fork();
+  if (pidEnded == 0) _exit(0);
+  waitpid(pidEnded, nullptr, 0);
+  const std::string soEnded = tree.soWorkFolderOf(pidEnded);
+  const std::string soLive = tree.soRoot_ + "/" + tree.soWorkFolderOf(getpid());
   const sorvelRun r = tree.convert();
   ASSERT_EQ(r.nStatus, 0) << r.soErr;
+  EXPECT_FALSE(bPathExists(tree.soRoot_ + "/" + soEnded));
+  ASSERT_TRUE(bPathExists(soLive + "/reads.sff.fa"));
+  unlink((soLive + "/reads.sff.fa").c_str());
+  rmdir(soLive.c_str());
   EXPECT_TRUE(tree.bLeftNoWorkFiles());
   EXPECT_NE(r.soErr.find("dropping read two because it has 2 linker matches"), std::string::npos) << r.soErr;
   EXPECT_NE(r.soOut.find("number with matches: 3 number without matches: 1\nscores:\n44: 3\nlinkers:\n0: 3\n1: 0\n2: "

@@ -80,6 +80,10 @@ TEST(Tarvex2PhdBall, LocationLinesAndTheirErrors) {
 
 TEST(Tarvex2PhdBall, MapperFileErrors) {
   const std::string soGood = soTarvexFile("");
+  std::string soWrittenPairs;
+  for (int n = 0; n < 50; ++n)
+    soWrittenPairs += "p" + std::to_string(n) + " 0 1 4 12 " + soMatches("ACGT") + " IIII 0 4 1 15 " +
+                      soMatches("ACGT") + " IIII\n";
   struct fileCase {
     std::string soFile;
     const char* szMessage;
@@ -106,6 +110,11 @@ TEST(Tarvex2PhdBall, MapperFileErrors) {
       // a byte outside the code decodes to itself, which no ball may hold
       {soTarvexFile("p 0 1 4 12 " + soMatches("A") + "\xd5" + soMatches("GT") + " IIII\n"),
        "tarvex file lane7.x.out line 7: alignment column 2 of read 1 decodes to byte 0xd5, which is not a base"},
+      // late in the file, after pairs were written, and between the two
+      // mates of a pair
+      {soTarvexFile(soWrittenPairs + "q 0 1 4 12 " + soMatches("ACGT") + " IIII 0 4 1 15 " + soMatches("ACGT") +
+                    " II\n"),
+       "tarvex file lane7.x.out line 57: read 2 has 4 alignment columns but 2 qualities"},
   };
   for (const fileCase& c : aCases) {
     tarvexTree tree;
@@ -113,7 +122,8 @@ TEST(Tarvex2PhdBall, MapperFileErrors) {
     SCOPED_TRACE(c.soFile);
     EXPECT_EQ(r.nStatus, 1);
     EXPECT_NE(r.soErr.find(c.szMessage), std::string::npos) << r.soErr;
-    EXPECT_FALSE(bPathExists(tree.soWork_ + "/balls.fof"));
+    // nothing under a final name, no ball cut short, no temporary
+    EXPECT_EQ(aFilesIn(tree.soWork_), (std::vector<std::string>{"files.fof", "lane7.x.out", "locs.txt"}));
   }
   // a second file with one more chromosome, or another one, is refused;
   // one with fewer is accepted
@@ -171,6 +181,37 @@ TEST(Tarvex2PhdBall, EntriesOfAPairTheirNamesAndItems) {
   EXPECT_EQ(soU.find("BEGIN_SEQUENCE lane7_solo 1"), std::string::npos);
   EXPECT_NE(soU.find("BEGIN_SEQUENCE lane7_solo.2 1"), std::string::npos);
   EXPECT_NE(soU.find("type: univ rev\n}\n\nWR{\nunmapped tarvex2PhdBall "), std::string::npos) << soU;
+}
+
+// More locations than files kept open: each ball is put aside and taken up
+// again as the reads come, and still holds all its entries in their order.
+TEST(Tarvex2PhdBall, BallsOfManyLocationsHoldEveryEntry) {
+  tarvexTree tree;
+  const int nLocations = 70;
+  std::string soLocations, soLines, soFof;
+  for (int n = 0; n < nLocations; ++n) {
+    soLocations += "chr1 " + std::to_string(20 * n + 10) + "-" + std::to_string(20 * n + 20) + "\n";
+    soFof += "chr1_" + std::to_string(20 * n + 10) + "-" + std::to_string(20 * n + 20) + ".phdball\n";
+  }
+  for (int nPass = 0; nPass < 2; ++nPass)
+    for (int n = 0; n < nLocations; ++n)
+      soLines += "r" + std::to_string(n) + "_" + std::to_string(nPass) + " 0 1 4 " + std::to_string(20 * n + 12) + " " +
+                 soMatches("ACGT") + " IIII\n";
+  const sorvelRun r = tree.convert(soLocations, soTarvexFile(soLines));
+  ASSERT_EQ(r.nStatus, 0) << r.soErr;
+  EXPECT_EQ(soReadWholeFile(tree.soWork_ + "/balls.fof"), soFof);
+  for (int n : {0, 35, nLocations - 1}) {
+    const std::string so = soReadWholeFile(tree.soWork_ + "/chr1_" + std::to_string(20 * n + 10) + "-" +
+                                           std::to_string(20 * n + 20) + ".phdball");
+    const size_t nFirst = so.find("BEGIN_SEQUENCE lane7_r" + std::to_string(n) + "_0 1");
+    const size_t nSecond = so.find("BEGIN_SEQUENCE lane7_r" + std::to_string(n) + "_1 1");
+    EXPECT_EQ(so.find("# chr1_"), 0u);
+    EXPECT_NE(nFirst, std::string::npos);
+    EXPECT_NE(nSecond, std::string::npos);
+    EXPECT_LT(nFirst, nSecond);
+    EXPECT_EQ(so.substr(so.size() - 50).find("type: univ fwd\n}\n\n"), 50u - 18u) << so;
+  }
+  EXPECT_EQ(aFilesIn(tree.soWork_).size(), 3u + nLocations + 1u);  // inputs, balls, list
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
 """Batch modes killed with SIGKILL at random moments, on small generated
-projects: -shallowerDepth, -pelorun and -addNewReadsFromPhdBall.
+projects: -shallowerDepth, -pelorun, -addNewReadsFromPhdBall and
+-tarvex2PhdBall. -shallowerDepth and -tarvex2PhdBall are also killed while
+they name their outputs: SORVEL_TEST_NAMING_PAUSE_MS slows that step down,
+and the kill is timed from the note a run leaves before it names anything.
 
 After each kill, every file the run left under a final name must be whole
 (the same as the file of that name an undisturbed run writes, once the run
 dates are taken out), no output may be empty, and a list file names only
 files that are there. A rerun after the kill must then give the same files
 as the undisturbed run and leave no temporary behind (the killed run's
-included).
+included): for -shallowerDepth the same balls under the same numbers (unless
+the killed run had saved its ace file), and no ball that no ace file names.
 
-usage: killBatchModes.py SORVEL MAKE_SAMPLE_PROJECT TRINDLE SIMULATE_READS SORVEL_HOME WORKDIR [KILLS]
+usage: killBatchModes.py SORVEL MAKE_SAMPLE_PROJECT TRINDLE SIMULATE_READS SORVEL_HOME WORKDIR [KILLS [NAMING_KILLS]]
 """
 import os
 import random
@@ -22,6 +26,7 @@ import time
 
 sorvel, maker, trindle, simulate, home, work = sys.argv[1:7]
 kills = int(sys.argv[7]) if len(sys.argv) > 7 else 4
+naming_kills = int(sys.argv[8]) if len(sys.argv) > 8 else 3
 rng = random.Random(int(os.environ.get("SORVEL_KILL_SEED", "63")))
 failures = []
 ace = "sample.fasta.screen.ace.1"
@@ -56,7 +61,28 @@ def is_log(name):
 
 
 def is_temporary(name):
-    return name.startswith(".sorvelTmp.") or name.startswith("addNewReads.")
+    return name.startswith(".sorvelTmp.") or name.startswith(".sorvelNaming.") or name.startswith("addNewReads.")
+
+
+def make_tarvex_input(path):
+    """A mapper output file of pairs spread over chr1, made once."""
+    if os.path.exists(path):
+        return
+    rng = random.Random(17)
+    code = {b: chr(33 + 6 * i) for i, b in enumerate("ACGT")}
+    lines = ["Settings: max used read length 100, seed 4", ".cref file: g.cref", "# Run date:time 261213:000000",
+             ">chr1  COORDS:1-1000000", ">chr2  COORDS:1000001-1100000", "START_ALIGNMENTS 1"]
+    for n in range(30000):
+        pos = rng.randint(1, 999000)
+        mate = pos + rng.randint(150, 400) if n % 7 else 0
+        read1 = "".join(rng.choice("ACGT") for _ in range(100))
+        read2 = "".join(rng.choice("ACGT") for _ in range(100))
+        lines.append("p%d 0 1 100 %d %s %s 0 100 1 %d %s %s" % (
+            n, pos, "".join(code[b] for b in read1), "I" * 100, mate, "".join(code[b] for b in read2), "5" * 100))
+    lines.append("END_ALIGNMENTS")
+    with open(path + ".part", "w") as out:
+        out.write("\n".join(lines) + "\n")
+    os.rename(path + ".part", path)
 
 
 def snapshot(root):
@@ -76,6 +102,18 @@ def outputs(root, before):
 
 def make_project(kind, directory):
     shutil.rmtree(directory, ignore_errors=True)
+    if kind == "tarvex":
+        edit = os.path.join(directory, "edit_dir")
+        for d in (edit, os.path.join(directory, "phdball_dir"), os.path.join(directory, "home")):
+            os.makedirs(d)
+        mapped = os.path.join(work, "lane7.out")
+        make_tarvex_input(mapped)
+        # the same file four times: a run long enough to be killed midway
+        open(os.path.join(edit, "files.fof"), "w").write((mapped + "\n") * 4)
+        open(os.path.join(edit, "locs.txt"), "w").write(
+            "".join("chr1 %d-%d\n" % (w * 120000 + 1, w * 120000 + 12000) for w in range(8)))
+        open(os.path.join(directory, "home", ".sorvelrc"), "w").write("")
+        return
     arguments = {"shallow": ["--reads", "1500", "--contigs", "2"],
                  "pelorun": ["--reads", "500", "--contigs", "3", "--library", "libA:2000:200"],
                  "addReads": ["--reads", "300", "--contigs", "2"]}[kind]
@@ -93,6 +131,8 @@ def make_project(kind, directory):
 
 
 def command(kind, directory):
+    if kind == "tarvex":
+        return [sorvel, "-tarvex2PhdBall", "files.fof", "-tarvexLocations", "locs.txt", "-phdBallFOF", "balls.fof"]
     if kind == "shallow":
         return [sorvel, "-shallowerDepth", "-ace", ace]
     if kind == "pelorun":
@@ -102,10 +142,13 @@ def command(kind, directory):
             os.path.join(sim, "reads.ball"), "-ace", ace]
 
 
-def start(kind, directory):
+def start(kind, directory, pause_ms=0):
     # SORVEL_HOME: a tree whose lib/screenLibs the primer screening reads
     env = dict(os.environ, HOME=os.path.join(directory, "home"), SORVEL_HOME=home)
     env.pop("SORVEL_PARAMETERS", None)
+    env.pop("SORVEL_TEST_NAMING_PAUSE_MS", None)
+    if pause_ms:
+        env["SORVEL_TEST_NAMING_PAUSE_MS"] = str(pause_ms)
     return subprocess.Popen(command(kind, directory), cwd=os.path.join(directory, "edit_dir"), env=env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
 
@@ -117,10 +160,19 @@ def by_normal_name(files):
     return result
 
 
+def wait_for_note(process, directory):
+    """Whether the run began naming its outputs before it ended."""
+    while process.poll() is None:
+        if any(n.startswith(".sorvelNaming.") for n in os.listdir(directory)):
+            return True
+        time.sleep(0.002)
+    return False
+
+
 def check_lists(kind, directory, files, label):
     """A list file names only whole files that are there."""
     for path, data in files.items():
-        if os.path.basename(path) not in ("pelorun.fof", "auto.fof"):
+        if os.path.basename(path) not in ("pelorun.fof", "auto.fof", "balls.fof"):
             continue
         for line in data.decode(errors="replace").splitlines():
             named = os.path.join(directory, "edit_dir", line.strip())
@@ -159,16 +211,35 @@ def run_kind(kind):
           % (kind, sorted(p for p in reference if is_temporary(os.path.basename(p)))))
     wanted = {k: sorted(v) for k, v in by_normal_name(
         {p: d for p, d in reference.items() if not is_log(os.path.basename(p))}).items()}
-    for n in range(kills):
+    # the balls the undisturbed run's ace file names
+    reference_balls = sorted(set(re.findall(rb"\.\./phdball_dir/phd\.ball\.\d+", b"".join(
+        d for p, d in reference.items() if re.search(r"\.ace\.\d+$", p)))))
+    naming = {"shallow": ("phdball_dir", 40), "tarvex": ("edit_dir", 60)}.get(kind)
+    for n in range(kills + (naming_kills if naming else 0)):
         make_project(kind, directory)
         before = snapshot(directory)
-        process = start(kind, directory)
-        delay = rng.uniform(0.05, 0.95) * seconds
-        time.sleep(delay)
+        before_any = before
+        if n < kills:
+            process = start(kind, directory)
+            delay = rng.uniform(0.05, 0.95) * seconds
+            time.sleep(delay)
+            label = "kill %d after %.2f s of %.2f" % (n, delay, seconds)
+        else:
+            # while the outputs are named: each name after a pause, the
+            # -shallowerDepth ace file after its balls
+            process = start(kind, directory, naming[1])
+            check(wait_for_note(process, os.path.join(directory, naming[0])),
+                  "%s kill %d: the run ended before it named its outputs" % (kind, n))
+            names = max(1, len(reference_balls)) if kind == "shallow" else len(reference)
+            delay = rng.uniform(0.0, (names + 1.5) * naming[1] / 1000.0)
+            time.sleep(delay)
+            label = "kill %d while naming, %.2f s after the note" % (n, delay)
         process.send_signal(signal.SIGKILL)
         process.communicate()
-        label = "kill %d after %.2f s of %.2f" % (n, delay, seconds)
-        check_whole(kind, directory, reference, outputs(directory, before), label)
+        left = outputs(directory, before)
+        check_whole(kind, directory, reference, left, label)
+        print("%s %s: left %d outputs under their names" % (kind, label, sum(
+            1 for p in left if not is_log(os.path.basename(p)) and not is_temporary(os.path.basename(p)))))
         # the rerun gives what an undisturbed run gives, and cleans up
         afterKill = snapshot(directory)
         process = start(kind, directory)
@@ -191,6 +262,16 @@ def run_kind(kind):
             balls = sorted(normal(open(os.path.join(directory, "edit_dir", b), "rb").read()) for b in named
                            if os.path.isfile(os.path.join(directory, "edit_dir", b)))
             check(balls == wanted.get("phdball_dir/phd.ball.#", []), "%s %s: the balls named differ" % (kind, label))
+            # unless the killed run saved its ace file, the rerun's balls
+            # have the undisturbed run's numbers
+            if not any(re.search(r"\.ace\.\d+$", p) for p in left):
+                check(sorted(n.encode() for n in named) == reference_balls,
+                      "%s %s: the rerun named the balls %s" % (kind, label, named))
+            # and every ball of the directory is named by an ace file
+            aces = b"".join(d for p, d in snapshot(directory).items() if re.search(r"\.ace\.\d+$", p))
+            for b in os.listdir(os.path.join(directory, "phdball_dir")):
+                if b.startswith("phd.ball.") and ("phdball_dir/" + b) not in before_any:
+                    check(("../phdball_dir/" + b).encode() in aces, "%s %s: no ace file names %s" % (kind, label, b))
         elif kind == "pelorun":
             # the files of the rerun, as its list names them (a killed run's
             # log may stay beside them)
@@ -205,6 +286,14 @@ def run_kind(kind):
             want = listed_files(reference, reference_dir)
             check(got == want and len(want) >= 4, "%s %s: the rerun's files differ: %s" % (
                 kind, label, sorted(k for k in set(got) | set(want) if got.get(k) != want.get(k))))
+        elif kind == "tarvex":
+            # the files under their final names after the rerun, as the
+            # undisturbed run left them
+            final = {p: d for p, d in snapshot(directory).items() if p in reference}
+            got = {k: sorted(v) for k, v in by_normal_name(final).items()}
+            check(got == wanted and set(outputs(directory, before)) == set(reference),
+                  "%s %s: the rerun's files differ: %s" % (kind, label, sorted(
+                      set(outputs(directory, before)) ^ set(reference))))
         else:
             got = {k: sorted(v) for k, v in by_normal_name(
                 {p: d for p, d in rerun.items() if not is_log(os.path.basename(p))}).items()}
@@ -215,7 +304,8 @@ def run_kind(kind):
 
 
 os.makedirs(work, exist_ok=True)
-for kind in ("shallow", "pelorun", "addReads"):
+kinds = sys.argv[9].split(",") if len(sys.argv) > 9 else ("shallow", "pelorun", "addReads", "tarvex")
+for kind in kinds:
     run_kind(kind)
 for failure in failures:
     print("FAIL:", failure)

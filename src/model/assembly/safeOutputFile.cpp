@@ -189,27 +189,47 @@ void safeOutputFile::report(bool bOpening, int nErrno) {
 }
 
 void safeOutputFile::write(const char* sz, size_t n) {
+  if (bParked_) unpark();
   if (n && fwrite(sz, 1, n, pFile_) != n) fail();
 }
 
 void safeOutputFile::write(const char* sz) { write(sz, strlen(sz)); }
 
+void safeOutputFile::nameTemporary() {
+  if (!sTempPath_.empty()) return;
+  // the unnamed file gets a temporary name in the directory
+  const std::string soProc = "/proc/self/fd/" + std::to_string(fileno(pFile_));
+  for (int nTry = 0;; ++nTry) {
+    const std::string soName = soNewTemporaryName();
+    if (linkat(AT_FDCWD, soProc.c_str(), AT_FDCWD, soName.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      sTempPath_ = soName;
+      return;
+    }
+    if (errno != EEXIST || nTry == 100) fail();
+  }
+}
+
+void safeOutputFile::park() {
+  if (!pFile_ || bParked_) return;
+  if (fflush(pFile_) != 0 || ferror(pFile_)) fail();
+  nameTemporary();
+  FILE* pFile = pFile_;
+  pFile_ = nullptr;
+  bParked_ = true;
+  if (fclose(pFile) != 0) fail();
+}
+
+void safeOutputFile::unpark() {
+  bParked_ = false;
+  pFile_ = fopen(sTempPath_.c_str(), "ae");
+  if (!pFile_) fail();
+}
+
 void safeOutputFile::closeUnderTemporaryName() {
+  if (bParked_) unpark();
   if (!pFile_) return;
   if (fflush(pFile_) != 0 || ferror(pFile_) || fsync(fileno(pFile_)) != 0) fail();
-  if (sTempPath_.empty()) {
-    // the synced unnamed file gets a temporary name in the directory, which
-    // commit() renames over the target
-    const std::string soProc = "/proc/self/fd/" + std::to_string(fileno(pFile_));
-    for (int nTry = 0;; ++nTry) {
-      const std::string soName = soNewTemporaryName();
-      if (linkat(AT_FDCWD, soProc.c_str(), AT_FDCWD, soName.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-        sTempPath_ = soName;
-        break;
-      }
-      if (errno != EEXIST || nTry == 100) fail();
-    }
-  }
+  nameTemporary();
   FILE* pFile = pFile_;
   pFile_ = nullptr;
   if (fclose(pFile) != 0) fail();

@@ -34,12 +34,16 @@ class safeOutputFile {
   safeOutputFile(const safeOutputFile&) = delete;
   safeOutputFile& operator=(const safeOutputFile&) = delete;
 
-  FILE* pFile() { return pFile_; }
+  FILE* pFile() {
+    if (bParked_) unpark();
+    return pFile_;
+  }
   // the message for failures from here on (the opening has succeeded)
   void setErrorText(const char* szErrorText) { sErrorText_ = szErrorText; }
   void write(const char* sz, size_t n);
   void write(const char* sz);
   void put(char c) {
+    if (bParked_) unpark();
     if (putc(c, pFile_) == EOF) fail();
   }
   // flush, sync, close and rename over the target
@@ -49,6 +53,16 @@ class safeOutputFile {
   // unless commit() follows), so that a writer of many files can give them
   // their names together at its end without keeping each one open.
   void closeUnderTemporaryName();
+  // Closes the file for a while, without syncing it, under a temporary name
+  // (removed like any other), so that a writer of very many files need not
+  // keep them all open; the next write, commit() or
+  // closeUnderTemporaryName() opens it again where it ended.
+  void park();
+  bool bParked() const { return bParked_; }
+  // the file that commit() replaces, and the temporary name the text has
+  // (empty while it has none)
+  const std::string& sTargetPath() const { return sPath_; }
+  const std::string& sTemporaryPath() const { return sTempPath_; }
 
   // Removes the temporaries in szDirectory left by writers of this host that
   // no longer run; returns how many. Done by every safeOutputFile for its
@@ -60,6 +74,8 @@ class safeOutputFile {
 
  private:
   std::string soNewTemporaryName() const;
+  void nameTemporary();
+  void unpark();
   [[noreturn]] void fail();
   [[noreturn]] void report(bool bOpening, int nErrno);
   std::string sGivenPath_;
@@ -70,6 +86,7 @@ class safeOutputFile {
   failureReporter pfnReportFailure_ = nullptr;
   FILE* pFile_ = nullptr;
   bool bCommitted_ = false;
+  bool bParked_ = false;
 };
 
 #endif

@@ -1,0 +1,227 @@
+#include "outputsNamedTogether.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "safeOutputFile.h"
+#include "vek_exception.h"
+
+namespace {
+
+const char szNotePrefix[] = ".sorvelNaming.";
+const char szNoteHeader[] = "sorvel naming note";
+
+std::string soThisHost() {
+  char sz[256] = "";
+  if (gethostname(sz, sizeof(sz) - 1) != 0) return "unknown";
+  sz[sizeof(sz) - 1] = 0;
+  std::string so = sz;
+  for (char& c : so)
+    if (c == '/' || c == '.' || c == ' ' || c == '\n') c = '_';
+  return so.empty() ? "unknown" : so;
+}
+
+std::string soAbsolute(const std::string& sPath) {
+  if (!sPath.empty() && sPath[0] == '/') return sPath;
+  char* szCwd = getcwd(nullptr, 0);
+  if (!szCwd) return sPath;
+  std::string so = std::string(szCwd) + "/" + sPath;
+  free(szCwd);
+  return so;
+}
+
+std::string soDirectoryOf(const std::string& sPath) {
+  const std::string::size_type n = sPath.rfind('/');
+  if (n == std::string::npos) return ".";
+  return n == 0 ? "/" : sPath.substr(0, n);
+}
+
+void syncDirectory(const std::string& sDirectory) {
+  const int nDirectory = open(sDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (nDirectory >= 0) {
+    fsync(nDirectory);
+    close(nDirectory);
+  }
+}
+
+// The process that wrote a note of this host, or 0 when the name is no note
+// of this host.
+long nWriterOfNote(const char* szName, const std::string& soHost) {
+  const size_t nPrefix = sizeof(szNotePrefix) - 1;
+  if (strncmp(szName, szNotePrefix, nPrefix) != 0) return 0;
+  const char* p = szName + nPrefix;
+  char* pEnd = nullptr;
+  const long nPid = strtol(p, &pEnd, 10);
+  if (pEnd == p || *pEnd != '.' || nPid <= 0) return 0;
+  const std::string soRest = pEnd + 1;
+  if (soRest.size() != soHost.size() + 7 || soRest.compare(0, soHost.size(), soHost) != 0 ||
+      soRest[soHost.size()] != '.')
+    return 0;
+  return nPid;
+}
+
+// For tests only: how long to wait before each name is given, so that a
+// test can stop a run in the midst of naming its outputs.
+void pauseIfTesting() {
+  const char* sz = getenv("SORVEL_TEST_NAMING_PAUSE_MS");
+  const long nMilliseconds = sz ? atol(sz) : 0L;
+  if (nMilliseconds > 0) usleep(useconds_t(nMilliseconds) * 1000);
+}
+
+bool bSameFile(const std::string& sPath, unsigned long long nDevice, unsigned long long nInode) {
+  struct stat st;
+  return lstat(sPath.c_str(), &st) == 0 && (unsigned long long)st.st_dev == nDevice &&
+         (unsigned long long)st.st_ino == nInode;
+}
+
+}  // namespace
+
+outputsNamedTogether::outputsNamedTogether(const std::string& sNoteDirectory)
+    : sNoteDirectory_(sNoteDirectory.empty() ? std::string(".") : sNoteDirectory) {}
+
+outputsNamedTogether::~outputsNamedTogether() { removeNote(); }
+
+void outputsNamedTogether::add(safeOutputFile* pFile) { apFiles_.push_back(pFile); }
+
+void outputsNamedTogether::setLastFile(const std::string& sPath) { sLastFile_ = soAbsolute(sPath); }
+
+void outputsNamedTogether::removeNote() {
+  if (sNote_.empty()) return;
+  unlink(sNote_.c_str());
+  syncDirectory(sNoteDirectory_);
+  sNote_.clear();
+}
+
+void outputsNamedTogether::nameAll() {
+  std::string sText = std::string(szNoteHeader) + "\n";
+  for (safeOutputFile* p : apFiles_) {
+    p->closeUnderTemporaryName();
+    struct stat st;
+    if (stat(p->sTemporaryPath().c_str(), &st) != 0)
+      throw SysRequestFailed(("could not find the written file " + p->sTemporaryPath()).c_str(), true);
+    sText += "file " + std::to_string((unsigned long long)st.st_dev) + " " +
+             std::to_string((unsigned long long)st.st_ino) + " " + soAbsolute(p->sTargetPath()) + "\n";
+  }
+  if (!sLastFile_.empty()) sText += "last " + sLastFile_ + "\n";
+  sText += "end\n";
+
+  std::string sNote = sNoteDirectory_ + "/" + szNotePrefix + std::to_string(long(getpid())) + "." + soThisHost() +
+                      ".XXXXXX";
+  const int nFd = mkstemp(&sNote[0]);
+  if (nFd < 0)
+    throw SysRequestFailed(("could not write a file in " + sNoteDirectory_ + " before naming the outputs").c_str(),
+                           true);
+  sNote_ = sNote;
+  size_t nDone = 0;
+  while (nDone < sText.size()) {
+    const ssize_t n = ::write(nFd, sText.data() + nDone, sText.size() - nDone);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    nDone += size_t(n);
+  }
+  const bool bWritten = nDone == sText.size() && fsync(nFd) == 0;
+  const int nErrno = errno;
+  if (close(nFd) != 0 || !bWritten) {
+    errno = nErrno;
+    throw SysRequestFailed(("could not write " + sNote_).c_str(), true);
+  }
+  syncDirectory(sNoteDirectory_);
+
+  size_t nNamed = 0;
+  try {
+    for (; nNamed < apFiles_.size(); ++nNamed) {
+      pauseIfTesting();
+      apFiles_[nNamed]->commit();
+    }
+  } catch (...) {
+    // a name that cannot be given: the names given so far go too
+    for (size_t n = 0; n < nNamed; ++n) unlink(apFiles_[n]->sTargetPath().c_str());
+    removeNote();
+    throw;
+  }
+  if (sLastFile_.empty()) removeNote();
+}
+
+void outputsNamedTogether::finished() { removeNote(); }
+
+int outputsNamedTogether::nUndoUnfinishedNamings(const std::string& sDirectory) {
+  const std::string sDir = sDirectory.empty() ? std::string(".") : sDirectory;
+  DIR* pDir = opendir(sDir.c_str());
+  if (!pDir) return 0;
+  const std::string soHost = soThisHost();
+  std::vector<std::string> aNotes;
+  while (const dirent* pEntry = readdir(pDir)) {
+    const long nPid = nWriterOfNote(pEntry->d_name, soHost);
+    if (nPid == 0 || nPid == long(getpid())) continue;
+    // a run that still goes on (or a process that got its number) keeps it
+    if (kill(pid_t(nPid), 0) == 0 || errno != ESRCH) continue;
+    aNotes.push_back(sDir + "/" + pEntry->d_name);
+  }
+  closedir(pDir);
+
+  for (const std::string& sNote : aNotes) {
+    std::ifstream in(sNote);
+    std::string sLine;
+    struct fileEntry {
+      unsigned long long nDevice, nInode;
+      std::string sPath;
+    };
+    std::vector<fileEntry> aFiles;
+    std::string sLast;
+    bool bHeader = false, bEnd = false;
+    while (std::getline(in, sLine)) {
+      if (!bHeader) {
+        bHeader = sLine == szNoteHeader;
+        if (!bHeader) break;
+      } else if (sLine == "end") {
+        bEnd = true;
+        break;
+      } else if (sLine.compare(0, 5, "file ") == 0) {
+        std::istringstream words(sLine.substr(5));
+        fileEntry e{0, 0, ""};
+        if (!(words >> e.nDevice >> e.nInode)) break;
+        std::getline(words, e.sPath);
+        if (!e.sPath.empty() && e.sPath[0] == ' ') e.sPath.erase(0, 1);
+        aFiles.push_back(e);
+      } else if (sLine.compare(0, 5, "last ") == 0) {
+        sLast = sLine.substr(5);
+      } else {
+        break;
+      }
+    }
+    // a note cut short was written before any name was given
+    if (bEnd && !aFiles.empty()) {
+      bool bWhole;
+      if (!sLast.empty()) {
+        bWhole = access(sLast.c_str(), F_OK) == 0;
+      } else {
+        const fileEntry& e = aFiles.back();
+        bWhole = bSameFile(e.sPath, e.nDevice, e.nInode);
+      }
+      std::set<std::string> aDirectories;
+      for (const fileEntry& e : aFiles) {
+        aDirectories.insert(soDirectoryOf(e.sPath));
+        if (!bWhole && bSameFile(e.sPath, e.nDevice, e.nInode)) unlink(e.sPath.c_str());
+      }
+      // and the texts it had not named yet
+      for (const std::string& s : aDirectories) {
+        safeOutputFile::nRemoveTemporariesOfEndedWriters(s.c_str());
+        syncDirectory(s);
+      }
+    }
+    unlink(sNote.c_str());
+  }
+  if (!aNotes.empty()) syncDirectory(sDir);
+  return int(aNotes.size());
+}
