@@ -66,6 +66,13 @@ class DifferencesAgainstReads(unittest.TestCase):
         for text, reads, quals, expected in cases:
             with self.subTest(text):
                 self.assertEqual(self.judged(contig("AGTCAGTCAT", reads), quals), expected)
+        # judged strictly, an even split is no base of the reads, while a
+        # base they clearly favour stays theirs
+        c = contig("AGTCAGTCAT", two)
+        for text, quals, expected in [("split evenly", {"r1": [30] * 10, "r2": [30] * 10}, [("mismatch", 10)]),
+                                      ("clearly favoured", {"r1": [30] * 10, "r2": [30] * 9 + [29]}, [])]:
+            with self.subTest("strictly, " + text):
+                self.assertEqual(check.not_in_reads(c, placed_at_start(c), GENOME, quals, strictly=True), expected)
 
     def test_extra_tip_base_that_aligns_nowhere(self):
         # a read's inserted base at the very end of the consensus
