@@ -2,8 +2,9 @@
 // stick out of, with a repair script that hands back a reassembly written
 // by the test: a column the join would change stands only when the reads
 // that will lie there favour it by their qualities; a base carried by one
-// read against pads in the others, or a tie, refuses the repair and leaves
-// the contig as it was, while a change all the reads hold goes through.
+// read against pads in the others, a tie, or a base the reassembled reads
+// favour against the contig's other reads refuses the repair and leaves the
+// contig as it was, while a change all the reads hold goes through.
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ const char szTime[] = "Thu Mar 19 18:38:28 2008";
 const int nLength = 150;   // unpadded bases of the contig
 const int nQuality = 35;   // of every read base
 
-// the contig's true bases, 1-based; 120 c, 121 g, 130 t
+// the contig's true bases, 1-based; 110 t, 120 c, 121 g, 130 t
 std::string soGenome() {
   std::string so(1, ' ');
   unsigned int x = 12345;
@@ -30,6 +31,7 @@ std::string soGenome() {
   }
   so[120] = 'c';
   so[121] = 'g';
+  so[110] = 't';
   so[130] = 't';
   return so;
 }
@@ -80,14 +82,16 @@ std::string soUnpadded(const std::string& so) {
 // are of high quality, so the three reads that run to its end (r3, r4 from
 // 61, r5 from 70) stick out and are reassembled; r1, r2 and r6 end before.
 // Each case changes the reads of one column, the contig's consensus there
-// (padded position nColumn) and the reassembly's.
+// and the reassembly's.
 struct repairCase {
   const char* szCase;
+  int nColumn;               // padded position of the column in the contig
   bool bInsertion;           // a pad column after base 120, where r3 alone has a base
   char cConsensus;           // the contig's consensus at the column
   char cR3, cR4, cR5;        // the reads' bases there
   int nR5ClipEnd;            // 0: r5 aligned to its end
   char cMini;                // the reassembly's consensus there
+  bool bWithoutR5;           // the reassembly leaves r5 out
   bool bRepaired;
 };
 
@@ -105,7 +109,7 @@ class contigEndRepairVotes : public ::testing::Test {
   // writes the project and the script; returns the contig's consensus
   std::string soMake(const repairCase& c) {
     const std::string g = soGenome();
-    const int nColumn = c.bInsertion ? 121 : 130;
+    const int nColumn = c.nColumn;
     // the padded consensus and the bases of a read over it
     std::string soCons = g.substr(1);
     if (c.bInsertion) soCons.insert(120, "*");
@@ -130,17 +134,18 @@ class contigEndRepairVotes : public ::testing::Test {
     writeTextFile(soEdit_ + "/p.ace", soAce(soCons, aQualities, aBig));
     for (const read& r : aBig) writeTextFile(dir_.soPath_ + "/phd_dir/" + r.soName + ".phd.1", soPhd(r));
 
-    // the reassembly: the three reads from the contig's column 61 on, its
-    // consensus theirs but for the case's column
+    // the reassembly: the three reads (or r3 and r4) from the contig's
+    // column 61 on, its consensus theirs but for the case's column
     std::string soMini = soCons.substr(60);
     soMini[nColumn - 61] = c.cMini;
     std::vector<read> aMini;
     for (size_t n = 3; n < aBig.size(); ++n) {
       read r = aBig[n];
+      if (c.bWithoutR5 && r.soName == "r5") continue;
       r.nStart -= 60;
       aMini.push_back(r);
     }
-    std::vector<int> aMiniQualities(soUnpadded(soMini).size(), 40);
+    std::vector<int> aMiniQualities(soUnpadded(soMini).size(), 60);
     writeTextFile(dir_.soPath_ + "/mini.ace", soAce(soMini, aMiniQualities, aMini));
     writeTextFile(soHome_ + "/bin/drolvane.perl", "#!/bin/sh\ncp " + soQuote(dir_.soPath_ + "/mini.ace") +
                                                       " \"$1.ace\" && echo \"$1.ace\" >\"$2\"\n");
@@ -169,12 +174,16 @@ class contigEndRepairVotes : public ::testing::Test {
 TEST_F(contigEndRepairVotes, aChangeStandsOnlyWhenTheReadsThereFavourIt) {
   const repairCase aCases[] = {
       // r3 alone has a base where r4 and r5 have pads: 35 against 70
-      {"an inserted base of one read against two pads", true, '*', 'a', '*', '*', 0, 'a', false},
+      {"an inserted base of one read against two pads", 121, true, '*', 'a', '*', '*', 0, 'a', false, false},
       // r3's g against r4's t, 35 each; r5's g lies outside its aligned
       // region and does not count
-      {"a substitution at a tie", false, 't', 'g', 't', 'g', 56, 'g', false},
+      {"a substitution at a tie", 130, false, 't', 'g', 't', 'g', 56, 'g', false, false},
+      // r3 and r4 have g, the reads the reassembly left out (r5) or never
+      // had (r2, r6) t: 70 against 105
+      {"a base the reassembled reads favour against the others", 110, false, 't', 'g', 'g', 't', 0, 'g', true,
+       false},
       // every read has the t the contig's consensus lacks
-      {"a substitution all the reads hold", false, 'g', 't', 't', 't', 0, 't', true},
+      {"a substitution all the reads hold", 130, false, 'g', 't', 't', 't', 0, 't', false, true},
   };
   for (const repairCase& c : aCases) {
     SCOPED_TRACE(c.szCase);
