@@ -304,8 +304,12 @@ def not_in_reads(contig, place, genome, quals, strictly=False):
     """The contig's differences from the genome that the reads under them do
     not share: a base that is not the one the reads' qualities favour there,
     or genome bases missing where the reads favour a base. With strictly,
-    a base the reads' qualities are split on evenly is not theirs either."""
+    a base the reads' qualities are split on evenly is not theirs either.
+    An inserted base in a run of equal bases could stand for any base of
+    the run (the genome alignment puts the gap at one end of it): it is the
+    reads' only when they favour every base of the run."""
     padded = [i + 1 for i, ch in enumerate(contig["cons"]) if ch != "*"]  # unpadded -> padded
+    unpadded = contig["unpadded"]
 
     def favoured(votes, base):
         if votes.get(base, 0) <= 0:
@@ -319,8 +323,13 @@ def not_in_reads(contig, place, genome, quals, strictly=False):
             if any(not favoured(read_votes(contig, quals, c), "*") for c in between):
                 out.append(d)
         else:
-            col = padded[d[1] - 1]
-            if not favoured(read_votes(contig, quals, col), contig["cons"][col - 1].upper()):
+            u1 = u2 = d[1]
+            while d[0] == "insertion" and u1 > 1 and unpadded[u1 - 2] == unpadded[d[1] - 1]:
+                u1 -= 1
+            while d[0] == "insertion" and u2 < len(unpadded) and unpadded[u2] == unpadded[d[1] - 1]:
+                u2 += 1
+            if any(not favoured(read_votes(contig, quals, padded[u - 1]), unpadded[u - 1])
+                   for u in range(u1, u2 + 1)):
                 out.append(d)
     return out
 
