@@ -52,17 +52,6 @@ int nEffectiveQuality(const Ntide& nt) {
   return nt.ucQuality_;
 }
 
-// a c g t as 0 to 3, anything else 4
-int nBaseIndex(int c) {
-  switch (c) {
-    case 'a': return 0;
-    case 'c': return 1;
-    case 'g': return 2;
-    case 't': return 3;
-    default: return 4;
-  }
-}
-
 RWCString soUnpaddedUpper(const LocatedFragment* p) {
   RWCString so;
   p->getUnpaddedSequence(so);
@@ -309,7 +298,7 @@ void fixContigEnd::doIt(Contig*& pContig) {
   pMiniContig_->setUnpaddedPositionsArray();
   pMiniContig_->setPaddedPositionsArray();
   alignMiniContigToBigContig(bError);
-  if (bError || !bMiniConsensusIsHeldByItsReads()) {
+  if (bError || !bJoinIsHeldByItsReads()) {
     cleanUp();
     return;
   }
@@ -428,82 +417,6 @@ bool fixContigEnd::bMiniReadsAreTheBigContigsReads() {
     }
   }
   return true;
-}
-
-bool fixContigEnd::bMiniConsensusIsHeldByItsReads() {
-  // The mini assembly sees whole reads, poor ends included, and may make a
-  // consensus its reads do not hold. The bases the mini contig can give the
-  // joined contig are those after its alignment with the big contig (the
-  // extension) and those where the two consensus sequences differ inside
-  // the alignment. Each of them must be the reads' best base there: the
-  // base whose reads' qualities (those of the same reads in the main
-  // assembly) sum highest, so that the consensus disagrees with the genome
-  // no more than the reads under it do. When the qualities are unknown
-  // (-nophd) the reads can only be counted: the base must be that of most
-  // reads and of at least 2, as an end needs 2 protruding reads.
-  const bool bQualitiesKnown = pModelParameters()->bUsePhdFiles_;
-  const int nMinReads = 2;
-  pMiniContig_->makePaddedFromUnpaddedCurrent();
-  std::vector<int> aColumns;  // padded positions of the mini contig
-  const RWCString& soBig = pPaddedPieceOfReadBigC_->soBasesAndPads_;
-  const RWCString& soMini = pPaddedPieceOfReadMini_->soBasesAndPads_;
-  for (int c = 0; c < soMini.length() && c < soBig.length(); ++c)
-    if (soMini[c] != '*' && tolower(soMini[c]) != tolower(soBig[c]))
-      aColumns.push_back(
-          pMiniContig_->nPaddedIndex(pPaddedPieceOfReadMini_->nUnpaddedContigPosFromZeroBasedPaddedPos(c)));
-  const int nDiffering = (int)aColumns.size();
-  for (int p = pMiniContig_->nPaddedIndex(pPaddedPieceOfReadMini_->nUserValue2_) + 1; p <= pMiniContig_->length(); ++p)
-    if (!(*pMiniContig_)[p].bIsPad()) aColumns.push_back(p);
-  const int nReads = pMiniContig_->nGetNumberOfFragsInContig();
-  std::vector<LocatedFragment*> aBig(static_cast<size_t>(nReads), nullptr);
-  for (int n = 0; n < nReads; ++n)
-    aBig[static_cast<size_t>(n)] = pBigContig_->pLocFragGetByName(pMiniContig_->pLocatedFragmentGet(n)->soGetName());
-  int nNotHeld = 0, nFirstNotHeld = 0;
-  RWCString soFirstColumn;  // the reads' weights at the first base not held
-  for (int p : aColumns) {
-    long long aWeight[5] = {0, 0, 0, 0, 0};  // a c g t, anything else
-    int aReads[5] = {0, 0, 0, 0, 0};
-    for (int n = 0; n < nReads; ++n) {
-      LocatedFragment* pMini = pMiniContig_->pLocatedFragmentGet(n);
-      if (p < pMini->nGetAlignStart() || p > pMini->nGetAlignEnd()) continue;
-      const int cBase = tolower(pMini->ntGetFragFromConsPos(p).cBase_);
-      if (cBase == '*') continue;
-      int nWeight = 1;
-      LocatedFragment* pBig = aBig[static_cast<size_t>(n)];
-      if (bQualitiesKnown && pBig) {
-        // the same base of the same read in the big contig
-        const int nUnpadded = pMini->nOrientedUnpaddedFromUnorientedPadded(pMini->nGetFragIndexFromConsPos(p));
-        const int nBigPadded = pBig->nUnorientedPaddedFromOrientedUnpadded(nUnpadded);
-        nWeight = nBigPadded >= 1 && nBigPadded <= pBig->length() ? (*pBig)[nBigPadded].ucQuality_ : 0;
-      }
-      aWeight[nBaseIndex(cBase)] += nWeight;
-      ++aReads[nBaseIndex(cBase)];
-    }
-    const int nConsensus = nBaseIndex(tolower((*pMiniContig_)[p].cBase_));
-    bool bHeld = nConsensus < 4 && aWeight[nConsensus] > 0 && (bQualitiesKnown || aReads[nConsensus] >= nMinReads);
-    for (int b = 0; b < 5 && bHeld; ++b)
-      if (b != nConsensus && aWeight[b] > aWeight[nConsensus]) bHeld = false;
-    if (bHeld) continue;
-    if (nNotHeld++ == 0) {
-      nFirstNotHeld = pMiniContig_->nUnpaddedIndex(p);
-      soFirstColumn = RWCString(": consensus ") + static_cast<char>(tolower((*pMiniContig_)[p].cBase_)) + ", reads";
-      for (int b = 0; b < 5; ++b)
-        if (aReads[b] > 0)
-          soFirstColumn += RWCString(" ") + "acgt*"[b] + " " + RWCString(long(aReads[b])) +
-                           (bQualitiesKnown ? " of quality " + RWCString(long(aWeight[b])) : RWCString(""));
-    }
-  }
-  if (nNotHeld == 0) return true;
-  reportMessage(true, "refusing the repair: " + RWCString(long(nNotHeld)) + " of the " +
-                          RWCString(long(aColumns.size())) + " bases the reassembled contig could add (" +
-                          RWCString(long(aColumns.size() - nDiffering)) + " past the alignment, " +
-                          RWCString(long(nDiffering)) + " where the two consensus sequences differ) are not " +
-                          (bQualitiesKnown ? RWCString("the base its reads' qualities favour")
-                                           : "the base of most of its reads and of " + RWCString(long(nMinReads)) +
-                                                 " or more, the reads' qualities being unknown (-nophd)") +
-                          " (the first at its unpadded position " + RWCString(long(nFirstNotHeld)) + soFirstColumn +
-                          "), so the consensus would become worse");
-  return false;
 }
 
 void fixContigEnd::moveMiniAssemblyIntoMainAssembly() {
@@ -709,6 +622,10 @@ void fixContigEnd::createNewContig() {
   for (int n = 0; n < segs.length(); ++n)
     segs[n].bBestIsContig1_ = llEffectiveQualitySum(pBigContig_, segs[n].nUnpaddedStart1_, segs[n].nUnpaddedEnd1_) >
                               llEffectiveQualitySum(pMiniContig_, segs[n].nUnpaddedStart2_, segs[n].nUnpaddedEnd2_);
+  // the suppliers the reads were asked about before the contig changed are
+  // the ones the join takes (the same, found from the same qualities)
+  if (aJudgedSuppliers_.size() == static_cast<size_t>(segs.length()))
+    for (int n = 0; n < segs.length(); ++n) segs[n].bBestIsContig1_ = aJudgedSuppliers_[static_cast<size_t>(n)];
   printf("done\n");
   fflush(stdout);
   const bool bLeftIsBig = segs[0].bBestIsContig1_;

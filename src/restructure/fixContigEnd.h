@@ -10,8 +10,9 @@
 // complemented contig.
 //
 // Everything that can refuse the repair (the script, the mini assembly, a
-// read whose bases the assembler changed, the alignment) is decided before
-// the big contig is changed: a refused end leaves the contig as it was.
+// read whose bases the assembler changed, the alignment, a changed column
+// the reads do not favour) is decided before the big contig is changed: a
+// refused end leaves the contig as it was.
 
 #include <string>
 #include <vector>
@@ -70,13 +71,13 @@ class fixContigEnd {
   // false (reported) when a read of the mini contig is not a protruding
   // read of the big contig or does not hold that read's bases
   bool bMiniReadsAreTheBigContigsReads();
-  // false (reported) when a base the mini contig could give the joined
-  // contig (past its alignment with the big contig, or where the two
-  // consensus sequences differ) is not the base its reads favour: the one
-  // whose qualities, those of the same reads in the big contig, sum highest
-  // (with -nophd: the base of most reads and of 2 or more). A base that one
-  // read alone holds is kept as that read has it.
-  bool bMiniConsensusIsHeldByItsReads();
+  // false (reported) when a consensus column the join would change is not
+  // what the reads that will lie there favour: the reassembled reads, the
+  // protruding reads the reassembly left out and the contig's other reads,
+  // a pad counting as a vote, each inside its aligned region and weighed
+  // by its quality (with -nophd: by number, and 2 reads or more); the new
+  // base must weigh strictly more than anything else there
+  bool bJoinIsHeldByItsReads();
   void moveMiniAssemblyIntoMainAssembly();
   void cleanUp();
   void alignMiniContigToBigContig(bool& bError);
@@ -96,6 +97,11 @@ class fixContigEnd {
   // the join's steps of a comparison, run on the big and the mini contig
   compareContigs* pSegments_ = nullptr;
   void prepareSegmentSteps();
+  // which contig supplies each segment of the join (true: the big one),
+  // decided before the big contig changes and judged by
+  // bJoinIsHeldByItsReads; the join uses these
+  std::vector<bool> aJudgedSuppliers_;
+  void judgeSegmentSuppliers();
   // the protruding reads and the leftmost start among them
   void findProtrudingReads();
   void setFileNameStem();

@@ -66,6 +66,13 @@ class DifferencesAgainstReads(unittest.TestCase):
         for text, reads, quals, expected in cases:
             with self.subTest(text):
                 self.assertEqual(self.judged(contig("AGTCAGTCAT", reads), quals), expected)
+        # judged strictly, an even split is no base of the reads, while a
+        # base they clearly favour stays theirs
+        c = contig("AGTCAGTCAT", two)
+        for text, quals, expected in [("split evenly", {"r1": [30] * 10, "r2": [30] * 10}, [("mismatch", 10)]),
+                                      ("clearly favoured", {"r1": [30] * 10, "r2": [30] * 9 + [29]}, [])]:
+            with self.subTest("strictly, " + text):
+                self.assertEqual(check.not_in_reads(c, placed_at_start(c), GENOME, quals, strictly=True), expected)
 
     def test_extra_tip_base_that_aligns_nowhere(self):
         # a read's inserted base at the very end of the consensus
@@ -95,6 +102,25 @@ class DifferencesAgainstReads(unittest.TestCase):
         # no read has a base there at all
         c = contig("AGTCAGTCAG", {"r1": ("U", 1, "AGTCAGTCAG", 1, 10)})
         self.assertEqual(self.judged(c, {}, placed_at_start(c, skip={5}), genome), [])
+
+    def test_inserted_base_in_a_run(self):
+        # the consensus has CC where the genome has one C; the genome
+        # alignment calls the first C inserted, but the reads' say is on the
+        # run: r1 has both (its second of quality 9), r2 a pad (13) there
+        genome = "AGTCAGTCAG"
+        reads = {"r1": ("U", 1, "AGTCCAGTCAG", 1, 11), "r2": ("U", 1, "AGTC*AGTCAG", 1, 11)}
+        c = contig("AGTCCAGTCAG", reads)
+        place = placed_at_start(c)
+        place["columns"] = {x: (x if x < 4 else x - 1) for x in range(1, 12) if x != 4}
+        self.assertEqual(check.differences(c, place, genome), [("insertion", 4)])
+        cases = [
+            ("one read's poor base against a pad",
+             {"r1": [30] * 4 + [9] + [30] * 6, "r2": [30] * 3 + [13] * 2 + [30] * 5}, [("insertion", 4)]),
+            ("the reads favour both bases", {"r1": [30] * 11, "r2": [30] * 3 + [13] * 2 + [30] * 5}, []),
+        ]
+        for text, quals, expected in cases:
+            with self.subTest(text):
+                self.assertEqual(self.judged(c, quals, place, genome), expected)
 
     def test_reverse_placed_contig(self):
         # the contig lies on the genome's other strand: its differences are

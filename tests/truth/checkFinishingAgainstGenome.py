@@ -15,8 +15,10 @@ aligned to it with EMBOSS water. Then:
    consensus base is not the one the reads' qualities favour there). A
    repair may add differences its reads carry (a sequencing error of a
    poor read end copied faithfully), never ones they do not: the latter
-   must not grow. Run with every other step skipped, only the contigs a
-   repair changed are placed on the genome.
+   must not grow, nor those where the reads are split evenly. A repair
+   refused for its reads must name a column its reads do not favour. Run
+   with every other step skipped, only the contigs a repair changed are
+   placed on the genome.
 2. -makeJoins on the matches trindle finds between the facing ends of
    contigs that are neighbours on the genome: each join's identity with the
    genome over 400 bases around the join; every contig that was not joined
@@ -298,14 +300,22 @@ def read_votes(contig, quals, col):
     return votes
 
 
-def not_in_reads(contig, place, genome, quals):
+def not_in_reads(contig, place, genome, quals, strictly=False):
     """The contig's differences from the genome that the reads under them do
     not share: a base that is not the one the reads' qualities favour there,
-    or genome bases missing where the reads favour a base."""
+    or genome bases missing where the reads favour a base. With strictly,
+    a base the reads' qualities are split on evenly is not theirs either.
+    An inserted base in a run of equal bases could stand for any base of
+    the run (the genome alignment puts the gap at one end of it): it is the
+    reads' only when they favour every base of the run."""
     padded = [i + 1 for i, ch in enumerate(contig["cons"]) if ch != "*"]  # unpadded -> padded
+    unpadded = contig["unpadded"]
 
     def favoured(votes, base):
-        return votes.get(base, 0) > 0 and votes[base] >= max(votes.values())
+        if votes.get(base, 0) <= 0:
+            return False
+        others = [w for b, w in votes.items() if b != base]
+        return all(votes[base] > w if strictly else votes[base] >= w for w in others)
     out = []
     for d in differences(contig, place, genome):
         if d[0] == "deletion":
@@ -313,8 +323,13 @@ def not_in_reads(contig, place, genome, quals):
             if any(not favoured(read_votes(contig, quals, c), "*") for c in between):
                 out.append(d)
         else:
-            col = padded[d[1] - 1]
-            if not favoured(read_votes(contig, quals, col), contig["cons"][col - 1].upper()):
+            u1 = u2 = d[1]
+            while d[0] == "insertion" and u1 > 1 and unpadded[u1 - 2] == unpadded[d[1] - 1]:
+                u1 -= 1
+            while d[0] == "insertion" and u2 < len(unpadded) and unpadded[u2] == unpadded[d[1] - 1]:
+                u2 += 1
+            if any(not favoured(read_votes(contig, quals, padded[u - 1]), unpadded[u - 1])
+                   for u in range(u1, u2 + 1)):
                 out.append(d)
     return out
 
@@ -402,8 +417,8 @@ def check_fix_contig_ends(args, placer, ace, before, nophd):
         check(re.search(r"^.*qualities.*unknown.*$", log, re.M) is not None,
               "fixContigEnds -nophd: the log does not say that the qualities are unknown")
     say("fixContigEnds (%s): status %d" % (label, r.returncode))
-    say("  %-10s %6s %6s %6s   %-16s %-16s %s" % ("contig", "before", "after", "added", "diffs before/after",
-                                                     "unaligned b/a", "not the reads' b/a"))
+    say("  %-10s %6s %6s %6s   %-16s %-16s %-18s %s" % ("contig", "before", "after", "added", "diffs before/after",
+                                                           "unaligned b/a", "not the reads' b/a", "split b/a"))
     repaired, added_total = 0, 0
     for name, old in before.items():
         if name not in after or after[name]["unpadded"] == old["unpadded"]:
@@ -422,15 +437,22 @@ def check_fix_contig_ends(args, placer, ace, before, nophd):
         # error at a poor read end copied faithfully), not the repair's
         oursBefore = not_in_reads(old, o, args.genome_bases, args.qualities)
         oursAfter = not_in_reads(new, p, args.genome_bases, args.qualities)
-        say("  %-10s %6d %6d %6d   %7d %-8d %7d %-8d %7d %d" % (name, o["length"], p["length"], added, o["diffs"],
-                                                              p["diffs"], o["unaligned"], p["unaligned"],
-                                                              len(oursBefore), len(oursAfter)))
+        # differences where the reads are split evenly, or favour another
+        # base: a repair that writes such a base should have been refused
+        splitBefore = not_in_reads(old, o, args.genome_bases, args.qualities, strictly=True)
+        splitAfter = not_in_reads(new, p, args.genome_bases, args.qualities, strictly=True)
+        say("  %-10s %6d %6d %6d   %7d %-8d %7d %-8d %7d %-8d %5d %d"
+            % (name, o["length"], p["length"], added, o["diffs"], p["diffs"], o["unaligned"], p["unaligned"],
+               len(oursBefore), len(oursAfter), len(splitBefore), len(splitAfter)))
         # the repair may not make the contig differ from the genome more
         # than its reads do
         check(len(oursAfter) <= len(oursBefore),
               "fixContigEnds %s: %s differs more from the genome after its repair than its reads do: %d->%d "
               "columns, %d->%d unaligned; not the reads' bases: %s -> %s"
               % (label, name, o["diffs"], p["diffs"], o["unaligned"], p["unaligned"], oursBefore, oursAfter))
+        check(len(splitAfter) <= len(splitBefore),
+              "fixContigEnds %s: %s after its repair differs from the genome where its reads do not clearly "
+              "favour its base: %s -> %s" % (label, name, splitBefore, splitAfter))
         check(added >= 0 or p["diffs"] < o["diffs"],
               "fixContigEnds %s: %s was shortened by %d bases without becoming better" % (label, name, -added))
     refused = re.findall(r"^(?:cannot use miniassembly|refusing).*$", log, re.M)
@@ -439,6 +461,20 @@ def check_fix_contig_ends(args, placer, ace, before, nophd):
                ("alignment too poor", r"alignment score|alignment failed")]
     counts = [(text, sum(1 for line in refused if re.search(pattern, line))) for text, pattern in reasons]
     counts.append(("other", len(refused) - sum(n for _, n in counts)))
+    # a repair refused for its reads names the first column the reads do not
+    # hold: its new base must not weigh strictly more than every other (and,
+    # counted without qualities, have 2 reads or more)
+    for line in refused:
+        m = re.search(r"would become (no base|[a-z]), reads(.*)\), so the consensus", line)
+        if not m:
+            continue
+        new = "*" if m.group(1) == "no base" else m.group(1)
+        votes = {b: (int(q) if q else int(n), int(n))
+                 for b, n, q in re.findall(r" ([acgtn*]) (\d+)(?: of quality (\d+))?", m.group(2))}
+        weight, reads = votes.get(new, (0, 0))
+        held = reads >= (2 if nophd else 1) and all(weight > w for b, (w, _) in votes.items() if b != new)
+        check(not held, "fixContigEnds %s: a repair was refused though its reads favour the change: %s"
+              % (label, line))
     say("  %d contigs changed, %d added bases, %d refusals logged (%s)"
         % (repaired, added_total, len(refused), ", ".join("%d %s" % (n, text) for text, n in counts if n)))
     reads_before = sorted(r for c in before.values() for r in c["reads"])
