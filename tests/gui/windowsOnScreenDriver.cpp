@@ -41,6 +41,7 @@
 #include "guiCompareContigs.h"
 #include "guiContigWin.h"
 #include "guiEditResources.h"
+#include "guiListHeading.h"
 #include "guiModelWindows.h"
 #include "guiMultiContigNavigator.h"
 #include "guiNavigation.h"
@@ -607,11 +608,55 @@ struct testEventsOff {
   ~testEventsOff() { setenv("SORVEL_TEST_EVENTS", soFile.c_str(), 1); }
 };
 
+// Where the server has the widget's window, across from the root's left.
+int nScreenXOf(Widget w) {
+  Display* pDisplay = XtDisplay(w);
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(pDisplay, XtWindow(w), DefaultRootWindow(pDisplay), 0, 0, &x, &y, &child);
+  return x;
+}
+
+// The list's slider dragged by the mouse to the far right: its headings
+// move as far as its lines did, so each stands over its column still, and
+// they reach the right edge of the window.
+void expectHeadingsFollowTheListToItsLastColumns(guiMultiContigNavigator* pList, const std::string& soWhat) {
+  Widget widBar = nullptr;
+  XtVaGetValues(XtParent(pList->widList_), XmNhorizontalScrollBar, &widBar, nullptr);
+  ASSERT_TRUE(widBar && bIsViewable(widBar)) << soWhat << ": the list does not scroll sideways";
+  const int nBefore = nScreenXOf(pList->widHeadingText_) - nScreenXOf(pList->widList_);
+  bringToFront(pList->widPopupShell_);
+  Dimension nBarWidth = 0, nBarHeight = 0;
+  XtVaGetValues(widBar, XmNwidth, &nBarWidth, XmNheight, &nBarHeight, nullptr);
+  const int xBar = nScreenXOf(widBar);
+  Position xRoot = 0, yRoot = 0;
+  XtTranslateCoords(widBar, 0, static_cast<Position>(nBarHeight / 2), &xRoot, &yRoot);
+  // the slider's left end lies just right of the left arrow
+  runXdotool({"mousemove", std::to_string(xBar + nBarHeight + 8), std::to_string(yRoot), "mousedown", "1",
+              "mousemove", std::to_string(xBar + nBarWidth / 2), std::to_string(yRoot), "mousemove",
+              std::to_string(xBar + nBarWidth + 200), std::to_string(yRoot), "mouseup", "1"});
+  handlePending();
+  int nValue = 0, nMaximum = 0, nSlider = 0;
+  ASSERT_TRUE(bWaitFor([&] {
+    XtVaGetValues(widBar, XmNvalue, &nValue, XmNmaximum, &nMaximum, XmNsliderSize, &nSlider, nullptr);
+    return nValue > 0 && nValue == nMaximum - nSlider;
+  })) << soWhat << ": scrolled to " << nValue << " of " << nMaximum - nSlider;
+  handlePending();
+  EXPECT_EQ(nScreenXOf(pList->widHeadingText_) - nScreenXOf(pList->widList_), nBefore - nValue) << soWhat;
+  EXPECT_EQ(nListHorizontalOffset(pList->widList_), nValue) << soWhat;
+  Widget widClip = XtParent(pList->widHeadingText_);
+  EXPECT_GE(nScreenXOf(pList->widHeadingText_) + pList->widHeadingText_->core.width,
+            nScreenXOf(widClip) + widClip->core.width)
+      << soWhat;
+  screenshot("scrolled_to_the_last_columns_" + soWhat, 200);
+}
+
 // The lists filled as they open (the list of primers from the pick in an
 // aligned reads window, the PCR primer pairs, a list wider than the screen)
 // and the assembly view of a real project, each opened five times in a
-// row: each time, all of the window is on the screen.
-TEST(RealProject, EveryOpeningOfTheWidestWindowsIsWhollyOnTheScreen) {
+// row: each time, all of the window is on the screen. The headings of the
+// lists of primers and pairs follow their lists to the last columns.
+TEST(RealProject, EveryOpeningOfTheWidestWindowsIsWhollyOnTheScreenAndListHeadingsFollowTheirLists) {
   openTheRealProject();
   testEventsOff eventsOff;
   const int nTimes = 5;
@@ -622,6 +667,7 @@ TEST(RealProject, EveryOpeningOfTheWidestWindowsIsWhollyOnTheScreen) {
     const char* szWhat;
     std::function<Widget()> open;  // the shell, on the screen
     std::function<void()> close;
+    bool bHeadingsOverAList;
   };
   guiMultiContigNavigator* pList = nullptr;
   const auto widListTitled = [&pList](const char* szTitle) {
@@ -634,7 +680,7 @@ TEST(RealProject, EveryOpeningOfTheWidestWindowsIsWhollyOnTheScreen) {
          gSorvelWindowHooks.pfnPickPrimer(pWin, pContig->nPaddedIndex(2000), true, false);
          return widListTitled("Primers");
        },
-       [&] { pList->popDownAndDestroy(); }},
+       [&] { pList->popDownAndDestroy(); }, true},
       {"pcr_primer_pairs",
        [&] {
          gSorvelWindowHooks.pfnPickFirstPCRPrimer(pWin, pContig->nPaddedIndex(1900), true);
@@ -649,7 +695,7 @@ TEST(RealProject, EveryOpeningOfTheWidestWindowsIsWhollyOnTheScreen) {
          return widListTitled("PCR Primer Pairs");
        },
        // the picker goes with its list
-       [&] { delete static_cast<pickPCRPrimers*>(pList->pUserClientData_); }},
+       [&] { delete static_cast<pickPCRPrimers*>(pList->pUserClientData_); }, true},
       {"list_wider_than_the_screen",
        [&] {
          auto* pNavigator = new guiMultiContigNavigator(
@@ -661,10 +707,10 @@ TEST(RealProject, EveryOpeningOfTheWidestWindowsIsWhollyOnTheScreen) {
          pNavigator->displayList(false);
          return widListTitled("Wide List");
        },
-       [&] { pList->popDownAndDestroy(); }},
+       [&] { pList->popDownAndDestroy(); }, false},
       {"assembly_view",
        [&] { return static_cast<GuiAssemblyView*>(pOpenView()->pDisplay_)->widPopupShell_; },
-       [&] { SorVel::pGlobalSorVel_->deleteAssemblyView(); }},
+       [&] { SorVel::pGlobalSorVel_->deleteAssemblyView(); }, false},
   };
   for (const windowCase& c : aCases) {
     for (int n = 1; n <= nTimes; ++n) {
@@ -672,7 +718,10 @@ TEST(RealProject, EveryOpeningOfTheWidestWindowsIsWhollyOnTheScreen) {
       Widget shell = c.open();
       ASSERT_NE(shell, nullptr) << soWhat;
       expectWhollyOnScreenWithItsTitle(shell, soWhat);
-      if (n == nTimes) screenshot(std::string("every_opening_") + c.szWhat, 200);
+      if (n == nTimes) {
+        screenshot(std::string("every_opening_") + c.szWhat, 200);
+        if (c.bHeadingsOverAList) expectHeadingsFollowTheListToItsLastColumns(pList, c.szWhat);
+      }
       c.close();
       handlePending();
     }
