@@ -720,6 +720,11 @@ TEST(RealProject, EveryOpeningOfTheWidestWindowsIsWhollyOnTheScreenAndListHeadin
       expectWhollyOnScreenWithItsTitle(shell, soWhat);
       if (n == nTimes) {
         screenshot(std::string("every_opening_") + c.szWhat, 200);
+        if (std::string(c.szWhat) == "assembly_view") {
+          // zoomed out: the names on their bars, the depth labels whole
+          for (int k = 0; k < 3; ++k) SorVel::pGlobalSorVel_->pAssemblyView_->userZoomed(2);
+          screenshot("assembly_view_zoomed_out", 200);
+        }
         if (c.bHeadingsOverAList) expectHeadingsFollowTheListToItsLastColumns(pList, c.szWhat);
       }
       c.close();
