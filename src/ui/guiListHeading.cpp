@@ -42,7 +42,22 @@ void onListConfigured(Widget, XtPointer p, XEvent* pEvent, Boolean*) {
   if (pEvent->type == ConfigureNotify) placeHeading(static_cast<headingLink*>(p));
 }
 
-void cbForget(Widget, XtPointer p, XtPointer) { delete static_cast<headingLink*>(p); }
+const char* const aszScrollCallbacks[] = {XmNvalueChangedCallback, XmNdragCallback,         XmNincrementCallback,
+                                          XmNdecrementCallback,    XmNpageIncrementCallback, XmNpageDecrementCallback,
+                                          XmNtoTopCallback,        XmNtoBottomCallback};
+
+// The heading goes: the list and its scroll bar, should they stay, no
+// longer call on it.
+void cbForget(Widget widHeading, XtPointer p, XtPointer) {
+  auto* pLink = static_cast<headingLink*>(p);
+  if (!pLink->widList->core.being_destroyed)
+    XtRemoveEventHandler(pLink->widList, StructureNotifyMask, False, onListConfigured, p);
+  if (pLink->widScrollBar && !pLink->widScrollBar->core.being_destroyed)
+    for (const char* szCallback : aszScrollCallbacks) XtRemoveCallback(pLink->widScrollBar, szCallback, cbScrolled, p);
+  Widget widClip = XtParent(widHeading);
+  if (!widClip->core.being_destroyed) XtRemoveCallback(widClip, XmNresizeCallback, cbScrolled, p);
+  delete pLink;
+}
 
 }  // namespace
 
@@ -64,10 +79,7 @@ void headingFollowsList(Widget widHeading, Widget widList) {
   auto* p = new headingLink{widHeading, widList, widHorizontalScrollBarOf(widList), int(widHeading->core.width)};
   XtAddCallback(widHeading, XmNdestroyCallback, cbForget, p);
   if (p->widScrollBar)
-    for (const char* szCallback : {XmNvalueChangedCallback, XmNdragCallback, XmNincrementCallback,
-                                   XmNdecrementCallback, XmNpageIncrementCallback, XmNpageDecrementCallback,
-                                   XmNtoTopCallback, XmNtoBottomCallback})
-      XtAddCallback(p->widScrollBar, szCallback, cbScrolled, p);
+    for (const char* szCallback : aszScrollCallbacks) XtAddCallback(p->widScrollBar, szCallback, cbScrolled, p);
   XtAddCallback(XtParent(widHeading), XmNresizeCallback, cbScrolled, p);
   XtAddEventHandler(widList, StructureNotifyMask, False, onListConfigured, p);
 }

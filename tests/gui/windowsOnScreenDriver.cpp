@@ -546,6 +546,9 @@ TEST(MainWindow, ItsCloseRequestAsksAboutUnsavedEditsAsQuitDoes) {
 
 // ---- a real assembler's project ----
 
+// The small project, kept aside once the real one is shown.
+Assembly* pSmallProject = nullptr;
+
 // The project in the test home, made the one the editor shows: every
 // window of the small project closed first.
 void openTheRealProject() {
@@ -555,6 +558,7 @@ void openTheRealProject() {
   ASSERT_EQ(chdir((soTop + "/edit_dir").c_str()), 0);
   SorVel::pGlobalSorVel_->closeAllWindows();
   handlePending();
+  pSmallProject = SorVel::pGlobalSorVel_->pAssembly_;
   SorVel::pGlobalSorVel_->pAssembly_ = nullptr;
   SorVel::pGlobalSorVel_->openAssemblyFile("arab.ace");
   ASSERT_NE(SorVel::pGlobalSorVel_->pAssembly_->pGetContigByName("arab_c1"), nullptr);
