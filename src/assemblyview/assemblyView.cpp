@@ -243,8 +243,9 @@ void assemblyView::drawEverything(bool bRecalculate, bool bClearFirst) {
   drawScaffolds();
   drawCloneEnds();
   if (p->bAssemblyViewShowReadDepth_) drawReadDepth();
-  drawReadDepthScaleAllScaffolds();
   if (p->bAssemblyViewShowMultipleHighQualityDiscrepancies_) drawMultipleDiscrepancies();
+  // after every graph, so that none is drawn over its labels
+  drawReadDepthScaleAllScaffolds();
   if (p->bAssemblyViewShowTags_) {
     if (bRecalculate) calculateTagLines();
     drawTags();

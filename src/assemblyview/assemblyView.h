@@ -150,6 +150,9 @@ class assemblyView {
   void drawScaffolds();
   void drawScaffold(int nScaffold);
   void drawContigBar(int nContig, int nScaffold);
+  // Where the contig's bar lies, in pixels across, before it is cut to
+  // the window: apart from its neighbours by about 10 pixels.
+  void getContigBarSpan(int nContig, int nScaffold, int& nLeft, int& nRight) const;
   void drawContigLabels(int nScaffold);
   void drawScaleForEachContigInScaffold(int nScaffold);
   void drawScaleTick(int nScaffold, int nScaffoldPos, int nUnpaddedPos, int& nLastLabelRight);
@@ -361,6 +364,12 @@ int nHighQualityEndOrLength(Contig* pContig);
 // The step of the depth scale: the first of 1, 2, 5, 10, 20, 50, ... that is
 // at least nMaxDepth / 6.
 int nDepthScaleStep(int nMaxDepth);
+
+// A contig's label as it shows on nRoomInPixels of its bar, in characters
+// nCharWidth wide: whole when it fits; else its end behind "..", when two
+// of its characters or more fit so (the end tells contigs apart); else
+// empty, left out.
+RWCString soLabelThatFits(const RWCString& soLabel, int nRoomInPixels, int nCharWidth);
 
 // Where the heading "ASSEMBLY VIEW" of the documentation's own section
 // starts (a section number and ")" before it on its line), or -1.

@@ -44,10 +44,13 @@ void assemblyView::findContigByName(const RWCString& soText) {
     popupErrorMessage2(widParent, "Could not find %s in assembly view", soName.data());
     return;
   }
-  if (aScaffolds_[s]->aContigs_.indexByPointers(pContig) < 0) throwFailedAssertion(szSource, __LINE__, "bFound");
+  const int nIndex = aScaffolds_[s]->aContigs_.indexByPointers(pContig);
+  if (nIndex < 0) throwFailedAssertion(szSource, __LINE__, "bFound");
   const int nWidth = nGetAssemblyViewWindowWidth();
-  const int l = std::max(0, nGetPixelXFromScaffoldPos(s, pContig->nScaffoldStart_));
-  const int r = std::min(nWidth - 1, nGetPixelXFromScaffoldPos(s, pContig->nScaffoldEnd_));
+  int nBarLeft = 0, nBarRight = 0;
+  getContigBarSpan(nIndex, s, nBarLeft, nBarRight);
+  const int l = std::max(0, nBarLeft);
+  const int r = std::min(nWidth - 1, nBarRight);
   if (l > r) return;
   const int S = nPixelsAboveContigBar_, ch = nGetCharHeight(), cw = nGetCharWidth();
   int y = nGetTopOfScaffold(s) + S + 2 * ch + 8;
@@ -55,8 +58,13 @@ void assemblyView::findContigByName(const RWCString& soText) {
     programScrollVertically(y + nVerticalScrollPosition_ - (2 * (S + ch) + 15));
     y = nGetTopOfScaffold(s) + S + 2 * ch + 8;
   }
-  const RWCString soLabel = soGetContigLabel(pContig);
-  const int x = (l + r) / 2 - (cw * soLabel.length()) / 2;
+  // the label as it fits the bar; a name left out there flashes whole,
+  // within the window
+  const RWCString soWholeLabel = soGetContigLabel(pContig);
+  const RWCString soFitted = soLabelThatFits(soWholeLabel, r - l - 1, cw);
+  const RWCString soLabel = soFitted.isNull() ? soWholeLabel : soFitted;
+  int x = (l + r) / 2 - (cw * soLabel.length()) / 2;
+  if (soFitted.isNull()) x = std::max(0, std::min(x, nWidth - cw * static_cast<int>(soLabel.length())));
   RWCString soEvent;
   soEvent += soFormat("flash %s at %d %d", soLabel.data(), x, y);
   recordAssemblyViewEvent(soEvent);

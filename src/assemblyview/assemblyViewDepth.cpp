@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "assembly.h"
 #include "assemblyView.h"
@@ -208,15 +209,34 @@ void assemblyView::drawReadDepthScaleForOneScaffold(int nScaffold) {
   if (nBottom < 0 || nTop > nGetAssemblyViewWindowHeight() + ch) return;
   pDisplay_->drawLine(pGuiColorTextScale_, 20, nBottom, 20, nTop);
   const int nRightEnd = pCP()->bAssemblyViewDepthScaleHorizontalLines_ ? nGetAssemblyViewWindowWidth() : 20;
-  bool bFirst = true;
-  int nPreviousBaseline = 0;
+  // The labels, from depth 0 up, each whole within its row (the top one
+  // would reach above the row's top): one that would run into the label
+  // below is left out, except the top one, which takes the place of the
+  // label below it.
+  struct depthLabel {
+    long d;
+    int y, nBaseline;
+  };
+  std::vector<depthLabel> aLabels;
+  const int nTopmostBaseline = nGetTopOfScaffold(nScaffold) + ch;
   for (long d = 0; d <= M; d += g) {
     const int y = nGetPixelYFromNumberOfFwdRevPairs(static_cast<int>(d), nScaffold);
-    const int nBaseline = y + ch / 2;
-    if (!bFirst && !(nBaseline < nPreviousBaseline - ch)) continue;
-    bFirst = false;
-    nPreviousBaseline = nBaseline;
-    pDisplay_->drawLine(pGuiColorTextScale_, 10, y, nRightEnd, y);
-    pDisplay_->drawString(pGuiColorTextScale_, 20, nBaseline, soAddCommas(d));
+    const int nBaseline = std::max(y + ch / 2, nTopmostBaseline);
+    const auto bClearOf = [&](const depthLabel& below) { return nBaseline < below.nBaseline - ch; };
+    if (aLabels.empty() || bClearOf(aLabels.back())) {
+      aLabels.push_back({d, y, nBaseline});
+    } else if (d + g > M && aLabels.size() >= 2 && bClearOf(aLabels[aLabels.size() - 2])) {
+      aLabels.back() = {d, y, nBaseline};
+    }
+  }
+  // A label stands just right of the axis; its line stops short of it.
+  const int cw = nGetCharWidth();
+  for (const depthLabel& label : aLabels) {
+    const RWCString soLabel = soAddCommas(label.d);
+    const int nLabelX = 20 + 3;
+    const int nLineResumes = nLabelX + cw * static_cast<int>(soLabel.length()) + cw / 2;
+    pDisplay_->drawLine(pGuiColorTextScale_, 10, label.y, std::min(20, nRightEnd), label.y);
+    if (nRightEnd > nLineResumes) pDisplay_->drawLine(pGuiColorTextScale_, nLineResumes, label.y, nRightEnd, label.y);
+    pDisplay_->drawString(pGuiColorTextScale_, nLabelX, label.nBaseline, soLabel);
   }
 }

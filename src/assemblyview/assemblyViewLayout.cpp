@@ -84,6 +84,15 @@ int assemblyView::nGetScaffoldForContig(Contig* pContig) const {
   return s;
 }
 
+RWCString soLabelThatFits(const RWCString& soLabel, int nRoomInPixels, int nCharWidth) {
+  const int nFit = nCharWidth > 0 ? std::max(0, nRoomInPixels) / nCharWidth : 0;
+  const int nLength = static_cast<int>(soLabel.length());
+  if (nLength <= nFit) return soLabel;
+  if (nFit < 4) return RWCString();
+  const int nKept = nFit - 2;
+  return RWCString("..") + RWCString(soLabel.data() + (nLength - nKept), static_cast<size_t>(nKept));
+}
+
 RWCString assemblyView::soGetContigLabel(Contig* pContig) const {
   RWCString so = pContig->soGetAbbreviatedName();
   if (pContig->bComplementedInScaffold_) so += "c";
@@ -147,12 +156,13 @@ void assemblyView::drawScaffold(int nScaffold) {
   drawContigLabels(nScaffold);
 }
 
-void assemblyView::drawContigBar(int nContig, int nScaffold) {
+void assemblyView::getContigBarSpan(int nContig, int nScaffold, int& nLeft, int& nRight) const {
   clScaffold* pScaffold = aScaffolds_[nScaffold];
   Contig* pContig = pScaffold->aContigs_[nContig];
   const int nLeftRaw = nGetPixelXFromScaffoldPos(nScaffold, pContig->nScaffoldStart_);
   const int nRightRaw = nGetPixelXFromScaffoldPos(nScaffold, pContig->nScaffoldEnd_);
-  int nLeft = nLeftRaw, nRight = nRightRaw;
+  nLeft = nLeftRaw;
+  nRight = nRightRaw;
   if (nContig > 0) {
     const int nGap = std::abs(nLeft - nGetPixelXFromScaffoldPos(nScaffold, pScaffold->aContigs_[nContig - 1]->nScaffoldEnd_));
     if (nGap <= 9) nLeft += (10 - nGap) / 2;
@@ -165,6 +175,11 @@ void assemblyView::drawContigBar(int nContig, int nScaffold) {
     nLeft = nLeftRaw;
     nRight = nRightRaw;
   }
+}
+
+void assemblyView::drawContigBar(int nContig, int nScaffold) {
+  int nLeft = 0, nRight = 0;
+  getContigBarSpan(nContig, nScaffold, nLeft, nRight);
   // Bars are clipped to the window (the X protocol carries 16-bit
   // coordinates); those wholly off it are not sent.
   const int nWidth = nGetAssemblyViewWindowWidth();
@@ -185,13 +200,17 @@ void assemblyView::drawContigLabels(int nScaffold) {
   int nLastLabelRight = std::numeric_limits<int>::min() / 2;
   for (int c = 0; c < pScaffold->aContigs_.length(); ++c) {
     Contig* pContig = pScaffold->aContigs_[c];
-    const int nLeft = nGetPixelXFromScaffoldPos(nScaffold, pContig->nScaffoldStart_);
-    const int nRight = nGetPixelXFromScaffoldPos(nScaffold, pContig->nScaffoldEnd_);
+    int nLeft = 0, nRight = 0;
+    getContigBarSpan(c, nScaffold, nLeft, nRight);
     const int nVisibleLeft = std::max(0, nLeft);
     const int nVisibleRight = std::min(nWidth - 1, nRight);
     if (nVisibleLeft > nVisibleRight) continue;
-    RWCString soLabel = pContig->soGetAbbreviatedName();
-    if (pScaffold->aContigIsComplemented_[c]) soLabel += "c";
+    RWCString soName = pContig->soGetAbbreviatedName();
+    if (pScaffold->aContigIsComplemented_[c]) soName += "c";
+    // the label stays on the part of its bar in the window, a pixel in
+    // from either end: shortened, or left out, when the name is longer
+    const RWCString soLabel = soLabelThatFits(soName, nVisibleRight - nVisibleLeft - 1, cw);
+    if (soLabel.isNull()) continue;
     const int nX = (nVisibleLeft + nVisibleRight) / 2 - (cw * soLabel.length()) / 2;
     if (nX < nLastLabelRight + cw) continue;
     const int nY = nGetTopOfScaffold(nScaffold) + nPixelsAboveContigBar_ + 2 * ch + 8;

@@ -14,6 +14,7 @@
 #include "bvAlignedReads.h"
 #include "guiApp.h"
 #include "guiBVAlignedReads.h"
+#include "guiListHeading.h"
 #include "guiUtilities.h"
 #include "sorvel.h"
 #include "vek_exception.h"
@@ -77,11 +78,14 @@ void guiBVNavigator::createWindow() {
   Widget widForm = XtVaCreateManagedWidget("form", xmFormWidgetClass, widTopLevel_,
                                            XmNshadowThickness, 0, XmNborderWidth, 0, nullptr);
   const RWCString soHeading = soHeadingLine1_ + "\n" + soHeadingLine2_;
+  // the headings move sideways with the list below them
+  Widget widHeadingClip = widMakeListHeadingClip(widForm);
+  XtVaSetValues(widHeadingClip, XmNtopAttachment, XmATTACH_FORM, XmNleftAttachment, XmATTACH_FORM,
+                XmNrightAttachment, XmATTACH_FORM, nullptr);
   Widget widHeading = XtVaCreateManagedWidget(
-      "heading", xmTextWidgetClass, widForm, XmNeditMode, XmMULTI_LINE_EDIT, XmNrows, 2,
+      "heading", xmTextWidgetClass, widHeadingClip, XmNeditMode, XmMULTI_LINE_EDIT, XmNrows, 2,
       XmNcolumns, 120, XmNcursorPositionVisible, False, XmNeditable, False, XmNtraversalOn, False,
-      XmNvalue, soHeading.data(), XmNtopAttachment, XmATTACH_FORM, XmNleftAttachment,
-      XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM, nullptr);
+      XmNvalue, soHeading.data(), nullptr);
 
   widGo_ = widMakeButton("Go", widForm, 1, 19);
   widPrev_ = widMakeButton("Prev", widForm, 20, 39);
@@ -117,7 +121,7 @@ void guiBVNavigator::createWindow() {
                                 XmDIALOG_APPLY_BUTTON, XmDIALOG_CANCEL_BUTTON,
                                 XmDIALOG_HELP_BUTTON, XmDIALOG_SEPARATOR})
     XtUnmanageChild(XmSelectionBoxGetChild(widBox, ucChild));
-  XtVaSetValues(widBox, XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, widHeading,
+  XtVaSetValues(widBox, XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, widHeadingClip,
                 XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM,
                 XmNbottomAttachment, XmATTACH_WIDGET, XmNbottomWidget, XtParent(widMessages_),
                 XmNbottomOffset, 10, nullptr);
@@ -126,6 +130,7 @@ void guiBVNavigator::createWindow() {
   XtAddCallback(widNavigatorList_, XmNdefaultActionCallback, cbUserPushedGo, pThis);
   XtAddCallback(widNavigatorList_, XmNsingleSelectionCallback, cbSingleClick, pThis);
   XtManageChild(widBox);
+  headingFollowsList(widHeading, widNavigatorList_);
 
   XtPopup(widTopLevel_, XtGrabNone);
   waitUntilDialogIsVisible(widTopLevel_);

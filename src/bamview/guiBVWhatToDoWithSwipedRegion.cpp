@@ -14,6 +14,7 @@
 #include "bvGotoItem.h"
 #include "guiApp.h"
 #include "guiBVAlignedReads.h"
+#include "guiListHeading.h"
 #include "guiUtilities.h"
 #include "soAddCommas.h"
 #include "sorvel.h"
@@ -99,11 +100,14 @@ void guiBVWhatToDoWithSwipedRegion2::doIt() {
                               soAddCommas(nRegionLeft_) + "-" + soAddCommas(nRegionRight_) +
                               "\nclusters of mates of reads in this region\nchromosome        "
                               "cluster start     cluster end  # reads";
+  // the column labels move sideways with the list below them
+  Widget widColumnLabelsClip = widMakeListHeadingClip(widForm);
+  XtVaSetValues(widColumnLabelsClip, XmNtopAttachment, XmATTACH_FORM, XmNleftAttachment, XmATTACH_FORM,
+                XmNrightAttachment, XmATTACH_FORM, nullptr);
   Widget widColumnLabels = XtVaCreateManagedWidget(
-      "columnLabels", xmTextWidgetClass, widForm, XmNeditMode, XmMULTI_LINE_EDIT, XmNrows, 3,
+      "columnLabels", xmTextWidgetClass, widColumnLabelsClip, XmNeditMode, XmMULTI_LINE_EDIT, XmNrows, 3,
       XmNeditable, False, XmNcursorPositionVisible, False, XmNtraversalOn, False, XmNvalue,
-      soHeading.data(), XmNtopAttachment, XmATTACH_FORM, XmNleftAttachment, XmATTACH_FORM,
-      XmNrightAttachment, XmATTACH_FORM, nullptr);
+      soHeading.data(), nullptr);
 
   Widget widDismiss = XtVaCreateManagedWidget(
       "Dismiss", xmPushButtonWidgetClass, widForm, XmNtraversalOn, False, XmNbottomAttachment,
@@ -147,11 +151,12 @@ void guiBVWhatToDoWithSwipedRegion2::doIt() {
       XmCreateScrolledList(widForm, const_cast<char*>("scrolledListOfClustersOfReads"), args, 3);
   XtVaSetValues(XtParent(widScrollingListOfClustersOfReads_), XmNleftAttachment, XmATTACH_FORM,
                 XmNrightAttachment, XmATTACH_FORM, XmNtopAttachment, XmATTACH_WIDGET,
-                XmNtopWidget, widColumnLabels, XmNbottomAttachment, XmATTACH_WIDGET,
+                XmNtopWidget, widColumnLabelsClip, XmNbottomAttachment, XmATTACH_WIDGET,
                 XmNbottomWidget, widRegionsLabel, XmNbottomOffset, 10, nullptr);
   XtAddCallback(widScrollingListOfClustersOfReads_, XmNdefaultActionCallback,
                 cbUserDoubleClickedOnLocation, pThis);
   XtManageChild(widScrollingListOfClustersOfReads_);
+  headingFollowsList(widColumnLabels, widScrollingListOfClustersOfReads_);
   std::vector<RWCString> aLines;
   for (int n = 0; n < pMateClusters_->length(); ++n)
     aLines.push_back((*pMateClusters_)[static_cast<size_t>(n)]->soFullDescription_);

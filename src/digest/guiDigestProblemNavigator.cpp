@@ -8,6 +8,7 @@
 
 #include "guiApp.h"
 #include "guiDisplayDigest.h"
+#include "guiListHeading.h"
 #include "guiUtilities.h"
 #include "sorvel.h"
 #include "vek_exception.h"
@@ -35,10 +36,13 @@ guiDigestProblemNavigator::guiDigestProblemNavigator(guiDisplayDigest* pGuiDispl
   handleWindowManagerDelete2(widTopLevel_, cbDismiss, pThis);
   Widget widForm = XtVaCreateManagedWidget("form", xmFormWidgetClass, widTopLevel_, XmNshadowThickness, 0,
                                            XmNborderWidth, 0, nullptr);
+  // the heading moves sideways with the list below it
+  Widget widHeadingClip = widMakeListHeadingClip(widForm);
+  XtVaSetValues(widHeadingClip, XmNtopAttachment, XmATTACH_FORM, XmNleftAttachment, XmATTACH_FORM,
+                XmNrightAttachment, XmATTACH_FORM, nullptr);
   widHeading_ = XtVaCreateManagedWidget(
-      "heading_lines", xmTextWidgetClass, widForm, XmNrows, 1, XmNcolumns, 30, XmNeditable, False,
-      XmNcursorPositionVisible, False, XmNtraversalOn, False, XmNvalue, "size    type", XmNtopAttachment,
-      XmATTACH_FORM, XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM, nullptr);
+      "heading_lines", xmTextWidgetClass, widHeadingClip, XmNrows, 1, XmNcolumns, 30, XmNeditable, False,
+      XmNcursorPositionVisible, False, XmNtraversalOn, False, XmNvalue, "size    type", nullptr);
   const char* aszButtons[] = {"Go", "Prev", "Next", "Save", "Dismiss"};
   Widget aButtons[5];
   for (int i = 0; i < 5; ++i) {
@@ -60,7 +64,7 @@ guiDigestProblemNavigator::guiDigestProblemNavigator(guiDisplayDigest* pGuiDispl
   XtSetArg(args[n], XmNvisibleItemCount, 20); ++n;
   XtSetArg(args[n], XmNtraversalOn, False); ++n;
   widList_ = XmCreateScrolledList(widForm, const_cast<char*>("list"), args, n);
-  XtVaSetValues(XtParent(widList_), XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, widHeading_, XmNbottomAttachment,
+  XtVaSetValues(XtParent(widList_), XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, widHeadingClip, XmNbottomAttachment,
                 XmATTACH_WIDGET, XmNbottomWidget, widGoButton_, XmNbottomOffset, 10, XmNleftAttachment, XmATTACH_FORM,
                 XmNrightAttachment, XmATTACH_FORM, nullptr);
   std::vector<XmString> aItems;
@@ -69,6 +73,7 @@ guiDigestProblemNavigator::guiDigestProblemNavigator(guiDisplayDigest* pGuiDispl
   for (XmString x : aItems) XmStringFree(x);
   XtAddCallback(widList_, XmNdefaultActionCallback, cbGuiDigestProblemNavigator, pThis);
   XtManageChild(widList_);
+  headingFollowsList(widHeading_, widList_);
   XtPopup(widTopLevel_, XtGrabNone);
   recordTestEvent("digest problems " + RWCString((long)aProblemFragments_.length()));
 }

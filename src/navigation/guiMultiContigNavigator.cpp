@@ -15,6 +15,7 @@
 #include "filename.h"
 #include "gotoList.h"
 #include "guiApp.h"
+#include "guiListHeading.h"
 #include "guiQuestions.h"
 #include "guiUtilities.h"
 #include "popupMessages.h"
@@ -96,11 +97,14 @@ guiMultiContigNavigator::guiMultiContigNavigator(const RWCString& soTitle, const
 
   const bool bThreeHeadings = !soHeading3.isNull();
   const RWCString soHeading = soNavigatorHeadingText(soHeading1, soHeading2, soHeading3);
+  // the headings move sideways with the list below them
+  Widget widHeadingClip = widMakeListHeadingClip(widForm);
+  XtVaSetValues(widHeadingClip, XmNtopAttachment, XmATTACH_FORM, XmNleftAttachment, XmATTACH_FORM,
+                XmNrightAttachment, XmATTACH_FORM, nullptr);
   widHeadingText_ = XtVaCreateManagedWidget(
-      "navtextfield", xmTextWidgetClass, widForm, XmNeditMode, XmMULTI_LINE_EDIT, XmNeditable, False,
+      "navtextfield", xmTextWidgetClass, widHeadingClip, XmNeditMode, XmMULTI_LINE_EDIT, XmNeditable, False,
       XmNcursorPositionVisible, False, XmNtraversalOn, False, XmNcolumns, static_cast<short>(nColumns), XmNrows,
-      static_cast<short>(bThreeHeadings ? 3 : 2), XmNvalue, soHeading.data(), XmNtopAttachment, XmATTACH_FORM,
-      XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM, nullptr);
+      static_cast<short>(bThreeHeadings ? 3 : 2), XmNvalue, soHeading.data(), nullptr);
 
   const bool bUserButton = pUserCallback_ != nullptr;
   const int nButtons = bUserButton ? 6 : 5;
@@ -146,13 +150,14 @@ guiMultiContigNavigator::guiMultiContigNavigator(const RWCString& soTitle, const
   XmStringFree(xmsTitle);
   for (unsigned char ucChild : {XmDIALOG_TEXT, XmDIALOG_SELECTION_LABEL})
     if (Widget w = XmSelectionBoxGetChild(widSelectionBox_, ucChild)) XtUnmanageChild(w);
-  XtVaSetValues(widSelectionBox_, XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, widHeadingText_,
+  XtVaSetValues(widSelectionBox_, XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, widHeadingClip,
                 XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM, XmNbottomAttachment,
                 XmATTACH_WIDGET, XmNbottomWidget, widGoButton_, XmNbottomOffset, 10, nullptr);
   widList_ = XmSelectionBoxGetChild(widSelectionBox_, XmDIALOG_LIST);
   XtVaSetValues(widList_, XmNselectionPolicy, XmSINGLE_SELECT, XmNtraversalOn, False, nullptr);
   XtAddCallback(widList_, XmNdefaultActionCallback, cbButton, pThis);
   XtManageChild(widSelectionBox_);
+  headingFollowsList(widHeadingText_, widList_);
 
   // below its window, but never partly off the screen
   keepShellOnScreen(widPopupShell_);

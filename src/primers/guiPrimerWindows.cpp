@@ -93,11 +93,14 @@ void acceptPrimer(const gotoItem* pItem, void* pClientData) {
   pRecord->pNavigator->popDownAndDestroy();
 }
 
+// The window of the list is gone (its entries went with the navigator).
+void cbFreePrimerListRecord(Widget, XtPointer p, XtPointer) { delete static_cast<primerListRecord*>(p); }
+
 void displayPrimers(std::vector<primerType>& aCandidates, int nAcceptable, bool bTopStrand, bool bWholeCloneTemplate,
                     ContigWin* pContigWin) {
   VEK_ASSERT(nAcceptable > 0);
-  // a record per list, kept for the life of the program as the list may be
-  // used until it is dismissed; it holds only the primers shown
+  // a record per list, kept as long as its window, as the list may be used
+  // until it is dismissed; it holds only the primers shown
   auto* pRecord = new primerListRecord;
   pRecord->bWholeCloneTemplate = bWholeCloneTemplate;
   pRecord->bTopStrand = bTopStrand;
@@ -113,6 +116,7 @@ void displayPrimers(std::vector<primerType>& aCandidates, int nAcceptable, bool 
   pRecord->pNavigator = new guiMultiContigNavigator(
       "Primers", soHeading1, soHeading2, nColumnsForEveryLine({soHeading1, soHeading2}, aLines), "Accept Primer",
       acceptPrimer, pRecord, widOfWindow(pContigWin), nullptr, pContigWin, "", false);
+  XtAddCallback(pRecord->pNavigator->widPopupShell_, XmNdestroyCallback, cbFreePrimerListRecord, pRecord);
   Contig* pContig = aCandidates[0].pContig_;
   pContig->setPaddedPositionsArray();
   int nNumber = 0;

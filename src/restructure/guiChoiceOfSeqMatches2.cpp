@@ -18,6 +18,7 @@
 #include "contig.h"
 #include "guiApp.h"
 #include "guiCompareContigs.h"
+#include "guiListHeading.h"
 #include "guiUtilities.h"
 #include "popupMessages.h"
 #include "seqMatch.h"
@@ -46,10 +47,13 @@ listWindowWidgets makeListWindow(const char* szShellName, Widget widParent, cons
   handleWindowManagerDelete2(w.widShell, pfnDismiss, pClient);
   Widget widForm = XtVaCreateManagedWidget("form", xmFormWidgetClass, w.widShell, XmNshadowThickness, 0,
                                            XmNborderWidth, 0, XmNfractionBase, 100, nullptr);
+  // the headings move sideways with the list below them
+  Widget widHeadingClip = widMakeListHeadingClip(widForm);
+  XtVaSetValues(widHeadingClip, XmNtopAttachment, XmATTACH_FORM, XmNleftAttachment, XmATTACH_FORM,
+                XmNrightAttachment, XmATTACH_FORM, nullptr);
   Widget widHeadings = XtVaCreateManagedWidget(
-      "headings", xmTextWidgetClass, widForm, XmNrows, 2, XmNcolumns, 100, XmNeditMode, XmMULTI_LINE_EDIT,
-      XmNeditable, False, XmNcursorPositionVisible, False, XmNtraversalOn, False, XmNvalue, szHeadings,
-      XmNtopAttachment, XmATTACH_FORM, XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM, nullptr);
+      "headings", xmTextWidgetClass, widHeadingClip, XmNrows, 2, XmNcolumns, 100, XmNeditMode, XmMULTI_LINE_EDIT,
+      XmNeditable, False, XmNcursorPositionVisible, False, XmNtraversalOn, False, XmNvalue, szHeadings, nullptr);
   w.widShowAlignment = XtVaCreateManagedWidget(
       "Show Alignment", xmPushButtonWidgetClass, widForm, XmNbottomAttachment, XmATTACH_FORM, XmNbottomOffset, 10,
       XmNleftAttachment, XmATTACH_POSITION, XmNleftPosition, 10, XmNtraversalOn, False, nullptr);
@@ -65,7 +69,7 @@ listWindowWidgets makeListWindow(const char* szShellName, Widget widParent, cons
   XtSetArg(args[n], XmNlistMarginHeight, 0), ++n;
   XtSetArg(args[n], XmNvisibleItemCount, 10), ++n;
   XtSetArg(args[n], XmNtopAttachment, XmATTACH_WIDGET), ++n;
-  XtSetArg(args[n], XmNtopWidget, widHeadings), ++n;
+  XtSetArg(args[n], XmNtopWidget, widHeadingClip), ++n;
   XtSetArg(args[n], XmNbottomAttachment, XmATTACH_WIDGET), ++n;
   XtSetArg(args[n], XmNbottomWidget, w.widDismiss), ++n;
   XtSetArg(args[n], XmNleftAttachment, XmATTACH_FORM), ++n;
@@ -76,6 +80,7 @@ listWindowWidgets makeListWindow(const char* szShellName, Widget widParent, cons
   if (pApp && pApp->nFontWidth_ > 0) XtVaSetValues(w.widList, XmNwidth, 100 * pApp->nFontWidth_, nullptr);
   XtAddCallback(w.widList, XmNdefaultActionCallback, pfnShow, pClient);
   XtManageChild(w.widList);
+  headingFollowsList(widHeadings, w.widList);
   return w;
 }
 

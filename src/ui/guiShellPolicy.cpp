@@ -157,11 +157,47 @@ void cbShellPopup(Widget shell, XtPointer, XtPointer) {
   keepShellOnScreen(shell);
 }
 
+// The size the server last told of a shell's window.
+struct shellSize {
+  int nWidth = -1, nHeight = -1;
+};
+
+void cbForgetSize(Widget, XtPointer p, XtPointer) { delete static_cast<shellSize*>(p); }
+
+// The server's answer to a size asked for may come after the toolkit
+// gave up waiting for it (a window manager busy mapping the window when a
+// list filled just after it opened asks for a wider one): whatever size
+// a shell's window gets, it is cut back when it no longer fits on the
+// screen. A window only moved (by the user, say) is left where it is; so
+// is a window that still lies within the screen (maximised, say).
+void onShellConfigured(Widget shell, XtPointer p, XEvent* pEvent, Boolean*) {
+  if (pEvent->type != ConfigureNotify || shell->core.being_destroyed) return;
+  auto* pSize = static_cast<shellSize*>(p);
+  const XConfigureEvent& e = pEvent->xconfigure;
+  const bool bSizeChanged = e.width != pSize->nWidth || e.height != pSize->nHeight;
+  pSize->nWidth = e.width;
+  pSize->nHeight = e.height;
+  if (!bSizeChanged) return;
+  Display* pDisplay = XtDisplay(shell);
+  int nX = 0, nY = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(pDisplay, XtWindow(shell), RootWindowOfScreen(XtScreen(shell)), 0, 0, &nX, &nY,
+                             &child))
+    return;
+  const int nScreenWidth = WidthOfScreen(XtScreen(shell));
+  const int nScreenHeight = HeightOfScreen(XtScreen(shell));
+  if (nX >= 0 && nY >= 0 && nX + e.width <= nScreenWidth && nY + e.height <= nScreenHeight) return;
+  keepShellOnScreen(shell);
+}
+
 void cbWidgetCreated(Widget, XtPointer, XtPointer pCallData) {
   auto* pData = static_cast<XtCreateHookDataRec*>(pCallData);
   Widget w = pData->widget;
   if (!XtIsShell(w) || XtIsOverrideShell(w)) return;
   XtAddCallback(w, XtNpopupCallback, cbShellPopup, nullptr);
+  auto* pSize = new shellSize;
+  XtAddEventHandler(w, StructureNotifyMask, False, onShellConfigured, pSize);
+  XtAddCallback(w, XmNdestroyCallback, cbForgetSize, pSize);
 }
 
 // A shell that grows after it is up (a list filled later, a longer
@@ -169,6 +205,20 @@ void cbWidgetCreated(Widget, XtPointer, XtPointer pCallData) {
 void cbGeometryChanged(Widget, XtPointer, XtPointer pCallData) {
   auto* pData = static_cast<XtGeometryHookDataRec*>(pCallData);
   Widget w = pData->widget;
+  if (pData->type == XtHpreGeometry) {
+    // A shell is never asked to grow past the screen: its window is not
+    // first made too large and cut back only when the answer comes.
+    if (!XtIsShell(w) || XtIsOverrideShell(w) || w->core.being_destroyed) return;
+    XtWidgetGeometry* pRequest = pData->request;
+    if (pRequest->request_mode & XtCWQueryOnly) return;
+    Screen* pScreen = XtScreen(w);
+    const ShellPlace placed = placeOnScreen({0, 0, pRequest->request_mode & CWWidth ? pRequest->width : 1,
+                                             pRequest->request_mode & CWHeight ? pRequest->height : 1},
+                                            WidthOfScreen(pScreen), HeightOfScreen(pScreen));
+    if (pRequest->request_mode & CWWidth) pRequest->width = static_cast<Dimension>(placed.nWidth);
+    if (pRequest->request_mode & CWHeight) pRequest->height = static_cast<Dimension>(placed.nHeight);
+    return;
+  }
   if (pData->type != XtHpostGeometry || pData->result != XtGeometryYes) return;
   if (!XtIsShell(w) || XtIsOverrideShell(w) || !XtIsRealized(w) || w->core.being_destroyed) return;
   if (!(pData->request->request_mode & (CWWidth | CWHeight))) return;

@@ -3,7 +3,8 @@
 
 // What every window of the program gets without its own code asking:
 //  - it opens wholly on the screen, never larger than the screen, with room
-//    for a window manager's frame;
+//    for a window manager's frame; it is never asked to grow past the
+//    screen, and a size the window manager answers late is cut back too;
 //  - its title and icon name go to the server as plain STRING (Latin-1)
 //    whenever they are, rather than the COMPOUND_TEXT a dialog title gets;
 //  - Escape in a dialog presses its Cancel, Dismiss or Close button (or

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <sstream>
+#include <string>
 
 #include "assemblyViewTestSupport.h"
 #include "clScaffold.h"
@@ -236,6 +239,121 @@ TEST(AssemblyViewLayout, CoordinatesAreClippedTo16BitsWithoutWrapping) {
     EXPECT_EQ(s, c.sStart) << c.nStart << " " << c.nLength;
     EXPECT_EQ(n, c.nLength2) << c.nStart << " " << c.nLength;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AssemblyViewLabels, ANameLongerThanItsRoomIsShortenedToItsEndOrLeftOut) {
+  const struct {
+    const char* szName;
+    int nRoom;
+    const char* szShown;
+  } aCases[] = {
+      {"arab_c12", 72, "arab_c12"},  // just fits: 8 characters of 9 pixels
+      {"arab_c12", 71, "..b_c12"},   // one short: the end, behind ".."
+      {"arab_c12", 45, "..c12"},
+      {"arab_c12", 36, "..12"},      // two characters of the name at least
+      {"arab_c12", 35, ""},          // fewer: left out
+      {"7c", 18, "7c"},
+      {"7c", 17, ""},
+      {"7", 0, ""},
+      {"7", -30, ""},                // no room (a bar narrower than its margins)
+  };
+  for (const auto& c : aCases)
+    EXPECT_EQ(std::string(soLabelThatFits(c.szName, c.nRoom, 9).data()), c.szShown) << c.szName << " in " << c.nRoom;
+}
+
+// A label drawn at (x, baseline): the cells of its characters, 9 x 15.
+struct textBox {
+  int nLeft, nTop, nRight, nBottom;
+  std::string soText;
+};
+
+// The depth labels and lines of the calls recorded.
+void readScale(const std::vector<std::string>& aCalls, const std::string& soColor, std::vector<textBox>& aLabels,
+               std::vector<std::array<int, 4>>& aLines) {
+  for (const std::string& so : aCalls) {
+    std::istringstream in(so);
+    std::string soKind, soColorOf;
+    in >> soKind >> soColorOf;
+    if (soColorOf != soColor) continue;
+    if (soKind == "string") {
+      int x = 0, y = 0;
+      std::string soText;
+      in >> x >> y >> soText;
+      aLabels.push_back({x, y - 15 + 1, x + 9 * static_cast<int>(soText.size()) - 1, y, soText});
+    } else if (soKind == "line") {
+      std::array<int, 4> a{};
+      in >> a[0] >> a[1] >> a[2] >> a[3];
+      aLines.push_back(a);
+    }
+  }
+}
+
+bool bLineCrosses(const std::array<int, 4>& l, const textBox& b) {
+  const int x1 = std::min(l[0], l[2]), x2 = std::max(l[0], l[2]);
+  const int y1 = std::min(l[1], l[3]), y2 = std::max(l[1], l[3]);
+  return x1 <= b.nRight && x2 >= b.nLeft && y1 <= b.nBottom && y2 >= b.nTop;
+}
+
+// The depth scale of each row, over several maximum depths, band heights
+// (zoomed in and out) and with or without lines across the window: every
+// label lies wholly within its row and below the window's top, none
+// overlaps another or has a line through it, and the top of the scale
+// is labelled.
+TEST(AssemblyViewLabels, DepthScaleLabelsAreWholeInTheirRowWithNoLineThroughThem) {
+  const struct {
+    int nMaxDepth, nBand;
+    bool bLinesAcross;
+    const char* szTop;  // the top label
+  } aCases[] = {
+      {300, 100, true, "300"}, {300, 100, false, "300"}, {300, 150, true, "300"},
+      {301, 100, true, "300"}, {7, 100, true, "6"},      {100000, 225, true, "100,000"},
+      {300, 40, true, "300"},
+  };
+  layoutView settingsUp({10000});
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  const int nSavedMax = pCP->nAssemblyViewMaxReadDepth_;
+  const bool bSavedLines = pCP->bAssemblyViewDepthScaleHorizontalLines_;
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(std::to_string(c.nMaxDepth) + " over " + std::to_string(c.nBand) + " pixels");
+    layoutView v({10000, 9000});
+    assemblyView& view = v.view_;
+    pCP->nAssemblyViewMaxReadDepth_ = c.nMaxDepth;
+    pCP->bAssemblyViewDepthScaleHorizontalLines_ = c.bLinesAcross;
+    view.nPixelsAboveContigBar_ = c.nBand;
+    view.pGuiColorTextScale_ = pMakeHeadlessColor("black", "black");
+    for (int s = 0; s < 2; ++s) {
+      SCOPED_TRACE("row " + std::to_string(s));
+      pHeadless(&view)->aCalls_.clear();
+      view.drawReadDepthScaleForOneScaffold(s);
+      std::vector<textBox> aLabels;
+      std::vector<std::array<int, 4>> aLines;
+      readScale(pHeadless(&view)->aCalls_, "black/black", aLabels, aLines);
+      ASSERT_GE(aLabels.size(), 2u);
+      EXPECT_EQ(aLabels.front().soText, "0");
+      EXPECT_EQ(aLabels.back().soText, c.szTop);
+      const int nRowTop = view.nGetTopOfScaffold(s);
+      for (size_t n = 0; n < aLabels.size(); ++n) {
+        const textBox& b = aLabels[n];
+        EXPECT_GE(b.nTop, std::max(0, nRowTop)) << b.soText;
+        EXPECT_LT(b.nBottom, nRowTop + view.nGetRowHeight()) << b.soText;
+        if (n > 0) {
+          EXPECT_LT(b.nBottom, aLabels[n - 1].nTop) << b.soText;
+        }
+        for (const auto& l : aLines)
+          EXPECT_FALSE(bLineCrosses(l, b)) << b.soText << ": line " << l[0] << "," << l[1] << " " << l[2] << "," << l[3];
+      }
+      // a line for each label, reaching the window's edge when so set
+      int nAcross = 0;
+      for (const auto& l : aLines) nAcross += l[2] == 1000;
+      EXPECT_EQ(nAcross, c.bLinesAcross ? static_cast<int>(aLabels.size()) : 0);
+    }
+  }
+  pCP->nAssemblyViewMaxReadDepth_ = nSavedMax;
+  pCP->bAssemblyViewDepthScaleHorizontalLines_ = bSavedLines;
 }
 
 }  // namespace

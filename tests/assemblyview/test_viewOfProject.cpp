@@ -220,6 +220,64 @@ TEST_F(viewOfProject, PointingAtATagNamesItAndShowTagGoesToIt) {
   EXPECT_TRUE(messages.bSaw("You are not pointing to a tag."));
 }
 
+// Zoomed out step by step, zoomed in and scrolled so that contigs lie
+// partly off the window's left edge: each contig name drawn lies wholly on
+// its contig's bar and within the window, whole or shortened to its end.
+TEST_F(viewOfProject, ContigNamesStayWholeOnTheirBarsWithinTheWindowAtEveryZoom) {
+  assemblyView& view = *pView_;
+  const std::string soBars = "fill " + soColorName(view.pGuiColorTextContigs_) + " fg ";
+  const std::string soNames = "image " + soColorName(view.pGuiColorTextContigNames_) + " ";
+  std::set<std::string> aWholeNames;
+  for (int c = 1; c <= 6; ++c)
+    for (const char* szEnd : {"", "c"}) aWholeNames.insert(std::to_string(c) + szEnd);
+  const auto checkNames = [&](const std::string& soWhen) {
+    SCOPED_TRACE(soWhen);
+    struct box {
+      int nLeft, nTop, nRight, nBottom;
+    };
+    std::vector<box> aBars;
+    int nNames = 0;
+    for (const std::string& so : pDisplay()->aCalls_) {
+      if (so.compare(0, soBars.size(), soBars) != 0) continue;
+      std::istringstream in(so.substr(soBars.size()));
+      int x = 0, y = 0, w = 0, h = 0;
+      in >> x >> y >> w >> h;
+      aBars.push_back({x, y, x + w - 1, y + h - 1});
+    }
+    for (const std::string& so : pDisplay()->aCalls_) {
+      if (so.compare(0, soNames.size(), soNames) != 0) continue;
+      std::istringstream in(so.substr(soNames.size()));
+      int x = 0, y = 0;
+      std::string soName;
+      in >> x >> y >> soName;
+      ++nNames;
+      const int nRight = x + view.nGetCharWidth() * static_cast<int>(soName.size()) - 1;
+      EXPECT_TRUE(aWholeNames.count(soName) || (soName.compare(0, 2, "..") == 0 && soName.size() >= 4)) << soName;
+      EXPECT_GE(x, 0) << soName;
+      EXPECT_LT(nRight, view.nGetAssemblyViewWindowWidth()) << soName;
+      EXPECT_TRUE(std::any_of(aBars.begin(), aBars.end(), [&](const box& b) {
+        return b.nLeft <= x && nRight <= b.nRight && b.nTop <= y && y <= b.nBottom;
+      })) << soName << " at " << x << "," << y << " is not on a bar";
+    }
+    return nNames;
+  };
+  pDisplay()->aCalls_.clear();
+  view.drawEverything(true, true);
+  EXPECT_EQ(checkNames("as opened"), 6);
+  for (int n = 1; n <= 6; ++n) {
+    pDisplay()->aCalls_.clear();
+    view.userZoomed(2);
+    checkNames("zoomed out " + std::to_string(n) + " times");
+  }
+  view.userZoomed(3);
+  for (int n = 0; n < 4; ++n) view.userZoomed(1);
+  for (int nScroll : {0, 500, 2500, 6000}) {
+    pDisplay()->aCalls_.clear();
+    view.horizontalScrollBarMoved(nScroll);
+    checkNames("zoomed in, scrolled to " + std::to_string(nScroll));
+  }
+}
+
 TEST_F(viewOfProject, FindContigFlashesTheLabelOrSaysWhyNot) {
   assemblyView& view = *pView_;
   messageCatcher messages;

@@ -6,7 +6,8 @@
 // one; a message box goes over the window it concerns, as its transient;
 // Compare Contigs stays on the screen when its aligned reads window lies
 // at the right edge; closing the main window asks about unsaved edits as
-// its Quit does.
+// its Quit does. On a real assembler's project, the lists filled as they
+// open and the assembly view lie wholly on the screen every time.
 #include <gtest/gtest.h>  // before the X headers, which define None
 
 #include <X11/IntrinsicP.h>
@@ -40,6 +41,7 @@
 #include "guiCompareContigs.h"
 #include "guiContigWin.h"
 #include "guiEditResources.h"
+#include "guiListHeading.h"
 #include "guiModelWindows.h"
 #include "guiMultiContigNavigator.h"
 #include "guiNavigation.h"
@@ -49,6 +51,7 @@
 #include "guiTopWindow.h"
 #include "inProcessGuiSupport.h"
 #include "locatedFragment.h"
+#include "pickPCRPrimers.h"
 #include "popupMessages.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
@@ -541,6 +544,199 @@ TEST(MainWindow, ItsCloseRequestAsksAboutUnsavedEditsAsQuitDoes) {
   pAssembly->bChanged_ = false;
 }
 
+// ---- a real assembler's project ----
+
+// The small project, kept aside once the real one is shown.
+Assembly* pSmallProject = nullptr;
+
+// The project in the test home, made the one the editor shows: every
+// window of the small project closed first.
+void openTheRealProject() {
+  if (SorVel::pGlobalSorVel_->pAssembly_->pGetContigByName("arab_c1")) return;
+  const std::string soTop = std::string(getenv("HOME")) + "/mira_arab";
+  std::filesystem::copy(SORVEL_TEST_DATA "/mira_arab", soTop, std::filesystem::copy_options::recursive);
+  ASSERT_EQ(chdir((soTop + "/edit_dir").c_str()), 0);
+  SorVel::pGlobalSorVel_->closeAllWindows();
+  handlePending();
+  pSmallProject = SorVel::pGlobalSorVel_->pAssembly_;
+  SorVel::pGlobalSorVel_->pAssembly_ = nullptr;
+  SorVel::pGlobalSorVel_->openAssemblyFile("arab.ace");
+  ASSERT_NE(SorVel::pGlobalSorVel_->pAssembly_->pGetContigByName("arab_c1"), nullptr);
+}
+
+// An aligned reads window on the real project's longest contig.
+ContigWin* pWindowOnTheLongContig(int nUnpaddedPos) {
+  Contig* pContig = SorVel::pGlobalSorVel_->pAssembly_->pGetContigByName("arab_c1");
+  ContigWin* pWin = SorVel::pGlobalSorVel_->pPutContigInAContigWin(pContig, pContig->nPaddedIndex(nUnpaddedPos));
+  bWaitFor([pWin] { return bIsViewable(static_cast<GuiContigWin*>(pWin->pGuiContigWin_)->widDrawingArea_); });
+  handlePending();
+  return pWin;
+}
+
+guiMultiContigNavigator* pNavigatorTitled(const char* szTitle) {
+  for (int n = guiMultiContigNavigator::nGetNumberOfNavigators() - 1; n >= 0; --n) {
+    guiMultiContigNavigator* p = guiMultiContigNavigator::pGetNavigator(n);
+    if (p->soTitle_ == szTitle && bIsViewable(p->widPopupShell_)) return p;
+  }
+  return nullptr;
+}
+
+std::string soTitleOf(Widget shell) {
+  XTextProperty property{};
+  if (!XGetWMName(XtDisplay(shell), XtWindow(shell), &property)) return "";
+  std::string so(reinterpret_cast<char*>(property.value), property.nitems);
+  XFree(property.value);
+  return so;
+}
+
+// The window, as the server has it once the window manager has answered
+// what was asked as it opened, lies wholly on the screen under a title of
+// its own.
+void expectWhollyOnScreenWithItsTitle(Widget shell, const std::string& soWhat) {
+  handlePending();
+  usleep(100000);
+  handlePending();
+  expectOnScreen(shell, soWhat);
+  const std::string soTitle = soTitleOf(shell);
+  EXPECT_FALSE(soTitle.empty()) << soWhat;
+  EXPECT_NE(soTitle, "sorvel") << soWhat;
+  EXPECT_EQ(soTitle.find("_popup"), std::string::npos) << soWhat << ": " << soTitle;
+}
+
+// The windows record where their widgets lie only when the test events
+// are on, and wait for the window manager to show them to do so: the
+// windows opened here go on at once, as they do for a user.
+struct testEventsOff {
+  std::string soFile = soEventsFile();
+  testEventsOff() { unsetenv("SORVEL_TEST_EVENTS"); }
+  ~testEventsOff() { setenv("SORVEL_TEST_EVENTS", soFile.c_str(), 1); }
+};
+
+// Where the server has the widget's window, across from the root's left.
+int nScreenXOf(Widget w) {
+  Display* pDisplay = XtDisplay(w);
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(pDisplay, XtWindow(w), DefaultRootWindow(pDisplay), 0, 0, &x, &y, &child);
+  return x;
+}
+
+// The list's slider dragged by the mouse to the far right: its headings
+// move as far as its lines did, so each stands over its column still, and
+// they reach the right edge of the window.
+void expectHeadingsFollowTheListToItsLastColumns(guiMultiContigNavigator* pList, const std::string& soWhat) {
+  Widget widBar = nullptr;
+  XtVaGetValues(XtParent(pList->widList_), XmNhorizontalScrollBar, &widBar, nullptr);
+  ASSERT_TRUE(widBar && bIsViewable(widBar)) << soWhat << ": the list does not scroll sideways";
+  const int nBefore = nScreenXOf(pList->widHeadingText_) - nScreenXOf(pList->widList_);
+  bringToFront(pList->widPopupShell_);
+  Dimension nBarWidth = 0, nBarHeight = 0;
+  XtVaGetValues(widBar, XmNwidth, &nBarWidth, XmNheight, &nBarHeight, nullptr);
+  const int xBar = nScreenXOf(widBar);
+  Position xRoot = 0, yRoot = 0;
+  XtTranslateCoords(widBar, 0, static_cast<Position>(nBarHeight / 2), &xRoot, &yRoot);
+  // the slider's left end lies just right of the left arrow
+  runXdotool({"mousemove", std::to_string(xBar + nBarHeight + 8), std::to_string(yRoot), "mousedown", "1",
+              "mousemove", std::to_string(xBar + nBarWidth / 2), std::to_string(yRoot), "mousemove",
+              std::to_string(xBar + nBarWidth + 200), std::to_string(yRoot), "mouseup", "1"});
+  handlePending();
+  int nValue = 0, nMaximum = 0, nSlider = 0;
+  ASSERT_TRUE(bWaitFor([&] {
+    XtVaGetValues(widBar, XmNvalue, &nValue, XmNmaximum, &nMaximum, XmNsliderSize, &nSlider, nullptr);
+    return nValue > 0 && nValue == nMaximum - nSlider;
+  })) << soWhat << ": scrolled to " << nValue << " of " << nMaximum - nSlider;
+  handlePending();
+  EXPECT_EQ(nScreenXOf(pList->widHeadingText_) - nScreenXOf(pList->widList_), nBefore - nValue) << soWhat;
+  EXPECT_EQ(nListHorizontalOffset(pList->widList_), nValue) << soWhat;
+  Widget widClip = XtParent(pList->widHeadingText_);
+  EXPECT_GE(nScreenXOf(pList->widHeadingText_) + pList->widHeadingText_->core.width,
+            nScreenXOf(widClip) + widClip->core.width)
+      << soWhat;
+  screenshot("scrolled_to_the_last_columns_" + soWhat, 200);
+}
+
+// The lists filled as they open (the list of primers from the pick in an
+// aligned reads window, the PCR primer pairs, a list wider than the screen)
+// and the assembly view of a real project, each opened five times in a
+// row: each time, all of the window is on the screen. The headings of the
+// lists of primers and pairs follow their lists to the last columns.
+TEST(RealProject, EveryOpeningOfTheWidestWindowsIsWhollyOnTheScreenAndListHeadingsFollowTheirLists) {
+  openTheRealProject();
+  testEventsOff eventsOff;
+  const int nTimes = 5;
+  ContigWin* pWin = pWindowOnTheLongContig(2000);
+  Contig* pContig = pWin->pContig_;
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  struct windowCase {
+    const char* szWhat;
+    std::function<Widget()> open;  // the shell, on the screen
+    std::function<void()> close;
+    bool bHeadingsOverAList;
+  };
+  guiMultiContigNavigator* pList = nullptr;
+  const auto widListTitled = [&pList](const char* szTitle) {
+    EXPECT_TRUE(bWaitFor([&] { return (pList = pNavigatorTitled(szTitle)) != nullptr; })) << szTitle;
+    return pList ? pList->widPopupShell_ : nullptr;
+  };
+  const windowCase aCases[] = {
+      {"primers",
+       [&] {
+         gSorvelWindowHooks.pfnPickPrimer(pWin, pContig->nPaddedIndex(2000), true, false);
+         return widListTitled("Primers");
+       },
+       [&] { pList->popDownAndDestroy(); }, true},
+      {"pcr_primer_pairs",
+       [&] {
+         gSorvelWindowHooks.pfnPickFirstPCRPrimer(pWin, pContig->nPaddedIndex(1900), true);
+         EXPECT_TRUE(pCP->bReadyToPickSecondPCRPrimer_);
+         handlePending();
+         // the note on the second step
+         while (Widget info = widFindShellUnder(pApp()->widGetTopLevel(), "info")) {
+           XtDestroyWidget(info);
+           handlePending();
+         }
+         gSorvelWindowHooks.pfnPickSecondPCRPrimer(pWin, pContig->nPaddedIndex(2600), false);
+         return widListTitled("PCR Primer Pairs");
+       },
+       // the picker goes with its list
+       [&] { delete static_cast<pickPCRPrimers*>(pList->pUserClientData_); }, true},
+      {"list_wider_than_the_screen",
+       [&] {
+         auto* pNavigator = new guiMultiContigNavigator(
+             "Wide List", "   primer", "   where", 200, "Accept Primer", acceptNothing, nullptr,
+             static_cast<GuiContigWin*>(pWin->pGuiContigWin_)->widTopLevel_, nullptr, pWin, "", false);
+         pNavigator->appendToList(
+             new gotoItem(pContig, nullptr, 10, 30, 10, 30, std::string(260, 'a').c_str(), false, nullptr));
+         pNavigator->bOwnsListAndEntries_ = true;
+         pNavigator->displayList(false);
+         return widListTitled("Wide List");
+       },
+       [&] { pList->popDownAndDestroy(); }, false},
+      {"assembly_view",
+       [&] { return static_cast<GuiAssemblyView*>(pOpenView()->pDisplay_)->widPopupShell_; },
+       [&] { SorVel::pGlobalSorVel_->deleteAssemblyView(); }, false},
+  };
+  for (const windowCase& c : aCases) {
+    for (int n = 1; n <= nTimes; ++n) {
+      const std::string soWhat = std::string(c.szWhat) + ", opening " + std::to_string(n);
+      Widget shell = c.open();
+      ASSERT_NE(shell, nullptr) << soWhat;
+      expectWhollyOnScreenWithItsTitle(shell, soWhat);
+      if (n == nTimes) {
+        screenshot(std::string("every_opening_") + c.szWhat, 200);
+        if (std::string(c.szWhat) == "assembly_view") {
+          // zoomed out: the names on their bars, the depth labels whole
+          for (int k = 0; k < 3; ++k) SorVel::pGlobalSorVel_->pAssemblyView_->userZoomed(2);
+          screenshot("assembly_view_zoomed_out", 200);
+        }
+        if (c.bHeadingsOverAList) expectHeadingsFollowTheListToItsLastColumns(pList, c.szWhat);
+      }
+      c.close();
+      handlePending();
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -553,7 +749,11 @@ int main(int argc, char** argv) {
                                           "sorvel.fullPathnameOfAddReads2SorvelScript: /bin/true\n"
                                           // the assembly view shows the small contigs
                                           "sorvel.pelorunExcludeContigIfThisManyBasesOrLess: 10\n"
-                                          "sorvel.pelorunExcludeContigIfOnlyThisManyReadsOrLess: 0\n";
+                                          "sorvel.pelorunExcludeContigIfOnlyThisManyReadsOrLess: 0\n"
+                                          "sorvel.primersCloneFullPathnameOfFileOfSequencesForScreening: "
+                                       << SORVEL_SOURCE_DIR << "/lib/screenLibs/primerCloneScreen.seq\n"
+                                       << "sorvel.primersSubcloneFullPathnameOfFileOfSequencesForScreening: "
+                                       << SORVEL_SOURCE_DIR << "/lib/screenLibs/primerSubcloneScreen.seq\n";
   const std::string soEdit = soHome + "/project/edit_dir";
   std::filesystem::create_directories(soEdit);
   std::filesystem::create_directories(soHome + "/project/phd_dir");
