@@ -278,6 +278,7 @@ TEST(Questions, TheRefusalOfACloseRequestShowsOverTheQuestion) {
   pActInAContigWindow(pAssembly()->pGetContig(0));
   bool bRefusalSeen = false;
   whenShown("dialog_popup", [&](Widget question) {
+    EXPECT_EQ(soTitleOf(question), "Question");
     sendCloseRequest(question);
     whenShownUnder(pApp()->widGetTopLevel(), "error", [&, question](Widget box) {
       bRefusalSeen = true;
@@ -440,6 +441,19 @@ TEST(Tear, TearCompleteIsOverTheRightContigsWindow) {
   EXPECT_TRUE(bWaitFor([&] { return bDestroyed(aInfo[0]); }));
 }
 
+// The aligned reads window, a working window with a Dismiss, is dismissed
+// by Escape too (runs last: it closes the window).
+TEST(AlignedReads, EscapeDismissesTheWindow) {
+  if (bSampleProject) GTEST_SKIP();
+  ContigWin* pWin = pActInAContigWindow(pAssembly()->pGetContig(0));
+  const int nWindows = static_cast<int>(SorVel::pGlobalSorVel_->apContigWin_.length());
+  Widget shell = pGuiOf(pWin)->widTopLevel_;
+  watchDestruction(shell);
+  typeEscape(shell);
+  EXPECT_TRUE(bWaitFor([&] { return bDestroyed(shell); })) << "Escape left the aligned reads window";
+  EXPECT_EQ(static_cast<int>(SorVel::pGlobalSorVel_->apContigWin_.length()), nWindows - 1);
+}
+
 // ---- generated project with chromatograms ----
 
 // A trace window is titled for its contig and Escape dismisses it.
@@ -447,13 +461,14 @@ TEST(Traces, TheTraceWindowIsTitledAndEscapeDismissesIt) {
   if (!bSampleProject) GTEST_SKIP();
   Contig* pContig = pAssembly()->pGetContig(0);
   ContigWin* pWin = pActInAContigWindow(pContig);
-  pWin->showAllTracesByConsensusPosition(pWin->nLeftEdgeConsensusPosition_ + 20);
+  // (a position inside the window, where its reads are)
+  pWin->showAllTracesByConsensusPosition(20);
   ASSERT_NE(pWin->pTeditor_, nullptr);
   Widget shell = static_cast<GuiTeditor*>(pWin->pTeditor_->pGuiTeditor_)->widTopLevel_;
   ASSERT_TRUE(bWaitFor([&] { return bIsViewable(shell); }));
   EXPECT_EQ(soTitleOf(shell), "Trace Window: " + std::string(pContig->soGetName().data()));
   EXPECT_GT(pWin->pTeditor_->dapTedWins_.length(), 0);
-  screenshot("trace_window", 300);
+  screenshot("trace_window", 1500);
   watchDestruction(shell);
   typeEscape(shell);
   EXPECT_TRUE(bWaitFor([&] { return bDestroyed(shell); })) << "Escape left the trace window";
