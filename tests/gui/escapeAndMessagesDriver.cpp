@@ -13,6 +13,9 @@
 #include <X11/Xutil.h>
 #include <Xm/MessageB.h>
 #include <Xm/Xm.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -455,6 +458,77 @@ TEST(AlignedReads, EscapeDismissesTheWindow) {
 }
 
 // ---- generated project with chromatograms ----
+
+// A top-level window of the X server (any client) whose title is exactly
+// the one given; 0 when there is none on the screen.
+Window windowTitled(const std::string& soTitle) {
+  Display* d = pDisplay();
+  for (Window w : aStacking()) {
+    XTextProperty property{};
+    if (!XGetWMName(d, w, &property)) continue;
+    const std::string so(reinterpret_cast<char*>(property.value), property.nitems);
+    XFree(property.value);
+    XWindowAttributes a;
+    if (so == soTitle && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) return w;
+  }
+  return 0;
+}
+
+// The editor program started on a real assembler's project whose tags are
+// of types it does not know, and at a position of its main contig: the note
+// on those types comes over the aligned reads window the start-up opened,
+// as its transient (runs first here, before this process opens windows).
+TEST(StartUp, InTheEditorTheNoteOnUnknownTagTypesIsOverTheAlignedReadsWindow) {
+  if (!bSampleProject) GTEST_SKIP();
+  char szDir[] = "/tmp/sorvelStartUpNoteXXXXXX";
+  ASSERT_NE(mkdtemp(szDir), nullptr);
+  const std::string soTop = szDir;
+  std::filesystem::copy(SORVEL_REALDATA "/mira_arab", soTop + "/mira_arab", std::filesystem::copy_options::recursive);
+  std::filesystem::create_directories(soTop + "/home");
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (chdir((soTop + "/mira_arab/edit_dir").c_str()) != 0) _exit(120);
+    setenv("HOME", (soTop + "/home").c_str(), 1);
+    setenv("SORVEL_HOME", (soTop + "/home").c_str(), 1);
+    unsetenv("SORVEL_TEST_EVENTS");
+    const int nNull = open("/dev/null", O_WRONLY);
+    if (nNull >= 0) {
+      dup2(nNull, 1);
+      dup2(nNull, 2);
+    }
+    execl(SORVEL_BINARY, SORVEL_BINARY, "-ace", "arab.ace", "-mainContigPos", "100", static_cast<char*>(nullptr));
+    _exit(121);
+  }
+  Window note = 0, aligned = 0;
+  const bool bBoth = bWaitFor(
+      [&] {
+        note = windowTitled("info");
+        aligned = windowTitled("Aligned Reads");
+        return note && aligned;
+      },
+      60000);
+  EXPECT_TRUE(bBoth) << "no note or no aligned reads window";
+  if (bBoth) {
+    Window transientFor = 0;
+    XGetTransientForHint(pDisplay(), note, &transientFor);
+    EXPECT_EQ(transientFor, aligned);
+    EXPECT_TRUE(bWaitFor(
+        [&] {
+          const std::vector<Window> a = aStacking();
+          auto itNote = std::find(a.begin(), a.end(), note), itAligned = std::find(a.begin(), a.end(), aligned);
+          return itNote != a.end() && itAligned != a.end() && itNote > itAligned;
+        },
+        5000))
+        << "the note is under the aligned reads window";
+    saveScreenshot("startup_note_over_the_aligned_reads_window");
+  }
+  kill(pid, SIGTERM);
+  int nStatus = 0;
+  waitpid(pid, &nStatus, 0);
+  std::error_code ec;
+  std::filesystem::remove_all(soTop, ec);
+}
 
 // A trace window is titled for its contig and Escape dismisses it.
 TEST(Traces, TheTraceWindowIsTitledAndEscapeDismissesIt) {
