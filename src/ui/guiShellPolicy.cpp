@@ -4,6 +4,7 @@
 #include <X11/Shell.h>
 #include <X11/ShellP.h>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <Xm/MessageB.h>
 #include <Xm/PushB.h>
@@ -241,6 +242,34 @@ bool bOnScreen(Widget shell) {
   return XGetWindowAttributes(XtDisplay(shell), XtWindow(shell), &attributes) && attributes.map_state == IsViewable;
 }
 
+// Popped up, not on the screen yet, and not iconified: the window manager
+// is about to map it.
+bool bBeingMapped(Widget shell) {
+  if (!shell || shell->core.being_destroyed || !XtIsRealized(shell) || bOnScreen(shell)) return false;
+  if (!reinterpret_cast<ShellWidget>(shell)->shell.popped_up) return false;
+  Display* pDisplay = XtDisplay(shell);
+  const Atom atomState = XInternAtom(pDisplay, "WM_STATE", False);
+  Atom type = 0;
+  int nFormat = 0;
+  unsigned long nItems = 0, nAfter = 0;
+  unsigned char* p = nullptr;
+  bool bIconic = false;
+  if (XGetWindowProperty(pDisplay, XtWindow(shell), atomState, 0, 2, False, atomState, &type, &nFormat, &nItems,
+                         &nAfter, &p) == Success &&
+      p) {
+    if (nFormat == 32 && nItems >= 1) bIconic = reinterpret_cast<long*>(p)[0] == IconicState;
+    XFree(p);
+  }
+  return !bIconic;
+}
+
+// On the screen, once a window still being mapped is there (false when it
+// goes meanwhile).
+bool bOnScreenOnceMapped(Widget shell) {
+  if (bBeingMapped(shell) && !waitUntilDialogIsVisible(shell)) return false;
+  return bOnScreen(shell);
+}
+
 // A message box itself is no window to show another message over.
 bool bIsMessageShell(Widget shell) {
   CompositeWidget c = reinterpret_cast<CompositeWidget>(shell);
@@ -258,10 +287,8 @@ Widget widShellToShowMessageOver(Widget preferred) {
     Widget shell = widShellOf(preferred);
     while (shell && XtIsOverrideShell(shell)) shell = widShellOf(XtParent(shell));
     // a window that is being put on the screen is waited for
-    if (shell && shell != top && XtIsRealized(shell) && !bOnScreen(shell) &&
-        reinterpret_cast<ShellWidget>(shell)->shell.popped_up && !waitUntilDialogIsVisible(shell))
-      shell = nullptr;
-    if (bOnScreen(shell)) return shell;
+    if (shell && shell != top && bOnScreenOnceMapped(shell)) return shell;
+    if (shell == top && bOnScreen(shell)) return shell;
   }
   if (windowOfLastInput) {
     Widget shell = widShellOfLastInput();
@@ -270,7 +297,7 @@ Widget widShellToShowMessageOver(Widget preferred) {
   // the newest window on the screen, else the main window
   for (Cardinal n = top->core.num_popups; n > 0; --n) {
     Widget shell = top->core.popup_list[n - 1];
-    if (!XtIsOverrideShell(shell) && !bIsMessageShell(shell) && bOnScreen(shell)) return shell;
+    if (!XtIsOverrideShell(shell) && !bIsMessageShell(shell) && bOnScreenOnceMapped(shell)) return shell;
   }
   return bOnScreen(top) ? top : nullptr;
 }
