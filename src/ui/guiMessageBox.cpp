@@ -35,11 +35,38 @@ void placeOverWindow(Widget shell, Widget concerned) {
                 static_cast<Position>(std::max(0, nNewY)), nullptr);
 }
 
-// The open boxes and their texts, so that a message that no longer holds
-// can be taken down.
-std::vector<std::pair<Widget, RWCString>>& aOpenBoxes() {
-  static std::vector<std::pair<Widget, RWCString>> a;
+// The open boxes: the text, so that a message that no longer holds can be
+// taken down, and the window the box is the transient of (null when none
+// or the program's group), so that it passes to another when that one goes.
+struct openBox {
+  Widget shell;
+  RWCString soText;
+  Widget concerned;
+};
+std::vector<openBox>& aOpenBoxes() {
+  static std::vector<openBox> a;
   return a;
+}
+
+// A window that boxes are the transients of is going: each of its boxes
+// that stays (one of the window's own pop-ups goes with it) becomes the
+// transient of a window that is still there, and is kept on top.
+void cbConcernedWindowGoing(Widget concerned, XtPointer, XtPointer) {
+  for (openBox& box : aOpenBoxes()) {
+    if (box.concerned != concerned) continue;
+    box.concerned = nullptr;
+    if (box.shell->core.being_destroyed || !XtIsRealized(box.shell)) continue;
+    // (the going window is being destroyed, so it is not chosen; nothing is
+    // waited for in the middle of a destruction)
+    Widget next = widShellToShowMessageOver(nullptr, false);
+    if (!next) continue;
+    makeTransientFor(box.shell, next);
+    XRaiseWindow(XtDisplay(box.shell), XtWindow(box.shell));
+    if (next != GuiApp::pGetGuiApp()->widGetTopLevel()) {
+      box.concerned = next;
+      XtAddCallback(next, XmNdestroyCallback, cbConcernedWindowGoing, nullptr);
+    }
+  }
 }
 
 void cbPopupMessage(Widget, XtPointer pClientData, XtPointer) {
@@ -51,10 +78,10 @@ void cbPopupMessage(Widget, XtPointer pClientData, XtPointer) {
 void cbMessageBoxDestroyed(Widget shell, XtPointer, XtPointer) {
   if (nNumberOfErrorWindowsCurrentlyUp > 0) --nNumberOfErrorWindowsCurrentlyUp;
   auto& a = aOpenBoxes();
-  a.erase(std::remove_if(a.begin(), a.end(), [shell](const std::pair<Widget, RWCString>& box) {
-            return box.first == shell;
-          }),
-          a.end());
+  for (const openBox& box : a)
+    if (box.shell == shell && box.concerned && !box.concerned->core.being_destroyed)
+      XtRemoveCallback(box.concerned, XmNdestroyCallback, cbConcernedWindowGoing, nullptr);
+  a.erase(std::remove_if(a.begin(), a.end(), [shell](const openBox& box) { return box.shell == shell; }), a.end());
 }
 
 // Notes held back while the editor starts.
@@ -81,7 +108,11 @@ void guiShowMessageBox(Widget parent, bool bError, const RWCString& soText) {
                                       parent ? parent : top, XmNdeleteResponse, XmDESTROY,
                                       XmNtransient, True, XmNmwmDecorations, 0x71, nullptr);
   XtAddCallback(shell, XmNdestroyCallback, cbMessageBoxDestroyed, nullptr);
-  aOpenBoxes().emplace_back(shell, soText);
+  const bool bOverAllWindows = bMessageBoxGoesOverAllWindows();
+  // the box follows its window while it is open; the main window stays
+  Widget followed = (concerned && concerned != top && !bOverAllWindows) ? concerned : nullptr;
+  aOpenBoxes().push_back({shell, soText, followed});
+  if (followed) XtAddCallback(followed, XmNdestroyCallback, cbConcernedWindowGoing, nullptr);
 
   RWCString soWrapped(soText);
   breakIntoShorterLines(soWrapped, nMessageBoxWrapWidth);
@@ -101,7 +132,7 @@ void guiShowMessageBox(Widget parent, bool bError, const RWCString& soText) {
   placeOverWindow(shell, concerned);
   // Transient for the root window: for the window manager, transient for
   // the whole program (its window group), so over every window of it.
-  if (bMessageBoxGoesOverAllWindows())
+  if (bOverAllWindows)
     XSetTransientForHint(XtDisplay(shell), XtWindow(shell), RootWindowOfScreen(XtScreen(shell)));
   XtPopup(shell, XtGrabNone);
   if (!waitUntilDialogIsVisible(shell)) return;
@@ -126,7 +157,7 @@ void guiWithdrawMessageBoxes(const RWCString& soText) {
       ++it;
     }
   std::vector<Widget> aGoing;
-  for (const auto& box : aOpenBoxes())
-    if (box.second == soText && !box.first->core.being_destroyed) aGoing.push_back(box.first);
+  for (const openBox& box : aOpenBoxes())
+    if (box.soText == soText && !box.shell->core.being_destroyed) aGoing.push_back(box.shell);
   for (Widget shell : aGoing) XtDestroyWidget(shell);
 }

@@ -279,7 +279,10 @@ bool bIsMessageShell(Widget shell) {
 
 }  // namespace
 
-Widget widShellToShowMessageOver(Widget preferred) {
+Widget widShellToShowMessageOver(Widget preferred, bool bWaitForMapping) {
+  const auto bOnScreenOnceMapped = [bWaitForMapping](Widget shell) {
+    return bWaitForMapping ? ::bOnScreenOnceMapped(shell) : bOnScreen(shell);
+  };
   GuiApp* pApp = GuiApp::pGetGuiApp();
   Widget top = pApp ? pApp->widGetTopLevel() : nullptr;
   if (!top) return nullptr;
@@ -291,8 +294,10 @@ Widget widShellToShowMessageOver(Widget preferred) {
     if (shell == top && bOnScreen(shell)) return shell;
   }
   if (windowOfLastInput) {
-    Widget shell = widShellOfLastInput();
-    if (shell != top && bOnScreen(shell) && !bIsMessageShell(shell)) return shell;
+    // (the main window too, when it was that one)
+    Widget shell = widShellOf(XtWindowToWidget(XtDisplay(top), windowOfLastInput));
+    while (shell && XtIsOverrideShell(shell)) shell = widShellOf(XtParent(shell));
+    if (bOnScreen(shell) && !bIsMessageShell(shell)) return shell;
   }
   // the newest window on the screen, else the main window
   for (Cardinal n = top->core.num_popups; n > 0; --n) {

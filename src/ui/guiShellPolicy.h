@@ -41,8 +41,9 @@ Widget widCancelButtonOfShell(Widget shell);
 // The window a message or question is shown over: the shell of the widget
 // given when it is on the screen (one being put there is waited for);
 // else the window the user last acted in; else the newest window on the
-// screen; else the main window. Null when none is on the screen.
-Widget widShellToShowMessageOver(Widget preferred);
+// screen; else the main window. Null when none is on the screen. Without
+// bWaitForMapping, windows not on the screen yet are passed over.
+Widget widShellToShowMessageOver(Widget preferred, bool bWaitForMapping = true);
 
 // Makes the shell the transient of that window for the window manager,
 // which keeps it over that window.

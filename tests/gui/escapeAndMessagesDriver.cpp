@@ -332,6 +332,38 @@ TEST(SearchWindows, TheTagSearchesAreTitledAndEscapeClosesThem) {
   }
 }
 
+// A box whose window goes while it is open passes to a window that is still
+// there, as its transient, and stays over it.
+TEST(MessageBoxes, ABoxWhoseWindowGoesPassesToAWindowStillThere) {
+  if (bSampleProject) GTEST_SKIP();
+  gNavigationHooks.pfnSearchForOligoTagsByName();
+  Widget shell = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (shell = widFindShell("Search for Oligo Tags")) != nullptr; }));
+  runXdotool({"windowfocus", "--sync", std::to_string(XtWindow(shell)), "key", "shift"});
+  handlePending();
+  GuiApp::popupErrorMessage("a fault to tell of");
+  std::vector<Widget> aErrors;
+  ASSERT_TRUE(bWaitFor([&] { return (aErrors = aBoxes("error")).size() == 1; }));
+  Widget box = aErrors[0];
+  expectOver(box, shell, "before its window goes");
+  const Window windowGone = XtWindow(shell);
+  watchDestruction(shell);
+  watchDestruction(box);
+  activate(XtNameToWidget(shell, "*cancel"));
+  ASSERT_TRUE(bWaitFor([&] { return bDestroyed(shell); }));
+  handlePending();
+  ASSERT_FALSE(bDestroyed(box));
+  EXPECT_TRUE(bIsViewable(box));
+  const Window next = windowTransientFor(box);
+  EXPECT_NE(next, windowGone);
+  Widget widNext = XtWindowToWidget(pDisplay(), next);
+  ASSERT_NE(widNext, nullptr) << "transient for a window of no widget";
+  EXPECT_TRUE(bIsViewable(widNext));
+  EXPECT_TRUE(bWaitFor([&] { return bStackedAbove(box, widNext); }, 5000)) << "under its new window";
+  typeEscape(box);
+  EXPECT_TRUE(bWaitFor([&] { return bDestroyed(box); }));
+}
+
 // Without chromatograms, showing all traces opens no trace window and says
 // so once, over the aligned reads window.
 TEST(Traces, NoTracesIsSaidOnceOverTheAlignedReadsWindowAndNoEmptyWindowOpens) {
