@@ -11,6 +11,7 @@
 
 int nNumberOfErrorWindowsCurrentlyUp = 0;
 void (*pfnShowMessageBox_)(Widget parent, bool bError, const RWCString& soText) = nullptr;
+void (*pfnWithdrawMessageBoxes_)(const RWCString& soText) = nullptr;
 
 namespace {
 
@@ -82,6 +83,27 @@ void popupInfoOrErrorMessageNoFormat(Widget parent, bool bError, const RWCString
   if (nUp > nMaximumMessageBoxes) return;
   ++nNumberOfErrorWindowsCurrentlyUp;
   pfnShowMessageBox_(parent, bError, soText);
+}
+
+namespace {
+bool bNextBoxOverAllWindows = false;
+}  // namespace
+
+void popupNoteOverAllWindows(Widget placeOver, const RWCString& soText) {
+  bNextBoxOverAllWindows = true;
+  try {
+    popupInfoOrErrorMessageNoFormat(placeOver, false, soText, false);
+  } catch (...) {
+    bNextBoxOverAllWindows = false;
+    throw;
+  }
+  bNextBoxOverAllWindows = false;
+}
+
+bool bMessageBoxGoesOverAllWindows() { return bNextBoxOverAllWindows; }
+
+void withdrawMessage(const RWCString& soText) {
+  if (pfnWithdrawMessageBoxes_) pfnWithdrawMessageBoxes_(soText);
 }
 
 void popupErrorMessage(const char* szFormat, ...) {

@@ -21,11 +21,26 @@ extern int nNumberOfErrorWindowsCurrentlyUp;
 // Installed by the X application object: builds and shows one box.
 extern void (*pfnShowMessageBox_)(Widget parent, bool bError, const RWCString& soText);
 
+// Installed by the X application object: takes down the open boxes that
+// show exactly this text.
+extern void (*pfnWithdrawMessageBoxes_)(const RWCString& soText);
+
+// A message that no longer holds (what it said was wrong has been put
+// right) is taken off the screen; without boxes, nothing happens.
+void withdrawMessage(const RWCString& soText);
+
 // The core: the text is shown as it is, never used as a format. With 20
 // boxes open the message is replaced by the warning box; with more it only
 // goes to stderr.
 void popupInfoOrErrorMessageNoFormat(Widget parent, bool bError, const RWCString& soText,
                                      bool bNameAceFile);
+
+// An information box on the whole assembly that must not be lost from
+// sight (a tear's "save before any other edit"): placed over the given
+// window, and kept by the window manager over every window of the program.
+void popupNoteOverAllWindows(Widget placeOver, const RWCString& soText);
+// True while such a box is being made (read by the box maker).
+bool bMessageBoxGoesOverAllWindows();
 
 // The printf-style operations. The text is measured before it is
 // formatted, so a message of any length arrives whole.

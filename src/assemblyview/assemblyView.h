@@ -319,7 +319,7 @@ class assemblyView {
   // A problem of the sequence-match file is told once for the file as it
   // is: the views rebuilt after edits keep quiet about it, a rewritten file
   // is told of afresh. A new run of the comparison forgets what was told.
-  void tellOfSeqMatchFileProblem(const RWCString& soMessage, bool bNameAceFile = true);
+  void tellOfSeqMatchFileProblem(const RWCString& soMessage, bool bNameAceFile = true, bool bError = true);
   static void forgetToldSeqMatchFileProblems();
   RWCString soSeqMatchFileState_;  // the file's name, time and size as read
 

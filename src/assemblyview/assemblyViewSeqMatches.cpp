@@ -75,9 +75,9 @@ RWCString soFileState(const FileName& fil) {
 
 }  // namespace
 
-void assemblyView::tellOfSeqMatchFileProblem(const RWCString& soMessage, bool bNameAceFile) {
+void assemblyView::tellOfSeqMatchFileProblem(const RWCString& soMessage, bool bNameAceFile, bool bError) {
   if (!aToldProblems().insert(std::string(soSeqMatchFileState_.data()) + "\n" + soMessage.data()).second) return;
-  popupInfoOrErrorMessageNoFormat(pDisplay_ ? pDisplay_->widTopLevel_ : nullptr, true, soMessage, bNameAceFile);
+  popupInfoOrErrorMessageNoFormat(pDisplay_ ? pDisplay_->widTopLevel_ : nullptr, bError, soMessage, bNameAceFile);
 }
 
 void assemblyView::forgetToldSeqMatchFileProblems() { aToldProblems().clear(); }
@@ -85,13 +85,17 @@ void assemblyView::forgetToldSeqMatchFileProblems() { aToldProblems().clear(); }
 void assemblyView::parseTrindleOutput() {
   const FileName filAview = pAssembly_->filGetAceFileFullPathname() + ".aview";
   soSeqMatchFileState_ = soFileState(filAview);
+  // a note, not a fault: it tells how to get the matches
+  const RWCString soNoFileNote =
+      soFormat("Sequence matches will not be shown in Assembly View because there is no file %s.  If you want "
+               "sequence matches to be shown, click on \"What to show: Sequence Matches\" and then \"run trindle\"",
+               filAview.data());
   if (!filAview.bFileByThisNameExists()) {
-    tellOfSeqMatchFileProblem(
-        soFormat("Sequence matches will not be shown in Assembly View because there is no file %s.  If you want "
-                 "sequence matches to be shown, click on \"What to show: Sequence Matches\" and then \"run trindle\"",
-                 filAview.data()));
+    tellOfSeqMatchFileProblem(soNoFileNote, true, false);
     return;
   }
+  // the file is there now: a note that said it was not no longer holds
+  withdrawMessage(soNoFileNote);
   std::ifstream in(filAview.data());
   if (!in) {
     tellOfSeqMatchFileProblem(soFormat("could not open %s because %s\n", filAview.data(), strerror(errno)));

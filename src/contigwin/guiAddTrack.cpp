@@ -76,7 +76,7 @@ bool guiAddTrack::createWindow() {
   Contig* pContig = pContigWin->pContig_;
   if (!pContig) return false;
   if (!pContig->bIsThereAStartNumberingConsensusTag()) {
-    const bool bYes = bGuiGetAnswerYesNo(szQuestion);
+    const bool bYes = bGuiGetAnswerYesNoTitled("Add Track", szQuestion);
     // The window may have closed, or shown another contig, meanwhile.
     if (!bYes || !bContigWinIsOpen(pContigWin) || pContigWin->pContig_ != pContig) return false;
   }

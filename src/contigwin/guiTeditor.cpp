@@ -23,7 +23,6 @@
 #include "guiGetTagType.h"
 #include "guiPopupTagInfo.h"
 #include "guiQuestions.h"
-#include "guiShellPolicy.h"
 #include "guiUtilities.h"
 #include "guiWhatToDoWithSelection.h"
 #include "sorvel.h"
@@ -130,7 +129,6 @@ GuiTeditor::GuiTeditor(Teditor* pTeditor, int nPanes, bool bShowAllTraces)
                                       static_cast<Position>(std::min(nY + nHeight, 30000)), XmNdeleteResponse,
                                       XmDO_NOTHING, nullptr);
   handleWindowManagerDelete(widTopLevel_);
-  keepEscapeForWindow(widTopLevel_);
 
   widForm_ = XtVaCreateManagedWidget("form", xmFormWidgetClass, widTopLevel_, XmNshadowThickness, 0, XmNborderWidth, 0,
                                      XmNfractionBase, bShowAllTraces_ ? 100 : 24, nullptr);

@@ -229,6 +229,22 @@ void Teditor::showAllTraces(int nConsPos) {
   if (!bShown) popupErrorMessage("no traces at this position");
 }
 
+bool Teditor::bAnyTraceToShowAt(ContigView* pContigView, int nConsPos) {
+  const sorvelParameters* pCP = pContigWinParameters();
+  const int N = pContigView->nGetNumberOfFragments();
+  for (int i = 0; i < N; ++i) {
+    LocatedFragment* pRead = pContigView->dapLocatedFragment_[static_cast<size_t>(i)];
+    try {
+      pRead->readTraces(false);
+      if (pCP->bShowAllTracesJustShowGoodTraces_ && !pRead->bOKToShowThisTraceInShowAllTraces(nConsPos)) continue;
+    } catch (...) {
+      continue;
+    }
+    return true;
+  }
+  return false;
+}
+
 void Teditor::showNextPrevTraces(char cWhich) {
   TEDITOR_ASSERT(pContigView_ != nullptr, "pContigView_");
   bool bShown = false;

@@ -78,6 +78,9 @@ class Teditor {
   void drawScaleAndConsensusForShowAllTraces();
   void userPushedUpDownArrowKey(bool bUp);
   void showAllTraces(int nConsPos);
+  // Whether a read of the view has a trace that showing all traces at the
+  // position would show (stops at the first one).
+  static bool bAnyTraceToShowAt(ContigView* pContigView, int nConsPos);
   void showNextPrevTraces(char cWhich);
   void showAllTraces2(int nStartIndex, bool bBackwards, bool& bTracesShown);
   void loadConsensusGuiColorTextArray(int nStartConsPos, int nEndConsPos);

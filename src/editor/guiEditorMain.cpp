@@ -61,6 +61,7 @@ void runEditor(const commandLineOptions& options) {
   static char szName[] = "sorvel";
   char* argv[] = {szName, nullptr};
   GuiApp* pGuiApp = new GuiApp("sorvel", 1, argv, true);
+  GuiApp::holdNotesOfNoWindow();
 
   SorVel* pSorVel = new SorVel();
   pGuiApp->startBlinking();

@@ -57,6 +57,7 @@ std::vector<hookState> aTakeHookCensus() {
       SORVEL_HOOK("navigationHooks::pfnDeleteSearchForStringDialog", gNavigationHooks.pfnDeleteSearchForStringDialog),
       SORVEL_HOOK("navigationHooks::pfnContigWinClosing", gNavigationHooks.pfnContigWinClosing),
       SORVEL_HOOK("pfnShowMessageBox_", pfnShowMessageBox_),
+      SORVEL_HOOK("pfnWithdrawMessageBoxes_", pfnWithdrawMessageBoxes_),
       SORVEL_HOOK("sorvelWindowHooks::pfnPutContigInAContigWin", gSorvelWindowHooks.pfnPutContigInAContigWin),
       SORVEL_HOOK("sorvelWindowHooks::pfnGetContigOfContigWin", gSorvelWindowHooks.pfnGetContigOfContigWin),
       SORVEL_HOOK("sorvelWindowHooks::pfnContigWinEditNotify", gSorvelWindowHooks.pfnContigWinEditNotify),

@@ -8,6 +8,7 @@
 #include "contig.h"
 #include "contigView.h"
 #include "contigWin.h"
+#include "contigWinDisplay.h"
 #include "locatedFragment.h"
 #include "modelWindows.h"
 #include "popupMessages.h"
@@ -264,20 +265,25 @@ bool tearContig::doTear() {
   pNewLeftContig_->setChanged();
   pNewRightContig_->setChanged();
   if (pAssembly) pAssembly->bChanged_ = true;
+  // the note goes over the right contig's window
+  Widget widRightContigWindow = nullptr;
   if (pSorVel) {
     updateMainWindowContigList();
     if (bRestructureGraphicalMode()) {
       pSorVel->pScrollExistingContigWinOrMakeNewContigWin(pNewLeftContig_, pNewLeftContig_->length());
-      pSorVel->pScrollExistingContigWinOrMakeNewContigWin(pNewRightContig_, 1);
+      ContigWin* pRight = pSorVel->pScrollExistingContigWinOrMakeNewContigWin(pNewRightContig_, 1);
+      if (pRight && pRight->pGuiContigWin_) widRightContigWindow = pRight->pGuiContigWin_->widTopLevel_;
     }
     pSorVel->disallowUndos();
     pSorVel->reopenAssemblyViewAfterChange(bAssemblyViewWasOpen);
   }
-  popupInfoOrErrorMessageNoFormat(nullptr, false,
-                                  "tear complete.  You must save the assembly before doing any other edits or else "
-                                  "the .wrk recovery file will not be usable and sorvel may crash if you try to undo "
-                                  "any edits",
-                                  false);
+  // It says what must be done before any other edit: placed over the right
+  // contig's window, and kept over every window (the rebuilt assembly view
+  // opens over that window and takes the next click).
+  popupNoteOverAllWindows(widRightContigWindow,
+                          "tear complete.  You must save the assembly before doing any other edits or else "
+                          "the .wrk recovery file will not be usable and sorvel may crash if you try to undo "
+                          "any edits");
   return true;
 }
 

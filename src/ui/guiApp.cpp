@@ -155,6 +155,7 @@ int nChooseSmallFontIndex(const char* const* aszNames, int nNames, int nSizeLimi
 }
 
 void guiShowMessageBox(Widget parent, bool bError, const RWCString& soText);
+void guiWithdrawMessageBoxes(const RWCString& soText);
 
 GuiApp::GuiApp(const char* szApplicationClass, int nArgc, char** argv, bool bMakeMainWindow)
     : apGuiColorTextForReadPrefix_(0, ""), aReadPrefixColorNames_(0, "") {
@@ -165,6 +166,7 @@ GuiApp::GuiApp(const char* szApplicationClass, int nArgc, char** argv, bool bMak
   bGuiAppCreated_ = true;
   pGlobalGuiApp_ = this;
   pfnShowMessageBox_ = guiShowMessageBox;
+  pfnWithdrawMessageBoxes_ = guiWithdrawMessageBoxes;
   installPopupMessageHook();
 
   maybeSetXKeySymDB();
@@ -348,7 +350,7 @@ void GuiApp::printWindow() {
   if (!pCP) return;
   // The command captures the window the user clicks next; it runs only
   // when the user answered Yes to the instructions.
-  if (!bGuiGetAnswerYesNo(pCP->soPrintWindowInstructions_)) return;
+  if (!bGuiGetAnswerYesNoTitled("Print Window", pCP->soPrintWindowInstructions_)) return;
   const int nStatus = system(pCP->soPrintWindowCommand_.data());
   if (nStatus == 0) return;
   const char* szDescription = strerrordesc_np(nStatus);

@@ -108,6 +108,13 @@ class GuiApp {
   static void popupErrorMessage(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
   static void popupInfoMessage(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
 
+  // While the editor starts, a note (an information box) that concerns no
+  // particular window is held back, so that the windows the start-up opens
+  // do not cover it; the event loop shows the held notes when it starts,
+  // over the newest window.
+  static void holdNotesOfNoWindow();
+  static void showHeldNotes();
+
   // colours
   void saveColors(bool& bDefaultColormapIsEnough);
   void justCheckColormap(const RWCString& soColorName, bool& bDefaultColormapIsEnough);

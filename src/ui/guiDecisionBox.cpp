@@ -7,6 +7,7 @@
 #include <string>
 
 #include "guiApp.h"
+#include "guiShellPolicy.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ DecisionBox::DecisionBox(const char* szMessage, const char* szOKLabel, const cha
   XtAddCallback(widDialog_, XmNcancelCallback, decisionBoxXtCb, this);
   Widget shell = XtParent(widDialog_);
   XtVaSetValues(shell, XmNdeleteResponse, XmDO_NOTHING, nullptr);
+  // over the window the user asked from, as its transient
+  if (Widget concerned = widShellToShowMessageOver(nullptr)) XtVaSetValues(shell, XmNtransientFor, concerned, nullptr);
   Atom atomDelete = XmInternAtom(XtDisplay(shell), const_cast<char*>("WM_DELETE_WINDOW"), False);
   XmAddWMProtocolCallback(shell, atomDelete, cbDecisionBoxClosed, this);
 }

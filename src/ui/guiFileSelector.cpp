@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "guiApp.h"
+#include "guiShellPolicy.h"
 #include "soFormat.h"
 #include "guiUtilities.h"
 
@@ -125,8 +126,15 @@ void FileSelector::setDirSpec(const char* szSelection) {
 
 messageAndFileSelector::messageAndFileSelector(const char* szDirMask, const char*,
                                                const RWCString& soMessage) {
+  // titled by what it asks for: the message's first line
+  RWCString soTitle(soMessage);
+  const int nLineEnd = soTitle.index("\n");
+  if (nLineEnd >= 0) soTitle = RWCString(soTitle.data(), size_t(nLineEnd));
+  while (soTitle.length() > 0 && (soTitle[soTitle.length() - 1] == ':' || soTitle[soTitle.length() - 1] == ' '))
+    soTitle = RWCString(soTitle.data(), size_t(soTitle.length() - 1));
+  if (soTitle.isNull()) soTitle = "Choose a File";
   widPopupShell_ = XtVaCreatePopupShell("sorvel", topLevelShellWidgetClass,
-                                        GuiApp::pGetGuiApp()->widGetTopLevel(),
+                                        GuiApp::pGetGuiApp()->widGetTopLevel(), XmNtitle, soTitle.data(),
                                         XmNdeleteResponse, XmDO_NOTHING, XmNwidth,
                                         static_cast<Dimension>(nFileSelectorWidth + 8), nullptr);
   handleWindowManagerDelete(widPopupShell_);
@@ -160,6 +168,8 @@ messageAndFileSelector::~messageAndFileSelector() { XtDestroyWidget(widPopupShel
 
 RWCString messageAndFileSelector::filePopupAndGetFilename() {
   soFilePath_ = "";
+  // over the window the user asked from, as its transient
+  makeTransientFor(widPopupShell_, widShellToShowMessageOver(nullptr));
   XtPopup(widPopupShell_, XtGrabNone);
   bWaiting_ = true;
   guiWaitWhile(bWaiting_);

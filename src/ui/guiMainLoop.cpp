@@ -16,6 +16,7 @@ void showFailureAsTheEventLoopDoes() {
 }
 
 void runMainLoopForever(GuiApp& guiApp) {
+  GuiApp::showHeldNotes();
   for (;;) {
     try {
       guiApp.mainLoop();

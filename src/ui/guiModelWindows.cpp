@@ -48,8 +48,11 @@ RWCString popupFileSelector(const RWCString& soTitle, const RWCString& soMask, c
 
 bool popupDecision(const RWCString& soQuestion) { return GuiApp::popupDecisionMessage("%s", soQuestion.data()); }
 
-void popupInfoOver(void*, const RWCString& soText) {
-  popupInfoMessage(GuiApp::pGlobalGuiApp_ ? GuiApp::pGlobalGuiApp_->widGetTopLevel() : nullptr, "%s", soText.data());
+// A note of no window goes where the message boxes put it (see
+// guiShowMessageBox); one of a navigator goes over the main window.
+void popupInfoOver(void* pNavigator, const RWCString& soText) {
+  popupInfoMessage(pNavigator && GuiApp::pGlobalGuiApp_ ? GuiApp::pGlobalGuiApp_->widGetTopLevel() : nullptr, "%s",
+                   soText.data());
 }
 
 void popupErrorOver(void*, const RWCString& soText) { popupErrorMessageNoFormat(soText); }

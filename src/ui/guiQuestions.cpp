@@ -18,6 +18,7 @@
 #include "breakIntoShorterLines.h"
 #include "guiApp.h"
 #include "soFormat.h"
+#include "guiShellPolicy.h"
 #include "guiUtilities.h"
 
 namespace {
@@ -65,6 +66,17 @@ Widget widMakePopupShell(const RWCString& soTitle) {
   return XtVaCreatePopupShell(soTitle.data(), topLevelShellWidgetClass, widTop(), XmNtransient,
                               False, XmNdeleteResponse, XmDO_NOTHING, XmNtitle, soTitle.data(),
                               nullptr);
+}
+
+// A question goes over the window the user acted in, as its transient (a
+// dialog shell's transientFor; a top-level shell's hint).
+void putOverTheWindowAskedFrom(Widget shell) {
+  Widget concerned = widShellToShowMessageOver(nullptr);
+  if (!concerned || concerned == shell) return;
+  if (XtIsTransientShell(shell))
+    XtVaSetValues(shell, XmNtransientFor, concerned, nullptr);
+  else
+    makeTransientFor(shell, concerned);
 }
 
 Widget widMakeCheckBox(Widget form, bool bTraversal) {
@@ -150,7 +162,9 @@ void cbUserPushedButton(Widget w, XtPointer pClientData, XtPointer) {
   guiRunInCallbackWrapper([p, w] { p->userPushedButton(w); });
 }
 
-void cbUserPushedWindowManagerDelete(Widget, XtPointer, XtPointer) {
+// The close request was an act in the question: the box goes over it.
+void cbUserPushedWindowManagerDelete(Widget shell, XtPointer, XtPointer) {
+  noteUserActedIn(shell);
   GuiApp::popupErrorMessage("Please answer the question instead of trying to delete the window");
 }
 
@@ -174,18 +188,23 @@ bool bInputEventToWrongWindow(XEvent event, Widget dialogShell) {
   return true;
 }
 
-bool bGuiGetAnswerYesNo(const RWCString& soQuestion) {
+bool bGuiGetAnswerYesNo(const RWCString& soQuestion) { return bGuiGetAnswerYesNoTitled("Question", soQuestion); }
+
+bool bGuiGetAnswerYesNoTitled(const RWCString& soTitle, const RWCString& soQuestion) {
   Widget dialog = XmCreateQuestionDialog(widTop(), const_cast<char*>("dialog"), nullptr, 0);
   XmString xmsYes = XmStringCreateSimple(const_cast<char*>("Yes"));
   XmString xmsNo = XmStringCreateSimple(const_cast<char*>("No"));
   XmString xmsMessage = xmsMakeMultiLine(soWrapped(soQuestion, nWideWrap));
+  XmString xmsTitle = XmStringCreateSimple(const_cast<char*>(soTitle.data()));
   XtVaSetValues(dialog, XmNokLabelString, xmsYes, XmNcancelLabelString, xmsNo, XmNmessageString,
-                xmsMessage, XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL, nullptr);
+                xmsMessage, XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL, XmNdialogTitle, xmsTitle, nullptr);
   XmStringFree(xmsYes);
   XmStringFree(xmsNo);
   XmStringFree(xmsMessage);
+  XmStringFree(xmsTitle);
 
   Widget shell = XtParent(dialog);
+  putOverTheWindowAskedFrom(shell);
   XtVaSetValues(shell, XmNdeleteResponse, XmDO_NOTHING, XmNmwmDecorations, 0x71, nullptr);
   handleWindowManagerDelete(shell);
 
@@ -228,6 +247,7 @@ bool guiGetAnswerYesNoWithCheckBox::bDoIt(bool& bCheckBoxSet) {
   XtVaSetValues(question, XmNbottomAttachment, XmATTACH_WIDGET, XmNbottomWidget, widCheckBox_,
                 nullptr);
 
+  putOverTheWindowAskedFrom(widPopupShell_);
   XtPopup(widPopupShell_, XtGrabExclusive);
   bWaiting_ = true;
   waitForAnswer(bWaiting_, widPopupShell_);
@@ -288,6 +308,7 @@ void guiGetAnswerByButton::doIt(int& nButton, bool& bCheckBoxSet) {
   Widget question = widMakeQuestionArea(form, soQuestion_, false);
   XtVaSetValues(question, XmNbottomAttachment, XmATTACH_WIDGET, XmNbottomWidget, rowcol, nullptr);
 
+  putOverTheWindowAskedFrom(widPopupShell_);
   XtPopup(widPopupShell_, XtGrabNone);
   bWaiting_ = true;
   waitForAnswer(bWaiting_, widPopupShell_);
@@ -330,11 +351,15 @@ RWCString soGuiGetAnswerText(const RWCString& soDialogName, const RWCString& soP
   Widget dialog =
       XmCreatePromptDialog(widTop(), const_cast<char*>(soDialogName.data()), nullptr, 0);
   XmString xmsPrompt = xmsMakeMultiLine(soWrapped(soPrompt, nWideWrap));
+  // titled by its name, not by the name of its shell
+  XmString xmsTitle = XmStringCreateSimple(const_cast<char*>(soDialogName.data()));
   XtVaSetValues(dialog, XmNselectionLabelString, xmsPrompt, XmNdialogStyle,
-                XmDIALOG_FULL_APPLICATION_MODAL, nullptr);
+                XmDIALOG_FULL_APPLICATION_MODAL, XmNdialogTitle, xmsTitle, nullptr);
   XmStringFree(xmsPrompt);
+  XmStringFree(xmsTitle);
   // Only OK ends the wait, so a close request must not take the dialog away.
   Widget shell = XtParent(dialog);
+  putOverTheWindowAskedFrom(shell);
   XtVaSetValues(shell, XmNdeleteResponse, XmDO_NOTHING, nullptr);
   handleWindowManagerDelete(shell);
 
@@ -377,6 +402,7 @@ void guiGetAnswerWithCheckBox::doIt(RWCString& soAnswer, bool& bCheckBoxSet) {
   XtVaSetValues(question, XmNbottomAttachment, XmATTACH_WIDGET, XmNbottomWidget, widAnswer_,
                 nullptr);
 
+  putOverTheWindowAskedFrom(widPopupShell_);
   XtPopup(widPopupShell_, XtGrabExclusive);
   bWaiting_ = true;
   waitForAnswer(bWaiting_, nullptr);

@@ -12,8 +12,10 @@
 #include "rwtvalorderedvector.h"
 #include "vekValOrderedVectorOfRWCString.h"
 
-// true for Yes, false for No.
+// true for Yes, false for No. The window is titled "Question" unless a
+// title is given.
 bool bGuiGetAnswerYesNo(const RWCString& soQuestion);
+bool bGuiGetAnswerYesNoTitled(const RWCString& soTitle, const RWCString& soQuestion);
 bool bGuiGetAnswerYesNoWithCheckBox(const RWCString& soTitle, const RWCString& soQuestion,
                                     const RWCString& soCheckBoxLabel, bool& bCheckBoxSet);
 // Index of the pressed button; bCheckBoxSet is written only when a check

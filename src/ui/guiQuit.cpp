@@ -7,6 +7,7 @@
 #include <Xm/Xm.h>
 
 #include "guiApp.h"
+#include "guiShellPolicy.h"
 #include "guiUtilities.h"
 
 namespace {
@@ -25,8 +26,8 @@ void cbGuiQuit(Widget w, XtPointer p, XtPointer) {
 
 void guiQuit::popupAndGetAnswer(etypeQuit& eAnswer) {
   widShell_ = XtVaCreatePopupShell("sorvel", topLevelShellWidgetClass,
-                                   GuiApp::pGetGuiApp()->widGetTopLevel(), XmNdeleteResponse,
-                                   XmDO_NOTHING, nullptr);
+                                   GuiApp::pGetGuiApp()->widGetTopLevel(), XmNtitle, "Quit",
+                                   XmNdeleteResponse, XmDO_NOTHING, nullptr);
   handleWindowManagerDelete(widShell_);
   Widget widMain = XtVaCreateManagedWidget("mainwin", xmMainWindowWidgetClass, widShell_,
                                            XmNancestorSensitive, True, nullptr);
@@ -44,6 +45,8 @@ void guiQuit::popupAndGetAnswer(etypeQuit& eAnswer) {
     XtAddCallback(awidButtons_[n], XmNactivateCallback, cbGuiQuit, this);
     widAbove = awidButtons_[n];
   }
+  // over the window the user quit from, as its transient
+  makeTransientFor(widShell_, widShellToShowMessageOver(nullptr));
   XtPopup(widShell_, XtGrabNone);
 
   bWaitingForAnswer_ = true;

@@ -2,7 +2,9 @@
 
 #include <X11/IntrinsicP.h>
 #include <X11/Shell.h>
+#include <X11/ShellP.h>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <Xm/MessageB.h>
 #include <Xm/PushB.h>
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <strings.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,10 +85,13 @@ void collectButtons(Widget w, std::vector<Widget>& aButtons) {
   for (Cardinal n = 0; n < c->composite.num_children; ++n) collectButtons(c->composite.children[n], aButtons);
 }
 
+// Labels compare without regard to case: a dialog's "cancel" is its Cancel.
+bool bSameLabel(const std::string& sLabel, const char* szWanted) { return strcasecmp(sLabel.c_str(), szWanted) == 0; }
+
 Widget widButtonLabelled(const std::vector<Widget>& aButtons, const char* const* aszLabels) {
   for (const char* const* psz = aszLabels; *psz; ++psz)
     for (Widget w : aButtons)
-      if (bUsable(w) && sLabelOf(w) == *psz) return w;
+      if (bUsable(w) && bSameLabel(sLabelOf(w), *psz)) return w;
   return nullptr;
 }
 
@@ -152,8 +158,21 @@ void usePlainTitles(Widget shell) {
   }
 }
 
+// Every window of the program is of one window group, the main window's,
+// so that a box kept over the whole program (transient for the group) is
+// over each of them.
+void joinTheProgramsWindowGroup(Widget shell) {
+  GuiApp* pApp = GuiApp::pGetGuiApp();
+  Widget top = pApp ? pApp->widGetTopLevel() : nullptr;
+  if (!top || shell == top || !XtIsWMShell(shell) || !XtIsRealized(top)) return;
+  Window group = 0;
+  XtVaGetValues(shell, XtNwindowGroup, &group, nullptr);
+  if (group != XtWindow(top)) XtVaSetValues(shell, XtNwindowGroup, XtWindow(top), nullptr);
+}
+
 void cbShellPopup(Widget shell, XtPointer, XtPointer) {
   usePlainTitles(shell);
+  joinTheProgramsWindowGroup(shell);
   keepShellOnScreen(shell);
 }
 
@@ -250,6 +269,11 @@ Widget widCancelButtonOfShell(Widget shell) {
   collectButtons(shell, aButtons);
   static const char* const aszCancels[] = {"Cancel", "Dismiss", "Close", nullptr};
   if (Widget button = widButtonLabelled(aButtons, aszCancels)) return button;
+  // A question answered Yes or No: Escape answers No.
+  static const char* const aszYes[] = {"Yes", nullptr};
+  static const char* const aszNo[] = {"No", nullptr};
+  if (widButtonLabelled(aButtons, aszYes))
+    if (Widget button = widButtonLabelled(aButtons, aszNo)) return button;
   // A window whose one button cancels what runs ("Cancel Miniassembly").
   std::vector<Widget> aUsable;
   for (Widget w : aButtons)
@@ -270,6 +294,89 @@ Widget widShellOfLastInput() {
   while (shell && XtIsOverrideShell(shell)) shell = widShellOf(XtParent(shell));
   if (!shell || shell->core.being_destroyed || !XtIsRealized(shell)) return top;
   return shell;
+}
+
+namespace {
+
+bool bOnScreen(Widget shell) {
+  if (!shell || shell->core.being_destroyed || !XtIsRealized(shell)) return false;
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(XtDisplay(shell), XtWindow(shell), &attributes) && attributes.map_state == IsViewable;
+}
+
+// Popped up, not on the screen yet, and not iconified: the window manager
+// is about to map it.
+bool bBeingMapped(Widget shell) {
+  if (!shell || shell->core.being_destroyed || !XtIsRealized(shell) || bOnScreen(shell)) return false;
+  if (!reinterpret_cast<ShellWidget>(shell)->shell.popped_up) return false;
+  Display* pDisplay = XtDisplay(shell);
+  const Atom atomState = XInternAtom(pDisplay, "WM_STATE", False);
+  Atom type = 0;
+  int nFormat = 0;
+  unsigned long nItems = 0, nAfter = 0;
+  unsigned char* p = nullptr;
+  bool bIconic = false;
+  if (XGetWindowProperty(pDisplay, XtWindow(shell), atomState, 0, 2, False, atomState, &type, &nFormat, &nItems,
+                         &nAfter, &p) == Success &&
+      p) {
+    if (nFormat == 32 && nItems >= 1) bIconic = reinterpret_cast<long*>(p)[0] == IconicState;
+    XFree(p);
+  }
+  return !bIconic;
+}
+
+// On the screen, once a window still being mapped is there (false when it
+// goes meanwhile).
+bool bOnScreenOnceMapped(Widget shell) {
+  if (bBeingMapped(shell) && !waitUntilDialogIsVisible(shell)) return false;
+  return bOnScreen(shell);
+}
+
+// A message box itself is no window to show another message over.
+bool bIsMessageShell(Widget shell) {
+  CompositeWidget c = reinterpret_cast<CompositeWidget>(shell);
+  return XtIsComposite(shell) && c->composite.num_children > 0 && XmIsMessageBox(c->composite.children[0]) &&
+         (strcmp(XtName(shell), "error") == 0 || strcmp(XtName(shell), "info") == 0);
+}
+
+}  // namespace
+
+Widget widShellToShowMessageOver(Widget preferred, bool bWaitForMapping) {
+  const auto bOnScreenOnceMapped = [bWaitForMapping](Widget shell) {
+    return bWaitForMapping ? ::bOnScreenOnceMapped(shell) : bOnScreen(shell);
+  };
+  GuiApp* pApp = GuiApp::pGetGuiApp();
+  Widget top = pApp ? pApp->widGetTopLevel() : nullptr;
+  if (!top) return nullptr;
+  if (preferred && !preferred->core.being_destroyed) {
+    Widget shell = widShellOf(preferred);
+    while (shell && XtIsOverrideShell(shell)) shell = widShellOf(XtParent(shell));
+    // a window that is being put on the screen is waited for
+    if (shell && shell != top && bOnScreenOnceMapped(shell)) return shell;
+    if (shell == top && bOnScreen(shell)) return shell;
+  }
+  if (windowOfLastInput) {
+    // (the main window too, when it was that one)
+    Widget shell = widShellOf(XtWindowToWidget(XtDisplay(top), windowOfLastInput));
+    while (shell && XtIsOverrideShell(shell)) shell = widShellOf(XtParent(shell));
+    if (bOnScreen(shell) && !bIsMessageShell(shell)) return shell;
+  }
+  // the newest window on the screen, else the main window
+  for (Cardinal n = top->core.num_popups; n > 0; --n) {
+    Widget shell = top->core.popup_list[n - 1];
+    if (!XtIsOverrideShell(shell) && !bIsMessageShell(shell) && bOnScreenOnceMapped(shell)) return shell;
+  }
+  return bOnScreen(top) ? top : nullptr;
+}
+
+void noteUserActedIn(Widget shell) {
+  if (shell && XtIsRealized(shell) && !shell->core.being_destroyed) windowOfLastInput = XtWindow(shell);
+}
+
+void makeTransientFor(Widget shell, Widget concerned) {
+  if (!shell || !concerned || shell == concerned || !XtIsRealized(concerned) || concerned->core.being_destroyed) return;
+  if (!XtIsRealized(shell)) XtRealizeWidget(shell);
+  XSetTransientForHint(XtDisplay(shell), XtWindow(shell), XtWindow(concerned));
 }
 
 void installShellPolicy(Display* pDisplay) {

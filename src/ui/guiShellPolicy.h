@@ -7,8 +7,8 @@
 //    screen, and a size the window manager answers late is cut back too;
 //  - its title and icon name go to the server as plain STRING (Latin-1)
 //    whenever they are, rather than the COMPOUND_TEXT a dialog title gets;
-//  - Escape in a dialog presses its Cancel, Dismiss or Close button (or
-//    a message's only button).
+//  - Escape in a dialog presses its Cancel, Dismiss or Close button, the
+//    No of a Yes/No question, or a message's only button.
 // Installed once, by the X application object, right after the toolkit
 // is up.
 
@@ -32,8 +32,23 @@ const int nWindowFrameHeight = 40;
 // there; the application's main shell otherwise.
 Widget widShellOfLastInput();
 
+// A request of the window manager on that shell (a close) counts as the
+// user's last act, as a key or a click in it does.
+void noteUserActedIn(Widget shell);
+
 // The button Escape presses in that shell, or null when it has none.
 Widget widCancelButtonOfShell(Widget shell);
+
+// The window a message or question is shown over: the shell of the widget
+// given when it is on the screen (one being put there is waited for);
+// else the window the user last acted in; else the newest window on the
+// screen; else the main window. Null when none is on the screen. Without
+// bWaitForMapping, windows not on the screen yet are passed over.
+Widget widShellToShowMessageOver(Widget preferred, bool bWaitForMapping = true);
+
+// Makes the shell the transient of that window for the window manager,
+// which keeps it over that window.
+void makeTransientFor(Widget shell, Widget concerned);
 
 // A working window (not a dialog) whose Dismiss button Escape must not
 // press: Escape there is the window's own key.

@@ -31,7 +31,7 @@ void SorVel::quitSorvel() {
   if (!bHasUnsavedChanges(pAssembly_) || bReadOnly) {
     const long lLimit = pCP ? pCP->nAskAgainIfWantToQuitSorvelIfThisManyReads_ : 500000;
     if (lCountReadsOfAssembly(pAssembly_) <= lLimit) exitSorvel(0);
-    if (bGuiGetAnswerYesNo("Are you sure you want to quit? (y/n)")) exitSorvel(0);
+    if (bGuiGetAnswerYesNoTitled("Quit", "Are you sure you want to quit? (y/n)")) exitSorvel(0);
     return;
   }
   guiQuit* pQuit = new guiQuit;

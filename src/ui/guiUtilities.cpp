@@ -2,6 +2,8 @@
 #include "guiShellPolicy.h"
 
 #include <X11/IntrinsicP.h>
+#include <X11/ShellP.h>
+#include <Xm/DialogS.h>
 #include <X11/cursorfont.h>
 #include <Xm/Form.h>
 #include <Xm/MessageB.h>
@@ -24,9 +26,30 @@ Cursor wait_cursor = 0;
 
 const unsigned char aButton[] = {XmDIALOG_OK_BUTTON, XmDIALOG_CANCEL_BUTTON, XmDIALOG_HELP_BUTTON};
 
-void cbPleaseUseButtons(Widget, XtPointer, XtPointer) {
-  GuiApp::popupErrorMessage(
-      "Please use one of dismiss/cancel/yes/no/ok buttons to close the window");
+// A modal window (a pop-up grab, or a Motif dialog that is not modeless)
+// takes no input outside itself and its own pop-ups.
+bool bIsModal(Widget shell) {
+  if (reinterpret_cast<ShellWidget>(shell)->shell.grab_kind != XtGrabNone) return true;
+  if (!XmIsDialogShell(shell)) return false;
+  CompositeWidget c = reinterpret_cast<CompositeWidget>(shell);
+  for (Cardinal n = 0; n < c->composite.num_children; ++n) {
+    unsigned char ucStyle = XmDIALOG_MODELESS;
+    XtVaGetValues(c->composite.children[n], XmNdialogStyle, &ucStyle, nullptr);
+    if (ucStyle != XmDIALOG_MODELESS) return true;
+  }
+  return false;
+}
+
+// The close request was an act in that window, so the box goes over it. A
+// modal window's box is one of its own pop-ups: else its Dismiss could not
+// be pressed, and a press on it would bring the window back over it.
+void cbPleaseUseButtons(Widget shell, XtPointer, XtPointer) {
+  static const char szPleaseUse[] = "Please use one of dismiss/cancel/yes/no/ok buttons to close the window";
+  noteUserActedIn(shell);
+  if (bIsModal(shell))
+    popupErrorMessage2(shell, "%s", szPleaseUse);
+  else
+    GuiApp::popupErrorMessage("%s", szPleaseUse);
 }
 
 void infoButtonXtCb(Widget, XtPointer pClientData, XtPointer) {

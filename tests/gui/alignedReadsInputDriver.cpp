@@ -486,9 +486,9 @@ TEST_F(AlignedReadsInput, AnAcceptedPrimerSurvivesAKillAndAReplay) {
   {
     editorRun r(soEditDir(), {"-ace", szAce}, soSettings(soScreening), {"SORVEL_TEST_EDIT_COMMANDS=" + soProject + "/save"});
     ASSERT_TRUE(r.bWaitForEvent("edit history offered", 60000)) << soReadFile(r.soErr);
-    ASSERT_EQ(nRun("timeout 30 xdotool search --sync --name dialog_popup >/dev/null"), 0);
+    ASSERT_EQ(nRun("timeout 30 xdotool search --sync --name '^Question$' >/dev/null"), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    nRun("xdotool search --sync --limit 1 --name dialog_popup windowfocus --sync");
+    nRun("xdotool search --sync --limit 1 --name '^Question$' windowfocus --sync");
     nRun("xdotool key Return");
     ASSERT_EQ(r.nExitStatus(), 0) << soReadFile(r.soErr);
     EXPECT_TRUE(r.bWaitForEvent("edit history applied")) << r.soEventsText();

@@ -171,7 +171,7 @@ std::string soDescriptions(const std::string& soEvents) {
 // goes away while xdotool waits for it would keep it waiting for ever.
 bool bFocusQuestion() {
   return bWaitFor(
-      [] { return nRun("timeout 10 xdotool search --onlyvisible --limit 1 --name dialog_popup windowfocus --sync 2>/dev/null") == 0; },
+      [] { return nRun("timeout 10 xdotool search --onlyvisible --limit 1 --name '^Question$' windowfocus --sync 2>/dev/null") == 0; },
       20000);
 }
 

@@ -394,10 +394,10 @@ TEST_F(Editor, ReplayAfterAKillGivesTheAssemblyOfACleanRun) {
   {
     editorRun r(soCrash + "/edit_dir", {"-ace", szAce}, "", {"SORVEL_TEST_EDIT_COMMANDS=" + soCrash + "/save"});
     ASSERT_TRUE(r.bWaitForEvent("edit history offered")) << soReadFile(r.soErr);
-    ASSERT_EQ(nRun("xdotool search --sync --name dialog_popup >/dev/null"), 0);
+    ASSERT_EQ(nRun("xdotool search --sync --name '^Question$' >/dev/null"), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     screenshot("editor_replay_offer");
-    nRun("xdotool search --sync --limit 1 --name dialog_popup windowfocus --sync");
+    nRun("xdotool search --sync --limit 1 --name '^Question$' windowfocus --sync");
     nRun("xdotool key Return");
     ASSERT_EQ(r.nExitStatus(), 0) << soReadFile(r.soErr);
     EXPECT_TRUE(r.bWaitForEvent("edit history applied")) << r.soEventsText();
@@ -439,9 +439,9 @@ TEST_F(Editor, AReplayGoesOnPastChromatogramsThatCannotBeRead) {
   std::ofstream(soProjectCopy + "/save") << "save sample.fasta.screen.ace.2\nquit\n";
   editorRun r(soProjectCopy + "/edit_dir", {"-ace", szAce}, "", {"SORVEL_TEST_EDIT_COMMANDS=" + soProjectCopy + "/save"});
   ASSERT_TRUE(r.bWaitForEvent("edit history offered")) << soReadFile(r.soErr);
-  ASSERT_EQ(nRun("xdotool search --sync --name dialog_popup >/dev/null"), 0);
+  ASSERT_EQ(nRun("xdotool search --sync --name '^Question$' >/dev/null"), 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  nRun("xdotool search --sync --limit 1 --name dialog_popup windowfocus --sync");
+  nRun("xdotool search --sync --limit 1 --name '^Question$' windowfocus --sync");
   nRun("xdotool key Return");
   ASSERT_EQ(r.nExitStatus(120000), 0) << soReadFile(r.soErr);
   EXPECT_TRUE(r.bWaitForEvent("edit history applied")) << r.soEventsText() << soReadFile(r.soErr);
@@ -478,10 +478,10 @@ TEST_F(Editor, TheOfferOfAJournalSavedIntoANewerVersionSaysSo) {
   ASSERT_TRUE(r.bWaitForEvent("edit history offered")) << soReadFile(r.soErr);
   EXPECT_TRUE(r.bWaitForEvent("edit history offered: saved into sample.fasta.screen.ace.2 on 251213:040506"))
       << r.soEventsText();
-  ASSERT_EQ(nRun("timeout 20 xdotool search --sync --name dialog_popup >/dev/null"), 0);
+  ASSERT_EQ(nRun("timeout 20 xdotool search --sync --name '^Question$' >/dev/null"), 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   screenshot("editorOfferSavedIntoNewer");
-  nRun("timeout 10 xdotool search --limit 1 --name dialog_popup windowfocus --sync");
+  nRun("timeout 10 xdotool search --limit 1 --name '^Question$' windowfocus --sync");
   nRun("xdotool key Escape");
   ASSERT_TRUE(r.bWaitForEvent("contig row ", 60000)) << r.soEventsText();
   EXPECT_EQ(r.soEventsText().find("edit history applied"), std::string::npos) << r.soEventsText();

@@ -495,9 +495,14 @@ TEST_F(guiDialogs, yesNoAnsweredByKeyAndByClickAndCloseRequestRefused) {
   EXPECT_TRUE(bGuiGetAnswerYesNo("Save the assembly before quitting?"));
 
   whenShown("dialog_popup", [](Widget shell) {
-    // The close request shows its message and the question stays.
+    // The close request shows its message, a pop-up of the question (so
+    // that its Dismiss works within the question's grab), and the question
+    // stays.
     sendCloseRequest(shell);
-    whenShown("error", [shell](Widget errorShell) {
+    whenTrue(
+        "an error box of the question", [shell] { return inProcessGui::widFindShellUnder(shell, "error") != nullptr; },
+        [shell] {
+      Widget errorShell = inProcessGui::widFindShellUnder(shell, "error");
       screenshot("yesNoCloseRefused");
       EXPECT_EQ(soMessageOfBox(errorShell),
                 "Please use one of dismiss/cancel/yes/no/ok\nbuttons to close the window");

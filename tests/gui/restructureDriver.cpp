@@ -100,6 +100,9 @@ void clickListItem(Widget widList, int nPosition, const char* szModifier = nullp
   xdotool(aWords);
 }
 
+// The note a tear ends with, over the right contig's window.
+Widget widTearNote() { return widFindShellUnder(pApp()->widGetTopLevel(), "info"); }
+
 TEST(TearContig, TheReadsOfTheTwoNewContigsAddUpToTheOriginal) {
   const std::set<std::string> aOriginal = mapLayout().at("Contig1");
   ContigWin* pWin = SorVel::pGlobalSorVel_->pPutContigInAContigWin(pAssembly()->pGetContigByName("Contig1"), 47);
@@ -117,11 +120,11 @@ TEST(TearContig, TheReadsOfTheTwoNewContigsAddUpToTheOriginal) {
 
   const std::string soMessages = soMessagesOf([&] {
     clickOn(XtNameToWidget(widShell, "*Do Tear"));
-    bWaitFor([] { return widFindShell("info") != nullptr; });
+    bWaitFor([] { return widTearNote() != nullptr; });
   });
   EXPECT_NE(soMessages.find("tear complete.  You must save the assembly"), std::string::npos) << soMessages;
   screenshot("tear_done", 300);
-  destroyShells("info");
+  if (Widget widNote = widTearNote()) XtDestroyWidget(widNote);
   handlePending();
 
   const auto m = mapLayout();
@@ -343,8 +346,9 @@ void tearContig1() {
   Widget widShell = nullptr;
   ASSERT_TRUE(bWaitFor([&] { return (widShell = widFindShell("guiTearContig")) != nullptr; }));
   clickOn(XtNameToWidget(widShell, "*Do Tear"));
-  ASSERT_TRUE(bWaitFor([] { return widFindShell("info") != nullptr; }));
-  destroyShells("info");
+  ASSERT_TRUE(bWaitFor([] { return widTearNote() != nullptr; }));
+  XtDestroyWidget(widTearNote());
+  handlePending();
 }
 
 // The two halves of the tear overlap on the torn region: old 45-54, the

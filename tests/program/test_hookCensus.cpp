@@ -50,6 +50,8 @@ const knownUnset aKnownUnset[] = {
     {"guiEditResources::pfnMadeForTests_", eEverywhere, nullptr, "tests only: the parameter dialog tests reach the dialog"},
     {"pfnShowMessageBox_", eEverywhere, "src/ui/guiApp.cpp",
      "filled by the X application object when it opens its display; without one messages go to the run's output"},
+    {"pfnWithdrawMessageBoxes_", eEverywhere, "src/ui/guiApp.cpp",
+     "filled by the X application object when it opens its display; without one there are no boxes to take down"},
     {"GuiApp::pfnMakeMainWindow_", eInBatchModes, "src/editor/guiTopWindow.cpp", szWindowsOnly},
     {"GuiApp::pfnFocusMainWindow_", eInBatchModes, "src/editor/guiTopWindow.cpp", szWindowsOnly},
     {"GuiApp::pfnBlinkAllCursors_", eInBatchModes, "src/editor/guiEditorMain.cpp", szWindowsOnly},

@@ -266,10 +266,10 @@ TEST_F(BamView, SwipedRegionOpensAnEditorOnItsAssembly) {
 
   raise("Reads vs Reference");
   click(r.placeOf("quit"));
-  ASSERT_EQ(nRun("xdotool search --sync --name dialog_popup >/dev/null"), 0);
+  ASSERT_EQ(nRun("xdotool search --sync --name '^Question$' >/dev/null"), 0);
   settle(300);
   screenshot("bamview_quit_question");
-  nRun("xdotool search --sync --limit 1 --name dialog_popup windowfocus --sync");
+  nRun("xdotool search --sync --limit 1 --name '^Question$' windowfocus --sync");
   nRun("xdotool key Return");
   EXPECT_EQ(r.nExitStatus(), 0) << soReadFile(r.soErr);
   // killed: gone, or a zombie until someone reaps it
