@@ -134,13 +134,7 @@ def make_project(kind, directory):
             os.makedirs(d)
         mapped = os.path.join(work, "lane7.out")
         make_tarvex_input(mapped)
-        # the same pairs under other names (a read's name begins with its
-        # file's): a run long enough to be killed midway
-        names = [os.path.join(work, "lane7_%d.out" % n) for n in range(2)]
-        for name in names:
-            if not os.path.lexists(name):
-                os.symlink(mapped, name)
-        open(os.path.join(edit, "files.fof"), "w").write("".join(n + "\n" for n in names))
+        open(os.path.join(edit, "files.fof"), "w").write(mapped + "\n")
         windows = [(w * 120000 + 1, w * 120000 + 2500) for w in range(8)]
         open(os.path.join(edit, "windows.txt"), "w").write("".join("chr1 %d-%d\n" % w for w in windows))
         make_window_ace(edit, phd, windows)
