@@ -93,8 +93,10 @@ void bam2Ace::writeLogLine(const RWCString& so) {
 }
 
 void bam2Ace::doIt() {
-  initialization();
+  // an input that is not there is said before the run's log is made
   readBamFileList();
+  checkInputsCanBeRead();
+  initialization();
   readRegionsFile();
   if (aBamFiles_.size() == 1) {
     nCurrentBamFile_ = 0;
@@ -199,6 +201,20 @@ void bam2Ace::readBamFileList() {
   // a project without reads is no conversion: most likely the wrong file
   if (aBamFiles_.empty())
     throw InputDataError("the file " + filBamFOF_ + " given with -bamFilesFOF lists no BAM files" + DRIVER_NOTE);
+}
+
+void bam2Ace::checkInputsCanBeRead() {
+  for (const FileName& filBam : aBamFiles_) {
+    FILE* pFile = fopenForReading(filBam.data());
+    if (!pFile)
+      throw InputDataError("could not open file " + filBam + " which is a bam file due to error " + soGetErrno() +
+                           DRIVER_OPEN_NOTE);
+    fclose(pFile);
+  }
+  FILE* pFile = fopenForReading(filRegionsFile_.data());
+  if (!pFile)
+    throw InputDataError("could not open file " + filRegionsFile_ + " due to error " + soGetErrno() + DRIVER_OPEN_NOTE);
+  fclose(pFile);
 }
 
 void bam2Ace::makeDirectories() {

@@ -151,6 +151,9 @@ class bam2Ace {
   // ---- set-up (bam2Ace.cpp) ----
   void initialization();
   void readBamFileList();
+  // Each BAM file and the regions file can be opened for reading, or the
+  // run ends before it has made any file (its log included).
+  void checkInputsCanBeRead();
   void makeDirectories();
   void openBamFileAndIndex(int nBamFile);
   void closeBamFileAndIndex();

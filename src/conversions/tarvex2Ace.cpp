@@ -40,6 +40,9 @@ void tarvex2Ace::doIt() {
     doItMore();
     saveAssembly();
   } catch (const ExceptionBase& e) {
+    // no ball and no list that no ace file names; the process ends without
+    // unwinding, so the files are let go of here
+    if (pTarvex2PhdBall_) pTarvex2PhdBall_->takeAwayOutputs();
     if (!e.bAlreadyShown_) {
       FILE* pOut = pCP->pOutput_ ? pCP->pOutput_ : stderr;
       fprintf(pOut, "Fatal: exception thrown: %s\n", e.szGetMessage());
@@ -62,6 +65,9 @@ void tarvex2Ace::doItMore() {
   pAddNewReads_->convertVectorTagsToXsInNewReads();
   if (sorvelParameters::pGlobalSorvelParameters_->bAddNewReadsRecalculateConsensusQuality_)
     pAddNewReads_->recalculateConsensusQualityValues();
+  // the ball and its list are named right before the ace file that names
+  // them (see saveAssembly)
+  pTarvex2PhdBall_->nameOutputsBefore(filAceFileToSave());
   addWAItems("tempPhdBall.fof");
 }
 
@@ -79,14 +85,22 @@ void tarvex2Ace::addWAItems(const FileName& filPhdBallFOF) {
   }
 }
 
-void tarvex2Ace::saveAssembly() {
-  FileName filTarget = filNewAceFile_;
-  if (filTarget.isNull()) {
-    const RWCString soDirectory = filAceFile_.soGetDirectory();
-    filTarget = soDirectory + filAceFile_.filFindOneHigherThanHighestVersion(FileName(soDirectory), 1);
+const FileName& tarvex2Ace::filAceFileToSave() {
+  if (filAceFileToSave_.isNull()) {
+    filAceFileToSave_ = filNewAceFile_;
+    if (filAceFileToSave_.isNull()) {
+      const RWCString soDirectory = filAceFile_.soGetDirectory();
+      filAceFileToSave_ = soDirectory + filAceFile_.filFindOneHigherThanHighestVersion(FileName(soDirectory), 1);
+    }
   }
+  return filAceFileToSave_;
+}
+
+void tarvex2Ace::saveAssembly() {
+  const FileName filTarget = filAceFileToSave();
   std::cerr << "saving to " << filTarget << std::endl;
   Assembly* pAssembly = pGetAssembly();
   pAssembly->setNumberOfReadsInAssemblyAccurate();
   saveAssemblyOfBatchRun(pAssembly, filTarget);
+  if (pTarvex2PhdBall_) pTarvex2PhdBall_->lastFileWritten();
 }

@@ -8,6 +8,9 @@
 // place in that window's contig, straight from the mapper's alignment; the
 // reads also go to one new phd ball in the phd-ball directory, listed in
 // "tempPhdBall.fof", which the saved ace file names in a "phdBall" item.
+// The ball and its list take their names right before that ace file is
+// saved; a run that fails takes them away again, and the next run takes
+// away those of a run killed before its ace file was there.
 
 #include <memory>
 
@@ -40,7 +43,11 @@ class tarvex2Ace : public tarvexReadAdder {
                      int nUnpaddedEnd, int nPaddedStart, const RWCString& soTime) override;
 
  private:
+  // the ace file to save, chosen once
+  const FileName& filAceFileToSave();
+
   std::unique_ptr<tarvex2PhdBall> pTarvex2PhdBall_;
+  FileName filAceFileToSave_;
 };
 
 #endif

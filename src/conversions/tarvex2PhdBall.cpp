@@ -1,5 +1,7 @@
 #include "tarvex2PhdBall.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -132,18 +134,51 @@ void tarvex2PhdBall::doIt() {
     throw SysRequestFailed("could not write file " + filPhdBallFOF_ + " due to error " + soGetErrno());
   pPhdBallFOF_ = nullptr;
   // Every file of the run takes its name only now, the list last.
-  outputsNamedTogether naming(soNoteDirectory_.data());
-  for (desiredLocation* pDL : aLocationsWithFiles_) naming.add(pDL->pOutput_.get());
-  if (pNewLocationsOutput_) naming.add(pNewLocationsOutput_.get());
-  if (pSinglePhdBall_) naming.add(pSinglePhdBall_.get());
-  naming.add(pPhdBallFOFOutput_.get());
-  naming.nameAll();
+  pNaming_.reset(new outputsNamedTogether(soNoteDirectory_.data()));
+  for (desiredLocation* pDL : aLocationsWithFiles_) pNaming_->add(pDL->pOutput_.get());
+  if (pNewLocationsOutput_) pNaming_->add(pNewLocationsOutput_.get());
+  if (pSinglePhdBall_) pNaming_->add(pSinglePhdBall_.get());
+  pNaming_->add(pPhdBallFOFOutput_.get());
+  if (pOwner_) return;
+  pNaming_->nameAll();
+  pNaming_.reset();
+  releaseOutputs();
+}
+
+void tarvex2PhdBall::releaseOutputs() {
   aOpenLocationFiles_.clear();
   aLocationsWithFiles_.clear();
   for (auto& pDL : aDesiredLocations_) pDL->pOutput_.reset();
   pNewLocationsOutput_.reset();
   pSinglePhdBall_.reset();
   pPhdBallFOFOutput_.reset();
+}
+
+void tarvex2PhdBall::nameOutputsBefore(const FileName& filLastFile) {
+  if (!pNaming_) return;
+  pNaming_->setLastFile(filLastFile.data());
+  pNaming_->nameAll();
+  bOutputsNamed_ = true;
+}
+
+void tarvex2PhdBall::lastFileWritten() {
+  if (pNaming_) pNaming_->finished();
+  pNaming_.reset();
+  bOutputsNamed_ = false;
+  releaseOutputs();
+}
+
+void tarvex2PhdBall::takeAwayOutputs() {
+  if (bOutputsNamed_) {
+    for (desiredLocation* pDL : aLocationsWithFiles_) unlink(pDL->pOutput_->sTargetPath().c_str());
+    for (conversionOutput* p : {pNewLocationsOutput_.get(), pSinglePhdBall_.get(), pPhdBallFOFOutput_.get()})
+      if (p) unlink(p->sTargetPath().c_str());
+  }
+  bOutputsNamed_ = false;
+  // the note goes last: up to here it still tells the next run what to undo
+  pNaming_.reset();
+  // and whatever was not named is dropped with its temporary
+  releaseOutputs();
 }
 
 void tarvex2PhdBall::searchOneTarvexFile(const FileName& filTarvexFile) {

@@ -40,6 +40,7 @@
 
 class Assembly;
 class Contig;
+class outputsNamedTogether;
 
 // The receiver of the reads a -tarvex2Ace run places.
 class tarvexReadAdder {
@@ -61,6 +62,15 @@ class tarvex2PhdBall {
 
   void setOwner(tarvexReadAdder* pOwner) { pOwner_ = pOwner; }
   void doIt();
+  // With an owner, doIt() leaves the ball and the list whole but without
+  // their names, for they belong with the ace file that names the ball: the
+  // owner gives them their names right before it writes that file
+  // (nameOutputsBefore), says when it is written (lastFileWritten), and
+  // takes them away again when it could not be written
+  // (takeAwayOutputs), so that no ball is left that no ace file names.
+  void nameOutputsBefore(const FileName& filLastFile);
+  void lastFileWritten();
+  void takeAwayOutputs();
   void searchOneTarvexFile(const FileName& filTarvexFile);
 
   // The locations file, and the positions of the locations.
@@ -95,6 +105,8 @@ class tarvex2PhdBall {
   void writeReadToPhdBall(int nLocation, const RWCString& soReadName, const RWCString& soBases,
                           const RWTValOrderedVector<int>& aQualities, char cRead);
   void writePhdBallFOF(desiredLocation* pDL);
+  // drops every output file it holds (named or not)
+  void releaseOutputs();
   // the location's own file, open for writing
   conversionOutput& locationFile(desiredLocation* pDL, bool bHeader);
   void convertQualities(const RWCString& soQualities, RWTValOrderedVector<int>& aQualities);
@@ -129,6 +141,9 @@ class tarvex2PhdBall {
   FileName filSinglePhdBall_;
   // where a note is kept while the files are named (see outputsNamedTogether)
   RWCString soNoteDirectory_;
+  // the files of the run, to be named together, and whether they have been
+  std::unique_ptr<outputsNamedTogether> pNaming_;
+  bool bOutputsNamed_ = false;
   // the locations whose files are open, the longest open first, and those
   // that have files, in the order the files were made
   std::deque<desiredLocation*> aOpenLocationFiles_;

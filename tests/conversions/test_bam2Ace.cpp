@@ -563,14 +563,37 @@ TEST(Bam2Ace, FilesOfTheCommandLine) {
   EXPECT_NE(rNone.soErr.find("the file none.fof given with -bamFilesFOF lists no BAM files"), std::string::npos)
       << rNone.soErr;
   EXPECT_FALSE(bExists(c.soWork + "/q"));
-  // a listed file that is not there ends the run; only empty directories stay
+  // an input that cannot be read, a listed BAM file among them, ends the
+  // run before it makes any file: no project, no log, the pointer to the
+  // last log as it was
   writeTextFile(c.soWork + "/missing.fof", "a.bam\nnot-there.bam\n");
-  const sorvelRun rMissing =
-      c.tree.run({"-bam2Ace", "-bamFilesFOF", "missing.fof", "-regionsFile", "r.regions", "-dir", "m"});
-  EXPECT_EQ(rMissing.nStatus, 1);
-  EXPECT_NE(rMissing.soErr.find("could not open file not-there.bam which is a bam file"), std::string::npos)
-      << rMissing.soErr;
-  EXPECT_TRUE(aFilesIn(c.soWork + "/m/edit_dir").empty());
+  ASSERT_EQ(mkdir((c.soWork + "/adir.bam").c_str(), 0700), 0);
+  const std::vector<std::string> aBefore = aFilesIn(c.soWork);
+  const std::string soPointer = soReadTextFile(c.soWork + "/auto.fof");
+  struct inputCase {
+    std::vector<std::string> aArgs;
+    const char* szMessage;
+  };
+  const inputCase aCases[] = {
+      {{"-bamFilesFOF", "missing.fof", "-regionsFile", "r.regions", "-dir", "m"},
+       "could not open file not-there.bam which is a bam file due to error No such file"},
+      {{"-bamFile", "not-there.bam", "-regionsFile", "r.regions"},
+       "could not open file not-there.bam which is a bam file due to error No such file"},
+      {{"-bamFile", "adir.bam", "-regionsFile", "r.regions"},
+       "could not open file adir.bam which is a bam file due to error Is a directory"},
+      {{"-bamFile", "a.bam", "-regionsFile", "not-there.regions"},
+       "could not open file not-there.regions due to error No such file"},
+  };
+  for (const inputCase& ic : aCases) {
+    std::vector<std::string> aArgs = {"-bam2Ace"};
+    aArgs.insert(aArgs.end(), ic.aArgs.begin(), ic.aArgs.end());
+    const sorvelRun rMissing = c.tree.run(aArgs);
+    SCOPED_TRACE(ic.szMessage);
+    EXPECT_EQ(rMissing.nStatus, 1);
+    EXPECT_NE(rMissing.soErr.find(ic.szMessage), std::string::npos) << rMissing.soErr;
+    EXPECT_EQ(aFilesIn(c.soWork), aBefore);
+    EXPECT_EQ(soReadTextFile(c.soWork + "/auto.fof"), soPointer);
+  }
 }
 
 }  // namespace

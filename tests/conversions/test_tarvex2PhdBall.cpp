@@ -1,7 +1,9 @@
 // -tarvex2PhdBall run by the built program on small mapper output files
 // written here: the locations file's forms and errors, the header and
-// alignment lines' errors, and the names and items of the entries.
+// alignment lines' errors, and the names and items of the entries; and
+// -tarvex2Ace's outputs when its run fails.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <regex>
 
@@ -212,6 +214,55 @@ TEST(Tarvex2PhdBall, BallsOfManyLocationsHoldEveryEntry) {
     EXPECT_EQ(so.substr(so.size() - 50).find("type: univ fwd\n}\n\n"), 50u - 18u) << so;
   }
   EXPECT_EQ(aFilesIn(tree.soWork_).size(), 3u + nLocations + 1u);  // inputs, balls, list
+}
+
+// -tarvex2Ace names its ball and the list of it only together with the ace
+// file that names the ball: a run that fails, before or after they were
+// named, leaves neither of them.
+TEST(Tarvex2Ace, AFailedRunLeavesNoBallAndNoList) {
+  struct failureCase {
+    const char* szWhat;
+    int nContigLength;         // the window chr1 10-29 is 20 long
+    const char* szNewAceFile;  // empty: the next version of the ace file
+    const char* szMessage;     // empty: the run succeeds
+  };
+  const failureCase aCases[] = {
+      {"undisturbed", 20, "", ""},
+      {"the ace file cannot be saved", 20, "no_such_dir/win.ace", "Fatal: exception thrown: "},
+      {"a contig unlike its window", 21, "", "chr1_10_29 has length 21 which does not match desiredLocation"},
+  };
+  for (const failureCase& c : aCases) {
+    SCOPED_TRACE(c.szWhat);
+    tarvexTree tree;
+    ASSERT_EQ(mkdir((tree.soRoot_ + "/phdball_dir").c_str(), 0700), 0);
+    const std::string soConsensus = std::string("ACGTACGTACGTACGTACGTACGT").substr(0, size_t(c.nContigLength));
+    const std::string soLength = std::to_string(c.nContigLength);
+    std::string soQualities;
+    for (int n = 0; n < c.nContigLength; ++n) soQualities += " 40";
+    tree.writeFile("work/win.ace", "AS 1 1\n\nCO chr1_10_29 " + soLength + " 1 1 U\n" + soConsensus +
+                                       "\n\nBQ\n" + soQualities + "\n\nAF ref U 1\nBS 1 " + soLength + " ref\n\nRD ref " + soLength +
+                                       " 0 0\n" + soConsensus + "\n\nQA 1 " + soLength + " 1 " + soLength +
+                                       "\nDS PHD_FILE: ref.phd.1 TIME: Thu Jan  1 00:00:00 2026\n\n");
+    tree.writeFile("work/locs.txt", "chr1 10-29\n");
+    tree.writeFile("work/lane7.x.out", soTarvexFile("p 0 1 4 12 " + soMatches("ACGT") + " IIII\n"));
+    tree.writeFile("work/files.fof", "lane7.x.out\n");
+    std::vector<std::string> aArgs = {"-tarvex2Ace", "files.fof", "-tarvexLocations", "locs.txt", "-ace", "win.ace"};
+    if (*c.szNewAceFile) aArgs.insert(aArgs.end(), {"-newAceFileName", c.szNewAceFile});
+    const sorvelRun r = tree.run(aArgs);
+    if (!*c.szMessage) {
+      ASSERT_EQ(r.nStatus, 0) << r.soErr;
+      EXPECT_EQ(aFilesIn(tree.soRoot_ + "/phdball_dir"), std::vector<std::string>{"phd.ball.1"});
+      EXPECT_EQ(soReadWholeFile(tree.soWork_ + "/tempPhdBall.fof"), "../phdball_dir/phd.ball.1\n");
+      EXPECT_NE(soReadWholeFile(tree.soWork_ + "/win.ace.1").find("\n../phdball_dir/phd.ball.1\n}"),
+                std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(r.nStatus, 1);
+    EXPECT_NE(r.soErr.find(c.szMessage), std::string::npos) << r.soErr;
+    // no ball, no list, no note and no temporary
+    EXPECT_EQ(aFilesIn(tree.soRoot_ + "/phdball_dir"), std::vector<std::string>{});
+    EXPECT_EQ(aFilesIn(tree.soWork_), (std::vector<std::string>{"files.fof", "lane7.x.out", "locs.txt", "win.ace"}));
+  }
 }
 
 }  // namespace

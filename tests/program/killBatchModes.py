@@ -1,17 +1,19 @@
 #!/usr/bin/env python3
 """Batch modes killed with SIGKILL at random moments, on small generated
-projects: -shallowerDepth, -pelorun, -addNewReadsFromPhdBall and
--tarvex2PhdBall. -shallowerDepth and -tarvex2PhdBall are also killed while
-they name their outputs: SORVEL_TEST_NAMING_PAUSE_MS slows that step down,
-and the kill is timed from the note a run leaves before it names anything.
+projects: -shallowerDepth, -pelorun, -addNewReadsFromPhdBall, -tarvex2PhdBall
+and -tarvex2Ace. -shallowerDepth, -tarvex2PhdBall and -tarvex2Ace are also
+killed while they name their outputs: SORVEL_TEST_NAMING_PAUSE_MS slows that
+step down, and the kill is timed from the note a run leaves before it names
+anything.
 
 After each kill, every file the run left under a final name must be whole
 (the same as the file of that name an undisturbed run writes, once the run
 dates are taken out), no output may be empty, and a list file names only
 files that are there. A rerun after the kill must then give the same files
 as the undisturbed run and leave no temporary behind (the killed run's
-included): for -shallowerDepth the same balls under the same numbers (unless
-the killed run had saved its ace file), and no ball that no ace file names.
+included): for -shallowerDepth and -tarvex2Ace the same balls under the
+same numbers (unless the killed run had saved its ace file), and no ball that
+no ace file names.
 
 usage: killBatchModes.py SORVEL MAKE_SAMPLE_PROJECT TRINDLE SIMULATE_READS SORVEL_HOME WORKDIR [KILLS [NAMING_KILLS]]
 """
@@ -100,8 +102,44 @@ def outputs(root, before):
     return {p: d for p, d in after.items() if before.get(p) != d}
 
 
+def make_window_ace(edit, phd, windows):
+    """An ace file whose contigs are the windows (chr1_start_end), each of one read."""
+    rng = random.Random(23)
+    time_text = "Thu Jan  1 00:00:00 2026"
+    lines = ["AS %d %d" % (len(windows), len(windows)), ""]
+    for a, b in windows:
+        name = "chr1_%d_%d" % (a, b)
+        seq = "".join(rng.choices("ACGT", k=b - a + 1))
+        read = name + "_ref"
+        chunks = [seq[i:i + 50] for i in range(0, len(seq), 50)]
+        lines += ["CO %s %d 1 1 U" % (name, len(seq))] + chunks + ["", "BQ"]
+        lines += [" ".join(["40"] * min(50, len(seq) - i)) for i in range(0, len(seq), 50)] + [""]
+        lines += ["AF %s U 1" % read, "BS 1 %d %s" % (len(seq), read), "", "RD %s %d 0 0" % (read, len(seq))]
+        lines += chunks + ["", "QA 1 %d 1 %d" % (len(seq), len(seq)),
+                           "DS CHROMAT_FILE: %s PHD_FILE: %s.phd.1 TIME: %s" % (read, read, time_text), ""]
+        with open(os.path.join(phd, read + ".phd.1"), "w") as f:
+            f.write("BEGIN_SEQUENCE %s\n\nBEGIN_COMMENT\n\nCHROMAT_FILE: %s\nTIME: %s\n\nEND_COMMENT\n\n"
+                    "BEGIN_DNA\n" % (read, read, time_text))
+            f.write("".join("%s 40 %d\n" % (c.lower(), 10 * i + 5) for i, c in enumerate(seq)))
+            f.write("END_DNA\n\nEND_SEQUENCE\n")
+    with open(os.path.join(edit, "windows.ace"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
 def make_project(kind, directory):
     shutil.rmtree(directory, ignore_errors=True)
+    if kind == "tarvex2Ace":
+        edit, phd = os.path.join(directory, "edit_dir"), os.path.join(directory, "phd_dir")
+        for d in (edit, phd, os.path.join(directory, "phdball_dir"), os.path.join(directory, "home")):
+            os.makedirs(d)
+        mapped = os.path.join(work, "lane7.out")
+        make_tarvex_input(mapped)
+        open(os.path.join(edit, "files.fof"), "w").write(mapped + "\n")
+        windows = [(w * 120000 + 1, w * 120000 + 2500) for w in range(8)]
+        open(os.path.join(edit, "windows.txt"), "w").write("".join("chr1 %d-%d\n" % w for w in windows))
+        make_window_ace(edit, phd, windows)
+        open(os.path.join(directory, "home", ".sorvelrc"), "w").write("")
+        return
     if kind == "tarvex":
         edit = os.path.join(directory, "edit_dir")
         for d in (edit, os.path.join(directory, "phdball_dir"), os.path.join(directory, "home")):
@@ -131,6 +169,8 @@ def make_project(kind, directory):
 
 
 def command(kind, directory):
+    if kind == "tarvex2Ace":
+        return [sorvel, "-tarvex2Ace", "files.fof", "-tarvexLocations", "windows.txt", "-ace", "windows.ace"]
     if kind == "tarvex":
         return [sorvel, "-tarvex2PhdBall", "files.fof", "-tarvexLocations", "locs.txt", "-phdBallFOF", "balls.fof"]
     if kind == "shallow":
@@ -169,10 +209,19 @@ def wait_for_note(process, directory):
     return False
 
 
+def wait_for_file(process, path):
+    """Whether the file got its name before the run ended."""
+    while process.poll() is None:
+        if os.path.exists(path):
+            return True
+        time.sleep(0.001)
+    return False
+
+
 def check_lists(kind, directory, files, label):
     """A list file names only whole files that are there."""
     for path, data in files.items():
-        if os.path.basename(path) not in ("pelorun.fof", "auto.fof", "balls.fof"):
+        if os.path.basename(path) not in ("pelorun.fof", "auto.fof", "balls.fof", "tempPhdBall.fof"):
             continue
         for line in data.decode(errors="replace").splitlines():
             named = os.path.join(directory, "edit_dir", line.strip())
@@ -214,7 +263,8 @@ def run_kind(kind):
     # the balls the undisturbed run's ace file names
     reference_balls = sorted(set(re.findall(rb"\.\./phdball_dir/phd\.ball\.\d+", b"".join(
         d for p, d in reference.items() if re.search(r"\.ace\.\d+$", p)))))
-    naming = {"shallow": ("phdball_dir", 40), "tarvex": ("edit_dir", 60)}.get(kind)
+    naming = {"shallow": ("phdball_dir", 40), "tarvex": ("edit_dir", 60),
+              "tarvex2Ace": ("phdball_dir", 60)}.get(kind)
     for n in range(kills + (naming_kills if naming else 0)):
         make_project(kind, directory)
         before = snapshot(directory)
@@ -226,13 +276,20 @@ def run_kind(kind):
             label = "kill %d after %.2f s of %.2f" % (n, delay, seconds)
         else:
             # while the outputs are named: each name after a pause, the
-            # -shallowerDepth ace file after its balls
+            # -shallowerDepth and -tarvex2Ace ace file after its balls
             process = start(kind, directory, naming[1])
             check(wait_for_note(process, os.path.join(directory, naming[0])),
                   "%s kill %d: the run ended before it named its outputs" % (kind, n))
             names = max(1, len(reference_balls)) if kind == "shallow" else len(reference)
             delay = rng.uniform(0.0, (names + 1.5) * naming[1] / 1000.0)
-            time.sleep(delay)
+            if kind == "tarvex2Ace" and n == kills:
+                # at once when the list has its name, before the ace file
+                began = time.time()
+                check(wait_for_file(process, os.path.join(directory, "edit_dir", "tempPhdBall.fof")),
+                      "%s kill %d: the run ended before it named its list" % (kind, n))
+                delay = time.time() - began
+            else:
+                time.sleep(delay)
             label = "kill %d while naming, %.2f s after the note" % (n, delay)
         process.send_signal(signal.SIGKILL)
         process.communicate()
@@ -249,7 +306,7 @@ def run_kind(kind):
         temporaries = sorted(p for p in snapshot(directory)
                              if is_temporary(os.path.basename(p)) or "/addNewReads." in "/" + p)
         check(not temporaries, "%s %s: temporaries after the rerun: %s" % (kind, label, temporaries))
-        if kind == "shallow":
+        if kind in ("shallow", "tarvex2Ace"):
             # the ace file and the balls it names: the killed run's balls may
             # have taken the first numbers, so the balls count as a set
             ace2 = [p for p in rerun if re.search(r"\.ace\.\d+$", p)]
@@ -272,6 +329,18 @@ def run_kind(kind):
             for b in os.listdir(os.path.join(directory, "phdball_dir")):
                 if b.startswith("phd.ball.") and ("phdball_dir/" + b) not in before_any:
                     check(("../phdball_dir/" + b).encode() in aces, "%s %s: no ace file names %s" % (kind, label, b))
+            if kind == "tarvex2Ace":
+                # the list and the ace file too: all the files since the
+                # project was made are the undisturbed run's, unless the
+                # killed run had saved its ace file (its ball stays then, and
+                # the rerun's files are the undisturbed run's)
+                final = outputs(directory, before)
+                if any(re.search(r"\.ace\.\d+$", p) for p in left):
+                    final = rerun
+                got = {k: sorted(v) for k, v in by_normal_name(
+                    {p: d for p, d in final.items() if not is_log(os.path.basename(p))}).items()}
+                check(got == wanted, "%s %s: the rerun's files differ: %s" % (
+                    kind, label, sorted(k for k in set(got) | set(wanted) if got.get(k) != wanted.get(k))))
         elif kind == "pelorun":
             # the files of the rerun, as its list names them (a killed run's
             # log may stay beside them)
@@ -304,7 +373,7 @@ def run_kind(kind):
 
 
 os.makedirs(work, exist_ok=True)
-kinds = sys.argv[9].split(",") if len(sys.argv) > 9 else ("shallow", "pelorun", "addReads", "tarvex")
+kinds = sys.argv[9].split(",") if len(sys.argv) > 9 else ("shallow", "pelorun", "addReads", "tarvex", "tarvex2Ace")
 for kind in kinds:
     run_kind(kind)
 for failure in failures:
