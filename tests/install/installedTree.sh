@@ -79,7 +79,8 @@ for tree in "$build" "$work/prefix"; do
 
   SORVEL_UNDER_TEST=$sorvel SORVEL_HOME_UNDER_TEST=$tree SORVEL_PROJECT_UNDER_TEST=$project \
     "$primerDriver" >"$work/primer.out" 2>&1 || {
-    tail -40 "$work/primer.out" >&2
+    grep -A4 "Failure" "$work/primer.out" | cut -c1-300 | head -30 >&2
+    grep -v "^read phd files" "$work/primer.out" | tail -20 >&2
     fail "$label: the primer window"
   }
 done

@@ -1,9 +1,9 @@
 // The primer window of an installed editor (the program named by
 // SORVEL_UNDER_TEST, SORVEL_HOME from SORVEL_HOME_UNDER_TEST) on the
 // project in SORVEL_PROJECT_UNDER_TEST, on a private X server: a primer
-// picked from the aligned reads window's popup menu with the default
-// screening files, whose list shows primers; then the editor quits through
-// its File menu with status 0.
+// picked from the aligned reads window's popup menu (once the load's note
+// on tag types is dismissed) with the default screening files, whose list
+// shows primers; then the editor quits through its File menu with status 0.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -61,6 +61,15 @@ TEST(InstalledPrimerWindow, PicksAPrimerWithTheDefaultScreeningFilesAndQuits) {
       60000))
       << soReadFile(r.soErr);
   ASSERT_TRUE(std::regex_match(soLayout, m, reLayout));
+  // the load's note on the tag types it added stands over the aligned reads
+  // window: dismissed with Escape, so that the click below reaches the reads
+  // (xdotool's search fails now and then while windows come and go, so the
+  // note is looked for until it is seen, and its Escape goes to the note's
+  // own window: one sent to the focus could close the aligned reads window)
+  const auto bNoteShown = [] { return nRun("xdotool search --onlyvisible --name '^info$' >/dev/null 2>&1") == 0; };
+  ASSERT_TRUE(bWaitFor(bNoteShown)) << "no note on tag types";
+  nRun("xdotool search --onlyvisible --name '^info$' key --window %1 Escape >/dev/null 2>&1");
+  ASSERT_TRUE(bWaitFor([&] { return !bNoteShown() && !bNoteShown(); })) << "the note on tag types stayed";
   const std::string soWindow = m[1];
   const int x = std::stoi(m[2]) + 30 * std::stoi(m[4]), y = std::stoi(m[3]) - std::stoi(m[5]) / 2;
   nRun("xdotool mousemove --window " + soWindow + " " + std::to_string(x) + " " + std::to_string(y) + " mousedown 3");
