@@ -24,7 +24,8 @@ else
   # Dismiss: 84% to 96% of the width, 10 pixels above the bottom edge
   xdotool mousemove $((X + WIDTH * 90 / 100)) $((Y + HEIGHT - 22)) click 1
 fi
-for i in $(seq 100); do
+# (up to 30 s: a sanitizer build on busy cores takes seconds to end)
+for i in $(seq 300); do
   kill -0 $pid 2>/dev/null || break
   sleep 0.1
 done
