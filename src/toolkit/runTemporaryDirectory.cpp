@@ -15,9 +15,7 @@
 
 #include "vek_exception.h"
 
-namespace {
-
-std::string soThisHost() {
+std::string runTemporaryDirectory::soThisHost() {
   char sz[256] = "";
   if (gethostname(sz, sizeof(sz) - 1) != 0) return "unknown";
   sz[sizeof(sz) - 1] = 0;
@@ -26,6 +24,8 @@ std::string soThisHost() {
     if (c == '/' || c == '.') c = '_';
   return so.empty() ? "unknown" : so;
 }
+
+namespace {
 
 // the directories of this process that still exist, removed at exit
 std::mutex directoriesMutex;

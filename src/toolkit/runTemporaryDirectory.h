@@ -29,6 +29,9 @@ class runTemporaryDirectory {
   static int nRemoveDirectoriesOfEndedRuns(const std::string& soParent, const std::string& soPrefix);
   // Removes a directory and all it holds; no error is reported.
   static void removeTree(const std::string& soPath);
+  // This host's name as it stands in such names: never empty, no slash
+  // and no dot, so that "<pid>.<host>." splits where it was joined.
+  static std::string soThisHost();
 
  private:
   std::string soPath_;

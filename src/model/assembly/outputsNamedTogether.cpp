@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 
+#include "runTemporaryDirectory.h"
 #include "safeOutputFile.h"
 #include "vek_exception.h"
 
@@ -21,16 +22,6 @@ namespace {
 
 const char szNotePrefix[] = ".sorvelNaming.";
 const char szNoteHeader[] = "sorvel naming note";
-
-std::string soThisHost() {
-  char sz[256] = "";
-  if (gethostname(sz, sizeof(sz) - 1) != 0) return "unknown";
-  sz[sizeof(sz) - 1] = 0;
-  std::string so = sz;
-  for (char& c : so)
-    if (c == '/' || c == '.' || c == ' ' || c == '\n') c = '_';
-  return so.empty() ? "unknown" : so;
-}
 
 std::string soAbsolute(const std::string& sPath) {
   if (!sPath.empty() && sPath[0] == '/') return sPath;
@@ -116,8 +107,8 @@ void outputsNamedTogether::nameAll() {
   if (!sLastFile_.empty()) sText += "last " + sLastFile_ + "\n";
   sText += "end\n";
 
-  std::string sNote = sNoteDirectory_ + "/" + szNotePrefix + std::to_string(long(getpid())) + "." + soThisHost() +
-                      ".XXXXXX";
+  std::string sNote = sNoteDirectory_ + "/" + szNotePrefix + std::to_string(long(getpid())) + "." +
+                      runTemporaryDirectory::soThisHost() + ".XXXXXX";
   const int nFd = mkstemp(&sNote[0]);
   if (nFd < 0)
     throw SysRequestFailed(("could not write a file in " + sNoteDirectory_ + " before naming the outputs").c_str(),
@@ -159,7 +150,7 @@ int outputsNamedTogether::nUndoUnfinishedNamings(const std::string& sDirectory) 
   const std::string sDir = sDirectory.empty() ? std::string(".") : sDirectory;
   DIR* pDir = opendir(sDir.c_str());
   if (!pDir) return 0;
-  const std::string soHost = soThisHost();
+  const std::string soHost = runTemporaryDirectory::soThisHost();
   std::vector<std::string> aNotes;
   while (const dirent* pEntry = readdir(pDir)) {
     const long nPid = nWriterOfNote(pEntry->d_name, soHost);
