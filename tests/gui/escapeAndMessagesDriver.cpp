@@ -125,34 +125,8 @@ void typeEscape(Widget shell, bool bWait = true) {
   runXdotool({"windowfocus", "--sync", std::to_string(XtWindow(shell)), "key", "--clearmodifiers", "Escape"}, bWait);
 }
 
-// The text of a message box.
-std::string soBoxText(Widget box) {
-  Widget widMessage = XtNameToWidget(box, "messagebox");
-  if (!widMessage) return "";
-  XmString xms = nullptr;
-  XtVaGetValues(widMessage, XmNmessageString, &xms, nullptr);
-  std::string so;
-  if (xms) {
-    char* sz = static_cast<char*>(
-        XmStringUnparse(xms, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
-    if (sz) so = sz;
-    XtFree(sz);
-    XmStringFree(xms);
-  }
-  return so;
-}
-
-// The text without its blanks and line ends: a long message comes in
-// lines broken at blanks.
-std::string soWithoutBlanks(const std::string& so) {
-  std::string soOut;
-  for (char ch : so)
-    if (ch != ' ' && ch != '\n') soOut += ch;
-  return soOut;
-}
-
 bool bBoxSays(Widget box, const std::string& soWords) {
-  return soWithoutBlanks(soBoxText(box)).find(soWithoutBlanks(soWords)) != std::string::npos;
+  return soWithoutBlanks(soMessageBoxText(box)).find(soWithoutBlanks(soWords)) != std::string::npos;
 }
 
 // Every viewable message box of that kind ("error" or "info") anywhere.
@@ -205,7 +179,7 @@ TEST(StartUp, TheNoteOnUnknownTagTypesGoesOverTheWindowsOpenedAtStartUp) {
   GuiApp::showHeldNotes();
   std::vector<Widget> aInfo;
   ASSERT_TRUE(bWaitFor([&] { return (aInfo = aBoxes("info")).size() == 1; }));
-  EXPECT_TRUE(bBoxSays(aInfo[0], "sorvel did not know")) << soBoxText(aInfo[0]);
+  EXPECT_TRUE(bBoxSays(aInfo[0], "sorvel did not know")) << soMessageBoxText(aInfo[0]);
   expectOver(aInfo[0], pGuiOf(pWin)->widTopLevel_, "unknown tag types note");
   screenshot("note_on_unknown_tag_types", 200);
   watchDestruction(aInfo[0]);
@@ -285,7 +259,7 @@ TEST(Questions, TheRefusalOfACloseRequestShowsOverTheQuestion) {
     sendCloseRequest(question);
     whenShownUnder(pApp()->widGetTopLevel(), "error", [&, question](Widget box) {
       bRefusalSeen = true;
-      EXPECT_TRUE(bBoxSays(box, "Please use one of")) << soBoxText(box);
+      EXPECT_TRUE(bBoxSays(box, "Please use one of")) << soMessageBoxText(box);
       expectOver(box, question, "the refusal");
       screenshot("refusal_over_the_question", 100);
       watchDestruction(box);
@@ -376,7 +350,7 @@ TEST(Traces, NoTracesIsSaidOnceOverTheAlignedReadsWindowAndNoEmptyWindowOpens) {
   handlePending();
   aErrors = aBoxes("error");
   ASSERT_EQ(aErrors.size(), 1u);
-  EXPECT_TRUE(bBoxSays(aErrors[0], "no traces at this position")) << soBoxText(aErrors[0]);
+  EXPECT_TRUE(bBoxSays(aErrors[0], "no traces at this position")) << soMessageBoxText(aErrors[0]);
   EXPECT_EQ(pWin->pTeditor_, nullptr) << "an empty trace window";
   expectOver(aErrors[0], pGuiOf(pWin)->widTopLevel_, "no traces");
   screenshot("no_traces_over_the_aligned_reads_window", 100);
@@ -444,7 +418,7 @@ TEST(Tear, TearCompleteIsOverTheRightContigsWindow) {
   clickOn(XtNameToWidget(widTear, "*Do Tear"));
   std::vector<Widget> aInfo;
   ASSERT_TRUE(bWaitFor([&] { return (aInfo = aBoxes("info")).size() == 1; }));
-  EXPECT_TRUE(bBoxSays(aInfo[0], "tear complete.")) << soBoxText(aInfo[0]);
+  EXPECT_TRUE(bBoxSays(aInfo[0], "tear complete.")) << soMessageBoxText(aInfo[0]);
   ContigWin* pRight = nullptr;
   for (int n = 0; n < SorVel::pGlobalSorVel_->apContigWin_.length(); ++n) {
     ContigWin* p = SorVel::pGlobalSorVel_->apContigWin_[size_t(n)];

@@ -359,6 +359,32 @@ inline int nRunAllTests() {
   return nResult;
 }
 
+// The text of a message box (an error, information or question shell).
+inline std::string soMessageBoxText(Widget shell) {
+  Widget box = shell ? XtNameToWidget(shell, "messagebox") : nullptr;
+  if (!box) return "";
+  XmString xms = nullptr;
+  XtVaGetValues(box, XmNmessageString, &xms, nullptr);
+  std::string so;
+  if (xms) {
+    char* sz = static_cast<char*>(
+        XmStringUnparse(xms, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
+    if (sz) so = sz;
+    XtFree(sz);
+    XmStringFree(xms);
+  }
+  return so;
+}
+
+// The text without its blanks and line ends: a long message comes in
+// lines broken at blanks.
+inline std::string soWithoutBlanks(const std::string& so) {
+  std::string soOut;
+  for (char ch : so)
+    if (ch != ' ' && ch != '\n') soOut += ch;
+  return soOut;
+}
+
 }  // namespace inProcessGui
 
 #endif

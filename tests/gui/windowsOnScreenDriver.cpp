@@ -183,39 +183,12 @@ void close(Widget shell, closing how, bool bWait = true) {
   }
 }
 
-// The text of an error box.
-std::string soErrorText(Widget error) {
-  if (!error) return "";
-  Widget box = XtNameToWidget(error, "messagebox");
-  if (!box) return "";
-  XmString xms = nullptr;
-  XtVaGetValues(box, XmNmessageString, &xms, nullptr);
-  std::string so;
-  if (xms) {
-    char* sz = static_cast<char*>(
-        XmStringUnparse(xms, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
-    if (sz) so = sz;
-    XtFree(sz);
-    XmStringFree(xms);
-  }
-  return so;
-}
-
-// The text without its blanks and line ends: a long message comes in
-// lines broken at blanks.
-std::string soWithoutBlanks(const std::string& so) {
-  std::string soOut;
-  for (char ch : so)
-    if (ch != ' ' && ch != '\n') soOut += ch;
-  return soOut;
-}
-
 // Waits for an error box whose text holds the words, and dismisses it.
 void expectErrorAndDismissIt(const std::string& soWords, const std::string& soWhat) {
   Widget error = nullptr;
   EXPECT_TRUE(bWaitFor([&] {
     error = widFindShellUnder(pApp()->widGetTopLevel(), "error");
-    return error && soWithoutBlanks(soErrorText(error)).find(soWithoutBlanks(soWords)) != std::string::npos;
+    return error && soWithoutBlanks(soMessageBoxText(error)).find(soWithoutBlanks(soWords)) != std::string::npos;
   })) << soWhat << ": no error box saying " << soWords;
   if (!error) return;
   watchDestruction(error);
@@ -523,7 +496,7 @@ TEST(MainWindow, ItsCloseRequestAsksAboutUnsavedEditsAsQuitDoes) {
     bAsked = XtNameToWidget(quit, "*Warning--there are unsaved edits") != nullptr;
     sendCloseRequest(quit);
     whenShown("error", [&, quit](Widget error) {
-      soRefusal = soErrorText(error);
+      soRefusal = soMessageBoxText(error);
       // (inside the question's own wait the box is destroyed only once the
       // question returns: it is taken off the screen first)
       XtPopdown(error);
