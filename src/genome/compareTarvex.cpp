@@ -791,6 +791,7 @@ void compareRun::readTarvexFile(const std::string& soPath) {
   const char* pLine;
   size_t nLine;
   long nLineNumber = 0;
+  bool bAnyBlock = false;
   auto refuse = [&](const std::string& soWhat, int nSourceLine) {
     throwGenomeDataError("line " + std::to_string(nLineNumber) + " of the read mapper's file " + soPath + ": " + soWhat,
                          szSource, nSourceLine);
@@ -826,6 +827,7 @@ void compareRun::readTarvexFile(const std::string& soPath) {
                665);
       if (!bFoundStartAlignments) throwFailedAssertion(szSource, 666, "bFoundStartAlignments");
       if (nTokens != 1) refuse("START_ALIGNMENTS is not followed by the number of pair lines", 667);
+      bAnyBlock = true;
       while (true) {
         if (!lines.bNext(pLine, nLine)) {
           bEnd = true;
@@ -844,6 +846,11 @@ void compareRun::readTarvexFile(const std::string& soPath) {
   }
   std::fclose(pFile);
   if (nLineNumber == 0) throwGenomeDataError("the read mapper's file " + soPath + " is empty", szSource, 680);
+  if (!bAnyBlock)
+    throwGenomeDataError("the read mapper's file " + soPath +
+                             " has no block of pair lines (a line \"Sequence file: (file) (n) entries, (n) reads\", "
+                             "START_ALIGNMENTS and the pair lines)",
+                         szSource, 682);
   std::fprintf(stderr, "about to sort tarvex lines\n");
   std::fflush(stderr);
   aTarvexOutputLines_.finish();

@@ -311,11 +311,18 @@ bool bCigarOfMatchesClipsAndIndels(const std::string& soCigar, int64_t& lReadBas
 // The genomic coordinate of a SAM line and that of its unclipped start.
 void setGenomic(bwaLine& line, const std::string& soLine) {
   if (line.bMapped) {
-    if (!bFindGenomic(line.soChromosome, line.lPosition, line.lGenomic))
-      refuseSamLine(soLine, "places it on chromosome " + line.soChromosome +
-                                ", but couldn't find chromosome " + line.soChromosome +
-                                " in the read mapper's chromosome table",
-                    170);
+    if (!bFindGenomic(line.soChromosome, line.lPosition, line.lGenomic)) {
+      int64_t lFirst = 0;
+      if (!bFindGenomic(line.soChromosome, 1, lFirst))
+        refuseSamLine(soLine, "places it on chromosome " + line.soChromosome +
+                                  ", but couldn't find chromosome " + line.soChromosome +
+                                  " in the read mapper's chromosome table",
+                      170);
+      refuseSamLine(soLine, "places it at position " + std::to_string(line.lPosition) + " of chromosome " +
+                                line.soChromosome + ", beyond the chromosome's end in the read mapper's "
+                                "chromosome table",
+                    172);
+    }
     line.lUnclippedStart = line.lGenomic;
     size_t nPos = 0;
     char c;
@@ -431,6 +438,11 @@ void parseTarvexLine(const std::string& soLine, tarvexPairLine& pair, bool bPlac
                        "gives mate " + std::to_string(nMate) + " the position " + soRefPos +
                            ", which is not a genomic coordinate (a number from 1 on, or 0 for a mate not placed)",
                        140);
+      if (!bIsOnTableChromosome(lGenomic))
+        refusePairLine(soLine,
+                       "gives mate " + std::to_string(nMate) + " the position " + soRefPos +
+                           ", which lies on no chromosome of the read mapper's chromosome table",
+                       142);
       ++pair.nNumberOfMappedReads;
       m.lGenomic = lGenomic;
       m.lChrPos = -1;

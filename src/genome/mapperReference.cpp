@@ -34,6 +34,9 @@ struct exomicRegion {
 std::vector<oneChromosome> aChromosomes;            // sorted by name
 std::vector<convertChromosome> aConvertChromosomes;  // sorted by name
 std::vector<exomicRegion> aExomicRegion;             // sorted by first coordinate
+// the table's ranges sorted by first coordinate, each with the greatest last
+// coordinate of it and the ranges before it
+std::vector<std::pair<int64_t, int64_t>> aRangesByFirst;
 
 template <class T>
 void sortByName(std::vector<T>& a) {
@@ -64,6 +67,7 @@ bool bParseInt64(const std::string& so, int64_t& l) {
 void resetMapperReference() {
   aChromosomes.clear();
   aConvertChromosomes.clear();
+  aRangesByFirst.clear();
   aExomicRegion.clear();
 }
 
@@ -172,15 +176,29 @@ void setUpConversionTable(const std::string& soMapperFile) {
                                        : " is empty"),
                          szSource, 160);
   sortByName(aConvertChromosomes);
+  aRangesByFirst.clear();
+  for (const convertChromosome& row : aConvertChromosomes) aRangesByFirst.emplace_back(row.lFirst, row.lLast);
+  std::sort(aRangesByFirst.begin(), aRangesByFirst.end());
+  for (size_t n = 1; n < aRangesByFirst.size(); ++n)
+    aRangesByFirst[n].second = std::max(aRangesByFirst[n].second, aRangesByFirst[n - 1].second);
 }
 
 int nNumberOfTableChromosomes() { return (int)aConvertChromosomes.size(); }
 
 bool bFindGenomic(const std::string& soChromosome, int64_t lPosition, int64_t& lGenomic) {
   const convertChromosome* p = pFindByName(aConvertChromosomes, soChromosome);
-  if (!p) return false;
+  if (!p || lPosition > p->lLast - p->lFirst + 1) return false;
   lGenomic = p->lFirst + lPosition - 1;
   return true;
+}
+
+bool bIsOnTableChromosome(int64_t lGenomic) {
+  if (aConvertChromosomes.empty()) return true;
+  // the last range starting at or before the coordinate, and those before it
+  // in case ranges overlap
+  auto it = std::upper_bound(aRangesByFirst.begin(), aRangesByFirst.end(), lGenomic,
+                             [](int64_t l, const std::pair<int64_t, int64_t>& r) { return l < r.first; });
+  return it != aRangesByFirst.begin() && lGenomic <= (it - 1)->second;
 }
 
 int64_t lGetGenomic(const std::string& soChromosome, int64_t lPosition) {

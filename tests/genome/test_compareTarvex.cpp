@@ -349,7 +349,12 @@ TEST(CompareTarvexInput, RefusalsAndTheirMessages) {
        "line 5 of the read mapper's file in.tvout: the pair line of read p1 has 76 alignment columns of mate 1 but "
        "70 qualities",
        nullptr, nullptr},
+      {std::string(szTable) + soBlock(soPairLine("p1", "1", "99999"), 1), soSamPair("p1"),
+       "line 5 of the read mapper's file in.tvout: the pair line of read p1 gives mate 2 the position 99999, which "
+       "lies on no chromosome of the read mapper's chromosome table",
+       nullptr, nullptr},
       {"", soSamPair("p1"), "the read mapper's file in.tvout is empty", nullptr, nullptr},
+      {szTable, soSamPair("p1"), "the read mapper's file in.tvout has no block of pair lines", nullptr, nullptr},
       {std::string("Sequence file: r 1 entries, 2 reads\nSTART_ALIGNMENTS 1\n") + soPair, soSamPair("p1"),
        "the read mapper's file in.tvout has no chromosome table", nullptr, nullptr},
       {std::string(">chrA  COORDS:1-x\n") + soBlock(soPairLine("p1", "1", "101"), 1), soSamPair("p1"),
@@ -369,6 +374,10 @@ TEST(CompareTarvexInput, RefusalsAndTheirMessages) {
       {soPairs, samMate1({{3, "x"}}),
        "line 1 of the SAM file in.sam: the SAM line of read p1 gives the mapped read the position x, which is not a "
        "position on a chromosome",
+       nullptr, nullptr},
+      {soPairs, samMate1({{3, "5000"}}),
+       "line 1 of the SAM file in.sam: the SAM line of read p1 places it at position 5000 of chromosome chrA, beyond "
+       "the chromosome's end",
        nullptr, nullptr},
       {soPairs, samMate1({{5, "76Q"}}),
        "line 1 of the SAM file in.sam: the SAM line of read p1 gives the mapped read the CIGAR 76Q, which is not a "

@@ -348,6 +348,7 @@ std::string soRecord(int nScore, int nStart, int nEnd, const std::string& soRef,
 }
 
 TEST(MapperLines, PairLinesAndTheirCategories) {
+  resetMapperReference();  // without a chromosome table, any coordinate is taken
   const std::string so76(76, 'A');
   tarvexPairLine p;
   parseTarvexLine("pairA" + soRecord(7, 1, 76, "1000", so76), p);
@@ -441,6 +442,11 @@ TEST(MapperLines, PairLinesAndTheirCategories) {
 
   smallGenome g;
   EXPECT_EQ(soGetTarvexLineWithChromosomePositions("the line\n", 1001, 0), "the line chr2 1 unmap 0");
+  // with the table (chr1 1..1000, chr2 1001..1500), a coordinate beyond it is refused
+  parseTarvexLine("p 0 1 4 1500 ACGT IIII", p);
+  EXPECT_NE(soFailure<InputDataError>([&] { parseTarvexLine("p 0 1 4 1501 ACGT IIII", p); })
+                .find("gives mate 1 the position 1501, which lies on no chromosome of the read mapper's chromosome table"),
+            std::string::npos);
 }
 
 TEST(MapperLines, SamFlagsAndFields) {
