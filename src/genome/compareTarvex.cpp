@@ -296,6 +296,13 @@ class compareRun : private mateTallies {
   // Refuses two mapped SAM lines of one mate of a read (a and its line soA,
   // and the line soB after it), named with the SAM file and its lines.
   [[noreturn]] void refuseSameMateTwice(const bwaLine& a, const std::string& soA, const std::string& soB) const;
+  // Refuses a line the parsers refused, named with its file and its line
+  // (both lines of a mate on which the two files disagree).
+  [[noreturn]] void refuseBadLine(const badMapperLine& e) const;
+  // Does a step again, quietly; a line it refuses is refused with where it
+  // is, any other failure goes on and reports itself.
+  template <class Step>
+  void redoRefusingBadLines(Step step) const;
   class samReading;
   void pairAndMatePass();
   // The places of one pair line, for its pair.
@@ -445,6 +452,15 @@ const char szEachReadOnce[] =
     ".  Each read must be on one pair line and on at most two SAM lines, one for each mate (without secondary or "
     "supplementary records)";
 
+// A pair line of which the read mapper placed neither mate: it writes
+// lines only of pairs it placed.
+[[noreturn]] void refuseNeitherMatePlaced(const std::string& soLine, const pairPlaces& r) {
+  throw badMapperLine("the pair line of read " + r.soName +
+                          " places neither mate (both positions are 0), but the read mapper writes only pairs of "
+                          "which it placed a mate",
+                      "", soLine, 740);
+}
+
 std::string soTabsToBlanks(const std::string& so) {
   std::string soOut;
   for (char c : so) {
@@ -555,15 +571,35 @@ class compareRun::samReading {
       blockLines lines(pFile);
       const char* pLine;
       size_t nLine;
+      long nLineNumber = 0;
       while (!bAbandon_ && lines.bNext(pLine, nLine)) {
+        ++nLineNumber;
         if (pLine[0] == '@') continue;
         ++lCount_;
-        if (!bBwaLineHasFwdOrRevNotBoth(pLine, nLine)) continue;
+        bool bOfAMate = false;
+        std::string soBad;
+        {
+          workingAheadInThisThread quiet;
+          try {
+            bOfAMate = bBwaLineHasFwdOrRevNotBoth(pLine, nLine);
+          } catch (const badMapperLine& e) {
+            soBad = e.soWhat_;
+          }
+        }
+        if (!soBad.empty())
+          throwGenomeDataError("line " + std::to_string(nLineNumber) + " of the SAM file " + soPath_ + ": " + soBad,
+                               szSource, 705);
+        if (!bOfAMate) continue;
         run_.aBwaOutputLines_.add(pLine, nLine);
         // only a line beginning with '~' or a later byte can sort after the sentinel
         if ((unsigned char)pLine[0] >= (unsigned char)'~' && std::string(pLine, nLine) > szSentinel)
           run_.bBwaLineAfterSentinel_ = true;
       }
+      // BWA writes a line for every read, placed or not
+      if (!bAbandon_ && lCount_ == 0)
+        throwGenomeDataError("the SAM file " + soPath_ + " holds no SAM line of a read" +
+                                 (nLineNumber == 0 ? " (it is empty)" : " (only header lines)"),
+                             szSource, 712);
     } catch (...) {
       std::fclose(pFile);
       throw;
@@ -716,6 +752,36 @@ void compareRun::refuseSameMateTwice(const bwaLine& a, const std::string& soA, c
   throwGenomeDataError(so + szEachReadOnce, szSource, 805);
 }
 
+void compareRun::refuseBadLine(const badMapperLine& e) const {
+  auto where = [](const std::string& soPath, const std::string& soLine, const char* szFile) {
+    const std::vector<long> a = aLineNumbersIn(soPath, [&](const std::string& so) { return so == soLine; }, 1);
+    return (a.empty() ? std::string() : "line " + std::to_string(a[0]) + " of ") + szFile + soPath;
+  };
+  std::string soWhere;
+  if (!e.soSamLine_.empty()) soWhere = where(soSamPath_, e.soSamLine_, "the SAM file ");
+  if (!e.soPairLine_.empty())
+    soWhere += (soWhere.empty() ? "" : " and ") + where(soTarvexPath_, e.soPairLine_, "the read mapper's file ");
+  throwGenomeDataError(soWhere + ": " + e.soWhat_, szSource, 1210);
+}
+
+template <class Step>
+void compareRun::redoRefusingBadLines(Step step) const {
+  std::unique_ptr<badMapperLine> pBad;
+  std::exception_ptr pOther;
+  {
+    workingAheadInThisThread quiet;
+    try {
+      step();
+    } catch (const badMapperLine& e) {
+      pBad.reset(new badMapperLine(e));
+    } catch (...) {
+      pOther = std::current_exception();
+    }
+  }
+  if (pBad) refuseBadLine(*pBad);
+  if (pOther) rethrowWorkedAheadFailure(pOther);
+}
+
 void compareRun::readTarvexFile(const std::string& soPath) {
   std::fprintf(stderr, "opening tarvex file %s\n", soPath.c_str());
   std::fflush(stderr);
@@ -724,6 +790,12 @@ void compareRun::readTarvexFile(const std::string& soPath) {
   blockLines lines(pFile);
   const char* pLine;
   size_t nLine;
+  long nLineNumber = 0;
+  bool bAnyBlock = false;
+  auto refuse = [&](const std::string& soWhat, int nSourceLine) {
+    throwGenomeDataError("line " + std::to_string(nLineNumber) + " of the read mapper's file " + soPath + ": " + soWhat,
+                         szSource, nSourceLine);
+  };
   try {
     bool bEnd = false;
     while (!bEnd) {
@@ -734,6 +806,7 @@ void compareRun::readTarvexFile(const std::string& soPath) {
           bEnd = true;
           break;
         }
+        ++nLineNumber;
         if (pLine[0] != 'S') continue;
         soLine.assign(pLine, nLine);
         if (bStartsWith(soLine, "START_ALIGNMENTS")) {
@@ -748,14 +821,19 @@ void compareRun::readTarvexFile(const std::string& soPath) {
         }
       }
       if (bEnd) break;
-      if (!bFoundEntries) throwFailedAssertion(szSource, 665, "bFoundEntries");
+      if (!bFoundEntries)
+        refuse("START_ALIGNMENTS without a line \"Sequence file: (file) (n) entries, (n) reads\" before it: each "
+               "block of pair lines follows the line that counts its reads",
+               665);
       if (!bFoundStartAlignments) throwFailedAssertion(szSource, 666, "bFoundStartAlignments");
-      if (nTokens != 1) throwFailedAssertion(szSource, 667, "nTokens == 1");
+      if (nTokens != 1) refuse("START_ALIGNMENTS is not followed by the number of pair lines", 667);
+      bAnyBlock = true;
       while (true) {
         if (!lines.bNext(pLine, nLine)) {
           bEnd = true;
           break;
         }
+        ++nLineNumber;
         if (nLine >= 14 && std::memcmp(pLine, "END_ALIGNMENTS", 14) == 0) break;
         aTarvexOutputLines_.add(pLine, nLine);
       }
@@ -767,6 +845,12 @@ void compareRun::readTarvexFile(const std::string& soPath) {
     throw;
   }
   std::fclose(pFile);
+  if (nLineNumber == 0) throwGenomeDataError("the read mapper's file " + soPath + " is empty", szSource, 680);
+  if (!bAnyBlock)
+    throwGenomeDataError("the read mapper's file " + soPath +
+                             " has no block of pair lines (a line \"Sequence file: (file) (n) entries, (n) reads\", "
+                             "START_ALIGNMENTS and the pair lines)",
+                         szSource, 682);
   std::fprintf(stderr, "about to sort tarvex lines\n");
   std::fflush(stderr);
   aTarvexOutputLines_.finish();
@@ -1550,8 +1634,10 @@ void compareRun::pairAndMatePass() {
     if (b.pSamPlaceFailure) {
       // the line that failed, once more where the failure reports itself
       redoAndThrowWorkedAheadFailure(b.pSamPlaceFailure, [&] {
-        bwaLine line;
-        parseBwaLinePlace(b.aSam[b.nSamPlaces].sam.text(), line);
+        redoRefusingBadLines([&] {
+          bwaLine line;
+          parseBwaLinePlace(b.aSam[b.nSamPlaces].sam.text(), line);
+        });
       });
     }
     if (bWaiting && pA != &aKept) {
@@ -1566,7 +1652,7 @@ void compareRun::pairAndMatePass() {
     for (nAt = 0; nAt < b.nPairPlaces; ++nAt) {
       const pairPlaces& r = b.aPairPlaces[nAt];
       if (r.nNumberOfMappedReads != 2) {
-        if (r.nNumberOfMappedReads != 1) throwFailedAssertion(szSource, 740, "nNumberOfMappedReads == 1");
+        if (r.nNumberOfMappedReads != 1) refuseNeitherMatePlaced(b.aPairs[nAt].pair.text(), r);
         ++nTarvexPairsOneReadNotMapped_;
         continue;
       }
@@ -1657,11 +1743,13 @@ void compareRun::pairAndMatePass() {
   if (pTarvexPairsError) {
     // done again here, where its failure reports itself
     redoAndThrowWorkedAheadFailure(pTarvexPairsError, [&] {
-      pairPlaces r;
-      tarvexPairLine pair;
-      tarvexPlaces(soTarvexPairsFailedLine, r, pair);
-      if (r.nNumberOfMappedReads != 2 && r.nNumberOfMappedReads != 1)
-        throwFailedAssertion(szSource, 740, "nNumberOfMappedReads == 1");
+      redoRefusingBadLines([&] {
+        pairPlaces r;
+        tarvexPairLine pair;
+        tarvexPlaces(soTarvexPairsFailedLine, r, pair);
+        if (r.nNumberOfMappedReads != 2 && r.nNumberOfMappedReads != 1)
+          refuseNeitherMatePlaced(soTarvexPairsFailedLine, r);
+      });
     });
   }
   std::fprintf(stderr, "done looking for pairs of tarvex reads\n");
@@ -1675,9 +1763,11 @@ void compareRun::pairAndMatePass() {
   std::fflush(stderr);
   if (pBwaMatesError) {
     redoAndThrowWorkedAheadFailure(pBwaMatesError, [&] {
-      mateComparer redoer(bRelaxChecking_, bPrintAlignments_);
-      std::string soJustBwa;
-      redoer.compareSamLine(soBwaFailedLine, soBwaFailedPairLine, nBwaFailedPairLine, soJustBwa);
+      redoRefusingBadLines([&] {
+        mateComparer redoer(bRelaxChecking_, bPrintAlignments_);
+        std::string soJustBwa;
+        redoer.compareSamLine(soBwaFailedLine, soBwaFailedPairLine, nBwaFailedPairLine, soJustBwa);
+      });
     });
   }
   std::fprintf(stderr, "now looking for tarvex no bwa\n");
@@ -1687,9 +1777,11 @@ void compareRun::pairAndMatePass() {
   std::fflush(stderr);
   if (pTarvexMatesError) {
     redoAndThrowWorkedAheadFailure(pTarvexMatesError, [&] {
-      mateComparer redoer(bRelaxChecking_, bPrintAlignments_);
-      const std::string* apSam[2] = {&asoTarvexFailedSamLines[0], &asoTarvexFailedSamLines[1]};
-      redoer.comparePairLine(soTarvexFailedLine, apSam, nTarvexFailedSamLines);
+      redoRefusingBadLines([&] {
+        mateComparer redoer(bRelaxChecking_, bPrintAlignments_);
+        const std::string* apSam[2] = {&asoTarvexFailedSamLines[0], &asoTarvexFailedSamLines[1]};
+        redoer.comparePairLine(soTarvexFailedLine, apSam, nTarvexFailedSamLines);
+      });
     });
   }
   for (const auto& p : aComparers) mateTallies::add(*p);

@@ -19,6 +19,13 @@
 #include "soDecodeTarvexBases.h"
 #include "vek_exception.h"
 
+badMapperLine::badMapperLine(const std::string& soWhat, const std::string& soSamLine, const std::string& soPairLine,
+                             int nLine)
+    : InputDataError(RWCString((soWhat + "\n(File 'compareTarvex', line " + std::to_string(nLine) + ")").c_str())),
+      soWhat_(soWhat),
+      soSamLine_(soSamLine),
+      soPairLine_(soPairLine) {}
+
 namespace {
 
 const char szSource[] = "compareTarvex";
@@ -171,11 +178,28 @@ bool bIsNumeric(const std::string& so) {
   return true;
 }
 
+// The first word of a line: the read's name in both mappers' lines.
+std::string soNameOf(const std::string& soLine) {
+  std::string soName;
+  forEachWord(soLine.data(), soLine.size(), [&](size_t nStart, size_t nLength) {
+    soName.assign(soLine, nStart, nLength);
+    return false;
+  });
+  return soName;
+}
+
+[[noreturn]] void refusePairLine(const std::string& soLine, const std::string& soWhat, int nLine) {
+  throw badMapperLine("the pair line of read " + soNameOf(soLine) + " " + soWhat, "", soLine, nLine);
+}
+
+[[noreturn]] void refuseSamLine(const std::string& soLine, const std::string& soWhat, int nLine) {
+  throw badMapperLine("the SAM line of read " + soNameOf(soLine) + " " + soWhat, soLine, "", nLine);
+}
+
 int64_t lRecordNumber(std::string_view soField, const std::string& soLine) {
   int64_t l = 0;
-  if (!bWholeNumberWord(soField, l))
-    throwGenomeDataError("the field " + std::string(soField) + " of the pair line " + soLine + " is not a number",
-                         szSource, 50);
+  if (!bWholeNumberWord(soField, l)) refusePairLine(soLine, "has the field " + std::string(soField) +
+                                                                ", which is not a number, where a number belongs", 50);
   return l;
 }
 
@@ -262,10 +286,43 @@ void resetMate(tarvexMate& m) {
 }  // namespace
 
 namespace {
+// Whether a SAM CIGAR is made of lengths of 1 or more with the operations
+// M, I, D and S, and the number of read bases it covers.
+bool bCigarOfMatchesClipsAndIndels(const std::string& soCigar, int64_t& lReadBases) {
+  lReadBases = 0;
+  if (soCigar.empty()) return false;
+  int64_t lLength = 0;
+  bool bDigits = false;
+  for (const char c : soCigar) {
+    if (c >= '0' && c <= '9') {
+      lLength = lLength * 10 + (c - '0');
+      if (lLength > 1000000) return false;  // no read is anywhere near this long
+      bDigits = true;
+      continue;
+    }
+    if (!bDigits || lLength == 0 || (c != 'M' && c != 'I' && c != 'D' && c != 'S')) return false;
+    if (c != 'D') lReadBases += lLength;
+    lLength = 0;
+    bDigits = false;
+  }
+  return !bDigits;
+}
+
 // The genomic coordinate of a SAM line and that of its unclipped start.
-void setGenomic(bwaLine& line) {
+void setGenomic(bwaLine& line, const std::string& soLine) {
   if (line.bMapped) {
-    line.lGenomic = lGetGenomic(line.soChromosome, line.lPosition);
+    if (!bFindGenomic(line.soChromosome, line.lPosition, line.lGenomic)) {
+      int64_t lFirst = 0;
+      if (!bFindGenomic(line.soChromosome, 1, lFirst))
+        refuseSamLine(soLine, "places it on chromosome " + line.soChromosome +
+                                  ", but couldn't find chromosome " + line.soChromosome +
+                                  " in the read mapper's chromosome table",
+                      170);
+      refuseSamLine(soLine, "places it at position " + std::to_string(line.lPosition) + " of chromosome " +
+                                line.soChromosome + ", beyond the chromosome's end in the read mapper's "
+                                "chromosome table",
+                    172);
+    }
     line.lUnclippedStart = line.lGenomic;
     size_t nPos = 0;
     char c;
@@ -352,7 +409,12 @@ void parseTarvexLine(const std::string& soLine, tarvexPairLine& pair, bool bPlac
   pair.soName.assign(aTokens[0]);
   auto token = [&](size_t n) -> std::string_view { return n < aTokens.size() ? aTokens[n] : std::string_view(); };
   for (size_t i = 1; i < aTokens.size(); i += 6) {
-    if (i + 3 >= aTokens.size()) throwFailedAssertion(szSource, 120, "!soRefPos.bIsNull()");
+    if (i + 5 >= aTokens.size())
+      refusePairLine(soLine,
+                     "ends within an alignment record: after the name, each record has 6 fields (mapping score, "
+                     "read start, read end, position, alignment and qualities), but the line has " +
+                         std::to_string(aTokens.size() - 1) + " fields",
+                     120);
     const int64_t lScore = lRecordNumber(token(i), soLine);
     const int64_t lStart = lRecordNumber(token(i + 1), soLine);
     const int64_t lEnd = lRecordNumber(token(i + 2), soLine);
@@ -363,34 +425,43 @@ void parseTarvexLine(const std::string& soLine, tarvexPairLine& pair, bool bPlac
     m.bComplemented = lStart > lEnd;
     m.lSpan = (lStart > lEnd ? lStart - lEnd : lEnd - lStart) + 1;
     m.nMappingScore = nClampedInt(lScore);
+    const int nMate = std::min(lStart, lEnd) == 1 ? 1 : 2;
     if (soRefPos == "0") {
       m.soChromosome.clear();
       m.lChrPos = 0;
       m.lGenomic = 0;
     } else {
+      // a genomic coordinate (the chromosome:position form is not compared)
+      int64_t lGenomic = 0;
+      if (!bIsNumeric(soRefPos) || soRefPos[0] == '-' || !bWholeNumber(soRefPos, lGenomic) || lGenomic < 1)
+        refusePairLine(soLine,
+                       "gives mate " + std::to_string(nMate) + " the position " + soRefPos +
+                           ", which is not a genomic coordinate (a number from 1 on, or 0 for a mate not placed)",
+                       140);
+      if (!bIsOnTableChromosome(lGenomic))
+        refusePairLine(soLine,
+                       "gives mate " + std::to_string(nMate) + " the position " + soRefPos +
+                           ", which lies on no chromosome of the read mapper's chromosome table",
+                       142);
       ++pair.nNumberOfMappedReads;
-      const size_t nColon = soRefPos.find(':');
-      if (nColon != std::string::npos) {
-        m.soChromosome = soRefPos.substr(0, nColon);
-        m.lChrPos = lNumber(soRefPos.substr(nColon + 1));
-        m.lGenomic = -1;
-      } else {
-        if (!bIsNumeric(soRefPos)) throwFailedAssertion(szSource, 140, "bIsNumeric(soRefPos )");
-        m.lGenomic = lNumber(soRefPos);
-        m.lChrPos = -1;
-        m.soChromosome.clear();
-      }
+      m.lGenomic = lGenomic;
+      m.lChrPos = -1;
+      m.soChromosome.clear();
     }
     // the encoded alignment as far as a first NUL, like any C string
     const std::string_view soEncoded = token(i + 4);
     const size_t nNul = soEncoded.find('\0');
     const size_t nEncoded = nNul == std::string_view::npos ? soEncoded.size() : nNul;
-    if (bPlacesOnly) {
-      // only the check of the columns that the CIGAR would make: none may
-      // be a pad on both sides, which only some characters decode to
-      if (padOnBothSides.bAnyIn(soEncoded.data(), nEncoded)) throwFailedAssertion(szSource, 70, "false");
-      continue;
-    }
+    // no column may be a pad on both sides, which only some characters decode to
+    if (padOnBothSides.bAnyIn(soEncoded.data(), nEncoded))
+      refusePairLine(soLine, "has a column of mate " + std::to_string(nMate) +
+                                 "'s alignment that is a gap in both the read and the genome", 70);
+    if (token(i + 5).size() != nEncoded)
+      refusePairLine(soLine, "has " + std::to_string(nEncoded) + " alignment columns of mate " +
+                                 std::to_string(nMate) + " but " + std::to_string(token(i + 5).size()) +
+                                 " qualities: each column has one",
+                     300);
+    if (bPlacesOnly) continue;
     decodeTarvexBases(soEncoded.data(), nEncoded, m.soPaddedRead, m.soPaddedGenome);
     if (m.soPaddedRead.size() != m.soPaddedGenome.size())
       throwFailedAssertion(szSource, 150, "soReadBases.length() == soGenomicBases.length()");
@@ -502,8 +573,11 @@ bool bBwaLineHasFwdOrRevNotBoth(const char* p, size_t nLength) {
     const std::string soWord(aWords[1]);
     bNumber = bWholeNumber(soWord, lFlag);
   }
-  if (!bNumber)
-    throwFailedAssertion(szSource, 220, "sscanf( soLine.data(), \"%*s %d\", &nFlag ) == 1");
+  if (!bNumber) {
+    const std::string soLine(p, nLength);
+    if (nWords < 2) refuseSamLine(soLine, "has no flag after the read's name", 220);
+    refuseSamLine(soLine, "has the flag " + std::string(aWords[1]) + ", which is not a number", 220);
+  }
   return ((lFlag & 0x40) != 0) != ((lFlag & 0x80) != 0);
 }
 
@@ -542,14 +616,31 @@ void parseBwaLineFields(const std::string& soLine, bwaLine& line, bool bParseUnm
     line.nMappingQuality = 0;
     if (!bParseUnmapped) return;
   }
+  if (aTokens.size() < (bPlaceOnly ? 6u : 11u))
+    refuseSamLine(soLine, "has " + std::to_string(aTokens.size()) +
+                              " fields, but a SAM line has at least 11 (QNAME, FLAG, RNAME, POS, MAPQ, CIGAR, RNEXT, "
+                              "PNEXT, TLEN, SEQ and QUAL)",
+                  210);
   line.soChromosome.assign(token(2));
   line.lPosition = lNumberOfWord(token(3));
   line.nMappingQuality = nClampedInt(lNumberOfWord(token(4)));
   line.soCigar.assign(token(5));
+  int64_t lCigarLength = 0;
+  if (line.bMapped) {
+    int64_t lPosition = 0;
+    if (!bWholeNumberWord(token(3), lPosition) || lPosition < 1)
+      refuseSamLine(soLine, "gives the mapped read the position " + std::string(token(3)) +
+                                ", which is not a position on a chromosome (a number from 1 on)",
+                    212);
+    if (!bCigarOfMatchesClipsAndIndels(line.soCigar, lCigarLength))
+      refuseSamLine(soLine, "gives the mapped read the CIGAR " + line.soCigar +
+                                ", which is not a series of lengths with the operations M, I, D and S",
+                    214);
+  }
   convertTerminalIToS(line.soCigar);
   if (bPlaceOnly) {
     line.nReadLength = nGetReadLengthFromCigar(line.soCigar);
-    setGenomic(line);
+    setGenomic(line, soLine);
     return;
   }
   const int64_t T = lNumberOfWord(token(8));
@@ -575,6 +666,14 @@ void parseBwaLineFields(const std::string& soLine, bwaLine& line, bool bParseUnm
     for (char& c : line.soBases)
       if ((c >= 'a' && c <= 'z') || (unsigned char)c >= 0x80) c = (char)std::toupper((unsigned char)c);
   line.soQualities.assign(token(10));
+  if (line.soQualities.size() != line.soBases.size())
+    refuseSamLine(soLine, "has " + std::to_string(line.soBases.size()) + " bases but " +
+                              std::to_string(line.soQualities.size()) + " qualities",
+                  216);
+  if (line.bMapped && lCigarLength != (int64_t)line.soBases.size())
+    refuseSamLine(soLine, "has the CIGAR " + std::string(token(5)) + " of " + std::to_string(lCigarLength) +
+                              " read bases, but the read has " + std::to_string(line.soBases.size()),
+                  218);
   auto bTag = [](std::string_view so, const char* szTag) {
     return so.size() >= 5 && std::memcmp(so.data(), szTag, 5) == 0;
   };
@@ -584,7 +683,7 @@ void parseBwaLineFields(const std::string& soLine, bwaLine& line, bool bParseUnm
     else if (bTag(so, "MD:Z:")) line.soMD.assign(so.substr(5));
     else if (bTag(so, "NM:i:")) line.nNM = nClampedInt(lNumberOfWord(so.substr(5)));
   }
-  setGenomic(line);
+  setGenomic(line, soLine);
 }
 }  // namespace
 
@@ -628,11 +727,17 @@ readAlignments::readAlignments(const std::string& soBwaReadBases, const std::str
       bBwaComplemented_(bBwaComplemented),
       bTvxComplemented_(bTvxComplemented) {
   if (soTvxReadBases_.size() != soTvxReadQualities_.size())
-    throwFailedAssertion(szSource, 300, "soTvxReadBases_.length() == soTvxReadQualities_.length()");
+    refusePairLine(soTvxLine_, "has a mate of " + std::to_string(soTvxReadBases_.size()) + " bases but " +
+                                   std::to_string(soTvxReadQualities_.size()) + " qualities", 300);
   if (soBwaReadBases_.size() != soBwaReadQualities_.size())
-    throwFailedAssertion(szSource, 302, "soBwaReadBases_.length() == soBwaReadQualities_.length()");
+    refuseSamLine(soBwaLine_, "has " + std::to_string(soBwaReadBases_.size()) + " bases but " +
+                                  std::to_string(soBwaReadQualities_.size()) + " qualities", 302);
   if (soTvxReadBases_.find('-') != std::string::npos)
     throwFailedAssertion(szSource, 304, "!soTvxReadBases_.bContainsChar( '-' )");
+  // the two lines of one mate, which disagree on what the read is
+  auto refuseBoth = [&](const std::string& soWhat, int nLine) {
+    throw badMapperLine("read " + soNameOf(soBwaLine_) + " " + soWhat, soBwaLine_, soTvxLine_, nLine);
+  };
   if (bBwaComplemented_ == bTvxComplemented_ && !soBwaReadBases_.empty() && !soTvxReadBases_.empty()) {
     if (soBwaReadBases_ != soTvxReadBases_) {
       bool bOk = soBwaReadBases_.size() == soTvxReadBases_.size();
@@ -646,12 +751,21 @@ readAlignments::readAlignments(const std::string& soBwaReadBases, const std::str
         std::fprintf(pMapperMessages(), "difference between bwa and tarvex read bases\n%s\n%s\nbwa line: %s\ntvx line: %s\n",
                      soBwaReadBases_.c_str(), soTvxReadBases_.c_str(), soBwaLine_.c_str(), soTvxLine_.c_str());
         std::fflush(pMapperMessages());
-        throwFailedAssertion(szSource, 320, "false");
+        if (soBwaReadBases_.size() != soTvxReadBases_.size())
+          refuseBoth("has " + std::to_string(soBwaReadBases_.size()) + " bases on its SAM line but " +
+                         std::to_string(soTvxReadBases_.size()) + " on its pair line: the two files are not of the "
+                         "same reads",
+                     320);
+        refuseBoth("has other bases on its SAM line than on its pair line: the two files are not of the same reads",
+                   320);
       }
     }
     if (soBwaReadQualities_ != soTvxReadQualities_) {
       if (soTvxReadQualities_.size() != soBwaReadQualities_.size())
-        throwFailedAssertion(szSource, 325, "soTvxReadQualities_.length() == soBwaReadQualities_.length()");
+        refuseBoth("has " + std::to_string(soBwaReadQualities_.size()) + " qualities on its SAM line but " +
+                       std::to_string(soTvxReadQualities_.size()) + " on its pair line: the two files are not of the "
+                       "same reads",
+                   325);
       for (size_t n = 0; n < soBwaReadQualities_.size(); ++n) {
         const char b = soBwaReadQualities_[n], t = soTvxReadQualities_[n];
         if (b == t) continue;
@@ -664,7 +778,9 @@ readAlignments::readAlignments(const std::string& soBwaReadBases, const std::str
                      (int)n, b, (int)(unsigned char)b, t, (int)(unsigned char)t, soBwaReadQualities_.c_str(),
                      soTvxReadQualities_.c_str(), soBwaLine_.c_str(), soTvxLine_.c_str());
         std::fflush(pMapperMessages());
-        throwFailedAssertion(szSource, 340, "false");
+        refuseBoth("has other qualities on its SAM line than on its pair line: the two files are not of the same "
+                   "reads",
+                   340);
       }
     }
   }

@@ -15,6 +15,20 @@
 #include <cstdint>
 #include <string>
 
+#include "vek_exception.h"
+
+// A line of either mapper that cannot be read, or a mate whose two lines
+// disagree on what the read is: the message says what is wrong; the lines
+// at fault are kept (with their line ends), so that the run can name the
+// files and the line numbers where they are.
+class badMapperLine : public InputDataError {
+ public:
+  badMapperLine(const std::string& soWhat, const std::string& soSamLine, const std::string& soPairLine, int nLine);
+  std::string soWhat_;
+  std::string soSamLine_;   // empty when the SAM line is not at fault
+  std::string soPairLine_;  // empty when the pair line is not at fault
+};
+
 struct tarvexMate {
   std::string soChromosome;  // of the chromosome:position form (refused)
   int64_t lChrPos = 0;       // 0 unmapped, -1 when a genomic coordinate was given

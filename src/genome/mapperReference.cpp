@@ -34,6 +34,9 @@ struct exomicRegion {
 std::vector<oneChromosome> aChromosomes;            // sorted by name
 std::vector<convertChromosome> aConvertChromosomes;  // sorted by name
 std::vector<exomicRegion> aExomicRegion;             // sorted by first coordinate
+// the table's ranges sorted by first coordinate, each with the greatest last
+// coordinate of it and the ranges before it
+std::vector<std::pair<int64_t, int64_t>> aRangesByFirst;
 
 template <class T>
 void sortByName(std::vector<T>& a) {
@@ -64,6 +67,7 @@ bool bParseInt64(const std::string& so, int64_t& l) {
 void resetMapperReference() {
   aChromosomes.clear();
   aConvertChromosomes.clear();
+  aRangesByFirst.clear();
   aExomicRegion.clear();
 }
 
@@ -72,17 +76,24 @@ void loadHumanGenome(const std::string& soFileOfFiles) {
     throwGenomeDataError("You must specify -referenceFOF (reference fof) on the command line", szSource, 60);
   FILE* pFof = pOpenOrThrow(soFileOfFiles, "r", szSource, 64);
   std::string soFile, soLine;
+  bool bAnyFile = false;
   try {
     while (bReadWholeLine(pFof, soFile)) {
       stripTrailingWhitespace(soFile);
       if (soFile.empty()) continue;  // a blank line names no file
+      bAnyFile = true;
       FILE* pChr = pOpenOrThrow(soFile, "r", szSource, 74);
       std::fprintf(stderr, "reading %s\n", soFile.c_str());
       std::fflush(stderr);
       try {
         if (!bReadWholeLine(pChr, soLine))
-          throwFailedAssertion(szSource, 80, "fgets( soLine.data(), nMaxLineSize, pChrFile ) != NULL");
-        if (soLine.empty() || soLine[0] != '>') throwFailedAssertion(szSource, 81, "soLine[0] == '>'");
+          throwGenomeDataError("the reference file " + soFile + " (named by the reference file of files " +
+                                   soFileOfFiles + ") is empty",
+                               szSource, 80);
+        if (soLine.empty() || soLine[0] != '>')
+          throwGenomeDataError("line 1 of the reference file " + soFile +
+                                   " is not a FASTA header line >name: each reference file holds one sequence",
+                               szSource, 81);
         oneChromosome chr;
         chr.soName = soLine.substr(1);
         stripTrailingWhitespace(chr.soName);
@@ -110,21 +121,27 @@ void loadHumanGenome(const std::string& soFileOfFiles) {
     throw;
   }
   std::fclose(pFof);
+  if (!bAnyFile)
+    throwGenomeDataError("the reference file of files " + soFileOfFiles + " names no reference file", szSource, 112);
   sortByName(aChromosomes);
 }
 
 const std::string& soGetChromosomeBases(const std::string& soName) {
   const oneChromosome* p = pFindByName(aChromosomes, soName);
-  if (!p) throwFailedAssertion(szSource, 120, "pOneChr");
+  if (!p)
+    throwGenomeDataError("chromosome " + soName +
+                             " is in the read mapper's chromosome table, but no reference file holds its bases",
+                         szSource, 120);
   return p->soBases;
 }
 
 void setUpConversionTable(const std::string& soMapperFile) {
   FILE* pFile = pOpenOrThrow(soMapperFile, "r", szSource, 130);
   std::string soLine;
-  bool bInTable = false;
+  bool bInTable = false, bAnyLine = false;
   try {
     while (bReadWholeLine(pFile, soLine)) {
+      bAnyLine = true;
       if (soLine.empty() || soLine[0] != '>') {
         if (bInTable) break;
         continue;
@@ -152,10 +169,37 @@ void setUpConversionTable(const std::string& soMapperFile) {
     throw;
   }
   std::fclose(pFile);
+  if (aConvertChromosomes.empty())
+    throwGenomeDataError("the read mapper's file " + soMapperFile +
+                             (bAnyLine ? " has no chromosome table (lines >name  COORDS:first-last before its pair "
+                                         "lines)"
+                                       : " is empty"),
+                         szSource, 160);
   sortByName(aConvertChromosomes);
+  aRangesByFirst.clear();
+  for (const convertChromosome& row : aConvertChromosomes) aRangesByFirst.emplace_back(row.lFirst, row.lLast);
+  std::sort(aRangesByFirst.begin(), aRangesByFirst.end());
+  for (size_t n = 1; n < aRangesByFirst.size(); ++n)
+    aRangesByFirst[n].second = std::max(aRangesByFirst[n].second, aRangesByFirst[n - 1].second);
 }
 
 int nNumberOfTableChromosomes() { return (int)aConvertChromosomes.size(); }
+
+bool bFindGenomic(const std::string& soChromosome, int64_t lPosition, int64_t& lGenomic) {
+  const convertChromosome* p = pFindByName(aConvertChromosomes, soChromosome);
+  if (!p || lPosition > p->lLast - p->lFirst + 1) return false;
+  lGenomic = p->lFirst + lPosition - 1;
+  return true;
+}
+
+bool bIsOnTableChromosome(int64_t lGenomic) {
+  if (aConvertChromosomes.empty()) return true;
+  // the last range starting at or before the coordinate, and those before it
+  // in case ranges overlap
+  auto it = std::upper_bound(aRangesByFirst.begin(), aRangesByFirst.end(), lGenomic,
+                             [](int64_t l, const std::pair<int64_t, int64_t>& r) { return l < r.first; });
+  return it != aRangesByFirst.begin() && lGenomic <= (it - 1)->second;
+}
 
 int64_t lGetGenomic(const std::string& soChromosome, int64_t lPosition) {
   const convertChromosome* p = pFindByName(aConvertChromosomes, soChromosome);
@@ -187,20 +231,31 @@ void loadExomicRegions(const std::string& soFile) {
     throwGenomeDataError("You must specify -exomicRegionsFile (file) on the command line", szSource, 195);
   FILE* pFile = pOpenOrThrow(soFile, "r", szSource, 197);
   std::string soLine;
+  long nLine = 0;
   try {
     while (bReadWholeLine(pFile, soLine)) {
+      ++nLine;
       stripTrailingWhitespace(soLine);
       if (soLine.empty()) continue;  // a blank line (at the end, say) holds no region
+      auto refuse = [&](const std::string& soWhat, int nSourceLine) {
+        throwGenomeDataError("line " + std::to_string(nLine) + " of the exomic regions file " + soFile + ": " +
+                                 soLine + " " + soWhat,
+                             szSource, nSourceLine);
+      };
       const size_t nColon = soLine.find(':');
-      if (nColon == std::string::npos) throwFailedAssertion(szSource, 205, "nColon != RW_NPOS");
+      if (nColon == std::string::npos) refuse("is not a region of the form chromosome:first-last", 205);
       const std::string soName = soLine.substr(0, nColon);
       const std::string soRange = soLine.substr(nColon + 1);
       const size_t nDash = soRange.find('-', 1);
       int64_t l1 = 0, l2 = 0;
       if (nDash == std::string::npos || !bParseInt64(soRange.substr(0, nDash), l1) ||
           !bParseInt64(soRange.substr(nDash + 1), l2))
-        throwFailedAssertion(szSource, 212, "nTokens == 2");
-      const int64_t lBefore = lGetGenomic(soName, 1) - 1;
+        refuse("is not a region of the form chromosome:first-last", 212);
+      if (l2 < l1) refuse("ends before it starts", 214);
+      int64_t lFirstOfChromosome = 0;
+      if (!bFindGenomic(soName, 1, lFirstOfChromosome))
+        refuse("is on chromosome " + soName + ", which is not in the read mapper's chromosome table", 216);
+      const int64_t lBefore = lFirstOfChromosome - 1;
       exomicRegion r;
       r.lFirst = l1 + lBefore - 50;
       r.lLast = l2 + lBefore + 50;
@@ -211,6 +266,10 @@ void loadExomicRegions(const std::string& soFile) {
     throw;
   }
   std::fclose(pFile);
+  // every read would be counted as outside the exome
+  if (aExomicRegion.empty())
+    throwGenomeDataError("the exomic regions file " + soFile + " holds no region (lines chromosome:first-last)",
+                         szSource, 225);
   std::stable_sort(aExomicRegion.begin(), aExomicRegion.end(),
                    [](const exomicRegion& a, const exomicRegion& b) { return a.lFirst < b.lFirst; });
 }

@@ -32,6 +32,12 @@ int nNumberOfTableChromosomes();
 
 // first(name) + position - 1; a name not in the table is an InputDataError.
 int64_t lGetGenomic(const std::string& soChromosome, int64_t lPosition);
+// The same, false for a name not in the table or a position beyond the
+// chromosome's range.
+bool bFindGenomic(const std::string& soChromosome, int64_t lPosition, int64_t& lGenomic);
+// Whether the coordinate lies on a chromosome of the table (true while there
+// is no table).
+bool bIsOnTableChromosome(int64_t lGenomic);
 // The chromosome whose range holds the coordinate and the 1-based position
 // in it; a coordinate in no range is an InputDataError.
 void genomicToChrAndChrPos(int64_t lGenomic, std::string& soChromosome, int64_t& lPosition);
@@ -39,6 +45,8 @@ void genomicToChrAndChrPos(int64_t lGenomic, std::string& soChromosome, int64_t&
 int nGetNumberOfNonPads(const std::string& so);
 
 // Regions "chr:first-last", one a line, each widened by 50 at both ends.
+// A file without any region, or a line that is not a region of a chromosome
+// of the table, is an InputDataError that names the file and the line.
 void loadExomicRegions(const std::string& soFile);
 int nNumberOfExomicRegions();
 // 'x' when [a, b] overlaps a region by more than 50 positions, 's' by 1 to

@@ -169,9 +169,12 @@ void displayMatches::readFile() {
                              p.soName + ", whose unpadded positions run from 1 to " + RWCString(long(nLength)) +
                              soSourceEnding(__LINE__));
     }
+    // the file gives each range from its lower position: a range that runs
+    // down is the wrong one (the first when both disagree with the mark)
+    const RWCString& soWrongWay = nStart1 > nEnd1 ? aTokens[4] : aTokens[8];
     if (bComplemented) std::swap(nPos2a, nPos2b);
     if (!seqMatch::bRunsTheRightWay(pContig1, pContig2, nStart1, nPos2a, nEnd1, nPos2b, bComplemented))
-      throw InputDataError(soWhere + soLine + " has positions in " + aTokens[8] +
+      throw InputDataError(soWhere + soLine + " has positions in " + soWrongWay +
                            " that run the wrong way for a match marked " + cCorU + soSourceEnding(__LINE__));
     const unsigned char ucEnd1 = aTokens[5] == "left" ? 1 : 2;
     const unsigned char ucEnd2 = aTokens[9] == "left" ? 1 : 2;

@@ -282,30 +282,163 @@ struct smallRun {
   }
 };
 
+// Each bad input ends the run with status 1 and a message that names the
+// file and the line at fault in words (no failed assertion, no internal
+// text), and the run writes none of its files. $EXONS and $REF stand for
+// the paths of the exomic regions file and of chrA's reference file.
 TEST(CompareTarvexInput, RefusalsAndTheirMessages) {
+  const std::string soPair = soPairLine("p1", "1", "101");
+  const std::string soPairs = std::string(szTable) + soBlock(soPair, 1);
+  const std::vector<std::string> aSam = aLinesOf(soSamPair("p1"));
+  // the SAM line of mate 1 (line 1 of the SAM file) with its fields changed
+  auto samMate1 = [&](std::map<int, std::string> aFields) {
+    std::vector<std::string> a;
+    std::string so;
+    std::istringstream in(aSam[0]);
+    while (std::getline(in, so, '\t')) a.push_back(so);
+    so.clear();
+    for (size_t n = 0; n < a.size(); ++n) {
+      if (aFields.count((int)n)) a[n] = aFields[(int)n];
+      if (a[n] == "(drop)") continue;
+      so += (so.empty() ? "" : "\t") + a[n];
+    }
+    return so + "\n" + aSam[1] + "\n";
+  };
+  const std::string soMate1Bases = soA.substr(0, 76);
+  std::string soOtherBases = soMate1Bases;
+  soOtherBases[30] = soOtherBases[30] == 'A' ? 'C' : 'A';
+  // the pair line with mate 1's qualities and mate 2's fields changed
+  auto pairLineWith = [&](const std::string& soQualities1, const std::string& soMate2) {
+    return "p1 60 1 76 1 " + soMate1Bases + " " + soQualities1 + " " + soMate2 + "\n";
+  };
+  const std::string soMate2 = "60 152 77 101 " + soA.substr(100, 76) + " " + soQ;
   const struct {
     std::string soTvout, soSam, soMessage;
+    const char* szExons;
+    const char* szChrA;
   } aCases[] = {
-      {std::string(szTable) + "START_ALIGNMENTS 1\n" + soPairLine("p1", "1", "101") + "END_ALIGNMENTS\n",
-       soSamPair("p1"), "Failed assertion 'bFoundEntries'"},
+      // the read mapper's file
+      {std::string(szTable) + "START_ALIGNMENTS 1\n" + soPair + "END_ALIGNMENTS\n", soSamPair("p1"),
+       "line 3 of the read mapper's file in.tvout: START_ALIGNMENTS without a line \"Sequence file: (file) (n) "
+       "entries, (n) reads\" before it",
+       nullptr, nullptr},
+      {std::string(szTable) + "Sequence file: r 1 entries, 2 reads\nSTART_ALIGNMENTS many\n" + soPair, soSamPair("p1"),
+       "line 4 of the read mapper's file in.tvout: START_ALIGNMENTS is not followed by the number of pair lines",
+       nullptr, nullptr},
       {std::string(szTable) + soBlock(soPairLine("p1", "0", "0"), 1), soSamPair("p1"),
-       "Failed assertion 'nNumberOfMappedReads == 1'"},
+       "line 5 of the read mapper's file in.tvout: the pair line of read p1 places neither mate", nullptr, nullptr},
+      {std::string(szTable) + soBlock(soPairLine("p1", "1x", "101"), 1), soSamPair("p1"),
+       "line 5 of the read mapper's file in.tvout: the pair line of read p1 gives mate 1 the position 1x, which is "
+       "not a genomic coordinate",
+       nullptr, nullptr},
+      {std::string(szTable) + soBlock(soPairLine("p1", "chrA:1", "101"), 1), soSamPair("p1"),
+       "line 5 of the read mapper's file in.tvout: the pair line of read p1 gives mate 1 the position chrA:1,",
+       nullptr, nullptr},
+      {std::string(szTable) + soBlock("hello world\n", 1), soSamPair("p1"),
+       "line 5 of the read mapper's file in.tvout: the pair line of read hello ends within an alignment record",
+       nullptr, nullptr},
+      // cut short: within mate 2's qualities, and before them
+      {std::string(szTable) + soBlock(soPair.substr(0, soPair.size() - 31) + "\n", 1), soSamPair("p1"),
+       "line 5 of the read mapper's file in.tvout: the pair line of read p1 has 76 alignment columns of mate 2 but "
+       "46 qualities",
+       nullptr, nullptr},
+      {std::string(szTable) + soBlock(soPair.substr(0, soPair.size() - 78) + "\n", 1), soSamPair("p1"),
+       "line 5 of the read mapper's file in.tvout: the pair line of read p1 ends within an alignment record", nullptr,
+       nullptr},
+      {std::string(szTable) + soBlock(pairLineWith(soQ.substr(0, 70), soMate2), 1), soSamPair("p1"),
+       "line 5 of the read mapper's file in.tvout: the pair line of read p1 has 76 alignment columns of mate 1 but "
+       "70 qualities",
+       nullptr, nullptr},
+      {std::string(szTable) + soBlock(soPairLine("p1", "1", "99999"), 1), soSamPair("p1"),
+       "line 5 of the read mapper's file in.tvout: the pair line of read p1 gives mate 2 the position 99999, which "
+       "lies on no chromosome of the read mapper's chromosome table",
+       nullptr, nullptr},
+      {"", soSamPair("p1"), "the read mapper's file in.tvout is empty", nullptr, nullptr},
+      {szTable, soSamPair("p1"), "the read mapper's file in.tvout has no block of pair lines", nullptr, nullptr},
+      {std::string("Sequence file: r 1 entries, 2 reads\nSTART_ALIGNMENTS 1\n") + soPair, soSamPair("p1"),
+       "the read mapper's file in.tvout has no chromosome table", nullptr, nullptr},
+      {std::string(">chrA  COORDS:1-x\n") + soBlock(soPairLine("p1", "1", "101"), 1), soSamPair("p1"),
+       "is not of the form >name  COORDS:first-last", nullptr, nullptr},
+      // the SAM file
+      {soPairs, "", "the SAM file in.sam holds no SAM line of a read (it is empty)", nullptr, nullptr},
+      {soPairs, "@HD\tVN:1.6\n", "the SAM file in.sam holds no SAM line of a read (only header lines)", nullptr,
+       nullptr},
+      {soPairs, samMate1({{5, "(drop)"}, {6, "(drop)"}, {7, "(drop)"}, {8, "(drop)"}, {9, "(drop)"}, {10, "(drop)"}}),
+       "line 1 of the SAM file in.sam: the SAM line of read p1 has 5 fields, but a SAM line has at least 11", nullptr,
+       nullptr},
+      {soPairs, samMate1({{9, "(drop)"}, {10, "(drop)"}}),
+       "line 1 of the SAM file in.sam: the SAM line of read p1 has 9 fields, but a SAM line has at least 11", nullptr,
+       nullptr},
+      {soPairs, samMate1({{1, "x"}}),
+       "line 1 of the SAM file in.sam: the SAM line of read p1 has the flag x, which is not a number", nullptr, nullptr},
+      {soPairs, samMate1({{3, "x"}}),
+       "line 1 of the SAM file in.sam: the SAM line of read p1 gives the mapped read the position x, which is not a "
+       "position on a chromosome",
+       nullptr, nullptr},
+      {soPairs, samMate1({{3, "5000"}}),
+       "line 1 of the SAM file in.sam: the SAM line of read p1 places it at position 5000 of chromosome chrA, beyond "
+       "the chromosome's end",
+       nullptr, nullptr},
+      {soPairs, samMate1({{5, "76Q"}}),
+       "line 1 of the SAM file in.sam: the SAM line of read p1 gives the mapped read the CIGAR 76Q, which is not a "
+       "series of lengths",
+       nullptr, nullptr},
+      {soPairs, samMate1({{5, "70M"}}),
+       "line 1 of the SAM file in.sam: the SAM line of read p1 has the CIGAR 70M of 70 read bases, but the read has 76",
+       nullptr, nullptr},
+      {soPairs, samMate1({{10, soQ.substr(0, 70)}}),
+       "line 1 of the SAM file in.sam: the SAM line of read p1 has 76 bases but 70 qualities", nullptr, nullptr},
+      {soPairs, soSamPair("p1", "chrZ"),
+       "line 2 of the SAM file in.sam: the SAM line of read p1 places it on chromosome chrZ, but couldn't find "
+       "chromosome chrZ in the read mapper's chromosome table",
+       nullptr, nullptr},
       {std::string(szTable) + soBlock(soPairLine("p1", "1", "101"), 1),
        "p1\t99\tchrA\t1\t60\t76M\t=\t1\t76\t" + soA.substr(0, 76) + "\t" + soQ + "\np1\t65\tchrA\t5\t60\t76M\t=\t1\t76\t" +
            soA.substr(4, 76) + "\t" + soQ + "\n",
        "line 2 of the SAM file in.sam: read p1 has two mapped SAM lines of mate 1 (the other on line 1).  Each read "
-       "must be on one pair line"},
-      {std::string(szTable) + soBlock(soPairLine("p1", "1", "101"), 1), soSamPair("p1", "chrZ"),
-       "couldn't find chromosome chrZ"},
-      {std::string(">chrA  COORDS:1-x\n") + soBlock(soPairLine("p1", "1", "101"), 1), soSamPair("p1"),
-       "is not of the form >name  COORDS:first-last"},
+       "must be on one pair line",
+       nullptr, nullptr},
+      // the two files disagree on a read
+      {soPairs, samMate1({{9, soOtherBases}}),
+       "line 1 of the SAM file in.sam and line 5 of the read mapper's file in.tvout: read p1 has other bases on its "
+       "SAM line than on its pair line",
+       nullptr, nullptr},
+      {soPairs, samMate1({{5, "70M"}, {9, soMate1Bases.substr(0, 70)}, {10, soQ.substr(0, 70)}}),
+       "line 1 of the SAM file in.sam and line 5 of the read mapper's file in.tvout: read p1 has 70 bases on its SAM "
+       "line but 76 on its pair line",
+       nullptr, nullptr},
+      // the exomic regions file
+      {soPairs, soSamPair("p1"), "line 2 of the exomic regions file $EXONS: chrA:120-100 ends before it starts",
+       "chrA:10-20\nchrA:120-100\n", nullptr},
+      {soPairs, soSamPair("p1"), "the exomic regions file $EXONS holds no region", "", nullptr},
+      {soPairs, soSamPair("p1"),
+       "line 1 of the exomic regions file $EXONS: chrQ:10-20 is on chromosome chrQ, which is not in the read "
+       "mapper's chromosome table",
+       "chrQ:10-20\n", nullptr},
+      {soPairs, soSamPair("p1"),
+       "line 1 of the exomic regions file $EXONS: chrA 10 20 is not a region of the form chromosome:first-last",
+       "chrA 10 20\n", nullptr},
+      // a reference file
+      {soPairs, soSamPair("p1"), "line 1 of the reference file $REF is not a FASTA header line >name", nullptr,
+       "ACGT\n"},
+      {soPairs, soSamPair("p1"), "the reference file $REF (named by the reference file of files", nullptr, ""},
   };
   for (const auto& c : aCases) {
     smallRun r;
+    if (c.szExons) r.tree.write("ref/exons.txt", c.szExons);
+    if (c.szChrA) r.tree.write("ref/chrA.fa", c.szChrA);
+    std::string soMessage = c.soMessage;
+    for (const auto& p : {std::make_pair(std::string("$EXONS"), r.tree.path("ref/exons.txt")),
+                          std::make_pair(std::string("$REF"), r.tree.path("ref/chrA.fa"))}) {
+      const size_t n = soMessage.find(p.first);
+      if (n != std::string::npos) soMessage.replace(n, p.first.size(), p.second);
+    }
     r.tree.write("d/just_bwa.samout", "an old file\n");
     const genomeRun g = r.run("d", c.soTvout, c.soSam);
-    EXPECT_EQ(g.nStatus, 1) << c.soMessage;
-    EXPECT_NE(g.soErr.find(c.soMessage), std::string::npos) << g.soErr;
+    EXPECT_EQ(g.nStatus, 1) << soMessage;
+    EXPECT_NE(g.soErr.find(soMessage), std::string::npos) << g.soErr;
+    for (const char* sz : {"Failed assertion", "genomicToChrAndChrPos", "RWT2DValVector"})
+      EXPECT_EQ(g.soErr.find(sz), std::string::npos) << g.soErr;
     // a failed run writes none of its files and leaves older ones alone
     EXPECT_EQ(r.tree.read("d/just_bwa.samout"), "an old file\n");
     size_t nFiles = 0;
@@ -325,8 +458,10 @@ TEST(CompareTarvexInput, TilesWithoutPairLinesAndEmptyTotals) {
   EXPECT_TRUE(bHasLine(g.soOut, "nJustBwaHits =                 2   (100.0 %)"));
   const std::vector<std::string> aPair = aLinesOf(soSamPair("p1"));
   EXPECT_EQ(r.tree.read("a/just_bwa.samout"), aPair[1] + "\n" + aPair[0] + "\n");  // in sorted order
-  // nothing at all: the percentages of an empty total are 0
-  g = r.run("b", szTable, "");
+  // nothing placed at all: the percentages of an empty total are 0
+  const std::string soUnplaced = "p1\t77\t*\t0\t0\t*\t*\t0\t0\t" + soA.substr(0, 76) + "\t" + soQ + "\n" +
+                                 "p1\t141\t*\t0\t0\t*\t*\t0\t0\t" + soA.substr(100, 76) + "\t" + soQ + "\n";
+  g = r.run("b", std::string(szTable) + soBlock("", 1), soUnplaced);
   ASSERT_EQ(g.nStatus, 0) << g.soErr;
   EXPECT_TRUE(bHasLine(g.soOut, "nTarvexOrBwaOrBoth =          0   (  0.0 %)"));
   EXPECT_TRUE(bHasLine(g.soOut, "nMappedByTarvex =             0   (  0.0 %)"));
@@ -345,9 +480,14 @@ TEST(CompareTarvexInput, LaneDirectories) {
   smallRun r;
   for (int nTile = 1; nTile <= 120; ++nTile) {
     const std::string soTile = std::to_string(nTile);
+    // the other tiles: the mapper placed none of their one pair
     r.tree.write("run7/lane3/work/s_3_12_export.txt_tile" + soTile + ".tvout",
-                 nTile == 40 ? std::string(szTable) + soBlock(soPairLine("p1", "1", "101"), 1) : "");
-    r.tree.write("run7/lane3/work/s_3__export.txt_tile" + soTile + ".sam", nTile == 40 ? soSamPair("p1") : "");
+                 nTile == 40 ? std::string(szTable) + soBlock(soPairLine("p1", "1", "101"), 1) : soBlock("", 1));
+    const std::string soName = "q" + soTile;
+    r.tree.write("run7/lane3/work/s_3__export.txt_tile" + soTile + ".sam",
+                 nTile == 40 ? soSamPair("p1")
+                             : soName + "\t77\t*\t0\t0\t*\t*\t0\t0\tACGT\tIIII\n" + soName +
+                                   "\t141\t*\t0\t0\t*\t*\t0\t0\tACGT\tIIII\n");
   }
   genomeRun g = r.run("run7/lane3/work", "", "", false);
   ASSERT_EQ(g.nStatus, 0) << g.soErr;

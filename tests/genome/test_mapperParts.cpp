@@ -21,7 +21,8 @@ namespace {
 struct smallGenome {
   genomeTree tree;
   explicit smallGenome(const std::string& soChr1 = std::string(1000, 'A'),
-                       const std::string& soChr2 = std::string(500, 'C'), const std::string& soExons = "") {
+                       const std::string& soChr2 = std::string(500, 'C'),
+                       const std::string& soExons = "chr2:490-500\n") {
     resetMapperReference();
     tree.write("chr1.fa", soFasta("chr1", soChr1));
     tree.write("chr2.fa", soFasta("chr2", soChr2));
@@ -87,7 +88,9 @@ TEST(MapperReference, BasesAndHeaderNames) {
   g.tree.write("desc.fof", g.tree.path("desc.fa") + "\n");
   loadHumanGenome(g.tree.path("desc.fof"));
   EXPECT_EQ(soGetChromosomeBases("chrD some words"), " ACGT");
-  EXPECT_NE(soFailure<ProgramLogicError>([] { soGetChromosomeBases("chrD"); }).find("pOneChr"), std::string::npos);
+  EXPECT_NE(soFailure<InputDataError>([] { soGetChromosomeBases("chrD"); })
+                .find("chromosome chrD is in the read mapper's chromosome table, but no reference file holds its bases"),
+            std::string::npos);
   // a second sequence in one file is refused rather than read as bases
   g.tree.write("two.fa", ">a\nAC\n>b\nGT\n");
   g.tree.write("two.fof", g.tree.path("two.fa") + "\n");
@@ -122,13 +125,15 @@ TEST(MapperReference, ExomicRegionOverlaps) {
   g.tree.write("bad1.txt", "chr1 200-300\n");
   g.tree.write("bad2.txt", "chr1:200\n");
   g.tree.write("bad3.txt", "chrZ:1-2\n");
-  EXPECT_NE(soFailure<ProgramLogicError>([&] { loadExomicRegions(g.tree.path("bad1.txt")); })
-                .find("nColon != RW_NPOS"),
+  EXPECT_NE(soFailure<InputDataError>([&] { loadExomicRegions(g.tree.path("bad1.txt")); })
+                .find("line 1 of the exomic regions file " + g.tree.path("bad1.txt") +
+                      ": chr1 200-300 is not a region of the form chromosome:first-last"),
             std::string::npos);
-  EXPECT_NE(soFailure<ProgramLogicError>([&] { loadExomicRegions(g.tree.path("bad2.txt")); }).find("nTokens == 2"),
+  EXPECT_NE(soFailure<InputDataError>([&] { loadExomicRegions(g.tree.path("bad2.txt")); })
+                .find("chr1:200 is not a region of the form chromosome:first-last"),
             std::string::npos);
   EXPECT_NE(soFailure<InputDataError>([&] { loadExomicRegions(g.tree.path("bad3.txt")); })
-                .find("couldn't find chromosome chrZ"),
+                .find("chrZ:1-2 is on chromosome chrZ, which is not in the read mapper's chromosome table"),
             std::string::npos);
 }
 
@@ -343,6 +348,7 @@ std::string soRecord(int nScore, int nStart, int nEnd, const std::string& soRef,
 }
 
 TEST(MapperLines, PairLinesAndTheirCategories) {
+  resetMapperReference();  // without a chromosome table, any coordinate is taken
   const std::string so76(76, 'A');
   tarvexPairLine p;
   parseTarvexLine("pairA" + soRecord(7, 1, 76, "1000", so76), p);
@@ -366,7 +372,6 @@ TEST(MapperLines, PairLinesAndTheirCategories) {
       {"ef", "2S70M4S", 2},                 // 2 read-only, 70 matches, 4 read-only
       {"AAAAEAAAA", "4M1D4M", 0},           // genome-only in the middle
       {"AAAAeAAAA", "4M1I4M", 0},           // read-only in the middle
-      {"", "0M", 0},
   };
   for (const auto& c : aCigars) {
     std::string soEncoded = c.szEncoded;
@@ -378,9 +383,10 @@ TEST(MapperLines, PairLinesAndTheirCategories) {
   // a column that is a pad on both sides is refused, whether the line is
   // read whole or for its places only
   for (bool bPlacesOnly : {false, true})
-    EXPECT_NE(soFailure<ProgramLogicError>([&] {
+    EXPECT_NE(soFailure<InputDataError>([&] {
                 parseTarvexLine("p" + soRecord(0, 1, 76, "1000", "AAAA-AAAA"), p, bPlacesOnly);
-              }).find("false"),
+              }).find("the pair line of read p has a column of mate 1's alignment that is a gap in both the read and "
+                      "the genome"),
               std::string::npos)
         << bPlacesOnly;
 
@@ -418,21 +424,29 @@ TEST(MapperLines, PairLinesAndTheirCategories) {
     const char* szLine;
     const char* szCheck;
   } aBad[] = {
-      {"p 0 1 76", "!soRefPos.bIsNull()"},
-      {"p 0 1 76 12x4 AAAA IIII", "bIsNumeric(soRefPos )"},
-      {"p 0 1 76 chr1:100 AAAA IIII", "soChromosome1.bIsNull()"},
-      {"p 0 1 76 1000 AAAA IIII 0 77 152 chr1:5 AAAA IIII", "soChromosome2.bIsNull()"},
-      {"p 0 1 76 00 AAAA IIII", "nNumberOfMappedReads == nNumberOfMappedReads2"},
+      {"p 0 1 76", "the pair line of read p ends within an alignment record"},
+      // an alignment that is not there (nor its qualities)
+      {"p 0 1 76 1000", "the pair line of read p ends within an alignment record"},
+      {"p 0 1 76 12x4 AAAA IIII", "gives mate 1 the position 12x4, which is not a genomic coordinate"},
+      {"p 0 1 76 chr1:100 AAAA IIII", "gives mate 1 the position chr1:100, which is not a genomic coordinate"},
+      {"p 0 1 76 1000 AAAA IIII 0 77 152 chr1:5 AAAA IIII", "gives mate 2 the position chr1:5"},
+      {"p 0 1 76 00 AAAA IIII", "gives mate 1 the position 00"},
+      {"p 0 1 76 -5 AAAA IIII", "gives mate 1 the position -5"},
+      {"p 0 1 76 1000 AAAA III", "has 4 alignment columns of mate 1 but 3 qualities"},
   };
   for (const auto& c : aBad)
-    EXPECT_NE(soFailure<ProgramLogicError>([&] { parseTarvexLine(c.szLine, p); }).find(c.szCheck),
-              std::string::npos)
+    EXPECT_NE(soFailure<InputDataError>([&] { parseTarvexLine(c.szLine, p); }).find(c.szCheck), std::string::npos)
         << c.szLine;
   EXPECT_NE(soFailure<InputDataError>([&] { parseTarvexLine("p x 1 76 1000 AAAA IIII", p); }).find("not a number"),
             std::string::npos);
 
   smallGenome g;
   EXPECT_EQ(soGetTarvexLineWithChromosomePositions("the line\n", 1001, 0), "the line chr2 1 unmap 0");
+  // with the table (chr1 1..1000, chr2 1001..1500), a coordinate beyond it is refused
+  parseTarvexLine("p 0 1 4 1500 ACGT IIII", p);
+  EXPECT_NE(soFailure<InputDataError>([&] { parseTarvexLine("p 0 1 4 1501 ACGT IIII", p); })
+                .find("gives mate 1 the position 1501, which lies on no chromosome of the read mapper's chromosome table"),
+            std::string::npos);
 }
 
 TEST(MapperLines, SamFlagsAndFields) {

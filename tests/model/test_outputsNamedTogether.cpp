@@ -1,6 +1,6 @@
 // Outputs named together: a run killed while it names them leaves a note,
 // and the next run takes away what the killed run named, unless the killed
-// run got as far as its last file.
+// run got as far as its last file (its own, not an older file of that name).
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -64,7 +64,11 @@ pid_t pidNamingChild(const std::string& sDir, long nPauseMs, bool bAceLast, bool
   for (auto& p : aFiles) pNaming->add(p.get());
   if (bAceLast) pNaming->setLastFile(sDir + "/x.ace.2");
   pNaming->nameAll();
-  if (bWriteAce) std::ofstream(sDir + "/x.ace.2") << "ace\n";
+  if (bWriteAce) {
+    // as an ace file is saved: whole under another name, then renamed
+    std::ofstream(sDir + "/x.ace.2.tmp") << "ace\n";
+    rename((sDir + "/x.ace.2.tmp").c_str(), (sDir + "/x.ace.2").c_str());
+  }
   _exit(0);
 }
 
@@ -77,20 +81,27 @@ TEST(OutputsNamedTogether, ARunKilledWhileNamingIsUndoneByTheNextUnlessItsLastFi
   struct namingCase {
     const char* szWhat;
     bool bAceLast, bWriteAce;
+    bool bAceThereBefore;  // an ace file of the last file's name, which the run writes over
     std::vector<std::string> aLeft;  // what the next run finds
   };
   const namingCase aCases[] = {
-      {"list named last", false, false, {"b.1", "b.2", "b.fof"}},
-      {"killed before its ace file", true, false, {}},
-      {"ace file saved", true, true, {"b.1", "b.2", "b.fof", "x.ace.2"}},
+      {"list named last", false, false, false, {"b.1", "b.2", "b.fof"}},
+      {"killed before its ace file", true, false, false, {}},
+      {"ace file saved", true, true, false, {"b.1", "b.2", "b.fof", "x.ace.2"}},
+      // the older ace file is not the run's: the run did not get as far
+      {"killed before its ace file, which was to replace an older one", true, false, true, {"x.ace.2"}},
+      {"ace file saved over an older one", true, true, true, {"b.1", "b.2", "b.fof", "x.ace.2"}},
   };
   for (const namingCase& c : aCases) {
     SCOPED_TRACE(c.szWhat);
     tempDirectory dir;
+    if (c.bAceThereBefore) std::ofstream(dir / "x.ace.2") << "older ace\n";
     waitFor(pidNamingChild(dir.path(), 0, c.bAceLast, c.bWriteAce));
     EXPECT_EQ(outputsNamedTogether::nUndoUnfinishedNamings(dir.path()), c.bAceLast ? 1 : 0);
     EXPECT_EQ(aFilesIn(dir.path()), c.aLeft);
     if (bExists(dir / "b.1")) EXPECT_EQ(sContentsOf(dir / "b.1"), "new b.1\nmore\n");
+    if (bExists(dir / "x.ace.2"))
+      EXPECT_EQ(sContentsOf(dir / "x.ace.2"), c.bWriteAce ? "ace\n" : "older ace\n");
   }
 
   // Killed between two names: while it runs its note stays; once it is gone

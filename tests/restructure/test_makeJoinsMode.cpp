@@ -320,7 +320,13 @@ TEST_F(makeJoinsMode, badMatchFilesEndTheRunWithoutSaving) {
       {{soGoodMatch(), "ALIGNMENT do 300 100 Contig1 right 1 20 Contig3 left 20 1 U"},
        "line 5 of joins.txt: ALIGNMENT do 300 100 Contig1 right 1 20 Contig3 left 20 1 U has positions in Contig3 "
        "that run the wrong way for a match marked U"},
-      {{"ALIGNMENT do 300 100 Contig1 right 20 1 Contig3 left 1 20 U"}, "that run the wrong way for a match marked U"},
+      // the range that runs down is the one named
+      {{"ALIGNMENT do 300 100 Contig1 right 20 1 Contig3 left 1 20 U"},
+       "line 4 of joins.txt: ALIGNMENT do 300 100 Contig1 right 20 1 Contig3 left 1 20 U has positions in Contig1 "
+       "that run the wrong way for a match marked U"},
+      {{"ALIGNMENT do 300 100 Contig1 right 20 1 Contig3 left 1 20 C"},
+       "line 4 of joins.txt: ALIGNMENT do 300 100 Contig1 right 20 1 Contig3 left 1 20 C has positions in Contig1 "
+       "that run the wrong way for a match marked C"},
       {{"ALIGNMENT do 300 100 Contig1 right 0 20 Contig3 left 1 20 U"},
        "line 4 of joins.txt: ALIGNMENT do 300 100 Contig1 right 0 20 Contig3 left 1 20 U has position 0 outside "
        "contig Contig1, whose unpadded positions run from 1 to "},

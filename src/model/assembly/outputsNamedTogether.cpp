@@ -104,7 +104,15 @@ void outputsNamedTogether::nameAll() {
     sText += "file " + std::to_string((unsigned long long)st.st_dev) + " " +
              std::to_string((unsigned long long)st.st_ino) + " " + soAbsolute(p->sTargetPath()) + "\n";
   }
-  if (!sLastFile_.empty()) sText += "last " + sLastFile_ + "\n";
+  if (!sLastFile_.empty()) {
+    sText += "last " + sLastFile_ + "\n";
+    // a file of that name there already (a user's ace file that the run
+    // writes over) is not the run's: only a file of another identity is
+    struct stat st;
+    if (lstat(sLastFile_.c_str(), &st) == 0)
+      sText += "replaces " + std::to_string((unsigned long long)st.st_dev) + " " +
+               std::to_string((unsigned long long)st.st_ino) + "\n";
+  }
   sText += "end\n";
 
   std::string sNote = sNoteDirectory_ + "/" + szNotePrefix + std::to_string(long(getpid())) + "." +
@@ -170,6 +178,8 @@ int outputsNamedTogether::nUndoUnfinishedNamings(const std::string& sDirectory) 
     };
     std::vector<fileEntry> aFiles;
     std::string sLast;
+    bool bReplaces = false;
+    unsigned long long nReplacedDevice = 0, nReplacedInode = 0;
     bool bHeader = false, bEnd = false;
     while (std::getline(in, sLine)) {
       if (!bHeader) {
@@ -187,6 +197,10 @@ int outputsNamedTogether::nUndoUnfinishedNamings(const std::string& sDirectory) 
         aFiles.push_back(e);
       } else if (sLine.compare(0, 5, "last ") == 0) {
         sLast = sLine.substr(5);
+      } else if (sLine.compare(0, 9, "replaces ") == 0) {
+        std::istringstream words(sLine.substr(9));
+        if (!(words >> nReplacedDevice >> nReplacedInode)) break;
+        bReplaces = true;
       } else {
         break;
       }
@@ -195,7 +209,11 @@ int outputsNamedTogether::nUndoUnfinishedNamings(const std::string& sDirectory) 
     if (bEnd && !aFiles.empty()) {
       bool bWhole;
       if (!sLast.empty()) {
-        bWhole = access(sLast.c_str(), F_OK) == 0;
+        // the run's own last file, not one that was there before it
+        struct stat st;
+        bWhole = lstat(sLast.c_str(), &st) == 0 &&
+                 !(bReplaces && (unsigned long long)st.st_dev == nReplacedDevice &&
+                   (unsigned long long)st.st_ino == nReplacedInode);
       } else {
         const fileEntry& e = aFiles.back();
         bWhole = bSameFile(e.sPath, e.nDevice, e.nInode);

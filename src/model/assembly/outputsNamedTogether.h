@@ -10,7 +10,9 @@
 // note goes once that last file is there. A run killed in between leaves
 // the note; the next run that names files of the same kind in that
 // directory calls undoUnfinishedNamings first: when the last file of an
-// ended run is there, the run was whole and only the note goes; otherwise
+// ended run is there (the run's own: a file that had that name before the
+// note was written is known by its identity and does not count), the run
+// was whole and only the note goes; otherwise
 // the files it had named already go too, so that the new run numbers its
 // files exactly as if the killed run had never been.
 
