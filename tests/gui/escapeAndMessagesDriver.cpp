@@ -338,10 +338,12 @@ TEST(FileChoosers, EachIsTheTransientOfTheWindowAskedFromAndStaysOverItWhenThatI
       EXPECT_TRUE(w.nX <= nMiddleX && nMiddleX < w.nX + w.nWidth && w.nY <= nMiddleY && nMiddleY < w.nY + w.nHeight)
           << "opened at " << f.nX << "," << f.nY << " " << f.nWidth << "x" << f.nHeight << ", its window at " << w.nX
           << "," << w.nY << " " << w.nWidth << "x" << w.nHeight;
-      // moved down to show the upper part of the window, which is clicked
+      // moved down to show the upper part of the window, whose title bar
+      // is clicked (a click there raises a window; none of its buttons is hit)
       runXdotool({"windowmove", "--sync", std::to_string(XtWindow(chooser)), std::to_string(w.nX + w.nWidth / 4),
                   std::to_string(w.nY + w.nHeight / 2)});
-      runXdotool({"mousemove", std::to_string(w.nX + w.nWidth / 2), std::to_string(w.nY + 4), "click", "1"});
+      runXdotool({"mousemove", std::to_string(w.nX + w.nWidth / 3), std::to_string(std::max(1, w.nY - 8)), "click",
+                  "1"});
       handlePending();
       usleep(500000);
       handlePending();
