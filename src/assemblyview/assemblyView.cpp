@@ -263,6 +263,9 @@ void assemblyView::drawEverything(bool bRecalculate, bool bClearFirst) {
     so += " descriptions";
     for (int s = 0; s < aScaffolds_.length(); ++s) so += " " + aScaffolds_[s]->soGetDescription();
     recordAssemblyViewEvent(so);
+    recordAssemblyViewEvent(soFormat("bars in window %d %d:", nGetAssemblyViewWindowWidth(),
+                                     nGetAssemblyViewWindowHeight()) + " " +
+                            soGetContigBarsInWindow());
     // a pixel on a pair glyph, for tests that click one
     if (aArrayOfFwdRevPairTriangles_.length() > 0) {
       const viewPoint& apex = aArrayOfFwdRevPairTriangles_[0]->xpoints_[1];

@@ -156,6 +156,12 @@ class assemblyView {
   void drawContigLabels(int nScaffold);
   void drawScaleForEachContigInScaffold(int nScaffold);
   void drawScaleTick(int nScaffold, int nScaffoldPos, int nUnpaddedPos, int& nLastLabelRight);
+  // The contig bars that lie at least partly in the window, as
+  // "name:left,top,right,bottom" in pixels, separated by blanks.
+  RWCString soGetContigBarsInWindow() const;
+  // The band above (and below) each bar never shrinks below the room the
+  // depth scale needs for its bottom and top labels.
+  int nGetSmallestBandHeight() const;
   void userZoomed(int nHow);
   void zoomVertically(int nHow);
   void zoomHorizontally(int nHow);

@@ -209,19 +209,21 @@ void assemblyView::drawReadDepthScaleForOneScaffold(int nScaffold) {
   if (nBottom < 0 || nTop > nGetAssemblyViewWindowHeight() + ch) return;
   pDisplay_->drawLine(pGuiColorTextScale_, 20, nBottom, 20, nTop);
   const int nRightEnd = pCP()->bAssemblyViewDepthScaleHorizontalLines_ ? nGetAssemblyViewWindowWidth() : 20;
-  // The labels, from depth 0 up, each whole within its row (the top one
-  // would reach above the row's top): one that would run into the label
-  // below is left out, except the top one, which takes the place of the
-  // label below it.
+  // The labels, from depth 0 up, each whole within the band above the bar
+  // (the top one would reach above the row's top, the bottom one into the
+  // bar): one that would run into the label below is left out, except the
+  // top one, which takes the place of the label below it. A band lower
+  // than a label has none.
   struct depthLabel {
     long d;
     int y, nBaseline;
   };
   std::vector<depthLabel> aLabels;
   const int nTopmostBaseline = nGetTopOfScaffold(nScaffold) + ch;
-  for (long d = 0; d <= M; d += g) {
+  const int nLowestBaseline = nGetTopOfScaffold(nScaffold) + nPixelsAboveContigBar_ - 1;
+  for (long d = 0; d <= M && nTopmostBaseline <= nLowestBaseline; d += g) {
     const int y = nGetPixelYFromNumberOfFwdRevPairs(static_cast<int>(d), nScaffold);
-    const int nBaseline = std::max(y + ch / 2, nTopmostBaseline);
+    const int nBaseline = std::min(std::max(y + ch / 2, nTopmostBaseline), nLowestBaseline);
     const auto bClearOf = [&](const depthLabel& below) { return nBaseline < below.nBaseline - ch; };
     if (aLabels.empty() || bClearOf(aLabels.back())) {
       aLabels.push_back({d, y, nBaseline});

@@ -11,6 +11,7 @@
 #include "contig.h"
 #include "popupMessages.h"
 #include "soAddCommas.h"
+#include "soFormat.h"
 #include "sorvelParameters.h"
 
 namespace {
@@ -265,6 +266,25 @@ void assemblyView::drawScaleTick(int nScaffold, int nScaffoldPos, int nUnpaddedP
   }
 }
 
+RWCString assemblyView::soGetContigBarsInWindow() const {
+  RWCString so;
+  const int nWidth = nGetAssemblyViewWindowWidth(), nHeight = nGetAssemblyViewWindowHeight();
+  const int nBar = 2 * nGetCharHeight() + 15;
+  for (int s = 0; s < aScaffolds_.length(); ++s) {
+    const int nTop = nGetTopOfScaffold(s) + nPixelsAboveContigBar_;
+    if (nTop >= nHeight || nTop + nBar <= 0) continue;
+    for (int c = 0; c < aScaffolds_[s]->aContigs_.length(); ++c) {
+      int nLeft = 0, nRight = 0;
+      getContigBarSpan(c, s, nLeft, nRight);
+      if (nRight < 0 || nLeft >= nWidth) continue;
+      if (!so.isNull()) so += " ";
+      so += aScaffolds_[s]->aContigs_[c]->soGetName() +
+            soFormat(":%d,%d,%d,%d", nLeft, nTop, nRight, nTop + nBar - 1);
+    }
+  }
+  return so;
+}
+
 void assemblyView::userZoomed(int nHow) {
   zoomVertically(nHow);
   zoomHorizontally(nHow);
@@ -273,10 +293,24 @@ void assemblyView::userZoomed(int nHow) {
   drawEverything(true, true);
 }
 
+int assemblyView::nGetSmallestBandHeight() const { return 2 * nGetCharHeight() + 2; }
+
+// A zoom keeps in the window what lay at its middle: the bar of the row
+// nearest the middle stays wholly in view, and the middle's distance from
+// that bar grows or shrinks with the rows as far as the bar stays in view.
+// (Scaling the middle's place alone, a middle in the band between two bars
+// stays in that band while the bars move out of the window: the window
+// then shows a depth grid and nothing else.)
 void assemblyView::zoomVertically(int nHow) {
   const int nHeight = nGetAssemblyViewWindowHeight();
-  const int nOldRowHeight = nGetRowHeight();
-  const int c = (2 * nVerticalScrollPosition_ + (nHeight - 1)) / 2;
+  const int nBar = 2 * nGetCharHeight() + 15;
+  const int nRows = std::max(1, nNumberOfScaffoldRows_);
+  const long long llOldRowHeight = nGetRowHeight();
+  const long long llMiddle = (2LL * nVerticalScrollPosition_ + (nHeight - 1)) / 2;
+  const long long llOldFirstBarMiddle = nPixelsAboveContigBar_ + nBar / 2;
+  const double dNearestRow = std::floor(static_cast<double>(llMiddle - llOldFirstBarMiddle) / llOldRowHeight + 0.5);
+  const int nRow = static_cast<int>(std::max(0.0, std::min(dNearestRow, static_cast<double>(nRows - 1))));
+  const long long llFromBarMiddle = llMiddle - (llOldRowHeight * nRow + llOldFirstBarMiddle);
   const double F = sorvelParameters::pGlobalSorvelParameters_->dAssemblyViewZoomFactor_;
   if (nHow == 1) {
     // The band grows at every Zoom In, also once the horizontal zoom has
@@ -286,15 +320,23 @@ void assemblyView::zoomVertically(int nHow) {
     const double dNewDrawingHeight =
         (2.0 * (static_cast<double>(nNew) + nGetCharHeight()) + 15.0) * std::max(1, nNumberOfScaffoldRows_);
     if (dNewDrawingHeight <= 1.0e9) nPixelsAboveContigBar_ = nNew;
-  } else if (nHow == 2)
-    nPixelsAboveContigBar_ = std::max(1, nTruncate(nPixelsAboveContigBar_ / F));
-  else
+  } else if (nHow == 2) {
+    // never so thin that the depth scale's labels run into the bars
+    nPixelsAboveContigBar_ =
+        std::max(nTruncate(nPixelsAboveContigBar_ / F), std::min(nPixelsAboveContigBar_, nGetSmallestBandHeight()));
+  } else {
     nPixelsAboveContigBar_ = 100;
-  const int nNewRowHeight = nGetRowHeight();
-  int nPos = nTruncate(static_cast<float>(c) * static_cast<float>(nNewRowHeight) / static_cast<float>(nOldRowHeight)) -
-             nHeight / 2;
-  nPos = std::min(nPos, nNewRowHeight * nNumberOfScaffoldRows_ - nHeight);
-  nVerticalScrollPosition_ = std::max(nPos, 0);
+  }
+  const long long llNewRowHeight = nGetRowHeight();
+  const long long llBarTop = llNewRowHeight * nRow + nPixelsAboveContigBar_;
+  long long llPos = llBarTop + nBar / 2 +
+                    static_cast<long long>(static_cast<double>(llFromBarMiddle) * llNewRowHeight / llOldRowHeight) -
+                    (nHeight - 1) / 2;
+  // the bar wholly in the window; its top, when the window is lower than a bar
+  llPos = std::max(llPos, llBarTop + nBar - nHeight);
+  llPos = std::min(llPos, llBarTop);
+  llPos = std::min(llPos, llNewRowHeight * nNumberOfScaffoldRows_ - nHeight);
+  nVerticalScrollPosition_ = static_cast<int>(std::max(llPos, 0LL));
 }
 
 void assemblyView::zoomHorizontally(int nHow) {

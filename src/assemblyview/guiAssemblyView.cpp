@@ -160,16 +160,21 @@ Widget widButton(const char* szName, Widget parent, XtCallbackProc pfnCallback, 
 }
 
 // The scroll bar's values as the toolkit accepts them: a slider within the
-// range and a value that leaves room for it.
+// range and a value that leaves room for it. The range and the value change
+// in one call: the toolkit checks them together (a value set apart, before
+// or after a range that shrank, would be refused with a warning). Without
+// bSetValue the bar keeps its value, brought within the new range.
 void setScrollBar(Widget w, const viewScrollBar& bar, bool bSetValue) {
   if (!w) return;
   const int nMinimum = bar.nMinimum;
   const int nMaximum = std::max(bar.nMaximum, nMinimum + 1);
   const int nSlider = std::max(1, std::min(bar.nSliderSize, nMaximum - nMinimum));
-  const int nValue = std::max(nMinimum, std::min(bar.nValue, nMaximum - nSlider));
+  int nValue = bar.nValue;
+  if (!bSetValue) XtVaGetValues(w, XmNvalue, &nValue, nullptr);
+  nValue = std::max(nMinimum, std::min(nValue, nMaximum - nSlider));
   XtVaSetValues(w, XmNminimum, nMinimum, XmNmaximum, nMaximum, XmNsliderSize, nSlider, XmNincrement,
-                std::max(1, bar.nIncrement), XmNpageIncrement, std::max(1, bar.nPageIncrement), nullptr);
-  if (bSetValue) XtVaSetValues(w, XmNvalue, nValue, nullptr);
+                std::max(1, bar.nIncrement), XmNpageIncrement, std::max(1, bar.nPageIncrement), XmNvalue, nValue,
+                nullptr);
 }
 
 }  // namespace

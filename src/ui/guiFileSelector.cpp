@@ -1,5 +1,6 @@
 #include "guiFileSelector.h"
 
+#include <X11/IntrinsicP.h>
 #include <Xm/FileSB.h>
 #include <Xm/Form.h>
 #include <Xm/Label.h>
@@ -7,6 +8,7 @@
 #include <Xm/Protocols.h>
 #include <Xm/Xm.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "guiApp.h"
@@ -92,9 +94,14 @@ FileSelector::FileSelector() {
   XtVaSetValues(shell, XmNdeleteResponse, XmDO_NOTHING, nullptr);
   Atom atomDelete = XmInternAtom(XtDisplay(shell), const_cast<char*>("WM_DELETE_WINDOW"), False);
   XmAddWMProtocolCallback(shell, atomDelete, fsbCbCancel, this);
+  XtVaSetValues(widDialog_, XmNdefaultPosition, False, nullptr);
+  XtAddCallback(shell, XtNpopupCallback, cbPlaceOverWindow, this);
 }
 
-FileSelector::~FileSelector() { XtDestroyWidget(XtParent(widDialog_)); }
+FileSelector::~FileSelector() {
+  forgetConcernedWindow();
+  XtDestroyWidget(XtParent(widDialog_));
+}
 
 RWCString FileSelector::popUpAndGetFilePath(const char* szTitle, const char* szDirMask,
                                             const char* szSelection) {
@@ -103,10 +110,75 @@ RWCString FileSelector::popUpAndGetFilePath(const char* szTitle, const char* szD
   setDirMask(szDirMask);
   if (szSelection) setDirSpec(szSelection);
   soFilePath_ = "";
+  placeOverTheWindowAskedFrom();
   XtManageChild(widDialog_);
   bWaiting_ = true;
   guiWaitWhile(bWaiting_);
   return soFilePath_;
+}
+
+namespace {
+
+// A window the chooser is the transient of is going while the chooser
+// waits: the chooser passes to the window the user acted in, or the main
+// window, so that it is never the transient of a window that is gone.
+void cbConcernedWindowGoing(Widget concerned, XtPointer pClientData, XtPointer) {
+  FileSelector* p = static_cast<FileSelector*>(pClientData);
+  if (p->widConcerned_ != concerned) return;
+  p->widConcerned_ = nullptr;
+  Widget shell = XtParent(p->widDialog_);
+  if (shell->core.being_destroyed) return;
+  Widget next = widShellToShowMessageOver(nullptr, false);
+  if (!next || next == concerned || next == shell) next = GuiApp::pGetGuiApp()->widGetTopLevel();
+  XtVaSetValues(shell, XmNtransientFor, next, nullptr);
+  if (next != GuiApp::pGetGuiApp()->widGetTopLevel()) {
+    p->widConcerned_ = next;
+    XtAddCallback(next, XmNdestroyCallback, cbConcernedWindowGoing, p);
+  }
+}
+
+}  // namespace
+
+// Over the middle of the window the user asked from, as its transient: the
+// window manager keeps it over that window, also when that window is
+// clicked (a chooser of the main window went under the window it was
+// asked from at the first click there).
+void FileSelector::placeOverTheWindowAskedFrom() {
+  Widget shell = XtParent(widDialog_);
+  Widget concerned = widShellToShowMessageOver(nullptr);
+  if (!concerned || concerned == shell) return;
+  forgetConcernedWindow();
+  XtVaSetValues(shell, XmNtransientFor, concerned, nullptr);
+  if (concerned != GuiApp::pGetGuiApp()->widGetTopLevel()) {
+    widConcerned_ = concerned;
+    XtAddCallback(concerned, XmNdestroyCallback, cbConcernedWindowGoing, this);
+  }
+  widPlaceOver_ = concerned;
+}
+
+// As it goes up, with its size known: over the middle of the window it was
+// asked from, wholly on the screen.
+void FileSelector::cbPlaceOverWindow(Widget shell, XtPointer pClientData, XtPointer) {
+  FileSelector* p = static_cast<FileSelector*>(pClientData);
+  Widget concerned = p->widPlaceOver_;
+  p->widPlaceOver_ = nullptr;
+  if (!concerned || concerned->core.being_destroyed || !XtIsRealized(concerned)) return;
+  Dimension nWidth = 0, nHeight = 0, nConcernedWidth = 0, nConcernedHeight = 0;
+  XtVaGetValues(shell, XmNwidth, &nWidth, XmNheight, &nHeight, nullptr);
+  XtVaGetValues(concerned, XmNwidth, &nConcernedWidth, XmNheight, &nConcernedHeight, nullptr);
+  Position nX = 0, nY = 0;
+  XtTranslateCoords(concerned, 0, 0, &nX, &nY);
+  const ShellPlace placed =
+      placeOnScreen({nX + (int(nConcernedWidth) - int(nWidth)) / 2, nY + (int(nConcernedHeight) - int(nHeight)) / 2,
+                     int(nWidth), int(nHeight)},
+                    WidthOfScreen(XtScreen(shell)), HeightOfScreen(XtScreen(shell)));
+  XtVaSetValues(shell, XmNx, static_cast<Position>(placed.nX), XmNy, static_cast<Position>(placed.nY), nullptr);
+}
+
+void FileSelector::forgetConcernedWindow() {
+  if (widConcerned_ && !widConcerned_->core.being_destroyed)
+    XtRemoveCallback(widConcerned_, XmNdestroyCallback, cbConcernedWindowGoing, this);
+  widConcerned_ = nullptr;
 }
 
 void FileSelector::setTitleString(const char* szTitle) {

@@ -17,6 +17,10 @@ class FileSelector {
   Widget widDialog_ = nullptr;
   RWCString soFilePath_;
   bool bWaiting_ = false;
+  // The window it was asked from while it is up (not the main window).
+  Widget widConcerned_ = nullptr;
+  // The window to place it over when it next goes up.
+  Widget widPlaceOver_ = nullptr;
 
   FileSelector();
   ~FileSelector();
@@ -28,6 +32,9 @@ class FileSelector {
   void setTitleString(const char* szTitle);
   void setDirMask(const char* szDirMask);
   void setDirSpec(const char* szSelection);
+  void placeOverTheWindowAskedFrom();
+  void forgetConcernedWindow();
+  static void cbPlaceOverWindow(Widget shell, XtPointer pClientData, XtPointer);
 };
 
 class messageAndFileSelector {

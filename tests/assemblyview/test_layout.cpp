@@ -135,7 +135,7 @@ TEST(AssemblyViewLayout, ZoomingInStopsBeforeTheLongestScaffoldPassesThirtyTwoTh
   EXPECT_EQ(messageCatcher::aMessages().size(), 1u);
 
   for (int n = 0; n < 40; ++n) view.userZoomed(2);
-  EXPECT_EQ(view.nPixelsAboveContigBar_, 1);  // never below one pixel
+  EXPECT_EQ(view.nPixelsAboveContigBar_, 2 * 15 + 2);  // never below two labels' height
   view.userZoomed(3);
   EXPECT_EQ(view.nPixelsAboveContigBar_, 100);
   EXPECT_DOUBLE_EQ(view.dPixelsPerBase_, dInitial);
@@ -164,7 +164,61 @@ TEST(AssemblyViewLayout, ZoomingInOnAndOnKeepsTheDrawingHeightInRange) {
   EXPECT_EQ(view.nVerticalScrollPosition_, view.nGetRowHeight() * 3 - 802);
   EXPECT_GT(view.nGetTopOfScaffold(3), -1000000000);
   for (int n = 0; n < 200; ++n) view.userZoomed(2);
-  EXPECT_EQ(view.nPixelsAboveContigBar_, 1);
+  EXPECT_EQ(view.nPixelsAboveContigBar_, 2 * 15 + 2);
+}
+
+// Zoomed in to the limit and out to the limit, from several scroll
+// positions and window heights: after every zoom the bar of the row that
+// was nearest the window's middle lies wholly in the window (a middle in
+// the band between two rows once kept only that band in view, the bars
+// scrolled off), the base at the middle stays in the window, and the scroll
+// values lie within their ranges.
+TEST(AssemblyViewLayout, EveryZoomKeepsTheBarNearestTheMiddleAndTheMiddleBaseInTheWindow) {
+  const struct {
+    int nHeight, nScroll;
+  } aCases[] = {{500, 0}, {500, 120}, {802, 0}, {300, 400}, {40, 0}};
+  for (const auto& c : aCases) {
+    SCOPED_TRACE("window " + std::to_string(c.nHeight) + " high, scrolled to " + std::to_string(c.nScroll));
+    messageCatcher messages;
+    layoutView v({10000, 6000, 3000, 800, 7000, 5000});
+    assemblyView& view = v.view_;
+    pHeadless(&view)->nHeight_ = c.nHeight;
+    view.dPixelsPerBase_ = view.dCalculateInitialZoomFactor();
+    view.nVerticalScrollPosition_ = c.nScroll;
+    const int nBar = 2 * 15 + 15;
+    std::vector<int> aZooms;
+    for (int n = 0; n < 14; ++n) aZooms.push_back(1);
+    for (int n = 0; n < 30; ++n) aZooms.push_back(2);
+    aZooms.push_back(3);
+    for (size_t n = 0; n < aZooms.size(); ++n) {
+      SCOPED_TRACE("zoom " + std::to_string(n) + (aZooms[n] == 1 ? " in" : aZooms[n] == 2 ? " out" : " orig"));
+      const int nMiddle = view.nVerticalScrollPosition_ + (c.nHeight - 1) / 2;
+      int nNearest = 0;
+      for (int r = 1; r < view.nNumberOfScaffoldRows_; ++r)
+        if (std::abs(view.nGetRowHeight() * r + view.nPixelsAboveContigBar_ + nBar / 2 - nMiddle) <
+            std::abs(view.nGetRowHeight() * nNearest + view.nPixelsAboveContigBar_ + nBar / 2 - nMiddle))
+          nNearest = r;
+      const double dMiddleBase = view.nHorizontalScrollPosition_ + (1000 / 2 - 20) / view.dPixelsPerBase_;
+      view.userZoomed(aZooms[n]);
+      const int nBarTop = view.nGetRowHeight() * nNearest + view.nPixelsAboveContigBar_ - view.nVerticalScrollPosition_;
+      EXPECT_GE(nBarTop, 0) << "row " << nNearest;
+      if (c.nHeight >= nBar) EXPECT_LE(nBarTop + nBar, c.nHeight) << "row " << nNearest;
+      // (a middle beyond the longest row's end, zoomed far out, holds nothing)
+      const double dX = (dMiddleBase - view.nHorizontalScrollPosition_) * view.dPixelsPerBase_ + 20;
+      if (dMiddleBase <= 10000) {
+        EXPECT_GE(dX, 0);
+        EXPECT_LT(dX, 1000);
+      }
+      // the scroll values within their ranges, room left for the sliders
+      const viewScrollBar& h = pHeadless(&view)->horizontal_;
+      const viewScrollBar& vb = pHeadless(&view)->vertical_;
+      EXPECT_LE(h.nValue, h.nMaximum - h.nSliderSize);
+      EXPECT_GE(h.nValue, 0);
+      EXPECT_LE(vb.nValue, std::max(0, vb.nMaximum - vb.nSliderSize));
+      EXPECT_GE(vb.nValue, 0);
+    }
+    EXPECT_TRUE(messages.bSaw("Cannot zoom in further."));
+  }
 }
 
 TEST(AssemblyViewLayout, ZoomKeepsTheMiddleOfTheWindowAndTheScrollPositionsInRange) {
@@ -312,6 +366,8 @@ TEST(AssemblyViewLabels, DepthScaleLabelsAreWholeInTheirRowWithNoLineThroughThem
       {300, 100, true, "300"}, {300, 100, false, "300"}, {300, 150, true, "300"},
       {301, 100, true, "300"}, {7, 100, true, "6"},      {100000, 225, true, "100,000"},
       {300, 40, true, "300"},
+      // band 0: zoomed out to the limit
+      {300, 0, true, "300"}, {7, 0, false, "6"}, {100000, 0, true, "100,000"},
   };
   layoutView settingsUp({10000});
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
@@ -324,6 +380,10 @@ TEST(AssemblyViewLabels, DepthScaleLabelsAreWholeInTheirRowWithNoLineThroughThem
     pCP->nAssemblyViewMaxReadDepth_ = c.nMaxDepth;
     pCP->bAssemblyViewDepthScaleHorizontalLines_ = c.bLinesAcross;
     view.nPixelsAboveContigBar_ = c.nBand;
+    if (c.nBand == 0) {
+      view.nPixelsAboveContigBar_ = 100;
+      for (int n = 0; n < 30; ++n) view.userZoomed(2);
+    }
     view.pGuiColorTextScale_ = pMakeHeadlessColor("black", "black");
     for (int s = 0; s < 2; ++s) {
       SCOPED_TRACE("row " + std::to_string(s));
@@ -340,6 +400,8 @@ TEST(AssemblyViewLabels, DepthScaleLabelsAreWholeInTheirRowWithNoLineThroughThem
         const textBox& b = aLabels[n];
         EXPECT_GE(b.nTop, std::max(0, nRowTop)) << b.soText;
         EXPECT_LT(b.nBottom, nRowTop + view.nGetRowHeight()) << b.soText;
+        // above the bar, not over it
+        EXPECT_LT(b.nBottom, nRowTop + view.nPixelsAboveContigBar_) << b.soText;
         if (n > 0) {
           EXPECT_LT(b.nBottom, aLabels[n - 1].nTop) << b.soText;
         }

@@ -8,6 +8,7 @@
 // match's arc is found under the pointer, and Find Contig flashes a label.
 // Every dialog of the two menus opens as a usable window. The view's state
 // and the message line are read from $SORVEL_TEST_EVENTS.
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -393,6 +394,119 @@ TEST(AssemblyViewManyContigs, FortyContigsZoomedOut) {
   }
   nRun("sleep 1");
   screenshot("assemblyViewFortyContigsZoomedOut");
+}
+
+// A contig bar in the window, as the view tells of it.
+struct barInWindow {
+  std::string soName;
+  int nLeft, nTop, nRight, nBottom;
+};
+
+// The window's size and the bars of the last "bars in window" event.
+std::vector<barInWindow> aLastBars(const std::string& soEvents, int& nWidth, int& nHeight) {
+  std::vector<barInWindow> a;
+  const size_t nAt = soEvents.rfind("assemblyView bars in window ");
+  if (nAt == std::string::npos) return a;
+  std::istringstream line(soEvents.substr(nAt, soEvents.find('\n', nAt) - nAt));
+  std::string soWord;
+  line >> soWord >> soWord >> soWord >> soWord >> nWidth >> soWord;
+  nHeight = std::stoi(soWord);  // "<height>:"
+  const std::regex re(R"((\S+):(-?\d+),(-?\d+),(-?\d+),(-?\d+))");
+  while (line >> soWord) {
+    std::smatch m;
+    if (std::regex_match(soWord, m, re))
+      a.push_back({m[1], std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5])});
+  }
+  return a;
+}
+
+// The real assembler's forty contigs under a window manager, the view at its
+// start size: Zoom In pressed until "Cannot zoom in further.", then Zoom Out
+// until the rows stop shrinking. After every zoom contig bars are in the
+// window, among them the bar that crossed the window's middle column on
+// the row nearest its middle (once the view showed only a depth grid after
+// three zooms in), and the toolkit never warns of a scroll bar value out
+// of its range. Pictures at both limits are kept.
+TEST(AssemblyViewManyContigs, ZoomingToBothLimitsKeepsTheMiddleInViewWithScrollValuesInRange) {
+  char szDir[] = "/tmp/sorvelAssemblyViewZoomXXXXXX";
+  const std::string soTop = mkdtemp(szDir);
+  removedAtExit::add(soTop);
+  ASSERT_EQ(nRun("cp -r '" SORVEL_REALDATA "/mira_arab' '" + soTop + "/' && chmod -R u+w '" + soTop + "'"), 0);
+  editorRun r(soTop + "/mira_arab/edit_dir", {"-ace", "arab.ace"}, "sorvel.assemblyViewAutomaticallyStartWithSorvel: true\n");
+  ASSERT_TRUE(r.bWaitForEvent("assemblyView drawing area at ", 60000)) << r.soEventsText() << soReadFile(r.soErr);
+  std::smatch m;
+  const std::string soEvents = r.soEventsText();
+  ASSERT_TRUE(std::regex_search(soEvents, m,
+                                std::regex(R"(drawing area at (-?\d+) (-?\d+) contig name field at (-?\d+) (-?\d+))")));
+  const int nAreaX = std::stoi(m[1]), nFieldY = std::stoi(m[4]);
+  // the boxes of the load (tag types added, no sequence matches) go first
+  nRun("sleep 2");
+  for (int n = 0; n < 5; ++n) {
+    if (nRun("timeout 10 xdotool search --onlyvisible --limit 1 --name '^(error|info)$' windowfocus --sync "
+             "2>/dev/null") != 0)
+      break;
+    nRun("xdotool key Escape");
+    nRun("sleep 1");
+  }
+  auto nBarEvents = [&r] { return nOccurrences(r.soEventsText(), "assemblyView bars in window "); };
+  auto bandHeight = [&r] {
+    std::smatch band;
+    const std::string so = r.soEventsText();
+    const size_t nAt = so.rfind("assemblyView redraw ");
+    const std::string soLine = so.substr(nAt, so.find('\n', nAt) - nAt);
+    return std::regex_search(soLine, band, std::regex(R"(bandHeight (\d+))")) ? std::stoi(band[1]) : -1;
+  };
+  int nChecked = 0;
+  // one press of a button of the row of the contig name field ("Zoom In"
+  // first, "Zoom Out" second); false when the view did not redraw
+  auto zoom = [&](int nButtonX, const std::string& soWhat) {
+    int nWidth = 0, nHeight = 0;
+    const std::vector<barInWindow> aBefore = aLastBars(r.soEventsText(), nWidth, nHeight);
+    // the bars crossing the middle column, on the row nearest the middle
+    std::vector<std::string> aMiddle;
+    int nNearest = 1 << 30;
+    for (const barInWindow& b : aBefore)
+      if (b.nLeft <= nWidth / 2 && nWidth / 2 <= b.nRight)
+        nNearest = std::min(nNearest, std::abs((b.nTop + b.nBottom) / 2 - nHeight / 2));
+    for (const barInWindow& b : aBefore)
+      if (b.nLeft <= nWidth / 2 && nWidth / 2 <= b.nRight && std::abs((b.nTop + b.nBottom) / 2 - nHeight / 2) == nNearest)
+        aMiddle.push_back(b.soName);
+    const int nBefore = nBarEvents();
+    nRun("xdotool mousemove " + std::to_string(nAreaX + nButtonX) + " " + std::to_string(nFieldY + 12) + " click 1");
+    if (!bWaitFor([&] { return nBarEvents() > nBefore; }, 15000)) return false;
+    const std::vector<barInWindow> aAfter = aLastBars(r.soEventsText(), nWidth, nHeight);
+    EXPECT_FALSE(aAfter.empty()) << soWhat << ": no contig in the window";
+    for (const std::string& soName : aMiddle) {
+      ++nChecked;
+      EXPECT_TRUE(std::any_of(aAfter.begin(), aAfter.end(), [&](const barInWindow& b) { return b.soName == soName; }))
+          << soWhat << ": " << soName << " was at the middle and left the window";
+    }
+    return true;
+  };
+  bool bLimit = false;
+  for (int n = 0; n < 20 && !bLimit; ++n) {
+    ASSERT_TRUE(zoom(30, "zoom in " + std::to_string(n + 1))) << r.soEventsText();
+    if (n == 2) screenshotWindow("assemblyViewZoomedInThreeTimes", "Assembly View");
+    bLimit = bWaitFor([] { return nRun("xdotool search --onlyvisible --name '^error$' >/dev/null 2>&1") == 0; }, 1500);
+  }
+  ASSERT_TRUE(bLimit) << "never told \"Cannot zoom in further.\"";
+  EXPECT_NE(soReadFile(r.soErr).find("Cannot zoom in further."), std::string::npos);
+  nRun("timeout 10 xdotool search --onlyvisible --limit 1 --name '^error$' windowfocus --sync 2>/dev/null");
+  nRun("xdotool key Escape");
+  nRun("sleep 1");
+  screenshotWindow("assemblyViewZoomedInToTheLimit", "Assembly View");
+  int nLastBand = bandHeight();
+  for (int n = 0; n < 40; ++n) {
+    ASSERT_TRUE(zoom(100, "zoom out " + std::to_string(n + 1))) << r.soEventsText();
+    const int nBand = bandHeight();
+    if (nBand == nLastBand) break;
+    nLastBand = nBand;
+  }
+  nRun("sleep 1");
+  screenshotWindow("assemblyViewZoomedOutToTheLimit", "Assembly View");
+  EXPECT_GT(nChecked, 10);
+  EXPECT_EQ(soReadFile(r.soErr).find("scrollbar value"), std::string::npos) << "the toolkit warned of a scroll bar";
+  EXPECT_FALSE(r.bEnded()) << soReadFile(r.soErr);
 }
 
 // A start-up view that cannot be built (a setting with a word the view does

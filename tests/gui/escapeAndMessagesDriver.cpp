@@ -32,18 +32,22 @@
 #include "assemblyViewSupport.h"
 #include "contig.h"
 #include "contigWin.h"
+#include "gotoItem.h"
+#include "gotoList.h"
 #include "guiApp.h"
 #include "guiAssemblySaveHooks.h"
 #include "guiAssemblyView.h"
 #include "guiContigWin.h"
 #include "guiFileSelector.h"
 #include "guiModelWindows.h"
+#include "guiMultiContigNavigator.h"
 #include "guiNavigation.h"
 #include "guiQuestions.h"
 #include "guiQuit.h"
 #include "guiRemoveReadsWindows.h"
 #include "guiRestructure.h"
 #include "guiTeditor.h"
+#include "guiTextBox.h"
 #include "guiTopWindow.h"
 #include "inProcessGuiSupport.h"
 #include "navigationHooks.h"
@@ -244,6 +248,114 @@ TEST(Questions, EachIsTitledOverTheWindowAskedFromAndEscapeCancelsIt) {
     });
     EXPECT_TRUE(c.askAndTellIfCancelled()) << "Escape did not cancel it";
     EXPECT_TRUE(bSeen);
+    handlePending();
+  }
+}
+
+// Where a shell's window lies on the screen, asked of the server.
+struct screenRect {
+  int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
+};
+screenRect rectOf(Widget shell) {
+  screenRect rect;
+  Window child = 0;
+  XTranslateCoordinates(pDisplay(), XtWindow(shell), DefaultRootWindow(pDisplay()), 0, 0, &rect.nX, &rect.nY, &child);
+  XWindowAttributes a;
+  if (XGetWindowAttributes(pDisplay(), XtWindow(shell), &a)) {
+    rect.nWidth = a.width;
+    rect.nHeight = a.height;
+  }
+  return rect;
+}
+
+struct fileChooserCase {
+  const char* szWhat;
+  const char* szTitle;
+  std::function<Widget()> open;              // the window to ask from, on the screen
+  std::function<void(Widget)> askFrom;       // real input there that asks for a file
+  std::function<void()> close;
+};
+
+// Each file chooser asked for from a window (Save to File of a text window
+// such as "What is Wrong With This Primer", Save of a navigator such as the
+// primers', the aligned reads window's File > Export consensus sequence) is
+// the transient of that window, opens over its middle, and stays over it
+// when that window is clicked (a chooser of the main window went under it
+// at the first click there); Escape cancels it.
+TEST(FileChoosers, EachIsTheTransientOfTheWindowAskedFromAndStaysOverItWhenThatIsClicked) {
+  if (bSampleProject) GTEST_SKIP();
+  TextBox* pBox = nullptr;
+  guiMultiContigNavigator* pNavigator = nullptr;
+  ContigWin* pWin = nullptr;
+  const fileChooserCase aCases[] = {
+      {"text window", "Save info to file",
+       [&] {
+         pBox = new TextBox("What is Wrong With This Primer", 12, "");
+         pBox->append("The primer is too close to the end of the read.\n");
+         pBox->makeVisible();
+         EXPECT_TRUE(bWaitFor([&] { return bIsViewable(pBox->widPopupShell_); }));
+         return pBox->widPopupShell_;
+       },
+       [&](Widget shell) { clickOn(XtNameToWidget(shell, "*Save to File")); },
+       [&] { pBox->dismiss(); }},
+      {"navigator", "Save list to file",
+       [&] {
+         pNavigator = new guiMultiContigNavigator("Primers", "   primer", "   where", 40, "", nullptr, nullptr,
+                                                  nullptr, nullptr, nullptr, "", false);
+         pNavigator->appendToList(new gotoItem(pAssembly()->pGetContig(0), nullptr, 10, 30, 10, 30,
+                                               "1 acgtacgtacgtacgtacgta 10-30", false, nullptr));
+         pNavigator->bOwnsListAndEntries_ = true;
+         pNavigator->displayList(false);
+         EXPECT_TRUE(bWaitFor([&] { return bIsViewable(pNavigator->widPopupShell_); }));
+         return pNavigator->widPopupShell_;
+       },
+       [&](Widget) { clickOn(pNavigator->widSaveButton_); },
+       [&] { delete pNavigator; }},
+      {"aligned reads window", "Save consensus to file",
+       [&] {
+         pWin = pActInAContigWindow(pAssembly()->pGetContig(0));
+         return pGuiOf(pWin)->widTopLevel_;
+       },
+       [&](Widget shell) {
+         runXdotool({"windowfocus", "--sync", std::to_string(XtWindow(shell)), "key", "F10", "Down", "Return"});
+       },
+       [] {}},
+  };
+  for (const fileChooserCase& c : aCases) {
+    SCOPED_TRACE(c.szWhat);
+    Widget window = c.open();
+    handlePending();
+    bool bSeen = false;
+    whenShown("FileSelector_popup", [&](Widget chooser) {
+      bSeen = true;
+      EXPECT_TRUE(bWaitFor([&] { return bIsViewable(chooser); }));
+      handlePending();
+      EXPECT_EQ(soTitleOf(chooser), c.szTitle);
+      expectOver(chooser, window, c.szWhat);
+      // over the window's middle
+      const screenRect w = rectOf(window), f = rectOf(chooser);
+      const int nMiddleX = f.nX + f.nWidth / 2, nMiddleY = f.nY + f.nHeight / 2;
+      EXPECT_TRUE(w.nX <= nMiddleX && nMiddleX < w.nX + w.nWidth && w.nY <= nMiddleY && nMiddleY < w.nY + w.nHeight)
+          << "opened at " << f.nX << "," << f.nY << " " << f.nWidth << "x" << f.nHeight << ", its window at " << w.nX
+          << "," << w.nY << " " << w.nWidth << "x" << w.nHeight;
+      // moved down to show the upper part of the window, whose title bar
+      // is clicked (a click there raises a window; none of its buttons is hit)
+      runXdotool({"windowmove", "--sync", std::to_string(XtWindow(chooser)), std::to_string(w.nX + w.nWidth / 4),
+                  std::to_string(w.nY + w.nHeight / 2)});
+      runXdotool({"mousemove", std::to_string(w.nX + w.nWidth / 3), std::to_string(std::max(1, w.nY - 8)), "click",
+                  "1"});
+      handlePending();
+      usleep(500000);
+      handlePending();
+      EXPECT_TRUE(bStackedAbove(chooser, window)) << c.szWhat << ": the click on its window put it under";
+      std::string soPicture = std::string("file_chooser_over_") + c.szWhat;
+      std::replace(soPicture.begin(), soPicture.end(), ' ', '_');
+      screenshot(soPicture, 200);
+      typeEscape(chooser, false);
+    });
+    c.askFrom(window);
+    EXPECT_TRUE(bWaitFor([&] { return bSeen && !widFindShell("FileSelector_popup"); }, 20000)) << "never shown or left open";
+    c.close();
     handlePending();
   }
 }
