@@ -28,6 +28,7 @@
 #include "guiQuestions.h"
 #include "guiTextBox.h"
 #include "guiUtilities.h"
+#include "helperProcesses.h"
 #include "popupMessages.h"
 #include "sorvel.h"
 
@@ -94,24 +95,15 @@ void cbCancelMiniassembly(Widget, XtPointer p, XtPointer) { static_cast<cancelSt
 }  // namespace
 
 void runScriptWithCancelWindow(const std::vector<std::string>& aArgv) {
-  std::vector<char*> argv;
-  for (const std::string& so : aArgv) argv.push_back(const_cast<char*>(so.c_str()));
-  argv.push_back(nullptr);
-  const pid_t pid = fork();
+  // a process group of its own, which the cancel ends as a whole; no
+  // terminal input, whatever started the editor
+  helperStart how;
+  how.bInputFromNull = true;
+  const pid_t pid = startHelperProgram(aArgv, how);
   if (pid < 0) {
     popupErrorMessage("Problem %d running fork so cannot run miniassembly %s", int(pid), aArgv[0].c_str());
     return;
   }
-  if (pid == 0) {
-    // a process group of its own, which the cancel ends as a whole; no
-    // terminal input, whatever started the editor
-    setpgid(0, 0);
-    const int nNull = open("/dev/null", O_RDONLY);
-    if (nNull >= 0) dup2(nNull, 0);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  setpgid(pid, pid);
   GuiApp* pApp = GuiApp::pGetGuiApp();
   cancelState state;
   Widget shell = XtVaCreatePopupShell("miniassemblyCancel", topLevelShellWidgetClass, pApp->widGetTopLevel(),
@@ -127,16 +119,14 @@ void runScriptWithCancelWindow(const std::vector<std::string>& aArgv) {
   int nStatus = 0;
   bool bEnded = false;
   while (!bEnded) {
-    const pid_t r = waitpid(pid, &nStatus, WNOHANG);
-    if (r == pid || (r < 0 && errno != EINTR)) {
+    const int nEnded = nWaitForHelperProgram(pid, false, &nStatus);
+    if (nEnded != 0) {
       bEnded = true;
       break;
     }
     if (state.bCancelled) {
-      // the script is not reaped yet, so its group id names no other process
       std::cerr << "killing process group " << pid << " of the miniassembly" << std::endl;
-      kill(-pid, SIGKILL);
-      waitpid(pid, &nStatus, 0);
+      nEndHelperProgram(pid, &nStatus);
       bEnded = true;
       break;
     }

@@ -55,7 +55,8 @@ void ContigWin::userPressedUserDefinedKey(const RWCString& soProgram, const RWCS
       "a.r.window"};
   // The program runs as a child while this process waits: no window is
   // redrawn meanwhile, and nothing else happens.
-  const programEnd end = runProgramAndWaitForItsEnd(aArgv);
+  // (what the program started for the user, a viewer, may go on after it)
+  const programEnd end = runProgramAndWaitForItsEnd(aArgv, false);
   if (!end.bSucceeded()) {
     std::string soLine;
     for (const std::string& so : aArgv) soLine += (soLine.empty() ? "" : " ") + so;

@@ -321,7 +321,8 @@ void TedWin::userPressedUserDefinedKey(const RWCString& soProgram, const RWCStri
   const std::vector<std::string> aCommand = aUserDefinedKeyCommand(soProgram, soArgument, p);
   std::string soCommandLine;
   for (const std::string& so : aCommand) soCommandLine += (soCommandLine.empty() ? "" : " ") + so;
-  const programEnd end = runProgramAndWaitForItsEnd(aCommand);
+  // (what the program started for the user, a viewer, may go on after it)
+  const programEnd end = runProgramAndWaitForItsEnd(aCommand, false);
   if (!end.bSucceeded()) {
     errno = end.nErrno;
     throw SysRequestFailed(RWCString("unable to run command ") + soCommandLine.c_str() +

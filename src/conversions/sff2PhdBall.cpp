@@ -190,8 +190,13 @@ std::string sff2PhdBall::soWorkParent() const {
 void sff2PhdBall::doIt() {
   soFileNameStem_ = FileName(filSffFile_).soGetBasename() + "." + soGetDateTime(3);
   pPhdBall_.reset(new conversionOutput(filPhdBall_));
-  // the work folders that runs killed before left beside their balls
+  // the work folders that runs killed before left beside their balls, and
+  // those of the old form in $TMPDIR, whose name tells no process: gone
+  // when nothing in them changed for a day
   runTemporaryDirectory::nRemoveDirectoriesOfEndedRuns(soWorkParent(), szWorkPrefix);
+  runTemporaryDirectory::nRemoveOldFormDirectories(runTemporaryDirectory::soSystemTemporaryDirectory(),
+                                                   "sorvelSff2PhdBall.",
+                                                   runTemporaryDirectory::nOldFormSecondsUnchanged);
 
   if (bReadsListedInFile_) {
     conversionInput in;

@@ -1,7 +1,8 @@
 #include "contigEndScriptRuns.h"
 
+#include "helperProcesses.h"
+
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -56,6 +57,9 @@ std::string soKey(const std::vector<std::string>& aArgv) {
 
 }  // namespace
 
+const char contigEndScriptRuns::szWorkPrefix[] = "sorvelContigEnds.";
+const char contigEndScriptRuns::szOldWorkPrefix[] = "sorvelContigEnds";
+
 const std::vector<std::string>& contigEndScriptRuns::aTemporaryFileEndings() {
   static const std::vector<std::string> a = {
       ".fasta",           ".fasta.qual",    ".fasta.ace",           ".fasta.contigs", ".fasta.contigs.qual",
@@ -64,25 +68,37 @@ const std::vector<std::string>& contigEndScriptRuns::aTemporaryFileEndings() {
   return a;
 }
 
-contigEndScriptRuns::contigEndScriptRuns(unsigned nAtOnce) : nAtOnce_(nAtOnce < 1 ? 1 : nAtOnce) {
-  const char* szTmp = getenv("TMPDIR");
-  std::string soTemplate = std::string(szTmp && *szTmp ? szTmp : "/tmp") + "/sorvelContigEndsXXXXXX";
-  std::vector<char> a(soTemplate.begin(), soTemplate.end());
-  a.push_back('\0');
-  // without it the runs' output is not held back but goes out as it comes
-  if (mkdtemp(a.data())) soCaptureDir_ = a.data();
+namespace {
+
+// $TMPDIR, once the work folders of the old form of the name, which tells
+// no process, are gone when nothing in them changed for a day
+std::string soTemporaryDirectoryWithoutOldFolders() {
+  const std::string so = runTemporaryDirectory::soSystemTemporaryDirectory();
+  runTemporaryDirectory::nRemoveOldFormDirectories(so, contigEndScriptRuns::szOldWorkPrefix,
+                                                   runTemporaryDirectory::nOldFormSecondsUnchanged);
+  return so;
 }
+
+}  // namespace
+
+// (the work folders of killed runs go when this run's is made)
+contigEndScriptRuns::contigEndScriptRuns(unsigned nAtOnce)
+    : nAtOnce_(nAtOnce < 1 ? 1 : nAtOnce),
+      workDirectory_(soTemporaryDirectoryWithoutOldFolders(), szWorkPrefix, std::nothrow),
+      // without it the runs' output is not held back but goes out as it
+      // comes, and the scripts keep the TMPDIR they were given
+      soCaptureDir_(workDirectory_.soPath()) {}
 
 contigEndScriptRuns::~contigEndScriptRuns() {
   for (std::unique_ptr<run>& p : aRuns_) {
     run& r = *p;
-    if (r.eState == run::eRunning) reap(r, true);
+    // a run no end takes any more is of no use: it ends now, with all it started
+    if (r.eState == run::eRunning) endNow(r);
     if (r.bFilesWritten && !r.bClaimed)
       for (const std::string& soEnding : aTemporaryFileEndings()) unlink((r.soStem + soEnding).c_str());
     if (!r.soOutFile.empty()) unlink(r.soOutFile.c_str());
     if (!r.soErrFile.empty()) unlink(r.soErrFile.c_str());
   }
-  if (!soCaptureDir_.empty()) rmdir(soCaptureDir_.c_str());
 }
 
 void contigEndScriptRuns::add(const std::vector<std::string>& aArgv, const std::string& soFastaFile,
@@ -121,9 +137,6 @@ void contigEndScriptRuns::start(run& r) {
       r.soErrFile = soBase + ".err";
     }
   }
-  std::vector<char*> apArgs;
-  for (const std::string& so : r.aArgv) apArgs.push_back(const_cast<char*>(so.c_str()));
-  apArgs.push_back(nullptr);
   if (r.aArgv.empty() || r.aArgv[0].empty()) {
     r.end.nErrno = ENOENT;
     return;
@@ -136,26 +149,17 @@ void contigEndScriptRuns::start(run& r) {
   // what this process has buffered must not be written twice
   fflush(stdout);
   fflush(stderr);
-  const pid_t pid = fork();
+  helperStart how;
+  how.soOutputFile = r.soOutFile;
+  how.soErrorFile = r.soErrFile;
+  how.soTemporaryDirectory = soCaptureDir_;
+  how.nExecErrorFd = anPipe[1];
+  const pid_t pid = startHelperProgram(r.aArgv, how);
   if (pid < 0) {
     r.end.nErrno = errno;
     close(anPipe[0]);
     close(anPipe[1]);
     return;
-  }
-  if (pid == 0) {
-    close(anPipe[0]);
-    if (!r.soOutFile.empty()) {
-      const int nOut = open(r.soOutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      const int nErr = open(r.soErrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      if (nOut >= 0) dup2(nOut, STDOUT_FILENO);
-      if (nErr >= 0) dup2(nErr, STDERR_FILENO);
-    }
-    execvp(apArgs[0], apArgs.data());
-    const int nErrno = errno;
-    ssize_t nIgnored = write(anPipe[1], &nErrno, sizeof(nErrno));
-    (void)nIgnored;
-    _exit(127);
   }
   close(anPipe[1]);
   r.pid = pid;
@@ -164,16 +168,21 @@ void contigEndScriptRuns::start(run& r) {
   if (r.bAhead) aRunning_.push_back(&r);
 }
 
+void contigEndScriptRuns::endNow(run& r) {
+  int nStatus = 0;
+  nEndHelperProgram(r.pid, &nStatus);
+  close(r.nExecPipe);
+  r.eState = run::eEnded;
+}
+
 void contigEndScriptRuns::reap(run& r, bool bBlock) {
   if (r.eState != run::eRunning) return;
   int nStatus = 0;
-  pid_t pid = 0;
-  while ((pid = waitpid(r.pid, &nStatus, bBlock ? 0 : WNOHANG)) < 0 && errno == EINTR) {
-  }
-  if (pid == 0) return;
+  const int nEnded = nWaitForHelperProgram(r.pid, bBlock, &nStatus);
+  if (nEnded == 0) return;
   r.eState = run::eEnded;
   r.end = programEnd();
-  if (pid < 0) {
+  if (nEnded < 0) {
     r.end.nErrno = errno;
     close(r.nExecPipe);
     return;

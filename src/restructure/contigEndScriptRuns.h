@@ -12,6 +12,12 @@
 // the script itself. Everything the run logs, and the order of it, stays
 // as when the ends run one after another; the script's own output is
 // passed on at the end's turn.
+//
+// The scripts are helpers of the run (helperProcesses.h): each with all it
+// starts ends when the run ends, however it ends. The run's work folder
+// "$TMPDIR/sorvelContigEnds.<pid>.<host>.XXXXXX" holds the scripts' output
+// until their turn and is the scripts' TMPDIR, so that what they leave
+// there goes with it; the next run removes the folders of killed runs.
 
 #include <memory>
 #include <string>
@@ -19,13 +25,14 @@
 #include <vector>
 
 #include "runProgramAndWait.h"
+#include "runTemporaryDirectory.h"
 
 class contigEndScriptRuns {
  public:
   // nAtOnce: how many scripts may run at the same time (at least 1)
   explicit contigEndScriptRuns(unsigned nAtOnce);
-  // Waits for the runs still going and removes the files of the runs no
-  // end took (nothing of them is left behind).
+  // Ends the runs still going (no end will take them) and removes their
+  // files and the work folder: nothing of them is left behind.
   ~contigEndScriptRuns();
   contigEndScriptRuns(const contigEndScriptRuns&) = delete;
   contigEndScriptRuns& operator=(const contigEndScriptRuns&) = delete;
@@ -51,10 +58,18 @@ class contigEndScriptRuns {
   // The temporary files of an end are its stem with these endings.
   static const std::vector<std::string>& aTemporaryFileEndings();
 
+  // The run's work folder ("" when it could not be made).
+  const std::string& soWorkDirectory() const { return soCaptureDir_; }
+  // Its name in $TMPDIR, before "<pid>.<host>.XXXXXX"; the old form of
+  // the name, before six letters and digits only.
+  static const char szWorkPrefix[];
+  static const char szOldWorkPrefix[];
+
  private:
   struct run;
   void start(run& r);
   void reap(run& r, bool bBlock);
+  void endNow(run& r);
   void keepGoing();
   void waitFor(run& r);
 
@@ -64,6 +79,7 @@ class contigEndScriptRuns {
   size_t nNextToStart_ = 0;
   std::vector<run*> aRunning_;  // started ahead and not yet seen to end
   run* pClaimed_ = nullptr;
+  runTemporaryDirectory workDirectory_;
   std::string soCaptureDir_;  // the runs' own output, until their turn
 };
 

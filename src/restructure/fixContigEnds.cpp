@@ -122,11 +122,12 @@ void fixContigEnds::doItMore() {
   }
   // Every wanted end's script starts ahead of the end's turn, several at
   // once; an end whose reads have changed by its turn (a left end after
-  // its right end was joined) runs the script again itself.
-  std::unique_ptr<contigEndScriptRuns> pScriptRuns;
+  // its right end was joined) runs the script again itself. With one core
+  // each end runs its script at its turn. Either way the scripts run in the
+  // run's work folder, and end with the run.
   const unsigned nAtOnce = nLoadSaveThreads();
+  std::unique_ptr<contigEndScriptRuns> pScriptRuns(new contigEndScriptRuns(nAtOnce));
   if (nAtOnce > 1) {
-    pScriptRuns.reset(new contigEndScriptRuns(nAtOnce));
     for (Contig* pContig : aContigs) {
       if (pContig->nGetNumberOfFragsInContig() == 1) continue;
       for (int nEnd : {2, 1}) {

@@ -1,5 +1,7 @@
 #include "runProgramAndWait.h"
 
+#include "helperProcesses.h"
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,21 +13,12 @@
 namespace {
 
 pid_t startProgram(const std::vector<std::string>& aArgv, int nOutputFd) {
-  std::vector<char*> apArgs;
-  apArgs.reserve(aArgv.size() + 1);
-  for (const std::string& so : aArgv) apArgs.push_back(const_cast<char*>(so.c_str()));
-  apArgs.push_back(nullptr);
   // what this process has buffered must not be written twice
   fflush(stdout);
   fflush(stderr);
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  if (nOutputFd >= 0) {
-    if (dup2(nOutputFd, STDOUT_FILENO) < 0) _exit(127);
-    close(nOutputFd);
-  }
-  execvp(apArgs[0], apArgs.data());
-  _exit(127);
+  helperStart how;
+  how.nOutputFd = nOutputFd;
+  return startHelperProgram(aArgv, how);
 }
 
 int nRun(const std::vector<std::string>& aArgv, int nOutputFd) {
@@ -41,9 +34,7 @@ int nRunProgramAndWait(const std::vector<std::string>& aArgv) { return nRun(aArg
 
 int nWaitForProgram(pid_t pid) {
   int nStatus = 0;
-  while (waitpid(pid, &nStatus, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
+  if (nWaitForHelperProgram(pid, true, &nStatus) < 0) return -1;
   if (WIFEXITED(nStatus)) return WEXITSTATUS(nStatus);
   if (WIFSIGNALED(nStatus)) return 128 + WTERMSIG(nStatus);
   return -1;
@@ -93,16 +84,12 @@ std::string programEnd::soDescription() const {
   return "127 (the program could not be started)";
 }
 
-programEnd runProgramAndWaitForItsEnd(const std::vector<std::string>& aArgv) {
+programEnd runProgramAndWaitForItsEnd(const std::vector<std::string>& aArgv, bool bEndWhatItLeftRunning) {
   programEnd end;
   if (aArgv.empty() || aArgv[0].empty()) {
     end.nErrno = ENOENT;
     return end;
   }
-  std::vector<char*> apArgs;
-  apArgs.reserve(aArgv.size() + 1);
-  for (const std::string& so : aArgv) apArgs.push_back(const_cast<char*>(so.c_str()));
-  apArgs.push_back(nullptr);
   // The child reports a failed exec through a pipe that a successful exec
   // closes.
   int anPipe[2];
@@ -112,20 +99,14 @@ programEnd runProgramAndWaitForItsEnd(const std::vector<std::string>& aArgv) {
   }
   fflush(stdout);
   fflush(stderr);
-  const pid_t pid = fork();
+  helperStart how;
+  how.nExecErrorFd = anPipe[1];
+  const pid_t pid = startHelperProgram(aArgv, how);
   if (pid < 0) {
     end.nErrno = errno;
     close(anPipe[0]);
     close(anPipe[1]);
     return end;
-  }
-  if (pid == 0) {
-    close(anPipe[0]);
-    execvp(apArgs[0], apArgs.data());
-    const int nErrno = errno;
-    ssize_t nIgnored = write(anPipe[1], &nErrno, sizeof(nErrno));
-    (void)nIgnored;
-    _exit(127);
   }
   close(anPipe[1]);
   int nExecErrno = 0;
@@ -135,11 +116,9 @@ programEnd runProgramAndWaitForItsEnd(const std::vector<std::string>& aArgv) {
   } while (nRead < 0 && errno == EINTR);
   close(anPipe[0]);
   int nStatus = 0;
-  while (waitpid(pid, &nStatus, 0) < 0) {
-    if (errno != EINTR) {
-      end.nErrno = errno;
-      return end;
-    }
+  if (nWaitForHelperProgram(pid, true, &nStatus, bEndWhatItLeftRunning) < 0) {
+    end.nErrno = errno;
+    return end;
   }
   if (nRead == static_cast<ssize_t>(sizeof(nExecErrno))) {
     end.nErrno = nExecErrno;

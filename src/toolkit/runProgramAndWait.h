@@ -2,7 +2,10 @@
 #define RUNPROGRAMANDWAIT_H
 
 // Runs an external program without a shell: the words of the argument
-// vector reach it as they are, so no name or path is ever interpreted.
+// vector reach it as they are, so no name or path is ever interpreted. The
+// program is a helper of the run (helperProcesses.h): it runs in a process
+// group of its own, which ends when it ends (nothing it started outlives
+// it) and when the run ends, however the run ends.
 
 #include <sys/types.h>
 
@@ -41,8 +44,10 @@ struct programEnd {
 };
 
 // As nRunProgramAndWait, telling apart a program that exits with a status
-// from one a signal ended and from one that could not be started.
-programEnd runProgramAndWaitForItsEnd(const std::vector<std::string>& aArgv);
+// from one a signal ended and from one that could not be started. Without
+// bEndWhatItLeftRunning, what the program left running when it ended goes
+// on (a program a user bound to a key may start a viewer for the user).
+programEnd runProgramAndWaitForItsEnd(const std::vector<std::string>& aArgv, bool bEndWhatItLeftRunning = true);
 
 // The blank-separated words of a program setting ("prog -x" gives two
 // words), to which a caller appends its own arguments.

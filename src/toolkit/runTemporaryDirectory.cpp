@@ -6,12 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "vek_exception.h"
 
@@ -79,18 +82,79 @@ int runTemporaryDirectory::nRemoveDirectoriesOfEndedRuns(const std::string& soPa
   return nRemoved;
 }
 
-runTemporaryDirectory::runTemporaryDirectory(const std::string& soParent, const std::string& soPrefix) {
+bool runTemporaryDirectory::bMake(const std::string& soParent, const std::string& soPrefix,
+                                  bool bRemoveEndedRunsFirst) {
   const std::string soDirectory = soParent.empty() ? "." : soParent;
-  nRemoveDirectoriesOfEndedRuns(soDirectory, soPrefix);
+  if (bRemoveEndedRunsFirst) nRemoveDirectoriesOfEndedRuns(soDirectory, soPrefix);
   std::string soTemplate =
       soDirectory + "/" + soPrefix + std::to_string(long(getpid())) + "." + soThisHost() + ".XXXXXX";
-  if (!mkdtemp(&soTemplate[0]))
-    throw SysRequestFailed(("could not make a directory for temporary files in " + soDirectory).c_str(), true);
+  if (!mkdtemp(&soTemplate[0])) return false;
   soPath_ = soTemplate;
   static std::once_flag registered;
   std::call_once(registered, [] { atexit(removeLiveDirectoriesAtExit); });
   std::lock_guard<std::mutex> lock(directoriesMutex);
   aLiveDirectories().insert(soPath_);
+  return true;
+}
+
+runTemporaryDirectory::runTemporaryDirectory(const std::string& soParent, const std::string& soPrefix) {
+  if (!bMake(soParent, soPrefix, true))
+    throw SysRequestFailed(
+        ("could not make a directory for temporary files in " + (soParent.empty() ? std::string(".") : soParent))
+            .c_str(),
+        true);
+}
+
+runTemporaryDirectory::runTemporaryDirectory(const std::string& soParent, const std::string& soPrefix,
+                                             const std::nothrow_t&, bool bRemoveEndedRunsFirst) {
+  bMake(soParent, soPrefix, bRemoveEndedRunsFirst);
+}
+
+std::string runTemporaryDirectory::soSystemTemporaryDirectory() {
+  const char* sz = getenv("TMPDIR");
+  std::string so = sz && *sz ? sz : "/tmp";
+  while (so.size() > 1 && so.back() == '/') so.pop_back();
+  return so;
+}
+
+namespace {
+time_t lNewestChange = 0;
+int nNoteChange(const char*, const struct stat* pStat, int, struct FTW*) {
+  if (pStat && pStat->st_mtime > lNewestChange) lNewestChange = pStat->st_mtime;
+  return 0;
+}
+}  // namespace
+
+int runTemporaryDirectory::nRemoveOldFormDirectories(const std::string& soParent, const std::string& soOldPrefix,
+                                                     long nSecondsUnchanged) {
+  const std::string soDirectory = soParent.empty() ? "." : soParent;
+  DIR* pDir = opendir(soDirectory.c_str());
+  if (!pDir) return 0;
+  std::vector<std::string> aCandidates;
+  while (struct dirent* pEntry = readdir(pDir)) {
+    const char* szName = pEntry->d_name;
+    if (strncmp(szName, soOldPrefix.c_str(), soOldPrefix.size()) != 0) continue;
+    const char* szTail = szName + soOldPrefix.size();
+    if (strlen(szTail) != 6) continue;
+    bool bMkdtempTail = true;
+    for (const char* p = szTail; *p; ++p)
+      if (!isalnum(static_cast<unsigned char>(*p))) bMkdtempTail = false;
+    if (bMkdtempTail) aCandidates.push_back(soDirectory + "/" + szName);
+  }
+  closedir(pDir);
+  int nRemoved = 0;
+  static std::mutex scanMutex;
+  std::lock_guard<std::mutex> lock(scanMutex);
+  for (const std::string& soPath : aCandidates) {
+    struct stat st;
+    if (lstat(soPath.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) continue;
+    lNewestChange = 0;
+    nftw(soPath.c_str(), nNoteChange, 16, FTW_PHYS);
+    if (lNewestChange == 0 || time(nullptr) - lNewestChange < nSecondsUnchanged) continue;
+    removeTree(soPath);
+    ++nRemoved;
+  }
+  return nRemoved;
 }
 
 void runTemporaryDirectory::remove() {

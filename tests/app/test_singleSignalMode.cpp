@@ -9,9 +9,12 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -21,6 +24,7 @@
 
 #include "childRun.h"
 #include "runSorvel.h"
+#include "runTemporaryDirectory.h"
 
 namespace {
 
@@ -109,8 +113,26 @@ std::vector<std::string> aEighthFields(const std::string& sPoly) {
 }  // namespace
 
 TEST_F(SingleSignalMode, ListsTheReadsOverAPositionFromTheirChromatograms) {
+  // work folders that killed runs left (one of the old form, a day and more
+  // unchanged) go; that of a run still going stays
+  const pid_t pidEnded = fork();
+  if (pidEnded == 0) _exit(0);
+  waitpid(pidEnded, nullptr, 0);
+  const std::string sHost = runTemporaryDirectory::soThisHost();
+  const std::string sLive = "sorvelSingleSignal." + std::to_string(getpid()) + "." + sHost + ".Ef34Gh";
+  for (const std::string& sLeft : {"sorvelSingleSignal." + std::to_string(pidEnded) + "." + sHost + ".Ab12Cd",
+                                   std::string("sorvelSingleSignalAb12Cd"), sLive}) {
+    ASSERT_EQ(mkdir((sTmp + "/" + sLeft).c_str(), 0700), 0);
+    std::ofstream(sTmp + "/" + sLeft + "/chromats.fof") << "x\n";
+    const struct timeval at[2] = {{time(nullptr) - 2 * 24 * 3600, 0}, {time(nullptr) - 2 * 24 * 3600, 0}};
+    utimes((sTmp + "/" + sLeft + "/chromats.fof").c_str(), at);
+    utimes((sTmp + "/" + sLeft).c_str(), at);
+  }
   const sorvelRun r = run("150");
   ASSERT_EQ(r.nStatus, 0) << r.soErr;
+  EXPECT_EQ(aDirectoryEntries(sTmp), std::vector<std::string>{sLive});
+  unlink((sTmp + "/" + sLive + "/chromats.fof").c_str());
+  rmdir((sTmp + "/" + sLive).c_str());
   EXPECT_NE(r.soErr.find("about to parse library file\n"), std::string::npos);
   EXPECT_NE(r.soOut.find("There is no file librariesInfo.txt\n--that's ok\n"), std::string::npos);
   const std::vector<listedRead> aReads = aListed(r.soErr, "about to open ace file\n");

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <ctime>
 #include <random>
 #include <regex>
 
@@ -441,9 +444,25 @@ TEST(Sff2PhdBall, MatesUnpairedAndListedReads) {
   waitpid(pidEnded, nullptr, 0);
   const std::string soEnded = tree.soWorkFolderOf(pidEnded);
   const std::string soLive = tree.soRoot_ + "/" + tree.soWorkFolderOf(getpid());
+  // and of the old form in TMPDIR, whose name tells no process: one
+  // unchanged for two days goes, a fresh one stays
+  mkdir((tree.soRoot_ + "/tmp").c_str(), 0700);
+  const std::string soOldLeft = tree.soRoot_ + "/tmp/sorvelSff2PhdBall.Ab12Cd";
+  const std::string soOldFresh = tree.soRoot_ + "/tmp/sorvelSff2PhdBall.Ef34Gh";
+  for (const std::string& so : {soOldLeft, soOldFresh}) {
+    mkdir(so.c_str(), 0700);
+    tree.writeFile(so.substr(tree.soRoot_.size() + 1) + "/reads.sff.fa", ">r\nacgt\n");
+  }
+  const struct timeval at[2] = {{time(nullptr) - 2 * 24 * 3600, 0}, {time(nullptr) - 2 * 24 * 3600, 0}};
+  utimes((soOldLeft + "/reads.sff.fa").c_str(), at);
+  utimes(soOldLeft.c_str(), at);
   const sorvelRun r = tree.convert();
   ASSERT_EQ(r.nStatus, 0) << r.soErr;
   EXPECT_FALSE(bPathExists(tree.soRoot_ + "/" + soEnded));
+  EXPECT_FALSE(bPathExists(soOldLeft));
+  ASSERT_TRUE(bPathExists(soOldFresh + "/reads.sff.fa"));
+  unlink((soOldFresh + "/reads.sff.fa").c_str());
+  rmdir(soOldFresh.c_str());
   ASSERT_TRUE(bPathExists(soLive + "/reads.sff.fa"));
   unlink((soLive + "/reads.sff.fa").c_str());
   rmdir(soLive.c_str());

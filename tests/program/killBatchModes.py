@@ -372,10 +372,158 @@ def run_kind(kind):
     shutil.rmtree(reference_dir, ignore_errors=True)
 
 
+# -fixContigEnds killed while its repair scripts run (kind "fixContigEnds",
+# run on its own): the scripts and the assembler they run end with the run,
+# the input is intact, no new version is left, and the next run removes the
+# work folders the killed run left in TMPDIR and gives the undisturbed run's
+# ace file.
+def fix_contig_ends_processes():
+    """pid -> (parent, start time, name, state) of every process."""
+    table = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            stat = open("/proc/%s/stat" % entry).read()
+        except OSError:
+            continue
+        fields = stat[stat.rindex(")") + 2:].split()
+        table[int(entry)] = (int(fields[1]), fields[19], stat[stat.index("(") + 1:stat.rindex(")")], fields[0])
+    return table
+
+
+def fix_contig_ends_helpers(pid):
+    """The processes below pid: pid -> (start time, name)."""
+    table = fix_contig_ends_processes()
+    found, todo = {}, [pid]
+    while todo:
+        parent = todo.pop()
+        for child, (ppid, started, name, _) in table.items():
+            if ppid == parent and child not in found:
+                found[child] = (started, name)
+                todo.append(child)
+    return found
+
+
+def fix_contig_ends_alive(helpers):
+    table = fix_contig_ends_processes()
+    return {p: v for p, v in helpers.items() if p in table and table[p][1] == v[0] and table[p][3] != "Z"}
+
+
+def run_fix_contig_ends(kill_count=2):
+    kind = "fixContigEnds"
+    if shutil.which("mira") is None:
+        print("%s: skipped, MIRA (mira-assembler) is not installed" % kind)
+        return
+    directory = os.path.join(work, kind)
+    edit = os.path.join(directory, "edit_dir")
+    tmp = os.path.join(work, kind + "-tmp")
+    script = os.path.join(home, "tools", "stand-ins", "drolvane", "drolvane.perl")
+
+    def make():
+        shutil.rmtree(directory, ignore_errors=True)
+        shutil.rmtree(tmp, ignore_errors=True)
+        os.makedirs(tmp)
+        subprocess.run([maker, "--out", directory, "--no-chromats", "--reads", "600", "--contigs", "2",
+                        "--read-length", "600", "--depth", "12", "--seed", "2"], check=True,
+                       stdout=subprocess.DEVNULL)
+        # the last 400 consensus bases of Contig1 of low quality: the reads
+        # over them stick out of its high-quality segment
+        lines, out, in_contig = open(os.path.join(edit, ace)).read().split("\n"), [], False
+        i = 0
+        while i < len(lines):
+            line = lines[i]
+            out.append(line)
+            i += 1
+            if line.startswith("CO "):
+                in_contig = line.split()[1] == "Contig1"
+            if in_contig and line == "BQ":
+                quals = []
+                while i < len(lines) and lines[i].strip():
+                    quals += lines[i].split()
+                    i += 1
+                quals = quals[:-400] + ["5"] * min(400, len(quals))
+                out += [" ".join(quals[j:j + 50]) for j in range(0, len(quals), 50)]
+                in_contig = False
+        open(os.path.join(edit, ace), "w").write("\n".join(out))
+        os.makedirs(os.path.join(directory, "home"), exist_ok=True)
+        open(os.path.join(directory, "home", ".sorvelrc"), "w").write(
+            "sorvel.fullPathnameOfFixContigEndScript: %s\n" % script)
+        open(os.path.join(edit, "noEnds.txt"), "w").write("")
+
+    def start(ends=None):
+        env = dict(os.environ, HOME=os.path.join(directory, "home"), SORVEL_HOME=home, TMPDIR=tmp)
+        env.pop("SORVEL_PARAMETERS", None)
+        return subprocess.Popen([sorvel, "-fixContigEnds", "-ace", ace] + (["-contigEndsFOF", ends] if ends else []),
+                                cwd=edit, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+
+    def new_versions():
+        return {n: normal(open(os.path.join(edit, n), "rb").read()) for n in os.listdir(edit)
+                if re.match(r"sample\.fasta\.screen\.ace\.[2-9]$", n)}
+
+    # the undisturbed run that repairs no end: the ace file every rerun gives
+    make()
+    process = start("noEnds.txt")
+    _, err = process.communicate()
+    check(process.returncode == 0, "%s undisturbed: status %d %s" % (kind, process.returncode, err[-600:]))
+    reference = new_versions()
+    check(len(reference) == 1 and not os.listdir(tmp), "%s undisturbed: new versions %s, in TMPDIR %s" % (
+        kind, sorted(reference), os.listdir(tmp)))
+    for n in range(kill_count):
+        make()
+        original = open(os.path.join(edit, ace), "rb").read()
+        process = start()
+        # until the assembler runs under a repair script
+        helpers, began = {}, time.time()
+        while process.poll() is None and time.time() - began < 120:
+            helpers = fix_contig_ends_helpers(process.pid)
+            if any(name.startswith("mira") for _, name in helpers.values()):
+                break
+            time.sleep(0.02)
+        time.sleep(rng.uniform(0.0, 1.0) if n else 0.0)
+        helpers.update(fix_contig_ends_helpers(process.pid))
+        label = "kill %d with %d helpers (%s)" % (n, len(helpers), ",".join(sorted(set(
+            v[1] for v in helpers.values()))))
+        check(process.poll() is None and any(v[1].startswith("mira") for v in helpers.values()),
+              "%s kill %d: the run ended before its assembler ran: %s" % (kind, n, process.stderr.read()[-600:]
+                                                                       if process.poll() is not None else ""))
+        process.send_signal(signal.SIGKILL)
+        process.communicate()
+        # the helpers end with the run
+        alive, waited = fix_contig_ends_alive(helpers), time.time()
+        while alive and time.time() - waited < 5:
+            time.sleep(0.05)
+            alive = fix_contig_ends_alive(helpers)
+        check(not alive, "%s %s: helpers still running 5 s after: %s" % (kind, label, sorted(
+            "%d %s" % (p, v[1]) for p, v in alive.items())))
+        for p in alive:
+            try:
+                os.kill(p, signal.SIGKILL)
+            except OSError:
+                pass
+        check(open(os.path.join(edit, ace), "rb").read() == original, "%s %s: the input ace file changed" % (kind, label))
+        check(not new_versions(), "%s %s: left a new version %s" % (kind, label, sorted(new_versions())))
+        left = sorted(os.listdir(tmp))
+        # the next run removes the killed run's work folders
+        process = start("noEnds.txt")
+        _, err = process.communicate()
+        check(process.returncode == 0, "%s %s rerun: status %d %s" % (kind, label, process.returncode, err[-600:]))
+        check(new_versions() == reference, "%s %s rerun: the new version differs from the undisturbed run's" % (
+            kind, label))
+        check(not os.listdir(tmp), "%s %s: in TMPDIR after the rerun: %s" % (kind, label, sorted(os.listdir(tmp))))
+        print("%s %s: %d alive after the kill; input intact; left in TMPDIR %s, after the rerun %s" % (
+            kind, label, len(alive), left, sorted(os.listdir(tmp))))
+    shutil.rmtree(directory, ignore_errors=True)
+    shutil.rmtree(tmp, ignore_errors=True)
+
+
 os.makedirs(work, exist_ok=True)
 kinds = sys.argv[9].split(",") if len(sys.argv) > 9 else ("shallow", "pelorun", "addReads", "tarvex", "tarvex2Ace")
 for kind in kinds:
-    run_kind(kind)
+    if kind == "fixContigEnds":
+        run_fix_contig_ends()
+    else:
+        run_kind(kind)
 for failure in failures:
     print("FAIL:", failure)
 sys.exit(1 if failures else 0)

@@ -1,6 +1,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "fopenForReading.h"
 #include "nDeleteFile.h"
 #include "renameFiles.h"
+#include "runTemporaryDirectory.h"
 #include "tempDirectory.h"
 #include "terminateIfDirectoryIsNotWritable.h"
 #include "toolkitHooks.h"
@@ -308,5 +310,61 @@ TEST(FopenForReading, OnlyRegularFilesAreOpened) {
     errno = 0;
     EXPECT_EQ(fopenForReading(c.soPath.c_str()), nullptr) << c.soPath;
     EXPECT_EQ(errno, c.nErrno) << c.soPath;
+  }
+}
+
+namespace {
+
+// sets a path's modification time that many seconds back
+void ageBy(const std::string& soPath, long lSeconds) {
+  struct timeval at[2];
+  gettimeofday(&at[0], nullptr);
+  at[0].tv_sec -= lSeconds;
+  at[1] = at[0];
+  ASSERT_EQ(utimes(soPath.c_str(), at), 0) << soPath;
+}
+
+}  // namespace
+
+// Work folders of the old form of the name ("<prefix>" and six letters or
+// digits) tell no process: they go only when nothing in them changed for
+// the given time, and nothing else of a like name goes.
+TEST(OldFormWorkFolders, OnlyUnchangedFoldersOfThatFormGo) {
+  tempDirectory dir;
+  const long lDay = runTemporaryDirectory::nOldFormSecondsUnchanged;
+  struct {
+    const char* szName;
+    bool bDirectory;
+    long lAge, lAgeOfFileIn;  // a file inside when lAgeOfFileIn >= 0
+    bool bGoes;
+  } aCases[] = {
+      {"sorvelWorkAb12Cd", true, 2 * lDay, -1, true},
+      {"sorvelWorkEf34Gh", true, 2 * lDay, 2 * lDay, true},
+      {"sorvelWorkIj56Kl", true, 60, -1, false},             // in use, perhaps
+      {"sorvelWorkMn78Op", true, 2 * lDay, 60, false},       // a file in it changed lately
+      {"sorvelWorkQr90St1", true, 2 * lDay, -1, false},      // not six letters and digits
+      {"sorvelWork.123.host.Ab12Cd", true, 2 * lDay, -1, false},
+      {"sorvelWorkUv_2Wx", true, 2 * lDay, -1, false},
+      {"sorvelWorkYz34Ab", false, 2 * lDay, -1, false},      // a file, not a folder
+  };
+  for (const auto& c : aCases) {
+    const std::string soPath = dir / c.szName;
+    if (c.bDirectory) {
+      ASSERT_EQ(mkdir(soPath.c_str(), 0700), 0);
+      if (c.lAgeOfFileIn >= 0) {
+        dir.writeFile(std::string(c.szName) + "/reads.fa", ">r\nACGT\n");
+        ageBy(soPath + "/reads.fa", c.lAgeOfFileIn);
+      }
+    } else {
+      dir.writeFile(c.szName, "x");
+    }
+    ageBy(soPath, c.lAge);
+  }
+  int nGoing = 0;
+  for (const auto& c : aCases) nGoing += c.bGoes;
+  EXPECT_EQ(runTemporaryDirectory::nRemoveOldFormDirectories(dir.path(), "sorvelWork", lDay), nGoing);
+  for (const auto& c : aCases) {
+    struct stat st;
+    EXPECT_EQ(lstat((dir / c.szName).c_str(), &st) != 0, c.bGoes) << c.szName;
   }
 }

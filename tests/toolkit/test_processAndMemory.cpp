@@ -368,3 +368,82 @@ TEST(ProgramEnd, ExitSignalAndFailedStartAreToldApart) {
     EXPECT_EQ(end.bSucceeded(), c.eKind == programEnd::eExited && c.nStatus == 0);
   }
 }
+
+namespace {
+
+// the process id a file holds, -1 while it holds none
+long lPidInFile(const std::string& soFile) {
+  std::ifstream in(soFile);
+  long l = -1;
+  in >> l;
+  return in ? l : -1;
+}
+
+long lWaitForPidInFile(const std::string& soFile) {
+  for (int n = 0; n < 500; ++n) {
+    const long l = lPidInFile(soFile);
+    if (l > 0) return l;
+    usleep(10000);
+  }
+  return -1;
+}
+
+// whether a process lives (a zombie does not), within about 5 s
+bool bStillRunsAfterAWhile(long lPid) {
+  for (int n = 0; n < 100; ++n) {
+    std::ifstream stat("/proc/" + std::to_string(lPid) + "/stat");
+    std::string soStat;
+    std::getline(stat, soStat);
+    const size_t nAt = soStat.rfind(')');
+    if (soStat.empty() || nAt == std::string::npos || soStat.compare(nAt + 2, 1, "Z") == 0) return false;
+    usleep(50000);
+  }
+  return true;
+}
+
+}  // namespace
+
+// A program's helpers end with it: what a helper left running when it
+// ended is ended (unless the caller lets it go on), and when the run that
+// waits for a helper dies, by SIGKILL or SIGTERM, the helper and what the
+// helper started end too.
+TEST(HelperPrograms, EndWithTheProgramAndWithTheRun) {
+  tempDirectory dir;
+  const std::string soPidFile = dir / "grandchild";
+  const std::vector<std::string> aLeaves = {"/bin/sh", "-c", "sleep 30 & echo $! > \"$0\"", soPidFile};
+  EXPECT_TRUE(runProgramAndWaitForItsEnd(aLeaves).bSucceeded());
+  long lGrandchild = lPidInFile(soPidFile);
+  ASSERT_GT(lGrandchild, 0);
+  EXPECT_FALSE(bStillRunsAfterAWhile(lGrandchild));
+  EXPECT_TRUE(runProgramAndWaitForItsEnd(aLeaves, false).bSucceeded());
+  lGrandchild = lPidInFile(soPidFile);
+  ASSERT_GT(lGrandchild, 0);
+  EXPECT_EQ(kill(pid_t(lGrandchild), 0), 0);
+  kill(pid_t(lGrandchild), SIGKILL);
+
+  for (const int nSignal : {SIGKILL, SIGTERM}) {
+    const std::string soHelper = dir / ("helper" + std::to_string(nSignal));
+    const std::string soGrandchild = dir / ("grandchild" + std::to_string(nSignal));
+    fflush(nullptr);
+    const pid_t pidRun = fork();
+    ASSERT_GE(pidRun, 0);
+    if (pidRun == 0) {
+      // the run: it waits for a helper that waits for what it started
+      runProgramAndWaitForItsEnd(
+          {"/bin/sh", "-c", "echo $$ > \"$0\"; sleep 30 & echo $! > \"$1\"; wait", soHelper, soGrandchild});
+      _exit(0);
+    }
+    const long lHelper = lWaitForPidInFile(soHelper);
+    lGrandchild = lWaitForPidInFile(soGrandchild);
+    ASSERT_GT(lHelper, 0);
+    ASSERT_GT(lGrandchild, 0);
+    kill(pidRun, nSignal);
+    int nStatus = 0;
+    waitpid(pidRun, &nStatus, 0);
+    EXPECT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == nSignal) << nStatus;
+    EXPECT_FALSE(bStillRunsAfterAWhile(lHelper)) << strsignal(nSignal);
+    EXPECT_FALSE(bStillRunsAfterAWhile(lGrandchild)) << strsignal(nSignal);
+    kill(pid_t(lHelper), SIGKILL);
+    kill(pid_t(lGrandchild), SIGKILL);
+  }
+}

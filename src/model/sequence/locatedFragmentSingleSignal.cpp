@@ -4,14 +4,14 @@
 // relative areas of the uncalled peaks. The base caller is run, when needed,
 // in a private temporary directory that is removed on every path.
 
-#include <dirent.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +24,7 @@
 #include "modelParameters.h"
 #include "modelServices.h"
 #include "runProgramAndWait.h"
+#include "runTemporaryDirectory.h"
 #include "rwctokenizer.h"
 #include "soGetErrno.h"
 #include "sorvelParameters.h"
@@ -48,32 +49,33 @@ bool bIsSafeFileName(const RWCString& soName) {
 }
 
 // A directory of our own for the base caller's files, made under $TMPDIR
-// (or /tmp) and removed with everything in it when this goes out of scope.
+// (or /tmp) as "sorvelSingleSignal.<pid>.<host>.XXXXXX" and removed with
+// everything in it when this goes out of scope. A run that was killed
+// leaves its directory; the first one made in a process removes those of
+// ended runs (and those of the old form of the name, unchanged for a day).
 class privateDirectory {
  public:
-  privateDirectory() {
-    const char* szTmp = getenv("TMPDIR");
-    std::string sTemplate = std::string(szTmp && *szTmp ? szTmp : "/tmp") + "/sorvelSingleSignalXXXXXX";
-    if (!mkdtemp(&sTemplate[0]))
-      throw SysRequestFailed(RWCString("could not make a temporary directory ") + sTemplate.c_str(), true);
-    sPath_ = sTemplate;
+  privateDirectory() : dir_(soParent(), "sorvelSingleSignal.", std::nothrow, false) {
+    if (dir_.soPath().empty())
+      throw SysRequestFailed(RWCString("could not make a temporary directory in ") + soParent().c_str(), true);
   }
-  ~privateDirectory() {
-    if (DIR* pDir = opendir(sPath_.c_str())) {
-      while (const dirent* pEntry = readdir(pDir)) {
-        const std::string sName = pEntry->d_name;
-        if (sName != "." && sName != "..") unlink((sPath_ + "/" + sName).c_str());
-      }
-      closedir(pDir);
-    }
-    rmdir(sPath_.c_str());
-  }
-  privateDirectory(const privateDirectory&) = delete;
-  privateDirectory& operator=(const privateDirectory&) = delete;
-  const std::string& sPath() const { return sPath_; }
+  const std::string& sPath() const { return dir_.soPath(); }
 
  private:
-  std::string sPath_;
+  // $TMPDIR, swept once in a process
+  static std::string soParent() {
+    static std::mutex mutex;
+    static std::set<std::string> aSwept;
+    const std::string soTmp = runTemporaryDirectory::soSystemTemporaryDirectory();
+    std::lock_guard<std::mutex> lock(mutex);
+    if (aSwept.insert(soTmp).second) {
+      runTemporaryDirectory::nRemoveDirectoriesOfEndedRuns(soTmp, "sorvelSingleSignal.");
+      runTemporaryDirectory::nRemoveOldFormDirectories(soTmp, "sorvelSingleSignal",
+                                                       runTemporaryDirectory::nOldFormSecondsUnchanged);
+    }
+    return soTmp;
+  }
+  runTemporaryDirectory dir_;
 };
 
 // Runs the base caller on one chromatogram: a list file naming it, then
