@@ -39,6 +39,7 @@
 #include "guiGetUserDefinedTagInfo.h"
 #include "guiHideSomeTagTypes.h"
 #include "guiPopupTagInfo.h"
+#include "guiShellPolicy.h"
 #include "sorvelWindowHooks.h"
 #include "guiColorText.h"
 #include "guiHowToSortAlignedReads.h"
@@ -411,6 +412,9 @@ GuiContigWin::GuiContigWin(ContigWin* pContigWin)
   widTopLevel_ = XtVaCreatePopupShell("Aligned Reads", topLevelShellWidgetClass, pApp->widGetTopLevel(),
                                       XmNdeleteResponse, XmDO_NOTHING, XmNallowShellResize, True, nullptr);
   handleWindowManagerDelete2(widTopLevel_, dismissXtCb, this);
+  // Escape is one of the window's keys (a user-defined key may be bound to
+  // it); it never dismisses the window.
+  keepEscapeForWindow(widTopLevel_);
   widMainWindow_ = XtVaCreateManagedWidget("mainwin", xmMainWindowWidgetClass, widTopLevel_, XmNancestorSensitive,
                                            True, nullptr);
   widMenuBar_ = XmCreateMenuBar(widMainWindow_, const_cast<char*>("menubar"), nullptr, 0);

@@ -2,6 +2,7 @@
 // list of panes, and the installation of the trace windows into the editor.
 #include "guiTeditor.h"
 
+#include <X11/Xutil.h>
 #include <Xm/DrawingA.h>
 #include <Xm/Form.h>
 #include <Xm/Frame.h>
@@ -23,6 +24,7 @@
 #include "guiGetTagType.h"
 #include "guiPopupTagInfo.h"
 #include "guiQuestions.h"
+#include "guiShellPolicy.h"
 #include "guiUtilities.h"
 #include "guiWhatToDoWithSelection.h"
 #include "sorvel.h"
@@ -97,6 +99,15 @@ void cbResizeWorkArea(Widget, XtPointer p, XtPointer) {
   guiRunInCallbackWrapper([p] { pGui(p)->resizeScrollingTraces(); });
 }
 
+// Escape closes the trace window as its Dismiss does, unless a program is
+// bound to it: then it is the panes' key like any other.
+bool bEscapeIsAUserDefinedKey(XKeyEvent* pEvent) {
+  char szText[20] = {0};
+  KeySym keysym = 0;
+  const int nChars = XLookupString(pEvent, szText, sizeof(szText), &keysym, nullptr);
+  return nChars > 0 && TedWinDisplay::nUserDefinedKeyIndex(szText[0]) >= 0;
+}
+
 }  // namespace
 
 Widget GuiTeditor::widButton(const char* szLabel, int nLeft, int nRight, bool bTop, bool bTraversal) {
@@ -129,6 +140,7 @@ GuiTeditor::GuiTeditor(Teditor* pTeditor, int nPanes, bool bShowAllTraces)
                                       static_cast<Position>(std::min(nY + nHeight, 30000)), XmNdeleteResponse,
                                       XmDO_NOTHING, nullptr);
   handleWindowManagerDelete(widTopLevel_);
+  keepEscapeForWindowWhen(widTopLevel_, bEscapeIsAUserDefinedKey);
 
   widForm_ = XtVaCreateManagedWidget("form", xmFormWidgetClass, widTopLevel_, XmNshadowThickness, 0, XmNborderWidth, 0,
                                      XmNfractionBase, bShowAllTraces_ ? 100 : 24, nullptr);

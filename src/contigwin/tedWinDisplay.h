@@ -185,6 +185,9 @@ class TedWinDisplay {
   void buttonMotion(int nPixelX);
   void buttonReleased(int nButton, int nPixelX);
   void keyPressed(traceKey eKey, char c);
+  // The index of the first user-defined key whose code is that character
+  // (taken as a signed byte), or -1.
+  static int nUserDefinedKeyIndex(char c);
   void guiSetFragCursor(int nPixelX);
   void guiStartHighlight(int nPixelX);
   void guiContinueHighlight(int nPixelX);

@@ -157,15 +157,22 @@ void TedWinDisplay::keyPressed(traceKey eKey, char c) {
     default:
       break;
   }
-  const sorvelParameters* pCP = pContigWinParameters();
-  const int nCode = static_cast<signed char>(c);
-  for (int i = 0; i < pCP->aUserDefinedKeys_.length(); ++i) {
-    if (pCP->aUserDefinedKeys_[static_cast<size_t>(i)] != nCode) continue;
-    // A list shorter than the keys' raises the container's bounds error.
-    pTedWin_->userPressedUserDefinedKey(pCP->aProgramsForUserDefinedKeys_[static_cast<size_t>(i)],
-                                        pCP->aArgumentsToPassToUserDefinedPrograms_[static_cast<size_t>(i)],
-                                        pCP->aTagsToApplyWithUserDefinedKeys_[static_cast<size_t>(i)]);
+  const int i = nUserDefinedKeyIndex(c);
+  if (i < 0) {
+    ringBell();
     return;
   }
-  ringBell();
+  // A list shorter than the keys' raises the container's bounds error.
+  const sorvelParameters* pCP = pContigWinParameters();
+  pTedWin_->userPressedUserDefinedKey(pCP->aProgramsForUserDefinedKeys_[static_cast<size_t>(i)],
+                                      pCP->aArgumentsToPassToUserDefinedPrograms_[static_cast<size_t>(i)],
+                                      pCP->aTagsToApplyWithUserDefinedKeys_[static_cast<size_t>(i)]);
+}
+
+int TedWinDisplay::nUserDefinedKeyIndex(char c) {
+  const sorvelParameters* pCP = pContigWinParameters();
+  const int nCode = static_cast<signed char>(c);
+  for (int i = 0; i < pCP->aUserDefinedKeys_.length(); ++i)
+    if (pCP->aUserDefinedKeys_[static_cast<size_t>(i)] == nCode) return i;
+  return -1;
 }

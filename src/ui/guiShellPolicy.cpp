@@ -27,11 +27,27 @@ namespace {
 XtEventDispatchProc pfnPreviousKeyDispatcher = nullptr;
 XtEventDispatchProc pfnPreviousButtonDispatcher = nullptr;
 Window windowOfLastInput = 0;
-std::vector<Widget> aShellsWithoutEscape;
+// Working windows whose own keys take Escape: always (no test), or when
+// the test says the key pressed is theirs.
+typedef bool (*escapeTest)(XKeyEvent*);
+std::vector<std::pair<Widget, escapeTest>> aShellsKeepingEscape;
 
 void cbForgetShell(Widget shell, XtPointer, XtPointer) {
-  aShellsWithoutEscape.erase(std::remove(aShellsWithoutEscape.begin(), aShellsWithoutEscape.end(), shell),
-                             aShellsWithoutEscape.end());
+  aShellsKeepingEscape.erase(std::remove_if(aShellsKeepingEscape.begin(), aShellsKeepingEscape.end(),
+                                            [shell](const std::pair<Widget, escapeTest>& e) { return e.first == shell; }),
+                             aShellsKeepingEscape.end());
+}
+
+void keepEscape(Widget shell, escapeTest pfnTest) {
+  aShellsKeepingEscape.emplace_back(shell, pfnTest);
+  XtAddCallback(shell, XmNdestroyCallback, cbForgetShell, nullptr);
+}
+
+// The window's own keys take this Escape.
+bool bWindowKeepsEscape(Widget shell, XEvent* pEvent) {
+  for (const std::pair<Widget, escapeTest>& e : aShellsKeepingEscape)
+    if (e.first == shell) return !e.second || e.second(&pEvent->xkey);
+  return false;
 }
 
 // Shells with the button their Escape presses.
@@ -115,7 +131,7 @@ Boolean dispatchKey(XEvent* pEvent) {
     Widget w = XtWindowToWidget(pEvent->xany.display, pEvent->xany.window);
     Widget shell = widShellOf(w);
     // Escape belongs to a menu while one is open.
-    if (shell && !XtIsOverrideShell(shell)) {
+    if (shell && !XtIsOverrideShell(shell) && !bWindowKeepsEscape(shell, pEvent)) {
       if (Widget button = widCancelButtonOfShell(shell)) {
         guiRunInCallbackWrapper([&] { pressButton(button, pEvent); });
         return True;
@@ -261,8 +277,8 @@ Widget widCancelButtonOfShell(Widget shell) {
   if (!shell || shell->core.being_destroyed) return nullptr;
   GuiApp* pApp = GuiApp::pGetGuiApp();
   if (pApp && shell == pApp->widGetTopLevel()) return nullptr;
-  if (std::find(aShellsWithoutEscape.begin(), aShellsWithoutEscape.end(), shell) != aShellsWithoutEscape.end())
-    return nullptr;
+  for (const std::pair<Widget, escapeTest>& e : aShellsKeepingEscape)
+    if (e.first == shell && !e.second) return nullptr;
   for (const std::pair<Widget, Widget>& e : aEscapeButtons)
     if (e.first == shell) return bUsable(e.second) ? e.second : nullptr;
   std::vector<Widget> aButtons;
@@ -386,9 +402,10 @@ void installShellPolicy(Display* pDisplay) {
   pfnPreviousButtonDispatcher = XtSetEventDispatcher(pDisplay, ButtonPress, dispatchButton);
 }
 
-void keepEscapeForWindow(Widget shell) {
-  aShellsWithoutEscape.push_back(shell);
-  XtAddCallback(shell, XmNdestroyCallback, cbForgetShell, nullptr);
+void keepEscapeForWindow(Widget shell) { keepEscape(shell, nullptr); }
+
+void keepEscapeForWindowWhen(Widget shell, bool (*pfnIsTheWindowsKey)(XKeyEvent*)) {
+  keepEscape(shell, pfnIsTheWindowsKey);
 }
 
 void escapePressesButton(Widget shell, Widget button) {

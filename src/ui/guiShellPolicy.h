@@ -54,6 +54,11 @@ void makeTransientFor(Widget shell, Widget concerned);
 // press: Escape there is the window's own key.
 void keepEscapeForWindow(Widget shell);
 
+// A working window whose own keys take an Escape the test says is theirs
+// (bound to a program, say); any other Escape presses its Dismiss as in a
+// dialog.
+void keepEscapeForWindowWhen(Widget shell, bool (*pfnIsTheWindowsKey)(XKeyEvent* pEvent));
+
 // A window whose Escape presses that button though its label is none of
 // the usual ones (a working window's own "dismiss").
 void escapePressesButton(Widget shell, Widget button);

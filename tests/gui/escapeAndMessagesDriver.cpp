@@ -1,7 +1,8 @@
 // Message boxes, questions and the windows they concern, under a real
 // window manager (openbox) on a 1280x1024 screen, in one editor process:
 // each window and question has a title that names it (read from X);
-// Escape closes or cancels each one that has a Dismiss, Cancel or No; and
+// Escape closes or cancels each one that has a Dismiss, Cancel or No (the
+// aligned reads window keeps it as one of its own keys); and
 // each message box or question is the transient of a window that exists
 // and lies over it in the window manager's stacking order
 // (_NET_CLIENT_LIST_STACKING). On the restructuring fixture by default; on
@@ -562,17 +563,19 @@ TEST(Tear, TearCompleteIsOverTheRightContigsWindow) {
   EXPECT_TRUE(bWaitFor([&] { return bDestroyed(aInfo[0]); }));
 }
 
-// The aligned reads window, a working window with a Dismiss, is dismissed
-// by Escape too (runs last: it closes the window).
-TEST(AlignedReads, EscapeDismissesTheWindow) {
+// In the aligned reads window, a working window with a Dismiss, Escape is
+// one of the window's keys: bound to no program it does nothing, and the
+// window stays.
+TEST(AlignedReads, EscapeLeavesTheWindowOpen) {
   if (bSampleProject) GTEST_SKIP();
   ContigWin* pWin = pActInAContigWindow(pAssembly()->pGetContig(0));
   const int nWindows = static_cast<int>(SorVel::pGlobalSorVel_->apContigWin_.length());
   Widget shell = pGuiOf(pWin)->widTopLevel_;
   watchDestruction(shell);
   typeEscape(shell);
-  EXPECT_TRUE(bWaitFor([&] { return bDestroyed(shell); })) << "Escape left the aligned reads window";
-  EXPECT_EQ(static_cast<int>(SorVel::pGlobalSorVel_->apContigWin_.length()), nWindows - 1);
+  ASSERT_FALSE(bWaitFor([&] { return bDestroyed(shell); }, 1000)) << "Escape dismissed the aligned reads window";
+  EXPECT_TRUE(bIsViewable(shell));
+  EXPECT_EQ(static_cast<int>(SorVel::pGlobalSorVel_->apContigWin_.length()), nWindows);
 }
 
 // ---- generated project with chromatograms ----

@@ -7,7 +7,8 @@
 // cursor at the base; four panes scroll together when the master's scroll
 // bar is clicked; a show-all-traces window pages through its reads. The
 // panes' state after each redraw is read from $SORVEL_TEST_EVENTS; a
-// screenshot of each window is kept.
+// screenshot of each window is kept. Escape bound to a program runs it in
+// the trace window and in the aligned reads window, which both stay.
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -425,6 +426,76 @@ TEST_F(TraceWindow, OverstrikeInAPaneIsJournalledAndUndoneFromThePane) {
     const paneState s = lastPaneStates(r.soEventsText()).at("3730.ab1");
     return s.cBaseAt(300) == cOld && !s.bUndoActive;
   })) << r.soEventsText();
+  EXPECT_FALSE(r.bEnded());
+}
+
+// Escape bound to a program (its code, 27, the one user-defined key) is a
+// key of the trace window and of the aligned reads window like any other:
+// in each it runs the program, and neither window closes.
+TEST_F(TraceWindow, EscapeBoundToAProgramRunsItAndLeavesBothWindowsOpen) {
+  const std::string soScript = soProject + "/escapeKey", soRecord = soProject + "/escapeKeyRan";
+  unlink(soRecord.c_str());
+  std::ofstream(soScript) << "#!/bin/sh\necho \"$@\" >> '" << soRecord << "'\n";
+  chmod(soScript.c_str(), 0755);
+  editorRun r(soProject + "/edit_dir", {"-ace", "real.ace", "-socket", "0"},
+              std::string(szSettings) + "sorvel.userDefinedKeys: 27\nsorvel.programsForUserDefinedKeys: " + soScript +
+                  "\nsorvel.argumentsToPassToUserDefinedPrograms: escape\n"
+                  "sorvel.tagsToApplyWithUserDefinedKeys: none\n");
+  const int nPort = r.nPort();
+  ASSERT_GT(nPort, 0) << soReadFile(r.soErr);
+  sendLine(nPort, "PopupTraces 3730.ab1 300\n");
+  ASSERT_TRUE(bWaitFor([&] {
+    const auto m = lastPaneStates(r.soEventsText());
+    return m.count("3730.ab1") && m.at("3730.ab1").nCursor == 300 && m.at("3730.ab1").nBarX >= 0;
+  })) << r.soEventsText();
+  const paneState pane = lastPaneStates(r.soEventsText()).at("3730.ab1");
+
+  // the trace window: Escape with the pointer over the pane's traces
+  moveToTop("Trace Window: Contig2");
+  int x = 0, y = 0, w = 0, h = 0;
+  ASSERT_TRUE(bWindowGeometry("Trace Window: Contig2", x, y, w, h));
+  nRun("xdotool mousemove --sync " + std::to_string(x + pane.nBarX + 100) + " " + std::to_string(y + pane.nBarY - 25) +
+       " key Escape");
+  EXPECT_TRUE(bWaitFor([&] { return soReadFile(soRecord).find("\n") != std::string::npos; }, 10000))
+      << "the program did not run\n"
+      << soReadFile(r.soErr);
+  EXPECT_TRUE(std::regex_match(soReadFile(soRecord),
+                               std::regex(R"(escape 3730\.ab1 300 Contig2 300 300 \S \d+ /\S+/real\.ace tr\.window\n)")))
+      << soReadFile(soRecord);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  const bool bTracesOpen = nRun("xdotool search --onlyvisible --name '^Trace Window: Contig2$' >/dev/null") == 0;
+  EXPECT_TRUE(bTracesOpen) << "Escape closed the trace window";
+  if (bTracesOpen) screenshotWindow("trace_window_escape_bound_to_a_program", "Trace Window: Contig2");
+
+  // the aligned reads window, over the trace window: a click on the
+  // consensus, then Escape
+  ASSERT_EQ(nRun("xdotool search --onlyvisible --name '^Aligned Reads$' windowraise >/dev/null"), 0);
+  const std::string soEvents = r.soEventsText();
+  std::string soWindow;
+  int nX0 = 0, nBaseline = 0, nCharWidth = 0, nAscent = 0;
+  static const std::regex reLayout(
+      R"(aligned reads layout window (0x[0-9a-f]+) x0 (\d+) baseline (\d+) charwidth (\d+) charheight \d+ ascent (\d+))");
+  for (auto it = std::sregex_iterator(soEvents.begin(), soEvents.end(), reLayout); it != std::sregex_iterator(); ++it) {
+    soWindow = (*it)[1];
+    nX0 = std::stoi((*it)[2]);
+    nBaseline = std::stoi((*it)[3]);
+    nCharWidth = std::stoi((*it)[4]);
+    nAscent = std::stoi((*it)[5]);
+  }
+  ASSERT_FALSE(soWindow.empty()) << soEvents;
+  nRun("xdotool mousemove --sync --window " + soWindow + " " + std::to_string(nX0 + 5 * nCharWidth + nCharWidth / 2) +
+       " " + std::to_string(nBaseline - nAscent / 2) + " click 1");
+  nRun("xdotool key Escape");
+  ASSERT_TRUE(bWaitFor([&] { return soReadFile(soRecord).find("a.r.window") != std::string::npos; }))
+      << "the program did not run\n"
+      << soReadFile(soRecord) << soReadFile(r.soErr);
+  const std::string soLines = soReadFile(soRecord);
+  EXPECT_NE(soLines.find("\nescape consensus -1 Contig2 "), std::string::npos) << soLines;
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  EXPECT_EQ(nRun("xwininfo -id " + soWindow + " | grep -q 'Map State: IsViewable'"), 0)
+      << "Escape closed the aligned reads window";
+  if (nRun("xdotool search --onlyvisible --name '^Aligned Reads$' >/dev/null") == 0)
+    screenshotWindow("aligned_reads_escape_bound_to_a_program", "Aligned Reads");
   EXPECT_FALSE(r.bEnded());
 }
 
