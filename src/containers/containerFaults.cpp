@@ -31,7 +31,7 @@ std::string locationLast(const std::string& soBody, const char* szSource, int nL
 }
 
 const char* const szPtrOrdered = "rwtptrorderedvector.h";
-const char* const szValOrdered = "rwtvalorderedvector.h";
+const char* const szValOrdered = "rwtvalorderedvector";
 const char* const szValVector = "rwtvalvector.h";
 const char* const szPtrVector = "rwtptrvector.h";
 

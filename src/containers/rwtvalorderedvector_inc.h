@@ -7,10 +7,10 @@
 
 template <class T>
 void RWTValOrderedVector<T>::substring(const RWTValOrderedVector& aArray, int nStart, int nLength) {
-  if (!(0 <= nStart)) vekFaults::failedAssertion("rwtvalorderedvector_inc.h", 67, "0 <= nStart");
+  if (!(0 <= nStart)) vekFaults::failedAssertion("rwtvalorderedvector_inc", 67, "0 <= nStart");
   if (!((long long)nStart + nLength <= aArray.length()))
-    vekFaults::failedAssertion("rwtvalorderedvector_inc.h", 68, "nStart + nLength <= aArray.length()");
-  if (!(0 <= nLength)) vekFaults::failedAssertion("rwtvalorderedvector_inc.h", 68, "0 <= nLength");
+    vekFaults::failedAssertion("rwtvalorderedvector_inc", 68, "nStart + nLength <= aArray.length()");
+  if (!(0 <= nLength)) vekFaults::failedAssertion("rwtvalorderedvector_inc", 68, "0 <= nLength");
   T* pNew = nLength > 0 ? new T[nLength] : nullptr;
   try {
     for (int i = 0; i < nLength; ++i) pNew[i] = aArray.pArray_[nStart + i];

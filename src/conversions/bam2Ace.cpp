@@ -198,9 +198,7 @@ void bam2Ace::readBamFileList() {
     aBamFileHeaderRead_.push_back(false);
   }
   fclose(pFof);
-  // a project without reads is no conversion: most likely the wrong file
-  if (aBamFiles_.empty())
-    throw InputDataError("the file " + filBamFOF_ + " given with -bamFilesFOF lists no BAM files" + DRIVER_NOTE);
+  // A list that names no BAM file gives contigs of the reference alone.
 }
 
 void bam2Ace::checkInputsCanBeRead() {

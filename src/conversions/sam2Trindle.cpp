@@ -439,8 +439,11 @@ void sam2Trindle::doIt() {
   }
   sam.close();
   if (!bAnyText) throw InputDataError("the SAM file " + filSamFile_ + " is empty: it has no header and no records");
-  if (lRecordsWritten == 0) {
-    // a ball without entries is one that no reader of phd balls takes
+  if (lRecordsWritten == 0 && (lWithoutSequence || lWithoutAlignedBase)) {
+    // Mapped records that all lack their bases or an aligned base are not a
+    // tile without reads: an empty ball would hide them. A file whose records
+    // are all unmapped, or that has none, gives the empty ball and the
+    // header of the alignment file.
     RWCString soWhy;
     if (lWithoutSequence) soWhy += "; " + RWCString(lWithoutSequence) + " records without bases (SEQ \"*\")";
     if (lWithoutAlignedBase) soWhy += "; " + RWCString(lWithoutAlignedBase) + " records without an aligned base";

@@ -231,7 +231,8 @@ void sortChosenExperiments(Assembly* pAssembly) {
       return cmpChosenExperiments(&p1, &p2) < 0;
     });
   }
-  if (!bAreChosenExperimentsSorted(pAssembly)) throw ProgramLogicError("sortChosenExperiments failed");
+  if (!bAreChosenExperimentsSorted(pAssembly))
+    throw ProgramLogicError("File 'assembly.cpp', line " + RWCString(long(__LINE__)) + " sortChosenExperiments failed");
 }
 
 void createExpSummaryFiles(Assembly* pAssembly) {

@@ -471,7 +471,8 @@ void snpGenome::writeConversionTable(const std::string& filSnpChromosomePath) {
 void snpGenome::doIt() {
   setSnpCodeTables();
   checkInputFileIsNotEmpty(soGenomeTable_.c_str(), "genome table ");
-  checkInputFileIsNotEmpty(soSnpTable_.c_str(), "SNP table ");
+  // an empty SNP table is a genome without SNPs: every chromosome is copied
+  checkInputFileIsAFile(soSnpTable_.c_str(), "SNP table ");
   FILE* pSnpTable = pOpenOrThrow(soSnpTable_, "r", szSource, 60);
   struct closer {
     FILE* p;
@@ -490,17 +491,13 @@ void snpGenome::doIt() {
     record r;
     const bool bHaveLine = bReadWholeLine(pSnpTable, soLine);
     if (!bHaveLine) {
-      // a table without records would give copies of the chromosomes as if
-      // they had been annotated
-      if (nNumberOfSnpRecordsRead_ == 0)
-        throwGenomeDataError("the SNP table " + soSnpTable_ + " holds only comment lines, no record", szSource,
-                             270);
       r.soChromosome = "LAST";
     } else {
       ++nLineNumber;
       if (!soLine.empty() && soLine.back() == '\r') soLine.pop_back();
-      // header and comment lines of the UCSC tables are not records
-      if (!soLine.empty() && soLine[0] == '#') continue;
+      // A line beginning with "#" is read as a record like any other: the
+      // header of a UCSC table is dropped by the weight filter (its weight
+      // is not 1) and, with the filter off, stops the run at its start.
       r.soLine = soLine;
       r.nLineNumber = nLineNumber;
       ++nNumberOfSnpRecordsRead_;

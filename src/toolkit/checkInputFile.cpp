@@ -7,14 +7,22 @@
 
 #include "vek_exception.h"
 
-void checkInputFileIsNotEmpty(const char* szPath, const char* szWhat) {
+namespace {
+
+void checkInputFile(const char* szPath, const char* szWhat, bool bMayBeEmpty) {
   struct stat st;
   if (stat(szPath, &st) != 0) return;
   const std::string soName = std::string(szWhat) + szPath;
   if (S_ISDIR(st.st_mode)) throw InputDataError((soName + " is a directory, not a file").c_str());
   if (!S_ISREG(st.st_mode)) throw InputDataError((soName + " is not a regular file").c_str());
-  if (st.st_size == 0) throw InputDataError((soName + " is empty").c_str());
+  if (st.st_size == 0 && !bMayBeEmpty) throw InputDataError((soName + " is empty").c_str());
 }
+
+}  // namespace
+
+void checkInputFileIsNotEmpty(const char* szPath, const char* szWhat) { checkInputFile(szPath, szWhat, false); }
+
+void checkInputFileIsAFile(const char* szPath, const char* szWhat) { checkInputFile(szPath, szWhat, true); }
 
 size_t nColumnOfNonTextByte(const char* szLine, size_t nLength) {
   for (size_t n = 0; n < nLength; ++n) {

@@ -14,6 +14,10 @@
 // that does not exist is left to the reader's own message.
 void checkInputFileIsNotEmpty(const char* szPath, const char* szWhat);
 
+// The same checks for an input that may be empty: only a directory or
+// another file that is not a regular file is refused.
+void checkInputFileIsAFile(const char* szPath, const char* szWhat);
+
 // The column (from 1) of the first byte of the line that no text holds (a
 // control character other than tab, line feed, carriage return, vertical
 // tab and form feed); 0 when there is none.

@@ -47,19 +47,19 @@ TEST(RWTValOrderedVector, BoundsFaultsNameTheOperation) {
     const char* szExpected;
   } cases[] = {
       {[&] { v[2]; },
-       "File 'rwtvalorderedvector.h', line 149  RWTValOrderedVector::operator[] with nCurrentLength_ = 2 out "
+       "File 'rwtvalorderedvector', line 149  RWTValOrderedVector::operator[] with nCurrentLength_ = 2 out "
        "of bounds with nIndex = 2 name = aBases"},
       {[&] { cv[size_t(-1)]; },
-       "File 'rwtvalorderedvector.h', line 163  RWTValOrderedVector::operator[] with nCurrentLength_ = 2 out "
+       "File 'rwtvalorderedvector', line 163  RWTValOrderedVector::operator[] with nCurrentLength_ = 2 out "
        "of bounds with nIndex = 18446744073709551615"},
       {[&] { v.insertAt(3, 1); },
-       "File 'rwtvalorderedvector.h', line 101 RWTValOrderedVector::insertAt( 3 is out of bounds since array "
+       "File 'rwtvalorderedvector', line 101 RWTValOrderedVector::insertAt( 3 is out of bounds since array "
        "has 2 elements.  Name: aBases"},
       {[&] { v.removeAt(2); },
-       "File 'rwtvalorderedvector.h', line 214 RWTValOrderedVector::removeAt( 2 ) had subscript out of bounds "
+       "File 'rwtvalorderedvector', line 214 RWTValOrderedVector::removeAt( 2 ) had subscript out of bounds "
        "since nCurrentLength_ = 2"},
       {[&] { empty.removeLast(); },
-       "File 'rwtvalorderedvector.h', line 226 RWTValOrderedVector::removeLast() for an array with 0 "
+       "File 'rwtvalorderedvector', line 226 RWTValOrderedVector::removeLast() for an array with 0 "
        "elements"},
   };
   for (auto& c : cases) EXPECT_EQ(thrownMessage<RWInternalError>(c.f), c.szExpected);
@@ -173,11 +173,11 @@ TEST(RWTValOrderedVector, SubstringAndAppendArray) {
 
   RWTValOrderedVector<int> w = vectorOf({7});
   EXPECT_EQ(thrownMessage<ProgramLogicError>([&] { w.substring(a, -1, 2); }),
-            "rwtvalorderedvector_inc.h:67 Failed assertion '0 <= nStart' \n");
+            "rwtvalorderedvector_inc:67 Failed assertion '0 <= nStart' \n");
   EXPECT_EQ(thrownMessage<ProgramLogicError>([&] { w.substring(a, 3, 3); }),
-            "rwtvalorderedvector_inc.h:68 Failed assertion 'nStart + nLength <= aArray.length()' \n");
+            "rwtvalorderedvector_inc:68 Failed assertion 'nStart + nLength <= aArray.length()' \n");
   EXPECT_EQ(thrownMessage<ProgramLogicError>([&] { w.substring(a, 2147483647, 2); }),
-            "rwtvalorderedvector_inc.h:68 Failed assertion 'nStart + nLength <= aArray.length()' \n");
+            "rwtvalorderedvector_inc:68 Failed assertion 'nStart + nLength <= aArray.length()' \n");
   EXPECT_EQ(contents(w), (std::vector<int>{7}));
 }
 
@@ -213,10 +213,10 @@ TEST(VEKValOrderedOffsetVector, PositionsCountFromOne) {
   const VEKValOrderedOffsetVector<char>& cv = v;
   EXPECT_EQ(cv[2], 'B');
   EXPECT_EQ(thrownMessage<RWInternalError>([&] { v[0]; }),
-            "File 'rwtvalorderedvector.h', line 149  RWTValOrderedVector::operator[] with nCurrentLength_ = 3 "
+            "File 'rwtvalorderedvector', line 149  RWTValOrderedVector::operator[] with nCurrentLength_ = 3 "
             "out of bounds with nIndex = 18446744073709551615 name = ");
   EXPECT_EQ(thrownMessage<RWInternalError>([&] { cv[4]; }),
-            "File 'rwtvalorderedvector.h', line 163  RWTValOrderedVector::operator[] with nCurrentLength_ = 3 "
+            "File 'rwtvalorderedvector', line 163  RWTValOrderedVector::operator[] with nCurrentLength_ = 3 "
             "out of bounds with nIndex = 3");
 }
 

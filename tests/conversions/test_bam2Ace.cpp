@@ -546,7 +546,8 @@ TEST(Bam2Ace, BamNamesWithoutChr) {
 namespace {
 
 // The mode object's files as the command line gives them: the ace file's
-// other option name, and lists of BAM files that name none or a missing one.
+// other option name, and lists of BAM files that name none or a missing one,
+// or that are no file.
 TEST(Bam2Ace, FilesOfTheCommandLine) {
   conversion c;
   c.writeBam("a.bam", {{"r1", 0, 11, "20M", soReferenceBases.substr(10, 20), ""}});
@@ -555,14 +556,21 @@ TEST(Bam2Ace, FilesOfTheCommandLine) {
   ASSERT_EQ(r.nStatus, 0) << r.soErr;
   EXPECT_EQ(aFilesIn(c.soWork + "/p/edit_dir"), (std::vector<std::string>{"run8.ace", "run8.mates"}));
 
-  // a list that names no BAM file is refused before anything is made
+  // a list that names no BAM file gives contigs of the reference alone, which load
   writeTextFile(c.soWork + "/none.fof", "\n  \n");
   const sorvelRun rNone =
       c.tree.run({"-bam2Ace", "-bamFilesFOF", "none.fof", "-regionsFile", "r.regions", "-dir", "q"});
-  EXPECT_EQ(rNone.nStatus, 1);
-  EXPECT_NE(rNone.soErr.find("the file none.fof given with -bamFilesFOF lists no BAM files"), std::string::npos)
-      << rNone.soErr;
-  EXPECT_FALSE(bExists(c.soWork + "/q"));
+  ASSERT_EQ(rNone.nStatus, 0) << rNone.soErr;
+  {
+    const std::string soEditDir = c.soWork + "/q/edit_dir";
+    const std::vector<std::string> aAce = aFilesIn(soEditDir);
+    ASSERT_FALSE(aAce.empty());
+    std::unique_ptr<Assembly> pAssembly = pLoad(soEditDir, aAce[0]);
+    ASSERT_EQ(pAssembly->nNumContigs(), 1);
+    EXPECT_EQ(std::string(pAssembly->pGetContig(0)->soGetName().data()), "chr1_11_90");
+    EXPECT_EQ(soPadded(pAssembly->pGetContig(0)), soReferenceBases.substr(10, 80));
+    EXPECT_EQ(pAssembly->pGetContig(0)->nGetNumberOfFragsInContig(), 0);
+  }
   // an input that cannot be read, a listed BAM file among them, ends the
   // run before it makes any file: no project, no log, the pointer to the
   // last log as it was
@@ -583,6 +591,8 @@ TEST(Bam2Ace, FilesOfTheCommandLine) {
        "could not open file adir.bam which is a bam file due to error Is a directory"},
       {{"-bamFile", "a.bam", "-regionsFile", "not-there.regions"},
        "could not open file not-there.regions due to error No such file"},
+      {{"-bamFilesFOF", "adir.bam", "-regionsFile", "r.regions"},
+       "could not open file adir.bam due to error Is a directory"},
   };
   for (const inputCase& ic : aCases) {
     std::vector<std::string> aArgs = {"-bam2Ace"};

@@ -164,24 +164,31 @@ TEST(Sam2Trindle, RefusesBadInputAndLeavesNoBallBehind) {
     EXPECT_EQ(soReadWholeFile(tree.soWork_ + "/aligned.txt"), "an earlier alignment file\n");
   }
 
-  // an empty SAM file, a blank one, a directory and files with nothing to
-  // write (a ball without entries is one no reader takes) are refused too
+  // An empty SAM file, a blank one, a directory and mapped records that all
+  // lack their bases are refused; a header without alignment lines, or
+  // records that are all unmapped or have no CIGAR, give an empty ball and an
+  // alignment file of its header block.
   const std::string soHeader = "@HD\tVN:1.6\n@SQ\tSN:chr1\tLN:1000\n";
   const std::string soNoBases = soHeader + soSam("a", 0, "5", "4M", "*", "*") + soSam("b", 16, "9", "4M", "*", "*");
   const std::string soNothingMapped = soHeader + soSam("u", 4, "0", "*", "ACGT", "IIII");
+  const std::string soNoCigar = soHeader + soSam("u", 77, "0", "*", "ACGT", "IIII") +
+                                soSam("c", 64, "5", "*", "ACGT", "IIII") + soSam("d", 4, "0", "*", "*", "*");
   const std::string soEmptyMessage = "the SAM file in.sam is empty: it has no header and no records";
   const std::string soNothingMessage =
       "the SAM file in.sam has no mapped record with bases to write into the phd ball ../phdball_dir/sam.ball";
+  const std::string soNoReadsWritten = "sam2Trindle: 0 reads written to ../phdball_dir/sam.ball and aligned.txt\n";
   const struct {
     const char* szSam;  // null: a directory
     std::string soMessage;
+    bool bEmptyResult;  // status 0 with an empty ball
   } aNothingCases[] = {
-      {"", soEmptyMessage},
-      {"\n \n", soEmptyMessage},
-      {nullptr, "in.sam"},
-      {soNoBases.c_str(), soNothingMessage + "; 2 records without bases (SEQ \"*\")"},
-      {soNothingMapped.c_str(), soNothingMessage},
-      {soHeader.c_str(), soNothingMessage},
+      {"", soEmptyMessage, false},
+      {"\n \n", soEmptyMessage, false},
+      {nullptr, "in.sam", false},
+      {soNoBases.c_str(), soNothingMessage + "; 2 records without bases (SEQ \"*\")", false},
+      {soNothingMapped.c_str(), soNoReadsWritten, true},
+      {soNoCigar.c_str(), soNoReadsWritten, true},
+      {soHeader.c_str(), soNoReadsWritten, true},
   };
   for (const auto& c : aNothingCases) {
     sorvelTestTree tree;
@@ -193,10 +200,18 @@ TEST(Sam2Trindle, RefusesBadInputAndLeavesNoBallBehind) {
     const sorvelRun r = tree.run({"-sam2Trindle", "-samFile", "in.sam", "-phdBall", "sam.ball", "-chem", "454",
                                   "-alignmentFile", "aligned.txt"});
     SCOPED_TRACE(c.szSam ? c.szSam : "a directory");
-    EXPECT_EQ(r.nStatus, 1);
     EXPECT_NE(r.soErr.find(c.soMessage), std::string::npos) << r.soErr;
-    EXPECT_TRUE(aFilesIn(tree.soRoot_ + "/phdball_dir").empty());
-    EXPECT_FALSE(bPathExists(tree.soWork_ + "/aligned.txt"));
+    if (c.bEmptyResult) {
+      EXPECT_EQ(r.nStatus, 0);
+      EXPECT_EQ(aFilesIn(tree.soRoot_ + "/phdball_dir"), std::vector<std::string>{"sam.ball"});
+      EXPECT_EQ(soReadWholeFile(tree.soRoot_ + "/phdball_dir/sam.ball"), "");
+      EXPECT_EQ(soReadWholeFile(tree.soWork_ + "/aligned.txt"),
+                "BEGIN_PHDBALLS\n../phdball_dir/sam.ball\nEND_PHDBALLS\n");
+    } else {
+      EXPECT_EQ(r.nStatus, 1);
+      EXPECT_TRUE(aFilesIn(tree.soRoot_ + "/phdball_dir").empty());
+      EXPECT_FALSE(bPathExists(tree.soWork_ + "/aligned.txt"));
+    }
   }
 
   // an existing ball is never replaced

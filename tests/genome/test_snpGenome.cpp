@@ -27,6 +27,11 @@ std::string soSummaryLine(const char* szFormat, long n) {
   return sz;
 }
 
+// The header line of a UCSC SNP table.
+const std::string soUcscHeader =
+    "#bin\tchrom\tchromStart\tchromEnd\tname\tscore\tstrand\trefNCBI\trefUCSC\tobserved\tmolType\tclass\t"
+    "valid\tavHet\tavHetSE\tfunc\tlocType\tweight\n";
+
 void writeGenome(const genomeTree& tree) {
   tree.write("g/chrA.fa", ">chrA\nTCACAG\n");
   tree.write("g/chrB.fa", ">chrB some description\nGAT\nAC\n");
@@ -45,7 +50,7 @@ void writeGenome(const genomeTree& tree) {
 TEST(SnpGenome, AnnotatesEveryChromosomeAndListsEachCodedBase) {
   genomeTree tree;
   writeGenome(tree);
-  std::string soTable = "#bin\tchrom\tchromStart\tchromEnd\tname\n";
+  std::string soTable = soUcscHeader;  // a record whose weight is not 1
   soTable += soRecord("chrA", 1, 3, "rsA", "+", "CA", "-/CA", "deletion", "range");  // moves right
   soTable += soRecord("chrB", 1, 3, "rsB", "+", "AT", "-/AT", "deletion", "range");  // moves, rotated
   soTable += soRecord("chrZ", 5, 6, "rsZ1", "+", "A", "A/G", "single", "exact");
@@ -88,8 +93,8 @@ TEST(SnpGenome, AnnotatesEveryChromosomeAndListsEachCodedBase) {
             "chrC 12 I G rs8\n");
 
   const std::vector<std::pair<const char*, long>> aSummary = {
-      {"nNumberOfSnpRecordsRead =        %12s\n", 17},
-      {"nNumberPassingValidationFilter = %12s\n", 16},
+      {"nNumberOfSnpRecordsRead =        %12s\n", 18},
+      {"nNumberPassingValidationFilter = %12s\n", 17},
       {"nNumberPassingWeightFilter =     %12s\n", 15},
       {"nSnpLinesOfWantedChromosomes:    %12s\n", 13},
       {"nSingleExact:                    %12s\n", 6},
@@ -124,21 +129,60 @@ TEST(SnpGenome, AnnotatesEveryChromosomeAndListsEachCodedBase) {
   EXPECT_NE(r.soErr.find("for output chromosomes, see:\nchrA g/chrA.fa snp_chrA.fa\n"), std::string::npos);
 }
 
+// Tables that place no record: every chromosome is copied as it is (N as n),
+// with its conversion table, and the summary has all its lines.
 TEST(SnpGenome, ChromosomesWithoutRecordsAreCopiedAndLongChromosomesWrapAt50) {
-  genomeTree tree;
-  writeGenome(tree);
-  tree.write("g/chrD.fa", ">chrD\n" + std::string(100, 'C') + "\n");
-  // the table's only record is of a chromosome the genome table lacks
-  tree.write("g/snps.txt", soRecord("chrZ", 1, 2, "rsZ", "+", "C", "C/T", "single", "exact"));
-  const genomeRun r =
-      tree.run("", {"-snpGenome", "g/snps.txt", "-genome", "g/genome.txt", "-valid", "g/valid.txt"});
-  ASSERT_EQ(r.nStatus, 0) << r.soErr;
-  EXPECT_EQ(tree.read("snp_chrA.fa"), ">chrA\nTCACAG\n");
-  EXPECT_EQ(tree.read("snp_chrD.fa"), ">chrD\n" + std::string(50, 'C') + "\n" + std::string(50, 'C') + "\n");
-  EXPECT_EQ(tree.read("snp_chrD.table"), "100 0\n");
-  EXPECT_EQ(tree.read("filteredSnps.txt"), "");
-  EXPECT_NE(r.soErr.find(soSummaryLine("nNumberOfSnpRecordsRead =        %12s\n", 1)), std::string::npos);
-  EXPECT_NE(r.soErr.find(soSummaryLine("final filtered =                 %12s\n", 0)), std::string::npos);
+  const struct {
+    const char* szName;
+    std::string soTable;
+    long nRead, nPassingValidation, nPassingWeight;
+  } aCases[] = {
+      {"a record of a chromosome the genome table lacks",
+       soRecord("chrZ", 1, 2, "rsZ", "+", "C", "C/T", "single", "exact"), 1, 1, 1},
+      {"an empty table", "", 0, 0, 0},
+      // with the weight filter on (the default) the header is a record whose weight is not 1
+      {"a table of its header line", soUcscHeader, 1, 1, 0},
+  };
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(c.szName);
+    genomeTree tree;
+    writeGenome(tree);
+    tree.write("g/chrD.fa", ">chrD\n" + std::string(100, 'C') + "\n");
+    tree.write("g/snps.txt", c.soTable);
+    const genomeRun r =
+        tree.run("", {"-snpGenome", "g/snps.txt", "-genome", "g/genome.txt", "-valid", "g/valid.txt"});
+    ASSERT_EQ(r.nStatus, 0) << r.soErr;
+    EXPECT_EQ(tree.read("snp_chrA.fa"), ">chrA\nTCACAG\n");
+    EXPECT_EQ(tree.read("snp_chrB.fa"), ">chrB some description\nGATAC\n");
+    EXPECT_EQ(tree.read("snp_chrC.fa"), ">chrC\nACGTnCCTTAGG\n");
+    EXPECT_EQ(tree.read("snp_chrD.fa"), ">chrD\n" + std::string(50, 'C') + "\n" + std::string(50, 'C') + "\n");
+    EXPECT_EQ(tree.read("snp_chrA.table"), "6 0\n");
+    EXPECT_EQ(tree.read("snp_chrB.table"), "5 0\n");
+    EXPECT_EQ(tree.read("snp_chrC.table"), "12 0\n");
+    EXPECT_EQ(tree.read("snp_chrD.table"), "100 0\n");
+    EXPECT_EQ(tree.read("filteredSnps.txt"), "");
+    for (const char* sz : {"chrA", "chrB", "chrC", "chrD"})
+      EXPECT_NE(r.soErr.find(std::string("no snps for ") + sz + " so now processing it\n"), std::string::npos);
+    const char* const aFormats[] = {
+        "nNumberOfSnpRecordsRead =        %12s\n", "nNumberPassingValidationFilter = %12s\n",
+        "nNumberPassingWeightFilter =     %12s\n", "nSnpLinesOfWantedChromosomes:    %12s\n",
+        "nSingleExact:                    %12s\n", "nDeletions:                      %12s\n",
+        "nPassingMostFilters =            %12s\n", "nPassingOverlapFilter =          %12s\n",
+        "nPassingWantedChromosomeFilter = %12s\n", "nEntriesIgnoredDueToAlleleNotContainingReference = %s\n",
+        "final filtered =                 %12s\n", "filtered deletions:              %12s\n",
+        "filtered insertions:             %12s\n", "filtered substitutions:          %12s\n",
+        "deletions moved (perhaps redund. %12s\n", "single but not exact:            %12s\n",
+        "nSingleIgnoredBecauseAlleleIsStrange: %12s\n", "nDeletionAlleleBasesNotMatchingUCSC: %12s\n",
+        "nPassingMostFiltersSingle:       %12s\n", "nPassingMostFiltersDeletion: %12s\n",
+        "nDeletionAllelesBothNotEmpty:    %12s\n", "nDeletionAlleleBasesNotACGT:     %12s\n",
+        "nSingleExact:                    %12s\n", "nMultipleSnpsSameLocation:       %12s\n",
+        "nMultipleSubsSnpsSameLocation:   %12s\n",
+    };
+    const long aCounts[] = {c.nRead, c.nPassingValidation, c.nPassingWeight};
+    std::string soSummary;
+    for (size_t n = 0; n < 25; ++n) soSummary += soSummaryLine(aFormats[n], n < 3 ? aCounts[n] : 0);
+    EXPECT_NE(r.soErr.find(soSummary), std::string::npos) << r.soErr;
+  }
 }
 
 TEST(SnpGenome, BadInputEndsTheRunWithItsReason) {
@@ -183,6 +227,8 @@ TEST(SnpGenome, MalformedInputIsAnInputErrorWithItsLine) {
     std::string soGenome;  // empty: the usual genome table
     std::string soChrA;    // empty: the usual chrA.fa
     const char* szMessage;
+    std::string soSettings = "";      // the user's settings file
+    bool bTableIsDirectory = false;   // the SNP table is a directory
   } aCases[] = {
       {"strand", soRecord("chrA", 1, 2, "rs1", "x", "C", "C/T", "single", "exact"), "", "",
        "line 1 of the SNP table g/snps.txt: the strand x is neither + nor -"},
@@ -200,15 +246,20 @@ TEST(SnpGenome, MalformedInputIsAnInputErrorWithItsLine) {
        "genome table g/genome.txt is empty"},
       {"genome table of comments", soRecord("chrA", 1, 2, "rs1", "+", "C", "C/T", "single", "exact"), "# none\n",
        "", "the genome table g/genome.txt names no chromosome"},
-      // no record: the copies would look annotated
-      {"empty SNP table", "", "", "", "SNP table g/snps.txt is empty"},
-      {"SNP table of comments", "#bin\tchrom\tchromStart\n#\n", "", "",
-       "the SNP table g/snps.txt holds only comment lines, no record"},
+      // without the weight filter the header line is a record with a start that is no number
+      {"header line, weight filter off", soUcscHeader, "", "",
+       "line 1 of the SNP table g/snps.txt: the chromosome start is not a number: chromStart",
+       "sorvel.snpGenomeFilterByWeight: false\n"},
+      {"SNP table a directory", "", "", "", "SNP table g/snps.txt is a directory, not a file", "", true},
   };
   for (const auto& c : aCases) {
     genomeTree tree;
     writeGenome(tree);
-    tree.write("g/snps.txt", c.soTable);
+    if (c.bTableIsDirectory)
+      std::filesystem::create_directories(tree.path("g/snps.txt"));
+    else
+      tree.write("g/snps.txt", c.soTable);
+    if (!c.soSettings.empty()) tree.write("home/.sorvelrc", c.soSettings);
     if (!c.soGenome.empty()) tree.write("g/genome.txt", c.soGenome == "\n" ? "" : c.soGenome);
     if (!c.soChrA.empty()) tree.write("g/chrA.fa", c.soChrA);
     const genomeRun r =
