@@ -5,7 +5,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
-#include <sys/stat.h>
+#include <vector>
 
 #include "assembly.h"
 #include "batchSaving.h"
@@ -20,6 +20,7 @@
 #include "pelorunOutputFiles.h"
 #include "printMemory.h"
 #include "printPelorunMiscInfo.h"
+#include "safeOutputFile.h"
 #include "sorvel.h"
 #include "modelParameters.h"
 #include "orderedWork.h"
@@ -66,18 +67,19 @@ void closeRunOutput() {
     throw SysRequestFailed("could not write " + pCP->filOutput_, true);
 }
 
-// The tags are appended only once the backup is known to be whole: the copy
-// must be as long as the ace file it was made from.
-void checkBackupOfAceFile(Assembly* pAssembly) {
+// The ace file with the run's tags appended, written whole under a
+// temporary name beside it: it takes the ace file's name with the run's
+// lists (commitPelorunOutputFiles), never being written in place.
+std::unique_ptr<safeOutputFile> pWriteAceFileWithExperimentTags(Assembly* pAssembly) {
   const RWCString& soAce = pAssembly->soAceFileName_;
-  const FileName filBack = soAce + ".back";
-  const FileName filOrig = filBack + "_orig";
-  struct stat statAce, statBack, statOrig;
-  if (stat(soAce.data(), &statAce) != 0) throw SysRequestFailed("could not read " + soAce, true);
-  const bool bBack = stat(filBack.data(), &statBack) == 0 && statBack.st_size == statAce.st_size;
-  const bool bOrig = stat(filOrig.data(), &statOrig) == 0 && statOrig.st_size == statAce.st_size;
-  if (!bBack && !bOrig)
-    throw SysRequestFailed("the backup of " + soAce + " is not as long as the ace file, so no tags were appended");
+  std::unique_ptr<safeOutputFile> pFile(
+      new safeOutputFile(soAce.data(), ("Unable to open file " + soAce + "for append ").data()));
+  pFile->setErrorText(("could not write the experiment tags into a new copy of " + soAce).data());
+  nCopyWholeFileInto(soAce.data(), *pFile);
+  tagAceFileWithExperiments(pAssembly, pFile->pFile());
+  if (pModelParameters()->bPelorunTagOligosWhenDoExperiments_)
+    pGetPelorunEngine()->tagAceFileWithOligosForExperiments(pAssembly, pFile->pFile());
+  return pFile;
 }
 
 }  // namespace
@@ -96,7 +98,7 @@ void pelorunEngine::checkPelorunReads(Assembly* pAssembly) { ::checkPelorunReads
 void pelorunEngine::batchFindFinishingReads(Contig*) {}
 void pelorunEngine::pelorunPCR(Assembly*) {}
 void pelorunEngine::writePelorunExpTagToAceFile(experiment*, FILE*) {}
-void pelorunEngine::tagAceFileWithOligosForExperiments(Assembly*) {}
+void pelorunEngine::tagAceFileWithOligosForExperiments(Assembly*, FILE*) {}
 
 pelorunEngine* pGetPelorunEngine() { return pEngineSlot(); }
 void setPelorunEngine(pelorunEngine* pEngine) { pEngineSlot() = pEngine; }
@@ -113,17 +115,10 @@ void preparePelorunAssembly(Assembly* pAssembly) {
   makeUniversalPrimerPelorunExpTagLists(pAssembly);
 }
 
-void tagAceFileWithExperiments(Assembly* pAssembly) {
-  const RWCString& soAce = pAssembly->soAceFileName_;
-  FILE* pFile = fopen(soAce.data(), "a");
-  if (!pFile)
-    throw SysRequestFailed("Unable to open file " + soAce + "for append " + RWCString(strerror(errno)));
-  std::unique_ptr<FILE, int (*)(FILE*)> file(pFile, fclose);
+void tagAceFileWithExperiments(Assembly* pAssembly, FILE* pAceFile) {
   RWTPtrOrderedVector<experiment>* pList = pAssembly->pChosenExperiments_;
   for (int n = 0; pList && n < pList->length(); ++n)
-    pGetPelorunEngine()->writePelorunExpTagToAceFile((*pList)[n], pFile);
-  if (fflush(pFile) != 0 || ferror(pFile) || fclose(file.release()) != 0)
-    throw SysRequestFailed("could not append the experiment tags to " + soAce, true);
+    pGetPelorunEngine()->writePelorunExpTagToAceFile((*pList)[n], pAceFile);
 }
 
 void pelorun(const RWCString& soAceFileName, int /*nArgc*/, char** /*argv*/, bool bJustOneContig,
@@ -150,6 +145,8 @@ void pelorun(const RWCString& soAceFileName, int /*nArgc*/, char** /*argv*/, boo
   collectExpidReadsWhileLoading();
   SorVel::pGlobalSorVel_->openAssemblyFile(soAceFileName.data());
   Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
+  // tags appended after a block cut short would be read as part of it
+  if (bDoExperiments) pAssembly->checkNothingCutAtEndOfAceFile();
   printMemoryFromProcessStatus("after opening ace file", "nothing");
 
   preparePelorunAssembly(pAssembly);
@@ -185,11 +182,14 @@ void pelorun(const RWCString& soAceFileName, int /*nArgc*/, char** /*argv*/, boo
 
   if (bDoExperiments) {
     setAllUnpaddedErrorProbabilitiesAndMore(pAssembly);
-    pAssembly->saveACopyOfAceFileToBack();
-    checkBackupOfAceFile(pAssembly);
-    tagAceFileWithExperiments(pAssembly);
-    if (pCP->bPelorunTagOligosWhenDoExperiments_)
-      pGetPelorunEngine()->tagAceFileWithOligosForExperiments(pAssembly);
+    // the backups and the tagged ace file are written whole now and take
+    // their names after the run's lists, all together: a backup is there
+    // exactly when the change it keeps the old file of is
+    std::vector<std::unique_ptr<safeOutputFile>> aBackups;
+    pAssembly->saveACopyOfAceFileToBack(aBackups);
+    std::unique_ptr<safeOutputFile> pTagged = pWriteAceFileWithExperimentTags(pAssembly);
+    for (std::unique_ptr<safeOutputFile>& pBackup : aBackups) namePelorunFileWithTheLists(std::move(pBackup));
+    namePelorunFileWithTheLists(std::move(pTagged));
   }
   createExpSummaryFiles(pAssembly);
   closeRunOutput();

@@ -42,8 +42,9 @@ class pelorunEngine {
   // Appends one chosen experiment's tag (preceded by a newline) to the
   // open ace file.
   virtual void writePelorunExpTagToAceFile(experiment* pExperiment, FILE* pAceFile);
-  // Appends the oligo tags of the chosen custom primers.
-  virtual void tagAceFileWithOligosForExperiments(Assembly* pAssembly);
+  // Appends the oligo tags of the chosen custom primers to the open ace
+  // file.
+  virtual void tagAceFileWithOligosForExperiments(Assembly* pAssembly, FILE* pAceFile);
 };
 
 // The engine of the run; a default one (choosing nothing) until set.
@@ -61,8 +62,8 @@ void pelorun(const RWCString& soAceFileName, int nArgc, char** argv, bool bJustO
 // of earlier experiment tags.
 void preparePelorunAssembly(Assembly* pAssembly);
 
-// Appends every chosen experiment to the ace file as a tag. Throws
-// SysRequestFailed when the file cannot be opened or written.
-void tagAceFileWithExperiments(Assembly* pAssembly);
+// Appends every chosen experiment as a tag to the open ace file (a new copy
+// of the assembly's ace file, which is never written in place).
+void tagAceFileWithExperiments(Assembly* pAssembly, FILE* pAceFile);
 
 #endif

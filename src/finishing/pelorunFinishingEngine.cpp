@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <memory>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <unordered_set>
 
 #include "assembly.h"
@@ -42,10 +42,8 @@ void pelorunFinishingEngine::checkPelorunReads(Assembly* pAssembly) {
   ::checkPelorunReads(pAssembly);
 }
 
-void pelorunFinishingEngine::tagAceFileWithOligosForExperiments(Assembly* pAssembly) {
-  const RWCString& soAce = pAssembly->soAceFileName_;
-  std::ofstream ace(soAce.data(), std::ios::app);
-  if (!ace) throw SysRequestFailed("Unable to open file " + soAce + "for append " + RWCString(strerror(errno)));
+void pelorunFinishingEngine::tagAceFileWithOligosForExperiments(Assembly* pAssembly, FILE* pAceFile) {
+  std::ostringstream ace;
   std::unordered_set<Contig*> aContigsWithPositions;
   RWTPtrOrderedVector<experiment>* pList = pAssembly->pChosenExperiments_;
   for (int n = 0; pList && n < pList->length(); ++n) {
@@ -64,11 +62,9 @@ void pelorunFinishingEngine::tagAceFileWithOligosForExperiments(Assembly* pAssem
   }
   auto* pPCRTags = static_cast<RWTPtrOrderedVector<oligoTag>*>(pAssembly->pChosenPrimersForPelorunPCR_);
   for (int n = 0; pPCRTags && n < pPCRTags->length(); ++n) (*pPCRTags)[n]->writeTagToAceFile(ace);
-  ace.flush();
-  if (!ace) throw SysRequestFailed("could not append the oligo tags to " + soAce, true);
-  // an error the system reports only when the file is closed counts too
-  ace.close();
-  if (ace.fail()) throw SysRequestFailed("could not append the oligo tags to " + soAce, true);
+  const std::string sText = ace.str();
+  // a failed write shows in the file's error flag, checked when it is named
+  fwrite(sText.data(), 1, sText.size(), pAceFile);
 }
 
 void pelorunFinishingEngine::pelorunPCR(Assembly* pAssembly) {

@@ -15,7 +15,7 @@ class pelorunFinishingEngine : public pelorunEngine {
   void checkPelorunReads(Assembly* pAssembly) override;
   void batchFindFinishingReads(Contig* pContig) override;
   void writePelorunExpTagToAceFile(experiment* pExperiment, FILE* pAceFile) override;
-  void tagAceFileWithOligosForExperiments(Assembly* pAssembly) override;
+  void tagAceFileWithOligosForExperiments(Assembly* pAssembly, FILE* pAceFile) override;
   void pelorunPCR(Assembly* pAssembly) override;
 };
 

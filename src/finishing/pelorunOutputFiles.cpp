@@ -6,10 +6,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "exitSorvel.h"
 #include "filGetUniqueFilename.h"
+#include "outputsNamedTogether.h"
 #include "rwcregexp.h"
 #include "safeOutputFile.h"
 #include "modelParameters.h"
@@ -38,6 +40,19 @@ bool bAnyFileOfBaseExists(const RWCString& soBase) {
 std::vector<std::unique_ptr<safeOutputFile>>& aPendingFiles() {
   static std::vector<std::unique_ptr<safeOutputFile>> a;
   return a;
+}
+
+// Files that take their names after the lists, with them.
+std::vector<std::unique_ptr<safeOutputFile>>& aFilesAfterTheLists() {
+  static std::vector<std::unique_ptr<safeOutputFile>> a;
+  return a;
+}
+
+std::string soDirectoryOf(const RWCString& soPath) {
+  const std::string s = soPath.data();
+  const std::string::size_type n = s.rfind('/');
+  if (n == std::string::npos) return ".";
+  return n == 0 ? "/" : s.substr(0, n);
 }
 
 FILE* pOpenForWriting(const RWCString& soPath, int nSourceLine) {
@@ -82,6 +97,9 @@ RWCString soPelorunBaseName(const RWCString& soAceFileName, time_t tWhen) {
 void openPelorunOutputFiles(const RWCString& soAceFileName, const FileName& filFileOfFileNames) {
   sorvelParameters* pCP = pModelParameters();
   pCP->filPelorunFOF_ = filFileOfFileNames.length() > 0 ? filFileOfFileNames : FileName("pelorun.fof");
+  // what a run killed while naming its files had named goes again, and
+  // the files they had replaced have their names back
+  outputsNamedTogether::nUndoUnfinishedNamings(soDirectoryOf(soAceFileName));
 
   // The .out file claims the base name: a run started at the same moment
   // that took it first makes this run move on to the next suffix.
@@ -117,14 +135,13 @@ void openPelorunOutputFiles(const RWCString& soAceFileName, const FileName& filF
   pCP->pLog_ = pCP->pOutput_;
 }
 
+void namePelorunFileWithTheLists(std::unique_ptr<safeOutputFile> pFile) {
+  aFilesAfterTheLists().push_back(std::move(pFile));
+}
+
 void commitPelorunOutputFiles() {
   sorvelParameters* pCP = pModelParameters();
-  for (std::unique_ptr<safeOutputFile>& pFile : aPendingFiles()) pFile->commit();
-  aPendingFiles().clear();
-  pCP->pUnivForwards_ = pCP->pUnivReverses_ = pCP->pCustomPrimers_ = pCP->pSortedExperiments_ = nullptr;
-  pCP->pNavigation_ = pCP->pMinilibraries_ = nullptr;
-
-  // the list last: it names only files that are there and whole
+  // the list after the files it names, then what goes with them
   std::unique_ptr<safeOutputFile> pFOF;
   try {
     pFOF.reset(new safeOutputFile(pCP->filPelorunFOF_.data(),
@@ -136,5 +153,14 @@ void commitPelorunOutputFiles() {
                      pCP->filCustomPrimers_ + "\n" + pCP->filSortedExperiments_ + "\n";
   if (pCP->bPelorunPrintMinilibrariesSummaryFile_) soList += pCP->filMinilibraries_ + "\n";
   pFOF->write(soList.data(), size_t(soList.length()));
-  pFOF->commit();
+
+  outputsNamedTogether naming(soDirectoryOf(pCP->filOutput_));
+  for (std::unique_ptr<safeOutputFile>& pFile : aPendingFiles()) naming.add(pFile.get());
+  naming.add(pFOF.get());
+  for (std::unique_ptr<safeOutputFile>& pFile : aFilesAfterTheLists()) naming.add(pFile.get());
+  naming.nameAll();
+  aPendingFiles().clear();
+  aFilesAfterTheLists().clear();
+  pCP->pUnivForwards_ = pCP->pUnivReverses_ = pCP->pCustomPrimers_ = pCP->pSortedExperiments_ = nullptr;
+  pCP->pNavigation_ = pCP->pMinilibraries_ = nullptr;
 }

@@ -144,6 +144,7 @@ class aceFileReader {
   size_t nRawLineLength_ = 0;  // the last line's bytes in the file
   size_t nLineCapacity_ = 0;
   long nCurrentLine_ = 0;
+  bool bEndOfFile_ = false;  // a line was asked for after the last one
   std::string soBases_;
   long nReadsReadSoFar_ = 0;
   long nDeclaredReads_ = 0;
@@ -156,7 +157,10 @@ class aceFileReader {
   // the next line, whole; false at the end of the file
   bool bReadLineInline() {
     const ssize_t n = getline(&szLine_, &nLineCapacity_, pFile_);
-    if (n < 0) return false;
+    if (n < 0) {
+      bEndOfFile_ = true;
+      return false;
+    }
     nLineLength_ = size_t(n);
     nRawLineLength_ = size_t(n);
     ++nCurrentLine_;
@@ -823,6 +827,7 @@ void aceFileReader::getMiscTags() {
   long nUnrecognised = 0;
   const long nLimit = settings_.nMaximumStartupErrorsToReport_;
   while (bReadLine()) {
+    const long nBlockLine = nCurrentLine_;
     try {
       if (bLineStartsWith("CT{")) {
         readConsensusTagAfterFirstLine();
@@ -839,6 +844,9 @@ void aceFileReader::getMiscTags() {
     } catch (InputDataError& e) {
       showErrorMessage(e.soMessage_);
       e.bAlreadyShown_ = true;
+      // a block the end of the file cut short: nothing may be appended
+      // after it
+      if (bEndOfFile_) pAssembly_->nLineOfBlockCutByEndOfFile_ = nBlockLine;
       continue;
     }
     if (bBlankLine()) continue;

@@ -47,7 +47,8 @@ def run(*args, settings="", environment=None):
 def outputs_of_failed_run():
     """Files a failed run must not leave: its summary files, its list file
     and temporaries (only its log stays)."""
-    return sorted(n for n in os.listdir(edit) if n == "pelorun.fof" or n.startswith(".sorvelTmp") or
+    return sorted(n for n in os.listdir(edit) if n == "pelorun.fof" or n.startswith(".sorvelTmp") or n.startswith(".sorvelKept") or
+                  n.startswith(".sorvelNaming") or
                   (n.startswith("sample.") and not n.startswith(ace) and not n.endswith(".out")))
 
 
@@ -108,6 +109,30 @@ r = run("-doExperiments")
 check(r.returncode == 1, "unwritable backup: status %d" % r.returncode)
 check(open(os.path.join(edit, ace), "rb").read() == beforeFailure, "the ace file changed after a failed backup")
 shutil.rmtree(back)
+
+# an ace file whose last block the end of the file cuts short: the load
+# shows the block's fault and goes on, but -doExperiments appends nothing
+# after it (the next load would read the tags as part of that block); it
+# ends with status 1 naming the file and the block's line, before any backup
+whole = open(os.path.join(edit, ace), "rb").read()
+cut = whole[:whole.rindex(b"\nexpID_and_template:")]
+blockLine = cut[:cut.rindex(b"\nCT{\n")].count(b"\n") + 2
+open(os.path.join(edit, ace), "wb").write(cut)
+backups = sorted(n for n in os.listdir(edit) if ".back" in n)
+if os.path.exists(os.path.join(edit, "pelorun.fof")):
+    os.remove(os.path.join(edit, "pelorun.fof"))
+r = run("-doExperiments")
+check(r.returncode == 1, "cut last block: status %d" % r.returncode)
+check("premature end of file while in pelorunExp tag" in r.stderr, "cut last block: no load message")
+check(ace + " ends inside the block that begins at line %d " % blockLine in r.stderr,
+      "cut last block: the file and line not named: " + r.stderr[-400:])
+check(open(os.path.join(edit, ace), "rb").read() == cut, "cut last block: the ace file changed")
+check(sorted(n for n in os.listdir(edit) if ".back" in n) == backups, "cut last block: a backup was made")
+check(outputs_of_failed_run() == [], "cut last block left %s" % outputs_of_failed_run())
+# without -doExperiments nothing is appended: the run goes on as the load does
+r = run()
+check(r.returncode == 0, "cut last block, no -doExperiments: status %d" % r.returncode)
+open(os.path.join(edit, ace), "wb").write(whole)
 
 # the list file's name, and its sixth line with the minilibraries file
 r = run("-fileNamesFile", "names.txt", settings="sorvel.pelorunPrintMinilibrariesSummaryFile: true\n")

@@ -1,9 +1,11 @@
 // The errors of the read-tag, whole-assembly-item, singlets and consensus-tag
 // blocks: under a read such an error ends the load; after the contigs it is
-// shown and the load goes on. Each row checks the reader's exact message.
+// shown and the load goes on. Each row checks the reader's exact message,
+// and whether the end of the file cut the block short.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,11 @@ TEST(AceReaderErrors, EveryErrorOfTheBlocksAfterTheContigsIsShownAndTheLoadGoesO
     ASSERT_GE(aShown.size(), 1u);
     EXPECT_EQ(aShown[0].rfind("ace file error detected from source file parseAceFile at ", 0), 0u) << aShown[0];
     EXPECT_TRUE(bEndsWith(aShown[0], "\n" + aRows[n].soMessage + "\n")) << aShown[0];
+    // a block that the end of the file cut short is remembered with its
+    // line: nothing may be appended to the file after it
+    const bool bCut = !bEndsWith(aRows[n].soBlocks, "}\n");
+    const long nBlockLine = long(std::count(soGood.begin(), soGood.end(), '\n')) + 1;
+    EXPECT_EQ(assembly.nLineOfBlockCutByEndOfFile_, bCut ? nBlockLine : 0L);
   }
   getToolkitHooks().pfnPopupErrorMessage = nullptr;
   pShown = nullptr;

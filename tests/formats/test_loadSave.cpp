@@ -9,9 +9,11 @@
 
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "loadSaveTestSupport.h"
 #include "orderedWork.h"
+#include "safeOutputFile.h"
 #include "tag.h"
 #include "vek_exception.h"
 
@@ -271,14 +273,27 @@ TEST_F(loadSave, changedReadGetsANewPhdFileAndFilesFollowTheUmask) {
 
 TEST_F(loadSave, backupCopiesTheAceFileAndKeepsTheFirstVersion) {
   workIn here(soTop_);
+  // the copies are written whole and take their names when the caller
+  // names them with its change
+  auto backUp = [](Assembly& assembly) {
+    std::vector<std::unique_ptr<safeOutputFile>> aBackups;
+    assembly.saveACopyOfAceFileToBack(aBackups);
+    for (std::unique_ptr<safeOutputFile>& p : aBackups) p->commit();
+  };
   writeTextFile("a.ace", "one\n");
   Assembly assembly(FileName("a.ace"));
-  assembly.saveACopyOfAceFileToBack();
+  {
+    std::vector<std::unique_ptr<safeOutputFile>> aBackups;
+    assembly.saveACopyOfAceFileToBack(aBackups);
+    EXPECT_FALSE(FileName("a.ace.back_orig").bFileByThisNameExists());
+  }
+  EXPECT_FALSE(FileName("a.ace.back_orig").bFileByThisNameExists());
+  backUp(assembly);
   EXPECT_EQ(soReadTextFile("a.ace.back_orig"), "one\n");
   EXPECT_FALSE(FileName("a.ace.back").bFileByThisNameExists());
   EXPECT_EQ(soReadTextFile("a.ace"), "one\n");
   writeTextFile("a.ace", "two\n");
-  assembly.saveACopyOfAceFileToBack();
+  backUp(assembly);
   EXPECT_EQ(soReadTextFile("a.ace.back_orig"), "one\n");
   EXPECT_EQ(soReadTextFile("a.ace.back"), "two\n");
 
@@ -286,7 +301,7 @@ TEST_F(loadSave, backupCopiesTheAceFileAndKeepsTheFirstVersion) {
   writeTextFile("b.ace", "three\n");
   writeTextFile("b.ace.back", "older\n");
   Assembly other(FileName("b.ace"));
-  other.saveACopyOfAceFileToBack();
+  backUp(other);
   EXPECT_EQ(soReadTextFile("b.ace.back_orig"), "older\n");
   EXPECT_EQ(soReadTextFile("b.ace.back"), "three\n");
   EXPECT_EQ(soReadTextFile("b.ace"), "three\n");

@@ -138,6 +138,82 @@ TEST(OutputsNamedTogether, ANameThatCannotBeGivenTakesAwayTheNamesGivenBefore) {
   EXPECT_EQ(aFilesIn(dir.path()), std::vector<std::string>{"b.2"});
 }
 
+// Outputs that take the names of older files (a list of a fixed name, an
+// ace file written anew): when the outputs do not all get their names, the
+// older files get theirs back, whether the naming failed or the run was
+// killed; when they do, nothing of the older files is left beside them.
+TEST(OutputsNamedTogether, OlderFilesHaveTheirNamesBackUnlessAllOutputsWereNamed) {
+  auto writeOlder = [](const tempDirectory& dir) {
+    std::ofstream(dir / "b.fof") << "older list\n";
+    std::ofstream(dir / "x.ace") << "older ace\n";
+  };
+  auto add = [](outputsNamedTogether& naming, std::vector<std::unique_ptr<safeOutputFile>>& aFiles,
+                const tempDirectory& dir) {
+    for (const char* sz : {"b.1", "b.fof", "x.ace.back", "x.ace"}) {
+      aFiles.emplace_back(new safeOutputFile((dir / sz).c_str(), "could not write"));
+      aFiles.back()->write((std::string("new ") + sz + "\n").c_str());
+      naming.add(aFiles.back().get());
+    }
+  };
+  const std::vector<std::string> aOlder{"b.fof", "x.ace", "x.ace.back"};
+  {
+    SCOPED_TRACE("a name that cannot be given");
+    tempDirectory dir;
+    writeOlder(dir);
+    mkdir((dir / "x.ace.back").c_str(), 0700);
+    std::ofstream(dir / "x.ace.back/x") << "x\n";
+    std::vector<std::unique_ptr<safeOutputFile>> aFiles;
+    outputsNamedTogether naming(dir.path());
+    add(naming, aFiles, dir);
+    EXPECT_THROW(naming.nameAll(), SysRequestFailed);
+    aFiles.clear();
+    EXPECT_EQ(aFilesIn(dir.path()), aOlder);
+    EXPECT_EQ(sContentsOf(dir / "b.fof"), "older list\n");
+    EXPECT_EQ(sContentsOf(dir / "x.ace"), "older ace\n");
+  }
+  {
+    SCOPED_TRACE("all named");
+    tempDirectory dir;
+    writeOlder(dir);
+    std::vector<std::unique_ptr<safeOutputFile>> aFiles;
+    outputsNamedTogether naming(dir.path());
+    add(naming, aFiles, dir);
+    naming.nameAll();
+    EXPECT_EQ(aFilesIn(dir.path()), (std::vector<std::string>{"b.1", "b.fof", "x.ace", "x.ace.back"}));
+    EXPECT_EQ(sContentsOf(dir / "x.ace"), "new x.ace\n");
+  }
+  // killed after each name but the last (the ace file's) in turn: the next
+  // run puts the older files back
+  for (int nNamed = 1; nNamed <= 3; ++nNamed) {
+    SCOPED_TRACE("killed after " + std::to_string(nNamed) + " names");
+    tempDirectory dir;
+    writeOlder(dir);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      setenv("SORVEL_TEST_NAMING_PAUSE_MS", "300", 1);
+      std::vector<std::unique_ptr<safeOutputFile>> aFiles;
+      outputsNamedTogether* pNaming = new outputsNamedTogether(dir.path());
+      add(*pNaming, aFiles, dir);
+      pNaming->nameAll();
+      _exit(0);
+    }
+    const char* aszNames[] = {"b.1", "b.fof", "x.ace.back", "x.ace"};
+    const std::string sNamed = dir / aszNames[nNamed - 1];
+    for (;;) {
+      std::string s;
+      if (bExists(sNamed)) s = sContentsOf(sNamed);
+      if (s.compare(0, 4, "new ") == 0) break;
+      usleep(1000);
+    }
+    kill(pid, SIGKILL);
+    waitFor(pid);
+    EXPECT_EQ(outputsNamedTogether::nUndoUnfinishedNamings(dir.path()), 1);
+    EXPECT_EQ(aFilesIn(dir.path()), (std::vector<std::string>{"b.fof", "x.ace"}));
+    EXPECT_EQ(sContentsOf(dir / "b.fof"), "older list\n");
+    EXPECT_EQ(sContentsOf(dir / "x.ace"), "older ace\n");
+  }
+}
+
 // A file put aside is closed and goes with its writer when never
 // committed.
 TEST(OutputsNamedTogether, AParkedFileIsWrittenOnAndLeavesNothingWithoutCommit) {

@@ -1,10 +1,18 @@
 #!/usr/bin/env python3
 """Batch modes killed with SIGKILL at random moments, on small generated
-projects: -shallowerDepth, -pelorun, -addNewReadsFromPhdBall, -tarvex2PhdBall
-and -tarvex2Ace. -shallowerDepth, -tarvex2PhdBall and -tarvex2Ace are also
-killed while they name their outputs: SORVEL_TEST_NAMING_PAUSE_MS slows that
-step down, and the kill is timed from the note a run leaves before it names
-anything.
+projects: -shallowerDepth, -pelorun, -pelorun -doExperiments,
+-addNewReadsFromPhdBall, -tarvex2PhdBall and -tarvex2Ace. -shallowerDepth,
+-pelorun -doExperiments, -tarvex2PhdBall and -tarvex2Ace are also killed while
+they name their outputs: SORVEL_TEST_NAMING_PAUSE_MS slows that step down, and
+the kill is timed from the note a run leaves before it names anything (for
+-pelorun -doExperiments also right when its first backup, and right when its
+list, has its name).
+
+-pelorun -doExperiments never writes into the ace file: after a kill the ace
+file is as before (and no backup is there), or it is wholly tagged with the
+backup and every list of the run beside it. The rerun then gives what an
+undisturbed run gives (after a tagged ace file, what an undisturbed second
+run gives). The figures are printed for it at the end.
 
 After each kill, every file the run left under a final name must be whole
 (the same as the file of that name an undisturbed run writes, once the run
@@ -63,7 +71,8 @@ def is_log(name):
 
 
 def is_temporary(name):
-    return name.startswith(".sorvelTmp.") or name.startswith(".sorvelNaming.") or name.startswith("addNewReads.")
+    return (name.startswith(".sorvelTmp.") or name.startswith(".sorvelNaming.") or name.startswith(".sorvelKept.")
+            or name.startswith("addNewReads."))
 
 
 def make_tarvex_input(path):
@@ -154,6 +163,7 @@ def make_project(kind, directory):
         return
     arguments = {"shallow": ["--reads", "1500", "--contigs", "2"],
                  "pelorun": ["--reads", "500", "--contigs", "3", "--library", "libA:2000:200"],
+                 "pelorunExp": ["--reads", "500", "--contigs", "3", "--library", "libA:2000:200"],
                  "addReads": ["--reads", "300", "--contigs", "2"]}[kind]
     subprocess.run([maker, "--out", directory, "--no-chromats"] + arguments, check=True,
                    stdout=subprocess.DEVNULL)
@@ -177,6 +187,8 @@ def command(kind, directory):
         return [sorvel, "-shallowerDepth", "-ace", ace]
     if kind == "pelorun":
         return [sorvel, "-pelorun", "-ace", ace]
+    if kind == "pelorunExp":
+        return [sorvel, "-pelorun", "-ace", ace, "-doExperiments"]
     sim = os.path.join(directory, "sim")
     return [sorvel, "-addNewReadsFromPhdBall", "-readsList", os.path.join(sim, "readsList"), "-phdBall",
             os.path.join(sim, "reads.ball"), "-ace", ace]
@@ -244,6 +256,22 @@ def check_whole(kind, directory, reference, left, label):
     check_lists(kind, directory, left, label)
 
 
+def listed_files(files):
+    """The files of a -pelorun run, as its list names them, by ending (a
+    rerun in the killed run's second takes the next base, "_2")."""
+    names = files.get("edit_dir/pelorun.fof", b"").decode().split()
+    base = names[0][:-len(".out")] if names else "?"
+    return {os.path.basename(p)[len(base):]: normal(d.replace(base.encode(), b"BASE"))
+            for p, d in files.items()
+            if os.path.basename(p).startswith(base + ".") and not p.endswith(".out")}
+
+
+ACE = "edit_dir/" + ace
+BACKUPS = (ACE + ".back_orig", ACE + ".back")
+# -pelorun -doExperiments: kills, inputs intact, partial files, reruns equal
+figures = {}
+
+
 def run_kind(kind):
     # every run in the same place, so that the paths written into the files
     # are the same
@@ -260,16 +288,29 @@ def run_kind(kind):
           % (kind, sorted(p for p in reference if is_temporary(os.path.basename(p)))))
     wanted = {k: sorted(v) for k, v in by_normal_name(
         {p: d for p, d in reference.items() if not is_log(os.path.basename(p))}).items()}
+    second = {}
+    if kind == "pelorunExp":
+        # an undisturbed second run, on the tagged ace file
+        check(len(listed_files(reference)) >= 4 and b"pelorunExp" in reference.get(ACE, b""),
+              "%s undisturbed: no experiments tagged" % kind)
+        afterFirst = snapshot(reference_dir)
+        process = start(kind, reference_dir)
+        _, err = process.communicate()
+        check(process.returncode == 0, "%s second run: status %d %s" % (kind, process.returncode, err[-600:]))
+        second = outputs(reference_dir, afterFirst)
     # the balls the undisturbed run's ace file names
     reference_balls = sorted(set(re.findall(rb"\.\./phdball_dir/phd\.ball\.\d+", b"".join(
         d for p, d in reference.items() if re.search(r"\.ace\.\d+$", p)))))
     naming = {"shallow": ("phdball_dir", 40), "tarvex": ("edit_dir", 60),
-              "tarvex2Ace": ("phdball_dir", 60)}.get(kind)
-    for n in range(kills + (naming_kills if naming else 0)):
+              "tarvex2Ace": ("phdball_dir", 60), "pelorunExp": ("edit_dir", 60)}.get(kind)
+    # -pelorun -doExperiments: fewer kills at random, since two of its
+    # kills while naming are timed
+    kind_kills = min(kills, 3) if kind == "pelorunExp" else kills
+    for n in range(kind_kills + (naming_kills if naming else 0)):
         make_project(kind, directory)
         before = snapshot(directory)
         before_any = before
-        if n < kills:
+        if n < kind_kills:
             process = start(kind, directory)
             delay = rng.uniform(0.05, 0.95) * seconds
             time.sleep(delay)
@@ -278,15 +319,24 @@ def run_kind(kind):
             # while the outputs are named: each name after a pause, the
             # -shallowerDepth and -tarvex2Ace ace file after its balls
             process = start(kind, directory, naming[1])
-            check(wait_for_note(process, os.path.join(directory, naming[0])),
+            timed = kind == "pelorunExp" and n < kind_kills + 2  # by a file, below
+            check(timed or wait_for_note(process, os.path.join(directory, naming[0])),
                   "%s kill %d: the run ended before it named its outputs" % (kind, n))
             names = max(1, len(reference_balls)) if kind == "shallow" else len(reference)
             delay = rng.uniform(0.0, (names + 1.5) * naming[1] / 1000.0)
-            if kind == "tarvex2Ace" and n == kills:
+            if kind == "tarvex2Ace" and n == kind_kills:
                 # at once when the list has its name, before the ace file
                 began = time.time()
                 check(wait_for_file(process, os.path.join(directory, "edit_dir", "tempPhdBall.fof")),
                       "%s kill %d: the run ended before it named its list" % (kind, n))
+                delay = time.time() - began
+            elif kind == "pelorunExp" and n < kind_kills + 2:
+                # at once when the list, or the first backup, has its name:
+                # before the ace file
+                named = ["pelorun.fof", ace + ".back_orig"][n - kind_kills]
+                began = time.time()
+                check(wait_for_file(process, os.path.join(directory, "edit_dir", named)),
+                      "%s kill %d: the run ended before it named %s" % (kind, n, named))
                 delay = time.time() - began
             else:
                 time.sleep(delay)
@@ -294,7 +344,10 @@ def run_kind(kind):
         process.send_signal(signal.SIGKILL)
         process.communicate()
         left = outputs(directory, before)
+        failures_before = len(failures)
         check_whole(kind, directory, reference, left, label)
+        if kind in figures or kind == "pelorunExp":
+            figures.setdefault(kind, [0, 0, 0, 0])[2] += len(failures) - failures_before
         print("%s %s: left %d outputs under their names" % (kind, label, sum(
             1 for p in left if not is_log(os.path.basename(p)) and not is_temporary(os.path.basename(p)))))
         # the rerun gives what an undisturbed run gives, and cleans up
@@ -341,18 +394,43 @@ def run_kind(kind):
                     {p: d for p, d in final.items() if not is_log(os.path.basename(p))}).items()}
                 check(got == wanted, "%s %s: the rerun's files differ: %s" % (
                     kind, label, sorted(k for k in set(got) | set(wanted) if got.get(k) != wanted.get(k))))
+        elif kind == "pelorunExp":
+            # the ace file as before, or wholly tagged with its backup and
+            # the run's lists beside it
+            landed = ACE in left
+            whole_ace = normal(left[ACE]) == normal(reference[ACE]) if landed else True
+            beside = (not landed or (listed_files(left) == listed_files(reference)
+                                     and left.get(BACKUPS[0]) == reference.get(BACKUPS[0])))
+            intact = whole_ace and beside
+            check(intact, "%s %s: the ace file %s (lists and backup beside it: %s)" % (
+                kind, label, "is not the tagged one" if not whole_ace else "is tagged" if landed else "is unchanged",
+                beside))
+            # the rerun gives the undisturbed run's files: the first run's
+            # after an unchanged ace file, the second run's after a tagged one
+            want_files = second if landed else reference
+            since = rerun if landed else outputs(directory, before)
+            got = listed_files(rerun)
+            same = (got == listed_files(want_files) and len(got) >= 4 and
+                    normal(since.get(ACE, b"")) == normal(want_files[ACE]) and
+                    all(normal(since.get(b, b"-")) == normal(want_files.get(b, b"-")) for b in BACKUPS))
+            # and nothing of the killed run beside them but its log
+            base = rerun.get("edit_dir/pelorun.fof", b"").decode().split()
+            base = base[0][:-len(".out")] if base else "?"
+            extra = sorted(p for p in since if not is_log(os.path.basename(p)) and p != ACE and p not in BACKUPS
+                           and p != "edit_dir/pelorun.fof" and not os.path.basename(p).startswith(
+                               os.path.basename(base) + "."))
+            check(same and not extra, "%s %s: the rerun's files differ (%s) or others stay: %s" % (
+                kind, label, sorted(k for k in set(got) | set(listed_files(want_files))
+                                    if got.get(k) != listed_files(want_files).get(k)), extra))
+            f = figures.setdefault(kind, [0, 0, 0, 0])
+            f[0] += 1
+            f[1] += 1 if intact else 0
+            f[3] += 1 if same and not extra else 0
         elif kind == "pelorun":
             # the files of the rerun, as its list names them (a killed run's
             # log may stay beside them)
-            # (a rerun in the killed run's second takes the next base, "_2")
-            def listed_files(files, root):
-                names = files.get("edit_dir/pelorun.fof", b"").decode().split()
-                base = names[0][:-len(".out")] if names else "?"
-                return {os.path.basename(p)[len(base):]: normal(d.replace(base.encode(), b"BASE"))
-                        for p, d in files.items()
-                        if os.path.basename(p).startswith(base + ".") and not p.endswith(".out")}
-            got = listed_files(rerun, directory)
-            want = listed_files(reference, reference_dir)
+            got = listed_files(rerun)
+            want = listed_files(reference)
             check(got == want and len(want) >= 4, "%s %s: the rerun's files differ: %s" % (
                 kind, label, sorted(k for k in set(got) | set(want) if got.get(k) != want.get(k))))
         elif kind == "tarvex":
@@ -518,12 +596,16 @@ def run_fix_contig_ends(kill_count=2):
 
 
 os.makedirs(work, exist_ok=True)
-kinds = sys.argv[9].split(",") if len(sys.argv) > 9 else ("shallow", "pelorun", "addReads", "tarvex", "tarvex2Ace")
+kinds = sys.argv[9].split(",") if len(sys.argv) > 9 else (
+    "shallow", "pelorun", "pelorunExp", "addReads", "tarvex", "tarvex2Ace")
 for kind in kinds:
     if kind == "fixContigEnds":
         run_fix_contig_ends()
     else:
         run_kind(kind)
+for kind, (killed, intact, partial, equal) in figures.items():
+    print("%s: %d kills, inputs intact after %d, %d partial files, reruns equal after %d" % (
+        kind, killed, intact, partial, equal))
 for failure in failures:
     print("FAIL:", failure)
 sys.exit(1 if failures else 0)

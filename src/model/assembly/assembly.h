@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <iosfwd>
+#include <memory>
+#include <vector>
 
 #include "assemblyIndexes.h"
 #include "filename.h"
@@ -36,6 +38,7 @@ class gotoList;
 class subcloneTTemplate;
 class GuiColorText;
 class restrictionFragment;
+class safeOutputFile;
 
 // The ID of a tag that has none.
 const long nNoTagID = -666;
@@ -53,6 +56,10 @@ class Assembly {
   // the count after its edit to tell whether a change without undo (a tag
   // changed in its window) came after that edit.
   long nJournalRecordsWritten_ = 0;
+  // The line where a block after the contigs begins that the end of the
+  // file cut short (0 when none): what is appended to the file would be
+  // read as part of that block.
+  long nLineOfBlockCutByEndOfFile_ = 0;
   int nLastUsedOligoNumber_;
   long nHighestTagID_;
   RWTPtrOrderedVector<wholeAssemblyItem> apWholeAssemblyItems_;
@@ -351,8 +358,16 @@ class Assembly {
   // The interactive save: asks for a name through the installed save
   // dialogs; bNotSaved tells the caller whether nothing was saved.
   void saveAssembly(bool& bNotSaved, void* pParentWidget);
-  // Keeps copies of the ace file as <ace>.back and <ace>.back_orig.
-  void saveACopyOfAceFileToBack();
+  // Keeps copies of the ace file as <ace>.back and <ace>.back_orig, for a
+  // change of the ace file that is about to be made: the copies are written
+  // whole under temporary names and appended to aBackups, in the order in
+  // which they are to take their names, all together with the changed ace
+  // file (see outputsNamedTogether), so that they are there exactly when
+  // the change is.
+  void saveACopyOfAceFileToBack(std::vector<std::unique_ptr<safeOutputFile>>& aBackups);
+  // Refuses (InputDataError naming the file and the line) to append to an
+  // ace file whose last block the end of the file cut short.
+  void checkNothingCutAtEndOfAceFile() const;
 
   // ---- the edit-history journal (<ace file>.wrk) ----
   // One line, formatted printf-style.

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +22,7 @@
 namespace {
 
 const char szNotePrefix[] = ".sorvelNaming.";
+const char szKeptPrefix[] = ".sorvelKept.";
 const char szNoteHeader[] = "sorvel naming note";
 
 std::string soAbsolute(const std::string& sPath) {
@@ -89,20 +91,54 @@ void outputsNamedTogether::setLastFile(const std::string& sPath) { sLastFile_ = 
 
 void outputsNamedTogether::removeNote() {
   if (sNote_.empty()) return;
+  std::set<std::string> aDirectories;
+  for (const std::string& sKept : aKept_)
+    if (!sKept.empty() && unlink(sKept.c_str()) == 0) aDirectories.insert(soDirectoryOf(sKept));
+  aKept_.clear();
+  for (const std::string& s : aDirectories) syncDirectory(s);
   unlink(sNote_.c_str());
   syncDirectory(sNoteDirectory_);
   sNote_.clear();
 }
 
+// The file whose name the output is about to take gets a second name, so
+// that it can have its name back.
+void outputsNamedTogether::keepOlderFile(size_t nFile) {
+  std::string& sKept = aKept_[nFile];
+  if (sKept.empty()) return;
+  const std::string& sTarget = apFiles_[nFile]->sTargetPath();
+  if (link(sTarget.c_str(), sKept.c_str()) == 0) return;
+  if (errno == EEXIST && unlink(sKept.c_str()) == 0 && link(sTarget.c_str(), sKept.c_str()) == 0) return;
+  if (errno == ENOENT && access(sTarget.c_str(), F_OK) != 0) {
+    sKept.clear();  // gone meanwhile: nothing to keep
+    return;
+  }
+  const std::string sWhat = "could not keep " + sTarget + " as " + sKept + " while naming the outputs";
+  sKept.clear();
+  throw SysRequestFailed(sWhat.c_str(), true);
+}
+
 void outputsNamedTogether::nameAll() {
   std::string sText = std::string(szNoteHeader) + "\n";
-  for (safeOutputFile* p : apFiles_) {
+  struct timespec tNow;
+  clock_gettime(CLOCK_REALTIME, &tNow);
+  const std::string sStamp = std::to_string(long(getpid())) + "." + runTemporaryDirectory::soThisHost() + "." +
+                             std::to_string((long long)tNow.tv_sec) + std::to_string((long long)tNow.tv_nsec);
+  aKept_.assign(apFiles_.size(), std::string());
+  for (size_t nFile = 0; nFile < apFiles_.size(); ++nFile) {
+    safeOutputFile* p = apFiles_[nFile];
     p->closeUnderTemporaryName();
     struct stat st;
     if (stat(p->sTemporaryPath().c_str(), &st) != 0)
       throw SysRequestFailed(("could not find the written file " + p->sTemporaryPath()).c_str(), true);
+    const std::string sTarget = soAbsolute(p->sTargetPath());
     sText += "file " + std::to_string((unsigned long long)st.st_dev) + " " +
-             std::to_string((unsigned long long)st.st_ino) + " " + soAbsolute(p->sTargetPath()) + "\n";
+             std::to_string((unsigned long long)st.st_ino) + " " + sTarget + "\n";
+    struct stat stOlder;
+    if (lstat(sTarget.c_str(), &stOlder) == 0 && S_ISREG(stOlder.st_mode)) {
+      aKept_[nFile] = soDirectoryOf(sTarget) + "/" + szKeptPrefix + sStamp + "." + std::to_string(nFile);
+      sText += "kept " + aKept_[nFile] + "\n";
+    }
   }
   if (!sLastFile_.empty()) {
     sText += "last " + sLastFile_ + "\n";
@@ -141,11 +177,16 @@ void outputsNamedTogether::nameAll() {
   try {
     for (; nNamed < apFiles_.size(); ++nNamed) {
       pauseIfTesting();
+      keepOlderFile(nNamed);
       apFiles_[nNamed]->commit();
     }
   } catch (...) {
-    // a name that cannot be given: the names given so far go too
-    for (size_t n = 0; n < nNamed; ++n) unlink(apFiles_[n]->sTargetPath().c_str());
+    // a name that cannot be given: the names given so far go too, and the
+    // files they had replaced have them back
+    for (size_t n = 0; n < nNamed; ++n) {
+      const std::string& sTarget = apFiles_[n]->sTargetPath();
+      if (aKept_[n].empty() || rename(aKept_[n].c_str(), sTarget.c_str()) != 0) unlink(sTarget.c_str());
+    }
     removeNote();
     throw;
   }
@@ -175,6 +216,7 @@ int outputsNamedTogether::nUndoUnfinishedNamings(const std::string& sDirectory) 
     struct fileEntry {
       unsigned long long nDevice, nInode;
       std::string sPath;
+      std::string sKept;  // where the file it replaced was kept
     };
     std::vector<fileEntry> aFiles;
     std::string sLast;
@@ -190,11 +232,13 @@ int outputsNamedTogether::nUndoUnfinishedNamings(const std::string& sDirectory) 
         break;
       } else if (sLine.compare(0, 5, "file ") == 0) {
         std::istringstream words(sLine.substr(5));
-        fileEntry e{0, 0, ""};
+        fileEntry e{0, 0, "", ""};
         if (!(words >> e.nDevice >> e.nInode)) break;
         std::getline(words, e.sPath);
         if (!e.sPath.empty() && e.sPath[0] == ' ') e.sPath.erase(0, 1);
         aFiles.push_back(e);
+      } else if (sLine.compare(0, 5, "kept ") == 0 && !aFiles.empty()) {
+        aFiles.back().sKept = sLine.substr(5);
       } else if (sLine.compare(0, 5, "last ") == 0) {
         sLast = sLine.substr(5);
       } else if (sLine.compare(0, 9, "replaces ") == 0) {
@@ -221,7 +265,13 @@ int outputsNamedTogether::nUndoUnfinishedNamings(const std::string& sDirectory) 
       std::set<std::string> aDirectories;
       for (const fileEntry& e : aFiles) {
         aDirectories.insert(soDirectoryOf(e.sPath));
-        if (!bWhole && bSameFile(e.sPath, e.nDevice, e.nInode)) unlink(e.sPath.c_str());
+        const bool bNamed = bSameFile(e.sPath, e.nDevice, e.nInode);
+        if (!bWhole && bNamed) {
+          // the file it replaced has its name back
+          if (e.sKept.empty() || rename(e.sKept.c_str(), e.sPath.c_str()) != 0) unlink(e.sPath.c_str());
+        } else if (!e.sKept.empty()) {
+          unlink(e.sKept.c_str());
+        }
       }
       // and the texts it had not named yet
       for (const std::string& s : aDirectories) {

@@ -15,6 +15,13 @@
 // was whole and only the note goes; otherwise
 // the files it had named already go too, so that the new run numbers its
 // files exactly as if the killed run had never been.
+//
+// An output that takes the name of an existing file (a list of a fixed
+// name, an ace file written anew with what is appended to it) keeps the
+// older file under a second name, ".sorvelKept.<pid>.<host>...", in its
+// directory until the outputs are whole; when they do not all get their
+// names (a failure, or a killed run put right by the next) the older file
+// has its name back.
 
 #include <memory>
 #include <string>
@@ -52,8 +59,11 @@ class outputsNamedTogether {
 
  private:
   void removeNote();
+  void keepOlderFile(size_t nFile);
   std::string sNoteDirectory_;
   std::vector<safeOutputFile*> apFiles_;
+  // per output: where the file it replaces is kept (empty when none)
+  std::vector<std::string> aKept_;
   std::string sLastFile_;
   std::string sNote_;
 };

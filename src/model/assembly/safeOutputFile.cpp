@@ -246,3 +246,35 @@ void safeOutputFile::commit() {
     close(nDirectory);
   }
 }
+
+long long nCopyWholeFileInto(const char* szFrom, safeOutputFile& out) {
+  FILE* pIn = fopen(szFrom, "r");
+  if (!pIn) throw SysRequestFailed((std::string("could not open file ") + szFrom).c_str(), true);
+  struct stat st;
+  const bool bStat = fstat(fileno(pIn), &st) == 0;
+  char aBuffer[1 << 16];
+  size_t n = 0;
+  long long nCopied = 0;
+  try {
+    while ((n = fread(aBuffer, 1, sizeof(aBuffer), pIn)) > 0) {
+      out.write(aBuffer, n);
+      nCopied += (long long)n;
+    }
+  } catch (...) {
+    fclose(pIn);
+    throw;
+  }
+  const bool bReadError = ferror(pIn) != 0;
+  const int nErrno = errno;
+  fclose(pIn);
+  if (bReadError) {
+    errno = nErrno;
+    throw SysRequestFailed((std::string("could not read ") + szFrom).c_str(), true);
+  }
+  if (!bStat || nCopied < (long long)st.st_size)
+    throw SysRequestFailed((std::string("could not read all of ") + szFrom + ": it was " +
+                            std::to_string((long long)st.st_size) + " bytes long, " + std::to_string(nCopied) +
+                            " were read")
+                               .c_str());
+  return nCopied;
+}

@@ -89,4 +89,9 @@ class safeOutputFile {
   bool bParked_ = false;
 };
 
+// Writes the whole of the file szFrom into out; returns its length. Throws
+// SysRequestFailed when it cannot be read, or when less was read than the
+// file held when it was opened.
+long long nCopyWholeFileInto(const char* szFrom, safeOutputFile& out);
+
 #endif

@@ -847,29 +847,30 @@ void Assembly::saveAssembly(bool& bNotSaved, void* pParentWidget) {
     hooks.pfnWriteToRewriteReferenceFile(filChosen);
 }
 
-void Assembly::saveACopyOfAceFileToBack() {
+void Assembly::saveACopyOfAceFileToBack(std::vector<std::unique_ptr<safeOutputFile>>& aBackups) {
   const FileName filBack = soAceFileName_ + ".back";
   const FileName filOrig = filBack + "_orig";
-  FileName filTarget;
+  // The first backup ever made stays as <ace>.back_orig; <ace>.back is the
+  // ace file before the latest change. The ace file itself is only read.
+  auto copyInto = [&aBackups](const FileName& filFrom, const FileName& filTarget) {
+    const RWCString soError = "could not make the backup copy " + filTarget + " of " + filFrom;
+    aBackups.emplace_back(new safeOutputFile(filTarget.data(), soError.data()));
+    nCopyWholeFileInto(filFrom.data(), *aBackups.back());
+  };
   if (filOrig.bFileByThisNameExists()) {
-    filTarget = filBack;
+    copyInto(soAceFileName_, filBack);
   } else if (filBack.bFileByThisNameExists()) {
-    renameFiles(filBack, filOrig);
-    filTarget = filBack;
+    copyInto(filBack, filOrig);
+    copyInto(soAceFileName_, filBack);
   } else {
-    filTarget = filOrig;
+    copyInto(soAceFileName_, filOrig);
   }
-  // The ace file is copied, never moved away: whatever fails, it stays
-  // under its own name. The copy replaces an old backup only once it is
-  // complete.
-  const RWCString soError = "could not make the backup copy " + filTarget + " of " + soAceFileName_;
-  FILE* pIn = fopen(soAceFileName_.data(), "r");
-  if (!pIn) throw SysRequestFailed(RWCString("could not open file ") + soAceFileName_ + " to back it up", true);
-  std::unique_ptr<FILE, int (*)(FILE*)> in(pIn, fclose);
-  safeOutputFile out(filTarget.data(), soError.data());
-  char aBuffer[1 << 16];
-  size_t n = 0;
-  while ((n = fread(aBuffer, 1, sizeof(aBuffer), pIn)) > 0) out.write(aBuffer, n);
-  if (ferror(pIn)) throw SysRequestFailed(RWCString("could not read ") + soAceFileName_ + " to back it up", true);
-  out.commit();
+}
+
+void Assembly::checkNothingCutAtEndOfAceFile() const {
+  if (nLineOfBlockCutByEndOfFile_ <= 0) return;
+  throw InputDataError("The ace file " + soAceFileName_ + " ends inside the block that begins at line " +
+                       RWCString(nLineOfBlockCutByEndOfFile_) +
+                       " (premature end of file), so what was appended to it would be read as part of that "
+                       "block.  Nothing was backed up or written: mend the end of the file first.");
 }
