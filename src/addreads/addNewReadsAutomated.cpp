@@ -13,6 +13,7 @@
 #include "batchStartup.h"
 #include "exitSorvel.h"
 #include "filGetUniqueFilename.h"
+#include "helperPrograms.h"
 #include "rwcregexp.h"
 #include "runProgramAndWait.h"
 #include "soGetErrno.h"
@@ -38,6 +39,10 @@ void addNewReadsAutomated::doIt() {
   pCP->bInteractive_ = false;
   pCP->bUsingGraphicalInterface_ = false;
   SorVel::endIfAceFileCannotBeOpened(filAceFile_.data());
+  // the reads are aligned by the script unless each goes into its own contig
+  if (pCP->soAddNewReadsPutReadIntoItsOwnContig_.returnToLower() != "always")
+    endRunUnlessHelperProgramCanRun("sorvel.fullPathnameOfAddReads2SorvelScript",
+                                    pCP->filFullPathnameOfAddReads2SorvelScript_);
   const FileName filLog(filGetUniqueFilename(filAceFile_.soGetProjectFromAceFilename()) + ".out");
   FILE* pLog = fopen(filLog.data(), "w");
   if (!pLog) throw InputDataError("could not open log file " + filLog + " for writing.\n");

@@ -16,6 +16,7 @@
 #include "batchStartup.h"
 #include "contig.h"
 #include "filGetUniqueFilename.h"
+#include "helperPrograms.h"
 #include "locatedFragment.h"
 #include "runProgramAndWait.h"
 #include "soGetErrno.h"
@@ -76,6 +77,8 @@ tagSNPs::tagSNPs(const FileName& filAceFile, const FileName& filNewAceFile, cons
     : filAceFile_(filAceFile), filNewAceFile_(filNewAceFile), filFofOfSNPReads_(filFofOfSNPReads) {}
 
 void tagSNPs::doIt() {
+  endRunUnlessHelperProgramCanRun("sorvel.fullPathnameOfAddReads2SorvelScript",
+                                  sorvelParameters::pGlobalSorvelParameters_->filFullPathnameOfAddReads2SorvelScript_);
   automatedSorvelInit(filAceFile_);
   pAddNewReads_ = new addNewReads(addNewReads::nAddReads2SorvelScript, FileName());
   pAddNewReads_->bPutReadsThatDidNotAlignIntoTheirOwnContigs_ = false;

@@ -11,6 +11,7 @@
 #include "contigAnalyses.h"
 #include "library.h"
 #include "flankedRegions.h"
+#include "helperPrograms.h"
 #include "mutationCounting.h"
 #include "mutationCountingML.h"
 #include "printPelorunMiscInfo.h"
@@ -86,6 +87,9 @@ void autoReport::doIt() {
   new SorVel();
   SorVel::pGlobalSorVel_->pAutoReport_ = this;
   SorVel::endIfAceFileCannotBeOpened(filAceFile_.data());
+  // the potential joins align contig ends with trindle, pair after pair
+  if (pCP->bAutoReportPrintPotentialJoins_)
+    endRunUnlessHelperProgramCanRun("sorvel.fullPathnameOfTrindle", pCP->filFullPathnameOfTrindle_);
   openLogFiles(filAceFile_);
   terminateIfNoPhdDir();
   printPelorunMiscInfo(filAceFile_, "");

@@ -10,6 +10,7 @@
 #include "findQueryWithinSubject.h"
 #include "getNextToken.h"
 #include "readOneSffFile.h"
+#include "helperProgram.h"
 #include "runProgramAndWait.h"
 #include "runTemporaryDirectory.h"
 #include "rwtvalorderedvector_inc.h"
@@ -352,7 +353,11 @@ void sff2PhdBall::writeToFastaForTrindle(basesAndQualitiesAndPeaks* pRead) {
 void sff2PhdBall::runTrindle() {
   filLinkerTrindleOutput_ = RWCString(pWorkDirectory_->soPath().c_str()) + "/" + soFileNameStem_ + ".linker.cross";
   filPucTrindleOutput_ = RWCString(pWorkDirectory_->soPath().c_str()) + "/" + soFileNameStem_ + ".puc.cross";
-  std::vector<std::string> aArgv = aWordsOfProgramSetting(params().filFullPathnameOfMunkettScript_.data());
+  const std::string soMunkett = params().filFullPathnameOfMunkettScript_.data();
+  const std::string soWhyNot = soWhyProgramCannotBeRun(soMunkett);
+  if (!soWhyNot.empty())
+    throw InputDataError(soCannotRunHelperMessage("sorvel.fullPathnameOfMunkettScript", soMunkett, soWhyNot));
+  std::vector<std::string> aArgv = aWordsOfProgramSetting(soMunkett);
   for (const RWCString* p : {&filFastaForTrindle_, &params().fil454LinkerSequences_, &params().filMunkettAgainstThis_,
                              &filLinkerTrindleOutput_, &filPucTrindleOutput_})
     aArgv.push_back(p->data());

@@ -13,6 +13,7 @@
 #include "contigEndScriptRuns.h"
 #include "exitSorvel.h"
 #include "fixContigEnd.h"
+#include "helperPrograms.h"
 #include "library.h"
 #include "modelParameters.h"
 #include "orderedWork.h"
@@ -41,6 +42,8 @@ std::vector<std::string> aWordsOf(const std::string& so) {
 void fixContigEnds::doIt() {
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
   pCP->bUsingGraphicalInterface_ = false;
+  // every end is repaired by the script
+  endRunUnlessHelperProgramCanRun("sorvel.fullPathnameOfFixContigEndScript", pCP->filFullPathnameOfFixContigEndScript_);
   automatedSorvelInit(filAceFile_);
   openLogFiles(filAceFile_);
   SorVel::pGlobalSorVel_->whatToDoBeforeModifyAssembly();

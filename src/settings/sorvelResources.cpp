@@ -448,9 +448,82 @@ static void readSettingsFile(FILE* pFile, sorvelResources* pResources,
   }
 }
 
+// The folder above the bin/ folder that holds the executable at this path,
+// when that folder is a whole installation tree (bin/sorvel beside
+// lib/screenLibs/); empty otherwise.
+static std::string soTreeAboveBin(const std::string& soExecutable) {
+  const size_t nSlash = soExecutable.rfind('/');
+  if (nSlash == std::string::npos || nSlash < 4) return "";
+  const std::string soBin = soExecutable.substr(0, nSlash);
+  if (soBin.compare(soBin.size() - 4, 4, "/bin") != 0) return "";
+  const std::string soTree = soBin.substr(0, soBin.size() - 4);
+  if (soTree.empty()) return "";
+  struct stat st;
+  if (stat((soTree + "/bin/sorvel").c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "";
+  if (stat((soTree + "/lib/screenLibs").c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "";
+  return soTree;
+}
+
+// The path the program was started by: its name as invoked, made absolute
+// (a bare name is looked for in PATH, as the shell found it).
+static std::string soInvokedPath() {
+  const char* (*pfnInvocationName)() = getToolkitHooks().pfnInvocationName;
+  const char* szName = pfnInvocationName ? pfnInvocationName() : nullptr;
+  const std::string soName = szName ? szName : "";
+  if (soName.empty()) return "";
+  if (soName[0] == '/') return soName;
+  if (soName.find('/') != std::string::npos) {
+    char szCurrent[PATH_MAX];
+    return getcwd(szCurrent, sizeof szCurrent) ? std::string(szCurrent) + "/" + soName : "";
+  }
+  const char* szPath = std::getenv("PATH");
+  std::istringstream is(szPath ? szPath : "");
+  std::string soDirectory;
+  while (std::getline(is, soDirectory, ':')) {
+    if (soDirectory.empty() || soDirectory[0] != '/') continue;
+    const std::string soCandidate = soDirectory + "/" + soName;
+    if (access(soCandidate.c_str(), X_OK) == 0) return soCandidate;
+  }
+  return "";
+}
+
+static std::string soRealPath(const std::string& soPath) {
+  if (soPath.empty()) return "";
+  char* sz = realpath(soPath.c_str(), nullptr);
+  if (!sz) return "";
+  const std::string so(sz);
+  free(sz);
+  return so;
+}
+
+// The installation tree this program runs from: the folder above the bin/
+// that holds it as invoked (the build tree's bin/sorvel is a link), else as
+// the links lead (a link in another bin/ to an installed sorvel), else the
+// executable the system runs; empty when none of them lies in a tree.
+static std::string soTreeOfThisExecutable() {
+  const std::string soInvoked = soInvokedPath();
+  // its folder without "." or ".." and links, the executable itself as named
+  std::string soInFolder;
+  const size_t nSlash = soInvoked.rfind('/');
+  if (nSlash != std::string::npos) {
+    const std::string soFolder = soRealPath(nSlash == 0 ? "/" : soInvoked.substr(0, nSlash));
+    if (!soFolder.empty()) soInFolder = soFolder + soInvoked.substr(nSlash);
+  }
+  for (const std::string& soPath : {soInFolder, soRealPath(soInvoked), soRealPath("/proc/self/exe")}) {
+    if (soPath.empty()) continue;
+    const std::string soTree = soTreeAboveBin(soPath);
+    if (!soTree.empty()) return soTree;
+  }
+  return "";
+}
+
 void sorvelResources::setSorvelHome() {
-  const char* sz = std::getenv("SORVEL_HOME");
-  soSorvelHome_ = sz ? sz : "/usr/local/genome";
+  if (const char* sz = std::getenv("SORVEL_HOME")) {
+    soSorvelHome_ = sz;
+    return;
+  }
+  const std::string soTree = soTreeOfThisExecutable();
+  soSorvelHome_ = soTree.empty() ? "/usr/local/genome" : soTree.c_str();
 }
 
 void sorvelResources::loadDefaultResources() {

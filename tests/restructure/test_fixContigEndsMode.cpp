@@ -264,7 +264,8 @@ TEST_F(fixContigEndsMode, failingScriptLeavesTheContigAndTheStatusSaysSo) {
 }
 
 // A repair script that cannot be started repairs nothing: the run ends with
-// status 1 and the reason, and writes no new version of the ace file.
+// status 1 before it loads the assembly, naming the script, the reason and
+// the setting once, and writes no new version of the ace file.
 TEST_F(fixContigEndsMode, scriptThatCannotBeStartedWritesNoNewVersion) {
   const std::string soScript = soHome_ + "/bin/drolvane.perl";
   const struct {
@@ -283,10 +284,13 @@ TEST_F(fixContigEndsMode, scriptThatCannotBeStartedWritesNoNewVersion) {
                  nStatus);
     const programRun r = run();
     EXPECT_EQ(r.nStatus, 1) << r.soOutput;
-    EXPECT_NE(r.soOutput.find("could not run the contig-end repair script " + soScript + ": " + c.szReason),
-              std::string::npos)
-        << r.soOutput;
-    EXPECT_NE(r.soOutput.find("No new ace file was written."), std::string::npos) << r.soOutput;
+    const std::string soSaid = "needs the program " + soScript +
+                               ", named by the setting sorvel.fullPathnameOfFixContigEndScript, but cannot run it: ";
+    const size_t nAt = r.soOutput.find(soSaid);
+    ASSERT_NE(nAt, std::string::npos) << r.soOutput;
+    EXPECT_NE(r.soOutput.find(c.szReason, nAt), std::string::npos) << r.soOutput;
+    EXPECT_EQ(r.soOutput.find(soSaid, nAt + 1), std::string::npos) << r.soOutput;
+    EXPECT_EQ(r.soOutput.find("reads read so far"), std::string::npos) << r.soOutput;
     EXPECT_EQ(r.soOutput.find("Wrote new ace file"), std::string::npos) << r.soOutput;
     EXPECT_FALSE(bFileExists(soEditDir_ + "/sample.fasta.screen.ace.2"));
   }

@@ -23,6 +23,7 @@
 #include "locatedFragment.h"
 #include "modelParameters.h"
 #include "modelServices.h"
+#include "helperProgram.h"
 #include "runProgramAndWait.h"
 #include "runTemporaryDirectory.h"
 #include "rwctokenizer.h"
@@ -91,8 +92,10 @@ RWCString soRunBaseCaller(const privateDirectory& dir, const RWCString& soChroma
   if (fclose(pList) != 0 || !bWritten)
     throw SysRequestFailed("could not write " + soListFile, true);
 
-  std::vector<std::string> aArgv =
-      aWordsOfProgramSetting(std::string(pModelParameters()->filFullPathnameOfOmbry_.data()));
+  const std::string soOmbry = pModelParameters()->filFullPathnameOfOmbry_.data();
+  const std::string soWhyNot = soWhyProgramCannotBeRun(soOmbry);
+  if (!soWhyNot.empty()) throw InputDataError(soCannotRunHelperMessage("sorvel.fullPathnameOfOmbry", soOmbry, soWhyNot));
+  std::vector<std::string> aArgv = aWordsOfProgramSetting(soOmbry);
   for (const char* sz : {"-if", soListFile.data(), "-dd", dir.sPath().c_str()}) aArgv.push_back(sz);
   RWCString soCommand;
   for (const std::string& sWord : aArgv) soCommand += RWCString(soCommand.length() ? " " : "") + sWord.c_str();
