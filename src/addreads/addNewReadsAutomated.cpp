@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 
 #include "addNewReads.h"
@@ -12,7 +13,7 @@
 #include "batchSaving.h"
 #include "batchStartup.h"
 #include "exitSorvel.h"
-#include "filGetUniqueFilename.h"
+#include "datedOutputs.h"
 #include "rwcregexp.h"
 #include "runProgramAndWait.h"
 #include "soGetErrno.h"
@@ -38,8 +39,10 @@ void addNewReadsAutomated::doIt() {
   pCP->bInteractive_ = false;
   pCP->bUsingGraphicalInterface_ = false;
   SorVel::endIfAceFileCannotBeOpened(filAceFile_.data());
-  const FileName filLog(filGetUniqueFilename(filAceFile_.soGetProjectFromAceFilename()) + ".out");
-  FILE* pLog = fopen(filLog.data(), "w");
+  // a name that a run of the same second took already is left to it
+  RWCString soLogBase;
+  FILE* pLog = pCreateDatedOutput(filAceFile_.soGetProjectFromAceFilename(), time(nullptr), {".out"}, soLogBase);
+  const FileName filLog(soLogBase + ".out");
   if (!pLog) throw InputDataError("could not open log file " + filLog + " for writing.\n");
   pCP->soLogFileName_ = filLog;
   pCP->pOutput_ = pLog;
@@ -162,7 +165,13 @@ void addNewReadsAutomated::addSingleRead(const FileName& filPhdFile) {
 }
 
 void addNewReadsAutomated::runAddReads2Sorvel() {
-  filTrindleOutput_ = FileName(filGetUniqueFilename("addNewReadsAutomated") + ".cross");
+  // the name is taken here, exclusively, so that a run of the same second
+  // cannot have the script write over this run's alignments
+  RWCString soBase;
+  FILE* pClaim = pCreateDatedOutput("addNewReadsAutomated", time(nullptr), {".cross"}, soBase);
+  if (!pClaim) throw SysRequestFailed("could not create the alignment file " + soBase + ".cross", true);
+  fclose(pClaim);
+  filTrindleOutput_ = FileName(soBase + ".cross");
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
   std::vector<std::string> aArgv = aWordsOfProgramSetting(pCP->filFullPathnameOfAddReads2SorvelScript_.data());
   aArgv.push_back(SorVel::pGlobalSorVel_->pAssembly_->soAceFileName_.data());
