@@ -1,5 +1,7 @@
 #include "addNewReadsAutomated.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -93,6 +95,15 @@ void addNewReadsAutomated::doItMore() {
     for (int n = 0; n < pAddNewReads_->aTryingToAddTheseReads_.length(); ++n)
       addSingleRead(pAddNewReads_->aTryingToAddTheseReads_[size_t(n)]);
   } else {
+    // the script's alignments are work of this run only: gone when it ends,
+    // however it ends
+    struct removeAtEnd {
+      const FileName& fil;
+      ~removeAtEnd() {
+        if (!fil.isNull() && sorvelParameters::pGlobalSorvelParameters_->bAddNewReadsCleanUpTemporaryFiles_)
+          unlink(fil.data());
+      }
+    } removeAlignments{filTrindleOutput_};
     runAddReads2Sorvel();
     parseAlignmentsAndAddNewReads();
     pAddNewReads_->readPHDFilesForNewReads();

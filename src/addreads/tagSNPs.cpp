@@ -81,8 +81,18 @@ void tagSNPs::doIt() {
   pAddNewReads_ = new addNewReads(addNewReads::nAddReads2SorvelScript, FileName());
   pAddNewReads_->bPutReadsThatDidNotAlignIntoTheirOwnContigs_ = false;
   pAddNewReads_->bRecalculateConsensusQuality_ = false;
-  runAddReads2Sorvel();
-  parseAlignmentsAndAddNewReads();
+  {
+    // the script's alignments are work of this run only
+    struct removeAtEnd {
+      const FileName& fil;
+      ~removeAtEnd() {
+        if (!fil.isNull() && sorvelParameters::pGlobalSorvelParameters_->bAddNewReadsCleanUpTemporaryFiles_)
+          unlink(fil.data());
+      }
+    } removeAlignments{filAlignments_};
+    runAddReads2Sorvel();
+    parseAlignmentsAndAddNewReads();
+  }
   pAddNewReads_->readPHDFilesForNewReads();
   pAddNewReads_->insertPadsInContigs();
   pAddNewReads_->insertPadsInNewReadsAndSetReadBases();
