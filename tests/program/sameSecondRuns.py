@@ -6,7 +6,8 @@ and leave the earlier run's report alone: both reports are whole, each holds
 only its own run, and each mode's list file names its own report.
 
 The second run is started as soon as the first run's report is there, at the
-start of a second; a pair that still fell into two seconds is run again.
+start of a second; a pair that still fell into two seconds is run again (for
+up to four minutes: a busy machine may start a program slowly).
 
 usage: sameSecondRuns.py SORVEL MAKE_SAMPLE_PROJECT SOURCE_DIR WORKDIR
 """
@@ -127,11 +128,11 @@ def run_pair(first, second):
 for first, second in (("-pelorun", "-autoPCRAmplify"), ("-autoPCRAmplify", "-pelorun"),
                       ("-autoPCRAmplify", "-autoPCRAmplify"), ("-pelorun", "-complementContigs")):
     label = "%s then %s" % (first, second)
+    # on a busy machine a pair may need several tries to fall into one second
     results = None
-    for attempt in range(6):
+    give_up = time.time() + 240
+    while not results and time.time() < give_up:
         results = run_pair(first, second)
-        if results:
-            break
     if not results:
         failures.append(label + ": the two runs never started in one second")
         continue
