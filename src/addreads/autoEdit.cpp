@@ -13,9 +13,9 @@
 
 #include "assembly.h"
 #include "batchStartup.h"
-#include "datedOutputs.h"
 #include "batchSaving.h"
 #include "contig.h"
+#include "datedOutputs.h"
 #include "gotoItem.h"
 #include "gotoList.h"
 #include "library.h"

@@ -15,9 +15,11 @@ namespace {
 // directory of such names, say) is a failure, not an endless search.
 const long nMostSuffixes = 100000;
 
+// A directory that cannot be looked into counts as free here: creating the
+// file then fails with the reason.
 bool bAnyFileOfBaseExists(const RWCString& soBase, const std::vector<std::string>& aEndings) {
   for (const std::string& sEnding : aEndings)
-    if (access((soBase + sEnding.c_str()).data(), F_OK) == 0 || errno != ENOENT) return true;
+    if (access((soBase + sEnding.c_str()).data(), F_OK) == 0) return true;
   return false;
 }
 
