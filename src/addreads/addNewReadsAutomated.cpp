@@ -1,9 +1,12 @@
 #include "addNewReadsAutomated.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 
 #include "addNewReads.h"
@@ -12,7 +15,7 @@
 #include "batchSaving.h"
 #include "batchStartup.h"
 #include "exitSorvel.h"
-#include "filGetUniqueFilename.h"
+#include "datedOutputs.h"
 #include "helperPrograms.h"
 #include "rwcregexp.h"
 #include "runProgramAndWait.h"
@@ -43,8 +46,10 @@ void addNewReadsAutomated::doIt() {
   if (pCP->soAddNewReadsPutReadIntoItsOwnContig_.returnToLower() != "always")
     endRunUnlessHelperProgramCanRun("sorvel.fullPathnameOfAddReads2SorvelScript",
                                     pCP->filFullPathnameOfAddReads2SorvelScript_);
-  const FileName filLog(filGetUniqueFilename(filAceFile_.soGetProjectFromAceFilename()) + ".out");
-  FILE* pLog = fopen(filLog.data(), "w");
+  // a name that a run of the same second took already is left to it
+  RWCString soLogBase;
+  FILE* pLog = pCreateDatedOutput(filAceFile_.soGetProjectFromAceFilename(), time(nullptr), {".out"}, soLogBase);
+  const FileName filLog(soLogBase + ".out");
   if (!pLog) throw InputDataError("could not open log file " + filLog + " for writing.\n");
   pCP->soLogFileName_ = filLog;
   pCP->pOutput_ = pLog;
@@ -95,6 +100,15 @@ void addNewReadsAutomated::doItMore() {
     for (int n = 0; n < pAddNewReads_->aTryingToAddTheseReads_.length(); ++n)
       addSingleRead(pAddNewReads_->aTryingToAddTheseReads_[size_t(n)]);
   } else {
+    // the script's alignments are work of this run only: gone when it ends,
+    // however it ends
+    struct removeAtEnd {
+      const FileName& fil;
+      ~removeAtEnd() {
+        if (!fil.isNull() && sorvelParameters::pGlobalSorvelParameters_->bAddNewReadsCleanUpTemporaryFiles_)
+          unlink(fil.data());
+      }
+    } removeAlignments{filTrindleOutput_};
     runAddReads2Sorvel();
     parseAlignmentsAndAddNewReads();
     pAddNewReads_->readPHDFilesForNewReads();
@@ -167,7 +181,13 @@ void addNewReadsAutomated::addSingleRead(const FileName& filPhdFile) {
 }
 
 void addNewReadsAutomated::runAddReads2Sorvel() {
-  filTrindleOutput_ = FileName(filGetUniqueFilename("addNewReadsAutomated") + ".cross");
+  // the name is taken here, exclusively, so that a run of the same second
+  // cannot have the script write over this run's alignments
+  RWCString soBase;
+  FILE* pClaim = pCreateDatedOutput("addNewReadsAutomated", time(nullptr), {".cross"}, soBase);
+  if (!pClaim) throw SysRequestFailed("could not create the alignment file " + soBase + ".cross", true);
+  fclose(pClaim);
+  filTrindleOutput_ = FileName(soBase + ".cross");
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
   std::vector<std::string> aArgv = aWordsOfProgramSetting(pCP->filFullPathnameOfAddReads2SorvelScript_.data());
   aArgv.push_back(SorVel::pGlobalSorVel_->pAssembly_->soAceFileName_.data());

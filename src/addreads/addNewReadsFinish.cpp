@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <set>
@@ -12,12 +13,12 @@
 #include "addNewReads.h"
 #include "assembly.h"
 #include "contig.h"
+#include "datedOutputs.h"
 #include "locatedFragment.h"
 #include "modelServices.h"
 #include "readPHD.h"
 #include "safeOutputFile.h"
 #include "soAddCommas.h"
-#include "soGetDateTime.h"
 #include "soGetErrno.h"
 #include "sorvelParameters.h"
 #include "vek_exception.h"
@@ -282,10 +283,12 @@ void addNewReads::tellUserAllAboutIt2(RWCString& soReport) {
 }
 
 void addNewReads::createNavigationFile() {
-  const FileName filNav(FileName(pGetAssembly()->soAceFileName_).soGetProjectFromAceFilename() + "." +
-                        soGetDateTime(3) + ".nav");
+  const RWCString soStem = FileName(pGetAssembly()->soAceFileName_).soGetProjectFromAceFilename();
+  const time_t tNow = time(nullptr);
+  FileName filNav(soDatedBase(soStem, tNow, 1) + ".nav");
   // the navigation file first, then the list that names it: each appears
-  // only once it is whole
+  // only once it is whole, the first under a name no run of the same
+  // second has taken
   try {
     safeOutputFile nav(filNav.data(), ("could not write " + filNav).data());
     bool bOk = fprintf(nav.pFile(), "TITLE: %d reads added\n\n", aTrindleInfoForReads_.length()) > 0;
@@ -304,7 +307,7 @@ void addNewReads::createNavigationFile() {
             bOk;
     }
     if (!bOk) throw SysRequestFailed("could not write " + filNav, true);
-    nav.commit();
+    filNav = FileName(soCommitUnderFreeDatedName(nav, soStem, tNow, ".nav"));
   } catch (const SysRequestFailed&) {
     modelPopupErrorMessage("could not write " + filNav + " due to " + soGetErrno());
     return;

@@ -15,6 +15,7 @@
 #include "batchStartup.h"
 #include "batchSaving.h"
 #include "contig.h"
+#include "datedOutputs.h"
 #include "gotoItem.h"
 #include "gotoList.h"
 #include "library.h"
@@ -106,8 +107,10 @@ void autoEdit::doIt() {
 
 void autoEdit::openAutoEditOutputFile(const FileName& filAceFile) {
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
-  filOutputFile_ = FileName(soMakeLogFileName(filAceFile, time(nullptr)));
-  FILE* pFile = fopen(filOutputFile_.data(), "w");
+  // a name that a run of the same second took already is left to it
+  RWCString soName;
+  FILE* pFile = pCreateDatedLogFile(filAceFile, time(nullptr), soName);
+  filOutputFile_ = FileName(soName);
   if (!pFile) throw InputDataError("cannot open file: " + filOutputFile_);
   pCP->pOutput_ = pFile;
   pCP->pLog_ = pFile;
@@ -179,10 +182,12 @@ void autoEdit::doItMore() {
   if (pCP->bAutoEditMakeFakeRead_) makeFakeRead();
   if (pCP->bAutoEditMergeAssembly_) mergeAssembly();
   if (pCP->bAutoEditFixRunsInConsensus_) {
-    const FileName filNav(FileName(pAssembly->soAceFileName_).soGetProjectFromAceFilename() + "." + soGetDateTime(3) +
-                          ".nav");
+    const RWCString soStem = FileName(pAssembly->soAceFileName_).soGetProjectFromAceFilename();
+    const time_t tNow = time(nullptr);
+    FileName filNav(soDatedBase(soStem, tNow, 1) + ".nav");
     // the navigation file, then the list that names it, each under its
-    // name only once it is whole
+    // name only once it is whole; a name that a run of the same second took
+    // already is left to it
     {
       safeOutputFile nav(filNav.data(), ("could not write " + filNav).data());
       pCP->pNavigation_ = nav.pFile();
@@ -194,7 +199,7 @@ void autoEdit::doItMore() {
         throw;
       }
       pCP->pNavigation_ = nullptr;
-      nav.commit();
+      filNav = FileName(soCommitUnderFreeDatedName(nav, soStem, tNow, ".nav"));
     }
     safeOutputFile fof("navFileForFixingRuns.fof", "could not write navFileForFixingRuns.fof");
     fof.write((filNav + "\n").data());

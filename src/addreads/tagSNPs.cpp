@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <map>
 #include <set>
@@ -15,7 +16,7 @@
 #include "batchSaving.h"
 #include "batchStartup.h"
 #include "contig.h"
-#include "filGetUniqueFilename.h"
+#include "datedOutputs.h"
 #include "helperPrograms.h"
 #include "locatedFragment.h"
 #include "runProgramAndWait.h"
@@ -83,8 +84,18 @@ void tagSNPs::doIt() {
   pAddNewReads_ = new addNewReads(addNewReads::nAddReads2SorvelScript, FileName());
   pAddNewReads_->bPutReadsThatDidNotAlignIntoTheirOwnContigs_ = false;
   pAddNewReads_->bRecalculateConsensusQuality_ = false;
-  runAddReads2Sorvel();
-  parseAlignmentsAndAddNewReads();
+  {
+    // the script's alignments are work of this run only
+    struct removeAtEnd {
+      const FileName& fil;
+      ~removeAtEnd() {
+        if (!fil.isNull() && sorvelParameters::pGlobalSorvelParameters_->bAddNewReadsCleanUpTemporaryFiles_)
+          unlink(fil.data());
+      }
+    } removeAlignments{filAlignments_};
+    runAddReads2Sorvel();
+    parseAlignmentsAndAddNewReads();
+  }
   pAddNewReads_->readPHDFilesForNewReads();
   pAddNewReads_->insertPadsInContigs();
   pAddNewReads_->insertPadsInNewReadsAndSetReadBases();
@@ -101,7 +112,13 @@ void tagSNPs::doIt() {
 }
 
 void tagSNPs::runAddReads2Sorvel() {
-  filAlignments_ = FileName(filGetUniqueFilename("tagSNPs") + ".cross");
+  // taken exclusively: a run of the same second cannot have the script
+  // write over this run's alignments
+  RWCString soBase;
+  FILE* pClaim = pCreateDatedOutput("tagSNPs", time(nullptr), {".cross"}, soBase);
+  if (!pClaim) throw SysRequestFailed("could not create the alignment file " + soBase + ".cross", true);
+  fclose(pClaim);
+  filAlignments_ = FileName(soBase + ".cross");
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
   std::vector<std::string> aArgv = aWordsOfProgramSetting(pCP->filFullPathnameOfAddReads2SorvelScript_.data());
   aArgv.push_back(SorVel::pGlobalSorVel_->pAssembly_->soAceFileName_.data());

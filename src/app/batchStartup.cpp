@@ -7,12 +7,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iomanip>
 #include <iostream>
 #include <memory>
 #include <sstream>
 
 #include "batchSaving.h"
+#include "datedOutputs.h"
 #include "library.h"
 #include "exitSorvel.h"
 #include "rwcregexp.h"
@@ -30,12 +30,6 @@ namespace {
 // The descriptor that carries the write lock; open for the life of the
 // process, since closing it would release the lock.
 int nWriteLockFd = -1;
-
-RWCString soFormatLocalTime(const struct tm& tmNow, const char* szFormat) {
-  std::ostringstream ss;
-  ss << std::put_time(&tmNow, szFormat);
-  return RWCString(ss.str().c_str());
-}
 
 [[noreturn]] void endBecauseLockIsHeldElsewhere(int nErrno) {
   std::cerr << "errno = " << nErrno << " " << strerror(nErrno) << "\n"
@@ -62,24 +56,30 @@ void automatedSorvelInit(const FileName& filAceFile) {
   SorVel::pGlobalSorVel_->openAssemblyFile(filAceFile.data());
 }
 
-RWCString soMakeLogFileName(const RWCString& soAceFile, time_t tNow) {
-  RWCString soBase = soAceFile;
+static RWCString soLogFileStem(const RWCString& soAceFile) {
+  RWCString soStem = soAceFile;
   RWCRegexp reScreenedTail("\\.fasta\\.screen\\..*$");
-  soBase(reScreenedTail) = "";
+  soStem(reScreenedTail) = "";
+  return soStem;
+}
 
-  struct tm tmNow;
-  localtime_r(&tNow, &tmNow);
-  return soBase + "." + soFormatLocalTime(tmNow, "%y%m%d") + "." +
-         soFormatLocalTime(tmNow, "%H%M%S") + ".out";
+RWCString soMakeLogFileName(const RWCString& soAceFile, time_t tNow) {
+  return soDatedBase(soLogFileStem(soAceFile), tNow, 1) + ".out";
+}
+
+FILE* pCreateDatedLogFile(const RWCString& soAceFile, time_t tNow, RWCString& soLogFileName) {
+  RWCString soBase;
+  FILE* pFile = pCreateDatedOutput(soLogFileStem(soAceFile), tNow, {".out"}, soBase);
+  soLogFileName = soBase + ".out";
+  return pFile;
 }
 
 void openLogFiles(const FileName& filAceFile) {
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
-  const RWCString soLogFileName = soMakeLogFileName(filAceFile, time(nullptr));
+  // created with the user's umask, under a name no other run has
+  RWCString soLogFileName;
+  FILE* pLogFile = pCreateDatedLogFile(filAceFile, time(nullptr), soLogFileName);
   pCP->soLogFileName_ = soLogFileName;
-
-  // created with the user's umask
-  FILE* pLogFile = fopen(soLogFileName.data(), "w");
   if (!pLogFile) throw InputDataError("cannot open file: " + soLogFileName + "\n");
   pCP->pOutput_ = pLogFile;
   pCP->pLog_ = pLogFile;

@@ -5,6 +5,7 @@
 // log file with its pointer file "auto.fof", and the write lock that keeps
 // two read-write processes out of one project directory.
 
+#include <cstdio>
 #include <ctime>
 
 #include "filename.h"
@@ -20,6 +21,14 @@ void automatedSorvelInit(const FileName& filAceFile);
 // any ".fasta.screen." tail, a dot, the date as yymmdd, a dot, the time as
 // HHMMSS, and ".out".
 RWCString soMakeLogFileName(const RWCString& soAceFile, time_t tNow);
+
+// Creates the log file of a run started at tNow: the name above, or, when
+// a run of the same second has it already, the next free one with "_2",
+// "_3", ... after the time (proj.201214.223005_2.out). The name is taken
+// exclusively, so two processes never get the same one. Returns the file
+// open for writing and its name; null, with errno set, when it cannot be
+// created.
+FILE* pCreateDatedLogFile(const RWCString& soAceFile, time_t tNow, RWCString& soLogFileName);
 
 // Creates the log file, makes it both output files of the run, and writes
 // its name as the one line of "auto.fof". Throws InputDataError when either

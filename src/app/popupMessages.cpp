@@ -1,5 +1,7 @@
 #include "popupMessages.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <iostream>
 
@@ -30,12 +32,7 @@ bool bSilencedWhileLoading() {
          pCP->nNumberOfErrors_ > pCP->nMaximumStartupErrorsToReport_;
 }
 
-// The run's output file when it is another file than stderr, else null.
-FILE* pSeparateRunOutput() {
-  const sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
-  if (!pCP || !pCP->pOutput_ || pCP->pOutput_ == stderr) return nullptr;
-  return pCP->pOutput_;
-}
+FILE* pSeparateRunOutput() { return pRunOutputApartFromStandardError(); }
 
 void writeToRunOutput(FILE* pOut, const RWCString& soText, bool bNameAceFile, bool bFlush) {
   const char* szAce = bNameAceFile ? szOpenAceFileName() : nullptr;
@@ -46,6 +43,20 @@ void writeToRunOutput(FILE* pOut, const RWCString& soText, bool bNameAceFile, bo
 }
 
 }  // namespace
+
+FILE* pRunOutputApartFromStandardError() {
+  const sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  if (!pCP || !pCP->pOutput_ || pCP->pOutput_ == stderr) return nullptr;
+  // standard output on the terminal of standard error, or both sent to one
+  // file
+  struct stat statOutput;
+  struct stat statError;
+  const int nOutput = fileno(pCP->pOutput_);
+  if (nOutput >= 0 && fstat(nOutput, &statOutput) == 0 && fstat(fileno(stderr), &statError) == 0 &&
+      statOutput.st_dev == statError.st_dev && statOutput.st_ino == statError.st_ino)
+    return nullptr;
+  return pCP->pOutput_;
+}
 
 void popupInfoOrErrorMessageNoFormat(Widget parent, bool bError, const RWCString& soText,
                                      bool bNameAceFile) {

@@ -9,6 +9,7 @@
 // widget type is only declared here.
 
 #include <cstdarg>
+#include <cstdio>
 
 #include "rwcstring.h"
 
@@ -53,6 +54,12 @@ void popupInfoMessage(Widget parent, const char* szFormat, ...)
 
 // An error box for a finished text (a file name, an exception's message).
 void popupErrorMessageNoFormat(const RWCString& soText);
+
+// The run's output stream when what is written to it is not seen where
+// standard error is seen (a log file, or standard output sent elsewhere);
+// null when it is standard error or the same file or terminal, so that a
+// message written to both would be read twice.
+FILE* pRunOutputApartFromStandardError();
 
 // Makes popupErrorMessageNoFormat the toolkit's message hook, so that the
 // lower layers' messages take the same road.

@@ -1,16 +1,12 @@
 #include "pelorunOutputFiles.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "datedOutputs.h"
 #include "exitSorvel.h"
-#include "filGetUniqueFilename.h"
 #include "outputsNamedTogether.h"
 #include "rwcregexp.h"
 #include "safeOutputFile.h"
@@ -20,13 +16,18 @@
 
 namespace {
 
-const char* const aszEndings[] = {".univReverses", ".univForwards", ".customPrimers", ".sorted",
-                                  ".out",          ".nav",          ".minilibraries"};
+// The files of one run; the first, the report, claims the base for all.
+const std::vector<std::string>& aEndings() {
+  static const std::vector<std::string> a = {".out", ".univReverses", ".univForwards", ".customPrimers",
+                                             ".sorted", ".nav", ".minilibraries"};
+  return a;
+}
 
-bool bAnyFileOfBaseExists(const RWCString& soBase) {
-  for (const char* szEnding : aszEndings)
-    if (access((soBase + szEnding).data(), F_OK) == 0) return true;
-  return false;
+RWCString soStemOf(const RWCString& soAceFileName) {
+  RWCString soName = soAceFileName;
+  RWCRegexp reScreenedTail("\\.fasta\\.screen\\..*$");
+  soName(reScreenedTail) = "";
+  return soName;
 }
 
 [[noreturn]] void throwCannotOpen(const RWCString& soPath, int nSourceLine) {
@@ -67,31 +68,10 @@ FILE* pOpenForWriting(const RWCString& soPath, int nSourceLine) {
   return p;
 }
 
-// Creates the file only when it does not exist yet (with the umask).
-FILE* pCreateExclusively(const RWCString& soPath, bool& bExisted) {
-  bExisted = false;
-  const int nFd = open(soPath.data(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-  if (nFd < 0) {
-    bExisted = errno == EEXIST;
-    return nullptr;
-  }
-  FILE* pFile = fdopen(nFd, "w");
-  if (!pFile) close(nFd);
-  return pFile;
-}
-
 }  // namespace
 
 RWCString soPelorunBaseName(const RWCString& soAceFileName, time_t tWhen) {
-  RWCString soName = soAceFileName;
-  RWCRegexp reScreenedTail("\\.fasta\\.screen\\..*$");
-  soName(reScreenedTail) = "";
-  const RWCString soBase = filGetUniqueFilename(soName, tWhen);
-  if (!bAnyFileOfBaseExists(soBase)) return soBase;
-  for (long n = 2;; ++n) {
-    const RWCString soCandidate = soBase + "_" + RWCString(n);
-    if (!bAnyFileOfBaseExists(soCandidate)) return soCandidate;
-  }
+  return soFirstFreeDatedBase(soStemOf(soAceFileName), tWhen, aEndings());
 }
 
 void openPelorunOutputFiles(const RWCString& soAceFileName, const FileName& filFileOfFileNames) {
@@ -101,17 +81,11 @@ void openPelorunOutputFiles(const RWCString& soAceFileName, const FileName& filF
   // the files they had replaced have their names back
   outputsNamedTogether::nUndoUnfinishedNamings(soDirectoryOf(soAceFileName));
 
-  // The .out file claims the base name: a run started at the same moment
+  // The .out file claims the base name: a run started in the same second
   // that took it first makes this run move on to the next suffix.
   RWCString soBase;
-  FILE* pOut = nullptr;
-  const time_t tNow = time(nullptr);
-  for (int nTry = 0; !pOut; ++nTry) {
-    soBase = soPelorunBaseName(soAceFileName, tNow);
-    bool bExisted = false;
-    pOut = pCreateExclusively(soBase + ".out", bExisted);
-    if (!pOut && (!bExisted || nTry > 1000)) throwCannotOpen(soBase + ".out", __LINE__);
-  }
+  FILE* pOut = pCreateDatedOutput(soStemOf(soAceFileName), time(nullptr), aEndings(), soBase);
+  if (!pOut) throwCannotOpen(soBase + ".out", __LINE__);
 
   pCP->filUnivReverses_ = soBase + ".univReverses";
   pCP->filUnivForwards_ = soBase + ".univForwards";

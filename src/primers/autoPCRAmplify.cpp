@@ -76,8 +76,9 @@ autoPCRAmplify::~autoPCRAmplify() { aRegions_.clearAndDestroy(); }
 
 void autoPCRAmplify::openAutoPCRAmplifyOutputFile(const FileName& filAceFile) {
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
-  const RWCString soName = soMakeLogFileName(filAceFile, time(nullptr));
-  FILE* pFile = fopen(soName.data(), "w");
+  // a name that a run of the same second took already is left to it
+  RWCString soName;
+  FILE* pFile = pCreateDatedLogFile(filAceFile, time(nullptr), soName);
   if (!pFile) throw InputDataError("cannot open file: " + soName);
   pCP->filOutput_ = FileName(soName);
   pCP->soLogFileName_ = soName;

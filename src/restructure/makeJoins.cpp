@@ -12,6 +12,7 @@
 #include "displayMatches.h"
 #include "exitSorvel.h"
 #include "modelParameters.h"
+#include "popupMessages.h"
 #include "seqMatch.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
@@ -27,9 +28,11 @@ void makeJoins::doIt() {
     doItMore();
     saveAssembly();
   } catch (ExceptionBase& e) {
-    // once on the terminal when the run has no log of its own yet
-    if (!e.bAlreadyShown_ && pModelRunOutput() != stderr)
-      fprintf(pModelRunOutput(), "Fatal: exception thrown: %s\n", e.getMessage().data());
+    // The run's output is standard output here: where that is the terminal
+    // or file of standard error, the line below says it there already.
+    if (!e.bAlreadyShown_)
+      if (FILE* pOut = pRunOutputApartFromStandardError())
+        fprintf(pOut, "Fatal: exception thrown: %s\n", e.getMessage().data());
     std::cerr << "Fatal: exception thrown: " << e.getMessage() << std::endl;
     exitSorvel(1);
   }

@@ -57,6 +57,8 @@ TEST(AddNewReads, PlacesTheListedReadsAndWritesTheLogAndTheNavigationFile) {
   EXPECT_TRUE(bContains(soLogText, "not putting reads into own contigs because rules\n"
                                    "All reads were successfully added\n\nThe following 30  read(s) were added:\n"));
   EXPECT_TRUE(bContains(soLogText, "Wrote new ace file: ./sample.fasta.screen.ace.2\n")) << soLogText;
+  // the script's alignments were work of the run only
+  EXPECT_EQ(p.soFileNamed("addNewReadsAutomated.*"), "");
   const std::string soNav = soReadFile(p.tree.soWork_ + "/navFileForAddedReads.fof");
   ASSERT_FALSE(soNav.empty());
   const std::string soNavText = soReadFile(p.tree.soWork_ + "/" + soNav.substr(0, soNav.size() - 1));
@@ -149,6 +151,7 @@ TEST(AddNewReads, FailuresEndTheRunWithStatusOneAndTheReasonInTheLog) {
         << row.soWhat << "\n" << soReadFile(p.tree.soWork_ + "/" + soLog);
     EXPECT_TRUE(bContains(r.soErr, "See log file: " + soLog + "\n")) << row.soWhat;
     EXPECT_FALSE(bFileExists(p.tree.soWork_ + "/sample.fasta.screen.ace.2")) << row.soWhat;
+    EXPECT_EQ(p.soFileNamed("addNewReadsAutomated.*"), "") << row.soWhat;
   }
   newReadsProject p;
   const sorvelRun r = p.run("missing.fof");

@@ -50,6 +50,12 @@ std::vector<aceContig> aReadAce(const std::string& soPath) {
   return a;
 }
 
+int nOccurrences(const std::string& so, const std::string& soPart) {
+  int n = 0;
+  for (size_t nAt = so.find(soPart); nAt != std::string::npos; nAt = so.find(soPart, nAt + soPart.size())) ++n;
+  return n;
+}
+
 int nTotalReads(const std::vector<aceContig>& a) {
   int n = 0;
   for (const aceContig& c : a) n += c.nReads;
@@ -198,6 +204,10 @@ TEST_F(makeJoinsMode, filesThatAreNoJoinsFileEndTheRunWithoutSaving) {
     const programRun r = runSorvel(soEditDir_, dir_.soPath_, "-makeJoins bad -ace " + std::string(szAce));
     EXPECT_EQ(r.nStatus, 1) << c.szName << "\n" << r.soOutput;
     EXPECT_NE(r.soOutput.find(c.szMessage), std::string::npos) << c.szName << "\n" << r.soOutput;
+    // standard output and standard error go to one place here: the error
+    // is read there once as it is made and once as the end of the run
+    EXPECT_EQ(nOccurrences(r.soOutput, c.szMessage), 2) << c.szName << "\n" << r.soOutput;
+    EXPECT_EQ(nOccurrences(r.soOutput, std::string("Fatal: exception thrown: ") + c.szMessage), 1) << c.szName;
     EXPECT_FALSE(bFileExists(soEditDir_ + "/sample.fasta.screen.ace.2")) << c.szName;
   }
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -239,6 +240,29 @@ void safeOutputFile::commit() {
   closeUnderTemporaryName();
   if (rename(sTempPath_.c_str(), sPath_.c_str()) != 0) fail();
   bCommitted_ = true;
+  syncDirectory();
+}
+
+bool safeOutputFile::bCommitWithoutReplacing(const std::string& sPath) {
+  closeUnderTemporaryName();
+  int nResult = renameat2(AT_FDCWD, sTempPath_.c_str(), AT_FDCWD, sPath.c_str(), RENAME_NOREPLACE);
+  if (nResult != 0 && (errno == EINVAL || errno == ENOSYS)) {
+    // a file system without that kind of rename: a new link never replaces
+    // a file either
+    nResult = link(sTempPath_.c_str(), sPath.c_str());
+    if (nResult == 0) unlink(sTempPath_.c_str());
+  }
+  if (nResult != 0) {
+    if (errno == EEXIST) return false;
+    fail();
+  }
+  bCommitted_ = true;
+  sPath_ = sPath;
+  syncDirectory();
+  return true;
+}
+
+void safeOutputFile::syncDirectory() {
   // the new name lasts once the directory is synced too
   const int nDirectory = open(sDirectory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (nDirectory >= 0) {

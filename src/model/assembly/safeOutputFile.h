@@ -48,6 +48,11 @@ class safeOutputFile {
   }
   // flush, sync, close and rename over the target
   void commit();
+  // The same under the name sPath (in the target's directory), but only
+  // where no file of that name exists: false, with the text kept under its
+  // temporary name for another try, when one does. Never replaces a file,
+  // even one made at the same moment by another process.
+  bool bCommitWithoutReplacing(const std::string& sPath);
   // The first half of commit(): flush, sync and close, the text kept under a
   // temporary name in the target's directory (removed by the destructor
   // unless commit() follows), so that a writer of many files can give them
@@ -76,6 +81,7 @@ class safeOutputFile {
   std::string soNewTemporaryName() const;
   void nameTemporary();
   void unpark();
+  void syncDirectory();
   [[noreturn]] void fail();
   [[noreturn]] void report(bool bOpening, int nErrno);
   std::string sGivenPath_;
