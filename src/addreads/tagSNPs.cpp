@@ -78,6 +78,8 @@ tagSNPs::tagSNPs(const FileName& filAceFile, const FileName& filNewAceFile, cons
     : filAceFile_(filAceFile), filNewAceFile_(filNewAceFile), filFofOfSNPReads_(filFofOfSNPReads) {}
 
 void tagSNPs::doIt() {
+  // a missing ace file is said before a missing script
+  SorVel::endIfAceFileCannotBeOpened(filAceFile_.data());
   endRunUnlessHelperProgramCanRun("sorvel.fullPathnameOfAddReads2SorvelScript",
                                   sorvelParameters::pGlobalSorvelParameters_->filFullPathnameOfAddReads2SorvelScript_);
   automatedSorvelInit(filAceFile_);

@@ -42,7 +42,9 @@ std::vector<std::string> aWordsOf(const std::string& so) {
 void fixContigEnds::doIt() {
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
   pCP->bUsingGraphicalInterface_ = false;
-  // every end is repaired by the script
+  // a missing ace file is the first thing to say; then, every end is
+  // repaired by the script
+  SorVel::endIfAceFileCannotBeOpened(filAceFile_.data());
   endRunUnlessHelperProgramCanRun("sorvel.fullPathnameOfFixContigEndScript", pCP->filFullPathnameOfFixContigEndScript_);
   automatedSorvelInit(filAceFile_);
   openLogFiles(filAceFile_);
