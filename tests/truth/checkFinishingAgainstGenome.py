@@ -62,6 +62,7 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 
 COMPLEMENT = str.maketrans("ACGTNacgtn", "TGCANtgcan")
 
@@ -368,6 +369,29 @@ def run_sorvel(args, edit, words):
     return subprocess.run([args.sorvel] + words, cwd=edit, env=environment(args), capture_output=True, text=True)
 
 
+class StartedRun:
+    """A run of the program going on while the check does other work (the
+    contig-end repairs spend most of their time waiting for the assembler);
+    finished() gives what run_sorvel would have."""
+
+    def __init__(self, args, edit, words, settings=None):
+        self.words = words
+        self.out = tempfile.TemporaryFile(mode="w+")
+        self.err = tempfile.TemporaryFile(mode="w+")
+        env = dict(environment(args), **(settings or {}))
+        self.process = subprocess.Popen([args.sorvel] + words, cwd=edit, env=env, stdout=self.out, stderr=self.err,
+                                        text=True)
+
+    def finished(self):
+        status = self.process.wait()
+        texts = []
+        for f in (self.out, self.err):
+            f.seek(0)
+            texts.append(f.read())
+            f.close()
+        return subprocess.CompletedProcess([self.words], status, texts[0], texts[1])
+
+
 def output_file(edit, stderr):
     m = re.search(r"See output in (\S+)", stderr)
     return open(os.path.join(edit, m.group(1))).read() if m else ""
@@ -397,15 +421,25 @@ def facing(placed, left, right):
 
 # ---------------------------------------------------------------- 1. ends
 
-def check_fix_contig_ends(args, placer, ace, before, nophd):
-    label = "-nophd" if nophd else "phd"
+def start_fix_contig_ends(args, ace, nophd):
+    """-fixContigEnds (with -nophd or not) started on a copy of the
+    project: (nophd, its edit_dir, the started run)."""
     edit = make_project(args, "fix_" + ("nophd" if nophd else "phd"))
     words = ["-fixContigEnds", "-ace", ace] + (["-nophd"] if nophd else [])
     if args.ends:
         open(os.path.join(edit, "ends.txt"), "w").write(
             "".join("%s left\n%s right\n" % (c, c) for c in args.ends.split(",")))
         words += ["-contigEndsFOF", "ends.txt"]
-    r = run_sorvel(args, edit, words)
+    # Three ends' assemblies at once, whatever the cores: each assembly
+    # mostly sleeps between its steps, and takes half a gigabyte of memory
+    # while it runs, so the two repairs side by side hold six such.
+    return nophd, edit, StartedRun(args, edit, words, {"SORVEL_THREADS": "3"})
+
+
+def check_fix_contig_ends(args, placer, before, started):
+    nophd, edit, run = started
+    label = "-nophd" if nophd else "phd"
+    r = run.finished()
     log = output_file(edit, r.stderr)
     m = re.search(r"Wrote new ace file: (\S+)", r.stderr)
     if not check(m is not None, "fixContigEnds %s wrote no ace file (status %d): %s" % (label, r.returncode,
@@ -1041,6 +1075,9 @@ def main():
     ace = sorted(f for f in os.listdir(edit) if ".ace" in f)[0]
     placer = Placer(genome, truth, args.work)
     before = {c["name"]: c for c in read_ace(os.path.join(edit, ace))}
+    # both repairs go on side by side, and while the assembly is placed on
+    # the genome: they wait on the assembler for most of their time
+    repairs = [start_fix_contig_ends(args, ace, nophd) for nophd in (False, True)] if "fix" not in skip else []
     placed = {}
     if not {"joins", "pcr", "pelorun", "add"} <= skip:
         for name, c in before.items():
@@ -1054,9 +1091,8 @@ def main():
         # changed it, which spares aligning the whole assembly
         say("assembly: %d contigs, %d reads, genome %d bases"
             % (len(before), sum(len(c["reads"]) for c in before.values()), len(genome)))
-    if "fix" not in skip:
-        check_fix_contig_ends(args, placer, ace, before, False)
-        check_fix_contig_ends(args, placer, ace, before, True)
+    for started in repairs:
+        check_fix_contig_ends(args, placer, before, started)
     if "joins" not in skip:
         check_make_joins(args, placer, ace, before, placed)
     if "pcr" not in skip:

@@ -20,6 +20,7 @@ usage: simulate_sanger_project.py --out DIR [--length 45000] [--coverage 6] [--s
 import argparse
 import os
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -90,7 +91,15 @@ def main():
     p.add_argument("--coverage", type=float, default=6.0)
     p.add_argument("--seed", type=int, default=1)
     p.add_argument("--threads", type=int, default=2)
+    p.add_argument("--region", help="FROM-TO: keep only the reads that lie within these genome bases (1-based); "
+                   "the reads are drawn as for the whole genome, so a region of a project has the same reads there")
     args = p.parse_args()
+    region = None
+    if args.region:
+        m = re.fullmatch(r"(\d+)-(\d+)", args.region)
+        if not m or not 1 <= int(m.group(1)) <= int(m.group(2)) <= args.length:
+            p.error("--region must be FROM-TO within the genome, not %s" % args.region)
+        region = (int(m.group(1)), int(m.group(2)))
     rng = random.Random(args.seed)
     genome = "".join(rng.choice("AACGTT") for _ in range(args.length))  # AT-rich like a chloroplast
     libraries = [("lib3k", 3000, 300), ("lib10k", 10000, 1000)]
@@ -114,8 +123,10 @@ def main():
                 true = revcomp(true)
             q = qualities(rng, len(true), rng.random() < 0.05)
             bases, quals, _ = sequence_read(rng, true, q)
-            reads.append((template + suffix, template, lib, strand, lo + 1, lo + length, bases, quals))
             total += length
+            if region and not region[0] <= lo + 1 <= lo + length <= region[1]:
+                continue
+            reads.append((template + suffix, template, lib, strand, lo + 1, lo + length, bases, quals))
     out = os.path.abspath(args.out)
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(os.path.join(out, "edit_dir"))
@@ -139,8 +150,14 @@ def main():
                     "parameters = -GE:not=%d -OUT:ora=yes:orc=no:orm=no:orw=no -NW:cmrnl=no:cac=warn:cdrn=no:ctp=no "
                     "-CO:fnic=yes -ED:mace=no:gbre=no:eks=no SANGER_SETTINGS -ED:ehpo=no -CL:pec=no\n"
                     "readgroup = reads\ntechnology = sanger\ndata = reads.fasta\n" % args.threads)
+        # MIRA faults in tables of half a gigabyte page by page; huge pages,
+        # where the kernel gives them on request, make that cheap and change
+        # nothing of the assembly
+        env = dict(os.environ)
+        if "glibc.malloc.hugetlb" not in env.get("GLIBC_TUNABLES", ""):
+            env["GLIBC_TUNABLES"] = ":".join(t for t in (env.get("GLIBC_TUNABLES"), "glibc.malloc.hugetlb=1") if t)
         r = subprocess.run(["mira", "manifest.conf"], cwd=work, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                           text=True)
+                           text=True, env=env)
         if r.returncode != 0:
             sys.stderr.write(r.stdout[-3000:])
             return 1

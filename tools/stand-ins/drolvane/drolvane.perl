@@ -79,6 +79,13 @@ if ($pid == 0) {
     chdir($work) or die "cannot enter $work: $!";
     open(STDOUT, ">", "$here/$log") or die "cannot write $log: $!";
     open(STDERR, ">&", \*STDOUT) or die "cannot redirect errors: $!";
+    # MIRA sets up k-mer tables of about half a gigabyte however few the
+    # reads, several times a run; faulted in page by page they cost more
+    # than the assembly itself. Huge pages, where the kernel gives them on
+    # request, change nothing of the result. A choice the user made stays.
+    my $tunables = $ENV{GLIBC_TUNABLES} // "";
+    $ENV{GLIBC_TUNABLES} = $tunables eq "" ? "glibc.malloc.hugetlb=1" : "$tunables:glibc.malloc.hugetlb=1"
+        unless $tunables =~ /glibc\.malloc\.hugetlb/;
     exec { $mira } $mira, "manifest.conf";
     die "cannot run $mira: $!";
 }
