@@ -51,6 +51,20 @@ class regionOfSequenceInContig {
   }
 };
 
+// A file of this run's own work (the add-reads script's alignments), named
+// by the time the guard goes: removed then, however the run ends, unless the
+// settings keep temporary files.
+class temporaryFileRemovedAtEnd {
+ public:
+  explicit temporaryFileRemovedAtEnd(const FileName& fil) : fil_(fil) {}
+  ~temporaryFileRemovedAtEnd();
+  temporaryFileRemovedAtEnd(const temporaryFileRemovedAtEnd&) = delete;
+  temporaryFileRemovedAtEnd& operator=(const temporaryFileRemovedAtEnd&) = delete;
+
+ private:
+  const FileName& fil_;
+};
+
 class addNewReads {
  public:
   enum {

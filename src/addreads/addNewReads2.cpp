@@ -1021,6 +1021,11 @@ void addNewReads2::reportOneRegion(targetedRead* pFirst) {
   writeToRunOutput(so);
 }
 
+temporaryFileRemovedAtEnd::~temporaryFileRemovedAtEnd() {
+  if (!fil_.isNull() && sorvelParameters::pGlobalSorvelParameters_->bAddNewReadsCleanUpTemporaryFiles_)
+    unlink(fil_.data());
+}
+
 void addNewReads2::cleanUpOneRegion() {
   if (!sorvelParameters::pGlobalSorvelParameters_->bAddNewReadsCleanUpTemporaryFiles_) return;
   unlink(soReadsFastaFile_.data());

@@ -100,15 +100,8 @@ void addNewReadsAutomated::doItMore() {
     for (int n = 0; n < pAddNewReads_->aTryingToAddTheseReads_.length(); ++n)
       addSingleRead(pAddNewReads_->aTryingToAddTheseReads_[size_t(n)]);
   } else {
-    // the script's alignments are work of this run only: gone when it ends,
-    // however it ends
-    struct removeAtEnd {
-      const FileName& fil;
-      ~removeAtEnd() {
-        if (!fil.isNull() && sorvelParameters::pGlobalSorvelParameters_->bAddNewReadsCleanUpTemporaryFiles_)
-          unlink(fil.data());
-      }
-    } removeAlignments{filTrindleOutput_};
+    // the script's alignments are work of this run only
+    temporaryFileRemovedAtEnd removeAlignments(filTrindleOutput_);
     runAddReads2Sorvel();
     parseAlignmentsAndAddNewReads();
     pAddNewReads_->readPHDFilesForNewReads();

@@ -1,7 +1,5 @@
 #include "tagSNPs.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -88,13 +86,7 @@ void tagSNPs::doIt() {
   pAddNewReads_->bRecalculateConsensusQuality_ = false;
   {
     // the script's alignments are work of this run only
-    struct removeAtEnd {
-      const FileName& fil;
-      ~removeAtEnd() {
-        if (!fil.isNull() && sorvelParameters::pGlobalSorvelParameters_->bAddNewReadsCleanUpTemporaryFiles_)
-          unlink(fil.data());
-      }
-    } removeAlignments{filAlignments_};
+    temporaryFileRemovedAtEnd removeAlignments(filAlignments_);
     runAddReads2Sorvel();
     parseAlignmentsAndAddNewReads();
   }
