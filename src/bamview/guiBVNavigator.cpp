@@ -41,8 +41,10 @@ void cbSingleClick(Widget, XtPointer p, XtPointer) {
 void cbUserPushedSave(Widget, XtPointer p, XtPointer) {
   guiRunInCallbackWrapper([p] { pNavigator(p)->userPushedSave(); });
 }
+// The navigator goes once a save of its list that waits for its file is
+// answered.
 void cbUserPushedDismiss(Widget, XtPointer p, XtPointer) {
-  guiRunInCallbackWrapper([p] { delete pNavigator(p); });
+  guiRunInCallbackWrapper([p] { guiCloseWindow(pNavigator(p)->widTopLevel_, [p] { delete pNavigator(p); }); });
 }
 
 Widget widMakeButton(const char* szName, Widget widForm, int nLeft, int nRight) {
@@ -243,11 +245,15 @@ void guiBVNavigator::userSingleClicked() {
 }
 
 void guiBVNavigator::userPushedSave() {
+  // closed while the chooser or the question waits, the navigator goes
+  // once they are answered; gone some other way, it saves nothing
+  const GuiWindowInUse inUse(widTopLevel_);
   const RWCString soFile = GuiApp::popupFileSelector("Save list to file", "*.*", "list.txt");
-  if (soFile.isNull()) return;
+  if (soFile.isNull() || inUse.bWindowWent()) return;
   const FileName filList(soFile);
   if (filList.bFileByThisNameExists() &&
       !GuiApp::popupDecisionMessage("File %s exists.  Replace?", filList.data()))
     return;
+  if (inUse.bWindowWent()) return;
   saveNavigatorList2(aBV2GotoItems_, filList);
 }

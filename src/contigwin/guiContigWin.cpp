@@ -53,6 +53,12 @@ namespace {
 
 GuiContigWin* pGui(XtPointer p) { return static_cast<GuiContigWin*>(p); }
 
+// Dismissed or closed by the window manager while its export chooser
+// waits, the window goes once the export is answered.
+void closeWindow(GuiContigWin* p) {
+  guiCloseWindow(p->widTopLevel_, [p] { p->pContigWin_->deleteIfOK(); });
+}
+
 // ---- the menu items and buttons: each calls one operation ----
 
 typedef void (*windowOperation)(GuiContigWin*);
@@ -265,7 +271,7 @@ const windowItem aButtons[] = {
     {">>>", [](GuiContigWin* p) { p->pContigWin_->scrollToLeftOrRightEndOfConsensus(false); }},
     {"cursor", [](GuiContigWin* p) { p->pContigWin_->scrollToCursor(); }},
     {"Show Some Tags", [](GuiContigWin* p) { p->userPushedShowSomeTagsButton(); }},
-    {"dismiss", [](GuiContigWin* p) { p->pContigWin_->deleteIfOK(); }},
+    {"dismiss", closeWindow},
 };
 
 const windowItem* pItemOfWidget(Widget w) {
@@ -366,7 +372,7 @@ void cbResetPopupMenuLabels(Widget, XtPointer p, XtPointer) {
 }
 
 void dismissXtCb(Widget, XtPointer p, XtPointer) {
-  guiRunInCallbackWrapper([p] { pGui(p)->pContigWin_->deleteIfOK(); });
+  guiRunInCallbackWrapper([p] { closeWindow(pGui(p)); });
 }
 
 void horizontalScrollBarXtCb(Widget, XtPointer p, XtPointer pCallData) {
@@ -825,11 +831,16 @@ void cbExportConsensus(void* pVoidContigWin) {
   }
   RWCString soFilter, soProposed;
   getConsensusExportNames(pAssembly->soAceFileName_, pContigWin->pContig_->soGetName(), soFilter, soProposed);
+  // The user may close the window while the chooser and the question wait:
+  // it goes once they are answered. A window that went some other way
+  // (its contig torn or joined, all windows closed) writes nothing.
+  const GuiWindowInUse inUse(pContigWin->pGuiContigWin_->widTopLevel_);
   const RWCString soPath = GuiApp::popupFileSelector("Save consensus to file", soFilter.data(), soProposed.data());
-  if (soPath.isNull()) return;
+  if (soPath.isNull() || inUse.bWindowWent()) return;
   if (FileName(soPath).bFileByThisNameExists() &&
       !GuiApp::popupDecisionMessage("File %s exists.  Save anyway?", soPath.data()))
     return;
+  if (inUse.bWindowWent()) return;
   pContigWin->pContig_->writeUnpaddedSeqToFastaFile(soPath.data(), pContigWin->pContig_->soGetName().data());
 }
 

@@ -260,11 +260,15 @@ void guiMultiContigNavigator::scrollDownToBottom() {
 void guiMultiContigNavigator::popDownAndDestroy() { delete this; }
 
 void guiMultiContigNavigator::saveNavigatorList() {
+  // closed while the chooser or the question waits, the navigator goes
+  // once they are answered; gone some other way, it saves nothing
+  const GuiWindowInUse inUse(widPopupShell_);
   const RWCString soPath = GuiApp::popupFileSelector("Save list to file", "*.*", "list.txt");
-  if (soPath.isNull()) return;
+  if (soPath.isNull() || inUse.bWindowWent()) return;
   if (FileName(soPath).bFileByThisNameExists() &&
       !bGuiGetAnswerYesNo("File " + soPath + " exists.  Save anyway?"))
     return;
+  if (inUse.bWindowWent()) return;
   try {
     saveNavigatorList2(soPath);
   } catch (ExceptionBase& e) {
@@ -309,7 +313,8 @@ void guiMultiContigNavigator::guiMultiContigNavigatorXtButtonCb2(Widget widPushe
   const navigatorAction a = actionFor(eControl, eControl == eNavigatorSave ? -1 : nGetSelectedPosition());
   switch (a.eKind) {
     case navigatorAction::eDismiss:
-      popDownAndDestroy();
+      // once a save of its list that waits for its file is answered
+      guiCloseWindow(widPopupShell_, [this] { popDownAndDestroy(); });
       return;
     case navigatorAction::eError:
       popupErrorMessage2(widPopupShell_, "%s", a.soMessage.data());

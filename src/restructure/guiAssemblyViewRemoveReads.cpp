@@ -37,7 +37,8 @@ void cbSaveHighlightedReads(Widget, XtPointer p, XtPointer) {
   guiRunInCallbackWrapper([p] { pWindow(p)->saveHighlightedReads(); });
 }
 void cbDismissPulloutWindow(Widget, XtPointer p, XtPointer) {
-  guiRunInCallbackWrapper([p] { delete pWindow(p); });
+  // once a save of the highlighted reads that waits for its file is answered
+  guiRunInCallbackWrapper([p] { guiCloseWindow(pWindow(p)->widPopupShell_, [p] { delete pWindow(p); }); });
 }
 
 // the highlighted lines, 0-based, in list order
@@ -172,13 +173,17 @@ void assemblyViewRemoveReads::displayList(bool bSortByPosition) {
 }
 
 void assemblyViewRemoveReads::saveHighlightedReads() {
+  // closed while the chooser or the question waits, the window goes once
+  // they are answered; gone some other way, it saves nothing
+  const GuiWindowInUse inUse(widPopupShell_);
   const RWCString soFile = GuiApp::popupFileSelector("Save list to file", "*.*", "list.txt");
-  if (soFile.length() == 0) return;
+  if (soFile.length() == 0 || inUse.bWindowWent()) return;
   FILE* pExisting = fopen(soFile.data(), "r");
   if (pExisting) {
     fclose(pExisting);
     if (!GuiApp::popupDecisionMessage("File %s exists.  Save anyway?", soFile.data())) return;
   }
+  if (inUse.bWindowWent()) return;
   saveHighlightedReads2(soFile);
 }
 

@@ -11,6 +11,8 @@
 #include <X11/Intrinsic.h>
 #include <X11/Xlib.h>
 
+#include <functional>
+
 #include "popupMessages.h"
 #include "rwcstring.h"
 #include "rwtptrorderedvector.h"
@@ -165,6 +167,28 @@ int nChooseSmallFontIndex(const char* const* aszNames, int nNames, int nSizeLimi
 
 // Takes and dispatches events of the application until bWaiting is false.
 void guiWaitWhile(const bool& bWaiting);
+
+// Held by code that asks a chooser or question from a window and goes on
+// with the window once the answer comes: while any is held, a close of the
+// window asked through guiCloseWindow waits, and comes from the event loop
+// after the last is let go. bWindowWent() says whether the window's shell
+// went some other way meanwhile.
+class GuiWindowInUse {
+ public:
+  explicit GuiWindowInUse(Widget shell);
+  ~GuiWindowInUse();
+  GuiWindowInUse(const GuiWindowInUse&) = delete;
+  GuiWindowInUse& operator=(const GuiWindowInUse&) = delete;
+  bool bWindowWent() const;
+
+ private:
+  Widget shell_;
+  unsigned long ulId_;
+};
+
+// Closes the window of the shell now, or, while it is in use, once it no
+// longer is. A second close asked meanwhile is dropped.
+void guiCloseWindow(Widget shell, std::function<void()> close);
 
 // The pixel of a colour name in the default colormap; a colour that cannot
 // be allocated fails an assertion.

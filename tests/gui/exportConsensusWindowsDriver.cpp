@@ -1,7 +1,8 @@
 // The Export Consensus dialog in one process on a private X server, on the
 // small test assembly: when its contig is destroyed the open dialog closes,
 // and a dialog that already waits for a file name writes nothing and says
-// why. Results come from $SORVEL_TEST_EVENTS and the files.
+// why; an aligned reads window closed while its plain export waits for a
+// file name. Results come from $SORVEL_TEST_EVENTS and the files.
 #include <gtest/gtest.h>  // before the X headers, which define None
 
 #include <X11/IntrinsicP.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "assembly.h"
@@ -69,6 +71,113 @@ Widget widOpenDialog(Contig* pContig, ContigWin** ppWin = nullptr) {
   Widget shell = nullptr;
   EXPECT_TRUE(bWaitFor([&] { return (shell = widFindShellUnder(widWindow, "exportConsensus")) != nullptr; }));
   return shell;
+}
+
+bool bWindowIsOpen(ContigWin* pWin) {
+  const auto& a = SorVel::pGlobalSorVel_->apContigWin_;
+  for (int n = 0; n < a.length(); ++n)
+    if (a[static_cast<size_t>(n)] == pWin) return true;
+  return false;
+}
+
+// Presses a dialog's button through its callback, with the reason the
+// button gives. A wait takes its next X event before it looks at the
+// answer: a message to the main window wakes it, as the real press would.
+void press(Widget dialog, const char* szCallback, int nReason, const std::string& soValue = "") {
+  XmFileSelectionBoxCallbackStruct cbs{};
+  cbs.reason = nReason;
+  cbs.value = XmStringCreateLocalized(const_cast<char*>(soValue.c_str()));
+  XtCallCallbacks(dialog, szCallback, &cbs);
+  XmStringFree(cbs.value);
+  Widget top = pApp()->widGetTopLevel();
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = XtWindow(top);
+  e.xclient.message_type = XInternAtom(XtDisplay(top), "SORVEL_TEST_WAKE", False);
+  e.xclient.format = 32;
+  XSendEvent(XtDisplay(top), XtWindow(top), False, NoEventMask, &e);
+  XFlush(XtDisplay(top));
+}
+
+// The aligned reads window closes while its File > Export consensus
+// sequence chooser, or the question about a file that exists, waits. Closed
+// by the window manager, it goes once they are answered, and the answer is
+// carried out; closed by the program (all windows closed), nothing is
+// written. Another window opens and exports after it.
+TEST(ExportConsensusDialog, WindowClosedWhileItsChooserWaitsGoesOnceItIsAnswered) {
+  struct {
+    const char* szCase;
+    bool bByWindowManager;
+    bool bDuringQuestion;
+    bool bOK;
+    bool bWritten;
+  } aCases[] = {
+      {"window manager, chooser, OK", true, false, true, true},
+      {"window manager, chooser, Cancel", true, false, false, false},
+      {"window manager, file exists question, Yes", true, true, true, true},
+      {"all windows closed, chooser, OK", false, false, true, false},
+  };
+  int nCase = 0;
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(c.szCase);
+    Contig* pContig = pAssembly()->pGetContig(0);
+    const std::string soName = pContig->soGetName().data();
+    ContigWin* pWin = gSorvelWindowHooks.pfnPutContigInAContigWin(pContig, 1);
+    ASSERT_TRUE(pWin);
+    Widget widWindow = pWin->pGuiContigWin_->widTopLevel_;
+    ASSERT_TRUE(bWaitFor([&] { return bIsViewable(widWindow); }));
+    const std::string soFile = std::string(getenv("HOME")) + "/closed" + std::to_string(nCase++) + ".fasta";
+    if (c.bDuringQuestion) std::ofstream(soFile) << "old\n";
+    bool bOpenWhenAnswered = false;
+    // the window closes while the dialog waits; the dialog's own loop
+    // takes the close request, then the answer comes
+    std::function<void()> answer;
+    auto closeThenAnswer = [&](Widget dialog, const char* szOKCallback, int nOKReason) {
+      if (c.bByWindowManager)
+        sendCloseRequest(widWindow);
+      else
+        SorVel::pGlobalSorVel_->closeAllWindows();
+      answer = [&, dialog, szOKCallback, nOKReason] {
+        bOpenWhenAnswered = bWindowIsOpen(pWin);
+        if (c.bOK)
+          press(dialog, szOKCallback, nOKReason, soFile);
+        else
+          press(dialog, XmNcancelCallback, XmCR_CANCEL);
+      };
+      XtAppAddTimeOut(pApp()->appGetContext(), 300,
+                      [](XtPointer p, XtIntervalId*) { (*static_cast<std::function<void()>*>(p))(); }, &answer);
+    };
+    whenShown("FileSelector_popup", [&](Widget fsShell) {
+      Widget chooser = XtNameToWidget(fsShell, "FileSelector");
+      if (!c.bDuringQuestion) {
+        closeThenAnswer(chooser, XmNokCallback, XmCR_OK);
+        return;
+      }
+      whenShown("DecisionBox_popup", [&](Widget shell) {
+        closeThenAnswer(XtNameToWidget(shell, "DecisionBox"), XmNokCallback, XmCR_OK);
+      });
+      press(chooser, XmNokCallback, XmCR_OK, soFile);
+    });
+    activate(XtNameToWidget(widWindow, "*Export consensus sequence"));
+    handlePending();
+    EXPECT_EQ(bOpenWhenAnswered, c.bByWindowManager);
+    EXPECT_FALSE(bWindowIsOpen(pWin));
+    EXPECT_EQ(access(soFile.c_str(), F_OK) == 0, c.bWritten || c.bDuringQuestion);
+    if (c.bWritten) {
+      EXPECT_EQ(soReadFile(soFile).rfind(">" + soName, 0), 0u) << soReadFile(soFile);
+    }
+  }
+  // the program goes on: another window of the contig exports
+  ContigWin* pWin = gSorvelWindowHooks.pfnPutContigInAContigWin(pAssembly()->pGetContig(0), 1);
+  ASSERT_TRUE(pWin);
+  const std::string soFile = std::string(getenv("HOME")) + "/after.fasta";
+  whenShown("FileSelector_popup",
+            [&](Widget fsShell) { press(XtNameToWidget(fsShell, "FileSelector"), XmNokCallback, XmCR_OK, soFile); });
+  activate(XtNameToWidget(pWin->pGuiContigWin_->widTopLevel_, "*Export consensus sequence"));
+  handlePending();
+  EXPECT_EQ(access(soFile.c_str(), F_OK), 0);
+  gSorvelWindowHooks.pfnDeleteContigWin(pWin);
+  handlePending();
 }
 
 // "Phd" greys the choice of files without changing it; "whole" greys the

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>  // before the X headers, which define None
 
 #include <X11/IntrinsicP.h>
+#include <Xm/FileSB.h>
 #include <Xm/List.h>
 #include <Xm/MessageB.h>
 #include <Xm/PushB.h>
@@ -446,6 +447,46 @@ TEST(WindowNavigators, BelongToTheWindowAndOutliveIt) {
   EXPECT_EQ(pS->apGuiMultiContigNavigator_.length(), 0);
   EXPECT_EQ(pS->apContigWin_.length(), 0);
   destroyShells("error");
+}
+
+// The window manager closes a navigator while its "Save list to file"
+// chooser waits: the list is saved as answered, then the navigator goes.
+TEST(WindowNavigators, ClosedWhileItsChooserWaitsGoesOnceItIsAnswered) {
+  SorVel* pS = pSorVel();
+  ContigWin* pWin = pS->pPutContigInAContigWin(pS->pAssembly_->pGetContig(0), 100);
+  handlePending();
+  gContigWinNavigationHooks.pfnSearchForOpenReadingFrames(pWin);
+  guiMultiContigNavigator* pOrf = pNavigatorTitled("Open Reading Frames");
+  ASSERT_NE(pOrf, nullptr);
+  Widget shell = pOrf->widPopupShell_;
+  ASSERT_TRUE(bWaitFor([&] { return bIsViewable(shell); }));
+  const int nLines = pOrf->nGetNumEntries();
+  const std::string soFile = std::string(getenv("HOME")) + "/closedNavigator.txt";
+  bool bOpenWhenAnswered = false;
+  std::function<void()> answer;
+  whenShown("FileSelector_popup", [&](Widget fsShell) {
+    sendCloseRequest(shell);
+    // the chooser's own loop takes the close request; then the answer
+    answer = [&, fsShell] {
+      bOpenWhenAnswered = pNavigatorTitled("Open Reading Frames") != nullptr;
+      XmFileSelectionBoxCallbackStruct cbs{};
+      cbs.reason = XmCR_OK;
+      cbs.value = XmStringCreateLocalized(const_cast<char*>(soFile.c_str()));
+      XtCallCallbacks(XtNameToWidget(fsShell, "FileSelector"), XmNokCallback, &cbs);
+      XmStringFree(cbs.value);
+    };
+    XtAppAddTimeOut(pApp()->appGetContext(), 300,
+                    [](XtPointer p, XtIntervalId*) { (*static_cast<std::function<void()>*>(p))(); }, &answer);
+  });
+  activate(pOrf->widSaveButton_);
+  handlePending();
+  EXPECT_TRUE(bOpenWhenAnswered);
+  EXPECT_EQ(pNavigatorTitled("Open Reading Frames"), nullptr);
+  EXPECT_NE(soEvents().find("navigator saved " + std::to_string(nLines) + " lines to " + soFile), std::string::npos)
+      << soEvents();
+  EXPECT_EQ(access(soFile.c_str(), F_OK), 0);
+  pS->closeAllWindows();
+  handlePending();
 }
 
 }  // namespace

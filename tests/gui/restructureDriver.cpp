@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>  // before the X headers, which define None
 
 #include <X11/IntrinsicP.h>
+#include <Xm/FileSB.h>
 #include <Xm/List.h>
 #include <Xm/MessageB.h>
 #include <Xm/Xm.h>
@@ -245,6 +246,46 @@ TEST(PullOutReads, SavingWritesOneLinePerHighlightedReadAndDismissCloses) {
   EXPECT_TRUE(bWaitFor([] { return widFindShell("Put Reads Into Their Own Contigs") == nullptr; }));
   EXPECT_EQ(SorVel::pGlobalSorVel_->pAssemblyView_->pRemoveReads_, nullptr);
   EXPECT_EQ(nAllReads(), nReads);
+}
+
+// The window manager closes the window while its "Save list to file"
+// chooser waits: the highlighted reads are saved as answered, then the
+// window goes.
+TEST(PullOutReads, ClosedWhileItsChooserWaitsGoesOnceItIsAnswered) {
+  if (!SorVel::pGlobalSorVel_->pAssemblyView_) gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView();
+  ASSERT_TRUE(bWaitFor([] { return SorVel::pGlobalSorVel_->pAssemblyView_ != nullptr; }));
+  gotoList list;
+  LocatedFragment* pR01 = pRead("r01");
+  list.apGotoItem_.append(new gotoItem(pR01->pContig_, pR01, pR01->nGetAlignStart(), pR01->nGetAlignStart(), 10, 15,
+                                       "r01 pair", false, nullptr));
+  pullOutReadsOfAssemblyView(SorVel::pGlobalSorVel_->pAssemblyView_, &list);
+  list.apGotoItem_.clearAndDestroy();
+  Widget widShell = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (widShell = widFindShell("Put Reads Into Their Own Contigs")) != nullptr; }));
+  XmListSelectPos(XtNameToWidget(widShell, "*reads to remove"), 1, False);
+  const std::string soFile = std::string(getenv("HOME")) + "/closedPullOut.txt";
+  bool bOpenWhenAnswered = false;
+  std::function<void()> answer;
+  whenShown("FileSelector_popup", [&](Widget fsShell) {
+    sendCloseRequest(widShell);
+    // the chooser's own loop takes the close request; then the answer
+    answer = [&, fsShell] {
+      bOpenWhenAnswered = SorVel::pGlobalSorVel_->pAssemblyView_->pRemoveReads_ != nullptr;
+      XmFileSelectionBoxCallbackStruct cbs{};
+      cbs.reason = XmCR_OK;
+      cbs.value = XmStringCreateLocalized(const_cast<char*>(soFile.c_str()));
+      XtCallCallbacks(XtNameToWidget(fsShell, "FileSelector"), XmNokCallback, &cbs);
+      XmStringFree(cbs.value);
+    };
+    XtAppAddTimeOut(pApp()->appGetContext(), 300,
+                    [](XtPointer p, XtIntervalId*) { (*static_cast<std::function<void()>*>(p))(); }, &answer);
+  });
+  activate(XtNameToWidget(widShell, "*Save Highlight Reads To File"));
+  handlePending();
+  EXPECT_TRUE(bOpenWhenAnswered);
+  EXPECT_EQ(soReadFile(soFile), "read r01 from 10 to 15\n");
+  EXPECT_EQ(SorVel::pGlobalSorVel_->pAssemblyView_->pRemoveReads_, nullptr);
+  EXPECT_EQ(widFindShell("Put Reads Into Their Own Contigs"), nullptr);
 }
 
 TEST(RemoveReadsDialog, AFileOfNamesIsReadAndTheReadsDeleted) {
