@@ -15,7 +15,11 @@ the reads of its ace file are the simulated ones. Writes into --out:
   truth.tsv                   read, template, library, strand, true first
                               and last genome position (1-based)
 
-usage: simulate_sanger_project.py --out DIR [--length 45000] [--coverage 6] [--seed 1]
+With --region FROM-TO only the reads that lie within those genome bases are
+kept (and assembled); they are the very reads the whole genome's project
+has there, so a stretch of a large project can stand in for it.
+
+usage: simulate_sanger_project.py --out DIR [--length 45000] [--coverage 6] [--seed 1] [--region FROM-TO]
 """
 import argparse
 import os
