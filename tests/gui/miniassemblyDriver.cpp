@@ -88,7 +88,16 @@ Widget widOpenWindowWithContigs(const std::vector<int>& aPositions) {
   XtVaSetValues(left, XmNselectionPolicy, XmMULTIPLE_SELECT, nullptr);
   for (int p : aPositions) XmListSelectPos(left, p, False);
   XtVaSetValues(left, XmNselectionPolicy, XmEXTENDED_SELECT, nullptr);
+  // (a click on a window not yet on the screen goes elsewhere, and the
+  // click's events may still be on their way when xdotool has ended)
+  EXPECT_TRUE(bWaitFor([shell] { return bIsViewable(shell); }));
   clickOn(XtNameToWidget(shell, "*Move Highlighted To Right"));
+  Widget right = XtNameToWidget(shell, "*contigs_to_reassemble");
+  bWaitFor([right, &aPositions] {
+    int n = 0;
+    XtVaGetValues(right, XmNitemCount, &n, nullptr);
+    return n >= static_cast<int>(aPositions.size());
+  });
   return shell;
 }
 
