@@ -29,6 +29,18 @@ int nTakeOut(RWTPtrOrderedVector<tag>& aTags, tag* pTag, const char* szCondition
   return nIndex;
 }
 
+// A consensus tag marks its contig changed, and with it the assembly. Its
+// undo clears the contig's flag when that was clear before, and leaves the
+// assembly marked.
+void markContigOfConsensusTagChanged(Contig* pContig, bool& bContigWasChanged) {
+  bContigWasChanged = pContig->bChanged_;
+  pContig->setChanged();
+}
+
+void unmarkContigOfConsensusTagChanged(Contig* pContig, bool bContigWasChanged) {
+  if (!bContigWasChanged) pContig->bChanged_ = false;
+}
+
 void putBack(RWTPtrOrderedVector<tag>& aTags, tag* pTag, int nIndex) {
   if (nIndex >= 0 && nIndex <= aTags.length())
     aTags.insertAt(size_t(nIndex), pTag);
@@ -65,13 +77,11 @@ void editAddConsensusTag::undoEditSpecific() {
 
 void editAddConsensusTag::refreshContigWin(ContigWin* pContigWin) { refreshNameAndWindow(this, pContigWin); }
 
-void editAddConsensusTag::setChangedIfNecessary() {
-  markContigChanged(pContig_, bContigWasChanged_, bAssemblyWasChanged_);
-}
+void editAddConsensusTag::setChangedIfNecessary() { markContigOfConsensusTagChanged(pContig_, bContigWasChanged_); }
 
 void editAddConsensusTag::undoSetChangedIfNecessary() {
   // (the tag is gone by now: its contig was kept)
-  unmarkContigChanged(pContig_, bContigWasChanged_, bAssemblyWasChanged_);
+  unmarkContigOfConsensusTagChanged(pContig_, bContigWasChanged_);
 }
 
 void editAddConsensusTag::writeEditToEditHistoryFile() { writeEditRecord(soTagRecord(pTag_, false)); }
@@ -103,11 +113,11 @@ void editDeleteConsensusTag::undoEditSpecific() {
 void editDeleteConsensusTag::refreshContigWin(ContigWin* pContigWin) { refreshNameAndWindow(this, pContigWin); }
 
 void editDeleteConsensusTag::setChangedIfNecessary() {
-  markContigChanged(pTag_->pContig_, bContigWasChanged_, bAssemblyWasChanged_);
+  markContigOfConsensusTagChanged(pTag_->pContig_, bContigWasChanged_);
 }
 
 void editDeleteConsensusTag::undoSetChangedIfNecessary() {
-  unmarkContigChanged(pTag_->pContig_, bContigWasChanged_, bAssemblyWasChanged_);
+  unmarkContigOfConsensusTagChanged(pTag_->pContig_, bContigWasChanged_);
 }
 
 void editDeleteConsensusTag::writeEditToEditHistoryFile() { writeEditRecord(soTagRecord(pTag_, true)); }

@@ -5,7 +5,8 @@
 // the contig's or the read's while it is in the model (an add done, a
 // delete undone); otherwise the edit holds it and deletes it with itself.
 // Undoing an add deletes the tag. An undone delete puts the tag back where
-// it stood in the list.
+// it stood in the list. Undoing a consensus tag's add or delete leaves the
+// assembly marked changed.
 
 #include "editActionChangeRead.h"
 
@@ -13,7 +14,6 @@ class editAddConsensusTag : public EditAction {
  public:
   tag* pTag_;
   bool bContigWasChanged_ = false;
-  bool bAssemblyWasChanged_ = false;
 
   explicit editAddConsensusTag(tag* pTag);
   ~editAddConsensusTag() override;
@@ -34,7 +34,6 @@ class editDeleteConsensusTag : public EditAction {
  public:
   tag* pTag_;
   bool bContigWasChanged_ = false;
-  bool bAssemblyWasChanged_ = false;
 
   explicit editDeleteConsensusTag(tag* pTag);
   ~editDeleteConsensusTag() override;

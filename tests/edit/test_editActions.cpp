@@ -31,6 +31,9 @@ tag* pConsensusTag(const char* szContig, int nIndex) { return pContig(szContig)-
 struct editCase {
   const char* szName;
   editMaker make;
+  // a consensus tag's add or delete, undone, leaves the assembly marked
+  // changed
+  bool bAssemblyStaysChanged = false;
 };
 
 // Every kind of edit, with the cases that stress exact undo: pads that move
@@ -71,12 +74,15 @@ const std::vector<editCase>& aEditCases() {
       {"tag all reads", [] {
          return new editAddTagsToAllReadsAtConsPos(pContig("Contig1"), 8, 12, "comment", "two\nlines");
        }},
-      {"add a consensus tag", [] {
+      {"add a consensus tag",
+       [] {
          return new editAddConsensusTag(
              new tag(nullptr, pContig("Contig1"), "repeat", 4, 9, false, "a note", "sorvel", "", true));
-       }},
-      {"delete a consensus tag from the middle", [] { return new editDeleteConsensusTag(pConsensusTag("Contig1", 1)); }},
-      {"delete an oligo tag", [] { return new editDeleteConsensusTag(pConsensusTag("Contig1", 2)); }},
+       },
+       true},
+      {"delete a consensus tag from the middle", [] { return new editDeleteConsensusTag(pConsensusTag("Contig1", 1)); },
+       true},
+      {"delete an oligo tag", [] { return new editDeleteConsensusTag(pConsensusTag("Contig1", 2)); }, true},
       {"add a read tag", [] {
          return new editAddReadTag(
              new tag(pRead("r2"), nullptr, "polymorphism", 12, 13, true, "seen\ntwice", "sorvel", "", false));
@@ -98,8 +104,12 @@ TEST(EditActionsDeathTest, EveryEditDoneAndUndoneLeavesTheAssemblyExactly) {
         pRead("r2")->addTag(new tag(pRead("r2"), nullptr, "comment", 33, 34, true, "phd", "sorvel",
                                     "08/03/19 18:38:28", false));
         SorVel* pSorVel = SorVel::pGlobalSorVel_;
+        Assembly* pAssembly = pSorVel->pAssembly_;
         for (const editCase& c : aEditCases()) {
-          const std::string soBefore = soDumpAssembly();
+          // each case from an unchanged assembly, so that what its undo
+          // leaves marked shows
+          pAssembly->clearAllChangedFlags();
+          std::string soBefore = soDumpAssembly();
           EditAction* pEdit = c.make();
           pSorVel->doEditAction(pEdit, true);
           const std::string soDone = soDumpAssembly();
@@ -108,6 +118,10 @@ TEST(EditActionsDeathTest, EveryEditDoneAndUndoneLeavesTheAssemblyExactly) {
             exitSorvel(2);
           }
           pSorVel->undoLastEditAction(true);
+          if (c.bAssemblyStaysChanged) {
+            const std::string soUnchanged = "assembly changed 0\n";
+            soBefore.replace(soBefore.find(soUnchanged), soUnchanged.size(), "assembly changed 1\n");
+          }
           const std::string soUndone = soDumpAssembly();
           if (soUndone != soBefore) {
             fprintf(stderr, "%s: undo differs\nbefore:\n%s\nafter undo:\n%s\n", c.szName, soBefore.c_str(),
