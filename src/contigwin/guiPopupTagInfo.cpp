@@ -19,6 +19,7 @@
 #include "bIsNumericMaybeWithWhitespace.h"
 #include "contig.h"
 #include "contigWinEditing.h"
+#include "editDirectChanges.h"
 #include "editJournal.h"
 #include "guiApp.h"
 #include "guiQuestions.h"
@@ -236,13 +237,6 @@ Widget widExtraInformation(Widget widForm, Widget widAbove, tag* pTag) {
   return nullptr;
 }
 
-void markTagChanged(tag* pTag) {
-  if (pTag->bReadTag_)
-    pTag->pLocFrag_->setChanged();
-  else
-    pTag->pContig_->setChanged();
-}
-
 }  // namespace
 
 guiPopupTagInfo::guiPopupTagInfo(Widget widReferenceShell, int nIndex, tag* pTag) : pTag_(pTag) {
@@ -373,7 +367,7 @@ void guiPopupTagInfo::addTagID() {
   Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
   pTag_->nID_ = pAssembly->nHighestTagID_ + 1;
   pAssembly->nHighestTagID_ = pTag_->nID_;
-  markTagChanged(pTag_);
+  markTagChangedWithoutUndo(pTag_);
   updateTagIDOnScreen();
 }
 
@@ -413,7 +407,7 @@ void guiPopupTagInfo::removeTagID() {
   }
   pTag_->nID_ = nNoTagID;
   updateTagIDOnScreen();
-  markTagChanged(pTag_);
+  markTagChangedWithoutUndo(pTag_);
 }
 
 void guiPopupTagInfo::checkValues(int nUnpaddedStart, int nUnpaddedEnd, bool& bOK) {

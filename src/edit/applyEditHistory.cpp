@@ -27,6 +27,7 @@
 #include "editColumns.h"
 #include "editHistoryHooks.h"
 #include "editConsensus.h"
+#include "editDirectChanges.h"
 #include "editJournal.h"
 #include "editReadBases.h"
 #include "editReadQualities.h"
@@ -530,10 +531,7 @@ void editHistoryReader::changeTag(tag* pTag) {
   pTag->nPaddedConsPosStart_ = nStart;
   pTag->nPaddedConsPosEnd_ = nEnd;
   pTag->soComment_ = soComment;
-  if (pTag->bReadTag_)
-    pTag->pLocFrag_->setChanged();
-  else
-    pTag->pContig_->setChanged();
+  markTagChangedWithoutUndo(pTag);
 }
 
 void editHistoryReader::trimConsensusOnRight() {

@@ -19,10 +19,10 @@ class EditAction {
   // 1: the edit may run in a process started -read_only (only the
   // complement of a contig); 0 for all others.
   int nEditType_ = 0;
-  // The assembly's count of journal records before and after the edit was
-  // made (see SorVel::undoLastEditAction).
-  long nJournalRecordsBefore_ = -1;
-  long nJournalRecordsAfter_ = -1;
+  // The assembly's count of journal records and changes without undo
+  // before and after the edit was made (see SorVel::undoLastEditAction).
+  long nChangesBefore_ = -1;
+  long nChangesAfter_ = -1;
 
   virtual ~EditAction();
   EditAction(const EditAction&) = delete;

@@ -4,6 +4,7 @@
 #include "contig.h"
 #include "editAction.h"
 #include "editJournal.h"
+#include "locatedFragment.h"
 #include "soFormat.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
@@ -32,4 +33,12 @@ void journalTagChange(tag* pTag, int nOldPaddedStart, int nOldPaddedEnd, const R
   soRecord += soFormat("\nto %d %d", pTag->nPaddedConsPosStart_, pTag->nPaddedConsPosEnd_);
   soRecord += soCommentBlock(pTag->soComment_);
   writeEditRecord(soRecord);
+}
+
+void markTagChangedWithoutUndo(tag* pTag) {
+  if (pTag->bReadTag_)
+    pTag->pLocFrag_->setChanged();
+  else
+    pTag->pContig_->setChanged();
+  if (Assembly* pAssembly = pGetAssemblyForEdits()) ++pAssembly->nUnjournalledChangesWithoutUndo_;
 }

@@ -21,4 +21,11 @@ void trimConsensusOnRightJournalled(Contig* pContig, int nConsPos);
 // it is now.
 void journalTagChange(tag* pTag, int nOldPaddedStart, int nOldPaddedEnd, const RWCString& soOldComment);
 
+// Marks the tag's read (with its contig and the assembly) or its contig
+// changed for a change that has no undo and writes no journal record (the
+// tag's ID set or removed in its window, a tag change replayed from the
+// journal). No undo of an edit made before it clears those flags again,
+// so the change is saved or asked about at Quit.
+void markTagChangedWithoutUndo(tag* pTag);
+
 #endif

@@ -21,6 +21,13 @@ namespace {
   throw shown;
 }
 
+// The journal's records and the changes without undo that write none: an
+// undo that finds more of them than its edit left knows that something it
+// does not take back came after the edit.
+long nChangesSoFar(const Assembly* pAssembly) {
+  return pAssembly ? pAssembly->nJournalRecordsWritten_ + pAssembly->nUnjournalledChangesWithoutUndo_ : 0;
+}
+
 }  // namespace
 
 // ---- the edit road ----
@@ -34,7 +41,7 @@ void SorVel::doEditActionNoRefresh(EditAction* pEditAction, bool bWriteToEditHis
 }
 
 void SorVel::doEditAction2(EditAction* pEditAction, bool bWriteToEditHistoryFile, bool bRefresh) {
-  const long nBefore = pAssembly_ ? pAssembly_->nJournalRecordsWritten_ : 0;
+  const long nBefore = nChangesSoFar(pAssembly_);
   // an edit that changes a whole contig (its complement) closes the
   // assembly view: one that was open opens again on the edited contigs
   const bool bAssemblyViewWasOpen = pAssemblyView_ != nullptr;
@@ -44,8 +51,8 @@ void SorVel::doEditAction2(EditAction* pEditAction, bool bWriteToEditHistoryFile
     reopenAssemblyViewAfterChange(bAssemblyViewWasOpen);
     showAndRethrow(e);
   }
-  pEditAction->nJournalRecordsBefore_ = nBefore;
-  pEditAction->nJournalRecordsAfter_ = pAssembly_ ? pAssembly_->nJournalRecordsWritten_ : 0;
+  pEditAction->nChangesBefore_ = nBefore;
+  pEditAction->nChangesAfter_ = nChangesSoFar(pAssembly_);
   apEditAction_.append(pEditAction);
   if (bRefresh && gSorvelWindowHooks.pfnContigWinEditNotify)
     for (int n = 0; n < apContigWin_.length(); ++n)
@@ -64,11 +71,10 @@ void SorVel::undoLastEditAction(bool bWriteToEditHistoryFile) {
     showAndRethrow(e);
   }
   // The changed flags go back to what they were before the edit only when
-  // nothing was journalled after it but edits since undone: a change
-  // without undo made after it (a tag changed in its window) still has to
-  // be saved.
-  const long nRecordsNow = pAssembly_ ? pAssembly_->nJournalRecordsWritten_ : 0;
-  const bool bNothingChangedSince = pEditAction->nJournalRecordsAfter_ == nRecordsNow;
+  // nothing was journalled or changed without undo after it but edits
+  // since undone: a change without undo made after it (a tag changed in
+  // its window) still has to be saved.
+  const bool bNothingChangedSince = pEditAction->nChangesAfter_ == nChangesSoFar(pAssembly_);
   // (as for the edit: a view closed by the undo opens again)
   const bool bAssemblyViewWasOpen = pAssemblyView_ != nullptr;
   try {
@@ -103,8 +109,8 @@ void SorVel::undoLastEditAction(bool bWriteToEditHistoryFile) {
   // The edit and its undo are behind the one before it now, as if neither
   // had been made.
   EditAction* pBefore = pGetLastEditAction();
-  if (bNothingChangedSince && pBefore && pBefore->nJournalRecordsAfter_ == pEditAction->nJournalRecordsBefore_)
-    pBefore->nJournalRecordsAfter_ = pAssembly_ ? pAssembly_->nJournalRecordsWritten_ : 0;
+  if (bNothingChangedSince && pBefore && pBefore->nChangesAfter_ == pEditAction->nChangesBefore_)
+    pBefore->nChangesAfter_ = nChangesSoFar(pAssembly_);
   if (gSorvelWindowHooks.pfnContigWinEditNotify)
     for (int n = 0; n < apContigWin_.length(); ++n)
       gSorvelWindowHooks.pfnContigWinEditNotify(apContigWin_[static_cast<size_t>(n)], pEditAction);

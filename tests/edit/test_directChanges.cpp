@@ -152,4 +152,104 @@ TEST(DirectChangesDeathTest, UndoKeepsTheAssemblyChangedAfterAJournalledChange) 
   EXPECT_EXIT(childUndoKeepsTheAssemblyChangedAfterAJournalledChange(tree), ::testing::ExitedWithCode(0), "");
 }
 
+// No undo of any edit clears the changed flags past a change without undo
+// made after that edit: a tag's comment changed in its window (journalled)
+// or its ID set there (not journalled), on a read tag or a consensus tag,
+// after each kind of edit on the same contig and read. The assembly stays
+// changed, so that Quit asks, and so does the read whose tag changed, so
+// that its phd file is written at the save.
+void childNoUndoClearsTheFlagsOfAChangeWithoutUndoMadeAfterItsEdit(const sorvelTestTree& tree) {
+  loadEditsFixture(tree);
+  Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
+  Contig* pContig1 = pContig("Contig1");
+  struct edit {
+    const char* szWhat;
+    std::function<EditAction*()> make;
+  };
+  const edit aEdits[] = {
+      {"complement", [&] { return static_cast<EditAction*>(new EditComplementContig(pContig1)); }},
+      {"insert a column of pads", [&] { return static_cast<EditAction*>(new EditInsertColOfPads(pContig1, 12)); }},
+      {"add a consensus tag",
+       [&] {
+         return static_cast<EditAction*>(new editAddConsensusTag(
+             new tag(nullptr, pContig1, "repeat", 4, 9, false, "", "sorvel", "250102:030405", false)));
+       }},
+      {"delete a consensus tag",
+       [&] { return static_cast<EditAction*>(new editDeleteConsensusTag(pContig1->aConsensusTags_[1])); }},
+      {"add a read tag",
+       [&] {
+         return static_cast<EditAction*>(
+             new editAddReadTag(new tag(pRead("r1"), nullptr, "polymorphism", 12, 13, true, "", "sorvel", "", false)));
+       }},
+      {"delete a read tag", [&] { return static_cast<EditAction*>(new editDeleteReadTag(pRead("r3")->aTags_[0])); }},
+  };
+  struct change {
+    const char* szWhat;
+    bool bOnRead;
+    bool bID;
+  };
+  const change aChanges[] = {
+      {"a read tag's comment changed in its window", true, false},
+      {"a consensus tag's comment changed in its window", false, false},
+      {"a read tag's ID set in its window", true, true},
+      {"a consensus tag's ID set in its window", false, true},
+  };
+  int nComment = 0;
+  for (const edit& e : aEdits)
+    for (const change& c : aChanges) {
+      fprintf(stderr, "%s, then %s\n", e.szWhat, c.szWhat);
+      pAssembly->clearAllChangedFlags();
+      doEdit(e.make());
+      tag* pTag = c.bOnRead ? pRead("r1")->aTags_[0] : pContig1->aConsensusTags_[0];
+      const std::string soComment = "changed after the edit " + std::to_string(++nComment);
+      if (c.bID) {
+        pTag->nID_ = ++pAssembly->nHighestTagID_;
+        markTagChangedWithoutUndo(pTag);
+      } else {
+        changeTag(pTag, pTag->nPaddedConsPosStart_, pTag->nPaddedConsPosEnd_, soComment.c_str());
+      }
+      SorVel::pGlobalSorVel_->undoLastEditAction(true);
+      CHILD_CHECK(pAssembly->bChanged_);
+      CHILD_CHECK(pContig1->bChanged_);
+      if (c.bOnRead) CHILD_CHECK(pRead("r1")->bChanged_);
+      if (c.bID)
+        CHILD_CHECK(pTag->nID_ == pAssembly->nHighestTagID_);
+      else
+        CHILD_CHECK(pTag->soComment_ == soComment.c_str());
+    }
+  exitSorvel(0);
+}
+
+TEST(DirectChangesDeathTest, NoUndoClearsTheFlagsOfAChangeWithoutUndoMadeAfterItsEdit) {
+  sorvelTestTree tree;
+  EXPECT_EXIT(childNoUndoClearsTheFlagsOfAChangeWithoutUndoMadeAfterItsEdit(tree), ::testing::ExitedWithCode(0),
+              "");
+}
+
+// The same in the replay of a journal: a tag change replayed between an
+// edit and its undo stays marked, so that the replayed assembly is saved or
+// asked about.
+void childAReplayedTagChangeStaysMarkedPastTheUndoOfTheEditBeforeIt(const sorvelTestTree& tree) {
+  loadEditsFixture(tree);
+  doEdit(new editAddReadTag(new tag(pRead("r1"), nullptr, "polymorphism", 12, 13, true, "", "sorvel", "", false)));
+  tag* pReadTag = pRead("r1")->aTags_[0];
+  changeTag(pReadTag, pReadTag->nPaddedConsPosStart_, pReadTag->nPaddedConsPosEnd_, "changed after the edit");
+  SorVel::pGlobalSorVel_->undoLastEditAction(true);
+
+  Assembly* pReplayed = pReloadEditsFixture();
+  CHILD_CHECK(!pReplayed->bChanged_);
+  CHILD_CHECK(bApplyEditHistoryAtStartUp("edits.ace"));
+  CHILD_CHECK(pRead("r1")->aTags_.length() == 1);
+  CHILD_CHECK(pRead("r1")->aTags_[0]->soComment_ == "changed after the edit");
+  CHILD_CHECK(pReplayed->bChanged_);
+  CHILD_CHECK(pRead("r1")->bChanged_);
+  exitSorvel(0);
+}
+
+TEST(DirectChangesDeathTest, AReplayedTagChangeStaysMarkedPastTheUndoOfTheEditBeforeIt) {
+  sorvelTestTree tree;
+  EXPECT_EXIT(childAReplayedTagChangeStaysMarkedPastTheUndoOfTheEditBeforeIt(tree), ::testing::ExitedWithCode(0),
+              "");
+}
+
 }  // namespace

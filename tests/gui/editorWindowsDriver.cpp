@@ -478,6 +478,70 @@ TEST(Quit, AsksAfterAnUndoWhenAJournalledChangeCameAfterTheEdit) {
   handlePending();
 }
 
+// A tag added (a consensus tag, a read tag), then another tag of the same
+// kind changed in its window (a new comment saved, an ID added: no undo),
+// then the add undone: the change is still unsaved, so Quit asks to save.
+TEST(Quit, AsksAfterTheUndoOfATagAddWhenAnotherTagWasChangedInItsWindow) {
+  SorVel* pSorVel = SorVel::pGlobalSorVel_;
+  Assembly* pAssembly = pSorVel->pAssembly_;
+  Contig* pContig1 = pAssembly->pGetContig(0);
+  LocatedFragment* pRead1 = pContig1->pLocFragGetByName("read1");
+  tag* pOtherConsensusTag = pAssembly->pGetContigByName("Contig2")->aConsensusTags_[0];
+  tag* pOtherReadTag = pRead1->aTags_[0];
+  const struct {
+    const char* szWhat;
+    bool bReadTag;
+    bool bAddID;
+  } aCases[] = {
+      {"consensus tag, comment", false, false},
+      {"consensus tag, ID", false, true},
+      {"read tag, comment", true, false},
+      {"read tag, ID", true, true},
+  };
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(c.szWhat);
+    pAssembly->clearAllChangedFlags();
+    if (c.bReadTag)
+      pSorVel->doEditAction(
+          new editAddReadTag(new tag(pRead1, nullptr, "polymorphism", 3, 3, true, "", "sorvel", "", false)), true);
+    else
+      pSorVel->doEditAction(
+          new editAddConsensusTag(new tag(nullptr, pContig1, "repeat", 3, 5, false, "", "sorvel", "", false)), true);
+    tag* pOther = c.bReadTag ? pOtherReadTag : pOtherConsensusTag;
+    const RWCString soOldComment = pOther->soComment_;
+    const long nOldID = pOther->nID_;
+    pOther->nID_ = nNoTagID;  // (Add ID gives one only to a tag without)
+    popupTagInfoForOneTag(pOther, 0, pApp()->widGetTopLevel());
+    guiPopupTagInfo* pWindow = pOther->pGuiPopupTagInfo_;
+    ASSERT_NE(pWindow, nullptr);
+    if (c.bAddID) {
+      activate(XtNameToWidget(pWindow->widPopupShell_, "*Add ID"));
+      EXPECT_NE(pOther->nID_, nNoTagID);
+      activate(pWindow->widCancelButton_);
+    } else {
+      XmTextSetString(pWindow->widComment_, const_cast<char*>("changed in its window"));
+      activate(pWindow->widOKButton_);
+      EXPECT_EQ(std::string(pOther->soComment_.data()), "changed in its window");
+    }
+    handlePending();
+    EXPECT_EQ(pOther->pGuiPopupTagInfo_, nullptr);
+    pSorVel->undoLastEditAction(true);
+    EXPECT_TRUE(pAssembly->bChanged_);
+    bool bAsked = false;
+    whenShown("sorvel", [&](Widget shell) {
+      bAsked = true;
+      if (c.bReadTag && c.bAddID) screenshot("editor_quit_after_undo_of_a_tag_add");
+      clickOn(XtNameToWidget(shell, "*Cancel"), false);
+    });
+    pSorVel->quitSorvel();
+    EXPECT_TRUE(bAsked);
+    pOther->soComment_ = soOldComment;
+    pOther->nID_ = nOldID;
+  }
+  pAssembly->clearAllChangedFlags();
+  handlePending();
+}
+
 TEST(Print, RunsTheCommandOnlyAfterYes) {
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
   const std::string soMark = soEventsFile() + ".printed";

@@ -52,10 +52,13 @@ class Assembly {
   bool bChanged_;
   bool bAppendToEditHistoryFile_;
   FILE* pEditHistoryFile_;
-  // Records written to the edit journal so far: an undo compares it with
-  // the count after its edit to tell whether a change without undo (a tag
-  // changed in its window) came after that edit.
+  // Records written to the edit journal so far, and changes without undo
+  // that write no record (a tag's ID set in its window, a tag change
+  // replayed from the journal): an undo compares their sum with the sum
+  // after its edit to tell whether a change without undo came after that
+  // edit.
   long nJournalRecordsWritten_ = 0;
+  long nUnjournalledChangesWithoutUndo_ = 0;
   // The line where a block after the contigs begins that the end of the
   // file cut short (0 when none): what is appended to the file would be
   // read as part of that block.
