@@ -101,7 +101,8 @@ RWCString soGetProblemsWithNewContigEndPair(Assembly* pAssembly, Contig* pContig
           soProblems += P->soGetDescription() + " ";
         }
       } else {
-        soProblems += "Problem:  " + soLink + " ";
+        // a join inferred through other contigs is named without "Problem:  "
+        soProblems += soLink + " ";
       }
     } else if (NE != OE) {
       if (P) {

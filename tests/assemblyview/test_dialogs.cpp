@@ -365,9 +365,10 @@ TEST(AssemblyViewContigOrder, RemovingTheCsLeavesEveryContigForward) {
 
 // The checks before a pair of contig ends is added in the Reorder Contigs
 // window, on two generated scaffolds: free scaffold ends, the join the
-// order already has, an end that read pairs join to a third contig, the
-// same end once more after a user-defined pair was made, and the other end
-// of the contig an end is already joined to.
+// order already has, an end that read pairs join to a third contig, an end
+// joined to a third contig by an inferred join, the same end once more
+// after a user-defined pair was made, and the other end of the contig an
+// end is already joined to.
 TEST(AssemblyViewContigOrder, ANewContigEndPairIsCheckedAgainstTheJoinsThatExist) {
   loadedProject project("--reads 900 --contigs 5 --scaffolds 2 --library lib1:3000:300");
   ASSERT_TRUE(project.bOk());
@@ -421,6 +422,22 @@ TEST(AssemblyViewContigOrder, ANewContigEndPairIsCheckedAgainstTheJoinsThatExist
       EXPECT_EQ(so, "");
     else
       EXPECT_EQ(so.compare(0, c.soStart.size(), c.soStart), 0) << so;
+  }
+  // an end joined to a third contig without a pair of ends that makes the
+  // join (inferred from links between other contigs): the text names the
+  // join, without "Problem:  " before it
+  {
+    contigEndPair* pKept = A->pContigEndPair_[nA];
+    A->pContigEndPair_[nA] = nullptr;
+    auto soEnd = [](int nEnd) { return std::string(nEnd == nLeftGap ? "left end" : "right end"); };
+    const std::string soInferred =
+        "there is already a connection between " + soEnd(nA) + " of " + A->soGetName().data() + " and " +
+        soEnd(nB) + " of " + B->soGetName().data() +
+        " This link was probably inferred from fwd/rev pair links between other contigs and not directly via "
+        "fwd/rev pairs between these 2 contig ends. Problem:  there are ";
+    const std::string so = soGetProblemsWithNewContigEndPair(pAssembly, A, nA, C, nLeftFacing(pLong, 2)).data();
+    A->pContigEndPair_[nA] = pKept;
+    EXPECT_EQ(so.compare(0, soInferred.size(), soInferred), 0) << so;
   }
   // the asked-for join of the free ends, made: asking for either end again
   // names the user-defined pair
