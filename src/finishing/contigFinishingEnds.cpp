@@ -181,6 +181,9 @@ void contigFinishing::pelorunCallReversesToFlankGapsOnOneEnd2(int nWhichGap, int
   for (int nCall = 0; nCall < nHowMany; ++nCall) {
     subcloneTTemplate* pBest = nullptr;
     int nReadType = 0;
+    // (asked of every template that sticks out far enough, before it is
+    // compared with the best so far, so that each one an earlier run tried
+    // is reported)
     auto bUsable = [&](subcloneTTemplate* pTemplate, int& nType) {
       if (!bWillThisTemplateWorkForFlankingThisGap(pTemplate, nWhichGap, nType)) return false;
       pelorunExpTag* pTag = nullptr;
@@ -197,8 +200,8 @@ void contigFinishing::pelorunCallReversesToFlankGapsOnOneEnd2(int nWhichGap, int
       for (int n = 0; n < aTemplates.length() && aTemplates[n]->nUnpaddedStart_ <= 0; ++n) {
         subcloneTTemplate* pTemplate = aTemplates[n];
         int nType = 0;
-        if (pTemplate->nUnpaddedStart_ < 1 - nProtrude && (!pBest || pTemplate->nUnpaddedStart_ < pBest->nUnpaddedStart_) &&
-            bUsable(pTemplate, nType)) {
+        if (pTemplate->nUnpaddedStart_ < 1 - nProtrude && bUsable(pTemplate, nType) &&
+            (!pBest || pTemplate->nUnpaddedStart_ < pBest->nUnpaddedStart_)) {
           pBest = pTemplate;
           nReadType = nType;
         }
@@ -214,8 +217,8 @@ void contigFinishing::pelorunCallReversesToFlankGapsOnOneEnd2(int nWhichGap, int
       for (int n = nFirst; n < aTemplates.length(); ++n) {
         subcloneTTemplate* pTemplate = aTemplates[n];
         int nType = 0;
-        if (pTemplate->nUnpaddedEnd_ > U + nProtrude && (!pBest || pTemplate->nUnpaddedEnd_ > pBest->nUnpaddedEnd_) &&
-            bUsable(pTemplate, nType)) {
+        if (pTemplate->nUnpaddedEnd_ > U + nProtrude && bUsable(pTemplate, nType) &&
+            (!pBest || pTemplate->nUnpaddedEnd_ > pBest->nUnpaddedEnd_)) {
           pBest = pTemplate;
           nReadType = nType;
         }

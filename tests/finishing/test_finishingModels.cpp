@@ -1,7 +1,8 @@
 // The errors-fixed formula, the model read learned from the reads, the pair
 // codes of a template's forward and reverse reads, the sorted lists of
-// earlier experiment tags, the order of chosen experiments, the choice of
-// weak-region reads and the primer of a custom-primer site.
+// earlier experiment tags, the reads that flank a gap, the order of chosen
+// experiments, the choice of weak-region reads and the primer of a
+// custom-primer site.
 
 #include <gtest/gtest.h>
 
@@ -327,6 +328,106 @@ TEST(EarlierCustomPrimerReads, SameFirstTagAsWalkingEveryTag) {
     }
   }
   EXPECT_GT(nFound, 100);  // the table asks questions that find tags
+}
+
+// Reads to flank a gap, at each end of a contig: every template that sticks
+// out far enough and that an earlier run tried gets the two lines that
+// reject it, also one that sticks out less than the best so far; the read
+// goes on the template that sticks out furthest of the others, and the
+// second call, that template being used, finds none.
+TEST(FlankingReads, EveryTemplateAnEarlierRunTriedIsRejectedAloudAndTheChoiceStays) {
+  modelFixture f(sBasesOfLength(600).c_str());
+  assemblyOf a{&f};
+  sorvelParameters* pCP = pModelParameters();
+  FILE* pFile = tmpfile();
+  ASSERT_NE(pFile, nullptr);
+  settingFor<FILE*> output(pCP->pOutput_, pFile);
+  settingFor<int> nProtrude(pCP->nPelorunReversesForFlankingGapsTemplateMustProtrudeFromContigThisMuch_, 100);
+  settingFor<int> nMaxInsert(pCP->nPrimersMaxInsertSizeOfASubclone_, 3000);
+  settingFor<int> nHighestID(pCP->nHighestExperimentID_, 100);
+  // in left-end order; a forward read complemented in the contig flanks the
+  // left gap, one not complemented the right gap
+  const struct {
+    const char* szName;
+    int nStart, nEnd;
+    bool bComplemented;
+    int nEarlierExpID;  // 0: not tried before
+  } aTemplates[] = {
+      {"tA", -500, 300, true, 7},    // tried, the first of its end
+      {"tB", -400, 400, true, 0},    // the left end's choice
+      {"tC", -300, 500, true, 8},    // tried, sticks out less than tB
+      {"tD", -50, 550, true, 9},     // tried, but does not stick out enough
+      {"tE", 100, 900, false, 10},   // tried, the first of its end
+      {"tF", 150, 1000, false, 0},   // the right end's choice
+      {"tG", 200, 800, false, 11},   // tried, sticks out less than tF
+  };
+  std::vector<std::unique_ptr<subcloneTTemplate>> apTemplates;
+  for (const auto& t : aTemplates) {
+    apTemplates.emplace_back(new subcloneTTemplate(RWCString(t.szName)));
+    subcloneTTemplate* p = apTemplates.back().get();
+    p->pContig_ = f.pContig.get();
+    p->nUnpaddedStart_ = t.nStart;
+    p->nUnpaddedEnd_ = t.nEnd;
+    LocatedFragment* pRead =
+        f.pAddRead((std::string(t.szName) + ".s1").c_str(), sBasesOfLength(20).c_str(), 1 + int(apTemplates.size()) * 20,
+                   t.bComplemented);
+    pRead->nReadType_ = nUniversalForward;
+    p->aReads_.append(pRead);
+    f.pContig->aSubcloneTemplates_.append(p);
+    if (t.nEarlierExpID) {
+      pelorunExpTag* pTag = new pelorunExpTag(f.pContig.get(), 10, 20, "sorvel", "100101:000000");
+      pTag->nPrimerKind_ = nUniversalReverse;
+      pTag->aTemplateNames_.append(t.szName);
+      pTag->aExpID_.append(t.nEarlierExpID);
+      f.pContig->addConsensusTag(pTag);
+      f.aConsensusTags.emplace_back(pTag);
+    }
+  }
+  makeUniversalPrimerPelorunExpTagLists(&a.assembly);
+  auto rejected = [](const char* szTemplate, int nExpID) {
+    return std::string("rejecting experiment: reverse universal primer read with template ") + szTemplate +
+           "\nbecause an earlier round of pelorun called this with expid: " + std::to_string(nExpID) + "\n";
+  };
+  const std::string sNoMore = "need more reverses for this end, but there are no more suitable\n";
+  const struct {
+    int nWhichGap;
+    std::string sLines;
+    const char* szChosen;
+  } aEnds[] = {
+      {nLeftGap, rejected("tA", 7) + rejected("tC", 8) + "chose tB\n" + rejected("tA", 7) + rejected("tC", 8) + sNoMore,
+       "tB"},
+      {nRightGap,
+       rejected("tE", 10) + rejected("tG", 11) + "chose tF\n" + rejected("tE", 10) + rejected("tG", 11) + sNoMore, "tF"},
+  };
+  for (const auto& e : aEnds) {
+    SCOPED_TRACE(e.nWhichGap == nLeftGap ? "left end" : "right end");
+    contigFinishing cf(f.pContig.get());
+    rewind(pFile);
+    ASSERT_EQ(0, ftruncate(fileno(pFile), 0));
+    cf.pelorunCallReversesToFlankGapsOnOneEnd2(e.nWhichGap, 2);
+    fflush(pFile);
+    rewind(pFile);
+    // the lines of rejections, of chosen reads and of the end of the search
+    std::string sLines;
+    char sz[512];
+    while (fgets(sz, sizeof sz, pFile)) {
+      const std::string sLine = sz;
+      if (sLine.rfind("rejecting ", 0) == 0 || sLine.rfind("because ", 0) == 0 || sLine == sNoMore)
+        sLines += sLine;
+      else if (sLine.rfind("expID_and_template: ", 0) == 0)
+        sLines += "chose " + sLine.substr(sLine.find(' ', 20) + 1);
+    }
+    EXPECT_EQ(sLines, e.sLines);
+    ASSERT_EQ(cf.aChosenExperiments_.length(), 1);
+    EXPECT_EQ(std::string(cf.aChosenExperiments_[0]->pSubcloneTemplate_->soTemplateName_.data()), e.szChosen);
+    delete cf.aChosenExperiments_[0];
+  }
+  contigFinishing::forgetAll();
+  delete pForwardUniversalPrimerPelorunExpTags(&a.assembly);
+  delete pReverseUniversalPrimerPelorunExpTags(&a.assembly);
+  a.assembly.pForwardUniversalPrimerPelorunExpTags_ = a.assembly.pReverseUniversalPrimerPelorunExpTags_ = nullptr;
+  f.pContig->aSubcloneTemplates_.clear();
+  fclose(pFile);
 }
 
 TEST(ChosenExperiments, OrderedByContigNamePositionAndId) {
