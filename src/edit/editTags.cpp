@@ -2,7 +2,6 @@
 
 #include "assembly.h"
 #include "contig.h"
-#include "editConsensus.h"
 #include "editJournal.h"
 #include "locatedFragment.h"
 #include "soFormat.h"
