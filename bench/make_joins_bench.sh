@@ -25,15 +25,24 @@ lengths() {
   awk '/^CO /{name=$2; inco=1; n=0; next} inco && /^$/{print name, n; inco=0; next}
        inco {gsub(/\*/, ""); n += length($0)}' "$1"
 }
-# "do" matches of each contig's right end with the next one's left end
-# (contigs $2 to $3 of the lengths list $1)
+# "do" matches of each contig with the next one (contigs $2 to $3 of the
+# lengths list $1), at the ends that face each other in the scaffold: the
+# right end of a contig that lies as it is, the left end of a reversed one
+# (a "c" after its name in layout.txt), complemented when one of the two is
+# reversed
 matches() {
   awk -v from="$2" -v to="$3" -v o="$overlap" '
-    BEGIN {print "printPotentialJoins {"}
-    {name[NR]=$1; len[NR]=$2}
-    END {for (i = from; i < to; i++)
-           printf "ALIGNMENT do %d 100 %s right %d %d %s left 1 %d U\n", o, name[i], len[i] - o + 1, len[i], name[i + 1], o
-         print "} printPotentialJoins"}' "$1"
+    FNR == NR {if ($1 == "scaffold") for (f = 3; f <= NF; f++) if ($f ~ /c$/) reversed[substr($f, 1, length($f) - 1)] = 1
+               next}
+    FNR == 1 {print "printPotentialJoins {"}
+    {name[FNR]=$1; len[FNR]=$2}
+    END {for (i = from; i < to; i++) {
+           a = name[i]; b = name[i + 1]
+           if (a in reversed) ea = sprintf("left 1 %d", o); else ea = sprintf("right %d %d", len[i] - o + 1, len[i])
+           if (b in reversed) eb = sprintf("right %d %d", len[i + 1] - o + 1, len[i + 1]); else eb = sprintf("left 1 %d", o)
+           printf "ALIGNMENT do %d 100 %s %s %s %s %s\n", o, a, ea, b, eb, (a in reversed) != (b in reversed) ? "C" : "U"
+         }
+         print "} printPotentialJoins"}' layout.txt "$1"
 }
 echo "nproc $(nproc)"
 

@@ -75,21 +75,48 @@ nextOmbryPipeline::~nextOmbryPipeline() {
 }
 
 void nextOmbryPipeline::openAndLockControlFile() {
-  nControlFileDescriptor_ = open(soControlFile_.data(), O_RDWR | O_CREAT, 0666);
-  if (nControlFileDescriptor_ < 0) throw InputDataError(soCouldNotOpenFile(soControlFile_, szSource, __LINE__));
-  bool bLocked = flock(nControlFileDescriptor_, LOCK_EX | LOCK_NB) == 0;
-  for (int nTry = 0; !bLocked && nTry < 3; ++nTry) {
-    std::cerr << "failed to get lock-=will try 3 times" << std::endl;
-    sleep(1);
-    bLocked = flock(nControlFileDescriptor_, LOCK_EX | LOCK_NB) == 0;
-  }
-  if (!bLocked) {
-    std::cerr << "giving up" << std::endl;
-    fflush(stdout);
-    _exit(1);
+  while (true) {
+    bCreatedControlFile_ = false;
+    nControlFileDescriptor_ = open(soControlFile_.data(), O_RDWR);
+    if (nControlFileDescriptor_ < 0 && errno == ENOENT) {
+      nControlFileDescriptor_ = open(soControlFile_.data(), O_RDWR | O_CREAT | O_EXCL, 0666);
+      if (nControlFileDescriptor_ < 0 && errno == EEXIST) continue;  // another run made it first
+      bCreatedControlFile_ = nControlFileDescriptor_ >= 0;
+    }
+    if (nControlFileDescriptor_ < 0) throw InputDataError(soCouldNotOpenFile(soControlFile_, szSource, __LINE__));
+    bool bLocked = flock(nControlFileDescriptor_, LOCK_EX | LOCK_NB) == 0;
+    for (int nTry = 0; !bLocked && nTry < 3; ++nTry) {
+      std::cerr << "failed to get lock-=will try 3 times" << std::endl;
+      sleep(1);
+      bLocked = flock(nControlFileDescriptor_, LOCK_EX | LOCK_NB) == 0;
+    }
+    if (!bLocked) {
+      std::cerr << "giving up" << std::endl;
+      fflush(stdout);
+      _exit(1);
+    }
+    // A run that made the control file and then failed removes it again
+    // (under the lock): the file locked here must still be the one of that
+    // name, else open the name again.
+    struct stat stLocked, stNamed;
+    if (fstat(nControlFileDescriptor_, &stLocked) == 0 &&
+        (stat(soControlFile_.data(), &stNamed) != 0
+             ? errno == ENOENT
+             : stLocked.st_dev != stNamed.st_dev || stLocked.st_ino != stNamed.st_ino)) {
+      close(nControlFileDescriptor_);
+      nControlFileDescriptor_ = -1;
+      continue;
+    }
+    break;
   }
   pControlFile_ = fdopen(nControlFileDescriptor_, "r+");
   if (!pControlFile_) throw InputDataError(soCouldNotOpenFile(soControlFile_, szSource, __LINE__));
+}
+
+void nextOmbryPipeline::removeControlFileMadeByThisRun() {
+  if (!bCreatedControlFile_ || bAppendedToControlFile_ || nControlFileDescriptor_ < 0) return;
+  struct stat st;
+  if (fstat(nControlFileDescriptor_, &st) == 0 && st.st_size == 0) unlink(soControlFile_.data());
 }
 
 void nextOmbryPipeline::readControlFile() {
@@ -111,6 +138,7 @@ void nextOmbryPipeline::readControlFile() {
 void nextOmbryPipeline::writeToControlFile(const RWCString& soLine) {
   if (fseek(pControlFile_, 0, SEEK_END) != 0)
     throw InputDataError("couldn't seek to end of control file" + soSourcePlace(szSource, __LINE__));
+  bAppendedToControlFile_ = true;
   if (fputs(soLine.data(), pControlFile_) == EOF)
     throw SysRequestFailed("could not write control file " + soControlFile_ + " due to error " + soGetErrno());
 }
@@ -131,49 +159,55 @@ void nextOmbryPipeline::unlockAndCloseControlFile() {
 void nextOmbryPipeline::addFlowcells(FileName& filInputFile) {
   std::cerr << "in nextOmbryPipeline::addFlowcells" << std::endl;
   openAndLockControlFile();
-  readControlFile();
+  // a failed run leaves no control file it made
+  try {
+    readControlFile();
 
-  conversionInput input;
-  input.open(filInputFile, szSource, __LINE__);
-  RWCString soLine;
-  std::vector<RWCString> aWords;
-  while (true) {
-    if (!bReadLongLine(soLine, input.pFile()))
-      throw InputDataError("error reading " + filInputFile + " " + soGetErrno());
-    if (soLine.isNull()) break;
-    if (soLine[0] == '#') continue;
-    RWCString soShown(soLine);
-    soShown.stripTrailingWhitespaceFast();
-    getWords(soLine, aWords);
-    aWords.resize(std::max<size_t>(aWords.size(), 9));
-    if (aWords[0] != "Flowcell") {
-      std::cerr << "line doesn't start with Flowcell:\n" << soShown << std::endl;
-      continue;
-    }
-    const RWCString& soFlowcell = aWords[1];
-    const int nFound = aFlowcellsAlreadyInControlFile_.nFindIndexOfMatchOrPredecessor(soFlowcell);
-    if (nFound != -1 && aFlowcellsAlreadyInControlFile_[nFound] == soFlowcell) {
-      std::cerr << "control file already contains flowcell " << soFlowcell << " so not adding line " << soShown
-                << std::endl;
-      continue;
-    }
-    FileName filImageDirectory(aWords[3]);
-    if (!bCheckImagesAndLanes(filImageDirectory, aWords[2])) continue;
-    if (!bCreateRunDirectory(FileName(aWords[4]))) continue;
-    if (!bCheckFirstReadLength(aWords[5])) continue;
-    if (!bCheckCrefFile(FileName(aWords[6]))) continue;
-    if (!bCheckTilesPerLane(aWords[7])) continue;
+    conversionInput input;
+    input.open(filInputFile, szSource, __LINE__);
+    RWCString soLine;
+    std::vector<RWCString> aWords;
+    while (true) {
+      if (!bReadLongLine(soLine, input.pFile()))
+        throw InputDataError("error reading " + filInputFile + " " + soGetErrno());
+      if (soLine.isNull()) break;
+      if (soLine[0] == '#') continue;
+      RWCString soShown(soLine);
+      soShown.stripTrailingWhitespaceFast();
+      getWords(soLine, aWords);
+      aWords.resize(std::max<size_t>(aWords.size(), 9));
+      if (aWords[0] != "Flowcell") {
+        std::cerr << "line doesn't start with Flowcell:\n" << soShown << std::endl;
+        continue;
+      }
+      const RWCString& soFlowcell = aWords[1];
+      const int nFound = aFlowcellsAlreadyInControlFile_.nFindIndexOfMatchOrPredecessor(soFlowcell);
+      if (nFound != -1 && aFlowcellsAlreadyInControlFile_[nFound] == soFlowcell) {
+        std::cerr << "control file already contains flowcell " << soFlowcell << " so not adding line " << soShown
+                  << std::endl;
+        continue;
+      }
+      FileName filImageDirectory(aWords[3]);
+      if (!bCheckImagesAndLanes(filImageDirectory, aWords[2])) continue;
+      if (!bCreateRunDirectory(FileName(aWords[4]))) continue;
+      if (!bCheckFirstReadLength(aWords[5])) continue;
+      if (!bCheckCrefFile(FileName(aWords[6]))) continue;
+      if (!bCheckTilesPerLane(aWords[7])) continue;
 
-    const RWCString soControlLine = soGetDateTime(2) + " Flowcell " + soFlowcell + " " + aWords[2] + " " +
-                                    filImageDirectory + " " + aWords[4] + " " + aWords[5] + " " + aWords[6] + " " +
-                                    aWords[7] + "\n";
-    writeToControlFile(soControlLine);
-    std::cerr << "wrote line " << soControlLine;
-    std::cerr.flush();
-    // a flowcell named again further down is in the control file now
-    aFlowcellsAlreadyInControlFile_.append(soFlowcell);
+      const RWCString soControlLine = soGetDateTime(2) + " Flowcell " + soFlowcell + " " + aWords[2] + " " +
+                                      filImageDirectory + " " + aWords[4] + " " + aWords[5] + " " + aWords[6] + " " +
+                                      aWords[7] + "\n";
+      writeToControlFile(soControlLine);
+      std::cerr << "wrote line " << soControlLine;
+      std::cerr.flush();
+      // a flowcell named again further down is in the control file now
+      aFlowcellsAlreadyInControlFile_.append(soFlowcell);
+    }
+    input.close();
+  } catch (...) {
+    removeControlFileMadeByThisRun();
+    throw;
   }
-  input.close();
   unlockAndCloseControlFile();
 }
 

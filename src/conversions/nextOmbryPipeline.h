@@ -23,6 +23,8 @@ class nextOmbryPipeline {
   int nControlFileDescriptor_ = -1;
   FILE* pControlFile_ = nullptr;
   vekValOrderedVectorOfRWCString aFlowcellsAlreadyInControlFile_;
+  bool bCreatedControlFile_ = false;     // this run made the control file
+  bool bAppendedToControlFile_ = false;  // and wrote a line into it
 
   nextOmbryPipeline(const RWCString& soControlFile, const RWCString& soSecondName);
   ~nextOmbryPipeline();
@@ -35,6 +37,9 @@ class nextOmbryPipeline {
   void readControlFile();
   void writeToControlFile(const RWCString& soLine);
   void unlockAndCloseControlFile();
+  // Removes the control file, still locked, when this run made it and
+  // wrote nothing into it.
+  void removeControlFileMadeByThisRun();
 
   // The checks of one input line; each writes its own message on standard
   // error when it fails. bCheckImagesAndLanes ends the image directory

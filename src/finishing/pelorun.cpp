@@ -183,8 +183,8 @@ void pelorun(const RWCString& soAceFileName, int /*nArgc*/, char** /*argv*/, boo
   if (bDoExperiments) {
     setAllUnpaddedErrorProbabilitiesAndMore(pAssembly);
     // the backups and the tagged ace file are written whole now and take
-    // their names after the run's lists, all together: a backup is there
-    // exactly when the change it keeps the old file of is
+    // their names with the run's lists, before the list file: a backup is
+    // there exactly when the change it keeps the old file of is
     std::vector<std::unique_ptr<safeOutputFile>> aBackups;
     pAssembly->saveACopyOfAceFileToBack(aBackups);
     std::unique_ptr<safeOutputFile> pTagged = pWriteAceFileWithExperimentTags(pAssembly);

@@ -43,8 +43,8 @@ std::vector<std::unique_ptr<safeOutputFile>>& aPendingFiles() {
   return a;
 }
 
-// Files that take their names after the lists, with them.
-std::vector<std::unique_ptr<safeOutputFile>>& aFilesAfterTheLists() {
+// Files that take their names with the lists, before the list file.
+std::vector<std::unique_ptr<safeOutputFile>>& aFilesWithTheLists() {
   static std::vector<std::unique_ptr<safeOutputFile>> a;
   return a;
 }
@@ -110,12 +110,13 @@ void openPelorunOutputFiles(const RWCString& soAceFileName, const FileName& filF
 }
 
 void namePelorunFileWithTheLists(std::unique_ptr<safeOutputFile> pFile) {
-  aFilesAfterTheLists().push_back(std::move(pFile));
+  aFilesWithTheLists().push_back(std::move(pFile));
 }
 
 void commitPelorunOutputFiles() {
   sorvelParameters* pCP = pModelParameters();
-  // the list after the files it names, then what goes with them
+  // the list file last: once it is there, so are the files it names and
+  // what goes with them (the ace file tagged with the run's experiments)
   std::unique_ptr<safeOutputFile> pFOF;
   try {
     pFOF.reset(new safeOutputFile(pCP->filPelorunFOF_.data(),
@@ -130,11 +131,11 @@ void commitPelorunOutputFiles() {
 
   outputsNamedTogether naming(soDirectoryOf(pCP->filOutput_));
   for (std::unique_ptr<safeOutputFile>& pFile : aPendingFiles()) naming.add(pFile.get());
+  for (std::unique_ptr<safeOutputFile>& pFile : aFilesWithTheLists()) naming.add(pFile.get());
   naming.add(pFOF.get());
-  for (std::unique_ptr<safeOutputFile>& pFile : aFilesAfterTheLists()) naming.add(pFile.get());
   naming.nameAll();
   aPendingFiles().clear();
-  aFilesAfterTheLists().clear();
+  aFilesWithTheLists().clear();
   pCP->pUnivForwards_ = pCP->pUnivReverses_ = pCP->pCustomPrimers_ = pCP->pSortedExperiments_ = nullptr;
   pCP->pNavigation_ = pCP->pMinilibraries_ = nullptr;
 }

@@ -31,16 +31,16 @@ void openPelorunOutputFiles(const RWCString& soAceFileName, const FileName& filF
 
 // At the end of a run: gives the files other than the .out file their
 // names (each flushed and synced, empty when the run wrote nothing into
-// it), then the list file (the -fileNamesFile argument, else "pelorun.fof")
-// that names them, then the files handed to namePelorunFileWithTheLists, in
-// the order handed. They take their names together (outputsNamedTogether,
-// its note in the .out file's directory): a run killed meanwhile is undone
-// by the next run, unless the last of them had its name. Throws
-// SysRequestFailed on a failure; the names given then go again.
+// it), then the files handed to namePelorunFileWithTheLists, in the order
+// handed, and last the list file (the -fileNamesFile argument, else
+// "pelorun.fof") that names the run's files. They take their names together
+// (outputsNamedTogether, its note in the .out file's directory): a run
+// killed meanwhile is undone by the next run, unless the list file had its
+// name. Throws SysRequestFailed on a failure; the names given then go again.
 void commitPelorunOutputFiles();
 
 // A whole file (a backup, the ace file with the run's tags) that takes its
-// name only together with the run's lists, after them.
+// name only together with the run's lists, before the list file.
 void namePelorunFileWithTheLists(std::unique_ptr<safeOutputFile> pFile);
 
 #endif

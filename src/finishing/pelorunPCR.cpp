@@ -13,7 +13,6 @@
 #include "regionToAmplify.h"
 #include "sorvelParameters.h"
 #include "subcloneTTemplate.h"
-#include "vek_exception.h"
 
 namespace {
 
@@ -123,16 +122,9 @@ void pelorunPCR(Assembly* pAssembly) {
       fprintf(pOut, "not doing PCR for this pair since gap size = %d\n", pPair->nGapSize_);
       fprintf(pOut, "which is greater than maximum of %d\n", nLimit);
     } else {
-      // each gap on its own: what cannot be done for one (an unreadable
-      // screening file, say) is reported in its block, and the reads chosen
-      // and the other gaps are kept
-      try {
-        regionToAmplify region;
-        region.pelorunPCRToCloseAGap(pPair->pContig_[0], pPair->nWhichEnd_[0], pPair->pContig_[1],
-                                     pPair->nWhichEnd_[1]);
-      } catch (const InputDataError& e) {
-        fprintf(pOut, "could not do pcr for this pair: %s\n", e.szGetMessage());
-      }
+      regionToAmplify region;
+      region.pelorunPCRToCloseAGap(pPair->pContig_[0], pPair->nWhichEnd_[0], pPair->pContig_[1],
+                                   pPair->nWhichEnd_[1]);
     }
     fprintf(pOut, "}PCR FOR ORIENTED CONTIGS\n\n");
     fflush(pOut);
@@ -140,14 +132,13 @@ void pelorunPCR(Assembly* pAssembly) {
 
   if (!apUnorientedContigs.empty() && pCP->bPelorunAllowUnorientedPCRReactions_) {
     fprintf(pOut, "\nPCR FOR UNORIENTED CONTIGS{\n");
-    if (pfnSuggestMultiplexPCR) {
-      try {
-        pfnSuggestMultiplexPCR(pAssembly, apUnorientedContigs.data(), aucUnorientedEnds.data(),
-                               int(apUnorientedContigs.size()));
-      } catch (const InputDataError& e) {
-        fprintf(pOut, "could not do pcr for the unoriented contig ends: %s\n", e.szGetMessage());
-      }
-    } else
+    // a failure here (an unreadable clone screening file) ends the run
+    // with it, as in the contigs' searches: no summary file or list says
+    // the run was whole
+    if (pfnSuggestMultiplexPCR)
+      pfnSuggestMultiplexPCR(pAssembly, apUnorientedContigs.data(), aucUnorientedEnds.data(),
+                             int(apUnorientedContigs.size()));
+    else
       fprintf(pOut, "multiplex PCR primers for unoriented contig ends are not available in this version\n");
     fprintf(pOut, "}PCR FOR UNORIENTED CONTIGS\n\n");
   } else {

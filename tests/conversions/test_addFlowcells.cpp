@@ -106,6 +106,17 @@ TEST(AddFlowcells, FailedChecksSkipTheirLine) {
   const sorvelRun rMissing = tree.run({"-addFlowcells", "none.txt", "-controlFile", "control.txt"});
   EXPECT_EQ(rMissing.nStatus, 1);
   EXPECT_NE(rMissing.soErr.find("could not open file none.txt due to error"), std::string::npos);
+  EXPECT_TRUE(bPathExists(tree.soWork_ + "/control.txt"));  // the pipeline's file stays
+}
+
+TEST(AddFlowcells, AFailedRunLeavesNoNewControlFile) {
+  runFolderTree tree;
+  mkdir((tree.soWork_ + "/adir").c_str(), 0700);
+  for (const char* szInput : {"none.txt", "adir"}) {
+    const sorvelRun r = tree.run({"-addFlowcells", szInput, "-controlFile", "control.txt"});
+    EXPECT_EQ(r.nStatus, 1) << szInput << "\n" << r.soErr;
+    EXPECT_FALSE(bPathExists(tree.soWork_ + "/control.txt")) << szInput;
+  }
 }
 
 TEST(AddFlowcells, TwoRunsAtOnceSerialiseOnTheLock) {

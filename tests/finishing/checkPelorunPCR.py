@@ -8,10 +8,11 @@ to the end of its contig's high-quality segment (the gap is not known), so
 the product is that estimate plus the true gap plus the few low-quality
 bases at the two contig ends.
 
-A clone screening file that cannot be read stops the multiplex primers of
-the ends without a known neighbour (they are screened; the gaps' pairs are
-not): the unoriented block says so, the run ends normally and its summary
-files hold the same chosen reads.
+A clone screening file that cannot be read ends the run (status 1, the
+message on standard error) in the multiplex primers of the ends without a
+known neighbour (they are screened; the gaps' pairs are not): its log holds
+the gaps' blocks and stops in the unoriented block, and no summary file or
+list is left beside it.
 
 usage: checkPelorunPCR.py SORVEL MAKE_SAMPLE_PROJECT WORKDIR
 """
@@ -30,8 +31,9 @@ def check(condition, message):
         failures.append(message)
 
 
-def run(edit, settings=""):
-    """the run's output files, its report first"""
+def run(edit, settings="", status=0):
+    """the run's output files, its report first (the run itself when it
+    is to fail)"""
     # every gap gets its PCR, however many templates span it
     open(os.path.join(edit, "sorvelrc"), "w").write(
         "sorvel.pelorunDoNotDoPCRIfThisManyAvailableGapSpanningTemplates: 1000\n" + settings)
@@ -40,13 +42,10 @@ def run(edit, settings=""):
     env.pop("SORVEL_PARAMETERS", None)
     r = subprocess.run([sorvel, "-pelorun", "-ace", "sample.fasta.screen.ace.1"], cwd=edit, env=env,
                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-    check(r.returncode == 0, "status %d: %s" % (r.returncode, r.stderr[-500:]))
+    check(r.returncode == status, "status %d: %s" % (r.returncode, r.stderr[-500:]))
+    if status != 0:
+        return r
     return [os.path.join(edit, line.strip()) for line in open(os.path.join(edit, "pelorun.fof")) if line.strip()]
-
-
-def chosen_reads(path):
-    """a summary file without the lines naming the run's files"""
-    return [line for line in open(path) if not line.startswith(("ace file:", "pelorun "))]
 
 
 for gap in (300, 800):
@@ -105,18 +104,19 @@ for gap in (300, 800):
     print("gap %d: %d pairs, products %s" % (gap, len(pairs), sorted(found.items())))
     if gap != 300:
         continue
-    failed = run(edit, "sorvel.primersCloneFullPathnameOfFileOfSequencesForScreening: %s\n"
-                 % os.path.join(work, "no-such-screen.seq"))
-    text = open(failed[0]).read()
+    os.remove(os.path.join(edit, "pelorun.fof"))
+    before = set(os.listdir(edit))
+    r = run(edit, "sorvel.primersCloneFullPathnameOfFileOfSequencesForScreening: %s\n"
+            % os.path.join(work, "no-such-screen.seq"), status=1)
+    check("Fatal sorvel error: Could not open primer screen file " in r.stderr,
+          "unreadable screening file: %s" % r.stderr[-800:])
+    left = sorted(set(os.listdir(edit)) - before)
+    check(len(left) == 1 and left[0].endswith(".out"), "unreadable screening file: left %s" % left)
+    text = open(os.path.join(edit, left[-1])).read()
     check(len(re.findall(r"\nPCR FOR ORIENTED CONTIGS\{\n", text)) == len(blocks),
           "unreadable screening file: the oriented blocks")
-    unoriented = re.search(r"\nPCR FOR UNORIENTED CONTIGS\{\n(.*?)\}PCR FOR UNORIENTED CONTIGS\n", text, re.S)
-    check(unoriented is not None and "could not do pcr for the unoriented contig ends: Could not open primer screen "
-          "file " in unoriented.group(1), "unreadable screening file: %s" % text[-800:])
-    check(len(failed) == len(outputs) and len(outputs) >= 5, "unreadable screening file: files %s" % failed)
-    for before, after in zip(outputs[1:], failed[1:]):
-        check(os.path.exists(after) and chosen_reads(before) == chosen_reads(after),
-              "unreadable screening file: %s differs from %s" % (after, before))
+    check("\nPCR FOR UNORIENTED CONTIGS{\n" in text and "}PCR FOR UNORIENTED CONTIGS" not in text,
+          "unreadable screening file: %s" % text[-800:])
 
 if failures:
     print("\n".join(failures))

@@ -129,6 +129,10 @@ check(ace + " ends inside the block that begins at line %d " % blockLine in r.st
 check(open(os.path.join(edit, ace), "rb").read() == cut, "cut last block: the ace file changed")
 check(sorted(n for n in os.listdir(edit) if ".back" in n) == backups, "cut last block: a backup was made")
 check(outputs_of_failed_run() == [], "cut last block left %s" % outputs_of_failed_run())
+# the run's log stays, with the load's report of the cut block
+logs = [n for n in os.listdir(edit) if n.startswith("sample.") and n.endswith(".out")]
+check(len(logs) == 1 and "premature end of file while in pelorunExp tag" in open(os.path.join(edit, logs[0])).read(),
+      "cut last block: the run's log is not there with the load's report: %s" % logs)
 # without -doExperiments nothing is appended: the run goes on as the load does
 r = run()
 check(r.returncode == 0, "cut last block, no -doExperiments: status %d" % r.returncode)

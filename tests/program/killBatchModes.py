@@ -5,14 +5,15 @@ projects: -shallowerDepth, -pelorun, -pelorun -doExperiments,
 -pelorun -doExperiments, -tarvex2PhdBall and -tarvex2Ace are also killed while
 they name their outputs: SORVEL_TEST_NAMING_PAUSE_MS slows that step down, and
 the kill is timed from the note a run leaves before it names anything (for
--pelorun -doExperiments also right when its first backup, and right when its
-list, has its name).
+-pelorun -doExperiments also right when its first backup has its name, right
+when the tagged ace file has, and right when its list has).
 
 -pelorun -doExperiments never writes into the ace file: after a kill the ace
-file is as before (and no backup is there), or it is wholly tagged with the
-backup and every list of the run beside it. The rerun then gives what an
-undisturbed run gives (after a tagged ace file, what an undisturbed second
-run gives). The figures are printed for it at the end.
+file is as before or wholly tagged, and pelorun.fof, named last, is there
+only beside the tagged ace file with its backup and every list of the run:
+it never names lists whose experiments are not in the ace file. The rerun
+then gives what an undisturbed run gives (after a whole run, what an
+undisturbed second run gives). The figures are printed for it at the end.
 
 After each kill, every file the run left under a final name must be whole
 (the same as the file of that name an undisturbed run writes, once the run
@@ -221,10 +222,20 @@ def wait_for_note(process, directory):
     return False
 
 
-def wait_for_file(process, path):
-    """Whether the file got its name before the run ended."""
+def identity(path):
+    try:
+        st = os.stat(path)
+        return (st.st_dev, st.st_ino)
+    except FileNotFoundError:
+        return None
+
+
+def wait_for_file(process, path, older=None):
+    """Whether a file other than the older one (its identity, None when
+    there was none) got the name before the run ended."""
     while process.poll() is None:
-        if os.path.exists(path):
+        now = identity(path)
+        if now is not None and now != older:
             return True
         time.sleep(0.001)
     return False
@@ -303,13 +314,20 @@ def run_kind(kind):
         d for p, d in reference.items() if re.search(r"\.ace\.\d+$", p)))))
     naming = {"shallow": ("phdball_dir", 40), "tarvex": ("edit_dir", 60),
               "tarvex2Ace": ("phdball_dir", 60), "pelorunExp": ("edit_dir", 60)}.get(kind)
-    # -pelorun -doExperiments: fewer kills at random, since two of its
+    # -pelorun -doExperiments: fewer kills at random, since three of its
     # kills while naming are timed
     kind_kills = min(kills, 3) if kind == "pelorunExp" else kills
-    for n in range(kind_kills + (naming_kills if naming else 0)):
+    timed_files = [ace + ".back_orig", ace, "pelorun.fof"] if kind == "pelorunExp" and naming_kills else []
+    # one of them besides the naming kills asked for
+    naming_count = (naming_kills + max(0, len(timed_files) - 2)) if naming else 0
+    for n in range(kind_kills + naming_count):
         make_project(kind, directory)
         before = snapshot(directory)
         before_any = before
+        timed = kind_kills <= n < kind_kills + len(timed_files)  # by a file, below
+        if timed:
+            named = timed_files[n - kind_kills]
+            older = identity(os.path.join(directory, "edit_dir", named))
         if n < kind_kills:
             process = start(kind, directory)
             delay = rng.uniform(0.05, 0.95) * seconds
@@ -319,7 +337,6 @@ def run_kind(kind):
             # while the outputs are named: each name after a pause, the
             # -shallowerDepth and -tarvex2Ace ace file after its balls
             process = start(kind, directory, naming[1])
-            timed = kind == "pelorunExp" and n < kind_kills + 2  # by a file, below
             check(timed or wait_for_note(process, os.path.join(directory, naming[0])),
                   "%s kill %d: the run ended before it named its outputs" % (kind, n))
             names = max(1, len(reference_balls)) if kind == "shallow" else len(reference)
@@ -330,12 +347,11 @@ def run_kind(kind):
                 check(wait_for_file(process, os.path.join(directory, "edit_dir", "tempPhdBall.fof")),
                       "%s kill %d: the run ended before it named its list" % (kind, n))
                 delay = time.time() - began
-            elif kind == "pelorunExp" and n < kind_kills + 2:
-                # at once when the list, or the first backup, has its name:
-                # before the ace file
-                named = ["pelorun.fof", ace + ".back_orig"][n - kind_kills]
+            elif timed:
+                # at once when the first backup, the tagged ace file or the
+                # list has its name
                 began = time.time()
-                check(wait_for_file(process, os.path.join(directory, "edit_dir", named)),
+                check(wait_for_file(process, os.path.join(directory, "edit_dir", named), older),
                       "%s kill %d: the run ended before it named %s" % (kind, n, named))
                 delay = time.time() - began
             else:
@@ -395,18 +411,21 @@ def run_kind(kind):
                 check(got == wanted, "%s %s: the rerun's files differ: %s" % (
                     kind, label, sorted(k for k in set(got) | set(wanted) if got.get(k) != wanted.get(k))))
         elif kind == "pelorunExp":
-            # the ace file as before, or wholly tagged with its backup and
-            # the run's lists beside it
-            landed = ACE in left
-            whole_ace = normal(left[ACE]) == normal(reference[ACE]) if landed else True
-            beside = (not landed or (listed_files(left) == listed_files(reference)
+            # the ace file as before or wholly tagged; the list only beside
+            # the tagged ace file, its backup and the run's lists: the run
+            # was whole once its list had its name
+            tagged = ACE in left
+            landed = "edit_dir/pelorun.fof" in left
+            whole_ace = normal(left[ACE]) == normal(reference[ACE]) if tagged else True
+            beside = (not landed or (tagged and listed_files(left) == listed_files(reference)
                                      and left.get(BACKUPS[0]) == reference.get(BACKUPS[0])))
             intact = whole_ace and beside
-            check(intact, "%s %s: the ace file %s (lists and backup beside it: %s)" % (
-                kind, label, "is not the tagged one" if not whole_ace else "is tagged" if landed else "is unchanged",
-                beside))
+            check(intact, "%s %s: the ace file %s (pelorun.fof %s; lists and backup beside it: %s)" % (
+                kind, label, "is not the tagged one" if not whole_ace else "is tagged" if tagged else "is unchanged",
+                "is there" if landed else "is not there", beside))
             # the rerun gives the undisturbed run's files: the first run's
-            # after an unchanged ace file, the second run's after a tagged one
+            # after a run the next one undoes, the second run's after a whole
+            # one
             want_files = second if landed else reference
             since = rerun if landed else outputs(directory, before)
             got = listed_files(rerun)

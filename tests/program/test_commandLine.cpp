@@ -2,6 +2,8 @@
 // and the exit statuses, run in a fresh directory each time.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <fstream>
 #include <regex>
@@ -611,6 +613,45 @@ TEST(Usage, ReadmeNamesEveryOptionAndTheOnesHelpLeavesOut) {
     if (so.size() > 2 && std::isalpha(static_cast<unsigned char>(so[1])) && !aKnown.count(so) &&
         !aKnown.count(soLowerCase(so)))
       ADD_FAILURE() << "the README's Run modes name " << so << ", which sorvel does not know";
+}
+
+// Every line of the README's list of run modes is accepted as written, with
+// all its optional words, in a project's edit_dir: the run gets past the
+// command-line rules (an input file that is not there ends it with status
+// 1, naming the file).
+TEST(Usage, EveryReadmeRunModeLineIsAcceptedWithAllItsWords) {
+  std::ifstream in(std::string(SORVEL_TEST_DATA) + "/../../README.md");
+  ASSERT_TRUE(in.good());
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string soReadme = ss.str();
+  const size_t nMark = soReadme.find("was tried as written in the demo project");
+  ASSERT_NE(nMark, std::string::npos);
+  const size_t nBlock = soReadme.find("\n\n", nMark) + 2;
+  const std::string soBlock = soReadme.substr(nBlock, soReadme.find("\n\n", nBlock) - nBlock);
+  int nLines = 0;
+  for (const std::string& soLine : aSplitLines(soBlock)) {
+    ASSERT_EQ(soLine.compare(0, 11, "    sorvel "), 0) << soLine;
+    std::string soWords = soLine;
+    for (char& c : soWords)
+      if (c == '[' || c == ']') c = ' ';
+    std::istringstream words(soWords);
+    lines aArgs;
+    std::string soWord;
+    words >> soWord;  // sorvel
+    while (words >> soWord) aArgs.push_back(soWord);
+    SCOPED_TRACE(soLine);
+    ++nLines;
+    sorvelTestTree tree;
+    ASSERT_EQ(mkdir((tree.soRoot_ + "/phdball_dir").c_str(), 0700), 0);  // work/ is an edit_dir
+    const sorvelRun r = tree.run(aArgs);
+    EXPECT_TRUE(r.nStatus == 0 || r.nStatus == 1) << r.nStatus << "\n" << r.soErr;
+    for (const char* sz : {" cannot be used with ", " must only be used with", "you must also specify",
+                           "you must not also specify", "do not recognize argument", "mutually incompatible",
+                           "must be followed by", "Fatal Error"})
+      EXPECT_EQ(r.soErr.find(sz), std::string::npos) << r.soErr;
+  }
+  EXPECT_GE(nLines, 40);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The batch mode -makeJoins run as a program on generated projects whose
 // first and last contigs overlap (make-sample-project --planted-repeat):
 // the joins of "do" matches, the matches carried from join to join, and
-// the matches that cannot be joined.
+// the matches that cannot be joined; and on the joins -autoReport finds
+// where every contig overlaps the next (--planted-overlaps).
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -357,6 +359,108 @@ TEST_F(makeJoinsMode, badMatchFilesEndTheRunWithoutSaving) {
     EXPECT_NE(r.soOutput.find(c.soMessage), std::string::npos) << r.soOutput;
     EXPECT_EQ(r.soOutput.find("Failed assertion"), std::string::npos) << r.soOutput;
     EXPECT_FALSE(bFileExists(soEditDir_ + "/sample.fasta.screen.ace.2")) << c.soMessage;
+  }
+}
+
+std::string soReverseComplement(const std::string& so) {
+  std::string soOut(so.rbegin(), so.rend());
+  for (char& c : soOut) c = c == 'A' ? 'T' : c == 'C' ? 'G' : c == 'G' ? 'C' : c == 'T' ? 'A' : c;
+  return soOut;
+}
+
+// make-sample-project --planted-overlaps: each contig overlaps the next one
+// of its scaffold at the ends the pairs across their gap link, every second
+// contig lying reversed, so that -autoReport's potential joins, which
+// compare the ends the pairs link, find every overlap as the join to make,
+// and -makeJoins on its report makes one contig of each scaffold.
+TEST(plantedOverlaps, autoReportFindsTheJoinOfEveryLinkedGapAndMakeJoinsMakesThem) {
+  const int nPlanted = 1000;
+  scratchDirectory dir;
+  const std::string soEdit = soMakeSampleProject(
+      dir.soPath_ + "/p", "--reads 1200 --depth 12 --contigs 6 --scaffolds 2 --library lib1:2000:200 "
+                          "--planted-overlaps " + std::to_string(nPlanted));
+  ASSERT_FALSE(soEdit.empty());
+  const std::vector<aceContig> aBefore = aReadAce(soEdit + "/" + szAce);
+  ASSERT_EQ(aBefore.size(), 6u);
+
+  // the joins the layout implies: for each neighbour pair, the end of each
+  // that faces the gap, and whether the match is complemented; and each
+  // scaffold's sequence as the overlapping contigs make it
+  std::set<std::string> aExpected;
+  std::vector<std::string> aScaffolds;
+  std::istringstream layout(soReadTextFile(soEdit + "/layout.txt"));
+  std::string soLine;
+  while (std::getline(layout, soLine)) {
+    if (soLine.rfind("scaffold ", 0) != 0) continue;
+    std::istringstream words(soLine);
+    std::string soWord, soPrevious, soScaffold;
+    words >> soWord >> soWord;
+    bool bPreviousReversed = false;
+    while (words >> soWord) {
+      const bool bReversed = soWord.back() == 'c';
+      const std::string soName = bReversed ? soWord.substr(0, soWord.size() - 1) : soWord;
+      const size_t nContig = static_cast<size_t>(std::stoi(soName.substr(6)) - 1);
+      ASSERT_LT(nContig, aBefore.size()) << soLine;
+      const std::string soBases =
+          bReversed ? soReverseComplement(aBefore[nContig].soUnpadded) : aBefore[nContig].soUnpadded;
+      if (soPrevious.empty()) {
+        soScaffold = soBases;
+      } else {
+        std::string soA = soPrevious + (bPreviousReversed ? " left" : " right");
+        std::string soB = soName + (bReversed ? " right" : " left");
+        if (soB < soA) std::swap(soA, soB);
+        aExpected.insert(soA + " " + soB + (bReversed != bPreviousReversed ? " C" : " U"));
+        soScaffold += soBases.substr(nPlanted);
+      }
+      soPrevious = soName;
+      bPreviousReversed = bReversed;
+    }
+    aScaffolds.push_back(soScaffold);
+  }
+  ASSERT_EQ(aExpected.size(), 4u);
+
+  writeTextFile(soEdit + "/.sorvelrc", std::string("sorvel.autoReportPrintPotentialJoins: true\n"
+                                                   "sorvel.fullPathnameOfTrindle: ") +
+                                           TRINDLE_BINARY + "\n");
+  const programRun report = runSorvel(soEdit, dir.soPath_, std::string("-autoReport -ace ") + szAce);
+  ASSERT_EQ(report.nStatus, 0) << report.soOutput;
+  std::string soOutFile = soReadTextFile(soEdit + "/auto.fof");
+  soOutFile = soOutFile.substr(0, soOutFile.find('\n'));
+  const std::string soReport = soReadTextFile(soEdit + "/" + soOutFile);
+  const size_t nBlock = soReport.find("printPotentialJoins {\n");
+  ASSERT_NE(nBlock, std::string::npos) << soReport;
+  const std::string soBlock = soReport.substr(nBlock, soReport.find("} printPotentialJoins", nBlock) - nBlock);
+  std::set<std::string> aFound;
+  std::istringstream block(soBlock);
+  while (std::getline(block, soLine)) {
+    if (soLine.rfind("ALIGNMENT ", 0) != 0) continue;
+    std::istringstream words(soLine);
+    std::string soKeyword, soAnnotation, soSimilarity, soContig1, soEnd1, soContig2, soEnd2, soStrand;
+    int nScore = 0, nStart1 = 0, nEnd1 = 0, nStart2 = 0, nEnd2 = 0;
+    words >> soKeyword >> soAnnotation >> nScore >> soSimilarity >> soContig1 >> soEnd1 >> nStart1 >> nEnd1 >>
+        soContig2 >> soEnd2 >> nStart2 >> nEnd2 >> soStrand;
+    EXPECT_EQ(soAnnotation, "do") << soLine;
+    EXPECT_EQ(soSimilarity, "100") << soLine;
+    EXPECT_EQ(nEnd1 - nStart1 + 1, nPlanted) << soLine;
+    EXPECT_EQ(nEnd2 - nStart2 + 1, nPlanted) << soLine;
+    std::string soA = soContig1 + " " + soEnd1, soB = soContig2 + " " + soEnd2;
+    if (soB < soA) std::swap(soA, soB);
+    aFound.insert(soA + " " + soB + " " + soStrand);
+  }
+  EXPECT_EQ(aFound, aExpected) << soBlock;
+
+  // the joins made: one contig of each scaffold, with every read
+  writeTextFile(soEdit + "/joins.txt", soBlock + "} printPotentialJoins\n");
+  const programRun joins = runSorvel(soEdit, dir.soPath_, std::string("-makeJoins joins.txt -ace ") + szAce);
+  ASSERT_EQ(joins.nStatus, 0) << joins.soOutput;
+  const std::vector<aceContig> aAfter = aReadAce(soEdit + "/sample.fasta.screen.ace.2");
+  ASSERT_EQ(aAfter.size(), aScaffolds.size());
+  EXPECT_EQ(nTotalReads(aAfter), nTotalReads(aBefore));
+  for (const aceContig& c : aAfter) {
+    bool bScaffold = false;
+    for (const std::string& so : aScaffolds)
+      bScaffold = bScaffold || c.soUnpadded == so || c.soUnpadded == soReverseComplement(so);
+    EXPECT_TRUE(bScaffold) << c.soName << " is not one scaffold's contigs joined";
   }
 }
 

@@ -33,7 +33,8 @@ void usage(std::ostream& out)
            "--orphans (with --library) keeps the read of a pair whose mate would lie in a gap;\n"
            "--planted-repeat N (with --library) makes the first N bases of the last contig\n"
            "a copy of the last N bases of contig 1, as if the two overlapped;\n"
-           "--planted-overlaps N (with --library) does so for every contig and the one before it;\n"
+           "--planted-overlaps N (with --library) makes every contig overlap the next one of its\n"
+           "scaffold by N bases, at the ends the pairs link (as the scaffold lays them out);\n"
            "--truth writes edit_dir/truth.fa, every contig's true sequence as far as its reads go.\n"
            "chromatograms are written by default for up to "
         << kChromatsByDefaultUpTo << " reads.\n";

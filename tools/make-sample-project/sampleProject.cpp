@@ -184,6 +184,7 @@ private:
     void planMatePairs();
     // the first bases of `to` become a copy of the last ones of `from`
     void plantRepeat(const ContigPlacement& from, const ContigPlacement& to, long long wanted);
+    void plantOverlap(const ContigPlacement& from, const ContigPlacement& to, long long wanted);
     void writeMateFiles();
     void generateRead(const ReadLayout& read);
     void chooseReadTags(const ReadLayout& read, std::vector<ReadTag>& tags);
@@ -415,7 +416,8 @@ void ProjectWriter::planMatePairs()
     if (options_.plantedRepeat > 0)
         plantRepeat(placements_.front(), placements_.back(), options_.plantedRepeat);
     for (std::size_t c = 1; options_.plantedOverlaps > 0 && c < placements_.size(); ++c)
-        plantRepeat(placements_[c - 1], placements_[c], options_.plantedOverlaps);
+        if (placements_[c - 1].scaffold == placements_[c].scaffold)
+            plantOverlap(placements_[c - 1], placements_[c], options_.plantedOverlaps);
 
     plannedReads_.assign(static_cast<std::size_t>(C), {});
     auto lengths = [&](ReadLayout& r) {
@@ -595,6 +597,18 @@ void ProjectWriter::plantRepeat(const ContigPlacement& from, const ContigPlaceme
             b = complementBase(b);
         baseOfPlacement(scaffoldGenomes_, to, 1 + k, kMargin) = to.reversed ? complementBase(b) : b;
     }
+}
+
+// The first bases of the later contig in the scaffold copy the last ones of
+// the earlier, on the scaffold's strand: the two overlap at the ends the
+// mate pairs across their gap link, whichever way each contig lies.
+void ProjectWriter::plantOverlap(const ContigPlacement& from, const ContigPlacement& to, long long wanted)
+{
+    const long long n = std::min<long long>(wanted, std::min(from.length, to.length));
+    std::string& genome = scaffoldGenomes_[from.scaffold];
+    for (long long k = 0; k < n; ++k)
+        genome[static_cast<std::size_t>(to.offset + 1 + k + kMargin)] =
+            genome[static_cast<std::size_t>(from.offset + from.length - n + 1 + k + kMargin)];
 }
 
 void ProjectWriter::writeMateFiles()

@@ -47,9 +47,10 @@ struct SampleOptions {
     // copy of the last plantedRepeat bases of contig 1 (each in its own
     // orientation), as if the two contigs overlapped
     int plantedRepeat = 0;
-    // with libraries: the first plantedOverlaps bases of every contig but the
-    // first are a copy of the last ones of the contig before it, as if each
-    // contig overlapped the next
+    // with libraries: every contig overlaps the next one of its scaffold by
+    // plantedOverlaps bases, at the ends the mate pairs across their gap
+    // link (in the scaffold's orientation: the next contig's first bases
+    // copy the last ones of the one before it, whichever way each lies)
     int plantedOverlaps = 0;
     // edit_dir/truth.fa: the true sequence of every contig, from the first
     // base of its reads to their last (past the consensus where the poor

@@ -872,5 +872,5 @@ void Assembly::checkNothingCutAtEndOfAceFile() const {
   throw InputDataError("The ace file " + soAceFileName_ + " ends inside the block that begins at line " +
                        RWCString(nLineOfBlockCutByEndOfFile_) +
                        " (premature end of file), so what was appended to it would be read as part of that "
-                       "block.  Nothing was backed up or written: mend the end of the file first.");
+                       "block.  Nothing was backed up or tagged: mend the end of the file first.");
 }
