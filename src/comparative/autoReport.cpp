@@ -59,25 +59,24 @@ void autoReport::parseSpecies() {
   }
 }
 
-void checkPrimateSpeciesAndConstants(autoReport* pReport) {
-  static const char* aszCodes[] = {"PPan", "PTro", "GGor", "PPyg", "MMul"};
-  const vekValOrderedVectorOfRWCString& a = pReport->aArrayOfSpecies_;
-  bool bOK = a.length() >= 5;
-  for (int n = 0; bOK && n < 5; ++n) bOK = a[n] == aszCodes[n];
-  // after the five only the human species may stand, once: the analyses
-  // know no other, and each species more doubles the lines some write
-  bool bHuman = false;
-  for (int n = 5; bOK && n < a.length(); ++n) {
-    bOK = a[n] == "HSap" && !bHuman;
-    bHuman = true;
-  }
-  if (!bOK) {
-    RWCString soList;
-    for (int n = 0; n < a.length(); ++n) soList += (n ? " " : "") + a[n];
-    throw InputDataError("sorvel.autoReportSpecies is \"" + soList +
-                         "\" but must be the species PPan PTro GGor PPyg MMul, in this order, "
-                         "optionally followed by HSap\n");
-  }
+void checkPrimateSpeciesAndConstants(autoReport* pAutoReport) {
+  // The analyses find a primate's mask bit by its place in the list. Each
+  // place is read through the list's bounds check, so a short list fails
+  // there; what follows the fifth place is not looked at.
+  static const struct {
+    int nPlace;
+    const char* szCode;
+    const char* szExpression;
+  } aPlaces[] = {
+      {nPPan, "PPan", "pAutoReport->aArrayOfSpecies_[ nPPan - 1 ] == \"PPan\""},
+      {nPTro, "PTro", "pAutoReport->aArrayOfSpecies_[ nPTro - 1 ] == \"PTro\""},
+      {nGGor, "GGor", "pAutoReport->aArrayOfSpecies_[ nGGor - 1 ] == \"GGor\""},
+      {nPPyg, "PPyg", "pAutoReport->aArrayOfSpecies_[ nPPyg - 1 ] == \"PPyg\""},
+      {nMMul, "MMul", "pAutoReport->aArrayOfSpecies_[ nMMul - 1 ] == \"MMul\""},
+  };
+  for (const auto& place : aPlaces)
+    if (!(pAutoReport->aArrayOfSpecies_[(size_t)place.nPlace - 1] == place.szCode))
+      throwFailedAssertion(vekBaseName(__FILE__), __LINE__, place.szExpression);
 }
 
 void autoReport::doIt() {
@@ -103,6 +102,7 @@ void autoReport::doIt() {
     throw InputDataError(
         "sorvel.autoReportOnlyAllowSitesThatAreBetweenAcceptableSites must be false when "
         "sorvel.autoReportPrintToCompareToTovik is true\n");
+  if (pCP->bAutoReportCountColumnsForGroupsOfSpecies_) checkSpeciesListForGroups(this);
   SorVel::pGlobalSorVel_->openAssemblyFile(filAceFile_.data());
   Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
   pAssembly->setAllPaddedPositionsArrays();

@@ -123,6 +123,28 @@ TEST(GroupColumns, CountsOfEveryGroupAfterThePadColumnGoes) {
   EXPECT_EQ(s, sExpected);
 }
 
+// A species list with more groups than the section writes is refused
+// before the contig changes.
+TEST(GroupColumns, RefusalsLeaveTheContigAsItWas) {
+  {
+    reportFixture f;
+    f.set(pModelParameters()->bAutoReportCountColumnsForGroupsOfSpecies_, true);
+    f.set(pModelParameters()->soAutoReportSpecies_, "PPan PTro GGor PPyg MMul S6 S7 S8 S9");
+    makeGroupContig(f);
+    std::string sMessage;
+    try {
+      f.sRun();
+    } catch (const InputDataError& e) {
+      sMessage = e.szGetMessage();
+    }
+    EXPECT_EQ(sMessage,
+              "sorvel.autoReportSpecies names 9 species, but sorvel.autoReportCountColumnsForGroupsOfSpecies writes a "
+              "line for every group of them and takes at most 8\n");
+    EXPECT_EQ(f.aContigs[0]->length(), 8);
+    EXPECT_EQ(f.sWritten(), "");
+  }
+}
+
 TEST(GoodHitStatistics, HighQualitySegmentDataAndTheLookupWithoutSorting) {
   reportFixture f;
   f.set(pModelParameters()->bAutoReportHighQualitySegmentData_, true);
