@@ -62,7 +62,8 @@ void countColumnsForGroupsOfSpecies(Contig* pContig, autoReport* pReport) {
     LocatedFragment *pHuman, *pF, *pR;
     chooseGroupReads(pContig, aSpecies[k], good, pHuman, pF, pR);
     if (!pHuman) return;
-    if (k == 0) requireHumanReadAlignedEverywhere(pContig, pHuman);
+    // the same human read for every species: checked once, before anything changes
+    if (k == 0) assertHumanReadAlignedEverywhere(pContig, pHuman);
     for (LocatedFragment* p : {pF, pR})
       if (p) arrays.add(p);
     for (int p = 1; p <= L; ++p) {

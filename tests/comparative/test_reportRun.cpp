@@ -1,10 +1,13 @@
 // The -autoReport run of the built program on a small hand-made project:
-// the species list it accepts, and the report of a run that ends well.
+// the species list it accepts, and the report of a run that ends well or
+// fails.
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -64,6 +67,17 @@ void writeProject(const sorvelTestTree& tree, const std::vector<std::vector<read
                      soSettings);
 }
 
+std::vector<std::string> aFilesIn(const std::string& soDirectory) {
+  std::vector<std::string> a;
+  if (DIR* p = opendir(soDirectory.c_str())) {
+    while (const dirent* e = readdir(p))
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") a.push_back(e->d_name);
+    closedir(p);
+  }
+  std::sort(a.begin(), a.end());
+  return a;
+}
+
 std::string soFileText(const std::string& soPath) {
   std::ifstream in(soPath, std::ios::binary);
   std::ostringstream ss;
@@ -110,6 +124,29 @@ TEST(ReportRun, SixthSpeciesCodeCountsItsGroups) {
   EXPECT_EQ(soReport.substr(nBlock), soExpected);
   EXPECT_NE(r.soErr.find("opened file " + soName + " for output\n"), std::string::npos) << r.soErr;
   EXPECT_EQ(r.soErr.substr(r.soErr.size() - soName.size() - 5), "see " + soName + "\n");
+}
+
+// A human read that leaves a column of its contig uncovered ends the run
+// with the failed assertion, naming the read and the column. The report of
+// the contigs before it is not left behind as if it were the whole report,
+// and "auto.fof" still names the last report that was whole.
+TEST(ReportRun, HumanReadNotCoveringTheContigEndsTheRunWithoutAReport) {
+  sorvelTestTree tree;
+  writeProject(tree,
+               {{{"Contig1.HSap", 1, 8}, {"Contig1.PPan.f", 1, 8}},
+                {{"Contig2.PPan.f", 1, 8}, {"Contig2.HSap", 2, 8}, {"Contig2.PTro.f", 1, 8}}},
+               "");
+  tree.writeFile("work/auto.fof", "old.out\n");
+  const std::vector<std::string> aBefore = aFilesIn(tree.soWork_);
+  const sorvelRun r = tree.run({"-autoReport", "-ace", "test.ace.1"});
+  EXPECT_EQ(r.nStatus, 1);
+  EXPECT_NE(r.soErr.find("Fatal sorvel error: speciesMasks.cpp:"), std::string::npos) << r.soErr;
+  EXPECT_NE(r.soErr.find(" Failed assertion 'pHumanRead->bIsInAlignedPartOfRead( nConsPos )' \n"
+                         "human read Contig2.HSap of contig Contig2 is not aligned at padded position 1\n"),
+            std::string::npos)
+      << r.soErr;
+  EXPECT_EQ(aFilesIn(tree.soWork_), aBefore);
+  EXPECT_EQ(soFileText(tree.soWork_ + "/auto.fof"), "old.out\n");
 }
 
 }  // namespace
