@@ -56,7 +56,7 @@ void automatedSorvelInit(const FileName& filAceFile) {
   SorVel::pGlobalSorVel_->openAssemblyFile(filAceFile.data());
 }
 
-static RWCString soLogFileStem(const RWCString& soAceFile) {
+RWCString soLogFileStem(const RWCString& soAceFile) {
   RWCString soStem = soAceFile;
   RWCRegexp reScreenedTail("\\.fasta\\.screen\\..*$");
   soStem(reScreenedTail) = "";
@@ -87,7 +87,10 @@ void openLogFiles(const FileName& filAceFile) {
   checkOutputFileAtExit(pLogFile, soLogFileName.data());
 
   std::cerr << "opened file " << soLogFileName.data() << " for output" << std::endl;
+  writeAutoFof(soLogFileName);
+}
 
+void writeAutoFof(const RWCString& soLogFileName) {
   // A new "auto.fof" replaces the old one only once it is completely written.
   const char szAutoFof[] = "auto.fof";
   safeOutputFile* pAutoFof = nullptr;

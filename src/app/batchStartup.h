@@ -17,6 +17,10 @@
 // called steps.
 void automatedSorvelInit(const FileName& filAceFile);
 
+// The ace file name without any ".fasta.screen." tail: what the log file's
+// name begins with.
+RWCString soLogFileStem(const RWCString& soAceFile);
+
 // The log file's name for an ace file at a moment: the ace file name without
 // any ".fasta.screen." tail, a dot, the date as yymmdd, a dot, the time as
 // HHMMSS, and ".out".
@@ -35,6 +39,10 @@ FILE* pCreateDatedLogFile(const RWCString& soAceFile, time_t tNow, RWCString& so
 // file cannot be opened; a failed write of "auto.fof" throws
 // SysRequestFailed and leaves the old "auto.fof" as it was.
 void openLogFiles(const FileName& filAceFile);
+
+// Writes the log file's name as the one line of "auto.fof", replacing the
+// old file only once the new one is whole. Throws as openLogFiles does.
+void writeAutoFof(const RWCString& soLogFileName);
 
 // The name of the file that carries the write lock.
 extern const char szWriteLockFileName[];

@@ -1,6 +1,8 @@
 #include "autoReport.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 
 #include "assembly.h"
@@ -9,6 +11,7 @@
 #include "comparativeReads.h"
 #include "contig.h"
 #include "contigAnalyses.h"
+#include "datedOutputs.h"
 #include "library.h"
 #include "flankedRegions.h"
 #include "helperPrograms.h"
@@ -17,6 +20,7 @@
 #include "printPelorunMiscInfo.h"
 #include "reportWorkFile.h"
 #include "rwctokenizer.h"
+#include "safeOutputFile.h"
 #include "sorvel.h"
 #include "modelParameters.h"
 #include "sorvelParameters.h"
@@ -59,25 +63,24 @@ void autoReport::parseSpecies() {
   }
 }
 
-void checkPrimateSpeciesAndConstants(autoReport* pReport) {
-  static const char* aszCodes[] = {"PPan", "PTro", "GGor", "PPyg", "MMul"};
-  const vekValOrderedVectorOfRWCString& a = pReport->aArrayOfSpecies_;
-  bool bOK = a.length() >= 5;
-  for (int n = 0; bOK && n < 5; ++n) bOK = a[n] == aszCodes[n];
-  // after the five only the human species may stand, once: the analyses
-  // know no other, and each species more doubles the lines some write
-  bool bHuman = false;
-  for (int n = 5; bOK && n < a.length(); ++n) {
-    bOK = a[n] == "HSap" && !bHuman;
-    bHuman = true;
-  }
-  if (!bOK) {
-    RWCString soList;
-    for (int n = 0; n < a.length(); ++n) soList += (n ? " " : "") + a[n];
-    throw InputDataError("sorvel.autoReportSpecies is \"" + soList +
-                         "\" but must be the species PPan PTro GGor PPyg MMul, in this order, "
-                         "optionally followed by HSap\n");
-  }
+void checkPrimateSpeciesAndConstants(autoReport* pAutoReport) {
+  // The analyses find a primate's mask bit by its place in the list. Each
+  // place is read through the list's bounds check, so a short list fails
+  // there; what follows the fifth place is not looked at.
+  static const struct {
+    int nPlace;
+    const char* szCode;
+    const char* szExpression;
+  } aPlaces[] = {
+      {nPPan, "PPan", "pAutoReport->aArrayOfSpecies_[ nPPan - 1 ] == \"PPan\""},
+      {nPTro, "PTro", "pAutoReport->aArrayOfSpecies_[ nPTro - 1 ] == \"PTro\""},
+      {nGGor, "GGor", "pAutoReport->aArrayOfSpecies_[ nGGor - 1 ] == \"GGor\""},
+      {nPPyg, "PPyg", "pAutoReport->aArrayOfSpecies_[ nPPyg - 1 ] == \"PPyg\""},
+      {nMMul, "MMul", "pAutoReport->aArrayOfSpecies_[ nMMul - 1 ] == \"MMul\""},
+  };
+  for (const auto& place : aPlaces)
+    if (!(pAutoReport->aArrayOfSpecies_[(size_t)place.nPlace - 1] == place.szCode))
+      throwFailedAssertion(vekBaseName(__FILE__), __LINE__, place.szExpression);
 }
 
 void autoReport::doIt() {
@@ -90,28 +93,78 @@ void autoReport::doIt() {
   // the potential joins align contig ends with trindle, pair after pair
   if (pCP->bAutoReportPrintPotentialJoins_)
     endRunUnlessHelperProgramCanRun("sorvel.fullPathnameOfTrindle", pCP->filFullPathnameOfTrindle_);
-  openLogFiles(filAceFile_);
-  terminateIfNoPhdDir();
-  printPelorunMiscInfo(filAceFile_, "");
-  pCP->pListOfLibraries_ = new listOfLibraries("listOfLibraries::aLibraries_");
-  pCP->pListOfLibraries_->parseLibraryFile();
-  parseSpecies();
-  // settings the sections would refuse only on their first use are refused
-  // before anything runs
-  checkAllNeededSpeciesCode();
-  if (pCP->bAutoReportPrintToCompareToTovik_ && pCP->bAutoReportOnlyAllowSitesThatAreBetweenAcceptableSites_)
-    throw InputDataError(
-        "sorvel.autoReportOnlyAllowSitesThatAreBetweenAcceptableSites must be false when "
-        "sorvel.autoReportPrintToCompareToTovik is true\n");
-  SorVel::pGlobalSorVel_->openAssemblyFile(filAceFile_.data());
-  Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
-  pAssembly->setAllPaddedPositionsArrays();
-  checkPrimateSpeciesAndConstants(this);
-  runSections(pAssembly);
-  // the file itself is closed (and its close checked) when the process ends
-  if (fflush(pCP->pOutput_) != 0 || ferror(pCP->pOutput_))
-    throw SysRequestFailed("could not write " + pCP->soLogFileName_, true);
+  openReportFile();
+  try {
+    terminateIfNoPhdDir();
+    printPelorunMiscInfo(filAceFile_, "");
+    pCP->pListOfLibraries_ = new listOfLibraries("listOfLibraries::aLibraries_");
+    pCP->pListOfLibraries_->parseLibraryFile();
+    parseSpecies();
+    // settings the sections would refuse only on their first use are refused
+    // before anything runs
+    checkAllNeededSpeciesCode();
+    if (pCP->bAutoReportPrintToCompareToTovik_ && pCP->bAutoReportOnlyAllowSitesThatAreBetweenAcceptableSites_)
+      throw InputDataError(
+          "sorvel.autoReportOnlyAllowSitesThatAreBetweenAcceptableSites must be false when "
+          "sorvel.autoReportPrintToCompareToTovik is true\n");
+    if (pCP->bAutoReportCountColumnsForGroupsOfSpecies_) checkSpeciesListForGroups(this);
+    SorVel::pGlobalSorVel_->openAssemblyFile(filAceFile_.data());
+    Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
+    pAssembly->setAllPaddedPositionsArrays();
+    checkPrimateSpeciesAndConstants(this);
+    runSections(pAssembly);
+    commitReportFile();
+  } catch (...) {
+    // the exception ends the run; the report it cut short goes with it
+    abandonReportFile();
+    throw;
+  }
   std::cerr << "see " << pCP->soLogFileName_.data() << std::endl;
+}
+
+namespace {
+
+void reportReportFileFailure(const char* szPath, bool bOpening, int nErrno) {
+  if (bOpening) throw InputDataError(RWCString("cannot open file: ") + szPath + "\n");
+  errno = nErrno;
+  throw SysRequestFailed(RWCString("could not write ") + szPath, true);
+}
+
+}  // namespace
+
+void autoReport::openReportFile() {
+  sorvelParameters* pCP = pModelParameters();
+  tStart_ = time(nullptr);
+  soReportFileStem_ = soLogFileStem(filAceFile_);
+  // the name the report will have, unless another run takes it meanwhile
+  const RWCString soName = soFirstFreeDatedBase(soReportFileStem_, tStart_, {".out"}) + ".out";
+  pCP->soLogFileName_ = soName;
+  pReportFile_.reset(new safeOutputFile(soName.data(), "", reportReportFileFailure));
+  pCP->pOutput_ = pReportFile_->pFile();
+  pCP->pLog_ = pCP->pOutput_;
+  std::cerr << "opened file " << soName.data() << " for output" << std::endl;
+}
+
+void autoReport::commitReportFile() {
+  sorvelParameters* pCP = pModelParameters();
+  // whatever writes to the run's output from here on goes to stderr
+  pCP->pOutput_ = stderr;
+  pCP->pLog_ = stderr;
+  RWCString soName = pCP->soLogFileName_;
+  if (!pReportFile_->bCommitWithoutReplacing(soName.data()))
+    soName = soCommitUnderFreeDatedName(*pReportFile_, soReportFileStem_, tStart_, ".out");
+  pReportFile_.reset();
+  pCP->soLogFileName_ = soName;
+  writeAutoFof(soName);
+}
+
+void autoReport::abandonReportFile() {
+  if (!pReportFile_) return;
+  sorvelParameters* pCP = pModelParameters();
+  pCP->pOutput_ = stderr;
+  pCP->pLog_ = stderr;
+  // takes the temporary with it
+  pReportFile_.reset();
 }
 
 namespace {

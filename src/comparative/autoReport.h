@@ -10,6 +10,8 @@
 // pad columns or adjust read qualities in memory); nothing is saved.
 
 #include <cstdio>
+#include <ctime>
+#include <memory>
 
 #include "filename.h"
 #include "rwcstring.h"
@@ -22,6 +24,7 @@ class Assembly;
 class Contig;
 class LocatedFragment;
 class autoReport;
+class safeOutputFile;
 
 // One row of the section table. A per-contig row names the analysis run on
 // every contig; a row the report computes itself names its operation.
@@ -52,7 +55,9 @@ class autoReport {
   autoReport(const autoReport&) = delete;
   autoReport& operator=(const autoReport&) = delete;
 
-  // The whole run; exceptions reach the caller.
+  // The whole run; exceptions reach the caller. The report is written under
+  // a temporary name and takes the run's dated name (listed in "auto.fof")
+  // only when the run has ended well: a failed run leaves no report.
   void doIt();
 
   // Runs every section whose setting is on, in table order, on the given
@@ -145,7 +150,13 @@ class autoReport {
 
  private:
   Assembly* pAssembly_ = nullptr;
+  std::unique_ptr<safeOutputFile> pReportFile_;
+  RWCString soReportFileStem_;
+  time_t tStart_ = 0;
   void deleteSpeciesArrays();
+  void openReportFile();
+  void commitReportFile();
+  void abandonReportFile();
 };
 
 // The report's output file (the run's output stream).

@@ -54,6 +54,11 @@ void discrepancyRateInFlankedRegions5(Contig* pContig, autoReport* pReport);
 void printToCompareToTovik(Contig* pContig, autoReport* pReport);
 
 // analyses of the species services and the mutation analysis
+// (one line for every group of the listed species: a list of more than
+// nMostSpeciesInGroups species is refused with an input error, before the
+// contig is touched; checkSpeciesListForGroups is that check alone)
+const int nMostSpeciesInGroups = 8;
+void checkSpeciesListForGroups(const autoReport* pReport);
 void countColumnsForGroupsOfSpecies(Contig* pContig, autoReport* pReport);
 void compareHQSWithLQS(Contig* pContig, autoReport* pReport);
 void lowQualityBasesInHQS(Contig* pContig, autoReport* pReport);
@@ -74,7 +79,9 @@ void printMutationsWithContext(Contig* pContig, autoReport* pReport);
 void printCrudeChimpHumanMutations(Contig* pContig, autoReport* pReport);
 
 // The species list must begin with PPan, PTro, GGor, PPyg and MMul, in this
-// order; other lists are refused with an input error.
-void checkPrimateSpeciesAndConstants(autoReport* pReport);
+// order (what follows them is not looked at): the first place that holds
+// another code fails its assertion (ProgramLogicError), and a list shorter
+// than five fails the list's bounds check (RWInternalError).
+void checkPrimateSpeciesAndConstants(autoReport* pAutoReport);
 
 #endif

@@ -20,6 +20,14 @@ class LocatedFragment;
 // (HSap included).
 unsigned char ucGetMaskForSpecies(const RWCString& soSpecies);
 
+// The places (from 1) of the five primates in the report's species list:
+// the species at place p carries the mask bit 1 << (p - 1).
+const int nPPan = 1;
+const int nPTro = 2;
+const int nGGor = 3;
+const int nPPyg = 4;
+const int nMMul = 5;
+
 // Whether the species of the mask are enough to use a column, by the rule of
 // sorvel.autoReportAllNeededSpeciesCode (1, 2 or 3; another code is refused
 // when the report starts, see checkAllNeededSpeciesCode).
@@ -85,6 +93,9 @@ void deleteColumnsOfPads(Contig* pContig, bool bAddQualities, autoReport* pRepor
 // Refuses the contig (contigSkipped) unless the human read is aligned at
 // every column 1..L; the message names the first column where it is not.
 void requireHumanReadAlignedEverywhere(Contig* pContig, LocatedFragment* pHumanRead);
+// The same as a failed assertion (ProgramLogicError), which ends the report
+// run; the message names the read, the contig and the first such column.
+void assertHumanReadAlignedEverywhere(Contig* pContig, LocatedFragment* pHumanRead);
 
 // A read of the species' combined bases: named code + ".comb", first base at
 // consensus position 1, one base 'n' of quality 0 per padded column. Never

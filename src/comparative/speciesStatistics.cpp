@@ -41,7 +41,17 @@ std::unique_ptr<vekValVector<float>> relativeAreasOf(LocatedFragment* pRead) {
 
 }  // namespace
 
+void checkSpeciesListForGroups(const autoReport* pReport) {
+  const int nSpecies = pReport->aArrayOfSpecies_.length();
+  if (nSpecies > nMostSpeciesInGroups)
+    throw InputDataError("sorvel.autoReportSpecies names " + RWCString((long)nSpecies) +
+                         " species, but sorvel.autoReportCountColumnsForGroupsOfSpecies writes a line for every "
+                         "group of them and takes at most " +
+                         RWCString((long)nMostSpeciesInGroups) + "\n");
+}
+
 void countColumnsForGroupsOfSpecies(Contig* pContig, autoReport* pReport) {
+  checkSpeciesListForGroups(pReport);
   const vekValOrderedVectorOfRWCString& aSpecies = pReport->aArrayOfSpecies_;
   const goodReadList& good = getGoodReadList(pParameters()->filAutoReportGoodHitReads_);
   const int nSpecies = aSpecies.length();
@@ -52,7 +62,8 @@ void countColumnsForGroupsOfSpecies(Contig* pContig, autoReport* pReport) {
     LocatedFragment *pHuman, *pF, *pR;
     chooseGroupReads(pContig, aSpecies[k], good, pHuman, pF, pR);
     if (!pHuman) return;
-    if (k == 0) requireHumanReadAlignedEverywhere(pContig, pHuman);
+    // the same human read for every species: checked once, before anything changes
+    if (k == 0) assertHumanReadAlignedEverywhere(pContig, pHuman);
     for (LocatedFragment* p : {pF, pR})
       if (p) arrays.add(p);
     for (int p = 1; p <= L; ++p) {
@@ -68,6 +79,7 @@ void countColumnsForGroupsOfSpecies(Contig* pContig, autoReport* pReport) {
   if (nSpecies == 0) return;
   deleteColumnsNotKept(pContig, aKeep, arrays);
   L = pContig->length();
+  // the species of list place k have bit 1 << k (k < nMostSpeciesInGroups)
   std::vector<unsigned> aMask(L + 1, 0);
   for (int k = 0; k < nSpecies; ++k) {
     LocatedFragment *pHuman, *pF, *pR;
@@ -80,15 +92,18 @@ void countColumnsForGroupsOfSpecies(Contig* pContig, autoReport* pReport) {
         aMask[p] |= 1u << k;
     }
   }
+  // The count of a group is the number of columns whose mask holds all its
+  // bits: the columns of each mask are counted once, and each mask's count
+  // is then added to every group it holds, one species bit at a time.
+  const unsigned nMasks = 1u << nSpecies;
+  std::vector<int> aCount(nMasks, 0);  // none exceeds the number of columns
+  for (int p = 1; p <= L; ++p) ++aCount[aMask[p]];
+  for (int k = 0; k < nSpecies; ++k)
+    for (unsigned g = 0; g < nMasks; ++g)
+      if (!(g & (1u << k))) aCount[g] += aCount[g | (1u << k)];
   FILE* pOut = pReportOut();
   fprintf(pOut, "columnOfSpecies {\n");
-  // the species list has at most six codes (checked when the report starts)
-  const unsigned nGroups = (1u << nSpecies) - 1;
-  std::vector<int> aCount(nGroups + 1, 0);
-  for (int p = 1; p <= L; ++p)
-    for (unsigned g = 1; g <= nGroups; ++g)
-      if ((g & aMask[p]) == g) ++aCount[g];
-  for (unsigned g = 1; g <= nGroups; ++g) {
+  for (unsigned g = 1; g < nMasks; ++g) {
     RWCString soLabel;
     for (int k = 0; k < nSpecies; ++k)
       if (g & (1u << k)) soLabel += (soLabel.isNull() ? "" : " ") + aSpecies[k];

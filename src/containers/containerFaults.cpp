@@ -30,10 +30,10 @@ std::string locationLast(const std::string& soBody, const char* szSource, int nL
   throw RWInternalError(locationFirst(szSource, nLine, soBody).c_str());
 }
 
-const char* const szPtrOrdered = "rwtptrorderedvector.h";
+const char* const szPtrOrdered = "rwtptrorderedvector";
 const char* const szValOrdered = "rwtvalorderedvector";
-const char* const szValVector = "rwtvalvector.h";
-const char* const szPtrVector = "rwtptrvector.h";
+const char* const szValVector = "rwtvalvector";
+const char* const szPtrVector = "rwtptrvector";
 
 }  // namespace
 
@@ -169,12 +169,12 @@ void ptrVectorReshapeMalloc(size_t n) {
 
 void ptrOrderedResortFailed() {
   throw ProgramLogicError(
-      locationFirst("vekPtrOrderedVector.h", 58, "vekPtrOrderedVector::resort didn't work\n").c_str());
+      locationFirst("vekPtrOrderedVector", 58, "vekPtrOrderedVector::resort didn't work\n").c_str());
 }
 
 void ptrOrdered2ResortFailed() {
   throw ProgramLogicError(
-      locationFirst("vekPtrOrderedVector2.h", 64, "vekPtrOrderedVector2::resort didn't work\n").c_str());
+      locationFirst("vekPtrOrderedVector2", 64, "vekPtrOrderedVector2::resort didn't work\n").c_str());
 }
 
 void ptrOrdered2NoCompareFunction() {
@@ -183,19 +183,19 @@ void ptrOrdered2NoCompareFunction() {
 
 void ptrByKeyResortFailed() {
   throw InputDataError(
-      locationLast("vekPtrOrderedVectorByKey::resort didn't work", "vekPtrOrderedVectorByKey.h", 60)
+      locationLast("vekPtrOrderedVectorByKey::resort didn't work", "vekPtrOrderedVectorByKey", 60)
           .c_str());
 }
 
 void ptrByIntKeyResortFailed() {
   throw InputDataError(locationLast("vekPtrOrderedVectorByIntKey::resort didn't work",
-                                    "vekPtrOrderedVectorByIntKey.h", 60)
+                                    "vekPtrOrderedVectorByIntKey", 60)
                            .c_str());
 }
 
 void valOrderedResortFailed() {
   throw ProgramLogicError(
-      locationFirst("vekValOrderedVector.h", 59, "vekValOrderedVector::resort didn't work\n").c_str());
+      locationFirst("vekValOrderedVector", 59, "vekValOrderedVector::resort didn't work\n").c_str());
 }
 
 void reportElementsOutOfOrder(long long nFirst, long long nSecond) {

@@ -49,7 +49,7 @@ class RWTValVector {
   // Copies the elements of a vector of the same length; the name stays.
   RWTValVector& operator=(const RWTValVector& rwRef) {
     if (nCurrentLength_ != rwRef.nCurrentLength_)
-      vekFaults::failedAssertion("rwtvalvector.h", 188, "nCurrentLength_ == rwRef.nCurrentLength_");
+      vekFaults::failedAssertion("rwtvalvector", 188, "nCurrentLength_ == rwRef.nCurrentLength_");
     if (this != &rwRef)
       for (int i = 0; i < nCurrentLength_; ++i) pArray_[i] = rwRef.pArray_[i];
     return *this;

@@ -33,14 +33,14 @@ void vekValVectorOfBool::setMasks() {
 
 void vekValVectorOfBool::outOfBounds(unsigned long nIndex) const {
   std::ostringstream s;
-  s << "File 'vekValVectorOfBool.cpp', line 75 In vekValVectorOfBool::operator[] ( " << nIndex
+  s << "File 'vekValVectorOfBool', line 75 In vekValVectorOfBool::operator[] ( " << nIndex
     << " ) out of bounds with nCurrentLength_ = " << nCurrentLength_ << " name: " << soName_;
   throw RWInternalError(s.str().c_str());
 }
 
 void vekValVectorOfBool::setValueOutOfBounds(unsigned long nIndex, bool bValue) const {
   std::ostringstream s;
-  s << "File 'vekValVectorOfBool.cpp', line 98 In vekValVectorOfBool::setValue( " << nIndex << ", "
+  s << "File 'vekValVectorOfBool', line 98 In vekValVectorOfBool::setValue( " << nIndex << ", "
     << (bValue ? 1 : 0) << ") out of bounds with nCurrentLength_ = " << nCurrentLength_
     << " name: " << soName_;
   throw RWInternalError(s.str().c_str());

@@ -625,7 +625,7 @@ void contigFinishing::warnUserIfCouldNotExtendContig() {
 void contigFinishing::saveStateOfConsensus() {
   if (!pSavedUnpaddedErrorProbabilities_.bSameShape(pUnpaddedErrorProbabilities_) ||
       !pSavedUnpaddedReadsThatCouldImproveQualities_.bSameShape(pUnpaddedReadsThatCouldImproveQualities_))
-    throwFailedAssertion("rwtvalvector.h", __LINE__, "nCurrentLength_ == rwRef.nCurrentLength_");
+    throwFailedAssertion("rwtvalvector", 188, "nCurrentLength_ == rwRef.nCurrentLength_");
   pSavedUnpaddedErrorProbabilities_ = pUnpaddedErrorProbabilities_;
   pSavedUnpaddedReadsThatCouldImproveQualities_ = pUnpaddedReadsThatCouldImproveQualities_;
   // (the saved lists share their entries with the working ones until

@@ -252,10 +252,8 @@ void loadExomicRegions(const std::string& soFile) {
           !bParseInt64(soRange.substr(nDash + 1), l2))
         refuse("is not a region of the form chromosome:first-last", 212);
       if (l2 < l1) refuse("ends before it starts", 214);
-      int64_t lFirstOfChromosome = 0;
-      if (!bFindGenomic(soName, 1, lFirstOfChromosome))
-        refuse("is on chromosome " + soName + ", which is not in the read mapper's chromosome table", 216);
-      const int64_t lBefore = lFirstOfChromosome - 1;
+      // a chromosome the table does not know ends the run with the lookup's own message
+      const int64_t lBefore = lGetGenomic(soName, 1) - 1;
       exomicRegion r;
       r.lFirst = l1 + lBefore - 50;
       r.lLast = l2 + lBefore + 50;
@@ -266,10 +264,7 @@ void loadExomicRegions(const std::string& soFile) {
     throw;
   }
   std::fclose(pFile);
-  // every read would be counted as outside the exome
-  if (aExomicRegion.empty())
-    throwGenomeDataError("the exomic regions file " + soFile + " holds no region (lines chromosome:first-last)",
-                         szSource, 225);
+  // a file without regions is an exome of nothing: every lookup says 'n'
   std::stable_sort(aExomicRegion.begin(), aExomicRegion.end(),
                    [](const exomicRegion& a, const exomicRegion& b) { return a.lFirst < b.lFirst; });
 }

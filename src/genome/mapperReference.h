@@ -45,8 +45,9 @@ void genomicToChrAndChrPos(int64_t lGenomic, std::string& soChromosome, int64_t&
 int nGetNumberOfNonPads(const std::string& so);
 
 // Regions "chr:first-last", one a line, each widened by 50 at both ends.
-// A file without any region, or a line that is not a region of a chromosome
-// of the table, is an InputDataError that names the file and the line.
+// A file without any region gives no regions. A line that is not a region
+// is an InputDataError that names the file and the line; a region on a
+// chromosome the table does not know fails as lGetGenomic does.
 void loadExomicRegions(const std::string& soFile);
 int nNumberOfExomicRegions();
 // 'x' when [a, b] overlaps a region by more than 50 positions, 's' by 1 to

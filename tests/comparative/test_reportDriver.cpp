@@ -79,30 +79,47 @@ TEST(ReportDriver, MutationSectionsRunInTheTablesOrder) {
   EXPECT_NE(nContext, std::string::npos) << s;
 }
 
-TEST(ReportDriver, SpeciesListIsTheFivePrimatesAndMaybeTheHuman) {
+// The five primates must stand first, in their order; what follows them is
+// not looked at. The first wrong place fails its assertion; a short list
+// fails the list's bounds check at the first missing place.
+TEST(ReportDriver, SpeciesListBeginsWithTheFivePrimates) {
   struct listCase {
     const char* szSpecies;
-    bool bAccepted;
+    const char* szFailure;  // the end of the message; null: accepted
   } aCases[] = {
-      {"PPan PTro GGor PPyg MMul", true},
-      {"PPan PTro GGor PPyg MMul HSap", true},
-      {"PPan PTro GGor PPyg MMul HSap HSap", false},
-      {"PPan PTro GGor PPyg MMul Hylo", false},
-      {"PTro PPan GGor PPyg MMul", false},
-      {"PPan PTro GGor PPyg", false},
-      {"", false},
+      {"PPan PTro GGor PPyg MMul", nullptr},
+      {"PPan PTro GGor PPyg MMul HSap", nullptr},
+      {"PPan PTro GGor PPyg MMul XXXX", nullptr},
+      {"PPan PTro GGor PPyg MMul HSap HSap Hylo", nullptr},
+      {"PTro PPan GGor PPyg MMul", " Failed assertion 'pAutoReport->aArrayOfSpecies_[ nPPan - 1 ] == \"PPan\"' \n"},
+      {"PPan PTro GGor PPyg Hylo", " Failed assertion 'pAutoReport->aArrayOfSpecies_[ nMMul - 1 ] == \"MMul\"' \n"},
+      {"PPan PTro GGor PPyg",
+       " RWTValOrderedVector::operator[] with nCurrentLength_ = 4 out of bounds with nIndex = 4 name = "
+       "autoReport::aArrayOfSpecies_"},
+      {"", " RWTValOrderedVector::operator[] with nCurrentLength_ = 0 out of bounds with nIndex = 0 name = "
+           "autoReport::aArrayOfSpecies_"},
   };
   for (const listCase& c : aCases) {
     reportFixture f;
     f.set(pModelParameters()->soAutoReportSpecies_, c.szSpecies);
     f.report.parseSpecies();
-    bool bAccepted = true;
+    std::string sFailure;
     try {
       checkPrimateSpeciesAndConstants(&f.report);
-    } catch (const InputDataError&) {
-      bAccepted = false;
+    } catch (const ProgramLogicError& e) {
+      sFailure = "assertion:" + std::string(e.szGetMessage());
+    } catch (const RWInternalError& e) {
+      sFailure = "bounds:" + std::string(e.szGetMessage());
     }
-    EXPECT_EQ(bAccepted, c.bAccepted) << c.szSpecies;
+    if (!c.szFailure) {
+      EXPECT_EQ(sFailure, "") << c.szSpecies;
+      continue;
+    }
+    const std::string sEnd(c.szFailure);
+    const bool bBounds = sEnd.find("operator[]") != std::string::npos;
+    EXPECT_EQ(sFailure.rfind(bBounds ? "bounds:" : "assertion:autoReport.cpp:", 0), 0u) << sFailure;
+    EXPECT_TRUE(sFailure.size() >= sEnd.size() && sFailure.compare(sFailure.size() - sEnd.size(), sEnd.size(), sEnd) == 0)
+        << c.szSpecies << ": " << sFailure;
   }
 }
 

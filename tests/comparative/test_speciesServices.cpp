@@ -123,6 +123,48 @@ TEST(GroupColumns, CountsOfEveryGroupAfterThePadColumnGoes) {
   EXPECT_EQ(s, sExpected);
 }
 
+// A human read that leaves a column uncovered ends the run with the failed
+// assertion; a species list with more groups than the section writes is
+// refused. Either way before the contig changes.
+TEST(GroupColumns, RefusalsLeaveTheContigAsItWas) {
+  {
+    reportFixture f;
+    f.set(pModelParameters()->bAutoReportCountColumnsForGroupsOfSpecies_, true);
+    makeGroupContig(f);
+    f.aContigs[0]->apLocatedFragment_[0]->nAlignClipStart_ = 3;
+    ASSERT_EQ(std::string(f.aContigs[0]->apLocatedFragment_[0]->soName_.data()), "C1.HSap");
+    std::string sMessage;
+    try {
+      f.sRun();
+    } catch (const ProgramLogicError& e) {
+      sMessage = e.szGetMessage();
+    }
+    EXPECT_NE(sMessage.find(" Failed assertion 'pHumanRead->bIsInAlignedPartOfRead( nConsPos )' \n"
+                            "human read C1.HSap of contig C1 is not aligned at padded position 1\n"),
+              std::string::npos)
+        << sMessage;
+    EXPECT_EQ(f.aContigs[0]->length(), 8);
+    EXPECT_EQ(f.sWritten(), "");
+  }
+  {
+    reportFixture f;
+    f.set(pModelParameters()->bAutoReportCountColumnsForGroupsOfSpecies_, true);
+    f.set(pModelParameters()->soAutoReportSpecies_, "PPan PTro GGor PPyg MMul S6 S7 S8 S9");
+    makeGroupContig(f);
+    std::string sMessage;
+    try {
+      f.sRun();
+    } catch (const InputDataError& e) {
+      sMessage = e.szGetMessage();
+    }
+    EXPECT_EQ(sMessage,
+              "sorvel.autoReportSpecies names 9 species, but sorvel.autoReportCountColumnsForGroupsOfSpecies writes a "
+              "line for every group of them and takes at most 8\n");
+    EXPECT_EQ(f.aContigs[0]->length(), 8);
+    EXPECT_EQ(f.sWritten(), "");
+  }
+}
+
 TEST(GoodHitStatistics, HighQualitySegmentDataAndTheLookupWithoutSorting) {
   reportFixture f;
   f.set(pModelParameters()->bAutoReportHighQualitySegmentData_, true);

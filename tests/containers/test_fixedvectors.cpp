@@ -12,16 +12,16 @@ TEST(RWTValVector, BoundsFaultsCarryTheName) {
   const RWTValVector<int>& cv = v;
   EXPECT_EQ(v[2], 7);
   EXPECT_EQ(thrownMessage<RWInternalError>([&] { v[3]; }),
-            "File 'rwtvalvector.h', line 157 In RWTValVector::operator[] ( 3 ) out of bounds with "
+            "File 'rwtvalvector', line 157 In RWTValVector::operator[] ( 3 ) out of bounds with "
             "nCurrentLength_ = 3 Contig::aReadDepth");
   EXPECT_EQ(thrownMessage<RWInternalError>([&] { cv[size_t(-1)]; }),
-            "File 'rwtvalvector.h', line 175 In RWTValVector::operator[] ( 18446744073709551615 ) const out of "
+            "File 'rwtvalvector', line 175 In RWTValVector::operator[] ( 18446744073709551615 ) const out of "
             "bounds with nCurrentLength_ = 3 Contig::aReadDepth");
 
   RWTValVector<int> empty(0);
   EXPECT_EQ(empty.nGetEndIndex(), -1);
   EXPECT_EQ(thrownMessage<RWInternalError>([&] { empty[0]; }),
-            "File 'rwtvalvector.h', line 157 In RWTValVector::operator[] ( 0 ) out of bounds with "
+            "File 'rwtvalvector', line 157 In RWTValVector::operator[] ( 0 ) out of bounds with "
             "nCurrentLength_ = 0 ");
 }
 
@@ -44,7 +44,7 @@ TEST(RWTValVector, AssignmentNeedsEqualLengths) {
   RWTValVector<int> four(4, 1, "four");
   RWTValVector<int> five(5, 2, "five");
   EXPECT_EQ(thrownMessage<ProgramLogicError>([&] { four = five; }),
-            "rwtvalvector.h:188 Failed assertion 'nCurrentLength_ == rwRef.nCurrentLength_' \n");
+            "rwtvalvector:188 Failed assertion 'nCurrentLength_ == rwRef.nCurrentLength_' \n");
   EXPECT_EQ(four[3], 1);
   RWTValVector<int> other(4, 3, "other");
   four = other;
@@ -60,10 +60,10 @@ TEST(vekValVector, PositionsRunFromTheOffset) {
   v[5] = 50;
   EXPECT_EQ(v[1], 10);
   EXPECT_EQ(thrownMessage<RWInternalError>([&] { v[6]; }),
-            "File 'rwtvalvector.h', line 157 In RWTValVector::operator[] ( 5 ) out of bounds with "
+            "File 'rwtvalvector', line 157 In RWTValVector::operator[] ( 5 ) out of bounds with "
             "nCurrentLength_ = 5 aQualities");
   EXPECT_EQ(thrownMessage<RWInternalError>([&] { v[0]; }),
-            "File 'rwtvalvector.h', line 157 In RWTValVector::operator[] ( 18446744073709551615 ) out of bounds "
+            "File 'rwtvalvector', line 157 In RWTValVector::operator[] ( 18446744073709551615 ) out of bounds "
             "with nCurrentLength_ = 5 aQualities");
 
   vekValVector<int> copy(v);
@@ -87,7 +87,7 @@ TEST(RWTPtrVector, SlotsAndReshape) {
   v[1] = &b;
   EXPECT_EQ(*v[1], 2);
   EXPECT_EQ(thrownMessage<RWInternalError>([&] { v[2]; }),
-            "File 'rwtptrvector.h', line 73 In RWTPtrVector::operator[]( 2 ) out of bounds with nCurrentLength_ "
+            "File 'rwtptrvector', line 73 In RWTPtrVector::operator[]( 2 ) out of bounds with nCurrentLength_ "
             "= 2 apReads");
   v.reshape(3);
   EXPECT_EQ(v.nCurrentLength_, 3);
@@ -102,7 +102,7 @@ TEST(RWTPtrVector, SlotsAndReshape) {
   offset[3] = &a;
   EXPECT_EQ(offset[3], &a);
   EXPECT_EQ(thrownMessage<RWInternalError>([&] { offset[0]; }),
-            "File 'rwtptrvector.h', line 73 In RWTPtrVector::operator[]( 18446744073709551615 ) out of bounds "
+            "File 'rwtptrvector', line 73 In RWTPtrVector::operator[]( 18446744073709551615 ) out of bounds "
             "with nCurrentLength_ = 3 apColumns");
 }
 

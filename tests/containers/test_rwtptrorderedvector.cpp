@@ -56,25 +56,25 @@ TEST(RWTPtrOrderedVector, BoundsFaultsNameTheOperation) {
     const char* szExpected;
   } cases[] = {
       {[&] { v[2]; },
-       "File 'rwtptrorderedvector.h', line 164 In RWTPtrOrderedVector::operator[]( 2 ). index out of bounds "
+       "File 'rwtptrorderedvector', line 164 In RWTPtrOrderedVector::operator[]( 2 ). index out of bounds "
        "since nCurrentLength_ = 2 array name = gotoList::apGotoItem_"},
       {[&] { v[size_t(-1)]; },
-       "File 'rwtptrorderedvector.h', line 164 In RWTPtrOrderedVector::operator[]( 18446744073709551615 ). "
+       "File 'rwtptrorderedvector', line 164 In RWTPtrOrderedVector::operator[]( 18446744073709551615 ). "
        "index out of bounds since nCurrentLength_ = 2 array name = gotoList::apGotoItem_"},
       {[&] { cv[2]; },
-       "File 'rwtptrorderedvector.h', line 176 In RWTPtrOrderedVector::operator[]( 2 ). index out of bounds "
+       "File 'rwtptrorderedvector', line 176 In RWTPtrOrderedVector::operator[]( 2 ). index out of bounds "
        "since nCurrentLength_ = 2 array name = gotoList::apGotoItem_"},
       {[&] { v.insertAt(3, &x); },
-       "File 'rwtptrorderedvector.h', line 114 In RWTPtrOrderedVector::insertAt( 3 ... index out of bounds "
+       "File 'rwtptrorderedvector', line 114 In RWTPtrOrderedVector::insertAt( 3 ... index out of bounds "
        "since nCurrentLength_ = 2"},
       {[&] { v.removeAt(2); },
-       "File 'rwtptrorderedvector.h', line 237 RWTPtrOrderedVector::removeAt( 2 ) is out of bounds for array "
+       "File 'rwtptrorderedvector', line 237 RWTPtrOrderedVector::removeAt( 2 ) is out of bounds for array "
        "with nCurrentLength_ = 2"},
       {[&] { v.resize(1); },
-       "File 'rwtptrorderedvector.h', line 260 RWTPtrOrderedVector::resize( 1 ) has new size out of bounds "
+       "File 'rwtptrorderedvector', line 260 RWTPtrOrderedVector::resize( 1 ) has new size out of bounds "
        "since nCurrentLength_ = 2 szName_ = gotoList::apGotoItem_"},
       {[&] { v.resize(size_t(1) << 40); },
-       "File 'rwtptrorderedvector.h', line 269 RWTPtrOrderedVector::resize( 1099511627776 ).  realloc could "
+       "File 'rwtptrorderedvector', line 269 RWTPtrOrderedVector::resize( 1099511627776 ).  realloc could "
        "not get enough memory"},
   };
   for (auto& c : cases) {

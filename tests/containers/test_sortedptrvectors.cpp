@@ -139,7 +139,7 @@ TEST(vekPtrOrderedVector, FailedResortIsAProgramLogicError) {
   std::string soMessage = thrownMessage<ProgramLogicError>([&] { v.resort(); });
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Elements 0 and 1 are out of order \nElements 1 and 2 are out of order \n");
-  EXPECT_EQ(soMessage, "File 'vekPtrOrderedVector.h', line 58 vekPtrOrderedVector::resort didn't work\n");
+  EXPECT_EQ(soMessage, "File 'vekPtrOrderedVector', line 58 vekPtrOrderedVector::resort didn't work\n");
   EXPECT_EQ(v.length(), 3);
 }
 
@@ -166,7 +166,7 @@ TEST(vekPtrOrderedVector2, SortsWithTheStoredFunction) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Elements 0 and 1 are out of order \nElements 1 and 2 are out of order \nElements 2 and 3 are out of "
             "order \n");
-  EXPECT_EQ(soMessage, "File 'vekPtrOrderedVector2.h', line 64 vekPtrOrderedVector2::resort didn't work\n");
+  EXPECT_EQ(soMessage, "File 'vekPtrOrderedVector2', line 64 vekPtrOrderedVector2::resort didn't work\n");
 }
 
 struct NamedRead {
@@ -215,7 +215,7 @@ TEST(vekPtrOrderedVectorByKey, SortsByTextKey) {
   EXPECT_THAT(testing::internal::GetCapturedStderr(),
               testing::HasSubstr("vekPtrOrderedVector bad elements 0 and 1 are out of order\n"));
   EXPECT_EQ(soMessage,
-            "vekPtrOrderedVectorByKey::resort didn't work\n(File 'vekPtrOrderedVectorByKey.h', line 60)");
+            "vekPtrOrderedVectorByKey::resort didn't work\n(File 'vekPtrOrderedVectorByKey', line 60)");
 }
 
 TEST(vekPtrOrderedVectorByIntKey, KeySearchFindsTheFirstNotBelow) {
@@ -240,7 +240,7 @@ TEST(vekPtrOrderedVectorByIntKey, KeySearchFindsTheFirstNotBelow) {
   EXPECT_THAT(testing::internal::GetCapturedStderr(),
               testing::HasSubstr("vekPtrOrderedVector bad elements 0 and 1 are out of order\n"));
   EXPECT_EQ(soMessage,
-            "vekPtrOrderedVectorByIntKey::resort didn't work\n(File 'vekPtrOrderedVectorByIntKey.h', line 60)");
+            "vekPtrOrderedVectorByIntKey::resort didn't work\n(File 'vekPtrOrderedVectorByIntKey', line 60)");
 }
 
 TEST(vekPtrOrderedVector, MillionElementsSortAndSearch) {

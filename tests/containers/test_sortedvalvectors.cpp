@@ -110,7 +110,7 @@ TEST(vekValOrderedVector, OrderCheckAndFailedResort) {
   testing::internal::CaptureStdout();
   std::string soMessage = thrownMessage<ProgramLogicError>([&] { bad.resort(); });
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Elements 0 and 1 are out of order \n");
-  EXPECT_EQ(soMessage, "File 'vekValOrderedVector.h', line 59 vekValOrderedVector::resort didn't work\n");
+  EXPECT_EQ(soMessage, "File 'vekValOrderedVector', line 59 vekValOrderedVector::resort didn't work\n");
 }
 
 }  // namespace

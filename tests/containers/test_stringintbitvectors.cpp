@@ -163,10 +163,10 @@ TEST(vekValVectorOfBool, BitsFromTheOffset) {
   EXPECT_EQ(v.vekValVector<unsigned char>::operator[](1L), 2);
 
   EXPECT_EQ(thrownMessage<RWInternalError>([&] { v[0]; }),
-            "File 'vekValVectorOfBool.cpp', line 75 In vekValVectorOfBool::operator[] ( 0 ) out of bounds with "
+            "File 'vekValVectorOfBool', line 75 In vekValVectorOfBool::operator[] ( 0 ) out of bounds with "
             "nCurrentLength_ = 10 name: aIsLowQuality");
   EXPECT_EQ(thrownMessage<RWInternalError>([&] { v.setValue(11, true); }),
-            "File 'vekValVectorOfBool.cpp', line 98 In vekValVectorOfBool::setValue( 11, 1) out of bounds with "
+            "File 'vekValVectorOfBool', line 98 In vekValVectorOfBool::setValue( 11, 1) out of bounds with "
             "nCurrentLength_ = 10 name: aIsLowQuality");
   EXPECT_EQ(vekValVectorOfBool::ucSetBitMasks_[7], 128);
   EXPECT_EQ(vekValVectorOfBool::ucClearBitMasks_[0], 254);

@@ -410,11 +410,8 @@ TEST(CompareTarvexInput, RefusalsAndTheirMessages) {
       // the exomic regions file
       {soPairs, soSamPair("p1"), "line 2 of the exomic regions file $EXONS: chrA:120-100 ends before it starts",
        "chrA:10-20\nchrA:120-100\n", nullptr},
-      {soPairs, soSamPair("p1"), "the exomic regions file $EXONS holds no region", "", nullptr},
-      {soPairs, soSamPair("p1"),
-       "line 1 of the exomic regions file $EXONS: chrQ:10-20 is on chromosome chrQ, which is not in the read "
-       "mapper's chromosome table",
-       "chrQ:10-20\n", nullptr},
+      {soPairs, soSamPair("p1"), "couldn't find chromosome chrQ\n(File 'compareTarvex', line 170)", "chrQ:10-20\n",
+       nullptr},
       {soPairs, soSamPair("p1"),
        "line 1 of the exomic regions file $EXONS: chrA 10 20 is not a region of the form chromosome:first-last",
        "chrA 10 20\n", nullptr},
@@ -474,6 +471,16 @@ TEST(CompareTarvexInput, TilesWithoutPairLinesAndEmptyTotals) {
   ASSERT_EQ(g.nStatus, 0) << g.soErr;
   EXPECT_TRUE(bHasLine(g.soOut, "nBothHits =                    2   (100.0 %)"));
   EXPECT_TRUE(bHasLine(g.soOut, "total pairs (including junk): 1 (2 reads)"));
+}
+
+// An exomic regions file without regions is an exome of nothing, not a
+// refusal.
+TEST(CompareTarvexInput, EmptyExomicRegionsFile) {
+  smallRun r;
+  r.tree.write("ref/exons.txt", "");
+  const genomeRun g = r.run("a", std::string(szTable) + soBlock(soPairLine("p1", "1", "101"), 1), soSamPair("p1"));
+  ASSERT_EQ(g.nStatus, 0) << g.soErr;
+  EXPECT_TRUE(bHasLine(g.soOut, "nBothHits =                    2   (100.0 %)"));
 }
 
 TEST(CompareTarvexInput, LaneDirectories) {

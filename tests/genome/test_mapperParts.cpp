@@ -132,9 +132,15 @@ TEST(MapperReference, ExomicRegionOverlaps) {
   EXPECT_NE(soFailure<InputDataError>([&] { loadExomicRegions(g.tree.path("bad2.txt")); })
                 .find("chr1:200 is not a region of the form chromosome:first-last"),
             std::string::npos);
-  EXPECT_NE(soFailure<InputDataError>([&] { loadExomicRegions(g.tree.path("bad3.txt")); })
-                .find("chrZ:1-2 is on chromosome chrZ, which is not in the read mapper's chromosome table"),
-            std::string::npos);
+  EXPECT_EQ(soFailure<InputDataError>([&] { loadExomicRegions(g.tree.path("bad3.txt")); }),
+            "couldn't find chromosome chrZ\n(File 'compareTarvex', line 170)");
+  // an empty file: no regions, and nothing is exomic
+  resetMapperReference();
+  setUpConversionTable(g.tree.path("table.tvout"));
+  g.tree.write("none.txt", "");
+  loadExomicRegions(g.tree.path("none.txt"));
+  EXPECT_EQ(nNumberOfExomicRegions(), 0);
+  for (const auto& c : aCases) EXPECT_EQ(cHitHasExomic(c.a, c.b), 'n') << c.a << ".." << c.b;
 }
 
 TEST(CigarStrings, WalksAndRewrites) {
