@@ -29,7 +29,6 @@
 #include "contig.h"
 #include "exitSorvel.h"
 #include "fopenForReading.h"
-#include "helperPrograms.h"
 #include "locatedFragment.h"
 #include "modelServices.h"
 #include "orderedWork.h"
@@ -485,8 +484,6 @@ void addNewReads2::doIt() {
   pCP->bInteractive_ = false;
   soDateTime_ = soGetDateTime(3);
   SorVel::endIfAceFileCannotBeOpened(filAce_.data());
-  // every region's reads are aligned by trindle
-  endRunUnlessHelperProgramCanRun("sorvel.fullPathnameOfTrindle", pCP->filFullPathnameOfTrindle_);
   openLogFiles(filAce_);
   try {
     doItMore();

@@ -16,7 +16,6 @@
 #include "batchStartup.h"
 #include "exitSorvel.h"
 #include "datedOutputs.h"
-#include "helperPrograms.h"
 #include "rwcregexp.h"
 #include "runProgramAndWait.h"
 #include "soGetErrno.h"
@@ -42,10 +41,6 @@ void addNewReadsAutomated::doIt() {
   pCP->bInteractive_ = false;
   pCP->bUsingGraphicalInterface_ = false;
   SorVel::endIfAceFileCannotBeOpened(filAceFile_.data());
-  // the reads are aligned by the script unless each goes into its own contig
-  if (pCP->soAddNewReadsPutReadIntoItsOwnContig_.returnToLower() != "always")
-    endRunUnlessHelperProgramCanRun("sorvel.fullPathnameOfAddReads2SorvelScript",
-                                    pCP->filFullPathnameOfAddReads2SorvelScript_);
   // a name that a run of the same second took already is left to it
   RWCString soLogBase;
   FILE* pLog = pCreateDatedOutput(filAceFile_.soGetProjectFromAceFilename(), time(nullptr), {".out"}, soLogBase);

@@ -15,7 +15,6 @@
 #include "batchStartup.h"
 #include "contig.h"
 #include "datedOutputs.h"
-#include "helperPrograms.h"
 #include "locatedFragment.h"
 #include "runProgramAndWait.h"
 #include "soGetErrno.h"
@@ -76,10 +75,7 @@ tagSNPs::tagSNPs(const FileName& filAceFile, const FileName& filNewAceFile, cons
     : filAceFile_(filAceFile), filNewAceFile_(filNewAceFile), filFofOfSNPReads_(filFofOfSNPReads) {}
 
 void tagSNPs::doIt() {
-  // a missing ace file is said before a missing script
   SorVel::endIfAceFileCannotBeOpened(filAceFile_.data());
-  endRunUnlessHelperProgramCanRun("sorvel.fullPathnameOfAddReads2SorvelScript",
-                                  sorvelParameters::pGlobalSorvelParameters_->filFullPathnameOfAddReads2SorvelScript_);
   automatedSorvelInit(filAceFile_);
   pAddNewReads_ = new addNewReads(addNewReads::nAddReads2SorvelScript, FileName());
   pAddNewReads_->bPutReadsThatDidNotAlignIntoTheirOwnContigs_ = false;

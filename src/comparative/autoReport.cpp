@@ -14,7 +14,6 @@
 #include "datedOutputs.h"
 #include "library.h"
 #include "flankedRegions.h"
-#include "helperPrograms.h"
 #include "mutationCounting.h"
 #include "mutationCountingML.h"
 #include "printPelorunMiscInfo.h"
@@ -90,9 +89,6 @@ void autoReport::doIt() {
   new SorVel();
   SorVel::pGlobalSorVel_->pAutoReport_ = this;
   SorVel::endIfAceFileCannotBeOpened(filAceFile_.data());
-  // the potential joins align contig ends with trindle, pair after pair
-  if (pCP->bAutoReportPrintPotentialJoins_)
-    endRunUnlessHelperProgramCanRun("sorvel.fullPathnameOfTrindle", pCP->filFullPathnameOfTrindle_);
   openReportFile();
   try {
     terminateIfNoPhdDir();
@@ -375,6 +371,12 @@ void autoReport::calculateGenotypes() { pAssembly_->calculateGenotypes(); }
   {                                                                                                 \
     name, [] { return (bool)pModelParameters()->member; }, &autoReport::operation \
   }
+// a section that reads traces
+#define TRACES_SECTION(name, member, operation, traces)                                           \
+  {                                                                                                 \
+    name, [] { return (bool)pModelParameters()->member; }, &autoReport::operation,                   \
+        autoReportSection::traces                                                                   \
+  }
 
 namespace {
 
@@ -402,53 +404,62 @@ const autoReportSection aSections[] = {
             bAutoReportPrintLengthsOfUnalignedHighQualitySegmentsOfReads_, printLengthsOfUnalignedHighQualitySegments),
     SECTION("autoReportPrintLengthsOfAlignedSegmentsOfReads", bAutoReportPrintLengthsOfAlignedSegmentsOfReads_,
             printLengthsOfAlignedSegments),
-    SECTION("autoReportCompareTopAndBottomStrands", bAutoReportCompareTopAndBottomStrands_,
-            compareTopAndBottomStrands),
-    SECTION("autoReportCompareTopAndBottomStrands2", bAutoReportCompareTopAndBottomStrands2_,
-            compareTopAndBottomStrands2),
+    TRACES_SECTION("autoReportCompareTopAndBottomStrands", bAutoReportCompareTopAndBottomStrands_,
+                   compareTopAndBottomStrands, eSingleSignalCodes),
+    TRACES_SECTION("autoReportCompareTopAndBottomStrands2", bAutoReportCompareTopAndBottomStrands2_,
+                   compareTopAndBottomStrands2, eRelativeAreas),
     SECTION("autoReportCompareTopAndBottomStrands3", bAutoReportCompareTopAndBottomStrands3_,
             compareTopAndBottomStrands3),
-    SECTION("autoReportCompareTopAndBottomStrands4", bAutoReportCompareTopAndBottomStrands4_,
-            compareTopAndBottomStrands4),
-    SECTION("autoReportSingleSignalInfo", bAutoReportSingleSignalInfo_, singleSignalInfo),
-    SECTION("autoReportSingleSignalInfo2", bAutoReportSingleSignalInfo2_, singleSignalInfo2),
-    SECTION("autoReportCompareTopAndBottomStrandsWithHuman", bAutoReportCompareTopAndBottomStrandsWithHuman_,
-            compareTopAndBottomStrandsWithHuman),
-    SECTION("autoReportCountColumnsForGroupsOfSpecies", bAutoReportCountColumnsForGroupsOfSpecies_,
-            countColumnsForGroupsOfSpecies),
-    SECTION("autoReportCompareHQSWithLQS", bAutoReportCompareHQSWithLQS_, compareHQSWithLQS),
-    SECTION("autoReportLowQualityBasesInHQS", bAutoReportLowQualityBasesInHQS_, lowQualityBasesInHQS),
-    SECTION("autoReportSingleSignalOrQuality", bAutoReportSingleSignalOrQuality_, singleSignalOrQuality),
-    SECTION("autoReportDiscrepancyRateInFlankedRegions", bAutoReportDiscrepancyRateInFlankedRegions_,
-            discrepancyRateInFlankedRegions),
-    SECTION("autoReportDiscrepancyRateInFlankedRegions2", bAutoReportDiscrepancyRateInFlankedRegions2_,
-            discrepancyRateInFlankedRegions2),
-    SECTION("autoReportDiscrepancyRateInFlankedRegions4", bAutoReportDiscrepancyRateInFlankedRegions4_,
-            discrepancyRateInFlankedRegions4),
-    SECTION("autoReportDiscrepancyRateInFlankedRegions5", bAutoReportDiscrepancyRateInFlankedRegions5_,
-            discrepancyRateInFlankedRegions5),
+    TRACES_SECTION("autoReportCompareTopAndBottomStrands4", bAutoReportCompareTopAndBottomStrands4_,
+                   compareTopAndBottomStrands4, eSingleSignalCodes),
+    TRACES_SECTION("autoReportSingleSignalInfo", bAutoReportSingleSignalInfo_, singleSignalInfo, eRelativeAreas),
+    TRACES_SECTION("autoReportSingleSignalInfo2", bAutoReportSingleSignalInfo2_, singleSignalInfo2, eSingleSignalCodes),
+    TRACES_SECTION("autoReportCompareTopAndBottomStrandsWithHuman", bAutoReportCompareTopAndBottomStrandsWithHuman_,
+                   compareTopAndBottomStrandsWithHuman, eRelativeAreas),
+    TRACES_SECTION("autoReportCountColumnsForGroupsOfSpecies", bAutoReportCountColumnsForGroupsOfSpecies_,
+                   countColumnsForGroupsOfSpecies, eSingleSignalCodes),
+    TRACES_SECTION("autoReportCompareHQSWithLQS", bAutoReportCompareHQSWithLQS_, compareHQSWithLQS, eRelativeAreas),
+    TRACES_SECTION("autoReportLowQualityBasesInHQS", bAutoReportLowQualityBasesInHQS_,
+                   lowQualityBasesInHQS, eRelativeAreas),
+    TRACES_SECTION("autoReportSingleSignalOrQuality", bAutoReportSingleSignalOrQuality_,
+                   singleSignalOrQuality, eRelativeAreas),
+    TRACES_SECTION("autoReportDiscrepancyRateInFlankedRegions", bAutoReportDiscrepancyRateInFlankedRegions_,
+                   discrepancyRateInFlankedRegions, eSingleSignalCodes),
+    TRACES_SECTION("autoReportDiscrepancyRateInFlankedRegions2", bAutoReportDiscrepancyRateInFlankedRegions2_,
+                   discrepancyRateInFlankedRegions2, eSingleSignalCodes),
+    TRACES_SECTION("autoReportDiscrepancyRateInFlankedRegions4", bAutoReportDiscrepancyRateInFlankedRegions4_,
+                   discrepancyRateInFlankedRegions4, eSingleSignalCodes),
+    TRACES_SECTION("autoReportDiscrepancyRateInFlankedRegions5", bAutoReportDiscrepancyRateInFlankedRegions5_,
+                   discrepancyRateInFlankedRegions5, eSingleSignalCodes),
     SECTION("autoReportGoodReadsBug", bAutoReportGoodReadsBug_, countReadsDueToBugInGoodReads),
-    SECTION("autoReportCompareTopAndBottomStrandsNoHuman", bAutoReportCompareTopAndBottomStrandsNoHuman_,
-            compareTopAndBottomStrandsNoHuman),
+    TRACES_SECTION("autoReportCompareTopAndBottomStrandsNoHuman", bAutoReportCompareTopAndBottomStrandsNoHuman_,
+                   compareTopAndBottomStrandsNoHuman, eSingleSignalCodes),
     SECTION("autoReportHighQualitySegmentData", bAutoReportHighQualitySegmentData_, highQualitySegmentData),
-    SECTION("autoReportPrintFlankedColumns", bAutoReportPrintFlankedColumns_, printFlankedColumns),
-    SECTION("autoReportPrintFlankedColumns2", bAutoReportPrintFlankedColumns2_, printFlankedColumns2),
-    SECTION("autoReportPrintFlankedColumns3", bAutoReportPrintFlankedColumns3_, printFlankedColumns3),
-    SECTION("autoReportPrintFlankedColumns4", bAutoReportPrintFlankedColumns4_, printFlankedColumns4),
-    SECTION("autoReportCountAcceptableColumnsWithNoneOnLeft", bAutoReportCountAcceptableColumnsWithNoneOnLeft_,
-            countAcceptableColumnsWithNoneOnLeft),
-    SECTION("autoReportCountAllMutations", bAutoReportCountAllMutations_, countAllMutations),
-    SECTION("autoReportCountAllMutationsML", bAutoReportCountAllMutationsML_, countAllMutationsML),
+    TRACES_SECTION("autoReportPrintFlankedColumns", bAutoReportPrintFlankedColumns_,
+                   printFlankedColumns, eSingleSignalCodes),
+    TRACES_SECTION("autoReportPrintFlankedColumns2", bAutoReportPrintFlankedColumns2_,
+                   printFlankedColumns2, eSingleSignalCodes),
+    TRACES_SECTION("autoReportPrintFlankedColumns3", bAutoReportPrintFlankedColumns3_,
+                   printFlankedColumns3, eSingleSignalCodes),
+    TRACES_SECTION("autoReportPrintFlankedColumns4", bAutoReportPrintFlankedColumns4_,
+                   printFlankedColumns4, eSingleSignalCodes),
+    TRACES_SECTION("autoReportCountAcceptableColumnsWithNoneOnLeft", bAutoReportCountAcceptableColumnsWithNoneOnLeft_,
+                   countAcceptableColumnsWithNoneOnLeft, eSingleSignalCodes),
+    TRACES_SECTION("autoReportCountAllMutations", bAutoReportCountAllMutations_, countAllMutations, eSingleSignalCodes),
+    TRACES_SECTION("autoReportCountAllMutationsML", bAutoReportCountAllMutationsML_,
+                   countAllMutationsML, eSingleSignalCodes),
     SECTION("autoReportPrintHighQualityDiscrepancies", bAutoReportPrintHighQualityDiscrepancies_,
             printHighQualityDiscrepancies),
     SECTION("autoReportPrintLowConsensusQualityRegions", bAutoReportPrintLowConsensusQualityRegions_,
             printLowConsensusQualityRegions),
     SECTION("autoReportPrintSingleSubcloneRegions", bAutoReportPrintSingleSubcloneRegions_,
             printSingleSubcloneRegions),
-    SECTION("autoReportPrintMutationsWithContext", bAutoReportPrintMutationsWithContext_, printMutationsWithContext),
-    SECTION("autoReportPrintCrudeChimpHumanMutations", bAutoReportPrintCrudeChimpHumanMutations_,
-            printCrudeChimpHumanMutations),
-    SECTION("autoReportPrintToCompareToTovik", bAutoReportPrintToCompareToTovik_, printToCompareToTovik),
+    TRACES_SECTION("autoReportPrintMutationsWithContext", bAutoReportPrintMutationsWithContext_,
+                   printMutationsWithContext, eSingleSignalCodes),
+    TRACES_SECTION("autoReportPrintCrudeChimpHumanMutations", bAutoReportPrintCrudeChimpHumanMutations_,
+                   printCrudeChimpHumanMutations, eSingleSignalCodes),
+    TRACES_SECTION("autoReportPrintToCompareToTovik", bAutoReportPrintToCompareToTovik_,
+                   printToCompareToTovik, eSingleSignalCodes),
     SECTION("autoReportPrintLinkingForwardReversePairs", bAutoReportPrintLinkingForwardReversePairs_,
             printLinkingForwardReversePairs),
     SECTION("autoReportPrintFilteredInconsistentForwardReversePairs",
@@ -467,4 +478,13 @@ const autoReportSection aSections[] = {
 const autoReportSection* autoReport::pGetSectionTable(int& nRows) {
   nRows = (int)(sizeof(aSections) / sizeof(aSections[0]));
   return aSections;
+}
+
+bool autoReport::bSomeSectionRunsTheBaseCaller() {
+  const bool bCodesNeedIt = pModelParameters()->bAutoReportFilterSingleSignal_;
+  for (const autoReportSection& r : aSections)
+    if (r.pfnIsOn() && (r.eTraces == autoReportSection::eRelativeAreas ||
+                        (r.eTraces == autoReportSection::eSingleSignalCodes && bCodesNeedIt)))
+      return true;
+  return false;
 }

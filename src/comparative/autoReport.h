@@ -32,6 +32,11 @@ struct autoReportSection {
   const char* szSetting;  // the setting's name without "sorvel."
   bool (*pfnIsOn)();      // reads the setting from the parameter object
   void (autoReport::*pmfSection)();
+  // What the section reads of the reads' traces: nothing; their
+  // single-signal codes, which come from the base caller's poly files while
+  // sorvel.autoReportFilterSingleSignal is on; or the relative areas of
+  // their uncalled peaks, for which the base caller is always run.
+  enum traces { eNoTraces, eSingleSignalCodes, eRelativeAreas } eTraces = eNoTraces;
 };
 
 // The species list and a few queries on it that the analyses share.
@@ -68,6 +73,9 @@ class autoReport {
 
   // The table, in the order doIt runs it, and its length.
   static const autoReportSection* pGetSectionTable(int& nRows);
+
+  // Whether a section that is on may run the base caller (sorvel.fullPathnameOfOmbry).
+  static bool bSomeSectionRunsTheBaseCaller();
 
   // ---- sections the report computes itself ----
   void dumpSpeciesAlignment();

@@ -27,6 +27,7 @@
 #include "printSingleSignal.h"
 #include "snpGenome.h"
 #include "removeReads.h"
+#include "runModeHelpers.h"
 #include "shallowerDepth.h"
 #include "sorvelParameters.h"
 #include "testReadPhdBall.h"
@@ -201,6 +202,7 @@ void dispatchRunMode(const commandLineOptions& options) {
     if (r.nRunMode == nRunModeMiscProgram) storeMapperFiles(options, false);
     if (r.nRunMode == nRunModeCompareTarvex) storeMapperFiles(options, true);
     if (!r.pEntry) refuseUnavailableRunMode(r.nRunMode);
+    endRunUnlessHelpersOfRunModeCanRun(r.nRunMode, options);
     r.pEntry(options);
     return;
   }

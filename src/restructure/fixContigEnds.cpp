@@ -13,7 +13,6 @@
 #include "contigEndScriptRuns.h"
 #include "exitSorvel.h"
 #include "fixContigEnd.h"
-#include "helperPrograms.h"
 #include "library.h"
 #include "modelParameters.h"
 #include "orderedWork.h"
@@ -42,10 +41,7 @@ std::vector<std::string> aWordsOf(const std::string& so) {
 void fixContigEnds::doIt() {
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
   pCP->bUsingGraphicalInterface_ = false;
-  // a missing ace file is the first thing to say; then, every end is
-  // repaired by the script
   SorVel::endIfAceFileCannotBeOpened(filAceFile_.data());
-  endRunUnlessHelperProgramCanRun("sorvel.fullPathnameOfFixContigEndScript", pCP->filFullPathnameOfFixContigEndScript_);
   automatedSorvelInit(filAceFile_);
   openLogFiles(filAceFile_);
   SorVel::pGlobalSorVel_->whatToDoBeforeModifyAssembly();

@@ -87,10 +87,7 @@ while IFS='|' read -r setting program words; do
   [ "$status" -eq 1 ] || fail "$label: status $status, not 1"
   n=$(grep -c "needs the program $program, named by the setting sorvel.$setting, but cannot run it" "$work/run.out")
   [ "$n" -ge 1 ] || fail "$label: the message is missing: $(head -c 800 "$work/run.out")"
-  case $words in
-  -sff2PhdBall*) ;; # reported as the run's fatal error, where its reads need screening
-  *) [ "$n" -eq 1 ] || fail "$label: said $n times" ;;
-  esac
+  [ "$n" -eq 1 ] || fail "$label: said $n times"
   ! grep -q "Something went wrong\|about to run" "$work/run.out" || fail "$label: the program was run anyway"
   # nothing saved
   for f in "$edit"/arab.ace.* "$edit"/new.ace* "$work/reads.ball"; do
@@ -104,6 +101,7 @@ fullPathnameOfFixContigEndScript|$work/missing/drolvane.perl|-fixContigEnds -ace
 fullPathnameOfAddReads2SorvelScript|$work/missing/addReads2Sorvel.perl|-addNewReads reads.txt -ace arab.ace -newAceFileName new.ace
 fullPathnameOfAddReads2SorvelScript|$work/missing/addReads2Sorvel.perl|-tagSNPs reads.txt -ace arab.ace -newAceFileName new.ace
 fullPathnameOfMunkettScript|$work/missing/munkett.perl|-sff2PhdBall ../../reads.sff -phdBall ../../reads.ball
+fullPathnameOfOmbry|$work/missing/ombry|-singleSignal 300 -ace arab.ace
 EOF
 
 [ "$failures" -eq 0 ] || exit 1

@@ -102,6 +102,7 @@ names aDeclaredHooks() {
       "autoReportSection::pfnIsOn",        // a report section's own switch
       "navigatorRequest::pfnExtraButton",  // a navigator's button, per request
       "InfoButton::pfnFunction_",          // a button's callback
+      "runModeHelper::pfnNeeded",          // a row's condition in the table of helper programs
   };
   names a;
   std::vector<std::string> aDirs = {std::string(SORVEL_SOURCE_DIR) + "/src"};
