@@ -4,6 +4,7 @@
 
 #include "guiAssemblyViewDialogs.h"
 
+#include <X11/IntrinsicP.h>
 #include <Xm/CascadeB.h>
 #include <Xm/Form.h>
 #include <Xm/Frame.h>
@@ -273,6 +274,13 @@ class guiAssemblyViewShowTags : public viewDialog {
   std::vector<Widget> aToggleButtons_, aLineNumberFields_, aTagTypeForms_;
   Pixel ulSelectedBackground_ = 0;
   Pixel ulNormalBackground_ = 0;
+  Widget widClipWindow_ = nullptr;
+  Widget widRowColumn_ = nullptr;
+  // the clip window's size at its last resize
+  Dimension nClipWidth_ = 0, nClipHeight_ = 0;
+  // the size the rows need
+  Dimension nRowsWidth_ = 0, nRowsHeight_ = 0;
+  bool bWindowCreated_ = false;
 
   explicit guiAssemblyViewShowTags(assemblyView* pView)
       : viewDialog(pView, widViewShell(pView), "guiAssemblyViewShowTags", "Which Tag Types To Show In Assembly View") {
@@ -302,6 +310,10 @@ class guiAssemblyViewShowTags : public viewDialog {
         XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM, nullptr);
     Widget widRows = XtVaCreateManagedWidget("rowcol", xmRowColumnWidgetClass, widScrolled, XmNorientation,
                                              XmVERTICAL, XmNnumColumns, 1, XmNpacking, XmPACK_COLUMN, nullptr);
+    widRowColumn_ = widRows;
+    // the rows take the size of the window that shows them
+    XtVaGetValues(widScrolled, XmNclipWindow, &widClipWindow_, nullptr);
+    if (widClipWindow_) XtAddCallback(widClipWindow_, XmNresizeCallback, cbResizeWindow, this);
     ulSelectedBackground_ = ulGetXColorForColorName("red");
     aRows_ = aTagTypeRowsFromParameters();
     for (size_t n = 0; n < aRows_.size(); ++n) {
@@ -329,6 +341,29 @@ class guiAssemblyViewShowTags : public viewDialog {
                               widLine, XmNrightAttachment, XmATTACH_FORM, nullptr);
     }
     popUp();
+    // from now on the rows keep the size they are given
+    XtVaGetValues(widRows, XmNwidth, &nRowsWidth_, XmNheight, &nRowsHeight_, nullptr);
+    XtVaSetValues(widRows, XmNresizeWidth, False, XmNresizeHeight, False, nullptr);
+    bWindowCreated_ = true;
+  }
+
+  ~guiAssemblyViewShowTags() override {
+    if (widClipWindow_ && !widClipWindow_->core.being_destroyed)
+      XtRemoveCallback(widClipWindow_, XmNresizeCallback, cbResizeWindow, this);
+  }
+
+  // The rows as large as the clip window, but never smaller than they need
+  // to be: squeezed into a smaller one they could no longer be read or
+  // scrolled to.
+  void resizeWindow() {
+    if (!bWindowCreated_ || !widClipWindow_) return;
+    XtVaGetValues(widClipWindow_, XmNwidth, &nClipWidth_, XmNheight, &nClipHeight_, nullptr);
+    XtVaSetValues(widRowColumn_, XmNwidth, std::max(nClipWidth_, nRowsWidth_), XmNheight,
+                  std::max(nClipHeight_, nRowsHeight_), nullptr);
+  }
+
+  static void cbResizeWindow(Widget, XtPointer p, XtPointer) {
+    guiRunInCallbackWrapper([p] { static_cast<guiAssemblyViewShowTags*>(p)->resizeWindow(); });
   }
 
   static void cbToggleButtonValueChanged(Widget w, XtPointer p, XtPointer) {

@@ -130,14 +130,17 @@ GuiTeditor::GuiTeditor(Teditor* pTeditor, int nPanes, bool bShowAllTraces)
   nClipWindowWidth_ = static_cast<unsigned short>(std::max(1, std::min(pCP->nTracesWindowInitialPixelWidth_, 32000)));
 
   // Directly below the aligned reads window.
-  Dimension nHeight = 0, nWidth = 0;
-  Position nX = 0, nY = 0;
+  Dimension nHeight = 0;
+  int nX = 0, nY = 0;
   Widget widContigWin = pTeditor->pContigWin_->pGuiContigWin_->widTopLevel_;
-  if (widContigWin) XtVaGetValues(widContigWin, XmNheight, &nHeight, XmNwidth, &nWidth, XmNx, &nX, XmNy, &nY, nullptr);
+  if (widContigWin) {
+    XtVaGetValues(widContigWin, XmNheight, &nHeight, nullptr);
+    getPlaceOnScreen(widContigWin, nX, nY);
+  }
   const RWCString soTitle = "Trace Window: " + pTeditor->pGetContig()->soGetName();
   widTopLevel_ = XtVaCreatePopupShell("sorvel", topLevelShellWidgetClass, pApp->widGetTopLevel(), XmNtitle,
-                                      soTitle.data(), XmNiconName, soTitle.data(), XmNx, nX, XmNy,
-                                      static_cast<Position>(std::min(nY + nHeight, 30000)), XmNdeleteResponse,
+                                      soTitle.data(), XmNiconName, soTitle.data(), XmNx, static_cast<Position>(nX),
+                                      XmNy, static_cast<Position>(std::min(nY + nHeight, 30000)), XmNdeleteResponse,
                                       XmDO_NOTHING, nullptr);
   handleWindowManagerDelete(widTopLevel_);
   keepEscapeForWindowWhen(widTopLevel_, bEscapeIsAUserDefinedKey);

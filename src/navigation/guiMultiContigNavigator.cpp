@@ -74,8 +74,8 @@ guiMultiContigNavigator::guiMultiContigNavigator(const RWCString& soTitle, const
   Widget widOver = bParentGiven ? widParent : GuiApp::pGetGuiApp()->widGetTopLevel();
   Dimension nParentWidth = 0, nParentHeight = 0;
   XtVaGetValues(widOver, XmNwidth, &nParentWidth, XmNheight, &nParentHeight, nullptr);
-  Position nParentX = 0, nParentY = 0;
-  if (XtIsRealized(widOver)) XtTranslateCoords(widOver, 0, 0, &nParentX, &nParentY);
+  int nParentX = 0, nParentY = 0;
+  if (XtIsRealized(widOver)) getPlaceOnScreen(widOver, nParentX, nParentY);
 
   Arg args[8];
   int n = 0;
@@ -84,8 +84,8 @@ guiMultiContigNavigator::guiMultiContigNavigator(const RWCString& soTitle, const
   XtSetArg(args[n], XmNtransient, False); ++n;
   XtSetArg(args[n], XmNdeleteResponse, XmDO_NOTHING); ++n;
   if (bParentGiven) {
-    XtSetArg(args[n], XmNx, nParentX); ++n;
-    XtSetArg(args[n], XmNy, static_cast<Position>(nParentY + nParentHeight)); ++n;
+    XtSetArg(args[n], XmNx, static_cast<Position>(nParentX)); ++n;
+    XtSetArg(args[n], XmNy, static_cast<Position>(std::min(nParentY + nParentHeight, 30000))); ++n;
   }
   widPopupShell_ =
       XtCreatePopupShell("sorvel", topLevelShellWidgetClass, GuiApp::pGetGuiApp()->widGetTopLevel(), args, n);

@@ -180,6 +180,7 @@ GuiApp::GuiApp(const char* szApplicationClass, int nArgc, char** argv, bool bMak
                                  const_cast<String*>(aszFallbackResources), nullptr, 0);
   XtVaSetValues(widTopLevel_, XmNallowShellResize, True, nullptr);
   installShellPolicy(XtDisplay(widTopLevel_));
+  leavePlacingToTheWindowManager(widTopLevel_);
   XtGetApplicationResources(widTopLevel_, &appData, appResources, XtNumber(appResources),
                             nullptr, 0);
 

@@ -166,8 +166,8 @@ void FileSelector::cbPlaceOverWindow(Widget shell, XtPointer pClientData, XtPoin
   Dimension nWidth = 0, nHeight = 0, nConcernedWidth = 0, nConcernedHeight = 0;
   XtVaGetValues(shell, XmNwidth, &nWidth, XmNheight, &nHeight, nullptr);
   XtVaGetValues(concerned, XmNwidth, &nConcernedWidth, XmNheight, &nConcernedHeight, nullptr);
-  Position nX = 0, nY = 0;
-  XtTranslateCoords(concerned, 0, 0, &nX, &nY);
+  int nX = 0, nY = 0;
+  getPlaceOnScreen(concerned, nX, nY);
   const ShellPlace placed =
       placeOnScreen({nX + (int(nConcernedWidth) - int(nWidth)) / 2, nY + (int(nConcernedHeight) - int(nHeight)) / 2,
                      int(nWidth), int(nHeight)},

@@ -27,8 +27,8 @@ void placeOverWindow(Widget shell, Widget concerned) {
   Dimension nWidth = 0, nHeight = 0, nConcernedWidth = 0, nConcernedHeight = 0;
   XtVaGetValues(shell, XmNwidth, &nWidth, XmNheight, &nHeight, nullptr);
   XtVaGetValues(concerned, XmNwidth, &nConcernedWidth, XmNheight, &nConcernedHeight, nullptr);
-  Position nX = 0, nY = 0;
-  XtTranslateCoords(concerned, 0, 0, &nX, &nY);
+  int nX = 0, nY = 0;
+  getPlaceOnScreen(concerned, nX, nY);
   const int nNewX = nX + (int(nConcernedWidth) - int(nWidth)) / 2;
   const int nNewY = nY + (int(nConcernedHeight) - int(nHeight)) / 2;
   XtVaSetValues(shell, XmNx, static_cast<Position>(std::max(0, nNewX)), XmNy,

@@ -190,6 +190,7 @@ void cbShellPopup(Widget shell, XtPointer, XtPointer) {
   usePlainTitles(shell);
   joinTheProgramsWindowGroup(shell);
   keepShellOnScreen(shell);
+  keepClearOfTheProgramsWindows(shell);
 }
 
 // The size the server last told of a shell's window.
@@ -225,10 +226,18 @@ void onShellConfigured(Widget shell, XtPointer p, XEvent* pEvent, Boolean*) {
   keepShellOnScreen(shell);
 }
 
+// The program gives the window a place when it is made with one.
+bool bPlaceGiven(const XtCreateHookDataRec* pData) {
+  for (Cardinal n = 0; n < pData->num_args; ++n)
+    if (strcmp(pData->args[n].name, XmNx) == 0 || strcmp(pData->args[n].name, XmNy) == 0) return true;
+  return false;
+}
+
 void cbWidgetCreated(Widget, XtPointer, XtPointer pCallData) {
   auto* pData = static_cast<XtCreateHookDataRec*>(pCallData);
   Widget w = pData->widget;
   if (!XtIsShell(w) || XtIsOverrideShell(w)) return;
+  if (!bPlaceGiven(pData)) leavePlacingToTheWindowManager(w);
   XtAddCallback(w, XtNpopupCallback, cbShellPopup, nullptr);
   auto* pSize = new shellSize;
   XtAddEventHandler(w, StructureNotifyMask, False, onShellConfigured, pSize);
@@ -271,6 +280,86 @@ ShellPlace placeOnScreen(ShellPlace asked, int nScreenWidth, int nScreenHeight) 
   placed.nX = std::max(0, std::min(asked.nX, nMaxX));
   placed.nY = std::max(0, std::min(asked.nY, nMaxY));
   return placed;
+}
+
+namespace {
+
+long long llOverlap(const ShellPlace& a, const ShellPlace& b) {
+  const long long llWidth = std::min(a.nX + a.nWidth, b.nX + b.nWidth) - std::max(a.nX, b.nX);
+  const long long llHeight = std::min(a.nY + a.nHeight, b.nY + b.nHeight) - std::max(a.nY, b.nY);
+  return llWidth > 0 && llHeight > 0 ? llWidth * llHeight : 0;
+}
+
+}  // namespace
+
+ShellPlace placeClearOf(ShellPlace asked, const std::vector<ShellPlace>& aTaken,
+                        const std::vector<ShellPlace>& aCoveredFreely, int nScreenWidth, int nScreenHeight) {
+  ShellPlace placed = asked;
+  placed.nWidth = std::max(1, std::min(asked.nWidth, nScreenWidth));
+  placed.nHeight = std::max(1, std::min(asked.nHeight, nScreenHeight));
+  const int nMaxX = nScreenWidth - placed.nWidth;
+  const int nMaxY = nScreenHeight - placed.nHeight;
+  // The places worth trying: the one asked for, the screen's edges, and
+  // along each window's edges, beside it, above or below it.
+  std::vector<int> aX = {asked.nX, 0, nMaxX};
+  std::vector<int> aY = {asked.nY, 0, nMaxY};
+  for (const std::vector<ShellPlace>* pa : {&aTaken, &aCoveredFreely})
+    for (const ShellPlace& t : *pa) {
+      aX.insert(aX.end(), {t.nX, t.nX + t.nWidth, t.nX - placed.nWidth, t.nX + t.nWidth - placed.nWidth});
+      aY.insert(aY.end(), {t.nY, t.nY + t.nHeight, t.nY - placed.nHeight, t.nY + t.nHeight - placed.nHeight});
+    }
+  const auto onScreen = [](std::vector<int>& a, int nMax) {
+    for (int& n : a) n = std::max(0, std::min(n, nMax));
+    std::sort(a.begin(), a.end());
+    a.erase(std::unique(a.begin(), a.end()), a.end());
+  };
+  onScreen(aX, nMaxX);
+  onScreen(aY, nMaxY);
+  // What a place costs: how much of the windows taken it covers, then how
+  // far it lies from the place asked for, then how much of the windows
+  // covered freely it covers.
+  struct cost {
+    long long llCovered, llDistance, llCoveredFreely;
+    bool operator<(const cost& o) const {
+      if (llCovered != o.llCovered) return llCovered < o.llCovered;
+      if (llDistance != o.llDistance) return llDistance < o.llDistance;
+      return llCoveredFreely < o.llCoveredFreely;
+    }
+  };
+  bool bFound = false;
+  cost best{0, 0, 0};
+  for (int nX : aX)
+    for (int nY : aY) {
+      const ShellPlace candidate{nX, nY, placed.nWidth, placed.nHeight};
+      const long long llDX = nX - asked.nX, llDY = nY - asked.nY;
+      cost c{0, llDX * llDX + llDY * llDY, 0};
+      bool bOnAnother = false;
+      for (const ShellPlace& t : aTaken) {
+        c.llCovered += llOverlap(candidate, t);
+        bOnAnother = bOnAnother || (t.nX == nX && t.nY == nY);
+      }
+      for (const ShellPlace& t : aCoveredFreely) {
+        c.llCoveredFreely += llOverlap(candidate, t);
+        bOnAnother = bOnAnother || (t.nX == nX && t.nY == nY);
+      }
+      if (bOnAnother || (bFound && !(c < best))) continue;
+      bFound = true;
+      best = c;
+      placed.nX = nX;
+      placed.nY = nY;
+    }
+  if (!bFound) {
+    placed.nX = std::max(0, std::min(asked.nX, nMaxX));
+    placed.nY = std::max(0, std::min(asked.nY, nMaxY));
+  }
+  return placed;
+}
+
+void leavePlacingToTheWindowManager(Widget shell) {
+  // The toolkit would tell the window manager that the program chose 0,0.
+  if (!XtIsTopLevelShell(shell) || XtIsOverrideShell(shell)) return;
+  reinterpret_cast<ShellWidget>(shell)->shell.client_specified &= ~_XtShellPPositionOK;
+  reinterpret_cast<WMShellWidget>(shell)->wm.size_hints.flags &= ~PPosition;
 }
 
 Widget widCancelButtonOfShell(Widget shell) {
@@ -383,6 +472,116 @@ Widget widShellToShowMessageOver(Widget preferred, bool bWaitForMapping) {
     if (!XtIsOverrideShell(shell) && !bIsMessageShell(shell) && bOnScreenOnceMapped(shell)) return shell;
   }
   return bOnScreen(top) ? top : nullptr;
+}
+
+namespace {
+
+// The frame a window manager put around the window (nothing without one):
+// the widths of its left, right, top and bottom sides.
+struct frameSides {
+  int nLeft = 0, nRight = 0, nTop = 0, nBottom = 0;
+};
+
+bool bFrameSidesOf(Display* pDisplay, Window window, frameSides& sides) {
+  const Atom atomExtents = XInternAtom(pDisplay, "_NET_FRAME_EXTENTS", True);
+  if (atomExtents == 0) return false;
+  Atom type = 0;
+  int nFormat = 0;
+  unsigned long nItems = 0, nAfter = 0;
+  unsigned char* p = nullptr;
+  if (XGetWindowProperty(pDisplay, window, atomExtents, 0, 4, False, XA_CARDINAL, &type, &nFormat, &nItems, &nAfter,
+                         &p) != Success ||
+      !p)
+    return false;
+  const bool bRead = nFormat == 32 && nItems == 4;
+  if (bRead) {
+    const long* a = reinterpret_cast<long*>(p);
+    sides.nLeft = static_cast<int>(a[0]);
+    sides.nRight = static_cast<int>(a[1]);
+    sides.nTop = static_cast<int>(a[2]);
+    sides.nBottom = static_cast<int>(a[3]);
+  }
+  XFree(p);
+  return bRead;
+}
+
+// The program's other windows on the screen (or on their way there), each
+// with its frame: widgets and their popups from the main shell down.
+void collectWindowsOnScreen(Widget w, Widget except, std::vector<std::pair<Widget, ShellPlace>>& aTaken,
+                            frameSides& typicalSides, bool& bSidesKnown) {
+  // (a gadget has no window and no popups)
+  if (!XtIsWidget(w) || w->core.being_destroyed) return;
+  if (XtIsShell(w) && w != except && !XtIsOverrideShell(w) && XtIsRealized(w)) {
+    Display* pDisplay = XtDisplay(w);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(pDisplay, XtWindow(w), &attributes)) {
+      if (attributes.map_state == IsViewable) {
+        int nX = 0, nY = 0;
+        Window child = 0;
+        XTranslateCoordinates(pDisplay, XtWindow(w), RootWindowOfScreen(XtScreen(w)), 0, 0, &nX, &nY, &child);
+        frameSides sides;
+        if (bFrameSidesOf(pDisplay, XtWindow(w), sides) && !bSidesKnown) {
+          typicalSides = sides;
+          bSidesKnown = true;
+        }
+        const int nBorders = 2 * attributes.border_width;
+        aTaken.push_back({w,
+                          {nX - sides.nLeft, nY - sides.nTop, attributes.width + nBorders + sides.nLeft + sides.nRight,
+                           attributes.height + nBorders + sides.nTop + sides.nBottom}});
+      } else if (bBeingMapped(w)) {
+        // on its way to the place it asked for
+        aTaken.push_back({w, {w->core.x, w->core.y, w->core.width + 2 * w->core.border_width,
+                              w->core.height + 2 * w->core.border_width}});
+      }
+    }
+  }
+  if (XtIsComposite(w)) {
+    CompositeWidget c = reinterpret_cast<CompositeWidget>(w);
+    for (Cardinal n = 0; n < c->composite.num_children; ++n)
+      collectWindowsOnScreen(c->composite.children[n], except, aTaken, typicalSides, bSidesKnown);
+  }
+  for (Cardinal n = 0; n < w->core.num_popups; ++n)
+    collectWindowsOnScreen(w->core.popup_list[n], except, aTaken, typicalSides, bSidesKnown);
+}
+
+}  // namespace
+
+void keepClearOfTheProgramsWindows(Widget shell) {
+  if (!XtIsTopLevelShell(shell) || XtIsOverrideShell(shell) || !XtIsRealized(shell) ||
+      shell->core.being_destroyed)
+    return;
+  // only a window the program places itself; the window manager places the
+  // others, and the user's place (-geometry) is kept
+  const long lFlags = reinterpret_cast<WMShellWidget>(shell)->wm.size_hints.flags;
+  if (!(lFlags & PPosition) || (lFlags & USPosition)) return;
+  // a box that goes over its window (a message) stays there
+  Window transientFor = 0;
+  if (reinterpret_cast<WMShellWidget>(shell)->wm.transient ||
+      (XGetTransientForHint(XtDisplay(shell), XtWindow(shell), &transientFor) && transientFor))
+    return;
+  GuiApp* pApp = GuiApp::pGetGuiApp();
+  Widget top = pApp ? pApp->widGetTopLevel() : nullptr;
+  if (!top) return;
+  std::vector<std::pair<Widget, ShellPlace>> aOnScreen;
+  frameSides sides;
+  bool bSidesKnown = false;
+  collectWindowsOnScreen(top, shell, aOnScreen, sides, bSidesKnown);
+  if (aOnScreen.empty()) return;
+  // The main window is the one the windows it opens may cover: they go
+  // near the window they belong to.
+  std::vector<ShellPlace> aTaken, aCoveredFreely;
+  for (const std::pair<Widget, ShellPlace>& window : aOnScreen)
+    (window.first == top ? aCoveredFreely : aTaken).push_back(window.second);
+  // its own frame is not there yet: the window manager gives it one like
+  // the others'
+  const int nBorders = 2 * shell->core.border_width;
+  const ShellPlace asked{shell->core.x, shell->core.y, shell->core.width + nBorders + sides.nLeft + sides.nRight,
+                         shell->core.height + nBorders + sides.nTop + sides.nBottom};
+  Screen* pScreen = XtScreen(shell);
+  const ShellPlace placed =
+      placeClearOf(asked, aTaken, aCoveredFreely, WidthOfScreen(pScreen), HeightOfScreen(pScreen));
+  if (placed.nX != asked.nX || placed.nY != asked.nY)
+    XtVaSetValues(shell, XmNx, static_cast<Position>(placed.nX), XmNy, static_cast<Position>(placed.nY), nullptr);
 }
 
 void noteUserActedIn(Widget shell) {

@@ -5,6 +5,10 @@
 //  - it opens wholly on the screen, never larger than the screen, with room
 //    for a window manager's frame; it is never asked to grow past the
 //    screen, and a size the window manager answers late is cut back too;
+//  - a top-level window the program gives no place is placed by the window
+//    manager; one it places is moved, as it goes up, to the nearest place
+//    where it covers as little of the program's other windows (but the
+//    main window) as it can, never exactly over one of them;
 //  - its title and icon name go to the server as plain STRING (Latin-1)
 //    whenever they are, rather than the COMPOUND_TEXT a dialog title gets;
 //  - Escape in a dialog presses its Cancel, Dismiss or Close button, the
@@ -13,6 +17,8 @@
 // is up.
 
 #include <X11/Intrinsic.h>
+
+#include <vector>
 
 void installShellPolicy(Display* pDisplay);
 
@@ -23,6 +29,24 @@ struct ShellPlace {
   int nX, nY, nWidth, nHeight;
 };
 ShellPlace placeOnScreen(ShellPlace asked, int nScreenWidth, int nScreenHeight);
+
+// The place for a window (its frame included) asked to lie at a place:
+// of the places beside the other windows (frames included) and along the
+// screen's edges, with all of it on the screen, the one that covers least
+// of the windows taken, and of those the nearest to the place asked for
+// (then the one covering least of the windows it may cover freely); never
+// exactly where another one lies.
+ShellPlace placeClearOf(ShellPlace asked, const std::vector<ShellPlace>& aTaken,
+                        const std::vector<ShellPlace>& aCoveredFreely, int nScreenWidth, int nScreenHeight);
+
+// The window manager places that top-level shell, though no place was given
+// it when it was made (a place set later is kept).
+void leavePlacingToTheWindowManager(Widget shell);
+
+// A realized top-level shell the program has placed is moved clear of the
+// program's other windows on the screen (placeClearOf). Every shell gets
+// this when it pops up.
+void keepClearOfTheProgramsWindows(Widget shell);
 
 // Room for a window manager's title bar and borders.
 const int nWindowFrameWidth = 12;

@@ -241,6 +241,17 @@ void recordWidgetPlace(const RWCString& soPrefix, const char* szName, Widget w) 
                   RWCString(long(nWidth)) + " " + RWCString(long(nHeight)));
 }
 
+void getPlaceOnScreen(Widget w, int& nX, int& nY) {
+  Window child = 0;
+  if (XtIsRealized(w) &&
+      XTranslateCoordinates(XtDisplay(w), XtWindow(w), RootWindowOfScreen(XtScreen(w)), 0, 0, &nX, &nY, &child))
+    return;
+  Position x = 0, y = 0;
+  XtTranslateCoords(w, 0, 0, &x, &y);
+  nX = x;
+  nY = y;
+}
+
 void keepShellOnScreen(Widget shell) {
   if (!XtIsRealized(shell)) XtRealizeWidget(shell);
   Dimension nWidth = 0, nHeight = 0;

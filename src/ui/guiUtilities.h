@@ -36,6 +36,11 @@ bool waitUntilDialogIsVisible(Widget dialogShell);
 // this when it pops up.
 void keepShellOnScreen(Widget shell);
 
+// Where the widget's top left corner lies on the screen, as the server has
+// it now: Xt's note of a shell's place lags behind the window manager's
+// moves. Xt's reckoning for a widget that is not realized.
+void getPlaceOnScreen(Widget w, int& nX, int& nY);
+
 // Shows "Please wait..." and the busy cursor for its lifetime.
 class PleaseWait {
  public:

@@ -485,6 +485,44 @@ TEST(CompareContigs, FromAWindowAtTheRightEdgeItStaysOnTheScreen) {
 // The window manager's close of the main window is its Quit: with unsaved
 // edits it asks what to do (a dialog whose own close request asks for its
 // buttons), and Cancel keeps the window and the edits.
+// The rows of the tag-types dialog take the size of the scrolled window
+// that shows them: the window made larger by the window manager, they are
+// as wide as it, and no shorter than it.
+TEST(TagTypesDialog, EnlargingItEnlargesItsRows) {
+  std::vector<Widget> aOld;
+  while (Widget w = widNewShell("guiAssemblyViewShowTags", aOld)) aOld.push_back(w);
+  popupTagTypesDialog(pOpenView());
+  Widget shell = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (shell = widNewShell("guiAssemblyViewShowTags", aOld)) != nullptr; }));
+  watchDestruction(shell);
+  handlePending();
+  Widget widScrolled = XtNameToWidget(shell, "*scrolled");
+  Widget widRows = XtNameToWidget(shell, "*rowcol");
+  Widget widFirstRow = XtNameToWidget(widRows, "tagTypeForm");
+  ASSERT_TRUE(widScrolled && widRows && widFirstRow);
+  Widget widClip = nullptr;
+  XtVaGetValues(widScrolled, XmNclipWindow, &widClip, nullptr);
+  ASSERT_NE(widClip, nullptr);
+  const auto nWidth = [](Widget w) { return int(w->core.width); };
+  const auto nHeight = [](Widget w) { return int(w->core.height); };
+  const int nRowWidthBefore = nWidth(widFirstRow), nRowsHeightBefore = nHeight(widRows);
+  const int nClipWidthBefore = nWidth(widClip);
+  const place p = placeFromServer(shell);
+  runXdotool({"windowsize", "--sync", std::to_string(XtWindow(shell)), std::to_string(p.nWidth + 300),
+              std::to_string(p.nHeight + 200)});
+  EXPECT_TRUE(bWaitFor([&] { return nWidth(widClip) >= nClipWidthBefore + 300; }))
+      << "the scrolled window " << nWidth(widClip) << " wide";
+  handlePending();
+  EXPECT_EQ(nWidth(widRows), nWidth(widClip)) << "the rows are not as wide as the scrolled window";
+  EXPECT_GE(nHeight(widRows), nHeight(widClip));
+  EXPECT_GE(nWidth(widFirstRow), nRowWidthBefore + 300) << "a row is no wider";
+  // (the rows need more than the window shows: they are not squeezed into it)
+  EXPECT_EQ(nHeight(widRows), nRowsHeightBefore);
+  screenshot("tag_types_dialog_enlarged", 200);
+  typeEscape(shell);
+  EXPECT_TRUE(bWaitFor([&] { return bDestroyed(shell); }));
+}
+
 TEST(MainWindow, ItsCloseRequestAsksAboutUnsavedEditsAsQuitDoes) {
   Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
   ASSERT_NE(pAssembly, nullptr);
