@@ -57,7 +57,7 @@ phdBallAhead::phdBallAhead(phdBallAssembly& assembly, int nFd, long lSize, size_
   for (size_t n = 0; n < nChunks(); ++n) aBall_.emplace_back(new ballChunk);
   for (unsigned n = 0; n < nThreads; ++n)
     aScratch_.emplace_back(new LocatedFragment(RWCString(), false, nullptr, 1));
-  aItemLines_.reset(new phdLineBuffer[nThreads]);
+  aItemReaders_.reset(new wholeReadItemReaderKept[nThreads]);
   // sized by the reads the assembly declares; the table grows past them
   size_t nSlots = 64;
   while (nSlots < 2 * size_t(std::max(0, assembly.nGetNumberOfReads()))) nSlots *= 2;
@@ -86,13 +86,11 @@ void phdBallAhead::readEntriesAhead(size_t nChunk, unsigned nWorker, FILE* pChun
   b.aQualities.reserve(size_t(c.lEnd - c.lStart) / 8);
   b.sText.reserve(64 * c.aStarts.size());
   LocatedFragment& scratch = *aScratch_[nWorker];
-  // the item reader's line is the thread's own; the reading thread's (when
-  // it reads a chunk itself) is kept aside meanwhile
-  struct itemLineAside {
-    phdLineBuffer& kept;
-    explicit itemLineAside(phdLineBuffer& line) : kept(line) { kept.swap(getWholeReadItemLine()); }
-    ~itemLineAside() { kept.swap(getWholeReadItemLine()); }
-  } aside(aItemLines_[nWorker]);
+  // The item reader works with this worker's line and state, so that the
+  // reading thread's, when it reads a chunk itself while it waits for one
+  // (perhaps in the middle of an item that runs on into it), stay as they
+  // were.
+  const wholeReadItemReaderSetAside aside(aItemReaders_[nWorker]);
   for (size_t n = 0; n < b.aEntries.size(); ++n) {
     aheadEntry& e = b.aEntries[n];
     e.nChunk = nChunk;

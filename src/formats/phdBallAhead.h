@@ -32,6 +32,7 @@
 
 #include "fileReadAhead.h"
 #include "phdReaderState.h"
+#include "readWholeReadItem.h"
 #include "rwcstring.h"
 #include "sequence.h"
 
@@ -179,7 +180,7 @@ class phdBallAhead : public fileReadAhead {
   phdBallAssembly& assembly_;
   std::vector<std::unique_ptr<ballChunk>> aBall_;
   std::vector<std::unique_ptr<LocatedFragment>> aScratch_;  // a copy of a read for each thread
-  std::unique_ptr<phdLineBuffer[]> aItemLines_;  // each thread's item reader's line
+  std::unique_ptr<wholeReadItemReaderKept[]> aItemReaders_;  // each thread's item reader
   // Reads whose results were deferred, with the chunk they are in once the
   // reading thread has passed it: an open-addressing table, filled a chunk
   // at a time. Before it, a filter small enough to stay in the cache, asked

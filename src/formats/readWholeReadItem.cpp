@@ -14,18 +14,27 @@
 
 static const char szSource[] = "readWholeReadItem";
 
-// one per thread, as the phd reader's state: threads read balls ahead
-wholeReadItemReaderState& getWholeReadItemReaderState() {
-  static thread_local wholeReadItemReaderState state;
-  return state;
+// One per thread, as the phd reader's state: threads read balls ahead. Work
+// done for another reader on the thread uses another (null: the thread's own).
+static thread_local wholeReadItemReaderKept* tpItemReaderInUse = nullptr;
+
+static wholeReadItemReaderKept& itemReader() {
+  static thread_local wholeReadItemReaderKept own;
+  return tpItemReaderInUse ? *tpItemReaderInUse : own;
 }
 
-phdLineBuffer& getWholeReadItemLine() {
-  static thread_local phdLineBuffer line;
-  return line;
-}
+wholeReadItemReaderState& getWholeReadItemReaderState() { return itemReader().state; }
+
+phdLineBuffer& getWholeReadItemLine() { return itemReader().line; }
 
 static phdLineBuffer& itemLine() { return getWholeReadItemLine(); }
+
+wholeReadItemReaderSetAside::wholeReadItemReaderSetAside(wholeReadItemReaderKept& kept)
+    : pBefore_(tpItemReaderInUse) {
+  tpItemReaderInUse = &kept;
+}
+
+wholeReadItemReaderSetAside::~wholeReadItemReaderSetAside() { tpItemReaderInUse = pBefore_; }
 
 static thread_local int nFieldsOnly = 0;
 

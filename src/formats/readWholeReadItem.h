@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "filename.h"
+#include "phdReaderState.h"
 #include "rwcstring.h"
 
 class LocatedFragment;
@@ -20,7 +21,6 @@ void readWholeReadItem(FILE* pFile, const FileName& soFile, LocatedFragment* pLo
                        wholeReadItem*& pItem);
 
 // The item reader's line buffer on this thread (each thread has its own).
-class phdLineBuffer;
 phdLineBuffer& getWholeReadItemLine();
 
 // While one lives on a thread, readWholeReadItem there refuses (throws) any
@@ -51,6 +51,28 @@ struct wholeReadItemReaderState {
   RWCString soDataLine_[3];
 };
 wholeReadItemReaderState& getWholeReadItemReaderState();
+
+// All the item reader keeps on a thread: its line, and the header's words
+// and data lines of the item it reads.
+struct wholeReadItemReaderKept {
+  phdLineBuffer line;
+  wholeReadItemReaderState state;
+};
+
+// While one lives, the item reader on its thread works with kept instead of
+// what it had: items read on the thread for other work (a chunk of a ball
+// read ahead by the reading thread itself while it waits, in the middle of
+// an item of its own) leave the item being read as it was.
+class wholeReadItemReaderSetAside {
+ public:
+  explicit wholeReadItemReaderSetAside(wholeReadItemReaderKept& kept);
+  ~wholeReadItemReaderSetAside();
+  wholeReadItemReaderSetAside(const wholeReadItemReaderSetAside&) = delete;
+  wholeReadItemReaderSetAside& operator=(const wholeReadItemReaderSetAside&) = delete;
+
+ private:
+  wholeReadItemReaderKept* pBefore_;
+};
 
 // Splits the header line into type, source and date; returns the message
 // for a missing word (empty when all three are there).

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "contig.h"
 #include "formatsTestSupport.h"
+#include "phdBallAhead.h"
 #include "phdReaderState.h"
 #include "readLists.h"
 #include "readPHD.h"
@@ -740,6 +746,134 @@ TEST(readPhdBall, timeLinesAreNormalised) {
   for (const auto& c : aCase)
     EXPECT_EQ(std::string(soNormalisedPhdTime(c.szLine, "here", 1).data()), c.szTime) << c.szLine;
   EXPECT_THROW(soNormalisedPhdTime("TIMES: Thu Jul 27 12:33:48 2000\n", "here", 1), ExceptionBase);
+}
+
+// An assembly that the threads reading a ball ahead may ask, and that
+// holds one of them: a thread that looks up soHeld_ waits until the reading
+// thread itself has looked up soReleasing_, which it does only when it
+// reads the chunk of that read ahead itself (as it does while it waits for
+// the chunk the held thread is in).
+class heldAssembly : public testAssembly {
+ public:
+  std::string soHeld_, soReleasing_;
+
+  bool bAnswersFromManyThreads() override { return true; }
+  LocatedFragment* pGetLocatedFragmentByName(const RWCString& so) override {
+    if (std::this_thread::get_id() == readingThread_) {
+      if (so == soReleasing_.c_str()) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        bReleasing_ = true;
+        released_.notify_all();
+      }
+    } else if (so == soHeld_.c_str()) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (released_.wait_for(lock, std::chrono::seconds(5), [&] { return bReleasing_; }))
+        bReleasedByTheReadingThread_ = true;
+      else
+        bTimedOut_ = true;
+    }
+    return testAssembly::pGetLocatedFragmentByName(so);
+  }
+  bool bTimedOut() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return bTimedOut_;
+  }
+  bool bReleasedByTheReadingThread() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return bReleasedByTheReadingThread_;
+  }
+
+ private:
+  const std::thread::id readingThread_ = std::this_thread::get_id();
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool bReleasing_ = false;
+  bool bReleasedByTheReadingThread_ = false;  // a thread was held and so released
+  bool bTimedOut_ = false;
+};
+
+// A whole-read item still open at the end of a chunk: its reader reads on
+// into the next chunk, and the reading thread, waiting for that chunk, may
+// read a chunk ahead itself meanwhile, items included. The item it was in
+// is still read as on one thread: ra's primer item runs through rb's block
+// to the first closing brace there, its first line making ra a walk, and
+// rb's primer item then makes ra a univ rev (rb's block is not read). A
+// thread is held so that the reading thread reads ahead while it is in the
+// item; where the threads stand when the load starts is up to them, so it
+// is repeated until the one held was released so.
+TEST(readPhdBall, anItemOpenAtAChunkEndReadsAsOnOneThread) {
+  pFormatsTestParameters();
+  const char* aszNames[] = {"r0", "ra", "rb", "r3", "rc", "r5"};
+  const std::string soBases = "acgtacgtacgtacgtacgt";
+  std::vector<std::string> aEntries;
+  for (const char* szName : aszNames) {
+    std::string soDna;
+    for (size_t n = 0; n < soBases.size(); ++n)
+      soDna += soBases.substr(n, 1) + " " + std::to_string(10 + n) + " " + std::to_string(10 * n) + "\n";
+    std::string soItems = std::string("WR{\ntemplate someone 080319:183828\nname: t_") + szName +
+                          "\n}\n\nWR{\nprimer someone 080319:183828\n";
+    soItems += std::string(szName) == "ra" ? "type: walk\n" : "type: univ rev\n}\n\nEND_SEQUENCE\n";
+    aEntries.push_back(std::string("BEGIN_SEQUENCE ") + szName + " 1\nBEGIN_COMMENT\nCHROMAT_FILE: " + szName +
+                       ".scf\nTIME: Thu Jul 27 12:33:48 2000\nTRACE_ARRAY_MIN_INDEX: 0\nTRACE_ARRAY_MAX_INDEX: "
+                       "1000\nEND_COMMENT\nBEGIN_DNA\n" + soDna + "END_DNA\n\n" + soItems);
+  }
+  // every entry of the same length, two to a chunk: rb and rc start chunks,
+  // and ra's item is open at the end of the first
+  const size_t nEntryBytes = 1024;
+  std::string soBall;
+  for (std::string& so : aEntries) {
+    ASSERT_LT(so.size(), nEntryBytes);
+    so.insert(so.find("END_DNA\n") + 8, nEntryBytes - so.size(), '\n');
+    soBall += so;
+  }
+  const std::string soDir = soMakeTempDir();
+  const std::string soBall1 = soDir + "/phd.ball.1";
+  writeTextFile(soBall1, soBall);
+
+  // the reads and what the ball gave each, or the load's failure
+  auto soLoad = [&](unsigned nThreads, heldAssembly& target) {
+    for (const char* szName : aszNames) target.add(szName, soBases.c_str(), false, 1);
+    setenv("SORVEL_THREADS", std::to_string(nThreads).c_str(), 1);
+    phdBallAhead::setChunkBytes(2 * nEntryBytes);
+    phdBallAhead::setReadTakenChunksHere(false);
+    std::ostringstream os;
+    testing::internal::CaptureStderr();
+    try {
+      readFileOfPhdFiles(target, FileName(soBall1.c_str()));
+    } catch (const ExceptionBase& e) {
+      os << "load failed: " << e.soMessage_.data() << "\n";
+    }
+    testing::internal::GetCapturedStderr();
+    unsetenv("SORVEL_THREADS");
+    phdBallAhead::setChunkBytes(0);
+    phdBallAhead::setReadTakenChunksHere(true);
+    for (LocatedFragment* p : target.aReads) {
+      os << p->soName_.data() << " read " << p->bPHDRead_ << " primer " << p->nPrimerType_ << " template ["
+         << p->soTemplateName_.data() << "] qualities";
+      for (int n = 1; n <= p->length(); ++n) os << " " << int((*p)[n].ucGetQuality());
+      os << "\n";
+    }
+    return os.str();
+  };
+  heldAssembly one;
+  const std::string soOne = soLoad(1, one);
+  EXPECT_NE(soOne.find("ra read 1 primer 2 template [t_ra]"), std::string::npos) << soOne;
+  EXPECT_NE(soOne.find("rb read 0"), std::string::npos) << soOne;
+  EXPECT_NE(soOne.find("rc read 1 primer 2 template [t_rc]"), std::string::npos) << soOne;
+
+  bool bHeldOnce = false;
+  for (int nTry = 0; nTry < 200 && !bHeldOnce; ++nTry) {
+    heldAssembly many;
+    many.soHeld_ = "rb";
+    many.soReleasing_ = "rc";
+    const std::string soMany = soLoad(2, many);
+    ASSERT_FALSE(many.bTimedOut()) << "try " << nTry;
+    ASSERT_EQ(soMany, soOne) << "try " << nTry;
+    bHeldOnce = many.bReleasedByTheReadingThread();
+  }
+  EXPECT_TRUE(bHeldOnce);
+  int nStatus = 0;
+  soRunCommand("rm -rf '" + soDir + "'", nStatus);
 }
 
 }  // namespace
