@@ -3,9 +3,10 @@
 
 // The information window of one tag: its type, source, unpadded positions,
 // date, ID, misc data, type-specific rows and comment. The user may change
-// the positions and the comment (applied to the tag at once, without a
-// journal record or undo), give the tag an ID or take it away, and delete
-// the tag (an undoable edit). A tag has at most one such window; the window
+// the positions and the comment (applied to the tag at once, with a journal
+// record but no undo), give the tag an ID or take it away (no journal record,
+// no undo: later undos leave the tag's read or contig marked changed), and
+// delete the tag (an undoable edit). A tag has at most one such window; the window
 // deletes itself when it closes, and closes when its tag is destroyed.
 
 #include <X11/Intrinsic.h>
