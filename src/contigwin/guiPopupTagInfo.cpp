@@ -12,6 +12,7 @@
 #include <Xm/Text.h>
 #include <Xm/TextF.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -242,13 +243,15 @@ Widget widExtraInformation(Widget widForm, Widget widAbove, tag* pTag) {
 guiPopupTagInfo::guiPopupTagInfo(Widget widReferenceShell, int nIndex, tag* pTag) : pTag_(pTag) {
   const RWCString soID = pTag->nID_ == nNoTagID ? RWCString("(none)") : soDecimal(pTag->nID_);
   Dimension nHeight = 0, nWidth = 0;
-  Position nX = 0, nY = 0;
-  XtVaGetValues(widReferenceShell, XmNheight, &nHeight, XmNwidth, &nWidth, XmNx, &nX, XmNy, &nY, nullptr);
+  int nX = 0, nY = 0;
+  XtVaGetValues(widReferenceShell, XmNheight, &nHeight, XmNwidth, &nWidth, nullptr);
+  // where the window manager really put the window, not the toolkit's copy
+  getPlaceOnScreen(widReferenceShell, nX, nY);
   GuiApp* pApp = GuiApp::pGetGuiApp();
   widPopupShell_ = XtVaCreatePopupShell(
       "Tag", topLevelShellWidgetClass, pApp->widGetTopLevel(), XmNtitle, pTag->soType_.data(), XmNallowShellResize,
-      True, XmNtransient, False, XmNdeleteResponse, XmDO_NOTHING, XmNx, static_cast<Position>(nX + 50 * nIndex), XmNy,
-      static_cast<Position>(nY + nHeight + 50 * nIndex), nullptr);
+      True, XmNtransient, False, XmNdeleteResponse, XmDO_NOTHING, XmNx, static_cast<Position>(std::min(nX + 50 * nIndex, 30000)), XmNy,
+      static_cast<Position>(std::min(nY + nHeight + 50 * nIndex, 30000)), nullptr);
   handleWindowManagerDelete(widPopupShell_);
   Widget widMain =
       XtVaCreateManagedWidget("mainwin", xmMainWindowWidgetClass, widPopupShell_, XmNancestorSensitive, True, nullptr);

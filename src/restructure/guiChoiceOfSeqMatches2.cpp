@@ -277,8 +277,9 @@ void guiChoiceOfSeqMatches::createWindow() {
   Widget widViewShell = pAssemblyView_->pDisplay_ ? pAssemblyView_->pDisplay_->widTopLevel_ : nullptr;
   if (!widViewShell) widViewShell = GuiApp::pGlobalGuiApp_->widTopLevel_;
   Dimension nHeight = 0;
-  Position x = 0, y = 0;
-  XtVaGetValues(widViewShell, XmNheight, &nHeight, XmNx, &x, XmNy, &y, nullptr);
+  int x = 0, y = 0;
+  XtVaGetValues(widViewShell, XmNheight, &nHeight, nullptr);
+  getPlaceOnScreen(widViewShell, x, y);
   const listWindowWidgets w =
       makeListWindow("guiChoiceOfSeqMatches", widViewShell,
                      "copy                       copy                       size  similarity\n"
@@ -288,7 +289,8 @@ void guiChoiceOfSeqMatches::createWindow() {
   widShowAlignmentButton_ = w.widShowAlignment;
   widDismissButton_ = w.widDismiss;
   widScrolledList_ = w.widList;
-  XtVaSetValues(widPopupShell_, XmNx, x, XmNy, y + nHeight, nullptr);
+  XtVaSetValues(widPopupShell_, XmNx, static_cast<Position>(x), XmNy,
+                static_cast<Position>(std::min(y + nHeight, 30000)), nullptr);
   XtAddCallback(widPopupShell_, XmNdestroyCallback, cbShellDestroyed, static_cast<XtPointer>(this));
   XtPopup(widPopupShell_, XtGrabNone);
   recordListWindow("clickedSeqMatches", widPopupShell_, widShowAlignmentButton_, widScrolledList_);

@@ -99,18 +99,20 @@ guiCompareContigs::guiCompareContigs(compareContigs* pCompareContigs) : pCompare
   const int cc = c();
   // 1. placed beside the aligned reads window it came from
   bool bPlace = false;
-  Position x = 0, y = 0;
+  int x = 0, y = 0;
   (void)h;
   ContigWin* pWin1 = pCompareContigs_->pContigWin1_;
   if (pWin1 && pWin1->pGuiContigWin_ && pWin1->pGuiContigWin_->widTopLevel_) {
-    XtVaGetValues(pWin1->pGuiContigWin_->widTopLevel_, XmNx, &x, XmNy, &y, nullptr);
+    getPlaceOnScreen(pWin1->pGuiContigWin_->widTopLevel_, x, y);
     bPlace = true;
   }
   // 2. the shell
   widShell_ = XtVaCreatePopupShell("sorvel", topLevelShellWidgetClass, pApp->widTopLevel_, XmNtitle,
                                    "Compare Contigs", XmNnoResize, False, XmNautoUnmanage, False, XmNtransient,
                                    False, XmNdeleteResponse, XmDO_NOTHING, nullptr);
-  if (bPlace) XtVaSetValues(widShell_, XmNx, x + 40, XmNy, y + 40, nullptr);
+  if (bPlace)
+    XtVaSetValues(widShell_, XmNx, static_cast<Position>(std::min(x + 40, 30000)), XmNy,
+                  static_cast<Position>(std::min(y + 40, 30000)), nullptr);
   handleWindowManagerDelete(widShell_);
   // 3.
   Widget widMain = XtVaCreateManagedWidget("mainwin", xmMainWindowWidgetClass, widShell_, XmNancestorSensitive,

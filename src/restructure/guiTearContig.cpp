@@ -4,6 +4,8 @@
 #include <Xm/PushB.h>
 #include <Xm/Text.h>
 
+#include <algorithm>
+
 #include "breakIntoShorterLines.h"
 #include "contigWin.h"
 #include "contigWinDisplay.h"
@@ -29,16 +31,19 @@ void cbUserPushedCancel(Widget, XtPointer p, XtPointer) {
 guiTearContig::guiTearContig(ContigWin* pContigWin, Contig* pContig, ContigView* pContigView, int nTearConsPos)
     : pTear_(new tearContig(pContigWin, pContig, pContigView, nTearConsPos)) {
   // below the aligned reads window
-  Position x = 0, y = 0;
+  int x = 0, y = 0;
   Dimension nHeight = 0;
   auto* pGui = dynamic_cast<GuiContigWin*>(pContigWin->pGuiContigWin_);
-  if (pGui && pGui->widTopLevel_)
-    XtVaGetValues(pGui->widTopLevel_, XmNx, &x, XmNy, &y, XmNheight, &nHeight, nullptr);
+  if (pGui && pGui->widTopLevel_) {
+    XtVaGetValues(pGui->widTopLevel_, XmNheight, &nHeight, nullptr);
+    getPlaceOnScreen(pGui->widTopLevel_, x, y);
+  }
   // The shell hangs from the application, not from the window: the tear
   // closes the window while the dialog still runs.
   widPopupShell_ = XtVaCreatePopupShell("guiTearContig", topLevelShellWidgetClass,
                                         GuiApp::pGlobalGuiApp_->widGetTopLevel(), XmNtitle, "Tear Contig",
-                                        XmNtransient, False, XmNx, x, XmNy, Position(y + nHeight),
+                                        XmNtransient, False, XmNx, static_cast<Position>(x), XmNy,
+                                        static_cast<Position>(std::min(y + nHeight, 30000)),
                                         XmNdeleteResponse, XmDO_NOTHING, nullptr);
   handleWindowManagerDelete2(widPopupShell_, cbUserPushedCancel, this);
   Widget form = XtVaCreateManagedWidget("form", xmFormWidgetClass, widPopupShell_, nullptr);
