@@ -188,6 +188,10 @@ TEST(RealProject, TheMainWindowAndThreeAlignedReadsWindowsLieAtFourPlacesWhollyO
   handlePending();
 }
 
+// The real project, kept aside once the project with chromatograms is shown:
+// windows of it may still be on their way out.
+Assembly* pRealProject = nullptr;
+
 // The project made with chromatograms, made the one the editor shows.
 void openAProjectWithChromatograms() {
   const std::string soProject = soHome + "/traces";
@@ -198,6 +202,7 @@ void openAProjectWithChromatograms() {
   ASSERT_EQ(chdir((soProject + "/edit_dir").c_str()), 0);
   SorVel::pGlobalSorVel_->closeAllWindows();
   handlePending();
+  pRealProject = SorVel::pGlobalSorVel_->pAssembly_;
   SorVel::pGlobalSorVel_->pAssembly_ = nullptr;
   SorVel::pGlobalSorVel_->openAssemblyFile("sample.fasta.screen.ace.1");
   ASSERT_NE(SorVel::pGlobalSorVel_->pAssembly_, nullptr);
