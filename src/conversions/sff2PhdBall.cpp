@@ -64,7 +64,8 @@ int nPositionOfAlignmentLine(const RWCString& soWord, const RWCString& soFile, c
   errno = nErrno;
   if (bOpening)
     throw InputDataError("could not open file " + RWCString(szPath) + " for screening against puc19 due to error " +
-                         soGetErrno() + "\nError from file " + szSource + " line " + RWCString(static_cast<long>(__LINE__)));
+                         soGetErrno() + "\nError from file " + szSource + " line " +
+                         RWCString(static_cast<long>(__LINE__)));
   reportConversionWriteFailure(szPath, nErrno);
 }
 
@@ -496,7 +497,9 @@ void sff2PhdBall::removeTrindleOutput(bool bWarn) {
                 {&filLog, "Warning: could not delete trindle log file "}};
   for (const auto& f : aFiles) {
     if (f.pFile->isNull() || unlink(f.pFile->data()) == 0 || errno == ENOENT) continue;
-    if (bWarn) std::cerr << f.szWarning << *f.pFile << "\n" << soGetErrno() << std::endl;
+    if (!bWarn) continue;
+    const RWCString soError = soGetErrno();
+    std::cerr << f.szWarning << *f.pFile << "\n" << soError << std::endl;
   }
 }
 

@@ -368,8 +368,9 @@ class sffTree : public sorvelTestTree {
   // as STEM.
   std::vector<std::string> aWorkFiles() const {
     std::vector<std::string> a;
+    const std::regex reStem("^reads\\.sff\\.[0-9]{6}\\.[0-9]{6}");
     for (const std::string& so : aFilesIn(soWork_))
-      if (so != ".sorvelrc") a.push_back(std::regex_replace(so, std::regex("^reads\\.sff\\.[0-9]{6}\\.[0-9]{6}"), "STEM"));
+      if (so != ".sorvelrc") a.push_back(std::regex_replace(so, reStem, "STEM"));
     return a;
   }
   // The run left no work folder beside its ball and nothing in TMPDIR.
@@ -539,11 +540,13 @@ TEST(Sff2PhdBall, ScreeningWorkFilesAreMadeWhereTheRunIs) {
     tree.writeFile("reads.sff", soSffFile({{"plain", soPlain}}));
     const sorvelRun r = tree.convert();
     ASSERT_EQ(r.nStatus, 0) << r.soErr;
+    // the script's command line: the FASTA file, the linkers, the vector and
+    // the two outputs
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(r.soErr, m,
-                                  std::regex("/bin/munkett\\.perl (reads\\.sff\\.[0-9]{6}\\.[0-9]{6})\\.fa \\.\\./linkers\\.fa "
-                                             "\\S+/munkett\\.fa ([^ \n]+) ([^ \n]+)\n")))
-        << r.soErr;
+    const std::regex reCommand(
+        "/bin/munkett\\.perl (reads\\.sff\\.[0-9]{6}\\.[0-9]{6})\\.fa \\.\\./linkers\\.fa \\S+/munkett\\.fa "
+        "([^ \n]+) ([^ \n]+)\n");
+    ASSERT_TRUE(std::regex_search(r.soErr, m, reCommand)) << r.soErr;
     const std::string soStem = m[1];
     EXPECT_EQ(m[2].str(), soStem + ".linker.cross");
     EXPECT_EQ(m[3].str(), soStem + ".puc.cross");
@@ -557,7 +560,9 @@ TEST(Sff2PhdBall, ScreeningWorkFilesAreMadeWhereTheRunIs) {
     SCOPED_TRACE(bDelete ? "outputs deleted" : "outputs kept");
     sffTree tree;
     tree.writeFile("reads.sff", soSffFile({{"plain", soPlain}}));
-    tree.writeFile("munkett.sh", "#!/bin/sh\necho partial > \"$4\"\necho partial > \"$5\"\necho log > \"$1.log\"\nexit 1\n");
+    // a script that writes its outputs and log, then fails
+    tree.writeFile("munkett.sh",
+                   "#!/bin/sh\necho partial > \"$4\"\necho partial > \"$5\"\necho log > \"$1.log\"\nexit 1\n");
     chmod((tree.soRoot_ + "/munkett.sh").c_str(), 0755);
     tree.writeFile("work/.sorvelrc", "sorvel.fullPathnameOfMunkettScript: " + tree.soRoot_ +
                                          "/munkett.sh\nsorvel.454LinkerSequences: ../linkers.fa\n"
