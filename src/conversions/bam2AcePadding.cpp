@@ -19,12 +19,17 @@
 namespace {
 
 // A base quality as stored in a padded read: 20 when the record stores
-// none, and never above 90.
+// none, and never above 90. (A byte from 223 on, which no quality
+// character can show, is refused by the caller.)
 inline int nQualityOfBase(const bam1_t* p, int n) {
   const int nQuality = bam_get_qual(p)[n];
   if (nQuality == 0xFF) return 20;
   return std::min(nQuality, 90);
 }
+
+// The quality bytes that turn into a character below "!" when 33 is added
+// in 8 bits.
+inline bool bQualityWrapsBelowBang(int nByte) { return nByte != 0xFF && nByte + 33 > 255; }
 
 // A base of the record; "=" is the reference's base at the reference
 // position the base is laid at (an N where it lies at none: in an
@@ -81,8 +86,21 @@ void bam2Ace::getPaddedRead(const bamRead* pRead, paddedRead& read) const {
   auto appendBase = [&](int nReferencePosition) {
     ++i;
     VEK_ASSERT(i < nStoredBases);
+    const char cBase = cBaseOfRead(p, i, soReference, nReferencePosition);
+    const int nByte = bam_get_qual(p)[i];
+    if (bQualityWrapsBelowBang(nByte)) {
+      const int nCharacter = static_cast<signed char>(static_cast<unsigned char>(nByte + 33));
+      throw InputDataError("read " + read.soName + " has qualities such as " + RWCString(long(nCharacter)) +
+                           " which converts to " + RWCString(long(nCharacter - 33)) + " nCurrentBamFile_ =  " +
+                           RWCString(long(pRead->nBamFile_)) + " or " +
+                           aBamFiles_[static_cast<size_t>(pRead->nBamFile_)] + " so far read bases are " +
+                           RWCString(soBases.c_str()) + " and qualities are " + RWCString(soQualities.c_str()) +
+                           " soPaddedReadBases.length() = " + RWCString(long(soBases.size())) +
+                           " n0LastBamIndex = " + RWCString(long(i)) + " cBase = " + RWCString(cBase) +
+                           " flags = " + RWCString(long(p->core.flag)) + PADDING_NOTE);
+    }
     cLastQuality = static_cast<char>(nQualityOfBase(p, i) + 33);
-    soBases.push_back(cBaseOfRead(p, i, soReference, nReferencePosition));
+    soBases.push_back(cBase);
     soQualities.push_back(cLastQuality);
   };
   // pads for the columns after K through nColumn

@@ -325,7 +325,6 @@ void sam2Trindle::doIt() {
   std::string sPhd, sAlignment;
   long lLineNumber = 0, lRecordsWritten = 0, lSecondary = 0, lWithoutSequence = 0, lWithoutAlignedBase = 0;
   bool bInHeader = true;
-  bool bAnyText = false;
   fieldView aFields[11];
   RWCString soName, soBases, soQualities;
   while (true) {
@@ -335,7 +334,6 @@ void sam2Trindle::doIt() {
     ++lLineNumber;
     soLine.stripTrailingWhitespaceFast();
     if (soLine.isNull()) continue;  // an empty line is passed over
-    bAnyText = true;
     if (bInHeader && soLine[0] == '@') continue;
     bInHeader = false;
 
@@ -438,12 +436,11 @@ void sam2Trindle::doIt() {
     ++lRecordsWritten;
   }
   sam.close();
-  if (!bAnyText) throw InputDataError("the SAM file " + filSamFile_ + " is empty: it has no header and no records");
   if (lRecordsWritten == 0 && (lWithoutSequence || lWithoutAlignedBase)) {
     // Mapped records that all lack their bases or an aligned base are not a
     // tile without reads: an empty ball would hide them. A file whose records
-    // are all unmapped, or that has none, gives the empty ball and the
-    // header of the alignment file.
+    // are all unmapped, or that has none (an empty file too), gives the empty
+    // ball and the header of the alignment file.
     RWCString soWhy;
     if (lWithoutSequence) soWhy += "; " + RWCString(lWithoutSequence) + " records without bases (SEQ \"*\")";
     if (lWithoutAlignedBase) soWhy += "; " + RWCString(lWithoutAlignedBase) + " records without an aligned base";

@@ -26,8 +26,8 @@ namespace {
 
 const char szSource[] = "sff2PhdBall.cpp";
 
-// The screening's work folder, beside the phd ball, where the next run
-// finds and removes it when this one was killed.
+// The work folders that earlier versions of this mode made beside the phd
+// ball for the screening; a run removes those that killed runs left.
 const char szWorkPrefix[] = "sff2PhdBall.tmp.";
 
 sorvelParameters& params() { return *sorvelParameters::pGlobalSorvelParameters_; }
@@ -57,6 +57,18 @@ int nPositionOfAlignmentLine(const RWCString& soWord, const RWCString& soFile, c
   return static_cast<int>(l);
 }
 
+// The FASTA file of the unpaired reads that cannot be made: "could not open
+// file <name> for screening against puc19 due to error ..."; a write that
+// fails is reported as for any output of a conversion.
+[[noreturn]] void reportFastaForTrindleFailure(const char* szPath, bool bOpening, int nErrno) {
+  errno = nErrno;
+  if (bOpening)
+    throw InputDataError("could not open file " + RWCString(szPath) + " for screening against puc19 due to error " +
+                         soGetErrno() + "\nError from file " + szSource + " line " +
+                         RWCString(static_cast<long>(__LINE__)));
+  reportConversionWriteFailure(szPath, nErrno);
+}
+
 }  // namespace
 
 sff2PhdBall::sff2PhdBall(const FileName& filSffFile, const FileName& filPhdBall, bool bReadsListedInFile,
@@ -70,9 +82,7 @@ sff2PhdBall::sff2PhdBall(const FileName& filSffFile, const FileName& filPhdBall,
       aRawSffReads_(0, "aRawSffReads_"),
       aDesiredReads_(0, "aDesiredReads_") {}
 
-sff2PhdBall::~sff2PhdBall() {
-  if (pFastaForTrindle_) fclose(pFastaForTrindle_);
-}
+sff2PhdBall::~sff2PhdBall() = default;
 
 basesAndQualitiesAndPeaks* sff2PhdBall::pNewRead() {
   aOwnedReads_.emplace_back(new basesAndQualitiesAndPeaks);
@@ -191,9 +201,9 @@ std::string sff2PhdBall::soWorkParent() const {
 void sff2PhdBall::doIt() {
   soFileNameStem_ = FileName(filSffFile_).soGetBasename() + "." + soGetDateTime(3);
   pPhdBall_.reset(new conversionOutput(filPhdBall_));
-  // the work folders that runs killed before left beside their balls, and
-  // those of the old form in $TMPDIR, whose name tells no process: gone
-  // when nothing in them changed for a day
+  // the work folders that killed runs of earlier versions left beside their
+  // balls, and those of the old form in $TMPDIR, whose name tells no
+  // process: gone when nothing in them changed for a day
   runTemporaryDirectory::nRemoveDirectoriesOfEndedRuns(soWorkParent(), szWorkPrefix);
   runTemporaryDirectory::nRemoveOldFormDirectories(runTemporaryDirectory::soSystemTemporaryDirectory(),
                                                    "sorvelSff2PhdBall.",
@@ -317,24 +327,26 @@ void sff2PhdBall::filterNonPairedReadsAgainstPuc19() {
   printf("number of non-paired reads: %d\n", aNonPairedReads_.length());
   fflush(stdout);
   if (aNonPairedReads_.length() == 0) return;
+  // The work files are made in the current directory under the run's stem.
+  // The FASTA file takes its name whole, before the script reads it, and
+  // stays; the script's outputs and log go when the settings say so, also
+  // when the run fails once they may be there.
   openFastaForTrindle();
   for (int n = 0; n < aNonPairedReads_.length(); ++n) writeToFastaForTrindle(aRawSffReads_[aNonPairedReads_[n]]);
-  FILE* p = pFastaForTrindle_;
-  pFastaForTrindle_ = nullptr;
-  if (fclose(p) != 0)
-    throw SysRequestFailed("could not write file " + filFastaForTrindle_ + " due to error " + soGetErrno());
-  runTrindle();
-  readTrindleOutputAndAddToDesiredReads();
+  pFastaForTrindle_->commit();
+  pFastaForTrindle_.reset();
+  try {
+    runTrindle();
+    readTrindleOutputAndAddToDesiredReads();
+  } catch (...) {
+    if (params().bMunkettDeleteTrindleOutput_) removeTrindleOutput(false);
+    throw;
+  }
 }
 
 void sff2PhdBall::openFastaForTrindle() {
-  if (!pWorkDirectory_) pWorkDirectory_.reset(new runTemporaryDirectory(soWorkParent(), szWorkPrefix));
-  filFastaForTrindle_ = RWCString(pWorkDirectory_->soPath().c_str()) + "/" + soFileNameStem_ + ".fa";
-  pFastaForTrindle_ = fopen(filFastaForTrindle_.data(), "w");
-  if (!pFastaForTrindle_)
-    throw InputDataError("could not open file " + filFastaForTrindle_ + " for screening against puc19 due to error " +
-                         soGetErrno() + "\nError from file " + szSource + " line " +
-                         RWCString(static_cast<long>(__LINE__)));
+  filFastaForTrindle_ = soFileNameStem_ + ".fa";
+  pFastaForTrindle_.reset(new conversionOutput(filFastaForTrindle_, reportFastaForTrindleFailure));
 }
 
 void sff2PhdBall::writeToFastaForTrindle(basesAndQualitiesAndPeaks* pRead) {
@@ -346,13 +358,12 @@ void sff2PhdBall::writeToFastaForTrindle(basesAndQualitiesAndPeaks* pRead) {
     s.append(pRead->soBases_.data() + n, static_cast<size_t>(std::min(50, nLength - n)));
     s += '\n';
   }
-  if (fwrite(s.data(), 1, s.size(), pFastaForTrindle_) != s.size())
-    throw SysRequestFailed("could not write file " + filFastaForTrindle_ + " due to error " + soGetErrno());
+  pFastaForTrindle_->write(s);
 }
 
 void sff2PhdBall::runTrindle() {
-  filLinkerTrindleOutput_ = RWCString(pWorkDirectory_->soPath().c_str()) + "/" + soFileNameStem_ + ".linker.cross";
-  filPucTrindleOutput_ = RWCString(pWorkDirectory_->soPath().c_str()) + "/" + soFileNameStem_ + ".puc.cross";
+  filLinkerTrindleOutput_ = soFileNameStem_ + ".linker.cross";
+  filPucTrindleOutput_ = soFileNameStem_ + ".puc.cross";
   const std::string soMunkett = params().filFullPathnameOfMunkettScript_.data();
   const std::string soWhyNot = soWhyProgramCannotBeRun(soMunkett);
   if (!soWhyNot.empty())
@@ -473,30 +484,22 @@ void sff2PhdBall::readTrindleOutputAndAddToDesiredReads() {
       if (!aNonPairedReadMatchesPuc19_[static_cast<size_t>(nCursor)])
         aDesiredReads_.append(aRawSffReads_[aNonPairedReads_[nCursor]]);
   }
-
-  // the work directory goes with everything in it; the screening's outputs
-  // are kept in the current directory when the user asks for them
-  if (!params().bMunkettDeleteTrindleOutput_) {
-    for (const FileName* p : {&filLinkerTrindleOutput_, &filPucTrindleOutput_})
-      keepWorkFile(*p, "Warning:  could not keep trindle output file ");
-    keepWorkFile(filFastaForTrindle_ + ".log", "Warning: could not keep trindle log file ");
-  }
+  if (params().bMunkettDeleteTrindleOutput_) removeTrindleOutput(true);
 }
 
-void sff2PhdBall::keepWorkFile(const FileName& filWorkFile, const char* szWarning) {
-  const FileName filKept = filWorkFile.soGetBasename();
-  FILE* pIn = fopen(filWorkFile.data(), "r");
-  if (!pIn) return;  // not made by the script
-  conversionInput in(pIn);
-  try {
-    conversionOutput out(filKept);
-    char aBuffer[65536];
-    size_t n = 0;
-    while ((n = fread(aBuffer, 1, sizeof(aBuffer), pIn)) > 0) out.write(aBuffer, n);
-    if (ferror(pIn)) throw SysRequestFailed("could not read " + filWorkFile + " due to error " + soGetErrno());
-    out.commit();
-  } catch (const ExceptionBase& e) {
-    std::cerr << szWarning << filKept << "\n" << e.szGetMessage() << std::endl;
+void sff2PhdBall::removeTrindleOutput(bool bWarn) {
+  const FileName filLog = filFastaForTrindle_ + ".log";
+  const struct {
+    const FileName* pFile;
+    const char* szWarning;
+  } aFiles[] = {{&filLinkerTrindleOutput_, "Warning:  could not delete trindle output file "},
+                {&filPucTrindleOutput_, "Warning:  could not delete trindle output file "},
+                {&filLog, "Warning: could not delete trindle log file "}};
+  for (const auto& f : aFiles) {
+    if (f.pFile->isNull() || unlink(f.pFile->data()) == 0 || errno == ENOENT) continue;
+    if (!bWarn) continue;
+    const RWCString soError = soGetErrno();
+    std::cerr << f.szWarning << *f.pFile << "\n" << soError << std::endl;
   }
 }
 

@@ -12,7 +12,10 @@
 // the linkers: reads matching pUC19 are dropped and a read with a linker
 // keeps its longer linker-free side. The mates and then the surviving
 // unpaired reads are written, clipped, to the phd ball, which takes its
-// name only when it is whole.
+// name only when it is whole. The screening's work files are made in the
+// current directory under the SFF file's name and the run's date and time;
+// the FASTA file of the unpaired reads stays there, the script's outputs
+// and log stay only when sorvel.munkettDeleteTrindleOutput is off.
 
 #include <cstdio>
 #include <map>
@@ -26,7 +29,6 @@
 #include "findQueryWithinSubject.h"
 #include "rwcstring.h"
 #include "rwtptrorderedvector.h"
-#include "runTemporaryDirectory.h"
 #include "rwtvalorderedvector.h"
 #include "vekValOrderedVectorOfRWCString.h"
 
@@ -52,14 +54,11 @@ class sff2PhdBall {
   FileName filSffFile_;
   FileName filPhdBall_;
   std::unique_ptr<conversionOutput> pPhdBall_;
-  FILE* pFastaForTrindle_ = nullptr;
+  std::unique_ptr<conversionOutput> pFastaForTrindle_;
   bool bReadsListedInFile_;
   FileName filFileOfReadNames_;
   vekValOrderedVectorOfRWCString aReadsToExtract_;
   RWCString soFileNameStem_;
-  // the screening's work files live here, beside the phd ball, and go
-  // with it on every path (a killed run's by the next run)
-  std::unique_ptr<runTemporaryDirectory> pWorkDirectory_;
   FileName filFastaForTrindle_;
   FileName filLinkerTrindleOutput_;
   FileName filPucTrindleOutput_;
@@ -75,7 +74,8 @@ class sff2PhdBall {
   sff2PhdBall& operator=(const sff2PhdBall&) = delete;
 
   void doIt();
-  // the directory of the phd ball, where the work folder goes
+  // the directory of the phd ball, where earlier versions made their work
+  // folders
   std::string soWorkParent() const;
 
   // The linker file's sequences, then the reverse complement of each that
@@ -101,8 +101,9 @@ class sff2PhdBall {
 
  private:
   basesAndQualitiesAndPeaks* pNewRead();
-  // Copies a work file into the current directory under its own name.
-  void keepWorkFile(const FileName& filWorkFile, const char* szWarning);
+  // Removes the script's two outputs and its log; with bWarn, one that
+  // cannot be removed is told on standard error.
+  void removeTrindleOutput(bool bWarn);
   std::vector<std::unique_ptr<basesAndQualitiesAndPeaks>> aOwnedReads_;
 };
 

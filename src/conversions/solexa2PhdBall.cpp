@@ -273,10 +273,9 @@ void solexa2PhdBall::convertFileOfFiles() {
     }
     cPreviousType = cType;
   }
+  // a file of files that names no input (empty, or of blank lines only)
+  // leaves the first ball empty, listed as always
   fileOfFiles.close();
-  if (bFirstLine)
-    throw InputDataError("the file of files " + soFileOfFiles_ +
-                         " names no input file: it is empty or has only blank lines");
   writePendingText();
   pBalls_->finish();
 }
@@ -515,8 +514,6 @@ void solexa2PhdBall::checkIfFastqOrBustard(FILE* pFile, const FileName& filName,
   };
   while (true) {
     readLine(soLine);
-    if (soLine.isNull() && nRecords == 0)
-      throw InputDataError(filName + " is empty: it has no reads");
     if (soLine.isNull() && nRecords > 0) {
       bFastq = true;
       break;
@@ -596,7 +593,7 @@ void solexa2PhdBall::checkIfFastqOrBustard(FILE* pFile, const FileName& filName,
   }
   soBustardReason = "there should be 5 tokens but are " + RWCString(static_cast<long>(static_cast<int>(aWords.size()))) +
                     " in line " + soWithoutTrailingWhitespace(soLastLine);
-  throw InputDataError(filName + ": " + soFastqReason + " " + soBustardReason + soSourcePlace(szSource, __LINE__));
+  throw InputDataError(soFastqReason + " " + soBustardReason + soSourcePlace(szSource, __LINE__));
 }
 
 void solexa2PhdBall::convertBustardPair(FILE* pSeqFile, const FileName& filSeqFile, FILE* pPrbFile,

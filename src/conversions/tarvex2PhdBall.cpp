@@ -831,8 +831,19 @@ bool tarvex2PhdBall::bDoesIntervalIntersectAnyDesiredLocation(long lFirst, long 
   for (size_t n = static_cast<size_t>(nFirstLocationNotAfter(lFirst)); n < aDesiredLocations_.size(); ++n) {
     const desiredLocation* pDL = aDesiredLocations_[n].get();
     if (pDL->lGenomicLocationA_ > lLast) return false;
-    // only windows not kept for unmapped mates have contigs to take reads
-    if (pDL->bMateUnmapped_ || pDL->cTypeOfMatch_ != desiredLocation::cMatchWindow) continue;
+    // Reads go only into the contigs of windows that are not kept for
+    // unmapped mates: a location of another kind on the way stops the run
+    // rather than have reads pass over it unsaid.
+    if (pDL->bMateUnmapped_ || pDL->cTypeOfMatch_ != desiredLocation::cMatchWindow)
+      lineError("a read at genomic " + soNumber(lFirst) + "-" + soNumber(lLast) +
+                    " lies outside the location that chose its pair, and the search for the window it lies in "
+                    "came to the location " + pDL->soChromosome_ + " " + soNumber(pDL->l1ChrPosA_) +
+                    (pDL->cTypeOfMatch_ == desiredLocation::cMatchOne ? RWCString()
+                                                                       : " to " + soNumber(pDL->l1ChrPosB_)) +
+                    " of " + filLocations_ + ", which " +
+                    (pDL->bMateUnmapped_ ? "is marked unmapped" : "is not a window (chromosome start-end)") +
+                    ": -tarvex2Ace adds reads only to windows, each the contig named after it",
+                __LINE__);
     if (lFirst <= pDL->lGenomicLocationB_) {
       nLocation = static_cast<int>(n);
       return true;

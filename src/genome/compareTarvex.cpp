@@ -537,7 +537,7 @@ class compareRun::samReading {
       lCount_ = 0;
       readLines();
     }
-    std::fprintf(stderr, "there were %ld bwa lines\n", lCount_);
+    std::fprintf(stderr, "there were %ld bwa lines--now rereading\n", lCount_);
     std::fflush(stderr);
     std::fprintf(stderr, "about to sort bwa lines\n");
     std::fflush(stderr);
@@ -595,11 +595,6 @@ class compareRun::samReading {
         if ((unsigned char)pLine[0] >= (unsigned char)'~' && std::string(pLine, nLine) > szSentinel)
           run_.bBwaLineAfterSentinel_ = true;
       }
-      // BWA writes a line for every read, placed or not
-      if (!bAbandon_ && lCount_ == 0)
-        throwGenomeDataError("the SAM file " + soPath_ + " holds no SAM line of a read" +
-                                 (nLineNumber == 0 ? " (it is empty)" : " (only header lines)"),
-                             szSource, 712);
     } catch (...) {
       std::fclose(pFile);
       throw;
@@ -791,7 +786,6 @@ void compareRun::readTarvexFile(const std::string& soPath) {
   const char* pLine;
   size_t nLine;
   long nLineNumber = 0;
-  bool bAnyBlock = false;
   auto refuse = [&](const std::string& soWhat, int nSourceLine) {
     throwGenomeDataError("line " + std::to_string(nLineNumber) + " of the read mapper's file " + soPath + ": " + soWhat,
                          szSource, nSourceLine);
@@ -827,7 +821,6 @@ void compareRun::readTarvexFile(const std::string& soPath) {
                665);
       if (!bFoundStartAlignments) throwFailedAssertion(szSource, 666, "bFoundStartAlignments");
       if (nTokens != 1) refuse("START_ALIGNMENTS is not followed by the number of pair lines", 667);
-      bAnyBlock = true;
       while (true) {
         if (!lines.bNext(pLine, nLine)) {
           bEnd = true;
@@ -844,13 +837,9 @@ void compareRun::readTarvexFile(const std::string& soPath) {
     std::fclose(pFile);
     throw;
   }
+  // the end of the file ends the reading, also before any block (a tile
+  // the mapper placed nothing of)
   std::fclose(pFile);
-  if (nLineNumber == 0) throwGenomeDataError("the read mapper's file " + soPath + " is empty", szSource, 680);
-  if (!bAnyBlock)
-    throwGenomeDataError("the read mapper's file " + soPath +
-                             " has no block of pair lines (a line \"Sequence file: (file) (n) entries, (n) reads\", "
-                             "START_ALIGNMENTS and the pair lines)",
-                         szSource, 682);
   std::fprintf(stderr, "about to sort tarvex lines\n");
   std::fflush(stderr);
   aTarvexOutputLines_.finish();

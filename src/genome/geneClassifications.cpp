@@ -120,7 +120,9 @@ void geneClassifications::throwBadGene(const knownGene& gene, const std::string&
 }
 
 void geneClassifications::readKnownGene() {
-  checkInputFileIsNotEmpty(filKnownGene_.c_str(), "knownGene table ");
+  // a table without genes (an empty one too) puts every location outside
+  // every transcript
+  checkInputFileIsAFile(filKnownGene_.c_str(), "knownGene table ");
   FILE* pFile = pOpenOrThrow(filKnownGene_, "r", szSource, 140);
   std::string soLine;
   size_t nLongest = 0;
@@ -132,8 +134,6 @@ void geneClassifications::readKnownGene() {
     addKnownGeneLine(soLine, nLine);
   }
   std::fclose(pFile);
-  if (aKnownGenes_.empty())
-    throwGenomeDataError("the knownGene table " + filKnownGene_ + " holds no gene", szSource, 145);
   std::printf("longest line %d\n", (int)nLongest);
   std::fprintf(stderr, "done\n");
   std::fflush(stderr);

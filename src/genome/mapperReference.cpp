@@ -76,12 +76,10 @@ void loadHumanGenome(const std::string& soFileOfFiles) {
     throwGenomeDataError("You must specify -referenceFOF (reference fof) on the command line", szSource, 60);
   FILE* pFof = pOpenOrThrow(soFileOfFiles, "r", szSource, 64);
   std::string soFile, soLine;
-  bool bAnyFile = false;
   try {
     while (bReadWholeLine(pFof, soFile)) {
       stripTrailingWhitespace(soFile);
       if (soFile.empty()) continue;  // a blank line names no file
-      bAnyFile = true;
       FILE* pChr = pOpenOrThrow(soFile, "r", szSource, 74);
       std::fprintf(stderr, "reading %s\n", soFile.c_str());
       std::fflush(stderr);
@@ -121,8 +119,6 @@ void loadHumanGenome(const std::string& soFileOfFiles) {
     throw;
   }
   std::fclose(pFof);
-  if (!bAnyFile)
-    throwGenomeDataError("the reference file of files " + soFileOfFiles + " names no reference file", szSource, 112);
   sortByName(aChromosomes);
 }
 
@@ -138,10 +134,9 @@ const std::string& soGetChromosomeBases(const std::string& soName) {
 void setUpConversionTable(const std::string& soMapperFile) {
   FILE* pFile = pOpenOrThrow(soMapperFile, "r", szSource, 130);
   std::string soLine;
-  bool bInTable = false, bAnyLine = false;
+  bool bInTable = false;
   try {
     while (bReadWholeLine(pFile, soLine)) {
-      bAnyLine = true;
       if (soLine.empty() || soLine[0] != '>') {
         if (bInTable) break;
         continue;
@@ -169,12 +164,8 @@ void setUpConversionTable(const std::string& soMapperFile) {
     throw;
   }
   std::fclose(pFile);
-  if (aConvertChromosomes.empty())
-    throwGenomeDataError("the read mapper's file " + soMapperFile +
-                             (bAnyLine ? " has no chromosome table (lines >name  COORDS:first-last before its pair "
-                                         "lines)"
-                                       : " is empty"),
-                         szSource, 160);
+  // A file without table lines (an empty one too) gives an empty table: a
+  // chromosome that a line or a region names is then not found in it.
   sortByName(aConvertChromosomes);
   aRangesByFirst.clear();
   for (const convertChromosome& row : aConvertChromosomes) aRangesByFirst.emplace_back(row.lFirst, row.lLast);

@@ -146,9 +146,9 @@ void snpGenome::readInputLists() {
     soTablePath(aWords[2]);
     aGenomeTableLines_.push_back(soLine);
   }
+  // a table that names no chromosome (an empty one too) is a genome of none:
+  // every record is skipped and no chromosome is written
   std::fclose(pGenome);
-  if (aGenomeTableLines_.empty())
-    throwGenomeDataError("the genome table " + soGenomeTable_ + " names no chromosome", szSource, 115);
 }
 
 void snpGenome::openChromosome(const std::string& soChromosome, const std::string& soFasta,
@@ -251,6 +251,9 @@ bool snpGenome::bAcceptRecord(record& r) {
       ++nEntriesIgnoredDueToAlleleNotContainingReference_;
       return false;
     }
+    // an accepted record must lie on the chromosome to its end, not only
+    // at its start
+    beyondChromosome(r.n1ChrSnpEnd);
     r.bSingle = true;
     r.cReference = cR;
     return true;
@@ -470,7 +473,7 @@ void snpGenome::writeConversionTable(const std::string& filSnpChromosomePath) {
 
 void snpGenome::doIt() {
   setSnpCodeTables();
-  checkInputFileIsNotEmpty(soGenomeTable_.c_str(), "genome table ");
+  checkInputFileIsAFile(soGenomeTable_.c_str(), "genome table ");
   // an empty SNP table is a genome without SNPs: every chromosome is copied
   checkInputFileIsAFile(soSnpTable_.c_str(), "SNP table ");
   FILE* pSnpTable = pOpenOrThrow(soSnpTable_, "r", szSource, 60);

@@ -423,6 +423,71 @@ TEST(Bam2Ace, NamesQualitiesPhdBallsAndConsensusTags) {
   EXPECT_EQ(aTags, (std::vector<std::string>{"comment 12 22", "polymorphism 1 5", "startNumberingConsensus 1 1"}));
 }
 
+// Sets quality byte n of the named read's record of a BAM file (SAM text
+// gives no byte above 222) and indexes the file again.
+void setQualityByte(const std::string& soBam, const std::string& soRead, int n, int nByte) {
+  samFile* pIn = sam_open(soBam.c_str(), "r");
+  sam_hdr_t* pHeader = pIn ? sam_hdr_read(pIn) : nullptr;
+  const std::string soNew = soBam + ".new";
+  samFile* pOut = sam_open(soNew.c_str(), "wb");
+  if (!pHeader || !pOut || sam_hdr_write(pOut, pHeader) < 0) abort();
+  bam1_t* p = bam_init1();
+  while (sam_read1(pIn, pHeader, p) >= 0) {
+    if (soRead == bam_get_qname(p)) bam_get_qual(p)[n] = static_cast<uint8_t>(nByte);
+    if (sam_write1(pOut, pHeader, p) < 0) abort();
+  }
+  bam_destroy1(p);
+  sam_close(pOut);
+  sam_close(pIn);
+  sam_hdr_destroy(pHeader);
+  if (rename(soNew.c_str(), soBam.c_str()) != 0 || sam_index_build(soBam.c_str(), 0) < 0) abort();
+}
+
+// Quality bytes: 91 to 222 are kept as 90; from 223 on (which wrap below
+// "!" as quality characters) they end the run, in an aligned, a clipped or
+// an inserted base alike.
+TEST(Bam2Ace, QualitiesAbove222EndTheRun) {
+  const std::string& R = soReferenceBases;
+  auto ref = [&](int p, int n) { return R.substr(static_cast<size_t>(p - 1), static_cast<size_t>(n)); };
+  const std::string soStart = "read r2 has qualities such as ";
+  const struct {
+    int nByte;
+    testRead read;
+    int nBase;  // the base whose quality byte is set, from 0
+    std::string soMessage;  // empty: the run succeeds and the base has quality 90
+  } aCases[] = {
+      {222, {"r2", 0, 30, "20M", ref(30, 20), ""}, 4, ""},
+      {223, {"r2", 0, 30, "20M", ref(30, 20), ""}, 4,
+       soStart + "0 which converts to -33 nCurrentBamFile_ =  0 or a.bam so far read bases are " + ref(30, 4) +
+           " and qualities are IIII soPaddedReadBases.length() = 4 n0LastBamIndex = 4 cBase = " + R.substr(33, 1) +
+           " flags = 0\n"},
+      {254, {"r2", 16, 30, "20M", ref(30, 20), ""}, 19, soStart + "31 which converts to -2 nCurrentBamFile_ =  0"},
+      {240, {"r2", 0, 35, "5S15M", "ACGTA" + ref(35, 15), ""}, 2, soStart + "17 which converts to -16"},
+      {230, {"r2", 0, 30, "5M2I13M", ref(30, 5) + "TT" + ref(35, 13), ""}, 5, soStart + "7 which converts to -26"},
+  };
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(c.nByte);
+    conversion conv;
+    conv.writeBam("a.bam", {{"r1", 0, 11, "20M", ref(11, 20), ""}, c.read});
+    setQualityByte(conv.soWork + "/a.bam", "r2", c.nBase, c.nByte);
+    conv.writeRegions("chr1 11 90\n");
+    const sorvelRun r = conv.run({"-newAceFilename", "q.ace"});
+    const std::string soEditDir = conv.soWork + "/sorvel1/edit_dir";
+    if (c.soMessage.empty()) {
+      ASSERT_EQ(r.nStatus, 0) << r.soErr;
+      std::unique_ptr<Assembly> pAssembly = pLoad(soEditDir, "q.ace");
+      LocatedFragment* pR2 = pAssembly->pGetLocatedFragmentByName("r2");
+      ASSERT_TRUE(pR2);
+      EXPECT_EQ(int((*pR2)[c.nBase + 1].ucGetQuality()), 90);
+      EXPECT_EQ(int((*pR2)[c.nBase].ucGetQuality()), 40);
+      continue;
+    }
+    EXPECT_EQ(r.nStatus, 1);
+    EXPECT_NE(r.soErr.find(c.soMessage), std::string::npos) << r.soErr;
+    EXPECT_TRUE(aFilesIn(soEditDir).empty());
+  }
+}
+
 // What a failed run leaves: no project for a bad regions file; for a
 // failure after the project's directories were made, only the empty
 // directories, and no "cd " line in the log.

@@ -164,8 +164,8 @@ TEST(Sam2Trindle, RefusesBadInputAndLeavesNoBallBehind) {
     EXPECT_EQ(soReadWholeFile(tree.soWork_ + "/aligned.txt"), "an earlier alignment file\n");
   }
 
-  // An empty SAM file, a blank one, a directory and mapped records that all
-  // lack their bases are refused; a header without alignment lines, or
+  // A directory and mapped records that all lack their bases are refused; an
+  // empty SAM file, a blank one, a header without alignment lines, or
   // records that are all unmapped or have no CIGAR, give an empty ball and an
   // alignment file of its header block.
   const std::string soHeader = "@HD\tVN:1.6\n@SQ\tSN:chr1\tLN:1000\n";
@@ -173,7 +173,6 @@ TEST(Sam2Trindle, RefusesBadInputAndLeavesNoBallBehind) {
   const std::string soNothingMapped = soHeader + soSam("u", 4, "0", "*", "ACGT", "IIII");
   const std::string soNoCigar = soHeader + soSam("u", 77, "0", "*", "ACGT", "IIII") +
                                 soSam("c", 64, "5", "*", "ACGT", "IIII") + soSam("d", 4, "0", "*", "*", "*");
-  const std::string soEmptyMessage = "the SAM file in.sam is empty: it has no header and no records";
   const std::string soNothingMessage =
       "the SAM file in.sam has no mapped record with bases to write into the phd ball ../phdball_dir/sam.ball";
   const std::string soNoReadsWritten = "sam2Trindle: 0 reads written to ../phdball_dir/sam.ball and aligned.txt\n";
@@ -182,8 +181,8 @@ TEST(Sam2Trindle, RefusesBadInputAndLeavesNoBallBehind) {
     std::string soMessage;
     bool bEmptyResult;  // status 0 with an empty ball
   } aNothingCases[] = {
-      {"", soEmptyMessage, false},
-      {"\n \n", soEmptyMessage, false},
+      {"", soNoReadsWritten, true},
+      {"\n \n", soNoReadsWritten, true},
       {nullptr, "in.sam", false},
       {soNoBases.c_str(), soNothingMessage + "; 2 records without bases (SEQ \"*\")", false},
       {soNothingMapped.c_str(), soNoReadsWritten, true},

@@ -363,12 +363,21 @@ class sffTree : public sorvelTestTree {
       unsetenv("TMPDIR");
     return r;
   }
-  // The run left no work file, neither where it ran, nor beside its ball,
-  // nor in TMPDIR.
-  bool bLeftNoWorkFiles() const {
+  // The files the run left where it ran besides the settings file, the
+  // stem of the work files ("reads.sff." and the run's date and time) shown
+  // as STEM.
+  std::vector<std::string> aWorkFiles() const {
+    std::vector<std::string> a;
+    const std::regex reStem("^reads\\.sff\\.[0-9]{6}\\.[0-9]{6}");
+    for (const std::string& so : aFilesIn(soWork_))
+      if (so != ".sorvelrc") a.push_back(std::regex_replace(so, reStem, "STEM"));
+    return a;
+  }
+  // The run left no work folder beside its ball and nothing in TMPDIR.
+  bool bLeftNoWorkFolders() const {
     for (const std::string& so : aFilesIn(soRoot_))
       if (so.compare(0, 16, "sff2PhdBall.tmp.") == 0) return false;
-    return aFilesIn(soWork_) == std::vector<std::string>{".sorvelrc"} && aFilesIn(soRoot_ + "/tmp").empty();
+    return aFilesIn(soRoot_ + "/tmp").empty();
   }
   // A work folder as a run of the given process would leave it beside the
   // ball, with a file in it.
@@ -421,7 +430,9 @@ TEST(Sff2PhdBall, LinkerFilesAndFailuresLeaveNoBall) {
   EXPECT_EQ(rFailing.nStatus, 1);
   EXPECT_NE(rFailing.soErr.find("Something went wrong running /bin/false "), std::string::npos) << rFailing.soErr;
   EXPECT_FALSE(bPathExists(failing.soRoot_ + "/out.ball"));
-  EXPECT_TRUE(failing.bLeftNoWorkFiles()) << failing.soWork_;
+  // the FASTA file of the unpaired reads, whole, stays where the run was
+  EXPECT_EQ(failing.aWorkFiles(), std::vector<std::string>{"STEM.fa"});
+  EXPECT_TRUE(failing.bLeftNoWorkFolders());
 }
 
 TEST(Sff2PhdBall, MatesUnpairedAndListedReads) {
@@ -466,7 +477,8 @@ TEST(Sff2PhdBall, MatesUnpairedAndListedReads) {
   ASSERT_TRUE(bPathExists(soLive + "/reads.sff.fa"));
   unlink((soLive + "/reads.sff.fa").c_str());
   rmdir(soLive.c_str());
-  EXPECT_TRUE(tree.bLeftNoWorkFiles());
+  EXPECT_TRUE(tree.bLeftNoWorkFolders());
+  EXPECT_EQ(tree.aWorkFiles(), std::vector<std::string>{"STEM.fa"});
   EXPECT_NE(r.soErr.find("dropping read two because it has 2 linker matches"), std::string::npos) << r.soErr;
   EXPECT_NE(r.soOut.find("number with matches: 3 number without matches: 1\nscores:\n44: 3\nlinkers:\n0: 3\n1: 0\n2: "
                          "0\n3: 0\n"),
@@ -505,20 +517,67 @@ TEST(Sff2PhdBall, MatesUnpairedAndListedReads) {
   EXPECT_NE(soListed.find("BEGIN_SEQUENCE plain 1"), std::string::npos);
   EXPECT_EQ(soListed.find("BEGIN_SEQUENCE pair"), std::string::npos);
 
-  // asked to keep the screening's outputs, the run leaves them (and only
-  // them) where it ran
+  // asked to keep the screening's outputs, the run leaves them where it ran
   sffTree kept;
   kept.writeFile("reads.sff", soSffFile(aReads));
   kept.writeFile("work/.sorvelrc", soReadWholeFile(kept.soWork_ + "/.sorvelrc") +
                                        "sorvel.munkettDeleteTrindleOutput: false\n");
   ASSERT_EQ(kept.convert().nStatus, 0);
-  std::vector<std::string> aKept = aFilesIn(kept.soWork_);
-  ASSERT_EQ(aKept.size(), 4u) << kept.soWork_;
-  EXPECT_EQ(aKept[0], ".sorvelrc");
-  EXPECT_TRUE(std::regex_match(aKept[1], std::regex("reads\\.sff\\.[0-9]{6}\\.[0-9]{6}\\.fa\\.log"))) << aKept[1];
-  EXPECT_TRUE(std::regex_match(aKept[2], std::regex("reads\\.sff\\.[0-9]{6}\\.[0-9]{6}\\.linker\\.cross"))) << aKept[2];
-  EXPECT_TRUE(std::regex_match(aKept[3], std::regex("reads\\.sff\\.[0-9]{6}\\.[0-9]{6}\\.puc\\.cross"))) << aKept[3];
-  EXPECT_TRUE(aFilesIn(kept.soRoot_ + "/tmp").empty());
+  EXPECT_EQ(kept.aWorkFiles(),
+            (std::vector<std::string>{"STEM.fa", "STEM.fa.log", "STEM.linker.cross", "STEM.puc.cross"}));
+  EXPECT_TRUE(kept.bLeftNoWorkFolders());
+}
+
+// The screening's work files are made in the current directory under the
+// stem of the SFF file's name and the run's date and time, and given to the
+// script there; the FASTA file of the unpaired reads stays. The script's
+// outputs and log go unless the settings keep them, also when the script
+// fails after writing them.
+TEST(Sff2PhdBall, ScreeningWorkFilesAreMadeWhereTheRunIs) {
+  const std::string soPlain = "TTGCAGGACATCGGATCAAGTACCGTTAGCATTGACCAGTA";
+  {
+    sffTree tree;
+    tree.writeFile("reads.sff", soSffFile({{"plain", soPlain}}));
+    const sorvelRun r = tree.convert();
+    ASSERT_EQ(r.nStatus, 0) << r.soErr;
+    // the script's command line: the FASTA file, the linkers, the vector and
+    // the two outputs
+    std::smatch m;
+    const std::regex reCommand(
+        "/bin/munkett\\.perl (reads\\.sff\\.[0-9]{6}\\.[0-9]{6})\\.fa \\.\\./linkers\\.fa \\S+/munkett\\.fa "
+        "([^ \n]+) ([^ \n]+)\n");
+    ASSERT_TRUE(std::regex_search(r.soErr, m, reCommand)) << r.soErr;
+    const std::string soStem = m[1];
+    EXPECT_EQ(m[2].str(), soStem + ".linker.cross");
+    EXPECT_EQ(m[3].str(), soStem + ".puc.cross");
+    EXPECT_EQ(tree.aWorkFiles(), std::vector<std::string>{"STEM.fa"});
+    std::string soLower = soPlain;
+    for (char& c : soLower) c = static_cast<char>(tolower(c));
+    EXPECT_EQ(soReadWholeFile(tree.soWork_ + "/" + soStem + ".fa"), ">plain\n" + soLower + "\n");
+    EXPECT_NE(soReadWholeFile(tree.soRoot_ + "/out.ball").find("BEGIN_SEQUENCE plain 1"), std::string::npos);
+  }
+  for (const bool bDelete : {true, false}) {
+    SCOPED_TRACE(bDelete ? "outputs deleted" : "outputs kept");
+    sffTree tree;
+    tree.writeFile("reads.sff", soSffFile({{"plain", soPlain}}));
+    // a script that writes its outputs and log, then fails
+    tree.writeFile("munkett.sh",
+                   "#!/bin/sh\necho partial > \"$4\"\necho partial > \"$5\"\necho log > \"$1.log\"\nexit 1\n");
+    chmod((tree.soRoot_ + "/munkett.sh").c_str(), 0755);
+    tree.writeFile("work/.sorvelrc", "sorvel.fullPathnameOfMunkettScript: " + tree.soRoot_ +
+                                         "/munkett.sh\nsorvel.454LinkerSequences: ../linkers.fa\n"
+                                         "sorvel.munkettDeleteTrindleOutput: " + (bDelete ? "true" : "false") + "\n");
+    const sorvelRun r = tree.convert();
+    EXPECT_EQ(r.nStatus, 1);
+    EXPECT_NE(r.soErr.find("Something went wrong running " + tree.soRoot_ + "/munkett.sh reads.sff."),
+              std::string::npos)
+        << r.soErr;
+    EXPECT_FALSE(bPathExists(tree.soRoot_ + "/out.ball"));
+    const std::vector<std::string> aLeft =
+        bDelete ? std::vector<std::string>{"STEM.fa"}
+                : std::vector<std::string>{"STEM.fa", "STEM.fa.log", "STEM.linker.cross", "STEM.puc.cross"};
+    EXPECT_EQ(tree.aWorkFiles(), aLeft);
+  }
 }
 
 }  // namespace

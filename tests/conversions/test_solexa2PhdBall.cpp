@@ -200,8 +200,10 @@ TEST(Solexa2PhdBall, BadInputEndsTheRunAndLeavesOnlyWholeBalls) {
        "fastq file ../solexa_dir/p_1.fq has fewer reads than its mate file ../solexa_dir/long_2.fq: it ended where "
        "the mate of the read at line 8 should be"},
       {"good.fq\nmissing.fq\n", "could not open file ../solexa_dir/missing.fq due to error No such file"},
+      // neither FASTQ nor bustard: the two reasons, and no file name before them
       {"good.fq\nneither.txt\n",
-       "../solexa_dir/neither.txt: line doesn't start with @ there should be 5 tokens but are 2 in line hello there"},
+       "error: line doesn't start with @ there should be 5 tokens but are 2 in line hello there\n(File '"},
+      {"good.fq\nempty.fq\n", "error: line doesn't start with @ there should be 5 tokens but are 0 in line \n(File '"},
       {"good.fq\nbust.txt\n",
        "../solexa_dir/bust.txt 1st line 1 2 x 4 ACGT is not fastq but also can't be bustard because 3rd token isn't "
        "numeric"},
@@ -228,7 +230,6 @@ TEST(Solexa2PhdBall, BadInputEndsTheRunAndLeavesOnlyWholeBalls) {
       {"good.fq\np_1.fq badmate_2.fq\n",
        "../solexa_dir/badmate_2.fq line 2: read a/2 has \".\" as base 1, which is not a base", true},
       {"good.fq\nbx_seq.txt P\n", "../solexa_dir/bx_seq.txt line 1: read P_1_1_1_1 has \"u\" as base 2", true},
-      {"good.fq\nempty.fq\n", "../solexa_dir/empty.fq is empty: it has no reads", true},
       // below "!" and above "~" there are no FASTQ quality characters, on either scale
       {"good.fq\nblankqual.fq\n", "../solexa_dir/blankqual.fq line 4: read s has byte 0x20 as the quality of base 2, "
                                    "which is not a quality character (! to ~)", true},
@@ -297,17 +298,18 @@ TEST(Solexa2PhdBall, ContinuesTheSeriesOfEarlierRuns) {
   ASSERT_EQ(tree.convert("r.fq\n").nStatus, 0);
   EXPECT_EQ(tree.fof(), "../phdball_dir/phd.ball.4\n");
   EXPECT_EQ(tree.ball(3), "old\n");
-  // a file of files that names no input is an error, and writes nothing
+  // a file of files that names no input, empty or of blank lines only,
+  // gives the first ball, empty, and the list of it
   for (const char* szFileOfFiles : {"", "\n  \n\t\n"}) {
+    SCOPED_TRACE(szFileOfFiles);
     solexaTree empty;
+    empty.writeFile("phdball_dir/phd.ball.1", "old\n");
     empty.writeFile("work/balls.fof", "an old list\n");
     const sorvelRun r = empty.convert(szFileOfFiles);
-    EXPECT_EQ(r.nStatus, 1);
-    EXPECT_NE(r.soErr.find("the file of files files.fof names no input file: it is empty or has only blank lines"),
-              std::string::npos)
-        << r.soErr;
-    EXPECT_TRUE(empty.balls().empty());
-    EXPECT_EQ(empty.fof(), "an old list\n");
+    ASSERT_EQ(r.nStatus, 0) << r.soErr;
+    EXPECT_EQ(empty.balls(), (std::vector<std::string>{"phd.ball.1", "phd.ball.2"}));
+    EXPECT_EQ(empty.ball(2), "");
+    EXPECT_EQ(empty.fof(), "../phdball_dir/phd.ball.2\n");
   }
 }
 

@@ -265,4 +265,70 @@ TEST(Tarvex2Ace, AFailedRunLeavesNoBallAndNoList) {
   }
 }
 
+// An ace file whose contigs are named after their windows, each with one
+// read of its consensus.
+std::string soWindowsAce(const std::vector<std::pair<std::string, int>>& aContigs) {
+  std::string s = "AS " + std::to_string(aContigs.size()) + " " + std::to_string(aContigs.size()) + "\n\n";
+  int nRead = 0;
+  for (const auto& c : aContigs) {
+    std::string soConsensus, soQualities;
+    for (int n = 0; n < c.second; ++n) {
+      soConsensus += "ACGT"[n % 4];
+      soQualities += " 40";
+    }
+    const std::string soLength = std::to_string(c.second), soRead = "ref" + std::to_string(++nRead);
+    s += "CO " + c.first + " " + soLength + " 1 1 U\n" + soConsensus + "\n\nBQ\n" + soQualities + "\n\nAF " + soRead +
+         " U 1\nBS 1 " + soLength + " " + soRead + "\n\nRD " + soRead + " " + soLength + " 0 0\n" + soConsensus +
+         "\n\nQA 1 " + soLength + " 1 " + soLength + "\nDS PHD_FILE: " + soRead +
+         ".phd.1 TIME: Thu Jan  1 00:00:00 2026\n\n";
+  }
+  return s;
+}
+
+// A read that leaves the window that chose its pair goes to the window it
+// lies in; a location of another kind, or one marked unmapped, met on the
+// way stops the run.
+TEST(Tarvex2Ace, AReadOutsideItsWindowGoesToTheNextWindowOrStopsTheRun) {
+  const struct {
+    const char* szLocations;
+    std::vector<std::pair<std::string, int>> aContigs;
+    const char* szMessage;  // empty: the run succeeds
+  } aCases[] = {
+      {"chr1 10-29\nchr1 40-59\n", {{"chr1_10_29", 20}, {"chr1_40_59", 20}}, ""},
+      {"chr1 10-29\nchr1 46\n", {{"chr1_10_29", 20}, {"chr1_46_46", 1}},
+       "came to the location chr1 46 of locs.txt, which is not a window (chromosome start-end)"},
+      {"chr1 10-29\nchr1 40-59 unmapped\n", {{"chr1_10_29", 20}, {"chr1_40_59", 20}},
+       "came to the location chr1 40 to 59 of locs.txt, which is marked unmapped"},
+  };
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(c.szLocations);
+    tarvexTree tree;
+    ASSERT_EQ(mkdir((tree.soRoot_ + "/phdball_dir").c_str(), 0700), 0);
+    tree.writeFile("work/win.ace", soWindowsAce(c.aContigs));
+    tree.writeFile("work/locs.txt", c.szLocations);
+    // read 1 at 12-15, in the first window; read 2 at 44-47
+    tree.writeFile("work/lane7.x.out", soTarvexFile("p 0 1 4 12 " + soMatches("ACGT") + " IIII 0 4 1 44 " +
+                                                    soMatches("ACGT") + " IIII\n"));
+    tree.writeFile("work/files.fof", "lane7.x.out\n");
+    const sorvelRun r =
+        tree.run({"-tarvex2Ace", "files.fof", "-tarvexLocations", "locs.txt", "-ace", "win.ace"});
+    if (!*c.szMessage) {
+      ASSERT_EQ(r.nStatus, 0) << r.soErr;
+      const std::string soAce = soReadWholeFile(tree.soWork_ + "/win.ace.1");
+      EXPECT_TRUE(std::regex_search(soAce, std::regex("\nCO chr1_10_29 [0-9]+ 2 ")));
+      EXPECT_TRUE(std::regex_search(soAce, std::regex("\nCO chr1_40_59 [0-9]+ 2 ")));
+      EXPECT_NE(soAce.find("\nRD lane7_p.2 4 "), std::string::npos) << soAce;
+      continue;
+    }
+    EXPECT_EQ(r.nStatus, 1);
+    EXPECT_NE(r.soErr.find("tarvex file lane7.x.out line 7: a read at genomic 44-47 lies outside the location that "
+                           "chose its pair, and the search for the window it lies in " +
+                           std::string(c.szMessage) + ": -tarvex2Ace adds reads only to windows"),
+              std::string::npos)
+        << r.soErr;
+    EXPECT_EQ(aFilesIn(tree.soRoot_ + "/phdball_dir"), std::vector<std::string>{});
+    EXPECT_EQ(aFilesIn(tree.soWork_), (std::vector<std::string>{"files.fof", "lane7.x.out", "locs.txt", "win.ace"}));
+  }
+}
+
 }  // namespace

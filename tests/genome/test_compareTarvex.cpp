@@ -353,16 +353,12 @@ TEST(CompareTarvexInput, RefusalsAndTheirMessages) {
        "line 5 of the read mapper's file in.tvout: the pair line of read p1 gives mate 2 the position 99999, which "
        "lies on no chromosome of the read mapper's chromosome table",
        nullptr, nullptr},
-      {"", soSamPair("p1"), "the read mapper's file in.tvout is empty", nullptr, nullptr},
-      {szTable, soSamPair("p1"), "the read mapper's file in.tvout has no block of pair lines", nullptr, nullptr},
+      // without a chromosome table no chromosome is found
       {std::string("Sequence file: r 1 entries, 2 reads\nSTART_ALIGNMENTS 1\n") + soPair, soSamPair("p1"),
-       "the read mapper's file in.tvout has no chromosome table", nullptr, nullptr},
+       "couldn't find chromosome chrA\n(File 'compareTarvex', line 170)", nullptr, nullptr},
       {std::string(">chrA  COORDS:1-x\n") + soBlock(soPairLine("p1", "1", "101"), 1), soSamPair("p1"),
        "is not of the form >name  COORDS:first-last", nullptr, nullptr},
       // the SAM file
-      {soPairs, "", "the SAM file in.sam holds no SAM line of a read (it is empty)", nullptr, nullptr},
-      {soPairs, "@HD\tVN:1.6\n", "the SAM file in.sam holds no SAM line of a read (only header lines)", nullptr,
-       nullptr},
       {soPairs, samMate1({{5, "(drop)"}, {6, "(drop)"}, {7, "(drop)"}, {8, "(drop)"}, {9, "(drop)"}, {10, "(drop)"}}),
        "line 1 of the SAM file in.sam: the SAM line of read p1 has 5 fields, but a SAM line has at least 11", nullptr,
        nullptr},
@@ -471,6 +467,47 @@ TEST(CompareTarvexInput, TilesWithoutPairLinesAndEmptyTotals) {
   ASSERT_EQ(g.nStatus, 0) << g.soErr;
   EXPECT_TRUE(bHasLine(g.soOut, "nBothHits =                    2   (100.0 %)"));
   EXPECT_TRUE(bHasLine(g.soOut, "total pairs (including junk): 1 (2 reads)"));
+}
+
+// The end of the read mapper's file ends its reading, also before any
+// block; an empty file of either mapper, a SAM file of header lines and a
+// reference file of files that names no file are read as what they hold.
+TEST(CompareTarvexInput, EmptyFilesAndAMapperFileWithoutABlockAreRead) {
+  const std::string soPairs = std::string(szTable) + soBlock(soPairLine("p1", "1", "101"), 1);
+  const std::string soUnplaced = "p1\t77\t*\t0\t0\t*\t*\t0\t0\t" + soA.substr(0, 76) + "\t" + soQ + "\n" +
+                                 "p1\t141\t*\t0\t0\t*\t*\t0\t0\t" + soA.substr(100, 76) + "\t" + soQ + "\n";
+  const struct {
+    const char* szWhat;
+    std::string soTvout, soSam;
+    const char* szExons;   // null: chrA:10-20
+    const char* szRefFof;  // null: chrA.fa and chrB.fa
+    long nSamLines;
+    std::vector<std::string> aReportLines;
+  } aCases[] = {
+      // no chromosome table either: a region could name no chromosome
+      {"an empty read mapper's file", "", soUnplaced, "", nullptr, 2,
+       {"0 tarvex hits", "total pairs (including junk): 0 (0 reads)"}},
+      {"a read mapper's file without a block", szTable, soSamPair("p1"), nullptr, nullptr, 2,
+       {"0 tarvex hits", "nJustBwaHits =                 2   (100.0 %)"}},
+      {"an empty SAM file", soPairs, "", nullptr, nullptr, 0,
+       {"1 tarvex hits", "0 bwa lines (not all hits)", "nJustTarvexHits =             2   (100.0 %)"}},
+      {"a SAM file of header lines", soPairs, "@HD\tVN:1.6\n@SQ\tSN:chrA\tLN:200\n", nullptr, nullptr, 0,
+       {"1 tarvex hits", "0 bwa lines (not all hits)", "nJustTarvexHits =             2   (100.0 %)"}},
+      {"a reference file of files that names no file", std::string(szTable) + soBlock("", 1), soUnplaced, nullptr, "",
+       2, {"0 tarvex hits", "total pairs (including junk): 1 (2 reads)"}},
+  };
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(c.szWhat);
+    smallRun r;
+    if (c.szExons) r.tree.write("ref/exons.txt", c.szExons);
+    if (c.szRefFof) r.tree.write("ref/ref.fof", c.szRefFof);
+    const genomeRun g = r.run("d", c.soTvout, c.soSam);
+    ASSERT_EQ(g.nStatus, 0) << g.soErr;
+    for (const std::string& so : c.aReportLines) EXPECT_TRUE(bHasLine(g.soOut, so)) << so << "\n" << g.soOut;
+    EXPECT_TRUE(bHasLine(g.soErr, "there were " + std::to_string(c.nSamLines) + " bwa lines--now rereading"))
+        << g.soErr;
+    EXPECT_EQ(r.tree.read("d/inconsistent_high_tarvex.txt"), "");
+  }
 }
 
 // An exomic regions file without regions is an exome of nothing, not a

@@ -220,8 +220,6 @@ TEST(GeneClassifications, BadGeneTablesAndChromosomesAreInputErrors) {
     std::string soChr1;  // empty: the project's
     const char* szMessage;
   } aCases[] = {
-      {"empty table", "", "", "knownGene table knownGene.txt is empty"},
-      {"only comments", "# name chrom strand\n", "", "the knownGene table knownGene.txt holds no gene"},
       {"strand neither + nor -", soWorkedTranscript("x"), "",
        "line 1 of the knownGene table knownGene.txt: the strand x is neither + nor -"},
       {"fewer exon ends than exons", "uc1\tchr1\t+\t9\t40\t12\t29\t3\t9,25,30,\t20,40,", "",
@@ -245,6 +243,22 @@ TEST(GeneClassifications, BadGeneTablesAndChromosomesAreInputErrors) {
     EXPECT_NE(r.soErr.find(c.szMessage), std::string::npos) << c.szName << "\n" << r.soErr;
     EXPECT_EQ(r.soErr.find("Failed assertion"), std::string::npos) << c.szName << "\n" << r.soErr;
     EXPECT_FALSE(tree.bExists("variants.class")) << c.szName;
+  }
+}
+
+// A table without genes, empty or of comments only, puts every location
+// outside every transcript.
+TEST(GeneClassifications, ATableWithoutGenesClassifiesEveryLocationIntergenic) {
+  for (const char* szKnownGene : {"", "# name chrom strand\n"}) {
+    genomeTree tree;
+    writeProject(tree);
+    tree.write("knownGene.txt", szKnownGene);
+    tree.write("variants.txt", "chr1 13 C\nchr2 10 T\n");
+    const genomeRun r = tree.run("", {"-geneClassifications", "variants.txt", "-chromosomesFOF",
+                                      "chromosomes.fof", "-knownGene", "knownGene.txt"});
+    ASSERT_EQ(r.nStatus, 0) << r.soErr;
+    EXPECT_EQ(tree.read("variants.class"), "chr1 13 C intergenic ? ?\nchr2 10 T intergenic ? ?\n");
+    EXPECT_NE(r.soOut.find("longest line 0\n"), std::string::npos) << r.soOut;
   }
 }
 

@@ -186,6 +186,12 @@ TEST(SnpGenome, ChromosomesWithoutRecordsAreCopiedAndLongChromosomesWrapAt50) {
 }
 
 TEST(SnpGenome, BadInputEndsTheRunWithItsReason) {
+  // a single-base record whose start lies on chrA (TCACAG) but whose end
+  // lies far beyond it
+  const std::string soEndBeyond = soRecord("chrA", 0, 1000, "rsE", "+", "T", "C/T", "single", "exact");
+  const std::string soEndBeyondMessage = "snp line: " + soEndBeyond.substr(0, soEndBeyond.size() - 1) +
+                                         " says that in chrA pos 0 there is a snp but chromosome file g/chrA.fa "
+                                         "does not have that many bases";
   const struct {
     const char* szName;
     std::string soTable;
@@ -202,6 +208,7 @@ TEST(SnpGenome, BadInputEndsTheRunWithItsReason) {
       {"beyond the chromosome", soRecord("chrA", 10, 11, "rsX", "+", "A", "A/G", "single", "exact"),
        "says that in chrA pos 10 there is a snp but chromosome file g/chrA.fa does not have that many bases",
        nullptr},
+      {"end beyond the chromosome", soEndBeyond, soEndBeyondMessage.c_str(), nullptr},
       {"missing fields", "585\tchrA\t1\t2\trs1\n", "line 1 of the SNP table g/snps.txt has only 5 fields", nullptr},
   };
   for (const auto& c : aCases) {
@@ -242,10 +249,6 @@ TEST(SnpGenome, MalformedInputIsAnInputErrorWithItsLine) {
        "", "", "line 1 of the SNP table g/snps.txt: the deleted bases CA are not the bases of the chromosome at 1-2"},
       {"chromosome without header", soRecord("chrA", 1, 2, "rs1", "+", "C", "C/T", "single", "exact"), "",
        "TCACAG\n", "the chromosome file g/chrA.fa of chrA does not start with a FASTA header line"},
-      {"empty genome table", soRecord("chrA", 1, 2, "rs1", "+", "C", "C/T", "single", "exact"), "\n", "",
-       "genome table g/genome.txt is empty"},
-      {"genome table of comments", soRecord("chrA", 1, 2, "rs1", "+", "C", "C/T", "single", "exact"), "# none\n",
-       "", "the genome table g/genome.txt names no chromosome"},
       // without the weight filter the header line is a record with a start that is no number
       {"header line, weight filter off", soUcscHeader, "", "",
        "line 1 of the SNP table g/snps.txt: the chromosome start is not a number: chromStart",
@@ -269,6 +272,27 @@ TEST(SnpGenome, MalformedInputIsAnInputErrorWithItsLine) {
     EXPECT_EQ(r.soErr.find("Failed assertion"), std::string::npos) << c.szName << "\n" << r.soErr;
     EXPECT_FALSE(tree.bExists("snp_chrA.fa")) << c.szName;
     EXPECT_FALSE(tree.bExists("filteredSnps.txt")) << c.szName;
+  }
+}
+
+// A genome table that names no chromosome, empty or of comments only, is a
+// genome of none: every record is skipped and no chromosome is written.
+TEST(SnpGenome, AGenomeTableThatNamesNoChromosomeWritesNone) {
+  for (const char* szGenome : {"", "# none\n\n"}) {
+    SCOPED_TRACE(szGenome);
+    genomeTree tree;
+    writeGenome(tree);
+    tree.write("g/genome.txt", szGenome);
+    tree.write("g/snps.txt", soRecord("chrA", 1, 2, "rs1", "+", "C", "C/T", "single", "exact") +
+                                 soRecord("chrB", 1, 2, "rs2", "+", "A", "A/T", "single", "exact"));
+    const genomeRun r =
+        tree.run("", {"-snpGenome", "g/snps.txt", "-genome", "g/genome.txt", "-valid", "g/valid.txt"});
+    ASSERT_EQ(r.nStatus, 0) << r.soErr;
+    EXPECT_NE(r.soErr.find("skipping chrA\nskipping chrB\n"), std::string::npos) << r.soErr;
+    EXPECT_NE(r.soErr.find(soSummaryLine("nSnpLinesOfWantedChromosomes:    %12s\n", 0)), std::string::npos);
+    EXPECT_EQ(r.soErr.substr(r.soErr.size() - 30), "\nfor output chromosomes, see:\n");
+    EXPECT_EQ(tree.read("filteredSnps.txt"), "");
+    EXPECT_FALSE(tree.bExists("snp_chrA.fa"));
   }
 }
 
