@@ -333,7 +333,7 @@ void sam2Trindle::doIt() {
     if (soLine.isNull()) break;
     ++lLineNumber;
     soLine.stripTrailingWhitespaceFast();
-    if (soLine.isNull()) continue;  // an empty line is passed over
+    if (soLine.isNull()) break;  // an empty line ends the conversion, as the end of the file does
     if (bInHeader && soLine[0] == '@') continue;
     bInHeader = false;
 

@@ -93,7 +93,7 @@ TEST(Sam2Trindle, ConvertsTheMappedPrimaryRecordsOfASamFile) {
   mkdir((tree.soRoot_ + "/phdball_dir").c_str(), 0700);
   tree.writeFile("work/in.sam",
                  "@HD\tVN:1.6\n@SQ\tSN:chr1\tLN:1000\n" + soSam("p", 99, "10", "2S4M", "ACGTAC", "!!IIII") +
-                     "\n" + soSam("p", 147, "30", "3M1D1M", "GGCA", "5678") +
+                     soSam("p", 147, "30", "3M1D1M", "GGCA", "5678") +
                      soSam("u", 4, "0", "*", "ACGT", "IIII") +          // unmapped
                      soSam("sec", 256 + 64, "40", "4M", "ACGT", "IIII") +  // secondary
                      soSam("sup", 2048 + 64, "40", "4M", "ACGT", "IIII") +  // supplementary
@@ -165,7 +165,8 @@ TEST(Sam2Trindle, RefusesBadInputAndLeavesNoBallBehind) {
   }
 
   // A directory and mapped records that all lack their bases are refused; an
-  // empty SAM file, a blank one, a header without alignment lines, or
+  // empty SAM file, a blank one, a header without alignment lines, one whose
+  // records come after an empty line, or
   // records that are all unmapped or have no CIGAR, give an empty ball and an
   // alignment file of its header block.
   const std::string soHeader = "@HD\tVN:1.6\n@SQ\tSN:chr1\tLN:1000\n";
@@ -173,6 +174,8 @@ TEST(Sam2Trindle, RefusesBadInputAndLeavesNoBallBehind) {
   const std::string soNothingMapped = soHeader + soSam("u", 4, "0", "*", "ACGT", "IIII");
   const std::string soNoCigar = soHeader + soSam("u", 77, "0", "*", "ACGT", "IIII") +
                                 soSam("c", 64, "5", "*", "ACGT", "IIII") + soSam("d", 4, "0", "*", "*", "*");
+  // an empty line ends the conversion there, as the end of the file does
+  const std::string soBlankBeforeARecord = soHeader + "\n" + soSam("late", 0, "5", "4M", "ACGT", "IIII");
   const std::string soNothingMessage =
       "the SAM file in.sam has no mapped record with bases to write into the phd ball ../phdball_dir/sam.ball";
   const std::string soNoReadsWritten = "sam2Trindle: 0 reads written to ../phdball_dir/sam.ball and aligned.txt\n";
@@ -188,6 +191,7 @@ TEST(Sam2Trindle, RefusesBadInputAndLeavesNoBallBehind) {
       {soNothingMapped.c_str(), soNoReadsWritten, true},
       {soNoCigar.c_str(), soNoReadsWritten, true},
       {soHeader.c_str(), soNoReadsWritten, true},
+      {soBlankBeforeARecord.c_str(), soNoReadsWritten, true},
   };
   for (const auto& c : aNothingCases) {
     sorvelTestTree tree;
