@@ -178,6 +178,11 @@ void autoReport::runSections(Assembly* pAssembly) {
   forgetGoodReadLists();
   forgetSinglets();
   forgetReportWorkFileDirectory();
+  // the work files are the run's own: they go when the sections end, also
+  // when one of them ends the run
+  struct workFilesOfTheRun {
+    ~workFilesOfTheRun() { forgetReportWorkFileDirectory(); }
+  } workFiles;
   resetMutationEstimates();
   resetMutationEstimatesML();
   int nRows = 0;
@@ -208,11 +213,10 @@ void autoReport::printBasesInDiscrepantRegions() {
 
 namespace {
 
-// One "quality count" line for every quality 0..99, and one for 100 when
-// it counted something.
+// One "quality count" line for every quality 0..99: the count of quality
+// 100 is kept but not written.
 void writeQualityRows(FILE* pOut, const RWTValVector<int>& a) {
-  for (int q = 0; q <= 100; ++q)
-    if (q < 100 || a[q]) fprintf(pOut, "%d %d\n", q, a[q]);
+  for (int q = 0; q <= 99; ++q) fprintf(pOut, "%d %d\n", q, a[q]);
 }
 
 }  // namespace

@@ -62,7 +62,8 @@ class autoReport {
 
   // The whole run; exceptions reach the caller. The report is written under
   // a temporary name and takes the run's dated name (listed in "auto.fof")
-  // only when the run has ended well: a failed run leaves no report.
+  // only when the run has ended well: a failed run leaves no report. The
+  // run's work files go with its scratch directory when it ends, well or not.
   void doIt();
 
   // Runs every section whose setting is on, in table order, on the given
@@ -153,7 +154,8 @@ class autoReport {
   Assembly* pGetAssembly() const { return pAssembly_; }
 
   // Runs the analysis on every contig in the assembly's order. A contig
-  // the analysis refuses (contigSkipped) is reported and the next goes on.
+  // the analysis refuses (contigSkipped) is reported and the next goes on;
+  // any other exception ends the run.
   void forEachContig(void (*pfnAnalysis)(Contig*, autoReport*));
 
  private:
@@ -170,11 +172,14 @@ class autoReport {
 // The report's output file (the run's output stream).
 FILE* pAutoReportOutput();
 
-// Thrown by an analysis that cannot handle one contig (a read name it cannot
-// classify, two reads of one species and strand that overlap, a human read
-// that is not aligned at a column): the report says why on its output file
-// and on standard error, and goes on with the next contig. Anything the
-// analysis changed in the contig before that stays changed.
+// Thrown by an analysis that refuses one contig where its rules leave that
+// to the report (the discrepancy rates of variants 4 and 5 on a contig
+// without a human read that spans it or with a good-hit read it cannot
+// use, the pads of each species without a human species in the list): the
+// report says why on its output file and on standard error, and goes on
+// with the next contig. Anything the analysis changed in the contig before
+// that stays changed. A contig that breaks a rule an analysis asserts ends
+// the run instead (ProgramLogicError).
 class contigSkipped {
  public:
   RWCString soReason_;

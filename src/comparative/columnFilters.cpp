@@ -15,13 +15,27 @@
 
 filteredColumns::~filteredColumns() = default;
 
-void getGoodHitReads(Contig* pContig, RWTPtrOrderedVector<LocatedFragment>& aGoodHitReads) {
+namespace {
+
+// The contig cannot be filtered: the failed assertion, or the refusal.
+[[noreturn]] void badContigFound(badContig eBadContig, int nLine, const char* szExpression,
+                                 const RWCString& soWhy) {
+  if (eBadContig == eBadContigIsRefused) throw contigSkipped(soWhy);
+  failAnalysisAssertion(vekBaseName(__FILE__), nLine, szExpression, soWhy);
+}
+
+}  // namespace
+
+void getGoodHitReads(Contig* pContig, RWTPtrOrderedVector<LocatedFragment>& aGoodHitReads, badContig eBadContig) {
   const goodReadList& good = getGoodReadList(pModelParameters()->filAutoReportGoodHitReads_);
   for (int n = 0; n < good.aNames_.length(); ++n)
     for (int r = 0; r < pContig->apLocatedFragment_.length(); ++r) {
       LocatedFragment* p = pContig->apLocatedFragment_[r];
       if (p->soName_ != good.aNames_[n]) continue;
-      if (bNameContains(p, "b.")) throw contigSkipped("good-hit read " + p->soName_ + " has \"b.\" in its name");
+      if (bNameContains(p, "b."))
+        badContigFound(eBadContig, __LINE__, "!pLocFrag->soGetName().bContains( \"b.\" )",
+                       "good-hit read " + p->soName_ + " of contig " + pContig->soGetName() +
+                           " has \"b.\" in its name");
       aGoodHitReads.append(p);
     }
 }
@@ -182,17 +196,24 @@ void checkForDeaminationMutationsAmongUniqueTrees(const std::vector<RWCString>& 
   }
 }
 
-void applyFilters(Contig* pContig, autoReport* pReport, filteredColumns& f) {
+void applyFilters(Contig* pContig, autoReport* pReport, filteredColumns& f, badContig eBadContig) {
   const sorvelParameters* pCP = pModelParameters();
   const vekValOrderedVectorOfRWCString& aSpecies = pReport->aArrayOfSpecies_;
   const int nSpecies = aSpecies.length();
   RWTPtrOrderedVector<LocatedFragment> aGoodHitReads(0, "aGoodHitReads");
-  getGoodHitReads(pContig, aGoodHitReads);
+  getGoodHitReads(pContig, aGoodHitReads, eBadContig);
   f.pHumanRead = nullptr;
   for (int r = 0; r < pContig->apLocatedFragment_.length() && !f.pHumanRead; ++r)
     if (bNameContains(pContig->apLocatedFragment_[r], "HSap")) f.pHumanRead = pContig->apLocatedFragment_[r];
-  if (!f.pHumanRead) throw contigSkipped("it has no human read (no read name contains HSap)");
-  requireHumanReadAlignedEverywhere(pContig, f.pHumanRead);
+  if (!f.pHumanRead)
+    badContigFound(eBadContig, __LINE__, "pHumanRead",
+                   "contig " + pContig->soGetName() + " has no human read (no read name contains HSap)");
+  // checked before anything changes (the pad columns go below)
+  for (int nConsPos = 1; nConsPos <= pContig->length(); ++nConsPos)
+    if (!bIsInAlignedPartOfRead(f.pHumanRead, nConsPos))
+      badContigFound(eBadContig, __LINE__, "pHumanRead->bIsInAlignedPartOfRead( nConsPos )",
+                     "human read " + f.pHumanRead->soName_ + " of contig " + pContig->soGetName() +
+                         " is not aligned at padded position " + RWCString((long)nConsPos));
 
   RWTPtrOrderedVector<LocatedFragment> aChosenReads(0, "aChosenReads");
   RWTPtrOrderedVector<VEKValOrderedOffsetVector<char>> aArrays(0, "aSingleSignalArraysOfChosenReads");
@@ -208,7 +229,9 @@ void applyFilters(Contig* pContig, autoReport* pReport, filteredColumns& f) {
       VEKValOrderedOffsetVector<char>* pArray = nullptr;
       if (!p->bGetSingleSignalBasesConsensusLength(pArray)) {
         delete pArray;
-        throw contigSkipped("could not get the single-signal information of read " + p->soName_);
+        badContigFound(eBadContig, __LINE__, "pLocFrag->bGetSingleSignalBasesConsensusLength( pSingleSignalArray )",
+                       "could not get the single-signal information of read " + p->soName_ + " of contig " +
+                           pContig->soGetName());
       }
       aChosenReads.append(p);
       aArrays.append(pArray);

@@ -31,12 +31,18 @@ struct filteredColumns {
   ~filteredColumns();
 };
 
+// What becomes of a contig the filters cannot take (one without a human
+// read, with a good-hit read named with "b.", whose human read leaves a
+// column uncovered, or a chosen read whose single-signal information cannot
+// be had): the failed assertion ends the run, or, where the section leaves
+// the choice to the report, the contig is refused (contigSkipped) and the
+// next goes on.
+enum badContig { eBadContigEndsTheRun, eBadContigIsRefused };
+
 // Runs the filters on the contig (which loses its pad columns and whose
-// agreeing forward and reverse bases get their summed qualities). A contig
-// without a human read, with a good-hit read named with "b.", whose human
-// read leaves a column uncovered or whose single-signal information cannot
-// be had is refused (contigSkipped).
-void applyFilters(Contig* pContig, autoReport* pReport, filteredColumns& f);
+// agreeing forward and reverse bases get their summed qualities).
+void applyFilters(Contig* pContig, autoReport* pReport, filteredColumns& f,
+                  badContig eBadContig = eBadContigEndsTheRun);
 
 // Raises the qualities of the bases on which a forward and a reverse read
 // of one species agree, within both reads' aligned parts, to their sum, up
@@ -48,8 +54,10 @@ void combineQualitiesOfAgreeingPair(LocatedFragment* pF, LocatedFragment* pR);
 void adjustReadQualitiesAndRecalculateHighQualitySegments(autoReport* pReport,
                                                           const RWTPtrOrderedVector<LocatedFragment>& aReads);
 
-// The good-hit reads of a contig, in the order of the file's lines.
-void getGoodHitReads(Contig* pContig, RWTPtrOrderedVector<LocatedFragment>& aGoodHitReads);
+// The good-hit reads of a contig, in the order of the file's lines; none
+// may be named with "b.".
+void getGoodHitReads(Contig* pContig, RWTPtrOrderedVector<LocatedFragment>& aGoodHitReads,
+                     badContig eBadContig = eBadContigEndsTheRun);
 
 // ---- tree choice ----
 void chooseTreesUsingBadData(const RWCString& soColumnOfBadBases, const RWTValOrderedVector<RWCString>& aTrees,

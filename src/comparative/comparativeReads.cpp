@@ -1,6 +1,7 @@
 #include "comparativeReads.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -8,6 +9,7 @@
 
 #include "modelParameters.h"
 #include "sorvelParameters.h"
+#include "sorvelResources.h"
 #include "vek_exception.h"
 
 bool bIsIgnoredRead(const LocatedFragment* p) {
@@ -57,4 +59,22 @@ FILE* pReportOut() { return pModelParameters()->pOutput_; }
 const char* szLastingName(const RWCString& soName) {
   static std::set<std::string> setNames;
   return setNames.insert(soName.data()).first->c_str();
+}
+
+RWCString soFixedGoodReadFile() {
+  // the installation that $SORVEL_HOME stands for in the settings, as the
+  // start-up found it (the variable, else the tree of the running sorvel)
+  RWCString soHome = sorvelResources::soSorvelHome_;
+  if (soHome.isNull()) {
+    const char* sz = getenv("SORVEL_HOME");
+    soHome = sz ? sz : ".";
+  }
+  return soHome + "/lib/goodReads.txt";
+}
+
+void failAnalysisAssertion(const char* szSourceFile, int nLine, const char* szExpression, const RWCString& soAbout) {
+  const RWCString soMessage = RWCString(szSourceFile) + ":" + RWCString((long)nLine) + " Failed assertion '" +
+                              szExpression + "' \n" + soAbout + "\n";
+  __assert_failed();
+  throw ProgramLogicError(soMessage);
 }

@@ -75,4 +75,15 @@ const char* szLastingName(const RWCString& soName);
 // The output file of the report.
 FILE* pReportOut();
 
+// The fixed good-read file of the sections that do not take theirs from
+// sorvel.autoReportGoodHitReads: lib/goodReads.txt of the installation
+// ($SORVEL_HOME, or the tree the running sorvel belongs to).
+RWCString soFixedGoodReadFile();
+
+// A failed assertion of an analysis, which ends the report run: the
+// assertion's own text ("file:line Failed assertion 'expression' "), then a
+// line that says which read and contig it is about.
+[[noreturn]] void failAnalysisAssertion(const char* szSourceFile, int nLine, const char* szExpression,
+                                        const RWCString& soAbout);
+
 #endif

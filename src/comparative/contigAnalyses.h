@@ -5,7 +5,9 @@
 // contig, reads what it needs of the report (its species list), writes to
 // the report's output file and returns nothing. Several change the contig in
 // memory (pad columns deleted, read qualities adjusted) for the rest of the
-// run. An analysis that cannot handle a contig throws contigSkipped.
+// run. A contig that breaks a rule an analysis asserts ends the run with the
+// failed assertion; where the analysis may refuse the contig instead, it
+// throws contigSkipped.
 
 #include "rwtvalorderedvector.h"
 #include "rwtvalvector.h"

@@ -46,7 +46,8 @@ void printDiscrepancyRateTables(Contig* pContig, autoReport* pReport, int nVaria
   const vekValOrderedVectorOfRWCString& aSpecies = pReport->aArrayOfSpecies_;
   const RWCString soProject = soProjectNameOfAssembly(pReport->pGetAssembly());
   const int L = pContig->length();
-  // every quality a base can have, 0..100
+  // every quality a base can have, 0..100, is counted; the rows and the
+  // totals are those of 0..90
   std::vector<int> aComparisons(101, 0), aDiscrepancies(101, 0);
   int nNonpadComparisons = 0, nNonpadDiscrepancies = 0;
   for (int p = 1; p <= L; ++p) {
@@ -77,7 +78,7 @@ void printDiscrepancyRateTables(Contig* pContig, autoReport* pReport, int nVaria
   }
   fprintf(pOut, "discrepancyRateInFlankedRegions%d {\n", nVariant);
   int nTotalDiscrepancies = 0, nTotalComparisons = 0;
-  for (int q = 0; q <= 100; ++q) {
+  for (int q = 0; q <= 90; ++q) {
     fprintf(pOut, "%d %d %d\n", q, aDiscrepancies[q], aComparisons[q]);
     nTotalDiscrepancies += aDiscrepancies[q];
     nTotalComparisons += aComparisons[q];
@@ -191,7 +192,8 @@ void discrepancyRateInFlankedRegions4(Contig* pContig, autoReport* pReport) {
 
 void discrepancyRateInFlankedRegions5(Contig* pContig, autoReport* pReport) {
   filteredColumns f;
-  applyFilters(pContig, pReport, f);
+  // a contig the filters cannot take is refused, as variant 4 refuses it
+  applyFilters(pContig, pReport, f, eBadContigIsRefused);
   RWTPtrOrderedVector<LocatedFragment> aCombined(0, "aCombinedReads");
   for (auto& p : f.aCombinedReads) aCombined.append(p.get());
   printDiscrepancyRateTables(pContig, pReport, 5, aCombined, f.aSpeciesInAcceptableColumns, f.pHumanRead);

@@ -18,7 +18,8 @@ RWCString soProjectNameOfAssembly(Assembly* pAssembly);
 
 // The counting and printing shared by the variants of the discrepancy rate:
 // the discrepancy and compared-column lines of every acceptable column, the
-// block of quality rows 0..100 and the totals over all of them.
+// block of quality rows 0..90 and the totals over them (a combined base of
+// a higher quality is compared and listed, but in no row and no total).
 void printDiscrepancyRateTables(Contig* pContig, autoReport* pReport, int nVariant,
                                 const RWTPtrOrderedVector<LocatedFragment>& aCombinedReads,
                                 const std::vector<unsigned char>& aSpeciesInAcceptableColumns,

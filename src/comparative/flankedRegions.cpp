@@ -15,17 +15,13 @@
 #include "flankedRegions.h"
 #include "modelParameters.h"
 #include "sorvelParameters.h"
+#include "speciesColumns.h"
 #include "speciesMasks.h"
 #include "vek_exception.h"
 
 namespace {
 
 const sorvelParameters* pParameters() { return pModelParameters(); }
-
-RWCString soFixedGoodReadsFile() {
-  const char* sz = getenv("SORVEL_HOME");
-  return RWCString(sz ? sz : ".") + "/lib/goodReads.txt";
-}
 
 bool bWorkFileNeeded = false;
 
@@ -64,7 +60,7 @@ bool bHasNeededSpecies(unsigned char m) { return (m & 28) == 28 && (m & 3) != 0;
 void discrepancyRate(Contig* pContig, autoReport* pReport, bool bVariant2) {
   const sorvelParameters* pCP = pParameters();
   const goodReadList& good =
-      getGoodReadList(bVariant2 ? soFixedGoodReadsFile() : RWCString(pCP->filAutoReportGoodHitReads_));
+      getGoodReadList(bVariant2 ? soFixedGoodReadFile() : RWCString(pCP->filAutoReportGoodHitReads_));
   const vekValOrderedVectorOfRWCString& aSpecies = pReport->aArrayOfSpecies_;
   const int nSpecies = aSpecies.length();
   LocatedFragment* pHuman = nullptr;
@@ -80,7 +76,8 @@ void discrepancyRate(Contig* pContig, autoReport* pReport, bool bVariant2) {
       if (bNameContains(p, aSpecies[k])) (bNameEndsWith(p, ".f") ? aF : aR)[k] = p;
   }
   if (!pHuman) return;
-  requireHumanReadAlignedEverywhere(pContig, pHuman);
+  // before any column goes
+  assertHumanReadAlignedEverywhere(pContig, pHuman);
   std::vector<std::unique_ptr<VEKValOrderedOffsetVector<char>>> aFArray(nSpecies), aRArray(nSpecies);
   for (int k = 0; k < nSpecies; ++k)
     for (int nRole = 0; nRole < 2; ++nRole) {
@@ -149,7 +146,8 @@ void discrepancyRate(Contig* pContig, autoReport* pReport, bool bVariant2) {
       fprintf(pOut, "flanked column (unpadded/padded): %d %d\n", pContig->nUnpaddedIndex(d), d);
     }
   }
-  // pass 3: every quality a base can have, 0..100
+  // pass 3: every quality a base can have, 0..100, is counted; the rows of
+  // the block are those of 0..90
   std::vector<int> aComparisons(101, 0), aDiscrepancies(101, 0);
   for (int c = 1; c <= L; ++c) {
     if (!aFlanked[c]) continue;
@@ -164,7 +162,7 @@ void discrepancyRate(Contig* pContig, autoReport* pReport, bool bVariant2) {
     }
   }
   fprintf(pOut, "flanked bases {\n");
-  for (int q = 0; q <= 100; ++q) fprintf(pOut, "%d %d %d\n", q, aDiscrepancies[q], aComparisons[q]);
+  for (int q = 0; q <= 90; ++q) fprintf(pOut, "%d %d %d\n", q, aDiscrepancies[q], aComparisons[q]);
   fprintf(pOut, "} flanked bases\n");
 }
 
@@ -200,12 +198,8 @@ void printFlankedColumns(Contig* pContig, autoReport* pReport) {
       int s, e;
       if (!bNameContains(p, aSpecies[k]) || !good.bContains(p->soName_) || !bGetUsableRange(p, L, s, e)) continue;
       bAnyRead = true;
-      VEKValOrderedOffsetVector<char>* pArray = nullptr;
-      if (!p->bGetSingleSignalBasesConsensusLength(pArray)) {
-        delete pArray;
-        throw contigSkipped("could not get the single-signal information of read " + p->soName_);
-      }
-      std::unique_ptr<VEKValOrderedOffsetVector<char>> array(pArray);
+      // the array as the base caller gave it, whether it could or not
+      std::unique_ptr<VEKValOrderedOffsetVector<char>> array(pSingleSignalArrayAsItIs(p));
       std::vector<LocatedFragment*>& aMark = bNameEndsWith(p, ".f") ? aMarkF : aMarkR;
       for (int c = s; c <= e; ++c)
         if (c <= array->length() && (*array)[c] == 's') aMark[c] = p;

@@ -97,9 +97,10 @@ void printMutationsWithContext(Contig* pContig, autoReport* pReport) {
     LocatedFragment *pHuman, *pF, *pR;
     chooseGroupReads(pContig, aSpecies[(size_t)s], good, pHuman, pF, pR);
     if (!pHuman) return;
-    if (s == 0) requireHumanReadAlignedEverywhere(pContig, pHuman);
     for (LocatedFragment* p : {pF, pR})
       if (p) arrays.add(p);
+    // the same human read for every species: checked once, before anything changes
+    if (s == 0) assertHumanReadAlignedEverywhere(pContig, pHuman);
     for (int c = 1; c <= L; ++c) {
       if (cReadBase(pHuman, c) != '*') aSomeCombinedReadHasNoPad[(size_t)c] = 1;
       char cBase = 0;

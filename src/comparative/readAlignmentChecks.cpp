@@ -115,7 +115,9 @@ void areReadsCorrectlyAligned(Contig* pContig, autoReport*) {
     LocatedFragment* pRead = pContig->apLocatedFragment_[r];
     const char c = cLast(pRead->soName_);
     if (!bNameContains(pRead, "HSap") && c != 'f' && c != 'r')
-      throw contigSkipped("the name of read " + pRead->soName_ + " ends in neither f nor r");
+      failAnalysisAssertion(vekBaseName(__FILE__), __LINE__, "false",
+                            "the name of read " + pRead->soName_ + " of contig " + pContig->soGetName() +
+                                " ends in neither f nor r");
   }
   for (int r = 0; r < pContig->apLocatedFragment_.length(); ++r) {
     LocatedFragment* pRead = pContig->apLocatedFragment_[r];

@@ -1,21 +1,21 @@
 #include "reportWorkFile.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "assembly.h"
 #include "comparativeReads.h"
 #include "modelServices.h"
+#include "runTemporaryDirectory.h"
 #include "soGetErrno.h"
 #include "vek_exception.h"
 
 namespace {
+
+const char szScratchPrefix[] = "sorvelAutoReport.";
 
 std::string& sScratchPhdDir() {
   static std::string s;
@@ -23,32 +23,35 @@ std::string& sScratchPhdDir() {
 }
 RWCString soScratchPhdDir() { return RWCString(sScratchPhdDir().c_str()); }
 
-std::string& sScratchDirectoryOfRun() {
-  static std::string s;
-  return s;
+std::unique_ptr<runTemporaryDirectory>& pScratchDirectoryOfRun() {
+  static std::unique_ptr<runTemporaryDirectory> p;
+  return p;
 }
 
-// The scratch directory of the run, made on first need.
+// The scratch directory of the run, made on first need in $TMPDIR (or
+// /tmp), with a phd_dir for the phd files of the changed reads.
 const std::string& sScratchDirectory() {
-  std::string& sDir = sScratchDirectoryOfRun();
-  if (!sDir.empty()) return sDir;
-  const char* szTmp = getenv("TMPDIR");
-  std::string sTemplate = std::string(szTmp && *szTmp ? szTmp : "/tmp") + "/sorvelAutoReport.XXXXXX";
-  std::vector<char> aName(sTemplate.begin(), sTemplate.end());
-  aName.push_back('\0');
-  if (!mkdtemp(aName.data()))
-    throw SysRequestFailed(RWCString("could not make a scratch directory from ") + sTemplate.c_str() + ": " +
-                               soGetErrno(),
-                           true);
-  sDir = aName.data();
-  if (mkdir((sDir + "/phd_dir").c_str(), 0700) != 0)
-    throw SysRequestFailed(RWCString("could not make ") + (sDir + "/phd_dir").c_str() + ": " + soGetErrno(), true);
-  return sDir;
+  std::unique_ptr<runTemporaryDirectory>& pDir = pScratchDirectoryOfRun();
+  if (pDir) return pDir->soPath();
+  const std::string soTmp = runTemporaryDirectory::soSystemTemporaryDirectory();
+  // the directories of runs from before they were removed at the end, of
+  // the form "sorvelAutoReport." and six letters, once they are a day old
+  runTemporaryDirectory::nRemoveOldFormDirectories(soTmp, szScratchPrefix,
+                                                   runTemporaryDirectory::nOldFormSecondsUnchanged);
+  pDir.reset(new runTemporaryDirectory(soTmp, szScratchPrefix));
+  const std::string sPhdDir = pDir->soPath() + "/phd_dir";
+  if (mkdir(sPhdDir.c_str(), 0700) != 0)
+    throw SysRequestFailed(RWCString("could not make ") + sPhdDir.c_str() + ": " + soGetErrno(), true);
+  return pDir->soPath();
 }
 
 }  // namespace
 
-void forgetReportWorkFileDirectory() { sScratchDirectoryOfRun().clear(); }
+void forgetReportWorkFileDirectory() {
+  // with everything in it
+  pScratchDirectoryOfRun().reset();
+  sScratchPhdDir().clear();
+}
 
 void writeReportWorkFile(Assembly* pAssembly) {
   const std::string& sDir = sScratchDirectory();

@@ -12,6 +12,7 @@
 #include "modelParameters.h"
 #include "sorvelParameters.h"
 #include "speciesMasks.h"
+#include "vek_exception.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ struct pairTables {
 };
 
 // Fills the columns of one read's usable range; in version 2 a second read
-// of the species at a column is refused (the contig is skipped).
+// of the species at a column ends the run (a failed assertion).
 void addRead(LocatedFragment* pRead, speciesColumns& c, int L, bool bVersion2) {
   int s, e;
   if (!bGetUsableRange(pRead, L, s, e)) return;
@@ -65,8 +66,9 @@ void addRead(LocatedFragment* pRead, speciesColumns& c, int L, bool bVersion2) {
     } else if (bVersion2) {
       std::cerr << "existing read is " << c.aReads[p]->soName_.data() << " and other read is "
                 << pRead->soName_.data() << std::endl;
-      throw contigSkipped("reads " + c.aReads[p]->soName_ + " and " + pRead->soName_ +
-                          " of one species overlap on one strand");
+      failAnalysisAssertion(vekBaseName(__FILE__), __LINE__, "false",
+                            "reads " + c.aReads[p]->soName_ + " and " + pRead->soName_ + " of contig " +
+                                pRead->pContig_->soGetName() + " are of one species and overlap on one strand");
     } else if (c.aBases[p] == nt.cBase_) {
       c.aQualities[p] += nt.ucQuality_;
     } else {

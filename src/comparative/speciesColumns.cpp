@@ -17,9 +17,40 @@ VEKValOrderedOffsetVector<char>* pSingleSignalArray(LocatedFragment* pRead) {
   VEKValOrderedOffsetVector<char>* pArray = nullptr;
   if (!pRead->bGetSingleSignalBasesConsensusLength(pArray)) {
     delete pArray;
-    throw contigSkipped("could not get the single-signal information of read " + pRead->soName_);
+    failAnalysisAssertion(vekBaseName(__FILE__), __LINE__,
+                          "pLocFrag->bGetSingleSignalBasesConsensusLength( pSingleSignalArray )",
+                          "could not get the single-signal information of read " + pRead->soName_ + " of contig " +
+                              pRead->pContig_->soGetName());
   }
   return pArray;
+}
+
+VEKValOrderedOffsetVector<char>* pSingleSignalArrayAsItIs(LocatedFragment* pRead) {
+  VEKValOrderedOffsetVector<char>* pArray = nullptr;
+  // a failure has said why on standard error; the array is whole all the same
+  pRead->bGetSingleSignalBasesConsensusLength(pArray);
+  return pArray;
+}
+
+std::unique_ptr<vekValVector<float>> relativeAreasOf(LocatedFragment* pRead, const char* szSourceFile, int nLine,
+                                                     const char* szExpression) {
+  vekValVector<float>* p = nullptr;
+  if (!pRead->bGetSingleSignalRelativeAreas(p)) {
+    delete p;
+    failAnalysisAssertion(szSourceFile, nLine, szExpression,
+                          "could not get the relative areas of the uncalled bases of read " + pRead->soName_ +
+                              " of contig " + pRead->pContig_->soGetName());
+  }
+  return std::unique_ptr<vekValVector<float>>(p);
+}
+
+void getRelativeAreasOfStrands(LocatedFragment* pForwardRead, LocatedFragment* pReverseRead, const char* szSourceFile,
+                               int nLine, std::unique_ptr<vekValVector<float>>& areasF,
+                               std::unique_ptr<vekValVector<float>>& areasR) {
+  areasF = relativeAreasOf(pForwardRead, szSourceFile, nLine,
+                           "pForwardRead->bGetSingleSignalRelativeAreas( pRelativeAreaOfUncalledBasesForwardRead )");
+  areasR = relativeAreasOf(pReverseRead, szSourceFile, nLine,
+                           "pReverseRead->bGetSingleSignalRelativeAreas( pRelativeAreaOfUncalledBasesReverseRead )");
 }
 
 void chooseGroupReads(Contig* pContig, const RWCString& soSpecies, const goodReadList& good, LocatedFragment*& pHuman,
@@ -61,9 +92,10 @@ bool bGetFlankedColumnSets(Contig* pContig, autoReport* pReport, flankedColumnSe
     LocatedFragment *pHuman, *pF, *pR;
     chooseGroupReads(pContig, aSpecies[k], good, pHuman, pF, pR);
     if (!pHuman) return false;
-    if (k == 0) requireHumanReadAlignedEverywhere(pContig, pHuman);
     for (LocatedFragment* p : {pF, pR})
       if (p) arrays.add(p);
+    // the same human read for every species: checked once, before anything changes
+    if (k == 0) assertHumanReadAlignedEverywhere(pContig, pHuman);
     for (int c = 1; c <= L; ++c) {
       if (cReadBase(pHuman, c) != '*') aKeep[c] = 1;
       char cBase = 0;

@@ -270,13 +270,9 @@ void assertHumanReadAlignedEverywhere(Contig* pContig, LocatedFragment* pHumanRe
   const int L = pContig->length();
   for (int nConsPos = 1; nConsPos <= L; ++nConsPos) {
     if (bIsInAlignedPartOfRead(pHumanRead, nConsPos)) continue;
-    // the failed assertion's own text, then the read and the column it is about
-    const RWCString soMessage = RWCString(vekBaseName(__FILE__)) + ":" + RWCString((long)__LINE__) +
-                                " Failed assertion 'pHumanRead->bIsInAlignedPartOfRead( nConsPos )' \n" +
-                                "human read " + pHumanRead->soName_ + " of contig " + pContig->soGetName() +
-                                " is not aligned at padded position " + RWCString((long)nConsPos) + "\n";
-    __assert_failed();
-    throw ProgramLogicError(soMessage);
+    failAnalysisAssertion(vekBaseName(__FILE__), __LINE__, "pHumanRead->bIsInAlignedPartOfRead( nConsPos )",
+                          "human read " + pHumanRead->soName_ + " of contig " + pContig->soGetName() +
+                              " is not aligned at padded position " + RWCString((long)nConsPos));
   }
 }
 

@@ -92,9 +92,11 @@ void deleteColumnsOfPads(Contig* pContig, bool bAddQualities, autoReport* pRepor
 
 // Refuses the contig (contigSkipped) unless the human read is aligned at
 // every column 1..L; the message names the first column where it is not.
+// For the analyses that may refuse such a contig.
 void requireHumanReadAlignedEverywhere(Contig* pContig, LocatedFragment* pHumanRead);
 // The same as a failed assertion (ProgramLogicError), which ends the report
 // run; the message names the read, the contig and the first such column.
+// For the analyses whose rules assert it.
 void assertHumanReadAlignedEverywhere(Contig* pContig, LocatedFragment* pHumanRead);
 
 // A read of the species' combined bases: named code + ".comb", first base at

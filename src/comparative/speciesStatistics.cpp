@@ -24,19 +24,11 @@ namespace {
 
 const sorvelParameters* pParameters() { return pModelParameters(); }
 
-// The fixed good-read file (a file of the site, in SORVEL_HOME/lib).
-RWCString soFixedGoodReads() {
-  const char* sz = getenv("SORVEL_HOME");
-  return RWCString(sz ? sz : ".") + "/lib/goodReads.txt";
-}
-
-std::unique_ptr<vekValVector<float>> relativeAreasOf(LocatedFragment* pRead) {
-  vekValVector<float>* p = nullptr;
-  if (!pRead->bGetSingleSignalRelativeAreas(p)) {
-    delete p;
-    throw contigSkipped("could not get the relative areas of the uncalled bases of read " + pRead->soName_);
-  }
-  return std::unique_ptr<vekValVector<float>>(p);
+// A read whose name breaks the rule of an analysis ends the run.
+[[noreturn]] void failOnReadName(int nLine, const char* szExpression, LocatedFragment* pRead, const char* szWhy) {
+  failAnalysisAssertion(vekBaseName(__FILE__), nLine, szExpression,
+                        "the name of read " + pRead->soName_ + " of contig " + pRead->pContig_->soGetName() + " " +
+                            szWhy);
 }
 
 }  // namespace
@@ -57,7 +49,8 @@ void countColumnsForGroupsOfSpecies(Contig* pContig, autoReport* pReport) {
   const int nSpecies = aSpecies.length();
   int L = pContig->length();
   std::vector<char> aKeep(L + 1, 0);
-  readArrays arrays;
+  // an array the base caller could not give is taken as it is
+  readArrays arrays(readArrays::eFailedArrayTakenAsItIs);
   for (int k = 0; k < nSpecies; ++k) {
     LocatedFragment *pHuman, *pF, *pR;
     chooseGroupReads(pContig, aSpecies[k], good, pHuman, pF, pR);
@@ -135,13 +128,15 @@ bool bSingleSignalArea(const vekValVector<float>& a, int nPos) {
 }  // namespace
 
 void compareHQSWithLQS(Contig* pContig, autoReport*) {
-  const goodReadList& good = getGoodReadList(soFixedGoodReads());
+  const goodReadList& good = getGoodReadList(soFixedGoodReadFile());
   // [quality 0..100][inside the high-quality segment][agrees]
   std::vector<unsigned> aTable(101 * 4, 0);
   for (int r = 0; r < pContig->apLocatedFragment_.length(); ++r) {
     LocatedFragment* p = pContig->apLocatedFragment_[r];
     if (bNameContains(p, "HSap") || p->bWholeReadUnaligned_ || !good.bContains(p->soName_)) continue;
-    auto areas = relativeAreasOf(p);
+    auto areas = relativeAreasOf(
+        p, vekBaseName(__FILE__), __LINE__,
+        "pLocFrag->bGetSingleSignalRelativeAreas( paRelativeAreasOfUncalledBases )");
     walkWithReadPosition(p, p->nAlignClipStart_, p->nAlignClipEnd_, [&](int c, int nPos) {
       if (!bSingleSignalArea(*areas, nPos)) return;
       const Ntide nt = ntReadBase(p, c);
@@ -165,11 +160,13 @@ void compareHQSWithLQS(Contig* pContig, autoReport*) {
 }
 
 void lowQualityBasesInHQS(Contig* pContig, autoReport*) {
-  const goodReadList& good = getGoodReadList(soFixedGoodReads());
+  const goodReadList& good = getGoodReadList(soFixedGoodReadFile());
   for (int r = 0; r < pContig->apLocatedFragment_.length(); ++r) {
     LocatedFragment* p = pContig->apLocatedFragment_[r];
     if (bNameContains(p, "HSap") || p->bWholeReadUnaligned_ || !good.bContains(p->soName_)) continue;
-    auto areas = relativeAreasOf(p);
+    auto areas = relativeAreasOf(
+        p, vekBaseName(__FILE__), __LINE__,
+        "pLocFrag->bGetSingleSignalRelativeAreas( paRelativeAreasOfUncalledBases )");
     const int nFrom = std::max(p->nAlignClipStart_, p->nQualityClipStart_);
     const int nTo = std::min(p->nAlignClipEnd_, p->nQualityClipEnd_);
     if (nFrom > nTo) continue;
@@ -184,7 +181,7 @@ void lowQualityBasesInHQS(Contig* pContig, autoReport*) {
 }
 
 void highQualitySegmentData(Contig* pContig, autoReport*) {
-  const goodReadList& good = getGoodReadList(soFixedGoodReads());
+  const goodReadList& good = getGoodReadList(soFixedGoodReadFile());
   int nAligned = 0, nHQS = 0;
   for (int r = 0; r < pContig->apLocatedFragment_.length(); ++r) {
     LocatedFragment* p = pContig->apLocatedFragment_[r];
@@ -219,7 +216,7 @@ int nMatchOrPredecessor(const std::vector<RWCString>& a, const RWCString& so) {
 }  // namespace
 
 void countReadsDueToBugInGoodReads(Contig* pContig, autoReport*) {
-  const goodReadList& good = getGoodReadList(soFixedGoodReads());
+  const goodReadList& good = getGoodReadList(soFixedGoodReadFile());
   std::vector<RWCString> aList;
   for (int n = 0; n < good.aNames_.length(); ++n) aList.push_back(good.aNames_[n]);
   int aCounts[2] = {0, 0};
@@ -238,7 +235,7 @@ void countReadsDueToBugInGoodReads(Contig* pContig, autoReport*) {
 // ---- forward and reverse reads ----
 
 void singleSignalOrQuality(Contig* pContig, autoReport* pReport) {
-  const goodReadList& good = getGoodReadList(soFixedGoodReads());
+  const goodReadList& good = getGoodReadList(soFixedGoodReadFile());
   const int T = pParameters()->nQualityThresholdForFindingHighQualityDiscrepancies_;
   for (int k = 0; k < pReport->aArrayOfSpecies_.length(); ++k) {
     const RWCString& soS = pReport->aArrayOfSpecies_[k];
@@ -262,12 +259,12 @@ void singleSignalOrQuality(Contig* pContig, autoReport* pReport) {
       } else if (bNameEndsWith(p, ".r")) {
         pR = p;
       } else {
-        throw contigSkipped("the name of read " + p->soName_ + " ends in neither .f nor .r");
+        failOnReadName(__LINE__, "false", p, "ends in neither .f nor .r");
       }
     }
     if (bSkip || !pHuman || !pF || !pR) continue;
-    auto areasF = relativeAreasOf(pF);
-    auto areasR = relativeAreasOf(pR);
+    std::unique_ptr<vekValVector<float>> areasF, areasR;
+    getRelativeAreasOfStrands(pF, pR, vekBaseName(__FILE__), __LINE__, areasF, areasR);
     if (pF->bWholeReadUnaligned_ || pR->bWholeReadUnaligned_) continue;
     const int nFrom = std::max({pF->nAlignClipStart_, pR->nAlignClipStart_, pF->nQualityClipStart_,
                                 pR->nQualityClipStart_});
@@ -300,7 +297,7 @@ void singleSignalOrQuality(Contig* pContig, autoReport* pReport) {
 }
 
 void compareTopAndBottomStrandsNoHuman(Contig* pContig, autoReport*) {
-  const goodReadList& good = getGoodReadList(soFixedGoodReads());
+  const goodReadList& good = getGoodReadList(soFixedGoodReadFile());
   FILE* pOut = pReportOut();
   if (pContig->apLocatedFragment_.length() != 2) {
     fprintf(pOut, "something wrong:  not 2 reads in contig\n");
@@ -318,15 +315,18 @@ void compareTopAndBottomStrandsNoHuman(Contig* pContig, autoReport*) {
     else if (bNameEndsWith(p, ".r"))
       pR = p;
     else
-      throw contigSkipped("the name of read " + p->soName_ + " ends in neither .f nor .r");
+      failOnReadName(__LINE__, "false", p, "ends in neither .f nor .r");
   }
-  if (!pF || !pR) throw contigSkipped("its two reads are not a forward and a reverse read");
+  if (!pF || !pR)
+    failAnalysisAssertion(vekBaseName(__FILE__), __LINE__, "pForwardRead && pReverseRead",
+                          "the two reads of contig " + pContig->soGetName() + " are not a forward and a reverse read");
   if (pF->bComplemented_ == pR->bComplemented_) {
     fprintf(pOut, "something wrong: forward and reverse are in same orientation");
     return;
   }
-  std::unique_ptr<VEKValOrderedOffsetVector<char>> aF(pSingleSignalArray(pF));
-  std::unique_ptr<VEKValOrderedOffsetVector<char>> aR(pSingleSignalArray(pR));
+  // the arrays as the base caller gave them, whether it could or not
+  std::unique_ptr<VEKValOrderedOffsetVector<char>> aF(pSingleSignalArrayAsItIs(pF));
+  std::unique_ptr<VEKValOrderedOffsetVector<char>> aR(pSingleSignalArrayAsItIs(pR));
   if (pF->bWholeReadUnaligned_ || pR->bWholeReadUnaligned_) return;
   const int nFrom =
       std::max({pF->nAlignClipStart_, pR->nAlignClipStart_, pF->nQualityClipStart_, pR->nQualityClipStart_});

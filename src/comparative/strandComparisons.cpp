@@ -15,6 +15,7 @@
 #include "rwtvalorderedvector.h"
 #include "modelParameters.h"
 #include "sorvelParameters.h"
+#include "speciesColumns.h"
 #include "speciesMasks.h"
 #include "strandComparisons.h"
 #include "vekValVector.h"
@@ -55,17 +56,6 @@ bool bSingleAt(VEKValOrderedOffsetVector<char>* pArray, int p) {
   return pArray && p >= 1 && p <= pArray->length() && (*pArray)[p] == 's';
 }
 
-VEKValOrderedOffsetVector<char>* pGetSingleSignalArray(LocatedFragment* pRead) {
-  VEKValOrderedOffsetVector<char>* pArray = nullptr;
-  bool bOK = false;
-  bOK = pRead->bGetSingleSignalBasesConsensusLength(pArray);
-  if (!bOK) {
-    delete pArray;
-    throw contigSkipped("could not get the single-signal information of read " + pRead->soName_);
-  }
-  return pArray;
-}
-
 }  // namespace
 
 int nAreaBin(float a) {
@@ -100,11 +90,13 @@ void compareTopAndBottomStrands(Contig* pContig, autoReport* pReport) {
     LocatedFragment *pHuman, *pF, *pR;
     findReadRoles(pContig, aSpecies[k], pHuman, pF, pR);
     if (!pHuman) return;
-    if (k == 0) requireHumanReadAlignedEverywhere(pContig, pHuman);
+    // the same human read for every species: checked once, before anything changes
+    if (k == 0) assertHumanReadAlignedEverywhere(pContig, pHuman);
+    // an array the base caller could not give is taken as it is
     for (LocatedFragment* p : {pF, pR})
       if (p) {
         aReadsWithArrays.push_back(p);
-        aArrays.emplace_back(pGetSingleSignalArray(p));
+        aArrays.emplace_back(pSingleSignalArrayAsItIs(p));
       }
     for (int p = 1; p <= L; ++p) {
       if (cReadBase(pHuman, p) != '*') aSomeCombinedReadHasNoPad[p] = 1;
@@ -277,13 +269,6 @@ struct areaTables {
   }
 };
 
-// The fixed good-read file of the second strand comparison and the first
-// single-signal analysis: beside the project's settings, in SORVEL_HOME.
-RWCString soFixedGoodReadFile() {
-  const char* sz = getenv("SORVEL_HOME");
-  return RWCString(sz ? sz : ".") + "/lib/goodReads.txt";
-}
-
 void compareWithHumanOrList(Contig* pContig, autoReport* pReport, bool bList) {
   const vekValOrderedVectorOfRWCString& aSpecies = pReport->aArrayOfSpecies_;
   const goodReadList& good =
@@ -311,23 +296,15 @@ void compareWithHumanOrList(Contig* pContig, autoReport* pReport, bool bList) {
         pF = p;
       } else {
         if (!bNameEndsWith(p, ".r"))
-          throw contigSkipped("the name of read " + p->soName_ + " ends in neither .f nor .r");
+          failAnalysisAssertion(vekBaseName(__FILE__), __LINE__, "false",
+                                "the name of read " + p->soName_ + " of contig " + pContig->soGetName() +
+                                    " ends in neither .f nor .r");
         pR = p;
       }
     }
     if (bSkip || !pF || !pR || !pHuman) continue;
-    vekValVector<float>* pAreasF = nullptr;
-    vekValVector<float>* pAreasR = nullptr;
-    if (!pF->bGetSingleSignalRelativeAreas(pAreasF)) {
-      delete pAreasF;
-      throw contigSkipped("could not get the relative areas of read " + pF->soName_);
-    }
-    std::unique_ptr<vekValVector<float>> areasF(pAreasF);
-    if (!pR->bGetSingleSignalRelativeAreas(pAreasR)) {
-      delete pAreasR;
-      throw contigSkipped("could not get the relative areas of read " + pR->soName_);
-    }
-    std::unique_ptr<vekValVector<float>> areasR(pAreasR);
+    std::unique_ptr<vekValVector<float>> areasF, areasR;
+    getRelativeAreasOfStrands(pF, pR, vekBaseName(__FILE__), __LINE__, areasF, areasR);
     if (pF->bWholeReadUnaligned_ || pR->bWholeReadUnaligned_) continue;
     const int nLeft = pF->nAlignClipStart_ > pR->nAlignClipStart_ ? pF->nAlignClipStart_ : pR->nAlignClipStart_;
     const int nRight = pF->nAlignClipEnd_ < pR->nAlignClipEnd_ ? pF->nAlignClipEnd_ : pR->nAlignClipEnd_;
@@ -380,7 +357,10 @@ void compareTopAndBottomStrands3(Contig* pContig, autoReport* pReport) {
     for (int r = 0; r < pContig->apLocatedFragment_.length(); ++r) {
       LocatedFragment* p = pContig->apLocatedFragment_[r];
       if (p->soName_ != good.aNames_[n]) continue;
-      if (bNameContains(p, "b.")) throw contigSkipped("good read " + p->soName_ + " has \"b.\" in its name");
+      if (bNameContains(p, "b."))
+        failAnalysisAssertion(vekBaseName(__FILE__), __LINE__, "!pLocFrag->soGetName().bContains( \"b.\" )",
+                              "good read " + p->soName_ + " of contig " + pContig->soGetName() +
+                                  " has \"b.\" in its name");
       aGood.append(p);
     }
   for (int k = 0; k < pReport->aArrayOfSpecies_.length(); ++k) {
@@ -397,8 +377,31 @@ void compareTopAndBottomStrands3(Contig* pContig, autoReport* pReport) {
   }
 }
 
+namespace {
+
+// The padded read position of a pinned position, counted in the read's
+// direction of sequencing. A position that is no base of the read (the
+// default 0 among them) is the failed assertion of the position's
+// conversion, which ends the run.
+int nPaddedOfPinnedPosition(LocatedFragment* pRead, int nPinned, const char* szSetting) {
+  const int nBases = pRead->nGetUnpaddedSeqLength();
+  if (nPinned >= 1 && nPinned <= nBases) return pRead->nUnorientedPaddedFromOrientedUnpadded(nPinned);
+  const char* szExpression;
+  if (pRead->bComplemented_)
+    szExpression = nPinned < 1 ? "nGetStartIndex() <= nUnpadded" : "nUnpadded <= nGetUnpaddedSeqLength()";
+  else
+    szExpression = nPinned < 1 ? "nGetStartIndex() <= nUnpaddedPos" : "nPadded <= nGetEndIndex()";
+  failAnalysisAssertion(vekBaseName(__FILE__), __LINE__, szExpression,
+                        RWCString("the pinned position ") + RWCString((long)nPinned) + " (" + szSetting +
+                            ") is not a base of read " + pRead->soName_ + " of contig " +
+                            pRead->pContig_->soGetName() + ", which has " + RWCString((long)nBases) + " bases");
+}
+
+}  // namespace
+
 void compareTopAndBottomStrands4(Contig* pContig, autoReport*) {
   FILE* pOut = pReportOut();
+  fprintf(pOut, "compareTopAndBottomStrands4 {\n");
   LocatedFragment *pF = nullptr, *pR = nullptr;
   for (int r = 0; r < pContig->apLocatedFragment_.length(); ++r) {
     LocatedFragment* p = pContig->apLocatedFragment_[r];
@@ -407,24 +410,19 @@ void compareTopAndBottomStrands4(Contig* pContig, autoReport*) {
     else
       pR = p;
   }
-  if (!pF || !pR) throw contigSkipped("it has no read named .f or no other read");
-  // a pinned position must be a base of its read (the default 0 is none)
-  const int nTopPinned = pParameters()->nAutoReportTopStrandPinnedPosition_;
-  const int nBottomPinned = pParameters()->nAutoReportBottomStrandPinnedPosition_;
-  for (auto& pinned : {std::make_pair(pF, nTopPinned), std::make_pair(pR, nBottomPinned)}) {
-    int nBases = 0;
-    for (int n = 1; n <= pinned.first->length(); ++n) nBases += !(*pinned.first)[n].bIsPad();
-    if (pinned.second < 1 || pinned.second > nBases)
-      throw contigSkipped("the pinned position " + RWCString((long)pinned.second) + " is not a base of read " +
-                          pinned.first->soName_ + " (sorvel.autoReportTopStrandPinnedPosition and "
-                          "sorvel.autoReportBottomStrandPinnedPosition)");
-  }
-  fprintf(pOut, "compareTopAndBottomStrands4 {\n");
-  const int nTop = pF->nUnorientedPaddedFromOrientedUnpadded(nTopPinned) + pF->nAlignStart_ - 1;
-  const int nBottom = pR->nUnorientedPaddedFromOrientedUnpadded(nBottomPinned) + pR->nAlignStart_ - 1;
+  if (!pF || !pR)
+    failAnalysisAssertion(vekBaseName(__FILE__), __LINE__, "pForwardRead && pReverseRead",
+                          "contig " + pContig->soGetName() + " has no read named .f or no other read");
+  const int nTop = nPaddedOfPinnedPosition(pF, pParameters()->nAutoReportTopStrandPinnedPosition_,
+                                           "sorvel.autoReportTopStrandPinnedPosition") +
+                   pF->nAlignStart_ - 1;
+  const int nBottom = nPaddedOfPinnedPosition(pR, pParameters()->nAutoReportBottomStrandPinnedPosition_,
+                                              "sorvel.autoReportBottomStrandPinnedPosition") +
+                      pR->nAlignStart_ - 1;
   fprintf(pOut, "pinned positions: %d %d %d\n", nTop, nBottom, std::abs(nTop - nBottom));
-  std::unique_ptr<VEKValOrderedOffsetVector<char>> aF(pGetSingleSignalArray(pF));
-  std::unique_ptr<VEKValOrderedOffsetVector<char>> aR(pGetSingleSignalArray(pR));
+  // the arrays as the base caller gave them, whether it could or not
+  std::unique_ptr<VEKValOrderedOffsetVector<char>> aF(pSingleSignalArrayAsItIs(pF));
+  std::unique_ptr<VEKValOrderedOffsetVector<char>> aR(pSingleSignalArrayAsItIs(pR));
   const int nLeft = pF->nAlignClipStart_ > pR->nAlignClipStart_ ? pF->nAlignClipStart_ : pR->nAlignClipStart_;
   const int nRight = pF->nAlignClipEnd_ < pR->nAlignClipEnd_ ? pF->nAlignClipEnd_ : pR->nAlignClipEnd_;
   for (int p = nLeft; p <= nRight; ++p)
@@ -445,12 +443,9 @@ void singleSignalInfo(Contig* pContig, autoReport*) {
       continue;
     // a read without a high-quality segment has no range to look at
     if (p->bNoHighQualitySegment_) continue;
-    vekValVector<float>* pAreas = nullptr;
-    if (!p->bGetSingleSignalRelativeAreas(pAreas)) {
-      delete pAreas;
-      throw contigSkipped("could not get the relative areas of read " + p->soName_);
-    }
-    std::unique_ptr<vekValVector<float>> areas(pAreas);
+    auto areas = relativeAreasOf(
+        p, vekBaseName(__FILE__), __LINE__,
+        "pLocFrag->bGetSingleSignalRelativeAreas( pArrayOfRelativeAreaOfUncalledBases )");
     const int t = p->bComplemented_ ? -1 : 1;
     int u = p->nOrientedUnpaddedFragPosFromConsPos(p->nQualityClipStart_) - t;
     for (int c = p->nQualityClipStart_; c <= p->nQualityClipEnd_; ++c) {
@@ -471,7 +466,7 @@ void singleSignalInfo2(Contig* pContig, autoReport*) {
     if (bNameContains(p, "HSap") || bNameEndsWith(p, "b.r") || p->bWholeReadUnaligned_ ||
         !good.bContains(p->soName_) || p->bNoHighQualitySegment_)
       continue;
-    std::unique_ptr<VEKValOrderedOffsetVector<char>> aCodes(pGetSingleSignalArray(p));
+    std::unique_ptr<VEKValOrderedOffsetVector<char>> aCodes(pSingleSignalArray(p));
     const int nFrom = p->nQualityClipStart_ > p->nAlignClipStart_ ? p->nQualityClipStart_ : p->nAlignClipStart_;
     const int nTo = p->nQualityClipEnd_ < p->nAlignClipEnd_ ? p->nQualityClipEnd_ : p->nAlignClipEnd_;
     for (int c = nFrom; c <= nTo; ++c) {
@@ -482,7 +477,7 @@ void singleSignalInfo2(Contig* pContig, autoReport*) {
   }
   FILE* pOut = pReportOut();
   fprintf(pOut, "SingleSignalInfo2 {\n");
-  for (int q = 0; q <= 100; ++q)
-    if (q < 100 || aSingle[q] || aMultiple[q]) fprintf(pOut, "%2d %d %d\n", q, aSingle[q], aMultiple[q]);
+  // the counts of quality 100 are kept but not written
+  for (int q = 0; q <= 99; ++q) fprintf(pOut, "%2d %d %d\n", q, aSingle[q], aMultiple[q]);
   fprintf(pOut, "} SingleSignalInfo2\n");
 }

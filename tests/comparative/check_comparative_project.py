@@ -340,8 +340,11 @@ del os.environ["TMPDIR"]
 check(status == 0, "changing sections: status %d: %s" % (status, err[-300:]))
 check(checksums(project) == before, "the report changed files of the project: %s" %
       sorted(k for k in set(before) | set(checksums(project)) if before.get(k) != checksums(project).get(k)))
-check("temp_no_columns.ace" in " ".join(os.listdir(os.path.join(scratch, os.listdir(scratch)[0]))) if os.listdir(scratch)
-      else False, "no work file in the scratch directory")
+# the work file was written into the run's scratch directory, which went
+# with the run
+check(re.search(r"^wrote " + re.escape(scratch) + r"/sorvelAutoReport\.[^/]+/temp_no_columns\.ace$", text, re.M),
+      "the report names no work file in the scratch directory")
+check(os.listdir(scratch) == [], "the run left in its scratch directory: %s" % os.listdir(scratch))
 # the singlet lines of the aligned segments: "name 0" before each contig's reads
 block = text[text.find("AlignedSegmentsOfReads{"):text.find("}AlignedSegmentsOfReads")]
 listed = sorted({l.split()[0] for l in block.splitlines()[1:] if l.endswith(" 0")})

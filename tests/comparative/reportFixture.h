@@ -6,6 +6,7 @@
 // restored afterwards.
 
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -168,6 +169,18 @@ class reportFixture {
     report.parseSpecies();
     report.runSections(pAssembly.get());
     return sWritten();
+  }
+  // Runs the sections, which must end with the exception E; returns its
+  // message.
+  template <class E>
+  std::string sRunEndingWith() {
+    try {
+      sRun();
+    } catch (const E& e) {
+      return e.szGetMessage();
+    }
+    ADD_FAILURE() << "the sections did not end with the exception expected";
+    return "";
   }
   std::string sWritten() {
     fflush(pOut);

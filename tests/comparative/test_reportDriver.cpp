@@ -49,7 +49,26 @@ TEST(ReportDriver, SectionsRunInTableOrderWithTheirBlockLinesOnce) {
             "}AlignedSegmentsOfReads\n");
 }
 
+// Where an analysis may refuse a contig (the discrepancy rate of variant 4
+// on a contig without a human read), the refusal is reported and the next
+// contig goes on; a failed assertion of an analysis ends the run.
 TEST(ReportDriver, AContigAnAnalysisRefusesIsReportedAndTheNextGoesOn) {
+  reportFixture f;
+  f.set(pModelParameters()->bAutoReportDiscrepancyRateInFlankedRegions4_, true);
+  f.set(pModelParameters()->filAutoReportGoodHitReads_, f.sWriteFile("good.txt", "").c_str());
+  Contig* p1 = f.pAddContig("Contig1", "acgtacgt");
+  f.pAddRead(p1, "Contig1.PTro.f", "acgtacgt", 1);
+  Contig* p2 = f.pAddContig("Contig2", "acgtacgt");
+  f.pAddRead(p2, "Contig2.HSap", "acgtacgt", 1);
+  const std::string s = f.sRun();
+  EXPECT_EQ(s.find("skipping contig Contig1: it has no human read (no read name contains HSap)\n"
+                   "discrepancyRateInFlankedRegions4 {\n"),
+            0u)
+      << s;
+  EXPECT_NE(s.find("} discrepancyRateInFlankedRegions4\ntotal discrep: 0 comparisons: 0\n"), std::string::npos) << s;
+}
+
+TEST(ReportDriver, AFailedAssertionOfAnAnalysisEndsTheRun) {
   reportFixture f;
   f.set(pModelParameters()->bAutoReportPrintIfReadsAreCorrectlyAligned_, true);
   Contig* p1 = f.pAddContig("Contig1", "acgtacgt");
@@ -57,9 +76,12 @@ TEST(ReportDriver, AContigAnAnalysisRefusesIsReportedAndTheNextGoesOn) {
   f.pAddRead(p1, "Contig1.PTro.x", "acgtacgt", 1);
   Contig* p2 = f.pAddContig("Contig2", "acgtacgt");
   f.pAddRead(p2, "Contig2.PTro.f", "acgtacgt", 1, true);
-  EXPECT_EQ(f.sRun(),
-            "skipping contig Contig1: the name of read Contig1.PTro.x ends in neither f nor r\n"
-            "Wrong strand: Contig2.PTro.f is on bottom strand\n");
+  const std::string sMessage = f.sRunEndingWith<ProgramLogicError>();
+  EXPECT_NE(sMessage.find(" Failed assertion 'false' \n"
+                          "the name of read Contig1.PTro.x of contig Contig1 ends in neither f nor r\n"),
+            std::string::npos)
+      << sMessage;
+  EXPECT_EQ(f.sWritten(), "");
 }
 
 TEST(ReportDriver, MutationSectionsRunInTheTablesOrder) {

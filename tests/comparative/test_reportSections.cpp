@@ -127,9 +127,9 @@ TEST(MinimumQualityHistogram, LowestQualityOfEachCoveredColumn) {
   makeContig(f);
   Contig* p = f.pAddContig("C2", "ac*t");
   f.pAddRead(p, "C2.PTro.f", "ac*t", 1, false, "XEE9");
-  // C2: quality 100 is counted and shown; the column of pads only is not;
-  // quality 98 counts as 98
-  std::string s = "MINIMUM_QUALITY_HISTOGRAM {\n" + sRows({{14, 1}, {20, 1}, {50, 18}, {90, 1}, {98, 1}}) + "100 1\n" +
+  // C2: quality 100 is counted in the entry of 100, which is not written;
+  // the column of pads only is not counted; quality 98 counts as 98
+  std::string s = "MINIMUM_QUALITY_HISTOGRAM {\n" + sRows({{14, 1}, {20, 1}, {50, 18}, {90, 1}, {98, 1}}) +
                   "} MINIMUM_QUALITY_HISTOGRAM\n";
   EXPECT_EQ(f.sRun(), s);
 }
@@ -190,7 +190,7 @@ TEST(AgreementBetweenSpecies, TablesNavLinesAndCpGDisagreements) {
   }
 }
 
-TEST(AgreementBetweenSpecies, OverlappingReadsOfOneStrandSkipTheContig) {
+TEST(AgreementBetweenSpecies, OverlappingReadsOfOneStrandEndTheRun) {
   reportFixture f;
   f.set(pModelParameters()->bAutoReportPrintAgreeDisagreeBetweenPairsOfSpecies2_, true);
   f.set(pModelParameters()->soAutoReportSpecies_, "PPan PTro");
@@ -199,7 +199,13 @@ TEST(AgreementBetweenSpecies, OverlappingReadsOfOneStrandSkipTheContig) {
   Contig* p = f.pAddContig("C2", "acgt");
   f.pAddRead(p, "C2.PPan.f", "acgt", 1);
   f.pAddRead(p, "C2.PPan.r", "acgt", 1, true);
-  EXPECT_EQ(f.sRun(), "skipping contig C1: reads C1.PPan.f and C1.PPan2.f of one species overlap on one strand\n");
+  const std::string sMessage = f.sRunEndingWith<ProgramLogicError>();
+  EXPECT_NE(sMessage.find(" Failed assertion 'false' \nreads C1.PPan.f and C1.PPan2.f of contig C1 are of one "
+                          "species and overlap on one strand\n"),
+            std::string::npos)
+      << sMessage;
+  // the run ended at the first contig
+  EXPECT_EQ(f.sWritten(), "");
 }
 
 TEST(AgreementBetweenSpecies, ErrorProbabilitiesOfPTroAndPPan) {
@@ -252,7 +258,7 @@ TEST(StrandComparisons, AllPadColumnsGoAndTotalsCountFlankedColumns) {
             "also single: 4 flanked: 2 flanked and hq: 2 flanked_hq_single: 2\n");
 }
 
-TEST(SingleSignalInfo, CountsByQualityWithAHundredShownWhenPresent) {
+TEST(SingleSignalInfo, CountsByQualityWithoutTheRowOfAHundred) {
   reportFixture f;
   f.set(pModelParameters()->bAutoReportSingleSignalInfo2_, true);
   f.set(pModelParameters()->filAutoReportGoodHitReads_,
@@ -268,11 +274,12 @@ TEST(SingleSignalInfo, CountsByQualityWithAHundredShownWhenPresent) {
   EXPECT_NE(s.find("20 1 0\n"), std::string::npos);
   EXPECT_NE(s.find("50 37 0\n"), std::string::npos);
   EXPECT_NE(s.find("50 3 0\n", nSecond), std::string::npos);
-  EXPECT_NE(s.find("99 0 0\n100 1 0\n} SingleSignalInfo2\n", nSecond), std::string::npos);
-  EXPECT_EQ(s.find("100 "), s.find("100 ", nSecond));
+  // C2.PTro.f's base of quality 100 is counted, but its row is not written
+  EXPECT_NE(s.find("99 0 0\n} SingleSignalInfo2\n", nSecond), std::string::npos) << s;
+  EXPECT_EQ(s.find("100 "), std::string::npos) << s;
 }
 
-TEST(FlankedDiscrepancyRates, ComparedColumnsDiscrepanciesAndAllQualityRows) {
+TEST(FlankedDiscrepancyRates, ComparedColumnsDiscrepanciesAndQualityRowsUpToNinety) {
   reportFixture f;
   f.set(pModelParameters()->bAutoReportDiscrepancyRateInFlankedRegions4_, true);
   f.set(pModelParameters()->nAutoReportMinNumberOfPerfectlyAlignedBasesBeforeDiscrepancy_, 1);
@@ -284,14 +291,21 @@ TEST(FlankedDiscrepancyRates, ComparedColumnsDiscrepanciesAndAllQualityRows) {
     const bool bMMul = std::string(sz) == "MMul";
     for (const char* szStrand : {".f", ".r"}) {
       const std::string sName = std::string("C1.") + sz + szStrand;
-      LocatedFragment* pRead = f.pAddRead(p, sName.c_str(), bMMul ? "acgcacg" : "acgtacg", 1, szStrand[1] == 'r');
+      // PPan's reads disagree at column 4, where the forward read's base of
+      // quality 100 is the combined base
+      const bool bPPanForward = std::string(sz) == "PPan" && szStrand[1] == 'f';
+      const char* szBases = bMMul ? "acgcacg" : (std::string(sz) == "PPan" && !bPPanForward ? "acgaacg" : "acgtacg");
+      LocatedFragment* pRead =
+          f.pAddRead(p, sName.c_str(), szBases, 1, szStrand[1] == 'r', bPPanForward ? "555X555" : "");
       if (bMMul) aMMul.push_back(pRead);
       sGood += sName + "\n";
     }
   }
   f.set(pModelParameters()->filAutoReportGoodHitReads_, f.sWriteFile("good.txt", sGood).c_str());
+  // rows 0 to 90; PPan's comparison at quality 100 is in neither a row nor
+  // the totals
   std::string sRowsText;
-  for (int q = 0; q <= 100; ++q) sRowsText += std::to_string(q) + (q == 90 ? " 1 23\n" : " 0 0\n");
+  for (int q = 0; q <= 90; ++q) sRowsText += std::to_string(q) + (q == 90 ? " 1 22\n" : " 0 0\n");
   EXPECT_EQ(f.sRun(), "__passed hs7-22 2\n"
                       "__passed hs7-22 3\n"
                       "__discrep 4 MMul c t\n"
@@ -299,7 +313,7 @@ TEST(FlankedDiscrepancyRates, ComparedColumnsDiscrepanciesAndAllQualityRows) {
                       "__passed hs7-22 5\n"
                       "__passed hs7-22 6\n"
                       "discrepancyRateInFlankedRegions4 {\n" +
-                          sRowsText + "} discrepancyRateInFlankedRegions4\ntotal discrep: 1 comparisons: 23\n");
+                          sRowsText + "} discrepancyRateInFlankedRegions4\ntotal discrep: 1 comparisons: 22\n");
   // the agreeing forward and reverse qualities were added, up to 90
   EXPECT_EQ((int)aMMul[0]->ntGetFragFromConsPos(4).ucQuality_, 90);
 }

@@ -186,7 +186,9 @@ TEST(GoodHitStatistics, HighQualitySegmentDataAndTheLookupWithoutSorting) {
   unsetenv("SORVEL_HOME");
 }
 
-TEST(FlankedDiscrepancyRate, FlankedColumnsAndAllQualityRows) {
+// The rows of the block are those of qualities 0 to 90; the work file goes
+// with the run's scratch directory when the run ends.
+TEST(FlankedDiscrepancyRate, FlankedColumnsAndQualityRowsUpToNinety) {
   for (bool bVariant2 : {false, true}) {
     reportFixture f;
     f.set(bVariant2 ? pModelParameters()->bAutoReportDiscrepancyRateInFlankedRegions2_
@@ -216,8 +218,15 @@ TEST(FlankedDiscrepancyRate, FlankedColumnsAndAllQualityRows) {
               std::string::npos)
         << s;
     EXPECT_NE(s.find("flanked bases {\n0 0 0\n"), std::string::npos) << s;
-    EXPECT_NE(s.find("\n100 0 0\n} flanked bases\n"), std::string::npos) << s;
+    const size_t nEnd = s.find("\n} flanked bases\n");
+    ASSERT_NE(nEnd, std::string::npos) << s;
+    EXPECT_EQ(s.substr(s.rfind('\n', nEnd - 1) + 1, 3), "90 ") << s;
     EXPECT_NE(s.find("wrote " + f.sDir + "/sorvelAutoReport."), std::string::npos) << s;
+    if (DIR* pDir = opendir(f.sDir.c_str())) {
+      while (const dirent* e = readdir(pDir))
+        EXPECT_NE(std::string(e->d_name).rfind("sorvelAutoReport.", 0), 0u) << e->d_name;
+      closedir(pDir);
+    }
   }
 }
 
