@@ -150,8 +150,9 @@ Assembly::Assembly(const char* szAceFile, bool bMakeGlobal, bool bSkipFileOfPhdF
     noteWarningShown();
     bool bConsensusTagsFollow = false;
     long nOffset = 0;
-    tryParsingUsingAceFileFormat1(filAceFile, bConsensusTagsFollow, nOffset);
-    if (bConsensusTagsFollow) parseConsensusTagsInAceFileFormat1(filAceFile, nOffset);
+    long nLinesBeforeOffset = 0;
+    tryParsingUsingAceFileFormat1(filAceFile, bConsensusTagsFollow, nOffset, &nLinesBeforeOffset);
+    if (bConsensusTagsFollow) parseConsensusTagsInAceFileFormat1(filAceFile, nOffset, nLinesBeforeOffset);
     // the reads exist only now
     setUpReadsSortedByReadName();
   } else {

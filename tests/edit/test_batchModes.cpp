@@ -399,4 +399,21 @@ TEST(FixConsensus, ANewAceFileNameIsRaisedAboveItsVersionsInItsOwnDirectory) {
   EXPECT_NE(soFileContents(tree.soWork_ + "/out/y(1).ace.4").find("CO Contig1"), std::string::npos);
 }
 
+// An old-format file's read tags and whole-assembly items after its contigs
+// are read like its consensus tags, and so saved with them.
+TEST(FixConsensus, TheBlocksAfterTheContigsOfAnOldFormatFileAreKept) {
+  sorvelTestTree tree;
+  tree.writeFile("work/x.ace", soFileContents(SORVEL_TEST_DATA "/oldFormat.ace") +
+                                   "\nRT{\nreadA comment someProgram 2 4 990415:101010\nCOMMENT{\non readA\nC}\n}\n"
+                                   "\nWA{\nphrapCommand someProgram 990415:101010\nassembled with care\n}\n");
+  ASSERT_EQ(mkdir((tree.soRoot_ + "/phd_dir").c_str(), 0700), 0);
+  const sorvelRun r = tree.run({"-fixConsensus", "-ace", "x.ace", "-nophd"});
+  ASSERT_EQ(r.nStatus, 0) << r.soErr;
+  const std::string soNew = soFileContents(tree.soWork_ + "/x.ace.1");
+  for (const char* sz : {"\nCT{\nContig1 comment someProgram 3 8 990415:101010\nCOMMENT{\nan old tag\nC}\n}\n",
+                         "\nRT{\nreadA comment someProgram 2 4 990415:101010\nCOMMENT{\non readA\nC}\n}\n",
+                         "\nWA{\nphrapCommand someProgram 990415:101010\nassembled with care\n}\n"})
+    EXPECT_NE(soNew.find(sz), std::string::npos) << sz << "\n" << soNew;
+}
+
 }  // namespace
