@@ -308,6 +308,9 @@ void Assembly::readPHDBallsAndPHDFilesAndSetQualitiesAndPeakPositions() {
           try {
             pLocFrag->readOmbryCalls();
           } catch (const ExceptionBase& e) {
+            // its phd data cannot all be used: the read is marked bad (no
+            // edits, no traces), its qualities kept
+            pLocFrag->bReadOnly_ = true;
             modelPopupErrorMessage(e.soMessage_);
             noteWarningShown();
           }
