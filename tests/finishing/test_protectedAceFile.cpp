@@ -157,7 +157,7 @@ TEST(PelorunDoExperiments, AnAceFileTheUserMayNotWriteIsNotReplaced) {
   ASSERT_EQ(stat(soAce.c_str(), &stAfter), 0);
   EXPECT_EQ(stAfter.st_ino, stBefore.st_ino);
   EXPECT_EQ(stAfter.st_mode & 07777, 0444u);
-  EXPECT_EQ(soReadFile(soAce), soBefore);
+  EXPECT_TRUE(soReadFile(soAce) == soBefore) << "the ace file changed";
   for (const std::string& so : aEntries(soEdit)) {
     EXPECT_EQ(so.find(".back"), std::string::npos) << so;
     EXPECT_EQ(so.find(".sorvelTmp"), std::string::npos) << so;
