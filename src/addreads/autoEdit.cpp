@@ -40,6 +40,13 @@ FILE* pRunOutput() {
 
 int nCountedQuality(unsigned char uc) { return nQualityForArithmetic(uc); }
 
+// The files of the fixing of runs that cannot be written: "could not write",
+// the name, "due to" and the system's reason.
+[[noreturn]] void failedToWriteRunsFile(const char* szPath, bool, int nErrno) {
+  errno = nErrno;
+  throw InputDataError(RWCString("could not write ") + szPath + " due to " + soGetErrno());
+}
+
 // The secondary assembly of a merge. The reads moved from it into the
 // primary assembly may keep pointers into its records (templates, the read
 // index), so it lives as long as the primary one: to the end of the process.
@@ -116,17 +123,15 @@ void autoEdit::openAutoEditOutputFile(const FileName& filAceFile) {
   pCP->pLog_ = pFile;
   pCP->soLogFileName_ = filOutputFile_;
   std::cerr << "opened file " << filOutputFile_.data() << " for output" << std::endl;
-  // the list is replaced only once it is whole
-  std::unique_ptr<safeOutputFile> pFof;
-  try {
-    pFof.reset(new safeOutputFile("autoEdit.fof", "could not write autoEdit.fof"));
-  } catch (const SysRequestFailed& e) {
+  // the list is replaced only once it is whole; whatever step fails, the
+  // list could not be made
+  safeOutputFile fof("autoEdit.fof", "", [](const char*, bool, int nErrno) {
     char sz[300];
-    snprintf(sz, sizeof sz, "cannot open autoEdit.fof because of %d which means %s", e.nErrno_, strerror(e.nErrno_));
+    snprintf(sz, sizeof sz, "cannot open autoEdit.fof because of %d which means %s", nErrno, strerror(nErrno));
     throw InputDataError(sz);
-  }
-  pFof->write((filOutputFile_ + "\n").data());
-  pFof->commit();
+  });
+  fof.write((filOutputFile_ + "\n").data());
+  fof.commit();
 }
 
 void autoEdit::doItMore() {
@@ -189,7 +194,7 @@ void autoEdit::doItMore() {
     // name only once it is whole; a name that a run of the same second took
     // already is left to it
     {
-      safeOutputFile nav(filNav.data(), ("could not write " + filNav).data());
+      safeOutputFile nav(filNav.data(), "", failedToWriteRunsFile);
       pCP->pNavigation_ = nav.pFile();
       fprintf(nav.pFile(), "TITLE: runs fixed\n");
       try {
@@ -201,7 +206,7 @@ void autoEdit::doItMore() {
       pCP->pNavigation_ = nullptr;
       filNav = FileName(soCommitUnderFreeDatedName(nav, soStem, tNow, ".nav"));
     }
-    safeOutputFile fof("navFileForFixingRuns.fof", "could not write navFileForFixingRuns.fof");
+    safeOutputFile fof("navFileForFixingRuns.fof", "", failedToWriteRunsFile);
     fof.write((filNav + "\n").data());
     fof.commit();
     printf("see %s\n", filNav.data());

@@ -275,19 +275,16 @@ Assembly* miniassembly::pRunAndLoadNewAssembly() {
     return nullptr;
   }
   const RWCString soNewAce = soStripped(RWCString(szLine));
-  // the reads' qualities come with the new ace file and its phd ball, not
-  // from phd files of the open project
-  const bool bUsePhdFiles = pCP->bUsePhdFiles_;
-  pCP->bUsePhdFiles_ = false;
+  // The new assembly is loaded with its reads' phd data (qualities, peaks,
+  // tags, whole-read items) from the phd ball written above, which the new
+  // ace file names; only the file of phd files of the run is not read.
   Assembly* pNew = nullptr;
   try {
     pNew = new Assembly(soNewAce.data(), false, true);
   } catch (...) {
-    pCP->bUsePhdFiles_ = bUsePhdFiles;
     Assembly::setCurrentAssembly(pAssembly);
     throw;
   }
-  pCP->bUsePhdFiles_ = bUsePhdFiles;
   Assembly::setCurrentAssembly(pAssembly);
   if (unlink(filBall.data()) != 0)
     std::cerr << "failed to remove " << filBall.data() << " due to error: " << soGetErrno().data() << std::endl;

@@ -49,8 +49,10 @@ void saveAssemblyOfBatchRun(Assembly* pAssembly, const FileName& filNewAceFile) 
 void saveAssembly(const FileName& filAceFile, FileName& filNewAceFile) {
   filNewAceFile = filChooseNewAceFileName(filAceFile, filNewAceFile);
 
+  // the run's messages: its log file once the mode has opened one, else
+  // standard error (standard output is the run's report)
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
-  FILE* pMessages = pCP && pCP->pOutput_ ? pCP->pOutput_ : stderr;
+  FILE* pMessages = pCP && pCP->pLog_ && pCP->pLog_ != stdout ? pCP->pLog_ : stderr;
   fprintf(pMessages, "writing new ace file %s\n", filNewAceFile.data());
 
   saveAssemblyOfBatchRun(SorVel::pGlobalSorVel_->pAssembly_, filNewAceFile);

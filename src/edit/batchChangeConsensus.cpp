@@ -8,11 +8,13 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "assembly.h"
 #include "batchSaving.h"
 #include "batchStartup.h"
 #include "contig.h"
+#include "paddedFromUnpadded.h"
 #include "rwctokenizer.h"
 #include "bIsNumericMaybeWithWhitespace.h"
 #include "soAddCommas.h"
@@ -51,7 +53,8 @@ class changeLine {
   }
 
   // One end of a range, or the single position, as a padded position.
-  int nPaddedPosition(Contig* pContig, RWCString soPart, const RWCString& soToken, bool bRange, bool bLeft) const {
+  int nPaddedPosition(const paddedFromUnpadded& table, RWCString soPart, const RWCString& soToken, bool bRange,
+                      bool bLeft) const {
     const bool bPadded = soPart.length() > 0 && soPart[0] == '*';
     if (bPadded) soPart = RWCString(soPart(1, size_t(soPart.length() - 1)));
     int n = 0;
@@ -68,8 +71,7 @@ class changeLine {
       fail(soLead + soLine_ + soMiddle + " which isn't numeric");
     }
     if (bPadded) return n;
-    pContig->makePaddedFromUnpaddedCurrent();
-    return pContig->pPaddedFromUnpadded_->nPaddedFromUnpadded(n);
+    return table.nPaddedFromUnpadded(n);
   }
 
   RWCString soLine_;
@@ -104,6 +106,11 @@ void batchChangeConsensus::changeConsensus(Assembly* pAssembly) {
   std::unique_ptr<char, void (*)(void*)> freeLine(nullptr, free);
   RWCString soPreviousContigToken;
   Contig* pContig = nullptr;
+  // Unpadded positions of every line are those of the consensus as the ace
+  // file gave it, whatever pads earlier lines made or removed: each
+  // contig's table is made at its first line, before that line changes it.
+  std::unordered_map<Contig*, std::unique_ptr<paddedFromUnpadded>> aTablesAsRead;
+  paddedFromUnpadded* pTable = nullptr;
   int nLineNumber = 0;
   ssize_t nRead = 0;
   // whole lines, whatever their length
@@ -130,6 +137,12 @@ void batchChangeConsensus::changeConsensus(Assembly* pAssembly) {
       pContig = pAssembly->pGetContigByVariousNamesCaseInsensitive(soContigToken);
       if (!pContig) line.fail("contig " + soContigToken + " doesn't exist");
       soPreviousContigToken = soContigToken;
+      std::unique_ptr<paddedFromUnpadded>& p = aTablesAsRead[pContig];
+      if (!p) {
+        p.reset(new paddedFromUnpadded(pContig));
+        p->setPaddedPositionsArray();
+      }
+      pTable = p.get();
     }
 
     int nLeft = 0, nRight = 0;
@@ -137,10 +150,10 @@ void batchChangeConsensus::changeConsensus(Assembly* pAssembly) {
       RWCTokenizer nextEnd(soPositionToken);
       const RWCString soLeft = nextEnd('-');
       const RWCString soRight = nextEnd('-');
-      nLeft = line.nPaddedPosition(pContig, soLeft, soPositionToken, true, true);
-      nRight = line.nPaddedPosition(pContig, soRight, soPositionToken, true, false);
+      nLeft = line.nPaddedPosition(*pTable, soLeft, soPositionToken, true, true);
+      nRight = line.nPaddedPosition(*pTable, soRight, soPositionToken, true, false);
     } else {
-      nLeft = nRight = line.nPaddedPosition(pContig, soPositionToken, soPositionToken, false, true);
+      nLeft = nRight = line.nPaddedPosition(*pTable, soPositionToken, soPositionToken, false, true);
     }
 
     if (soBaseToken.length() != 1)
@@ -165,7 +178,7 @@ void batchChangeConsensus::changeConsensus(Assembly* pAssembly) {
     }
     pContig->addConsensusTag(new tag(nullptr, pContig, "edit", nLeft, nRight, false, "", "changeConsensus", "", false));
     pContig->setChanged();
-    // Later lines give unpadded positions of the consensus as it is now.
+    // the contig's own table follows its consensus; the lines keep theirs
     if (bPadsChanged) pContig->setUnpaddedPositionsArray();
   }
   if (ferror(pFile)) throw SysRequestFailed("could not read " + filLocationsToChange_ + "\n", true);

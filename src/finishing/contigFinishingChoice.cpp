@@ -408,8 +408,6 @@ void contigFinishing::chooseExperimentsToCoverLowQualityRegionsAndGaps2(bool bUn
     pBest->nPurpose_ = nPurposeWeakRegion;
     pBest->chooseExperiment();
     choice.update(nBest);
-    if (pParameters()->bPelorunSuggestSpecialChemistryForRunsAndStops_)
-      determineWhetherThisExperimentNeedsSpecialChemistry(pBest);
     possiblyUpdateContigHighQualitySegment(pBest);
     aChosenExperiments_.append(pBest);
     if (bUniversalPrimerReads) aChosenUniversalPrimerExperiments_.append(pBest);

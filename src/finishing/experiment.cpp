@@ -188,6 +188,9 @@ void experiment::chooseExperiment() {
   } else {
     aExpID_.append(++pCP->nHighestExperimentID_);
   }
+  // whatever the pass that chose it: the contig knows its runs and stops
+  if (pCP->bPelorunSuggestSpecialChemistryForRunsAndStops_ && pContig_)
+    contigFinishing::pGet(pContig_)->determineWhetherThisExperimentNeedsSpecialChemistry(this);
 }
 
 bool experiment::bHasThisExperimentOrOneLikeItBeenTriedBefore() {

@@ -1,5 +1,8 @@
 #include "pelorun.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -67,13 +70,22 @@ void closeRunOutput() {
     throw SysRequestFailed("could not write " + pCP->filOutput_, true);
 }
 
+// Opening the ace file for appending, as writing the tags into the file
+// itself would, shows whether the user may change it.
+void refuseAceFileTheUserMayNotAppendTo(Assembly* pAssembly) {
+  const RWCString& soAce = pAssembly->soAceFileName_;
+  const int nFd = open(soAce.data(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY);
+  if (nFd < 0) throw SysRequestFailed(("Unable to open file " + soAce + "for append \n").data(), true);
+  close(nFd);
+}
+
 // The ace file with the run's tags appended, written whole under a
 // temporary name beside it: it takes the ace file's name with the run's
 // lists (commitPelorunOutputFiles), never being written in place.
 std::unique_ptr<safeOutputFile> pWriteAceFileWithExperimentTags(Assembly* pAssembly) {
   const RWCString& soAce = pAssembly->soAceFileName_;
   std::unique_ptr<safeOutputFile> pFile(
-      new safeOutputFile(soAce.data(), ("Unable to open file " + soAce + "for append ").data()));
+      new safeOutputFile(soAce.data(), ("Unable to open file " + soAce + "for append \n").data()));
   pFile->setErrorText(("could not write the experiment tags into a new copy of " + soAce).data());
   nCopyWholeFileInto(soAce.data(), *pFile);
   tagAceFileWithExperiments(pAssembly, pFile->pFile());
@@ -145,8 +157,12 @@ void pelorun(const RWCString& soAceFileName, int /*nArgc*/, char** /*argv*/, boo
   collectExpidReadsWhileLoading();
   SorVel::pGlobalSorVel_->openAssemblyFile(soAceFileName.data());
   Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
-  // tags appended after a block cut short would be read as part of it
-  if (bDoExperiments) pAssembly->checkNothingCutAtEndOfAceFile();
+  // tags appended after a block cut short would be read as part of it; a
+  // file the user may not change is refused before the work, not after it
+  if (bDoExperiments) {
+    pAssembly->checkNothingCutAtEndOfAceFile();
+    refuseAceFileTheUserMayNotAppendTo(pAssembly);
+  }
   printMemoryFromProcessStatus("after opening ace file", "nothing");
 
   preparePelorunAssembly(pAssembly);
@@ -181,6 +197,10 @@ void pelorun(const RWCString& soAceFileName, int /*nArgc*/, char** /*argv*/, boo
   }
 
   if (bDoExperiments) {
+    // The tags go into a new copy that takes the ace file's name; an ace
+    // file the user may not write (its protection may have been set during
+    // the run) keeps it: nothing is written.
+    refuseAceFileTheUserMayNotAppendTo(pAssembly);
     setAllUnpaddedErrorProbabilitiesAndMore(pAssembly);
     // the backups and the tagged ace file are written whole now and take
     // their names with the run's lists, before the list file: a backup is

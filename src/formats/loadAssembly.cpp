@@ -150,8 +150,9 @@ Assembly::Assembly(const char* szAceFile, bool bMakeGlobal, bool bSkipFileOfPhdF
     noteWarningShown();
     bool bConsensusTagsFollow = false;
     long nOffset = 0;
-    tryParsingUsingAceFileFormat1(filAceFile, bConsensusTagsFollow, nOffset);
-    if (bConsensusTagsFollow) parseConsensusTagsInAceFileFormat1(filAceFile, nOffset);
+    long nLinesBeforeOffset = 0;
+    tryParsingUsingAceFileFormat1(filAceFile, bConsensusTagsFollow, nOffset, &nLinesBeforeOffset);
+    if (bConsensusTagsFollow) parseConsensusTagsInAceFileFormat1(filAceFile, nOffset, nLinesBeforeOffset);
     // the reads exist only now
     setUpReadsSortedByReadName();
   } else {
@@ -307,6 +308,9 @@ void Assembly::readPHDBallsAndPHDFilesAndSetQualitiesAndPeakPositions() {
           try {
             pLocFrag->readOmbryCalls();
           } catch (const ExceptionBase& e) {
+            // its phd data cannot all be used: the read is marked bad (no
+            // edits, no traces), its qualities kept
+            pLocFrag->bReadOnly_ = true;
             modelPopupErrorMessage(e.soMessage_);
             noteWarningShown();
           }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "aceFormat1.h"
 #include "assembly.h"
 #include "bIsNumeric.h"
 #include "contig.h"
@@ -109,6 +110,9 @@ class aceFileReader {
   ~aceFileReader();
 
   void parse(bool& bNotAceFormat2);
+  // The blocks after the contigs of an old-format file, from the byte
+  // offset where its first block begins; nLinesBefore lines precede it.
+  void parseBlocksAfterContigs(long nOffset, long nLinesBefore);
   void closeFile();
   bool bReadLine();
   [[noreturn]] void parsePanic(const RWCString& soMessage, int nSourceLine,
@@ -1055,6 +1059,18 @@ void aceFileReader::parse(bool& bNotAceFormat2) {
   pAssembly_->nLastUsedOligoNumber_ = nHighestOligoNumber;
 }
 
+void aceFileReader::parseBlocksAfterContigs(long nOffset, long nLinesBefore) {
+  pFile_ = fopenForReading(filAceFile_.data());
+  if (!pFile_) throw SysRequestFailed(RWCString("Unable to open file ") + filAceFile_ + "\n", true);
+  buffer_.attachTo(pFile_);
+  if (fseek(pFile_, nOffset, SEEK_SET) != 0)
+    throw SysRequestFailed(RWCString("Unable to read file ") + filAceFile_ + "\n", true);
+  nCurrentLine_ = nLinesBefore;
+  getMiscTags();
+  closeFile();
+  pAssembly_->nLastUsedOligoNumber_ = nHighestOligoNumber;
+}
+
 // The contig's records after its CO line, through its reads.
 void aceFileReader::readContigAfterItsLine(Contig* pContig, int nPaddedBases, int nContigReads, int nBaseSegments) {
   pContigInHand_ = pContig;
@@ -1127,12 +1143,34 @@ void aceFileReader::takeContigReadAhead(Contig* pContig, bool bBig, long nLinesA
 
 long nContigsTakenAhead() { return nTaken; }
 
+namespace {
+
+// The assembly that the readers' tag IDs go to while no other is current.
+class assemblyBeingRead {
+ public:
+  explicit assemblyBeingRead(Assembly* p) : pPrevious_(Assembly::pAssemblyBeingRead_) {
+    Assembly::pAssemblyBeingRead_ = p;
+  }
+  ~assemblyBeingRead() { Assembly::pAssemblyBeingRead_ = pPrevious_; }
+  assemblyBeingRead(const assemblyBeingRead&) = delete;
+  assemblyBeingRead& operator=(const assemblyBeingRead&) = delete;
+
+ private:
+  Assembly* pPrevious_;
+};
+
+}  // namespace
+
 void Assembly::parseAceFile(const FileName& filAceFile, bool& bNotAceFormat2) {
-  struct beingRead {
-    Assembly* pPrevious;
-    explicit beingRead(Assembly* p) : pPrevious(Assembly::pAssemblyBeingRead_) { Assembly::pAssemblyBeingRead_ = p; }
-    ~beingRead() { Assembly::pAssemblyBeingRead_ = pPrevious; }
-  } marker(this);
+  assemblyBeingRead marker(this);
   aceFileReader reader(this, filAceFile);
   reader.parse(bNotAceFormat2);
+}
+
+void Assembly::parseConsensusTagsInAceFileFormat1(const FileName& filAceFile, long nOffset, long nLinesBefore) {
+  // tags need their contigs' bases
+  if (bNoFragments || bNoSetSequence) return;
+  assemblyBeingRead marker(this);
+  aceFileReader reader(this, filAceFile);
+  reader.parseBlocksAfterContigs(nOffset, nLinesBefore);
 }

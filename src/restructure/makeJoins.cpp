@@ -103,4 +103,11 @@ void makeJoins::makeAllJoins(displayMatches* pMatches) {
   }
 }
 
-void makeJoins::saveAssembly() { ::saveAssembly(filAceFile_, filNewAceFile_); }
+void makeJoins::saveAssembly() {
+  filNewAceFile_ = filChooseNewAceFileName(filAceFile_, filNewAceFile_);
+  // the name is a line of the run's report, with the join's final text
+  const sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  FILE* pOutput = pCP && pCP->pOutput_ ? pCP->pOutput_ : stdout;
+  fprintf(pOutput, "writing new ace file %s\n", filNewAceFile_.data());
+  saveAssemblyOfBatchRun(SorVel::pGlobalSorVel_->pAssembly_, filNewAceFile_);
+}

@@ -90,6 +90,29 @@ TEST(AutoEdit, AFakeReadFromTwoReadsAndTheRunsOfTheConsensus) {
   EXPECT_TRUE(bContains(r.soOut, "see " + soNavName));
 }
 
+// A list file the run cannot write ends it with the reason in the mode's own
+// words, and no new ace file is written.
+TEST(AutoEdit, AListThatCannotBeWrittenEndsTheRunSayingWhy) {
+  const struct {
+    const char* szList;
+    const char* szSettings;
+    const char* szMessage;
+  } aCases[] = {
+      {"autoEdit.fof", "", "Fatal sorvel error: cannot open autoEdit.fof because of 21 which means Is a directory\n"},
+      {"navFileForFixingRuns.fof", "sorvel.autoEditFixRunsInConsensus: true\n",
+       "Fatal sorvel error: could not write navFileForFixingRuns.fof due to Is a directory (errno = 21)\n"},
+  };
+  for (const auto& c : aCases) {
+    autoEditProject p(c.szSettings);
+    // a directory of the list's name cannot be replaced by the list
+    soRunCommand("mkdir '" + p.tree.soWork_ + "/" + c.szList + "'");
+    const sorvelRun r = p.run();
+    EXPECT_EQ(r.nStatus, 1) << c.szList;
+    EXPECT_TRUE(bContains(r.soErr, c.szMessage)) << r.soErr.substr(r.soErr.size() > 2000 ? r.soErr.size() - 2000 : 0);
+    EXPECT_FALSE(bFileExists(p.tree.soWork_ + "/sample.fasta.screen.ace.2")) << c.szList;
+  }
+}
+
 // The version written: one above the highest numbered file of exactly that
 // base name in the named directory, which is kept; other names, even ones
 // a pattern would take for it, do not count.

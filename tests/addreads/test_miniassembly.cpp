@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "baseTables.h"
 #include "childRun.h"
 #include "contig.h"
+#include "locatedFragment.h"
 #include "miniassembly.h"
 #include "popupMessages.h"
 #include "sorvel.h"
@@ -37,6 +40,16 @@ Assembly* pLoadArab(const sorvelTestTree& tree) {
   CHILD_CHECK(SorVel::pGlobalSorVel_->pAssembly_ != nullptr);
   return SorVel::pGlobalSorVel_->pAssembly_;
 }
+
+// A read's qualities in the direction of sequencing, pads left out.
+std::string soQualities(LocatedFragment* p) {
+  std::string so;
+  for (int n = 1; n <= p->length(); ++n)
+    if (!(*p)[n].bIsPad()) so += char((*p)[n].ucGetQuality());
+  if (p->bComplemented_) std::reverse(so.begin(), so.end());
+  return so;
+}
+typedef std::map<std::string, std::string> qualitiesByRead;
 
 TEST(MiniassemblyDeathTest, TwoContigsOfAMiraProjectAreReassembledAndNoReadIsLost) {
   if (!bHaveBiopython()) GTEST_SKIP() << "Biopython is not installed";
@@ -78,8 +91,21 @@ TEST(MiniassemblyDeathTest, TwoContigsOfAMiraProjectAreReassembledAndNoReadIsLos
         std::set<const void*> aOldReads;
         for (Contig* p : {pC5, pC7})
           for (int n = 0; n < p->nGetNumberOfFragsInContig(); ++n) aOldReads.insert(p->pLocatedFragmentGet(n));
+        qualitiesByRead aOldQualities;
+        for (Contig* p : {pC5, pC7})
+          for (int n = 0; n < p->nGetNumberOfFragsInContig(); ++n)
+            aOldQualities[p->pLocatedFragmentGet(n)->soGetName().data()] = soQualities(p->pLocatedFragmentGet(n));
         Assembly* pNew = m.pRunAndLoadNewAssembly();
         CHILD_CHECK(pNew != nullptr && pNew->nNumContigs() > 0);
+        // the new assembly comes with its reads' phd data: the qualities
+        // they had
+        for (int c = 0; c < pNew->nNumContigs(); ++c)
+          for (int n = 0; n < pNew->pGetContig(c)->nGetNumberOfFragsInContig(); ++n) {
+            LocatedFragment* pRead = pNew->pGetContig(c)->pLocatedFragmentGet(n);
+            CHILD_CHECK(pRead->bPHDRead_ && !pRead->bReadOnly_);
+            CHILD_CHECK(aOldQualities.count(pRead->soGetName().data()) == 1);
+            CHILD_CHECK(soQualities(pRead) == aOldQualities[pRead->soGetName().data()]);
+          }
         const std::vector<Contig*> aNew = m.aMergeNewAssembly(pNew);
         CHILD_CHECK(!aNew.empty());
         CHILD_CHECK(pAssembly->bChanged_ && !pAssembly->pGetContigByName("arab_c5"));

@@ -392,6 +392,37 @@ TEST(AutomatedStartDeathTest, ChecksPhdDirectoryThenLockThenLoads) {
   EXPECT_NE(lstat((treeNoAce.soWork_ + "/" + szWriteLockFileName).c_str(), &st), 0);
 }
 
+// The name of the new ace file is one of the run's messages: on standard
+// error, or in the run's log file once the mode has opened one; standard
+// output, the run's report, never gets it.
+TEST(BatchSaveDeathTest, NewAceFileNameGoesToStandardErrorOrTheLog) {
+  sorvelTestTree tree;
+  tree.writeFile("work/edits.ace", soFileContents(SORVEL_TEST_DATA "/edits.ace"));
+  ASSERT_EQ(mkdir((tree.soRoot_ + "/phd_dir").c_str(), 0700), 0);
+  const std::string soStdout = tree.soRoot_ + "/stdout.txt";
+  EXPECT_EXIT(
+      {
+        CHILD_CHECK(freopen(soStdout.c_str(), "w", stdout) != nullptr);
+        startRunIn(tree);
+        sorvelParameters::pGlobalSorvelParameters_->bUsePhdFiles_ = false;
+        automatedSorvelInit("edits.ace");
+        FileName filNew;
+        saveAssembly("edits.ace", filNew);
+        CHILD_CHECK(filNew == "edits.ace.1");
+        openLogFiles("edits.ace");
+        FileName filNext;
+        saveAssembly("edits.ace", filNext);
+        CHILD_CHECK(filNext == "edits.ace.2");
+        exitSorvel(0);
+      },
+      ::testing::ExitedWithCode(0), "writing new ace file edits\\.ace\\.1\n");
+  EXPECT_EQ(soFileContents(soStdout).find("writing new ace file"), std::string::npos) << soFileContents(soStdout);
+  // the log is the one file that "auto.fof" names
+  const std::string soAutoFof = soFileContents(tree.soWork_ + "/auto.fof");
+  const std::string soLog = soFileContents(tree.soWork_ + "/" + soAutoFof.substr(0, soAutoFof.find('\n')));
+  EXPECT_NE(soLog.find("writing new ace file edits.ace.2\n"), std::string::npos) << soLog;
+}
+
 TEST(BatchSaveName, NeverOverwritesAndSearchesWhereItWrites) {
   sorvelTestTree tree;
   for (int i = 1; i <= 5; ++i) tree.writeFile("work/proj.ace." + std::to_string(i), "");

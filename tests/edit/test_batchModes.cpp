@@ -112,7 +112,8 @@ TEST(ChangeConsensus, ChangesExactlyTheListedPositionsOfARealAssembly) {
       {"arab_c1 10-20 a", "arab_c1", 10, 20, false, 'a'},
       {"arab_c1 *30-*25 N   further words are ignored", "arab_c1", 25, 30, true, 'N'},
       {"  ARAB_C2\t100 *", "arab_c2", 100, 100, false, '*'},
-      // a pad less: the unpadded positions after it count one fewer column
+      // a base less, but the unpadded positions of the later lines are
+      // those of the consensus as the file gave it
       {"arab_c2 150-152 r", "arab_c2", 150, 152, false, 'r'},
       {"", nullptr, 0, 0, false, 0},
       {"arab_c2 *160-155 y", "arab_c2", 160, 155, false, 'y'},
@@ -125,12 +126,13 @@ TEST(ChangeConsensus, ChangesExactlyTheListedPositionsOfARealAssembly) {
     soFile += std::string(c.szLine) + "\n";
     if (!c.szContig) continue;
     std::string& soCons = mapExpected[c.szContig];
-    int nFrom = c.bPadded ? c.nFrom : nPadded(soCons, c.nFrom);
+    const std::string& soAsRead = before.mapConsensus.at(c.szContig);
+    int nFrom = c.bPadded ? c.nFrom : nPadded(soAsRead, c.nFrom);
     // "*160-155": the left end padded, the right one unpadded
-    int nTo = c.bPadded || (c.nFrom == 160) ? c.nTo : nPadded(soCons, c.nTo);
+    int nTo = c.bPadded || (c.nFrom == 160) ? c.nTo : nPadded(soAsRead, c.nTo);
     if (c.nFrom == 160) {
       nFrom = 160;
-      nTo = nPadded(soCons, 155);
+      nTo = nPadded(soAsRead, 155);
     }
     if (nTo < nFrom) std::swap(nFrom, nTo);
     for (int p = nFrom; p <= nTo; ++p) soCons[size_t(p - 1)] = char(tolower((unsigned char)c.cBase));
@@ -243,6 +245,28 @@ TEST_F(ChangeConsensusFixture, BadLinesEndTheRunWithTheirMessages) {
     EXPECT_NE(r.soErr.find("Fatal sorvel error: " + c.soMessage + "\nline: 3\n" + c.szLine), std::string::npos)
         << c.szLine << "\n" << r.soErr;
     EXPECT_FALSE(soFileContents(tree.soWork_ + "/edits.ace.1").size()) << c.szLine;
+  }
+}
+
+// Every line's unpadded position is one of the consensus as the ace file
+// gave it: a line that makes a base a pad, or a pad a base, moves no later
+// line to another column.
+TEST_F(ChangeConsensusFixture, UnpaddedPositionsAreThoseOfTheFileAsRead) {
+  const struct {
+    const char* szChanges;
+    const char* szContig2;  // Contig2 was GGCCAATT
+  } aCases[] = {
+      {"Contig2 2 *\nContig2 4 t\n", "G*CtAATT"},
+      {"Contig2 2-3 *\nContig2 5 c\nContig2 *8 *\nContig2 7 g\n", "G**CcAg*"},
+  };
+  for (const auto& c : aCases) {
+    const sorvelRun r = run(c.szChanges);
+    ASSERT_EQ(r.nStatus, 0) << c.szChanges << r.soErr;
+    const std::string soNew = soFileContents(tree.soWork_ + "/edits.ace.1");
+    const size_t nAt = soNew.find("\nCO Contig2 ");
+    ASSERT_NE(nAt, std::string::npos) << soNew;
+    EXPECT_EQ(soNew.substr(soNew.find('\n', nAt + 1) + 1, 8), c.szContig2) << c.szChanges;
+    unlink((tree.soWork_ + "/edits.ace.1").c_str());
   }
 }
 
@@ -397,6 +421,23 @@ TEST(FixConsensus, ANewAceFileNameIsRaisedAboveItsVersionsInItsOwnDirectory) {
   ASSERT_EQ(r.nStatus, 0) << r.soErr;
   EXPECT_NE(r.soOut.find("writing new ace file out/y(1).ace.4\n"), std::string::npos) << r.soOut;
   EXPECT_NE(soFileContents(tree.soWork_ + "/out/y(1).ace.4").find("CO Contig1"), std::string::npos);
+}
+
+// An old-format file's read tags and whole-assembly items after its contigs
+// are read like its consensus tags, and so saved with them.
+TEST(FixConsensus, TheBlocksAfterTheContigsOfAnOldFormatFileAreKept) {
+  sorvelTestTree tree;
+  tree.writeFile("work/x.ace", soFileContents(SORVEL_TEST_DATA "/oldFormat.ace") +
+                                   "\nRT{\nreadA comment someProgram 2 4 990415:101010\nCOMMENT{\non readA\nC}\n}\n"
+                                   "\nWA{\nphrapCommand someProgram 990415:101010\nassembled with care\n}\n");
+  ASSERT_EQ(mkdir((tree.soRoot_ + "/phd_dir").c_str(), 0700), 0);
+  const sorvelRun r = tree.run({"-fixConsensus", "-ace", "x.ace", "-nophd"});
+  ASSERT_EQ(r.nStatus, 0) << r.soErr;
+  const std::string soNew = soFileContents(tree.soWork_ + "/x.ace.1");
+  for (const char* sz : {"\nCT{\nContig1 comment someProgram 3 8 990415:101010\nCOMMENT{\nan old tag\nC}\n}\n",
+                         "\nRT{\nreadA comment someProgram 2 4 990415:101010\nCOMMENT{\non readA\nC}\n}\n",
+                         "\nWA{\nphrapCommand someProgram 990415:101010\nassembled with care\n}\n"})
+    EXPECT_NE(soNew.find(sz), std::string::npos) << sz << "\n" << soNew;
 }
 
 }  // namespace

@@ -1107,3 +1107,50 @@ TEST(PrimerOfSite, ShortestCandidatePassingEveryTest) {
   EXPECT_EQ(0, nSelfMatchesTested);
   services = saved;
 }
+
+// Every chosen experiment, whichever pass chose it (a missing mate, a read
+// flanking a gap, a single-subclone region, a weak region), lets its contig
+// decide whether it needs special chemistry: a run or a stop of the contig
+// within its range marks it; with the setting off nothing does.
+TEST(SpecialChemistry, DecidedByTheContigForEveryChosenExperiment) {
+  modelFixture f(sBasesOfLength(600).c_str());
+  assemblyOf a{&f};
+  sorvelParameters* pCP = pModelParameters();
+  settingFor<int> nHighestID(pCP->nHighestExperimentID_, 0);
+  contigFinishing* pFinishing = contigFinishing::pGet(f.pContig.get());
+  pFinishing->pUnpaddedLocationsOfRuns_.assign(600, false);
+  pFinishing->pUnpaddedLocationsOfStops_.assign(600, false);
+  for (int n = 300; n < 320; ++n) pFinishing->pUnpaddedLocationsOfStops_[size_t(n - 1)] = true;
+  for (int n = 500; n < 510; ++n) pFinishing->pUnpaddedLocationsOfRuns_[size_t(n - 1)] = true;
+  const struct {
+    const char* szWhat;
+    int nReadType, nPurpose;
+    bool bDeNovo;
+    int nLeft, nRight;
+    bool bRun, bStop;
+  } aCases[] = {
+      {"missing mate", nUniversalReverse, nPurposeWeakRegion, true, 250, 400, false, true},
+      {"flanking a gap", nUniversalReverse, nPurposeFlankGap, true, 450, 700, true, false},
+      {"single-subclone region", nCustomPrimerWalk, nPurposeSingleSubcloneBases, false, 100, 600, true, true},
+      {"weak region", nUniversalForward, nPurposeWeakRegion, false, 1, 299, false, false},
+  };
+  for (bool bSetting : {true, false}) {
+    settingFor<bool> bSpecial(pCP->bPelorunSuggestSpecialChemistryForRunsAndStops_, bSetting);
+    for (const auto& c : aCases) {
+      SCOPED_TRACE(std::string(c.szWhat) + (bSetting ? "" : ", setting off"));
+      experiment e;
+      e.pContig_ = f.pContig.get();
+      e.nReadType_ = c.nReadType;
+      e.nPurpose_ = c.nPurpose;
+      e.bDeNovoNotResequence_ = c.bDeNovo;
+      e.bCloneNotSubcloneTemplate_ = c.nReadType == nCustomPrimerWalk;
+      e.nUnpaddedLeft_ = c.nLeft;
+      e.nUnpaddedRight_ = c.nRight;
+      e.chooseExperiment();
+      EXPECT_EQ(e.nState_, nChosenExperiment);
+      EXPECT_EQ(e.bSpecialChemistryForRun_, bSetting && c.bRun);
+      EXPECT_EQ(e.bSpecialChemistryForStop_, bSetting && c.bStop);
+    }
+  }
+  contigFinishing::forgetAll();
+}

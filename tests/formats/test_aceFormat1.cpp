@@ -1,9 +1,12 @@
 // The old ace format: reading a hand-written file and the system's own
 // old-format output, and the reader's refusals.
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "aceFormat1.h"
@@ -64,6 +67,114 @@ TEST(aceFormat1, fixtureReadsToContigsReadsSegmentsClipsAndTags) {
   ASSERT_EQ(pContig->aConsensusTags_.length(), 1);
   EXPECT_EQ(pContig->aConsensusTags_[0]->nPaddedConsPosEnd_, 8);
   EXPECT_EQ(std::string(pContig->aConsensusTags_[0]->soComment_.data()), "an old tag");
+}
+
+// The blocks after the contigs of an old-format file are read as those of a
+// current-format file: read tags, whole-assembly items and consensus tags;
+// a faulty block is shown and reading goes on; the oligo numbers of the file
+// are used ones. Each row appends blocks to the fixture, whose last block
+// (a consensus tag) begins at line 32.
+TEST(aceFormat1, blocksAfterTheContigsAreReadAsInTheCurrentFormat) {
+  installLoadSaveTestTagTypes();
+  withoutPhdFiles noPhd;
+  const std::string soDir = soMakeTempDir();
+  const std::string soFixture = soReadTextFile(SORVEL_TEST_DATA "/oldFormat.ace");
+  const std::string soWA = "\nWA{\nphrapCommand someProgram 990415:101010\nassembled with care\n}\n";
+  struct blocksCase {
+    const char* szName;
+    std::string soBlocks;
+    std::function<void(Assembly&, const std::string& soErr)> check;
+  };
+  const blocksCase aCases[] = {
+      {"read tag", "\nRT{\nreadA comment someProgram 2 4 990415:101010\nCOMMENT{\non readA\nC}\n}\n",
+       [](Assembly& a, const std::string&) {
+         LocatedFragment* pRead = a.dapContigs_[0]->pLocFragGetByName("readA");
+         ASSERT_TRUE(pRead);
+         ASSERT_EQ(pRead->aTags_.length(), 1);
+         EXPECT_EQ(std::string(pRead->aTags_[0]->soComment_.data()), "on readA");
+         EXPECT_EQ(pRead->aTags_[0]->nPaddedConsPosStart_, 2);
+       }},
+      {"whole-assembly item", soWA,
+       [](Assembly& a, const std::string&) {
+         ASSERT_EQ(a.apWholeAssemblyItems_.length(), 1);
+         EXPECT_EQ(std::string(a.apWholeAssemblyItems_[0]->soType_.data()), "phrapCommand");
+         EXPECT_EQ(std::string(a.apWholeAssemblyItems_[0]->soData_.data()), "assembled with care");
+       }},
+      // lines 38 to 41; the item after it is read all the same
+      {"consensus tag of an unknown contig", "\nCT{\nContig9 comment someProgram 1 2 990415:101010\n}\n" + soWA,
+       [](Assembly& a, const std::string& soErr) {
+         EXPECT_NE(soErr.find("at line 40.  Line:\nContig9 comment someProgram 1 2 990415:101010\n\n"
+                              "consensus tag for unknown contig: Contig9\n"),
+                   std::string::npos)
+             << soErr;
+         EXPECT_EQ(a.dapContigs_[0]->aConsensusTags_.length(), 1);
+         EXPECT_EQ(a.apWholeAssemblyItems_.length(), 1);
+       }},
+      {"oligos", "\nCT{\nContig1 oligo someProgram 3 8 990415:101010\nold.17 acgtac 20 U\nt1\n}\n"
+                 "\nCT{\nContig1 oligo someProgram 9 12 990415:101010\nold.5 cgtt 14 C\nclone\n}\n",
+       [](Assembly& a, const std::string&) {
+         EXPECT_EQ(a.dapContigs_[0]->aConsensusTags_.length(), 3);
+         // the next new oligo takes a number no oligo of the file has
+         EXPECT_EQ(a.nLastUsedOligoNumber_, 17);
+       }},
+  };
+  for (const blocksCase& c : aCases) {
+    SCOPED_TRACE(c.szName);
+    const std::string soPath = soDir + "/blocks.ace";
+    writeTextFile(soPath, soFixture + c.soBlocks);
+    testing::internal::CaptureStderr();
+    std::unique_ptr<Assembly> p;
+    std::string soError;
+    try {
+      p = pLoad(soPath);
+    } catch (const ExceptionBase& e) {
+      soError = e.szGetMessage();
+    }
+    const std::string soErr = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(p) << soError;
+    // the fixture's own consensus tag is there in every case
+    ASSERT_GE(p->dapContigs_[0]->aConsensusTags_.length(), 1);
+    EXPECT_EQ(std::string(p->dapContigs_[0]->aConsensusTags_[0]->soComment_.data()), "an old tag");
+    c.check(*p, soErr);
+  }
+  std::error_code ecRemove;
+  std::filesystem::remove_all(soDir, ecRemove);
+}
+
+// A read whose time is empty (a file read without phd files may give none)
+// is written with an empty "TIME: " item, which the reader requires when it
+// reads phd files: the saved file loads with them (the read's phd data then
+// decide whether it is good).
+TEST(aceFormat1, anEmptyTimeIsWrittenAndTheFileLoadsWithPhdFiles) {
+  installLoadSaveTestTagTypes();
+  const std::string soDir = soMakeTempDir();
+  ASSERT_EQ(mkdir((soDir + "/phd_dir").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((soDir + "/edit_dir").c_str(), 0700), 0);
+  writeTextFile(soDir + "/edit_dir/t.ace",
+                "AS 1 1\n\nCO Contig1 4 1 1 U\nACGT\n\nBQ\n 20 20 20 20\n\nAF r1 U 1\nBS 1 4 r1\n\n"
+                "RD r1 4 0 0\nACGT\n\nQA 1 4 1 4\nDS CHROMAT_FILE: r1 PHD_FILE: r1.phd.1\n\n");
+  workIn here(soDir + "/edit_dir");
+  setTestPhdDirectory("../phd_dir");
+  {
+    withoutPhdFiles noPhd;
+    pLoad("t.ace")->saveToFile("old.ace", true);
+  }
+  const std::string soOld = soReadTextFile("old.ace");
+  EXPECT_NE(soOld.find("\nDescription CHROMAT_FILE: r1 PHD_FILE: r1.phd.1 TIME: \n"), std::string::npos) << soOld;
+  testing::internal::CaptureStderr();
+  std::unique_ptr<Assembly> p;
+  std::string soError;
+  try {
+    p = pLoad("old.ace");
+  } catch (const ExceptionBase& e) {
+    soError = e.szGetMessage();
+  }
+  testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(p) << soError;
+  LocatedFragment* pRead = p->dapContigs_[0]->pLocFragGetByName("r1");
+  ASSERT_TRUE(pRead);
+  EXPECT_EQ(std::string(pRead->soPHDTimeStamp_.data()), "");
+  EXPECT_EQ(std::string(pRead->soPHDFilename_.data()), "r1.phd.1");
 }
 
 // The fixture written in the old format reads back to the same assembly.

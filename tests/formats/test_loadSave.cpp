@@ -398,6 +398,46 @@ TEST_F(loadSave, missingPhdFilesMarkReadsBadAndReportsStopAtTheLimit) {
   EXPECT_EQ(int((*pRead)[1].ucGetQuality()), 0);
 }
 
+// A read whose base caller's original calls cannot be read (a phd file of
+// version 2 without its version 1) is marked as having a bad phd file: it
+// keeps its qualities, but its traces are refused; the load goes on.
+TEST_F(loadSave, aReadWhoseOriginalCallsFailIsMarkedBad) {
+  const std::string soEditDir = soProject("--reads 12 --contigs 1 --read-length 100 --phd-files --no-phd-ball");
+  workIn here(soEditDir);
+  const std::string soRead = "template000001.b1";
+  ASSERT_EQ(rename(("../phd_dir/" + soRead + ".phd.1").c_str(), ("../phd_dir/" + soRead + ".phd.2").c_str()), 0);
+  std::string soAce = soReadTextFile(szSampleAce());
+  const std::string soOld = "PHD_FILE: " + soRead + ".phd.1 ";
+  const size_t nAt = soAce.find(soOld);
+  ASSERT_NE(nAt, std::string::npos);
+  soAce.replace(nAt, soOld.size(), "PHD_FILE: " + soRead + ".phd.2 ");
+  writeTextFile(szSampleAce(), soAce);
+
+  testing::internal::CaptureStderr();
+  std::unique_ptr<Assembly> p = pLoad(szSampleAce());
+  const std::string soErr = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(p->dapContigs_[0]->nGetNumberOfFragsInContig(), 12);
+  for (int n = 0; n < 12; ++n) {
+    LocatedFragment* pRead = p->dapContigs_[0]->apLocatedFragment_[n];
+    SCOPED_TRACE(pRead->soGetName().data());
+    const bool bBad = pRead->soGetName() == soRead.c_str();
+    EXPECT_EQ(pRead->bReadOnly_, bBad) << soErr;
+    EXPECT_TRUE(pRead->bPHDRead_);
+    EXPECT_GT(int((*pRead)[pRead->length() / 2].ucGetQuality()), 0);
+    if (!bBad) continue;
+    EXPECT_EQ(pRead->nVersion_, 2);
+    try {
+      pRead->readTraces(false);
+      ADD_FAILURE() << "the traces of a read with a bad phd file were shown";
+    } catch (const InputDataError& e) {
+      EXPECT_NE(std::string(e.szGetMessage()).find(" is marked as read-only (possibly because the phd file is missing) "
+                                                   "so you cannot bring up the trace for it"),
+                std::string::npos)
+          << e.szGetMessage();
+    }
+  }
+}
+
 // A contigOrientation item in a read's phd data turns its contig at load;
 // a malformed one is reported and its contig stays as it is.
 TEST_F(loadSave, orientationItemsTurnContigsAtLoad) {

@@ -361,6 +361,50 @@ TEST(readPhdBall, tagsFromTheSystemsWriterReadBackEqualThroughBothReaders) {
   }
 }
 
+// A floating field is written as a stream writes a double ("%g": at most six
+// significant digits) in an ace file and in the read's own phd file, and
+// with six decimals ("%f") in a phd ball.
+TEST(readPhdBall, floatingFieldsAreWrittenAsEachFileHoldsThem) {
+  pFormatsTestParameters();
+  userTagTypeInstalled types;
+  const struct {
+    const char* szValue;
+    const char* szAceAndPhdFile;
+    const char* szBall;
+  } aCases[] = {
+      {"0.0000001", "score 1e-07\n", "score 0.000000\n"},
+      {"1234567", "score 1.23457e+06\n", "score 1234567.000000\n"},
+      {"0.5", "score 0.5\n", "score 0.500000\n"},
+  };
+  const std::string soDir = soMakeTempDir();
+  setTestPhdDirectory(soDir);
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(c.szValue);
+    testAssembly assembly;
+    LocatedFragment* p = assembly.add("r", "acgtacgt", false, 1);
+    p->createPointPosArray(true, 1000, p->length(), true);
+    for (int n = 1; n <= p->length(); ++n) p->setPointPos(n, 10 * n);
+    tag* pTag = new tag(p, nullptr, "cloneCheck", 102, 104, true, "", "sorvel", "020807:123723", false);
+    RWCString soError;
+    ASSERT_TRUE(pTag->pUserDefinedTagType_->aUserDefinedTagFieldType_[0]->bIsOK(c.szValue, pTag, soError))
+        << soError.data();
+    p->aTags_.append(pTag);
+
+    std::ostringstream ace;
+    pTag->writeTagToAceFile(ace);
+    p->writePHD(FileName(p->soPHDFilename_));
+    const std::string soBall = soDir + "/phd.ball.1";
+    FILE* pBall = fopen(soBall.c_str(), "w");
+    ASSERT_TRUE(pBall);
+    p->writeReadToPhdBall(pBall);
+    ASSERT_EQ(fclose(pBall), 0);
+    EXPECT_NE(ace.str().find(c.szAceAndPhdFile), std::string::npos) << ace.str();
+    const std::string soFile = soReadTextFile(soDir + "/" + p->soPHDFilename_.data());
+    EXPECT_NE(soFile.find(c.szAceAndPhdFile), std::string::npos) << soFile;
+    EXPECT_NE(soReadTextFile(soBall).find(c.szBall), std::string::npos) << soReadTextFile(soBall);
+  }
+}
+
 TEST(readPhdBall, versionsFailedBlocksAndUnknownReads) {
   pFormatsTestParameters();
   testAssembly source;

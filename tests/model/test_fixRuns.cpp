@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "modelParameters.h"
 #include "modelTestFixture.h"
@@ -96,5 +97,33 @@ TEST(FixRuns, BonusForReadsStartingApart) {
     fixRuns(f);
     EXPECT_EQ("taa*gc", sBases(f.pContig.get()));
     EXPECT_EQ(nSecondStart == 1 ? 30 : 35, (*f.pContig)[4].ucQuality_);
+  }
+}
+
+// A base keeps its own trace peak when its pad moves: the peaks go with the
+// bases, and the pad's lies between those of the bases beside it.
+TEST(FixRuns, EachBaseKeepsItsPeakWhenItsPadMoves) {
+  struct {
+    const char* szCons;
+    const char* szRead;
+    std::vector<int> aPeaks;     // of the read's columns, as read
+    const char* szShifted;
+    std::vector<int> aShifted;   // after the shift
+  } aCases[] = {
+      {"caaag", "ca*ag", {6, 18, 24, 30, 42}, "caa*g", {6, 18, 30, 36, 42}},
+      // two pads between a base and the next: evenly spaced
+      {"caaaag", "c*a*ag", {10, 15, 20, 25, 30, 49}, "caa**g", {10, 20, 30, 36, 42, 49}},
+      // at the read's end the pads take the peak of the last base
+      {"caaag", "ca*a", {6, 18, 24, 30}, "caa*", {6, 18, 30, 30}},
+  };
+  for (auto& c : aCases) {
+    SCOPED_TRACE(c.szRead);
+    modelFixture f(c.szCons);
+    LocatedFragment* p = pRead(f, c.szRead, 1);
+    p->createPointPosArray(true, 1000, p->length(), true);
+    for (int n = 1; n <= p->length(); ++n) p->setPointPos(n, c.aPeaks[size_t(n - 1)]);
+    fixRuns(f);
+    ASSERT_EQ(c.szShifted, sBases(p));
+    for (int n = 1; n <= p->length(); ++n) EXPECT_EQ(c.aShifted[size_t(n - 1)], p->nGetPointPos(n)) << n;
   }
 }

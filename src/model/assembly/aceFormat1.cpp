@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -24,9 +23,6 @@
 #include "locatedFragment.h"
 #include "nAToIWithError.h"
 #include "sorvelParameters.h"
-#include "tag.h"
-#include "tagLineSource.h"
-#include "tagRecords.h"
 #include "vek_exception.h"
 
 bool bNoBaseSeg = false;
@@ -91,7 +87,8 @@ class aceFormat1Reader {
   aceFormat1Reader(const aceFormat1Reader&) = delete;
   aceFormat1Reader& operator=(const aceFormat1Reader&) = delete;
 
-  void read(bool& bConsensusTagsFollow, long& nOffset);
+  // nLinesBefore: the lines before the one at nOffset
+  void read(bool& bConsensusTagsFollow, long& nOffset, long& nLinesBefore);
 
  private:
   void open();
@@ -370,9 +367,10 @@ void aceFormat1Reader::cleanUpAfterParsingAceFileFormat1() {
   }
 }
 
-void aceFormat1Reader::read(bool& bConsensusTagsFollow, long& nOffset) {
+void aceFormat1Reader::read(bool& bConsensusTagsFollow, long& nOffset, long& nLinesBefore) {
   bConsensusTagsFollow = false;
   nOffset = 0;
+  nLinesBefore = 0;
   open();
   printf("first pass through ace file\n");
   if (!bNoListOfFragments) {
@@ -484,6 +482,7 @@ void aceFormat1Reader::read(bool& bConsensusTagsFollow, long& nOffset) {
         if (soFirst.compare(0, 3, "CT{") == 0) {
           bConsensusTagsFollow = true;
           nOffset = nLineOffset;
+          nLinesBefore = nCurrentLine_ - 1;
           goto endOfLines;
         }
         if (soFirst != "DNA") fail("Expected DNA lines for fragment", __LINE__);
@@ -555,25 +554,10 @@ endOfLines:
 
 }  // namespace
 
-void Assembly::tryParsingUsingAceFileFormat1(const FileName& filAceFile, bool& bConsensusTagsFollow, long& nOffset) {
+void Assembly::tryParsingUsingAceFileFormat1(const FileName& filAceFile, bool& bConsensusTagsFollow, long& nOffset,
+                                             long* pnLinesBeforeOffset) {
   aceFormat1Reader reader(this, filAceFile);
-  reader.read(bConsensusTagsFollow, nOffset);
-}
-
-void Assembly::parseConsensusTagsInAceFileFormat1(const FileName& filAceFile, long nOffset) {
-  // tags need their contigs' bases
-  if (bNoFragments || bNoSetSequence) return;
-  FILE* pFile = fopenForReading(filAceFile.data());
-  if (!pFile) throw SysRequestFailed("Unable to open file " + filAceFile + "\n", true);
-  std::unique_ptr<FILE, int (*)(FILE*)> file(pFile, fclose);
-  if (fseek(pFile, nOffset, SEEK_SET) != 0) throw SysRequestFailed("Unable to read file " + filAceFile + "\n", true);
-  fileTagLineSource source(pFile, filAceFile, fileTagLineSource::eAceFile);
-  prepareForGetContigByNameFast();
-  RWCString soLine;
-  while (source.bReadLine(soLine)) {
-    if (!soLine.bStartsWith("CT{")) continue;
-    tag* pTag = pReadAceConsensusTag(source, [this](const RWCString& soName) { return pGetContigByNameFast(soName); });
-    pTag->pContig_->addConsensusTag(pTag);
-  }
-  freeContigsSortedByName();
+  long nLinesBefore = 0;
+  reader.read(bConsensusTagsFollow, nOffset, nLinesBefore);
+  if (pnLinesBeforeOffset) *pnLinesBeforeOffset = nLinesBefore;
 }

@@ -343,10 +343,13 @@ class Assembly {
   void checkReadInfo();
 
   // ---- the old ace format ----
+  // nLinesBeforeOffset: the lines of the file before the offset
   void tryParsingUsingAceFileFormat1(const FileName& filAceFile, bool& bConsensusTagsFollow,
-                                     long& nOffset);
-  // reads the CT{ blocks from the byte offset to the end of the file
-  void parseConsensusTagsInAceFileFormat1(const FileName& filAceFile, long nOffset);
+                                     long& nOffset, long* pnLinesBeforeOffset = nullptr);
+  // reads the blocks after the contigs (CT{, RT{, WA{) from the byte offset
+  // to the end of the file, as the current format's reader does; the lines
+  // are numbered on from nLinesBeforeOffset
+  void parseConsensusTagsInAceFileFormat1(const FileName& filAceFile, long nOffset, long nLinesBeforeOffset = 0);
 
   // ---- saving ----
   // Writes new phd files for changed reads, then the whole assembly to a

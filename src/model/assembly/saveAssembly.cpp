@@ -416,8 +416,10 @@ void appendReadOldFormat(std::string& s, const LocatedFragment* pLocFrag) {
   }
   snprintf(szLine, sizeof(szLine), "\nClipping* %d %d\n", nStart, nEnd);
   s += szLine;
-  // An item whose value is empty is left out: an empty word would shift
-  // every later word into the wrong item when the line is read.
+  // An empty chromatogram name is left out: the empty word would make the
+  // reader take the next item's keyword for the name. The time is the last
+  // item and is always written, empty or not: the reader, when it reads phd
+  // files, requires it.
   s += "Description";
   if (pLocFrag->soChromatFilename_.length() != 0) {
     s += " CHROMAT_FILE: ";
@@ -425,10 +427,8 @@ void appendReadOldFormat(std::string& s, const LocatedFragment* pLocFrag) {
   }
   s += " PHD_FILE: ";
   s += soOldFormatPhdFile(pLocFrag).data();
-  if (pLocFrag->soPHDTimeStamp_.length() != 0) {
-    s += " TIME: ";
-    s += pLocFrag->soPHDTimeStamp_.data();
-  }
+  s += " TIME: ";
+  s += pLocFrag->soPHDTimeStamp_.data();
   s += '\n';
 }
 

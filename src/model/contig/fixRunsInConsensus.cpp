@@ -64,12 +64,16 @@ bool bShiftPadsOfRead(LocatedFragment* pLocFrag, int a, int z, char cRun) {
     if (pLocFrag->ntGetFragFromConsPos(x).cBase_ != '*') bAlreadyShifted = false;
   if (bAlreadyShifted) return false;
 
+  // each base goes left with its quality and its trace peak
+  const bool bPeaks = pLocFrag->nGetNumberOfPointPositions() >= pLocFrag->length();
   std::vector<unsigned char> aQualities;
+  std::vector<int> aPeaks;
   int nLastCountingQuality = 0;
   for (int x = a; x <= z; ++x) {
     const Ntide nt = pLocFrag->ntGetFragFromConsPos(x);
     if (nt.cBase_ == '*') continue;
     aQualities.push_back(nt.ucQuality_);
+    if (bPeaks) aPeaks.push_back(pLocFrag->nGetPointPos(pLocFrag->nGetFragIndexFromConsPos(x)));
     nLastCountingQuality = nCountingQuality(nt.cBase_, nt.ucQuality_);
   }
   int nPadQuality = nLastCountingQuality;
@@ -84,12 +88,24 @@ bool bShiftPadsOfRead(LocatedFragment* pLocFrag, int a, int z, char cRun) {
   for (int x = a; x <= z - nPads; ++x) {
     Ntide& nt = pLocFrag->ntGetFragFromConsPos(x);
     nt.cBase_ = cRun;
-    nt.ucQuality_ = aQualities[nNext++];
+    if (bPeaks) pLocFrag->setPointPos(pLocFrag->nGetFragIndexFromConsPos(x), aPeaks[size_t(nNext)]);
+    nt.ucQuality_ = aQualities[size_t(nNext++)];
+  }
+  // the pads' peaks lie evenly between those of the bases beside them, as
+  // the peaks of any run of pads do
+  const int nLeft = pLocFrag->nGetFragIndexFromConsPos(z - nPads);
+  const int nRight = nLeft + nPads + 1;
+  int nPeakLeft = 0, nStep = 0;
+  if (bPeaks) {
+    nPeakLeft = pLocFrag->nGetPointPos(nLeft);
+    if (nRight <= pLocFrag->length()) nStep = (pLocFrag->nGetPointPos(nRight) - nPeakLeft) / (nRight - nLeft);
   }
   for (int x = z - nPads + 1; x <= z; ++x) {
     Ntide& nt = pLocFrag->ntGetFragFromConsPos(x);
     nt.cBase_ = '*';
     nt.ucQuality_ = (unsigned char)nPadQuality;
+    const int nIndex = pLocFrag->nGetFragIndexFromConsPos(x);
+    if (bPeaks) pLocFrag->setPointPos(nIndex, nPeakLeft + (nIndex - nLeft) * nStep);
   }
   pLocFrag->addTag(new tag(pLocFrag, nullptr, "edit", a, z, true, "shifted pads", "autoEdit", "", false));
   // so that the next save writes the read's new phd file

@@ -101,7 +101,10 @@ class Fragment : public Sequence {
   // directory's versions for all its reads
   void writePHD(const FileName& filName);
   void writePHDAndMore(phdVersionCache* pCache = nullptr);
+  // The tags of a phd-ball entry and, through the stream, of the read's own
+  // phd file: the two differ in how floating field values are written.
   void writeTagsToPhdFile(FILE* pFile);
+  void writeTagsToPhdFile(std::ostream& os);
   void writeWholeReadItemsToPhdFile(FILE* pFile);
   void writeTemplateWholeReadItem(FILE* pFile);
   void writePrimerWholeReadItem(FILE* pFile);

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "baseTables.h"
 #include "contig.h"
@@ -80,6 +82,11 @@ void Fragment::writeTagsToPhdFile(FILE* pFile) {
     if (aTags_[n]->bWriteToPhdFile_) aTags_[n]->writeTagToPHDFile(pFile);
 }
 
+void Fragment::writeTagsToPhdFile(std::ostream& os) {
+  for (int n = 0; n < aTags_.length(); ++n)
+    if (aTags_[n]->bWriteToPhdFile_) aTags_[n]->writeTagToPHDFile(os);
+}
+
 void Fragment::writeTemplateWholeReadItem(FILE* pFile) {
   RWCString soData;
   if (bTemplateNameFromWRItem_) soData += RWCString("name: ") + soTemplateName_ + "\n";
@@ -135,7 +142,12 @@ void Fragment::writePHD(const FileName& filName) {
     sequencingDirection direction(this);
     writeDnaLines(this, pFile, true);
     writeWholeReadItemsToPhdFile(pFile);
-    writeTagsToPhdFile(pFile);
+    // the stream records: a floating field as a phd file holds it ("%g"),
+    // not as a phd ball does
+    std::ostringstream tags;
+    writeTagsToPhdFile(tags);
+    const std::string soTags = tags.str();
+    pOut->write(soTags.data(), soTags.size());
     fputs("END_SEQUENCE\n", pFile);
   }
   pOut->commit();
