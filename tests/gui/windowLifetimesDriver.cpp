@@ -1,8 +1,9 @@
 // Windows and dialogs that stay open while what they point to goes, in one
 // editor process on a private X server, on the restructuring fixture
 // (tests/data/restructure.ace): the Compare Contigs window after its join
-// (the joined contig's window closed, the joined contig torn) and the list
-// of sequence matches after a tear. Each test starts from the
+// (the joined contig's window closed, the joined contig torn), the list of
+// sequence matches after a tear, and a Remove Reads dialog whose reads
+// another removal deleted. Each test starts from the
 // fixture as on disk (CTest runs each in a process of its own); each keeps
 // a screenshot.
 #include <gtest/gtest.h>  // before the X headers, which define None
@@ -130,6 +131,38 @@ bool bComparisonIsOpen(const compareContigs* p) {
   return pSorVel()->apCompareContigs_.indexByPointers(const_cast<compareContigs*>(p)) >= 0;
 }
 
+// The main window's Remove Reads dialog with the reads of a file read in.
+Widget widRemoveReadsDialogWith(const std::vector<std::string>& aReads) {
+  std::ofstream file("rm.txt");
+  for (const std::string& so : aReads) file << so << "\n";
+  file.close();
+  // the main window's button, found before any dialog of that name is up
+  static Widget widButton = XtNameToWidget(pApp()->widGetTopLevel(), "*Remove Reads");
+  Widget widBefore = widFindShell("Remove Reads");
+  activate(widButton);
+  Widget widShell = nullptr;
+  EXPECT_TRUE(bWaitFor([&] { return (widShell = widFindShell("Remove Reads")) != widBefore; }));
+  if (!widShell) return nullptr;
+  XmTextFieldSetString(XtNameToWidget(widShell, "*file of read names"), const_cast<char*>("rm.txt"));
+  clickOn(XtNameToWidget(widShell, "*Read File"));
+  EXPECT_EQ(nItemsOf(XtNameToWidget(widShell, "*scrolledListOfReads")), int(aReads.size()));
+  return widShell;
+}
+
+// Deletes r05 through a Remove Reads dialog of its own; without breaking,
+// Contig1 stays.
+void deleteR05WithoutBreakingContig1() {
+  Widget widShell = widRemoveReadsDialogWith({"r05"});
+  ASSERT_NE(widShell, nullptr);
+  clickOn(XtNameToWidget(widShell, "*Delete Reads from Assembly"));
+  XmToggleButtonSetState(XtNameToWidget(widShell, "*allowNoReads.No"), True, True);
+  clickOn(XtNameToWidget(widShell, "*Do It"));
+  ASSERT_TRUE(bWaitFor([] { return widFindShell("Reads Removed") != nullptr; }));
+  destroyShells("Reads Removed");
+  ASSERT_EQ(pRead("r05"), nullptr);
+  ASSERT_NE(pAssembly()->pGetContigByName("Contig1"), nullptr);
+}
+
 // The joined contig's aligned reads window is closed by the window manager
 // after the join; "Create Fake Read to Direct Quelp" then opens it again
 // and shows the new read there.
@@ -211,6 +244,43 @@ TEST(SequenceMatches, ATornContigsMatchesLeaveTheList) {
   const std::set<Contig*> aCompared = {pCompare->pContig1_, pCompare->pContig2_};
   EXPECT_EQ(aCompared, (std::set<Contig*>{pAssembly()->pGetContigByName("Contig2"),
                                           pAssembly()->pGetContigByName("Contig3")}));
+}
+
+// A Remove Reads dialog waits with r04 and r05 read from a file; meanwhile
+// another one deletes r05. "Do It" then removes r04 and says that r05 is
+// no longer there; with only r05 listed it removes nothing and says so.
+TEST(RemoveReads, ReadsDeletedWhileTheDialogWaitedAreLeftOut) {
+  sorvelParameters::pGlobalSorvelParameters_->soRemoveReadsWhatToDoWithReads_ = "eachIntoOwnContig";
+  Widget widWaiting = widRemoveReadsDialogWith({"r04", "r05"});
+  ASSERT_NE(widWaiting, nullptr);
+  Widget widOnlyR05 = widRemoveReadsDialogWith({"r05"});
+  ASSERT_NE(widOnlyR05, nullptr);
+  deleteR05WithoutBreakingContig1();
+  ASSERT_FALSE(HasFatalFailure());
+  const int nContigs = pAssembly()->nNumContigs();
+
+  std::string soMessages = soMessagesOf([&] {
+    clickRaised(XtNameToWidget(widOnlyR05, "*Do It"));
+    bWaitFor([] { return widFindShellUnder(pApp()->widGetTopLevel(), "error") != nullptr; });
+  });
+  EXPECT_NE(soMessages.find("read r05 is no longer in the assembly so it is not removed."), std::string::npos)
+      << soMessages;
+  EXPECT_NE(soMessages.find("None of the reads to remove is in the assembly any more."), std::string::npos)
+      << soMessages;
+  EXPECT_EQ(pAssembly()->nNumContigs(), nContigs);
+  EXPECT_TRUE(bIsViewable(widOnlyR05));
+  screenshot("remove_reads_all_gone", 300);
+  takeDownBoxes("error");
+
+  soMessages = soMessagesOf([&] {
+    clickRaised(XtNameToWidget(widWaiting, "*Do It"));
+    bWaitFor([] { return widFindShell("Reads Removed") != nullptr; });
+  });
+  EXPECT_NE(soMessages.find("read r05 is no longer in the assembly so it is not removed."), std::string::npos)
+      << soMessages;
+  ASSERT_NE(pRead("r04"), nullptr);
+  EXPECT_EQ(pRead("r04")->pContig_->nGetNumberOfFragsInContig(), 1);
+  screenshot("remove_reads_one_gone", 300);
 }
 
 }  // namespace
