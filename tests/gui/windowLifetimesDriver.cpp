@@ -2,8 +2,8 @@
 // editor process on a private X server, on the restructuring fixture
 // (tests/data/restructure.ace): the Compare Contigs window after its join
 // (the joined contig's window closed, the joined contig torn), the list of
-// sequence matches after a tear, and a Remove Reads dialog whose reads
-// another removal deleted. Each test starts from the
+// sequence matches after a tear, a Remove Reads dialog whose reads another
+// removal deleted, and the Reassemble Some Contigs window after a tear. Each test starts from the
 // fixture as on disk (CTest runs each in a process of its own); each keeps
 // a screenshot.
 #include <gtest/gtest.h>  // before the X headers, which define None
@@ -281,6 +281,31 @@ TEST(RemoveReads, ReadsDeletedWhileTheDialogWaitedAreLeftOut) {
   ASSERT_NE(pRead("r04"), nullptr);
   EXPECT_EQ(pRead("r04")->pContig_->nGetNumberOfFragsInContig(), 1);
   screenshot("remove_reads_one_gone", 300);
+}
+
+// Contig1 chosen for reassembly, then torn: "Reassemble" refuses and the
+// list no longer shows the torn contig.
+TEST(Reassembly, ATornContigLeavesTheListOfContigsToReassemble) {
+  activate(XtNameToWidget(pApp()->widGetTopLevel(), "*Miniassembly"));
+  Widget widShell = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (widShell = widFindShell("miniassembly")) != nullptr; }));
+  Widget widAll = XtNameToWidget(widShell, "*all_contigs");
+  Widget widChosen = XtNameToWidget(widShell, "*contigs_to_reassemble");
+  ASSERT_EQ(pAssembly()->pGetContig(0)->soGetName(), "Contig1");
+  XmListSelectPos(widAll, 1, False);
+  clickOn(XtNameToWidget(widShell, "*Move Highlighted To Right"));
+  ASSERT_TRUE(bWaitFor([&] { return nItemsOf(widChosen) == 1; }));
+
+  tear(pAssembly()->pGetContigByName("Contig1"), 47);
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string soMessages = soMessagesOf([&] {
+    clickRaised(XtNameToWidget(widShell, "*Reassemble"));
+    bWaitFor([] { return widFindShellUnder(pApp()->widGetTopLevel(), "error") != nullptr; });
+  });
+  EXPECT_NE(soMessages.find("A contig of the list to reassemble is no longer in the assembly"), std::string::npos)
+      << soMessages;
+  EXPECT_EQ(nItemsOf(widChosen), 0);
+  screenshot("reassembly_list_after_tear", 300);
 }
 
 }  // namespace
