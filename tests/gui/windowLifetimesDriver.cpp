@@ -3,7 +3,8 @@
 // (tests/data/restructure.ace): the Compare Contigs window after its join
 // (the joined contig's window closed, the joined contig torn), the list of
 // sequence matches after a tear, a Remove Reads dialog whose reads another
-// removal deleted, and the Reassemble Some Contigs window after a tear. Each test starts from the
+// removal deleted, the Reassemble Some Contigs window after a tear, and a
+// navigator entry whose read was deleted. Each test starts from the
 // fixture as on disk (CTest runs each in a process of its own); each keeps
 // a screenshot.
 #include <gtest/gtest.h>  // before the X headers, which define None
@@ -306,6 +307,44 @@ TEST(Reassembly, ATornContigLeavesTheListOfContigsToReassemble) {
       << soMessages;
   EXPECT_EQ(nItemsOf(widChosen), 0);
   screenshot("reassembly_list_after_tear", 300);
+}
+
+// A navigator lists r05 and r04 of Contig1; r05 is deleted and Contig1
+// stays. "Go" on r05's entry puts the cursor on the consensus there; on
+// r04's, on the read as before.
+TEST(Navigator, AnEntryWhoseReadWasDeletedGoesToTheConsensus) {
+  gotoList* pList = new gotoList;
+  for (const char* sz : {"r05", "r04"}) {
+    LocatedFragment* p = pRead(sz);
+    pList->apGotoItem_.append(new gotoItem(p->pContig_, p, p->nGetAlignStart(), p->nGetAlignStart(), 1, 1,
+                                           RWCString(sz) + " read", false, nullptr));
+  }
+  const int nR05Start = pRead("r05")->nGetAlignStart();
+  auto* pNavigator = new guiMultiContigNavigator("Reads", "read", "", 40, "", nullptr, nullptr, nullptr, pList,
+                                                 nullptr, "", false);
+  pNavigator->bOwnsListAndEntries_ = true;
+  pSorVel()->addGuiMultiContigNavigator(pNavigator);
+  pNavigator->displayList(false);
+  ASSERT_TRUE(bWaitFor([&] { return bIsViewable(pNavigator->widPopupShell_); }));
+  deleteR05WithoutBreakingContig1();
+  ASSERT_FALSE(HasFatalFailure());
+  Contig* pContig1 = pAssembly()->pGetContigByName("Contig1");
+
+  XmListSelectPos(pNavigator->widList_, 1, False);
+  const std::string soMessages = soMessagesOf([&] { clickRaised(pNavigator->widGoButton_); });
+  EXPECT_NE(soMessages.find("the read of \"r05 read\" is no longer in Contig1: the cursor goes on the consensus there"),
+            std::string::npos)
+      << soMessages;
+  ContigWin* pWin = pSorVel()->pGetContigWinByContig(pContig1);
+  ASSERT_NE(pWin, nullptr);
+  EXPECT_TRUE(pWin->editCursor_.bIsSet());
+  EXPECT_EQ(pWin->editCursor_.pLocFrag_, nullptr);
+  EXPECT_EQ(pWin->editCursor_.nConsPos_, nR05Start);
+  screenshot("navigator_entry_of_deleted_read", 300);
+
+  XmListSelectPos(pNavigator->widList_, 2, False);
+  clickRaised(pNavigator->widGoButton_);
+  EXPECT_EQ(pWin->editCursor_.pLocFrag_, pRead("r04"));
 }
 
 }  // namespace
