@@ -250,6 +250,9 @@ void guiMiniassembly::putContigsInRightContigsList() {
 }
 
 void guiMiniassembly::refreshRightList() {
+  // a contig joined, torn or removed since it was chosen is gone; it can
+  // neither be shown nor reassembled
+  bForgetContigsNoLongerInAssembly();
   std::vector<RWCString> a;
   for (int n = 0; n < aContigsToReassemble_.length(); ++n) a.push_back(soContigItemText(aContigsToReassemble_[n]));
   setList(widContigsToReassembleList_, a);

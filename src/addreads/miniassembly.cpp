@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <unordered_set>
 
 #include "addReadsRun.h"
 #include "assembly.h"
@@ -155,6 +156,19 @@ bool miniassembly::bContigsStillInAssembly() {
   for (int n = 0; n < aContigsToReassemble_.length(); ++n)
     if (!pAssembly || pAssembly->dapContigs_.indexByPointers(aContigsToReassemble_[n]) < 0) return false;
   return true;
+}
+
+bool miniassembly::bForgetContigsNoLongerInAssembly() {
+  Assembly* pAssembly = pOpenAssembly();
+  std::unordered_set<const Contig*> aInAssembly;
+  for (int n = 0; pAssembly && n < pAssembly->nNumContigs(); ++n) aInAssembly.insert(pAssembly->pGetContig(n));
+  bool bForgot = false;
+  for (int n = aContigsToReassemble_.length() - 1; n >= 0; --n)
+    if (!aInAssembly.count(aContigsToReassemble_[n])) {
+      aContigsToReassemble_.removeAt(static_cast<size_t>(n));
+      bForgot = true;
+    }
+  return bForgot;
 }
 
 RWCString miniassembly::soRemoveDuplicateContigs() {

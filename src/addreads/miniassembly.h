@@ -43,6 +43,10 @@ class miniassembly {
   // Every contig of the list is still a contig of the open assembly (a
   // join, tear or removal since it was chosen makes this refuse).
   bool bContigsStillInAssembly();
+  // Takes the contigs that are no longer in the open assembly off the list
+  // (a window shows the list again after such a change); true when there
+  // were any.
+  bool bForgetContigsNoLongerInAssembly();
   // Sorted by name, each contig once; "" or the text naming the repeats.
   RWCString soRemoveDuplicateContigs();
 

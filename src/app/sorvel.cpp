@@ -164,6 +164,8 @@ void SorVel::addNewContigWin(ContigWin* pContigWin) { apContigWin_.append(pConti
 
 void SorVel::removeContigWin(ContigWin* pContigWin) {
   if (gNavigationHooks.pfnContigWinClosing) gNavigationHooks.pfnContigWinClosing(pContigWin);
+  if (gSorvelWindowHooks.pfnForgetContigWinInCompareContigs)
+    gSorvelWindowHooks.pfnForgetContigWinInCompareContigs(pContigWin);
   const int nIndex = apContigWin_.indexByPointers(pContigWin);
   VEK_ASSERT(nIndex != RW_NPOS);
   apContigWin_.removeAt(static_cast<size_t>(nIndex));

@@ -103,13 +103,19 @@ struct sorvelWindowHooks {
   void (*pfnShowRestrictionSites)() = nullptr;
   // The comparisons of contigs: the aligned reads window's "Compare Cont"
   // button, the cursor blink, the closing of those that show a contig being
-  // destroyed (or of all), whether one uses an aligned reads window, and
-  // the -displayMatches start-up with its file of potential joins.
+  // destroyed or were joined into it (or of all; the list of sequence
+  // matches then drops the contig's matches), whether one uses an aligned
+  // reads window, and the -displayMatches start-up with its file of
+  // potential joins.
   void (*pfnCompareContigs)(ContigWin* pContigWin) = nullptr;
   void (*pfnBlinkCompareContigsCursors)(bool bBlinkOn) = nullptr;
   void (*pfnDeleteAllCompareContigsForContig)(Contig* pContig) = nullptr;
   void (*pfnDeleteAllCompareContigs)() = nullptr;
   bool (*pfnIsContigWinOnAnyCompareContigs)(ContigWin* pContigWin) = nullptr;
+  // An aligned reads window is going away: the comparisons that point to it
+  // (the windows they were opened from, the window of a joined contig)
+  // forget it.
+  void (*pfnForgetContigWinInCompareContigs)(ContigWin* pContigWin) = nullptr;
   void (*pfnStartUpWithDisplayMatches)(const RWCString& soMatchesFile) = nullptr;
   // The cursor-blink timer reaches the BAM view's windows.
   void (*pfnBamViewBlinkAllCursors)(bamView* pBamView, bool bBlinkOn) = nullptr;

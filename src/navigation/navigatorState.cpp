@@ -1,8 +1,10 @@
 #include "navigatorState.h"
 
 #include <cmath>
+#include <iostream>
 #include <string>
 
+#include "assembly.h"
 #include "contig.h"
 #include "contigWin.h"
 #include "gotoList.h"
@@ -88,6 +90,25 @@ void navigatorState::goTo(int nPosition) {
   pMoveAlignedReadsWindowToItem(pItem, pContigWin_);
 }
 
+namespace {
+
+// The entry's read while it is still a read of the entry's contig, else
+// null. An entry outlives the changes of the assembly: a removal may have
+// deleted its read, or moved it into another contig. Nothing of the read is
+// looked at unless the contig is still in the assembly and holds it.
+LocatedFragment* pReadOfEntryIfStillThere(const gotoItem* pItem) {
+  Assembly* pAssembly = SorVel::pGlobalSorVel_ ? SorVel::pGlobalSorVel_->pAssembly_ : nullptr;
+  if (!pItem->pLocFrag_ || !pAssembly || pAssembly->dapContigs_.indexByPointers(pItem->pContig_) < 0) return nullptr;
+  const Contig* pContig = pItem->pContig_;
+  for (int n = 0; n < pContig->apLocatedFragment_.length(); ++n)
+    if (pContig->apLocatedFragment_[static_cast<size_t>(n)] == pItem->pLocFrag_) return pItem->pLocFrag_;
+  std::cerr << "the read of \"" << pItem->soFullDescription_ << "\" is no longer in " << pContig->soGetName()
+            << ": the cursor goes on the consensus there" << std::endl;
+  return nullptr;
+}
+
+}  // namespace
+
 ContigWin* pMoveAlignedReadsWindowToItem(const gotoItem* pItem, ContigWin* pOwnWindow) {
   if (!pItem->pContig_) return nullptr;
   const int nPaddedPos = pItem->nPaddedStart_;
@@ -95,13 +116,14 @@ ContigWin* pMoveAlignedReadsWindowToItem(const gotoItem* pItem, ContigWin* pOwnW
   // The navigator's own window is moved only while it shows the entry's
   // contig: a read of another contig cannot take its cursor.
   ContigWin* pWindow = (pOwnWindow && pOwnWindow->pContig_ == pItem->pContig_) ? pOwnWindow : nullptr;
-  if (pItem->pLocFrag_) {
+  LocatedFragment* pRead = pReadOfEntryIfStillThere(pItem);
+  if (pRead) {
     if (pWindow)
       pWindow->scrollToConsensusPosInCenter(nPaddedPos);
     else
       pWindow = pSorVel->pScrollExistingContigWinOrMakeNewContigWin(pItem->pContig_, nPaddedPos);
     if (!pWindow) return nullptr;
-    pWindow->moveCursorToFragPos(nPaddedPos, pItem->pLocFrag_);
+    pWindow->moveCursorToFragPos(nPaddedPos, pRead);
   } else {
     if (pWindow)
       pWindow->scrollToConsensusPosInCenterAndSetCursorOnConsensus(nPaddedPos);
@@ -113,8 +135,7 @@ ContigWin* pMoveAlignedReadsWindowToItem(const gotoItem* pItem, ContigWin* pOwnW
   pWindow->raiseWindow();
   const sorvelParameters* pCP = pParameters();
   if (!pCP) return pWindow;
-  if (pCP->bNavigateAutomaticTracePopup_ && pItem->pLocFrag_)
-    pWindow->scrollExistingTracesOrPopupIfNecessary(pItem->pLocFrag_, nPaddedPos);
+  if (pCP->bNavigateAutomaticTracePopup_ && pRead) pWindow->scrollExistingTracesOrPopupIfNecessary(pRead, nPaddedPos);
   if (pCP->bNavigateAutomaticAllTracesPopup_ && !pItem->pLocFrag_) pWindow->showAllTracesByConsensusPosition(nPaddedPos);
   return pWindow;
 }

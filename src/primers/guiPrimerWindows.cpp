@@ -302,7 +302,7 @@ void guiPickSecondPCRPrimer(ContigWin* pContigWin, int nPaddedPos, bool bTopStra
   if (eOutcome == pickPCRPrimers::eNoAcceptableSecondPrimers) {
     (new TextBox("Why There Are No Acceptable Primers", 20, soMessage))->makeVisible();
     delete pPicker;
-  } else if (eOutcome == pickPCRPrimers::eNoCompatiblePairs) {
+  } else if (eOutcome == pickPCRPrimers::eNoCompatiblePairs || eOutcome == pickPCRPrimers::eFirstPrimersStale) {
     GuiApp::popupErrorMessage("%s", soMessage.data());
     delete pPicker;
   } else {

@@ -22,6 +22,10 @@
 
 void (*pickPCRPrimers::pfnDestroyNavigator_)(guiMultiContigNavigator* pNavigator) = nullptr;
 
+const char szFirstPCRPrimersStaleMessage[] =
+    "The first PCR primers can no longer be paired: their contig has been changed or removed, or primers were "
+    "picked or checked since the first step.  Pick the first PCR primer again.";
+
 const char pickPCRPrimers::szPairListHeading1[] =
     "pair distance      primer1             primer2           melting    primer1               primer2";
 const char pickPCRPrimers::szPairListHeading2[] = "#    between contig   left  right    contig   left  right p1 p2";
@@ -177,6 +181,11 @@ pickPCRPrimers::secondStepOutcome pickPCRPrimers::userPickedSecondPCRPrimerSite(
   pSecondContig_ = pContig;
   nSecondPaddedPos_ = nPaddedPos;
   bSecondTopStrand_ = bTopStrand;
+  RWCString soStale;
+  if (!aFirstPrimers_.empty() && bIsPrimerStale(&aFirstPrimers_[0], soStale)) {
+    soMessage = szFirstPCRPrimersStaleMessage;
+    return eFirstPrimersStale;
+  }
   pCP->setParametersForSequencingPrimersNotPCRPrimers(false);
   checkActivePrimerLengths();
   candidatesOfSite(pContig, nPaddedPos, bTopStrand, aSecondPrimers_, nNumberOfAcceptableSecondPrimers_);

@@ -31,6 +31,10 @@ struct groupOfPrimersForPCR {
   int nWindowRight_ = 0;
 };
 
+// The second step's refusal when the first site's primers can no longer
+// be used.
+extern const char szFirstPCRPrimersStaleMessage[];
+
 class pickPCRPrimers {
  public:
   Contig* pFirstContig_ = nullptr;
@@ -65,11 +69,14 @@ class pickPCRPrimers {
   // The message of the first step's information box.
   RWCString soNowPickSecondMessage() const;
 
-  enum secondStepOutcome { eNoAcceptableSecondPrimers, eNoCompatiblePairs, ePairsFound };
+  enum secondStepOutcome { eNoAcceptableSecondPrimers, eNoCompatiblePairs, ePairsFound, eFirstPrimersStale };
   // The second step. It clears the pending picking of the parameter
   // object (pPickPCRPrimers_, bReadyToPickSecondPCRPrimer_) first; the
   // caller then shows soMessage as the outcome says and, unless pairs were
-  // found, deletes the picker.
+  // found, deletes the picker. The first site's primers point into their
+  // contig's match tables: when that contig has gone since the first step,
+  // or its tables were made anew (primers picked or checked meanwhile),
+  // nothing is paired (eFirstPrimersStale).
   secondStepOutcome userPickedSecondPCRPrimerSite(Contig* pContig, int nPaddedPos, bool bTopStrand,
                                                   ContigWin* pContigWin, RWCString& soMessage);
 

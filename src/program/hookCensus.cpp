@@ -98,6 +98,7 @@ std::vector<hookState> aTakeHookCensus() {
       SORVEL_HOOK("sorvelWindowHooks::pfnDeleteAllCompareContigsForContig", gSorvelWindowHooks.pfnDeleteAllCompareContigsForContig),
       SORVEL_HOOK("sorvelWindowHooks::pfnDeleteAllCompareContigs", gSorvelWindowHooks.pfnDeleteAllCompareContigs),
       SORVEL_HOOK("sorvelWindowHooks::pfnIsContigWinOnAnyCompareContigs", gSorvelWindowHooks.pfnIsContigWinOnAnyCompareContigs),
+      SORVEL_HOOK("sorvelWindowHooks::pfnForgetContigWinInCompareContigs", gSorvelWindowHooks.pfnForgetContigWinInCompareContigs),
       SORVEL_HOOK("sorvelWindowHooks::pfnStartUpWithDisplayMatches", gSorvelWindowHooks.pfnStartUpWithDisplayMatches),
       SORVEL_HOOK("sorvelWindowHooks::pfnBamViewBlinkAllCursors", gSorvelWindowHooks.pfnBamViewBlinkAllCursors),
       SORVEL_HOOK("sorvelWindowHooks::pfnExportConsensusWithOptions", gSorvelWindowHooks.pfnExportConsensusWithOptions),

@@ -3,6 +3,7 @@
 // tells a later reassembly to keep the two old contigs together.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,7 +34,9 @@ bool bFileExists(const RWCString& soPath) {
 }  // namespace
 
 void compareContigs::createFakeRead() {
-  if (!pContigWinOfNewContig_ || !pNewContig_) {
+  // Joined: the new contig is made and the two old ones are gone. A join
+  // that stopped half way left its old contigs in place.
+  if (!pNewContig_ || pContig1_ || pContig2_) {
     showMessage(
         "Hey!  Brix!  What are you doing trying to add a linking read when you haven't even joined the contigs "
         "together?  (Do that first by clicking on 'Join Contigs')");
@@ -46,6 +49,13 @@ void compareContigs::createFakeRead() {
   int nConsPosMax = nConsPosAlignedRegionEnd_ + M;
   if (nConsPosMax > pNewContig_->length()) nConsPosMax = pNewContig_->length();
   if (!(nConsPosMin < nConsPosMax)) throwFailedAssertion("compareContigsFakeRead.cpp", __LINE__, "nConsPosMin < nConsPosMax");
+
+  // The new contig's window shows the read; the user may have closed it
+  // since the join, and then it opens again. Nothing is written before it
+  // is there.
+  if (!pContigWinOfNewContig_ && SorVel::pGlobalSorVel_)
+    pContigWinOfNewContig_ =
+        SorVel::pGlobalSorVel_->pScrollExistingContigWinOrMakeNewContigWin(pNewContig_, nConsPosAlignedRegionStart_);
 
   // the first number whose name is neither a phd file nor a read of the
   // assembly
@@ -78,11 +88,20 @@ void compareContigs::createFakeRead() {
   pRead->soPHDTimeStamp_ = szGetTime();
   pRead->bFakeRead_ = true;
   pRead->aWholeReadItems_.append(new wholeReadItem(pRead.get(), "fake", "sorvel", soGetDateTime(2), ""));
-  // the phd file comes first: a read that cannot be written does not join
+  // the phd file comes first: a read that cannot be written does not join;
+  // a read that cannot join leaves no phd file behind
   pRead->writePHD(FileName(soName + ".phd.1"));
+  try {
+    pNewContig_->addLocatedFragment(pRead.get());
+  } catch (...) {
+    unlink((soPhdDir + "/" + soName + ".phd.1").data());
+    throw;
+  }
   pFakeRead_ = pRead.release();
   recordTestEvent("compareContigs fake read " + soName);
-  pNewContig_->addLocatedFragment(pFakeRead_);
+  // the read is in the assembly now, whatever the window does
+  pAssembly->setNumberOfReadsInAssemblyAccurate();
+  pAssembly->bChanged_ = true;
   if (pContigWinOfNewContig_) pContigWinOfNewContig_->horizontalScrollBarMoved(nConsPosAlignedRegionStart_);
   const RWCString soMessage =
       "artificial joining read " + soName +
@@ -92,6 +111,4 @@ void compareContigs::createFakeRead() {
     pGuiCompareContigs_->popupMessage(soMessage, false);
   else
     popupInfoMessage(nullptr, "%s", soMessage.data());
-  pAssembly->setNumberOfReadsInAssemblyAccurate();
-  pAssembly->bChanged_ = true;
 }

@@ -61,7 +61,25 @@ void deleteAllCompareContigWindowsForContig(Contig* pContig) {
   for (int n = pComparisons->length() - 1; n >= 0; --n) {
     if (n >= pComparisons->length()) continue;
     compareContigs* p = (*pComparisons)[n];
-    if (p->pContig1_ == pContig || p->pContig2_ == pContig) delete p;
+    // a joined comparison keeps its new contig for the joining read
+    if (p->pContig1_ == pContig || p->pContig2_ == pContig || p->pNewContig_ == pContig) delete p;
+  }
+}
+
+void forgetContigInComparisons(Contig* pContig) {
+  deleteAllCompareContigWindowsForContig(pContig);
+  if (SorVel::pGlobalSorVel_ && SorVel::pGlobalSorVel_->pDisplayMatches_)
+    SorVel::pGlobalSorVel_->pDisplayMatches_->forgetContig(pContig);
+}
+
+void forgetContigWinInCompareContigs(ContigWin* pContigWin) {
+  RWTPtrOrderedVector<compareContigs>* pComparisons = pList();
+  if (!pComparisons) return;
+  for (int n = 0; n < pComparisons->length(); ++n) {
+    compareContigs* p = (*pComparisons)[n];
+    if (p->pContigWin1_ == pContigWin) p->pContigWin1_ = nullptr;
+    if (p->pContigWin2_ == pContigWin) p->pContigWin2_ = nullptr;
+    if (p->pContigWinOfNewContig_ == pContigWin) p->pContigWinOfNewContig_ = nullptr;
   }
 }
 

@@ -17,8 +17,15 @@ void ccompareContigs(ContigWin* pContigWin);
 compareContigs* pCreateCompareContigs(ContigWin* pContigWin, int nCursorConsPos);
 // An empty comparison in the list, for a sequence match.
 compareContigs* pCreateCompareContigsForAssemblyView();
-// Deletes, last to first, every comparison that shows the contig.
+// Deletes, last to first, every comparison that shows the contig or whose
+// join made it.
 void deleteAllCompareContigWindowsForContig(Contig* pContig);
+// The contig is being destroyed: the comparisons of it close (above) and
+// the list of sequence matches drops its matches.
+void forgetContigInComparisons(Contig* pContig);
+// The aligned reads window is going away: no comparison points to it any
+// more.
+void forgetContigWinInCompareContigs(ContigWin* pContigWin);
 // Deletes every other comparison of either contig.
 void deleteOtherCompareContigsWindowsWithSameContigs(compareContigs* pKeep, Contig* pContig1, Contig* pContig2);
 void deleteAllCompareContigWindows();

@@ -278,6 +278,21 @@ void displayMatches::restoreParkedMatches() {
   refreshWindow();
 }
 
+void displayMatches::forgetContig(Contig* pContig) {
+  bool bChanged = false;
+  for (int n = aMatches_.length() - 1; n >= 0; --n) {
+    seqMatch* pMatch = aMatches_[n];
+    if (pMatch->pContig_[0] != pContig && pMatch->pContig_[1] != pContig) continue;
+    fprintf(stderr, "the match of %s at %d-%d with %s at %d-%d is left out of the list: %s is gone\n",
+            pMatch->pContig_[0]->soGetName().data(), pMatch->nUnpaddedStartConsPos_[0],
+            pMatch->nUnpaddedEndConsPos_[0], pMatch->pContig_[1]->soGetName().data(),
+            pMatch->nUnpaddedStartConsPos_[1], pMatch->nUnpaddedEndConsPos_[1], pContig->soGetName().data());
+    delete aMatches_.removeAt(static_cast<size_t>(n));
+    bChanged = true;
+  }
+  if (bChanged) refreshWindow();
+}
+
 void displayMatches::forgetParkedTag(tag* pTag) {
   for (int n = 0; n < aSeqMatchTags_.length(); ++n) {
     if (aSeqMatchTags_[n] != pTag) continue;

@@ -76,6 +76,10 @@ class displayMatches {
   void processListAfterJoin(compareContigs* pCompareContigs);
   // A join that stopped: the parked matches come back where they were.
   void restoreParkedMatches();
+  // A contig is being destroyed (torn, its reads removed, reassembled):
+  // its matches leave the list, each with a line on standard error. A join
+  // has dealt with the matches of its contigs before it destroys them.
+  void forgetContig(Contig* pContig);
   // A parked tag the join deleted (its region fell off the joined contig):
   // its match is dropped, with a line on standard error.
   void forgetParkedTag(tag* pTag);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <vector>
 
 #include "assembly.h"
@@ -70,7 +71,10 @@ guiRemoveReads::guiRemoveReads() {}
 
 guiRemoveReads::guiRemoveReads(const RWTPtrOrderedVector<LocatedFragment>& aReads, ContigWin* pContigWin,
                                bool bCalledFromReadPopupMenu)
-    : operation_(aReads, pContigWin, bCalledFromReadPopupMenu) {}
+    : operation_(aReads, pContigWin, bCalledFromReadPopupMenu) {
+  for (int n = 0; n < operation_.aReadsToRemove_.length(); ++n)
+    aNamesOfListedReads_.push_back(operation_.aReadsToRemove_[size_t(n)]->soGetName());
+}
 
 guiRemoveReads::~guiRemoveReads() {
   if (!widPopupShell_) return;
@@ -80,10 +84,25 @@ guiRemoveReads::~guiRemoveReads() {
 }
 
 void guiRemoveReads::showReadsList() {
-  std::vector<RWCString> aNames;
+  aNamesOfListedReads_.clear();
   for (int n = 0; n < operation_.aReadsToRemove_.length(); ++n)
-    aNames.push_back(operation_.aReadsToRemove_[size_t(n)]->soGetName());
-  setListItems(widReadsList_, aNames);
+    aNamesOfListedReads_.push_back(operation_.aReadsToRemove_[size_t(n)]->soGetName());
+  setListItems(widReadsList_, aNamesOfListedReads_);
+}
+
+bool guiRemoveReads::bTakeListedReadsStillInAssembly() {
+  Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
+  operation_.aReadsToRemove_.clear();
+  for (const RWCString& soName : aNamesOfListedReads_) {
+    LocatedFragment* p = pAssembly ? pAssembly->pGetLocatedFragmentByName(soName) : nullptr;
+    if (p)
+      operation_.aReadsToRemove_.append(p);
+    else
+      std::cerr << "read " << soName << " is no longer in the assembly so it is not removed." << std::endl;
+  }
+  if (operation_.aReadsToRemove_.length() > 0) return true;
+  popupErrorMessage2(widPopupShell_, "None of the reads to remove is in the assembly any more.");
+  return false;
 }
 
 void guiRemoveReads::createWindow() {
@@ -331,6 +350,8 @@ bool guiRemoveReads::doIt() {
                        "contigs whose reads are to be removed.");
     return false;
   }
+  // the listed reads may have gone while the dialog was open
+  if (aContigs.length() == 0 && !bTakeListedReadsStillInAssembly()) return false;
   pCP->soRemoveReadsWhatToDoIfZeroDepthRegions_ = XmToggleButtonGetState(widBreakNo_) ? "nobreak" : "break";
   pCP->bRemoveReadsRecalculateConsensus_ = XmToggleButtonGetState(widRecalculateYes_);
   if (operation_.bCalledFromReadPopupMenu_ && widCheckBox_)

@@ -8,6 +8,8 @@
 
 #include <X11/Intrinsic.h>
 
+#include <vector>
+
 #include "removeReadsOperation.h"
 
 class guiRemoveReads {
@@ -23,6 +25,10 @@ class guiRemoveReads {
   Widget widBreakNo_ = nullptr;
   Widget widCheckBox_ = nullptr;
   removeReadsOperation operation_;
+  // The names of the reads of operation_ as they were listed: the reads
+  // are looked up again by name at "Do It", since another removal (or a
+  // reassembly) may have deleted some of them while the dialog was open.
+  std::vector<RWCString> aNamesOfListedReads_;
 
   guiRemoveReads();
   guiRemoveReads(const RWTPtrOrderedVector<LocatedFragment>& aReads, ContigWin* pContigWin,
@@ -38,7 +44,12 @@ class guiRemoveReads {
   void contigsToRemoveToReadsToRemove(RWTPtrOrderedVector<Contig>& aContigs);
   // "Do It"; true when the operation ran (the dialog is then to be deleted)
   bool doIt();
+  // Lists operation_'s reads and notes their names.
   void showReadsList();
+  // operation_'s reads again from the listed names; a read no longer in the
+  // assembly is left out with a line on standard error. False, after a
+  // message, when none is left.
+  bool bTakeListedReadsStillInAssembly();
 };
 
 #endif

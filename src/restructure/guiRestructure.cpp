@@ -49,9 +49,10 @@ void installCompareContigsWindows() {
   };
   gSorvelWindowHooks.pfnCompareContigs = ccompareContigs;
   gSorvelWindowHooks.pfnBlinkCompareContigsCursors = blinkAllCompareContigsCursors;
-  gSorvelWindowHooks.pfnDeleteAllCompareContigsForContig = deleteAllCompareContigWindowsForContig;
+  gSorvelWindowHooks.pfnDeleteAllCompareContigsForContig = forgetContigInComparisons;
   gSorvelWindowHooks.pfnDeleteAllCompareContigs = deleteAllCompareContigWindows;
   gSorvelWindowHooks.pfnIsContigWinOnAnyCompareContigs = bIsContigWinOnAnyCompareContigs;
+  gSorvelWindowHooks.pfnForgetContigWinInCompareContigs = forgetContigWinInCompareContigs;
   gSorvelWindowHooks.pfnStartUpWithDisplayMatches = startUpWithDisplayMatches;
   getAssemblyViewHooks().pfnShowClickedSeqMatches = showClickedSeqMatches;
 }

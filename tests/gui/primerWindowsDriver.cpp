@@ -457,6 +457,38 @@ TEST(PrimerWindows, APCRPairInTwoStepsBecomesTwoOligos) {
   handlePending();
 }
 
+// The first PCR primers point into their contig's match tables. Check
+// Primer makes those tables anew while the second site is awaited: the
+// second step then refuses to pair them, and nothing stays pending.
+TEST(PrimerWindows, ASecondPCRStepAfterTheTablesWereMadeAnewIsRefused) {
+  ContigWin* pWin = pOpenWindow(1200);
+  GuiContigWin* pGui = pGuiOf(pWin);
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  chooseFromPopupMenu(pGui, 20, "pick top strand first PCR primer");
+  ASSERT_TRUE(bWaitFor([&] { return pCP->bReadyToPickSecondPCRPrimer_; }, 60000));
+  handlePending();
+  dismissInfoBoxesOver(pGui->widTopLevel_);
+  EXPECT_NE(soCheckSubclonePrimer(pGui, 1501, 1520, true), "no report");
+  ASSERT_TRUE(pCP->bReadyToPickSecondPCRPrimer_);
+
+  const std::string soMessages = soMessagesOf([&] {
+    chooseFromPopupMenu(pGui, 40, "pick bottom strand second PCR primer");
+    // the second step clears the flag first and ends within its callback
+    bWaitFor([&] { return !pCP->bReadyToPickSecondPCRPrimer_; }, 60000);
+  });
+  EXPECT_NE(soMessages.find("The first PCR primers can no longer be paired"), std::string::npos) << soMessages;
+  EXPECT_EQ(pNavigatorTitled("PCR Primer Pairs"), nullptr);
+  EXPECT_FALSE(pCP->bReadyToPickSecondPCRPrimer_);
+  EXPECT_EQ(pCP->pPickPCRPrimers_, nullptr);
+  screenshot("pcr_second_step_after_tables_made_anew", 300);
+  while (Widget w = widFindShellUnder(pApp()->widGetTopLevel(), "error")) {
+    XtDestroyWidget(w);
+    handlePending();
+  }
+  delete pWin;
+  handlePending();
+}
+
 TEST(PrimerWindows, CheckPrimerReportsEveryTest) {
   ContigWin* pWin = pOpenWindow(1500);
   GuiContigWin* pGui = pGuiOf(pWin);

@@ -411,7 +411,9 @@ void joinTheHalvesAgain() {
   ASSERT_TRUE(bWaitFor([&] { return pCompare->pNewContig_ != nullptr; }));
   handlePending();
   EXPECT_EQ(pRead("r01")->pContig_, pRead("r05")->pContig_);
-  XtDestroyWidget(pWindow->widShell_);
+  // the comparison goes as the user ends it, its window with it
+  clickOn(pWindow->widDismissButton_);
+  ASSERT_TRUE(bWaitFor([] { return SorVel::pGlobalSorVel_->apCompareContigs_.length() == 0; }));
 }
 
 // The main window's Remove Reads dialog on one read, with the choice of
