@@ -64,6 +64,7 @@ std::vector<hookState> aTakeHookCensus() {
       SORVEL_HOOK("sorvelWindowHooks::pfnPopupNavigator", gSorvelWindowHooks.pfnPopupNavigator),
       SORVEL_HOOK("sorvelWindowHooks::pfnSetNavigatorClientData", gSorvelWindowHooks.pfnSetNavigatorClientData),
       SORVEL_HOOK("sorvelWindowHooks::pfnNavigatorGotoNext", gSorvelWindowHooks.pfnNavigatorGotoNext),
+      SORVEL_HOOK("sorvelWindowHooks::pfnNavigatorShell", gSorvelWindowHooks.pfnNavigatorShell),
       SORVEL_HOOK("sorvelWindowHooks::pfnGoToItemInAlignedReadsWindow", gSorvelWindowHooks.pfnGoToItemInAlignedReadsWindow),
       SORVEL_HOOK("sorvelWindowHooks::pfnScrollToConsensusPosInCenter", gSorvelWindowHooks.pfnScrollToConsensusPosInCenter),
       SORVEL_HOOK("sorvelWindowHooks::pfnScrollToConsensusPosInCenterAndSetCursorOnConsensus", gSorvelWindowHooks.pfnScrollToConsensusPosInCenterAndSetCursorOnConsensus),
