@@ -34,6 +34,7 @@
 #include "popupMessages.h"
 #include "restructureSupport.h"
 #include "sorvelParameters.h"
+#include "shallowerDepth.h"
 #include "sorvelWindowHooks.h"
 #include "tagType.h"
 #include "teditor.h"
@@ -212,6 +213,7 @@ std::vector<hookState> aTakeHookCensus() {
       SORVEL_HOOK("guiMultiContigNavigator::pfnAssemblyViewNavigatorGone_", guiMultiContigNavigator::pfnAssemblyViewNavigatorGone_),
       SORVEL_HOOK("guiEditResources::pfnMadeForTests_", guiEditResources::pfnMadeForTests_),
       SORVEL_HOOK("pfnPrintAutoPCRAmplifyRunHeader", pfnPrintAutoPCRAmplifyRunHeader),
+      SORVEL_HOOK("pfnPrintShallowerDepthRunHeader", pfnPrintShallowerDepthRunHeader),
       SORVEL_HOOK("pickPCRPrimers::pfnDestroyNavigator_", pickPCRPrimers::pfnDestroyNavigator_),
       SORVEL_HOOK("pfnFindTemplatesForPrimer", pfnFindTemplatesForPrimer),
       SORVEL_HOOK("pfnMakeCompareContigsWindow", pfnMakeCompareContigsWindow),
