@@ -71,6 +71,24 @@ void typeIntoRow(int nRow, const std::string& sText) {
   handlePending();
 }
 
+// A new Edit Parameters window, its events handled.
+guiEditResources* pOpenEditor() {
+  pEditor = nullptr;
+  editSorvelResources();
+  handlePending();
+  return pEditor;
+}
+
+// Dismisses the window and waits until its shell is gone.
+void dismissEditor(guiEditResources* pDialog) {
+  static bool bShellGone;
+  bShellGone = false;
+  XtAddCallback(pDialog->widShell_, XmNdestroyCallback, [](Widget, XtPointer, XtPointer) { bShellGone = true; },
+                nullptr);
+  clickOn(pDialog->widDismissButton_);
+  EXPECT_TRUE(bWaitFor([] { return bShellGone; }));
+}
+
 // A window's size and its place in another window, from the server.
 struct serverBox {
   int x = 0, y = 0, nWidth = 0, nHeight = 0;
@@ -100,11 +118,8 @@ bool bIsWithin(Widget w, Widget widAncestor) {
 // worked out from its range and the rows move there; the keyboard focus
 // never goes to a row.
 TEST(ParameterEditor, FindMovesTheViewByTheScrollBarAndLeavesTheFocus) {
-  pEditor = nullptr;
-  editSorvelResources();
-  ASSERT_TRUE(pEditor);
-  guiEditResources* pDialog = pEditor;
-  handlePending();
+  guiEditResources* pDialog = pOpenEditor();
+  ASSERT_TRUE(pDialog);
   Widget widFindFirst = XtNameToWidget(pDialog->widShell_, "*Find First");
   Widget widFindNext = XtNameToWidget(pDialog->widShell_, "*Find Next");
   ASSERT_TRUE(widFindFirst && widFindNext && pDialog->widVerticalScrollBar_);
@@ -159,19 +174,12 @@ TEST(ParameterEditor, FindMovesTheViewByTheScrollBarAndLeavesTheFocus) {
     }
   }
   destroyShells("error");
-  static bool bShellGone = false;
-  XtAddCallback(pDialog->widShell_, XmNdestroyCallback, [](Widget, XtPointer, XtPointer) { bShellGone = true; },
-                nullptr);
-  clickOn(pDialog->widDismissButton_);
-  EXPECT_TRUE(bWaitFor([&] { return bShellGone; }));
+  dismissEditor(pDialog);
 }
 
 TEST(ParameterEditor, RowsFollowTheWindowsWidth) {
-  pEditor = nullptr;
-  editSorvelResources();
-  ASSERT_TRUE(pEditor);
-  guiEditResources* pDialog = pEditor;
-  handlePending();
+  guiEditResources* pDialog = pOpenEditor();
+  ASSERT_TRUE(pDialog);
   auto nWidthOf = [](Widget w) { return (int)w->core.width; };
   auto bRowsAsWideAsTheClipWindow = [&] {
     const int nClip = nWidthOf(pDialog->widClipWindow_);
@@ -207,11 +215,7 @@ TEST(ParameterEditor, RowsFollowTheWindowsWidth) {
     if (nWidth == 1250) screenshot("parameter_editor_widened");
   }
   screenshot("parameter_editor_resized");
-  static bool bShellGone = false;
-  XtAddCallback(pDialog->widShell_, XmNdestroyCallback, [](Widget, XtPointer, XtPointer) { bShellGone = true; },
-                nullptr);
-  clickOn(pDialog->widDismissButton_);
-  EXPECT_TRUE(bWaitFor([&] { return bShellGone; }));
+  dismissEditor(pDialog);
 }
 
 TEST(ParameterEditor, RowsChecksColoursFindHelpAndSave) {
