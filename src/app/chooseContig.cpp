@@ -64,7 +64,9 @@ int ChooseContig::nGetNumberOfReadsMatchingPattern() {
 }
 
 void ChooseContig::fillThyself(bool bLimitNumberOfReads) {
-  VEK_ASSERT(soPattern_.isNull() || !bLimitNumberOfReads);
+  // the limit applies only to the full list
+  if (!soPattern_.isNull() && bLimitNumberOfReads)
+    throwFailedAssertion(vekBaseName(__FILE__), __LINE__, "!bLimitNumberOfReads");
   const long lReads = lCountReadsOfAssembly(pAssembly_);
   const bool bTooMany = bLimitNumberOfReads && lReads > lMaximumReadsInReadList();
   if (bNumberOfReadsMatchingPatternKnown_)

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include "runModes.h"
@@ -19,6 +20,18 @@ namespace {
 
 const int nMaximumMessageBoxes = 20;
 const int nMaximumInfoMessageLength = 1999;
+// A format longer than this is not formatted: it goes to standard error as
+// it is, and the box says where to read it.
+const size_t nLongestErrorFormat = 10000;
+
+// True when the format was too long to be formatted, and has been dealt
+// with.
+bool bSaidFormatIsTooLong(Widget parent, const char* szFormat) {
+  if (strlen(szFormat) <= nLongestErrorFormat) return false;
+  std::cerr << szFormat << std::endl;
+  popupInfoOrErrorMessageNoFormat(parent, true, "error message too long--see xterm", true);
+  return true;
+}
 
 const char* szOpenAceFileName() {
   const char* (*pfn)() = getToolkitHooks().pfnCurrentAceFileName;
@@ -64,16 +77,16 @@ void popupInfoOrErrorMessageNoFormat(Widget parent, bool bError, const RWCString
 
   std::cerr.write(soText.data(), soText.length());
   std::cerr << '\n' << szGetSorvelVersionText() << std::endl;
+  if (bNameAceFile && szOpenAceFileName())
+    std::cerr << "ace file: " << szOpenAceFileName() << std::endl;
 
   const sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
   if (pCP && pCP->nWhatIsRunning_ == nRunModePelorun) {
     // The automatic-finishing mode never shows a box; its output file
-    // gets the message.
+    // gets the message too.
     if (FILE* pOut = pSeparateRunOutput()) writeToRunOutput(pOut, soText, bNameAceFile, bError);
     return;
   }
-  if (bNameAceFile && szOpenAceFileName())
-    std::cerr << "ace file: " << szOpenAceFileName() << std::endl;
   if (!pfnShowMessageBox_) {
     // No X application object: the run's output stream gets the text too.
     if (FILE* pOut = pSeparateRunOutput()) writeToRunOutput(pOut, soText, bNameAceFile, true);
@@ -118,6 +131,7 @@ void withdrawMessage(const RWCString& soText) {
 }
 
 void popupErrorMessage(const char* szFormat, ...) {
+  if (bSaidFormatIsTooLong(nullptr, szFormat)) return;
   va_list args;
   va_start(args, szFormat);
   const RWCString soText = soFormatV(szFormat, args);
@@ -126,6 +140,7 @@ void popupErrorMessage(const char* szFormat, ...) {
 }
 
 void popupErrorMessage2(Widget parent, const char* szFormat, ...) {
+  if (bSaidFormatIsTooLong(parent, szFormat)) return;
   va_list args;
   va_start(args, szFormat);
   const RWCString soText = soFormatV(szFormat, args);

@@ -44,7 +44,10 @@ void popupNoteOverAllWindows(Widget placeOver, const RWCString& soText);
 bool bMessageBoxGoesOverAllWindows();
 
 // The printf-style operations. The text is measured before it is
-// formatted, so a message of any length arrives whole.
+// formatted, so a formatted message of any length arrives whole. A format
+// itself longer than 10,000 characters (a whole text handed over as the
+// format) goes to stderr as it is, and the error box says
+// "error message too long--see xterm".
 void popupErrorMessage(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
 void popupErrorMessage2(Widget parent, const char* szFormat, ...)
     __attribute__((format(printf, 2, 3)));

@@ -98,8 +98,13 @@ void SorVel::endIfAceFileCannotBeOpened(const char* szAceFile) {
   const int nErrno = errno;
   const RWCString soMessage =
       RWCString("Unable to open file ") + szAceFile + "\n" + soGetSystemErrorTail(nErrno) + "ace file = " + szAceFile;
-  std::cerr.write(soMessage.data(), soMessage.length());
-  std::cerr << std::endl;
+  if (pfnShowMessageBox_) {
+    // the editor shows it in a box too, as any other load that fails
+    popupInfoOrErrorMessageNoFormat(nullptr, true, soMessage, false);
+  } else {
+    std::cerr.write(soMessage.data(), soMessage.length());
+    std::cerr << std::endl;
+  }
   exitSorvel(1);
 }
 

@@ -74,7 +74,8 @@ class SorVel {
   // An ace file that cannot be opened for reading (missing, unreadable, a
   // directory) ends the process with status 1 and one message on standard
   // error: "Unable to open file ", the path, the system's error and
-  // "ace file = " with the path. Batch modes call it before they create
+  // "ace file = " with the path; the editor shows the message in an error
+  // box as well before it ends. Batch modes call it before they create
   // any output file, so that such a run leaves nothing behind;
   // openAssemblyFile calls it first.
   static void endIfAceFileCannotBeOpened(const char* szAceFile);

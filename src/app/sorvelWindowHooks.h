@@ -11,6 +11,8 @@
 #include "modelWindows.h"
 #include "rwcstring.h"
 
+typedef struct _WidgetRec* Widget;
+
 class bamView;
 
 class assemblyView;
@@ -35,6 +37,8 @@ struct sorvelWindowHooks {
   void* (*pfnPopupNavigator)(gotoList* pList, const navigatorRequest& request) = nullptr;
   void (*pfnSetNavigatorClientData)(void* pNavigator, void* pClientData) = nullptr;
   void (*pfnNavigatorGotoNext)(void* pNavigator) = nullptr;
+  // The window of a navigator: the parent of a box that concerns it.
+  Widget (*pfnNavigatorShell)(void* pNavigator) = nullptr;
   // Scrolls or opens an aligned reads window at a navigation entry.
   void (*pfnGoToItemInAlignedReadsWindow)(const gotoItem* pItem) = nullptr;
 

@@ -108,7 +108,8 @@ bool bGetCombinedReadAtBaseAndReportProblem(char cMode, LocatedFragment* pForwar
                                             VEKValOrderedOffsetVector<char>* pReverseReadSingleSignalArray,
                                             int nConsPos, char& cBase, int& nQuality, char& cProblem) {
   // one read is enough: only a call with neither is a fault of the caller
-  VEK_ASSERT(pForwardRead || pReverseRead);
+  if (!pForwardRead && !pReverseRead)
+    throwFailedAssertion(vekBaseName(__FILE__), __LINE__, "pForwardRead && pReverseRead");
   const sorvelParameters* pCP = pModelParameters();
   nQuality = 0;
   const bool bSingleSignalTest = cMode == 'n' || pCP->bAutoReportFlankingBasesMustBeSingleSignal_;

@@ -33,7 +33,7 @@ void runAsTheMainLoopWould(Work&& work) {
   try {
     work();
   } catch (RWInternalError& e) {
-    GuiApp::popupErrorMessage("The sorvel container toolkit has thrown an exception: %s", e.szGetMessage());
+    GuiApp::popupErrorMessage(SORVEL_TOOLKIT_EXCEPTION_FORMAT, e.szGetMessage());
   } catch (ExceptionBase& e) {
     if (!e.bAlreadyShown_) GuiApp::popupErrorMessage("Error (Sorvel exception): %s", e.szGetMessage());
   } catch (...) {

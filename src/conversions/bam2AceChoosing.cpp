@@ -106,7 +106,7 @@ void bam2Ace::setHelpfulPositions(bamRead* pRead) {
 
 bool bam2Ace::chooseThisRead(bamRead* pRead, bool bForAlleleFrequencies) {
   const bam1_t* p = pRead->pBam1_;
-  VEK_ASSERT(!bIsBadRead(p));
+  if (bIsBadRead(p)) throwFailedAssertion(vekBaseName(__FILE__), __LINE__, "! bIsBadRead( pBam1 )");
   const paddedRead& read = paddedReadOf(pRead);
   const readPositions& pos = read.pos;
   pRead->nTableColumnLeftWithTrimmed_ = pos.nTableColumnLeftWithTrimmed;
@@ -228,11 +228,13 @@ void bam2Ace::tryToChooseMateOfThisRead(bamRead* pRead, bamRead*& pMate) {
 void bam2Ace::rechooseRead(bamRead* pCarried) {
   const bam1_t* p = pCarried->pBam1_;
   const LocatedFragment* pOld = pCarried->pLocFrag_;
-  VEK_ASSERT(!bIsBadRead(p));
+  if (bIsBadRead(p)) throwFailedAssertion(vekBaseName(__FILE__), __LINE__, "!bIsBadRead( pBam1 )");
   const paddedRead& read = paddedReadOf(pCarried);
   const readPositions& pos = read.pos;
   const char cReadStatus = pos.cStatus;
-  VEK_ASSERT((cReadStatus == 'd') || (cReadStatus == 'a'));
+  if (cReadStatus != 'd' && cReadStatus != 'a')
+    throwFailedAssertion(vekBaseName(__FILE__), __LINE__,
+                         "( cReadStatus == cINTERSECTS_LEFT_OVERLAPPING ) || ( cReadStatus == cWITHIN_LEFT_OVERLAPPING )");
 
   // The old placement (padded against the previous subregion and compacted
   // there) and the new one hold the same bases; the combination keeps the
@@ -313,7 +315,9 @@ void bam2Ace::rechooseRead(bamRead* pCarried) {
         pOld->nGetAlignStart() + nPaddedOffsetOfCurrentSubregion_ - nPaddedConsensusWrittenForContig_;
   const int nTableColumnRightWithTrimmed = pos.nTableColumnRightWithTrimmed;
   VEK_ASSERT(nTableColumnRightWithTrimmed <= n0CurrentSubregionTablePosEndOfNonoverlappingRegion_);
-  VEK_ASSERT(soCombinedPaddedReadBases.size() == soCombinedPaddedReadQualities.size());
+  if (soCombinedPaddedReadBases.size() != soCombinedPaddedReadQualities.size())
+    throwFailedAssertion(vekBaseName(__FILE__), __LINE__,
+                         "soCombinedPaddedReadBases.length() == soCombinedPaddedReadQualities.length()");
   fillSequence(pLocFrag, soCombinedPaddedReadBases, soCombinedPaddedReadQualities);
 
   const char* pBases = read.soBases.data();

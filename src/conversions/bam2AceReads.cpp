@@ -62,8 +62,13 @@ const unsigned char aBaseTypeOfCharacter[256] = {
 
 // ---- bamRead ----
 
+// A copy that cannot get its memory fails as the record's data would.
+static void assertCopied(const bam1_t* pCopy, int nLine) {
+  if (!pCopy) throwFailedAssertion(vekBaseName(__FILE__), nLine, "pData_");
+}
+
 bamRead::bamRead(const bam1_t* pRecord, int nBamFile) : pBam1_(bam_dup1(pRecord)), nBamFile_(nBamFile) {
-  VEK_ASSERT(pBam1_);
+  assertCopied(pBam1_, __LINE__);
 }
 
 // The copy does not take the placed read: each bamRead deletes its own, so
@@ -75,7 +80,7 @@ bamRead::bamRead(const bamRead& other)
       nTableColumnRightWithTrimmed_(other.nTableColumnRightWithTrimmed_),
       nHelpfulPositions_(other.nHelpfulPositions_), bHelpful_(other.bHelpful_),
       pLocFrag_(nullptr) {
-  VEK_ASSERT(pBam1_);
+  assertCopied(pBam1_, __LINE__);
 }
 
 bamRead::~bamRead() {

@@ -82,7 +82,7 @@ void runEditor(const commandLineOptions& options) {
     pCP->nSocketLocalPortNumber_ = nPort;
   }
   if (pCP->bUsePhdFiles_) terminateIfNoPhdDir();
-  readLibrariesFileIfNotRead();
+  readLibrariesFileIfNotRead("pCP->pListOfLibraries_->aLibraries_ in main");
   maybeTerminateIfAnotherReadWriteSorvel();
 
   if (options.bGiven(eOptAce)) {

@@ -248,7 +248,7 @@ void parseBamWRItem(int nLines, LocatedFragment* pLocFrag, const RWCString& soFi
   soID.stripTrailingWhitespaceFast();
   pLocFrag->soBamFileID_ = soID;
   const bool bColorsExist = hooks.pfnBamColorsExist && hooks.pfnBamColorsExist();
-  VEK_ASSERT_AT(bColorsExist, szSource, __LINE__);
+  if (!bColorsExist) throwFailedAssertion(szSource, __LINE__, "SorVel::pGetAssembly()->paGctForBamFiles_");
   pLocFrag->pBamColor_ = hooks.pfnGetBamFileColor ? hooks.pfnGetBamFileColor(nNumber) : nullptr;
   if (nLines < 3) return;
   const RWCString& soLine3 = st.soDataLine_[2];

@@ -66,6 +66,7 @@ void installNavigation() {
     pNavigatorOf(p)->pUserClientData_ = pClientData;
   };
   gSorvelWindowHooks.pfnNavigatorGotoNext = [](void* p) { pNavigatorOf(p)->gotoNextOrPreviousItem(true); };
+  gSorvelWindowHooks.pfnNavigatorShell = [](void* p) { return pNavigatorOf(p)->widPopupShell_; };
   gSorvelWindowHooks.pfnGoToItemInAlignedReadsWindow = [](const gotoItem* pItem) {
     pMoveAlignedReadsWindowToItem(pItem, nullptr);
   };

@@ -6,6 +6,7 @@
 #include <Xm/Label.h>
 #include <Xm/PushB.h>
 #include <Xm/RowColumn.h>
+#include <Xm/ScrollBar.h>
 #include <Xm/ScrolledW.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
@@ -418,16 +419,25 @@ void guiEditResources::userChoseFile(const std::string& sPath) {
 
 void guiEditResources::userPushedFindButton(bool bFirst) {
   const std::string sText = sTextOf(widFindText_);
-  const int nFound = nFindRow(sText, bFirst || nLastFoundIndex_ < 0 ? -1 : nLastFoundIndex_);
-  if (nFound < 0) {
-    popupErrorMessage("could not find any parameter containing %s", sText.c_str());
-    nLastFoundIndex_ = -666;
+  if (!finder_.bFind(sText, bFirst)) {
+    popupErrorMessage("could not find %s", sText.c_str());
     return;
   }
-  nLastFoundIndex_ = nFound;
-  Widget w = aValueWidgets_[(size_t)nFound];
-  XmScrollVisible(widScrolledWindow_, XtParent(w), 0, 20);
-  XmProcessTraversal(aTrueToggles_[(size_t)nFound] ? aTrueToggles_[(size_t)nFound] : w, XmTRAVERSE_CURRENT);
+  if (!widVerticalScrollBar_) return;
+  // The view follows the scroll bar only when the bar's callbacks run:
+  // setting its value alone moves nothing. No row is selected or focused.
+  int nMaximum = 0, nMinimum = 0, nSliderSize = 0;
+  XtVaGetValues(widVerticalScrollBar_, XmNmaximum, &nMaximum, XmNminimum, &nMinimum, XmNsliderSize, &nSliderSize,
+                nullptr);
+  const int nValue = nScrollValueForRow(finder_.nLastFoundResource_, (int)aParameterRows().size(), nMinimum, nMaximum,
+                                        nSliderSize);
+  XtVaSetValues(widVerticalScrollBar_, XmNvalue, nValue, nullptr);
+  XmScrollBarCallbackStruct callData{};
+  callData.reason = 0;
+  callData.event = nullptr;
+  callData.value = nValue;
+  callData.pixel = 0;
+  XtCallCallbacks(widVerticalScrollBar_, XmNvalueChangedCallback, &callData);
 }
 
 void guiEditResources::userPushedHelp(int nRow) {

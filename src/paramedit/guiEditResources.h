@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "parameterEditorRows.h"
 #include "sorvelResources.h"
 
 class guiEditResources {
@@ -40,7 +41,8 @@ class guiEditResources {
   unsigned long ulNormalBackground_ = 0;
   bool bWindowCameUp_ = false;
   bool bStandalone_ = false;
-  int nLastFoundIndex_ = -666;
+  // the Find line's last hit
+  parameterFinder finder_;
   // per row: the widget that shows the value (a text field, or the radio
   // box of a true/false row) and, for a true/false row, its "True" toggle
   std::vector<Widget> aValueWidgets_;

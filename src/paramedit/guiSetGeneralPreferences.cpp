@@ -8,6 +8,7 @@
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
+#include <algorithm>
 #include <string>
 
 #include "generalPreferences.h"
@@ -53,9 +54,11 @@ Widget widButton(Widget form, const char* szName, Widget widLeft, XtCallbackProc
   return w;
 }
 
-Widget widLabel(Widget widRow, const char* szText, int nRight) {
+// A label named by its own text unless a name is given; "\n" breaks it.
+Widget widLabel(Widget widRow, const char* szText, int nRight, const char* szName = nullptr) {
   XmString xms = XmStringCreateLtoR(const_cast<char*>(szText), const_cast<char*>(XmSTRING_DEFAULT_CHARSET));
-  Widget w = XtVaCreateManagedWidget(szText, xmLabelWidgetClass, widRow, XmNlabelString, xms, XmNalignment,
+  Widget w = XtVaCreateManagedWidget(szName ? szName : szText, xmLabelWidgetClass, widRow, XmNlabelString, xms,
+                                     XmNalignment,
                                      XmALIGNMENT_END, XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment,
                                      XmATTACH_POSITION, XmNrightPosition, nRight, XmNtopAttachment, XmATTACH_FORM,
                                      XmNbottomAttachment, XmATTACH_FORM, nullptr);
@@ -79,10 +82,9 @@ guiSetGeneralPreferences::guiSetGeneralPreferences() {
   Widget widScrolled = XtVaCreateManagedWidget(
       "scrolled", xmScrolledWindowWidgetClass, form, XmNtopAttachment, XmATTACH_FORM, XmNleftAttachment, XmATTACH_FORM,
       XmNrightAttachment, XmATTACH_FORM, XmNbottomAttachment, XmATTACH_WIDGET, XmNbottomWidget, widOKButton_,
-      XmNbottomOffset, 20, XmNscrollingPolicy, XmAUTOMATIC, XmNscrollBarDisplayPolicy, XmSTATIC, XmNwidth, 900,
-      XmNheight, 40 * std::max(GuiApp::pGetGuiApp()->nGetFontHeight(), 12), nullptr);
+      XmNbottomOffset, 20, XmNscrollingPolicy, XmAUTOMATIC, XmNscrollBarDisplayPolicy, XmSTATIC, nullptr);
   Widget widRows = XtVaCreateManagedWidget("rowcol", xmRowColumnWidgetClass, widScrolled, XmNorientation, XmVERTICAL,
-                                           XmNnumColumns, 1, XmNpacking, XmPACK_COLUMN, XmNwidth, 860, nullptr);
+                                           XmNnumColumns, 1, XmNpacking, XmPACK_COLUMN, nullptr);
   const generalPreferenceValues v = currentGeneralPreferences(sorvelParameters::pGlobalSorvelParameters_);
   const std::vector<generalPreferenceRow>& aRows = aGeneralPreferenceRows();
   for (size_t n = 0; n < aRows.size(); ++n) {
@@ -90,11 +92,10 @@ guiSetGeneralPreferences::guiSetGeneralPreferences() {
     if (row.nRow == 22) {
       // the background switch stands before the read-name row
       Widget widBackground = XtVaCreateManagedWidget("form", xmFormWidgetClass, widRows, XmNshadowThickness, 0, nullptr);
-      Widget w = widLabel(widBackground,
-                          "Make light background in Aligned Reads Windows and Traces Windows.\n(You must restart sorvel "
-                          "if you want to change back.)",
-                          70);
-      XtVaSetValues(w, XmNuserData, nullptr, nullptr);
+      widLabel(widBackground,
+               "Make light background in Aligned Reads Windows and Traces Windows.\n(You must restart sorvel "
+               "if you want to change back.)",
+               70, "label");
       Widget widDo = XtVaCreateManagedWidget("Do it now", xmPushButtonWidgetClass, widBackground, XmNleftAttachment,
                                              XmATTACH_POSITION, XmNleftPosition, 80, XmNrightAttachment, XmATTACH_FORM,
                                              nullptr);
@@ -114,7 +115,9 @@ guiSetGeneralPreferences::guiSetGeneralPreferences() {
       widLabel(widRow, row.szLabel, 60);
       Widget widRadio = XmCreateRadioBox(widRow, const_cast<char*>("radio"), nullptr, 0);
       XtVaSetValues(widRadio, XmNorientation, XmHORIZONTAL, XmNleftAttachment, XmATTACH_POSITION, XmNleftPosition, 70,
-                    XmNrightAttachment, XmATTACH_FORM, nullptr);
+                    XmNrightAttachment, XmATTACH_FORM, XmNtopAttachment, XmATTACH_FORM, XmNbottomAttachment,
+                    XmATTACH_FORM, XmNshadowThickness, 0, XmNborderWidth, 0, XmNmarginWidth, 0, XmNmarginHeight, 0,
+                    nullptr);
       const bool bFirst = v[n] == "1";
       Widget widFirst = XtVaCreateManagedWidget(row.szFirstToggle, xmToggleButtonWidgetClass, widRadio, XmNset,
                                                 bFirst, nullptr);
@@ -123,6 +126,10 @@ guiSetGeneralPreferences::guiSetGeneralPreferences() {
       aRowWidgets_.push_back(widFirst);
     }
   }
+  // 80 average characters of the application's font by 40 lines
+  const GuiApp* pApp = GuiApp::pGetGuiApp();
+  XtVaSetValues(widScrolled, XmNwidth, static_cast<Dimension>(80 * std::max(pApp->nGetFontWidth(), 1)), XmNheight,
+                static_cast<Dimension>(40 * std::max(pApp->nGetFontHeight(), 1)), nullptr);
   XtPopup(widPopupShell_, XtGrabNone);
 }
 

@@ -8,6 +8,7 @@
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
+#include <algorithm>
 #include <string>
 
 #include "assembly.h"
@@ -33,6 +34,9 @@ void cbOKButton(Widget w, XtPointer p, XtPointer) {
 void cbCancelButton(Widget, XtPointer p, XtPointer) {
   if (p) delete static_cast<guiSetPrimerPickingPreferences*>(p);
 }
+
+// Return in a text field goes on to the next field.
+void cbNextTabGroup(Widget w, XtPointer, XtPointer) { XmProcessTraversal(w, XmTRAVERSE_NEXT_TAB_GROUP); }
 
 std::string sTextOf(Widget w) {
   char* sz = XmTextFieldGetString(w);
@@ -75,9 +79,12 @@ guiSetPrimerPickingPreferences::guiSetPrimerPickingPreferences() {
   Widget widScrolled = XtVaCreateManagedWidget(
       "scrolled", xmScrolledWindowWidgetClass, form, XmNtopAttachment, XmATTACH_FORM, XmNleftAttachment, XmATTACH_FORM,
       XmNrightAttachment, XmATTACH_FORM, XmNbottomAttachment, XmATTACH_WIDGET, XmNbottomWidget, widOKButton_,
-      XmNbottomOffset, 20, XmNscrollingPolicy, XmAUTOMATIC, XmNscrollBarDisplayPolicy, XmSTATIC, XmNwidth, 900,
-      XmNheight, 40 * std::max(GuiApp::pGetGuiApp()->nGetFontHeight(), 12), nullptr);
-  Widget inner = XtVaCreateManagedWidget("form", xmFormWidgetClass, widScrolled, XmNwidth, 860, nullptr);
+      XmNbottomOffset, 20, XmNscrollingPolicy, XmAUTOMATIC, XmNscrollBarDisplayPolicy, XmSTATIC, nullptr);
+  // sizes in the application font's average character width and line height
+  const int nCharWidth = std::max(GuiApp::pGetGuiApp()->nGetFontWidth(), 1);
+  const int nLineHeight = std::max(GuiApp::pGetGuiApp()->nGetFontHeight(), 1);
+  Widget inner = XtVaCreateManagedWidget("form", xmFormWidgetClass, widScrolled, XmNwidth,
+                                         static_cast<Dimension>(80 * nCharWidth), nullptr);
   const primerPreferenceValues v = currentPrimerPreferences(sorvelParameters::pGlobalSorvelParameters_);
   // from the bottom up: the three files, then the rows above them
   static const char* const aszFileNames[nPrimerPreferenceFiles] = {
@@ -95,6 +102,7 @@ guiSetPrimerPickingPreferences::guiSetPrimerPickingPreferences() {
     else
       XtVaSetValues(widField, XmNbottomAttachment, XmATTACH_FORM, nullptr);
     XmTextFieldSetString(widField, const_cast<char*>(v.asFile[nFile].c_str()));
+    XtAddCallback(widField, XmNactivateCallback, cbNextTabGroup, nullptr);
     XmString xms = XmStringCreateLtoR(const_cast<char*>(aszPrimerPreferenceFileLabels[nFile]),
                                       const_cast<char*>(XmSTRING_DEFAULT_CHARSET));
     Widget widLabel = XtVaCreateManagedWidget(
@@ -122,6 +130,7 @@ guiSetPrimerPickingPreferences::guiSetPrimerPickingPreferences() {
                                               XmNrightAttachment, XmATTACH_FORM, XmNtopAttachment, XmATTACH_FORM,
                                               XmNbottomAttachment, XmATTACH_FORM, nullptr);
     XmTextFieldSetString(awidNumbers_[n], const_cast<char*>(v.asNumber[n].c_str()));
+    XtAddCallback(awidNumbers_[n], XmNactivateCallback, cbNextTabGroup, nullptr);
   }
   for (int n = 0; n < nPrimerPreferenceChoices; ++n) {
     Widget widRow = XtVaCreateManagedWidget("form", xmFormWidgetClass, widRows, XmNshadowThickness, 0, nullptr);
@@ -139,6 +148,8 @@ guiSetPrimerPickingPreferences::guiSetPrimerPickingPreferences() {
                             !v.abChoice[n], nullptr);
     XtManageChild(widRadio);
   }
+  XtVaSetValues(widScrolled, XmNwidth, static_cast<Dimension>(84 * nCharWidth), XmNheight,
+                static_cast<Dimension>(40 * nLineHeight), nullptr);
   XtPopup(widPopupShell_, XtGrabNone);
 }
 

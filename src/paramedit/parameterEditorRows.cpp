@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "bIsNumericDouble.h"
 #include "defaultResources.h"
 #include "safeOutputFile.h"
 #include "sorvelResources.h"
@@ -43,36 +45,6 @@ bool bParseInteger(const std::string& s, int& nValue) {
   const long long ll = strtoll(s.c_str(), nullptr, 10);
   if (errno == ERANGE || ll < INT_MIN || ll > INT_MAX) return false;
   nValue = (int)ll;
-  return true;
-}
-
-bool bParseDecimal(const std::string& s, double& dValue) {
-  size_t i = 0;
-  const size_t n = s.size();
-  if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-  size_t nLeading = 0;
-  while (i < n && isdigit((unsigned char)s[i])) ++i, ++nLeading;
-  if (nLeading == 0) {
-    if (i >= n || s[i] != '.') return false;
-    ++i;
-    size_t nFraction = 0;
-    while (i < n && isdigit((unsigned char)s[i])) ++i, ++nFraction;
-    if (nFraction == 0 || i != n) return false;
-  } else {
-    if (i < n && s[i] == '.') ++i;
-    while (i < n && isdigit((unsigned char)s[i])) ++i;
-    if (i < n) {
-      if (s[i] != 'e' && s[i] != 'E') return false;
-      ++i;
-      if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-      size_t nExponent = 0;
-      while (i < n && isdigit((unsigned char)s[i])) ++i, ++nExponent;
-      if (nExponent == 0 || i != n) return false;
-    }
-  }
-  const double d = strtod(s.c_str(), nullptr);
-  if (!std::isfinite(d)) return false;
-  dValue = d;
   return true;
 }
 
@@ -108,9 +80,6 @@ bool bMustBePositive(const std::string& sName) {
     if (sName == sz) return true;
   return false;
 }
-
-// The longest text a row takes: a line of a settings file stays readable.
-const size_t nLongestText = 4000;
 
 }  // namespace
 
@@ -184,8 +153,8 @@ bool bTakeRowText(sorvelResources& resources, const parameterRow& row, const std
     }
     case eSettingDouble: {
       double d = 0;
-      if (!bParseDecimal(sValue, d)) {
-        sError = "sorvel." + sRowToken(row) + " must be a floating point number\n";
+      if (!bIsNumericDouble(RWCString(sText.c_str()), d) || !std::isfinite(d)) {
+        sError = sRowToken(row) + " must be floating point numeric\n";
         return false;
       }
       if (d <= 0 && bMustBePositive(row.sFullName)) {
@@ -197,16 +166,13 @@ bool bTakeRowText(sorvelResources& resources, const parameterRow& row, const std
     }
     case eSettingText:
     case eSettingFileName:
-      if (sValue.empty() && !bSorvelSettingMayBeEmpty(row.sFullName.c_str())) {
-        sError = row.sFullName + " may not be empty\n";
+      // Taken as it is, blanks and all, also when empty. Only a line break
+      // is refused: the settings file Save writes would no longer read back.
+      if (sText.find_first_of("\n\r") != std::string::npos) {
+        sError = row.sFullName + " must be one line\n";
         return false;
       }
-      if (sText.size() > nLongestText || sText.find_first_of("\n\r") != std::string::npos) {
-        sError = row.sFullName + " must be one line of at most " + std::to_string(nLongestText) + " characters\n";
-        return false;
-      }
-      // held as the loader will read it back
-      *pSorvelResourceText(resources, row.nSetting) = sValue.c_str();
+      *pSorvelResourceText(resources, row.nSetting) = RWCString(sText.data(), sText.size());
       return true;
   }
   return false;
@@ -231,20 +197,37 @@ bool bDiffersFromDefault(const sorvelResources& resources, const parameterRow& r
   return !bSameSorvelResourceValue(resources, *sorvelResources::pDefaultResources_, row.nSetting);
 }
 
-int nFindRow(const std::string& sText, int nAfter) {
-  const std::vector<parameterRow>& aRows = aParameterRows();
-  const int n = (int)aRows.size();
-  if (sText.empty() || n == 0) return -1;
+int nFindRow(const std::string& sText, int nFrom) {
+  // the names lower-cased once
+  static const std::vector<std::string> aLowerNames = [] {
+    std::vector<std::string> a;
+    for (const parameterRow& row : aParameterRows()) {
+      std::string sName = row.sFullName;
+      for (char& c : sName) c = (char)tolower((unsigned char)c);
+      a.push_back(sName);
+    }
+    return a;
+  }();
   std::string sLower = sText;
   for (char& c : sLower) c = (char)tolower((unsigned char)c);
-  const int nStart = nAfter < 0 || nAfter >= n ? 0 : nAfter + 1;
-  for (int k = 0; k < n; ++k) {
-    const int i = (nStart + k) % n;
-    std::string sName = aRows[(size_t)i].sFullName;
-    for (char& c : sName) c = (char)tolower((unsigned char)c);
-    if (sName.find(sLower) != std::string::npos) return i;
-  }
+  for (int i = nFrom < 0 ? 0 : nFrom; i < (int)aLowerNames.size(); ++i)
+    if (aLowerNames[(size_t)i].find(sLower) != std::string::npos) return i;
   return -1;
+}
+
+bool parameterFinder::bFind(const std::string& sText, bool bFindFirst) {
+  const int nFound = nFindRow(sText, bFindFirst ? 0 : nLastFoundResource_ + 1);
+  if (nFound < 0) return false;
+  nLastFoundResource_ = nFound;
+  return true;
+}
+
+int nScrollValueForRow(int nRow, int nRows, int nMinimum, int nMaximum, int nSliderSize) {
+  if (nRows <= 0) return 0;
+  const int nSpan = nMaximum - nMinimum + 1;
+  int nValue = (int)((double)nRow * nSpan / nRows - 20);
+  if (nValue < 0) return 0;
+  return std::min(nValue, nMaximum - nSliderSize);
 }
 
 std::string sHelpText(const parameterRow& row) {
@@ -291,8 +274,9 @@ std::string sSettingsFileText(const sorvelResources& resources, const std::strin
   for (const parameterRow& row : aParameterRows()) {
     if (!bDiffersFromDefault(resources, row)) continue;
     const std::string sValue = sShownValue(resources, row);
-    // a text emptied where the loader takes no empty value is left out
-    if (sValue.empty() && !bSorvelSettingMayBeEmpty(row.sFullName.c_str())) continue;
+    // a text emptied (or left with blanks only, which the loader takes
+    // away) where the loader takes no empty value is left out
+    if (sTrimmed(sValue).empty() && !bSorvelSettingMayBeEmpty(row.sFullName.c_str())) continue;
     sText += row.sFullName + ": " + sValue + "\n";
   }
   return sText;

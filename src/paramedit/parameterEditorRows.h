@@ -44,9 +44,26 @@ bool bRowsAgree(const sorvelResources& resources, std::string& sError);
 // Whether the record's value differs from the built-in default.
 bool bDiffersFromDefault(const sorvelResources& resources, const parameterRow& row);
 
-// Find: the first row after nAfter (-1: from the first) whose name holds
-// the text, without regard to case; wraps around once; -1 when none.
-int nFindRow(const std::string& sText, int nAfter);
+// Find: the first row from nFrom on whose full name ("sorvel." and the
+// name) holds the text, without regard to case; -1 when none. The text is
+// taken as typed, blanks included, and an empty text is in every name. The
+// search ends at the last row: it does not start over at the first.
+int nFindRow(const std::string& sText, int nFrom);
+
+// The Find line's memory of its last hit: Find First searches from the
+// first row, Find Next from the row after the last hit (from the first
+// while there has been none). A find that fails leaves the last hit as it
+// was.
+struct parameterFinder {
+  int nLastFoundResource_ = -666;
+  // true when a row was found; it is then the last hit
+  bool bFind(const std::string& sText, bool bFindFirst);
+};
+
+// Where the rows' scroll bar goes to show row nRow of nRows: the row's
+// share of the bar's span, 20 pixels less, so that the row stands a little
+// below the top of the view; never below the minimum 0 nor past the end.
+int nScrollValueForRow(int nRow, int nRows, int nMinimum, int nMaximum, int nSliderSize);
 
 // Help: the documentation of a row, the comment lines that follow its line
 // in the documented defaults table.

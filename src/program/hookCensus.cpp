@@ -34,6 +34,7 @@
 #include "popupMessages.h"
 #include "restructureSupport.h"
 #include "sorvelParameters.h"
+#include "shallowerDepth.h"
 #include "sorvelWindowHooks.h"
 #include "tagType.h"
 #include "teditor.h"
@@ -64,6 +65,7 @@ std::vector<hookState> aTakeHookCensus() {
       SORVEL_HOOK("sorvelWindowHooks::pfnPopupNavigator", gSorvelWindowHooks.pfnPopupNavigator),
       SORVEL_HOOK("sorvelWindowHooks::pfnSetNavigatorClientData", gSorvelWindowHooks.pfnSetNavigatorClientData),
       SORVEL_HOOK("sorvelWindowHooks::pfnNavigatorGotoNext", gSorvelWindowHooks.pfnNavigatorGotoNext),
+      SORVEL_HOOK("sorvelWindowHooks::pfnNavigatorShell", gSorvelWindowHooks.pfnNavigatorShell),
       SORVEL_HOOK("sorvelWindowHooks::pfnGoToItemInAlignedReadsWindow", gSorvelWindowHooks.pfnGoToItemInAlignedReadsWindow),
       SORVEL_HOOK("sorvelWindowHooks::pfnScrollToConsensusPosInCenter", gSorvelWindowHooks.pfnScrollToConsensusPosInCenter),
       SORVEL_HOOK("sorvelWindowHooks::pfnScrollToConsensusPosInCenterAndSetCursorOnConsensus", gSorvelWindowHooks.pfnScrollToConsensusPosInCenterAndSetCursorOnConsensus),
@@ -212,6 +214,7 @@ std::vector<hookState> aTakeHookCensus() {
       SORVEL_HOOK("guiMultiContigNavigator::pfnAssemblyViewNavigatorGone_", guiMultiContigNavigator::pfnAssemblyViewNavigatorGone_),
       SORVEL_HOOK("guiEditResources::pfnMadeForTests_", guiEditResources::pfnMadeForTests_),
       SORVEL_HOOK("pfnPrintAutoPCRAmplifyRunHeader", pfnPrintAutoPCRAmplifyRunHeader),
+      SORVEL_HOOK("pfnPrintShallowerDepthRunHeader", pfnPrintShallowerDepthRunHeader),
       SORVEL_HOOK("pickPCRPrimers::pfnDestroyNavigator_", pickPCRPrimers::pfnDestroyNavigator_),
       SORVEL_HOOK("pfnFindTemplatesForPrimer", pfnFindTemplatesForPrimer),
       SORVEL_HOOK("pfnMakeCompareContigsWindow", pfnMakeCompareContigsWindow),

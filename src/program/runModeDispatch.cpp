@@ -190,6 +190,7 @@ void installHooksOfRunMode(const commandLineOptions& options) {
   if (nRunMode == nRunModeGraphicalSorvel || nRunMode == nRunModeDisplayMatches) installEditorStartHooks();
   // the run header shared with the automatic-finishing run
   if (nRunMode == nRunModeAutoPCRAmplify) pfnPrintAutoPCRAmplifyRunHeader = printPelorunMiscInfo;
+  pfnPrintShallowerDepthRunHeader = printPelorunMiscInfo;
   // a contig complemented before a join turns the joins' matches too
   if (nRunMode == nRunModeMakeJoins) installRestructureHooks();
 }

@@ -307,9 +307,11 @@ bool compareContigs::bContigSegmentsOK() {
       const contigSegment& csOld = contigSegments_[i - 1];
       if (csOld.nUnpaddedEnd1_ + 1 != cs.nUnpaddedStart1_ || csOld.nUnpaddedEnd2_ + 1 != cs.nUnpaddedStart2_ ||
           csOld.nNewPaddedEnd_ + 1 != cs.nNewPaddedStart_) {
+        // this segment's ends, each with its padded position in its own contig
         std::cerr << "boink not contiguous nContigSeg = " << i << " cs.nUnpaddedEnd1_ = " << cs.nUnpaddedEnd1_
-                  << " cs.nUnpaddedEnd2_ = " << cs.nUnpaddedEnd2_ << " nConsPosEnd1 = " << cs.nNewPaddedEnd_
-                  << " nConsPosEnd2 = " << cs.nNewPaddedEnd_ << " nConsPos1FromConsPos2 = " << D
+                  << " cs.nUnpaddedEnd2_ = " << cs.nUnpaddedEnd2_
+                  << " nConsPosEnd1 = " << nPaddedOf(pContig1_, cs.nUnpaddedEnd1_)
+                  << " nConsPosEnd2 = " << nPaddedOf(pContig2_, cs.nUnpaddedEnd2_) << " nConsPos1FromConsPos2 = " << D
                   << " nOldUnpaddedEnd1 = " << csOld.nUnpaddedEnd1_ << " nOldUnpaddedEnd2 = " << csOld.nUnpaddedEnd2_
                   << " cs.nUnpaddedStart1_ = " << cs.nUnpaddedStart1_ << " cs.nUnpaddedStart2_ = "
                   << cs.nUnpaddedStart2_ << " csOld.nUnpaddedStart1_ = " << csOld.nUnpaddedStart1_

@@ -58,38 +58,23 @@ void getTrimmedRange(const LocatedFragment* p, int L, int& nFrom, int& nTo) {
   nTo = std::min(L, p->nGetAlignEnd() - nTrim);
 }
 
+// A new phd ball that cannot be made ends the run with the ball's name and
+// the reason; a failure while it is written keeps the ball's own message.
+void reportPhdBallFailure(const char* szPath, bool bOpening, int nErrno) {
+  if (!bOpening) return;
+  errno = nErrno;
+  throw InputDataError(RWCString("could not open file ") + szPath + " due to error " + soGetErrno() +
+                       "\nError from file shallowerDepth.cpp line " + RWCString(long(__LINE__)) + "\n");
+}
+
 FILE* pOutput() {
   const sorvelParameters* pCP = pParameters();
   return pCP && pCP->pOutput_ ? pCP->pOutput_ : stdout;
 }
 
-// The run header of the output file: how the run was made, on what, and
-// with which settings.
-void printRunHeader(const FileName& filAceFile) {
-  const sorvelParameters* pCP = pParameters();
-  FILE* pOut = pOutput();
-  fprintf(pOut, "command line: %s\n", pCP->soCommandLine_.data());
-  struct stat st;
-  if (stat(filAceFile.data(), &st) == 0) {
-    char szDate[64];
-    strftime(szDate, sizeof(szDate), "%y/%m/%d %H:%M:%S", localtime(&st.st_mtime));
-    fprintf(pOut, "ace file: %s size: %s date: %s\n", filAceFile.data(), soAddCommas(long(st.st_size)).data(), szDate);
-  } else {
-    fprintf(pOut, "ace file: %s\n", filAceFile.data());
-  }
-  fprintf(pOut, "run date: %s\n", soGetDateTime(1).data());
-  fprintf(pOut, "version: %s\n", szGetSorvelVersionText());
-  fprintf(pOut, "sorvel.shallowerDepthTargetDepth: %d\n", pCP->nShallowerDepthTargetDepth_);
-  fprintf(pOut, "sorvel.shallowerDepthOfCoverageHighQuality: %d\n", pCP->nShallowerDepthOfCoverageHighQuality_);
-  fprintf(pOut, "sorvel.shallowerDepthBasesToTrimOnReadEnds: %d\n", pCP->nShallowerDepthBasesToTrimOnReadEnds_);
-  fprintf(pOut, "sorvel.shallowerDepthIncludeMates: %s\n", pCP->bShallowerDepthIncludeMates_ ? "true" : "false");
-  fprintf(pOut, "sorvel.shallowerDepthMinAlleleFraction: %g\n", pCP->dShallowerDepthMinAlleleFraction_);
-  fprintf(pOut, "sorvel.shallowerDepthOfCoverageHistogramInterval: %d\n",
-          pCP->nShallowerDepthOfCoverageHistogramInterval_);
-  fprintf(pOut, "sorvel.maxNumberOfReadsPerPhdBall: %d\n", pCP->nMaxNumberOfReadsPerPhdBall_);
-}
-
 }  // namespace
+
+void (*pfnPrintShallowerDepthRunHeader)(const RWCString& soAceFileName, const RWCString& soID) = nullptr;
 
 bool bDoReadsHaveAnyHighQualityDiscrepancies(LocatedFragment* pRead1, LocatedFragment* pRead2) {
   const int nTrim = pParameters()->nShallowerDepthBasesToTrimOnReadEnds_;
@@ -114,7 +99,7 @@ void shallowerDepth::doIt() {
   if (pParameters()->nShallowerDepthOfCoverageHistogramInterval_ < 1)
     throw InputDataError("sorvel.shallowerDepthOfCoverageHistogramInterval must be at least 1 but was " +
                          RWCString(long(pParameters()->nShallowerDepthOfCoverageHistogramInterval_)) + "\n");
-  printRunHeader(filAceFile_);
+  if (pfnPrintShallowerDepthRunHeader) pfnPrintShallowerDepthRunHeader(RWCString(filAceFile_.data()), RWCString(""));
   doItMore();
   // The balls are named only once all are written, and the ace file that
   // names them is saved right after; a run killed in between leaves a note
@@ -379,9 +364,9 @@ void shallowerDepth::printHistogramsOfDepthOfCoverage() {
   const int N = int(aHistogramOfOriginalDepth_.size());
   fprintf(pOut, "range of depth,        original    revised cum orig  cum revised\n");
   fprintf(pOut, "(in # of base pos)\n");
-  if (N == 0) return;
   long long nCumOriginal = 0, nCumRevised = 0;
-  for (int nLow = ((N - 1) / w) * w; nLow >= 0; nLow -= w) {
+  // with no entries (no contig) the one bin from 0 is written, all zero
+  for (int nLow = N == 0 ? 0 : ((N - 1) / w) * w; nLow >= 0; nLow -= w) {
     long long B = 0, A = 0;
     for (int d = nLow; d <= std::min(nLow + w - 1, N - 1); ++d) {
       B += aHistogramOfOriginalDepth_[size_t(d)];
@@ -425,7 +410,8 @@ void shallowerDepth::writeNewPhdBalls() {
           filBall = FileName(filFirst(0, size_t(nDot + 1)) +
                              RWCString(atol(filFirst.data() + nDot + 1) + long(aBalls_.size())));
         }
-        aBalls_.emplace_back(new safeOutputFile(filBall.data(), ("could not write phd ball " + filBall + "\n").data()));
+        aBalls_.emplace_back(new safeOutputFile(filBall.data(), ("could not write phd ball " + filBall + "\n").data(),
+                                                reportPhdBallFailure));
         pBall = aBalls_.back().get();
         aBallsWritten_.push_back(filBall);
         nReadsInBall = 0;

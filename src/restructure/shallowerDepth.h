@@ -20,6 +20,11 @@ class LocatedFragment;
 class commandLineOptions;
 class safeOutputFile;
 
+// The run header at the top of the output file: the shared header of the
+// batch modes (the ace file, the date of the run, the version and the
+// settings changed from their defaults), installed by the program.
+extern void (*pfnPrintShallowerDepthRunHeader)(const RWCString& soAceFileName, const RWCString& soID);
+
 class shallowerDepth {
  public:
   FileName filAceFile_;

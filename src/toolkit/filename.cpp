@@ -190,7 +190,8 @@ RWCString FileName::soGetProjectFromAceFilename() const {
 
 RWCString FileName::soGetProjectBeforeEditDir() const {
   RWCString soProject = soGetDirectory();
-  VEK_ASSERT(soProject.bEndsWithAndRemove( "/edit_dir/" ));
+  if (!soProject.bEndsWithAndRemove("/edit_dir/"))
+    throwFailedAssertion(vekBaseName(__FILE__), __LINE__, "soProject.bEndsWithAndRemove(\"/edit_dir/\" )");
   const std::string so = soTextOf(soProject);
   const size_t nSlash = so.rfind('/');
   if (nSlash == std::string::npos) return soProject;

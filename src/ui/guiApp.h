@@ -139,16 +139,22 @@ class GuiApp {
   void chooseSmallFont();
 };
 
+// The class toolkit's words for a fault of a string or container (an
+// RWInternalError), followed by its message: as a callback shows it, and as
+// the event loop shows one that escaped a callback.
+#define SORVEL_TOOLKIT_ERROR_FORMAT "The sorvel container toolkit reports an error: %s"
+#define SORVEL_TOOLKIT_EXCEPTION_FORMAT "The sorvel container toolkit has thrown an exception: %s"
+
 // Runs a toolkit callback's work and shows whatever escapes it in an error
-// box: the container and string faults with their text, other failures of
-// the system as "Sorvel error: ..." unless already shown, anything else as
-// an exception of unknown type.
+// box: the container and string faults in the toolkit's words, other
+// failures of the system as "Sorvel error: ..." unless already shown,
+// anything else as an exception of unknown type.
 template <class Work>
 void guiRunInCallbackWrapper(Work&& work) {
   try {
     work();
   } catch (RWInternalError& e) {
-    GuiApp::popupErrorMessage("%s", e.szGetMessage());
+    GuiApp::popupErrorMessage(SORVEL_TOOLKIT_ERROR_FORMAT, e.szGetMessage());
   } catch (ExceptionBase& e) {
     if (!e.bAlreadyShown_) {
       e.bAlreadyShown_ = true;

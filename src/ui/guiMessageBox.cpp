@@ -6,6 +6,7 @@
 #include <Xm/Xm.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "guiApp.h"
 #include "guiShellPolicy.h"
 #include "guiUtilities.h"
+#include "sorvel.h"
 
 namespace {
 
@@ -137,6 +139,12 @@ void guiShowMessageBox(Widget parent, bool bError, const RWCString& soText) {
   XtPopup(shell, XtGrabNone);
   if (!waitUntilDialogIsVisible(shell)) return;
   if (XtIsRealized(shell)) XRaiseWindow(XtDisplay(shell), XtWindow(shell));
+  if (getenv("SORVEL_TEST_EVENTS")) {
+    // the first line, for tests of boxes shown just before the program ends
+    const int nEnd = soText.index("\n");
+    recordTestEvent(RWCString(bError ? "error box shown: " : "info box shown: ") +
+                    (nEnd < 0 ? soText : RWCString(soText.data(), size_t(nEnd))));
+  }
 }
 
 void GuiApp::holdNotesOfNoWindow() { bHoldingNotes = true; }

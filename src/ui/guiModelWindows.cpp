@@ -49,10 +49,14 @@ RWCString popupFileSelector(const RWCString& soTitle, const RWCString& soMask, c
 bool popupDecision(const RWCString& soQuestion) { return GuiApp::popupDecisionMessage("%s", soQuestion.data()); }
 
 // A note of no window goes where the message boxes put it (see
-// guiShowMessageBox); one of a navigator goes over the main window.
+// guiShowMessageBox); one of a navigator goes over the navigator's window.
 void popupInfoOver(void* pNavigator, const RWCString& soText) {
-  popupInfoMessage(pNavigator && GuiApp::pGlobalGuiApp_ ? GuiApp::pGlobalGuiApp_->widGetTopLevel() : nullptr, "%s",
-                   soText.data());
+  Widget parent = nullptr;
+  if (pNavigator && gSorvelWindowHooks.pfnNavigatorShell)
+    parent = gSorvelWindowHooks.pfnNavigatorShell(pNavigator);
+  else if (pNavigator && GuiApp::pGlobalGuiApp_)
+    parent = GuiApp::pGlobalGuiApp_->widGetTopLevel();
+  popupInfoMessage(parent, "%s", soText.data());
 }
 
 void popupErrorOver(void*, const RWCString& soText) { popupErrorMessageNoFormat(soText); }

@@ -85,8 +85,8 @@ TEST(ChooseContigDeathTest, ListsReadsByNameWithPatternsAndTheLimit) {
         try {
           ChooseContig wrong(pAssembly, "r");
           wrong.fillThyself(true);
-        } catch (const ProgramLogicError&) {
-          bAsserted = true;
+        } catch (const ProgramLogicError& e) {
+          bAsserted = std::string(e.szGetMessage()).find(" Failed assertion '!bLimitNumberOfReads' ") != std::string::npos;
         }
         CHILD_CHECK(bAsserted);
         exitSorvel(0);

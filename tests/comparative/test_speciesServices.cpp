@@ -70,6 +70,21 @@ TEST(CombinedBase, BothFormsOnTheEdgeCases) {
   }
 }
 
+// The reporting form needs a read; without either the plain form says no.
+TEST(CombinedBase, NeitherReadGiven) {
+  char cBase = '#', cProblem = ' ';
+  int nQuality = -666;
+  EXPECT_FALSE(bGetCombinedReadAtBase(nullptr, nullptr, nullptr, nullptr, 2, cBase, nQuality));
+  try {
+    bGetCombinedReadAtBaseAndReportProblem('n', nullptr, nullptr, nullptr, nullptr, 2, cBase, nQuality, cProblem);
+    ADD_FAILURE() << "no assertion";
+  } catch (const ProgramLogicError& e) {
+    EXPECT_NE(std::string(e.szGetMessage()).find(" Failed assertion 'pForwardRead && pReverseRead' "),
+              std::string::npos)
+        << e.szGetMessage();
+  }
+}
+
 TEST(CombinedBase, NeededSpeciesUnderTheFixedRule) {
   reportFixture f;
   f.set(pModelParameters()->nAutoReportAllNeededSpeciesCode_, 2);

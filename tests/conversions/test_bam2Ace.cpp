@@ -143,6 +143,30 @@ TEST(RegionsFile, BadLinesAreRefusedBeforeAnythingIsMade) {
   }
 }
 
+// An unmapped read never reaches the choice of reads: each of the two
+// steps refuses it with its own assertion.
+TEST(Bam2Ace, AnUnmappedReadFailsTheChoosingAssertions) {
+  pSetUp();
+  bam2Ace conversion("", "", "", "", "");
+  bam1_t* pRecord = bam_init1();
+  ASSERT_GE(bam_set1(pRecord, 1, "r", BAM_FUNMAP, -1, -1, 0, 0, nullptr, -1, -1, 0, 4, "ACGT", nullptr, 0), 0);
+  bamRead read(pRecord, 0);
+  bam_destroy1(pRecord);
+  const struct {
+    const char* szStep;
+    std::function<void()> step;
+    const char* szAssertion;
+  } aCases[] = {
+      {"choosing", [&] { conversion.chooseThisRead(&read, false); }, " Failed assertion '! bIsBadRead( pBam1 )' "},
+      {"carried into the next subregion", [&] { conversion.rechooseRead(&read); },
+       " Failed assertion '!bIsBadRead( pBam1 )' "},
+  };
+  for (const auto& c : aCases) {
+    const std::string soError = soMessageOf(c.step);
+    EXPECT_NE(soError.find(c.szAssertion), std::string::npos) << c.szStep << ": " << soError;
+  }
+}
+
 TEST(RegionsFile, RegionsAreSortedAndCloseOnesMerged) {
   sorvelParameters* pCP = pSetUp();
   char szLog[] = "/tmp/sorvelBam2AceLogXXXXXX";

@@ -9,6 +9,7 @@
 
 #include "bam2Ace.h"
 #include "conversionsTestSupport.h"
+#include "vek_exception.h"
 
 namespace {
 
@@ -51,6 +52,21 @@ TEST(BamRecordCopy, CigarTextOfEveryRecordEqualsSamtools) {
   bam_destroy1(pRecord);
   bam_hdr_destroy(pHeader);
   sam_close(pIn);
+}
+
+// A record whose copy cannot get its memory fails the copy's assertion.
+TEST(BamRecordCopy, ACopyWithoutMemoryFailsItsAssertion) {
+  bam1_t* pRecord = bam_init1();
+  pRecord->l_data = -1;  // a size no allocation can give
+  try {
+    bamRead read(pRecord, 0);
+    ADD_FAILURE() << "copied";
+  } catch (const ProgramLogicError& e) {
+    EXPECT_NE(std::string(e.szGetMessage()).find(" Failed assertion 'pData_' "), std::string::npos)
+        << e.szGetMessage();
+  }
+  pRecord->l_data = 0;
+  bam_destroy1(pRecord);
 }
 
 }  // namespace

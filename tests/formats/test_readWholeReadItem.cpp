@@ -168,6 +168,16 @@ TEST(readWholeReadItem, bamItemsAndMappingQualities) {
     EXPECT_NE(so.find(c.szMessage), std::string::npos) << c.szText << "\n" << so;
   }
   EXPECT_EQ(r.pRead->ucMappingQuality_, 7);
+  // BAM files without their colours: the assertion names the assembly's list
+  hooks.pfnBamColorsExist = [] { return false; };
+  try {
+    r.read("bam me 990224:045110\nalign\n0\n}\n");
+    ADD_FAILURE() << "no assertion";
+  } catch (const ProgramLogicError& e) {
+    EXPECT_NE(std::string(e.soMessage_.data()).find(" Failed assertion 'SorVel::pGetAssembly()->paGctForBamFiles_' "),
+              std::string::npos)
+        << e.soMessage_.data();
+  }
   hooks = phdReaderHooks();
 }
 

@@ -99,6 +99,32 @@ TEST_F(Editor, BadMainContigPosEndsWithStatusOne) {
   }
 }
 
+// An ace file the editor cannot read is shown in an error box, with the
+// path, before the editor ends with status 1; standard error has it too.
+TEST_F(Editor, AnAceFileThatCannotBeReadIsShownInABoxBeforeStatusOne) {
+  char szDir[] = "/tmp/sorvelUnreadableAceXXXXXX";
+  ASSERT_NE(mkdtemp(szDir), nullptr);
+  removedAtExit::add(szDir);
+  const std::string soDir = szDir;
+  std::ofstream(soDir + "/notAnAce.ace") << "this is not an ace file\n";
+  mkdir((soDir + "/aDirectory.ace").c_str(), 0755);
+  const struct {
+    const char* szAce;
+    const char* szBox;  // the first line of the box
+  } aCases[] = {
+      {"noSuchFile.ace", "error box shown: Unable to open file noSuchFile.ace"},
+      {"aDirectory.ace", "error box shown: Unable to open file aDirectory.ace"},
+      {"notAnAce.ace", "error box shown: "},
+  };
+  for (const auto& c : aCases) {
+    editorRun r(soDir, {"-ace", c.szAce, "-nophd"});
+    EXPECT_EQ(r.nExitStatus(), 1) << c.szAce << "\n" << soReadFile(r.soErr);
+    EXPECT_NE(r.soEventsText().find(c.szBox), std::string::npos) << c.szAce << "\n" << r.soEventsText();
+    EXPECT_NE(soReadFile(r.soErr).find(std::string("ace file = ") + c.szAce), std::string::npos)
+        << soReadFile(r.soErr);
+  }
+}
+
 TEST_F(Editor, SocketValueMustBeANumber) {
   editorRun r(soEditDir(), {"-ace", szAce, "-socket", "12x"});
   EXPECT_EQ(r.nExitStatus(), 255);

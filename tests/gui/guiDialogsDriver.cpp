@@ -33,7 +33,9 @@
 #include "colorDefaults.h"
 #include "contig.h"
 #include "guiApp.h"
+#include "popupMessages.h"
 #include "soFormat.h"
+#include "vek_exception.h"
 #include "colorMode.h"
 #include "guiColorText.h"
 #include "guiColorText.h"
@@ -59,6 +61,8 @@ using inProcessGui::clockType;
 using inProcessGui::pApp;
 using inProcessGui::soReadFile;
 using inProcessGui::sendCloseRequest;
+using inProcessGui::soMessagesOf;
+using inProcessGui::soWithoutBlanks;
 
 Display* pDisplay() { return pApp()->pGetDisplay(); }
 
@@ -485,6 +489,41 @@ TEST_F(guiDialogs, twentyBoxesThenTheWarningThenSilence) {
     if (strcmp(XtName(top->core.popup_list[n]), "error") == 0)
       aBoxes.push_back(top->core.popup_list[n]);
   for (Widget w : aBoxes) XtDestroyWidget(w);
+  ASSERT_TRUE(bWaitFor([] { return nNumberOfErrorWindowsCurrentlyUp == 0; }));
+}
+
+// A format too long to be formatted goes to stderr as it is; its box says
+// where to read it.
+TEST_F(guiDialogs, tooLongFormatIsShownAsToldToSeeTheTerminal) {
+  ASSERT_EQ(nNumberOfErrorWindowsCurrentlyUp, 0);
+  const std::string soFormat = "%s " + std::string(10000, 'l');
+  void (*pfnError)(const char*, ...) = popupErrorMessage;
+  const std::string soErr = soMessagesOf([&] { pfnError(soFormat.c_str()); });
+  EXPECT_EQ(soErr.find(soFormat + "\nerror message too long--see xterm\nVersion 26.0 (130828)\n"), 0u)
+      << soErr.substr(0, 200);
+  Widget box = widFindShell("error");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(soMessageOfBox(box), "error message too long--see xterm");
+  screenshot("messageBoxTooLong");
+  XtDestroyWidget(box);
+  ASSERT_TRUE(bWaitFor([] { return nNumberOfErrorWindowsCurrentlyUp == 0; }));
+}
+
+// A fault of a string or container that escapes a callback's work is shown
+// in the class toolkit's words with its message.
+TEST_F(guiDialogs, callbackShowsAContainerFaultInTheToolkitsWords) {
+  ASSERT_EQ(nNumberOfErrorWindowsCurrentlyUp, 0);
+  const std::string soErr = soMessagesOf(
+      [] { guiRunInCallbackWrapper([] { throw RWInternalError("index 12 past the end of aRows"); }); });
+  Widget box = widFindShell("error");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(soWithoutBlanks(soMessageOfBox(box)),
+            soWithoutBlanks("The sorvel container toolkit reports an error: index 12 past the end of aRows"));
+  EXPECT_NE(soErr.find("The sorvel container toolkit reports an error: index 12 past the end of aRows\n"),
+            std::string::npos)
+      << soErr;
+  screenshot("messageBoxToolkitError");
+  XtDestroyWidget(box);
   ASSERT_TRUE(bWaitFor([] { return nNumberOfErrorWindowsCurrentlyUp == 0; }));
 }
 

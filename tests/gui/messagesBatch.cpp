@@ -108,9 +108,36 @@ TEST_F(messagesBatch, automaticFinishingWritesToItsOutputFileWithTheAceFile) {
   getToolkitHooks().pfnCurrentAceFileName = nullptr;
   const std::string soErr = soStopAndReadStderr();
   testing::internal::CaptureStderr();
-  EXPECT_EQ(soErr, "no primer at 42\nVersion 26.0 (130828)\n");
+  // the ace file is named on stderr too
+  EXPECT_EQ(soErr, "no primer at 42\nVersion 26.0 (130828)\nace file: /p/edit_dir/x.ace.1\n");
   EXPECT_EQ(soReadFile(soOutput_),
             "no primer at 42\nVersion 26.0 (130828)\nace file: /p/edit_dir/x.ace.1\n");
+}
+
+// A format of more than 10,000 characters (a whole text handed over as the
+// format) is not formatted: it goes to stderr as it is, and the message
+// says where to read it. Up to 10,000 it is formatted as any other.
+TEST_F(messagesBatch, formatLongerThanTenThousandGoesToStderrAsItIs) {
+  const struct {
+    size_t nLength;
+    bool bError2;
+    bool bTooLong;
+  } aCases[] = {{10000, false, false}, {10001, false, true}, {10001, true, true}, {30000, false, true}};
+  for (const auto& c : aCases) {
+    // "%%" is one character once formatted; a text that is too long keeps
+    // both, and its "%s" is never filled from arguments that are not there
+    const std::string soFormat = "%%s " + std::string(c.nLength - 4, 'f');
+    const std::string soFormatted = "%s " + std::string(c.nLength - 4, 'f');
+    void (*pfnError)(const char*, ...) = popupErrorMessage;
+    if (c.bError2)
+      popupErrorMessage2(nullptr, soFormat.c_str(), 0);
+    else
+      pfnError(soFormat.c_str());
+    const std::string soErr = soStopAndReadStderr();
+    testing::internal::CaptureStderr();
+    const std::string soBox = c.bTooLong ? "error message too long--see xterm" : soFormatted;
+    EXPECT_EQ(soErr, (c.bTooLong ? soFormat + "\n" : "") + soBox + "\nVersion 26.0 (130828)\n") << c.nLength;
+  }
 }
 
 TEST_F(messagesBatch, silentOnceTooManyErrorsWhileLoading) {

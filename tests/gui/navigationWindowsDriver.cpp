@@ -337,6 +337,43 @@ TEST(TagSearches, CommentSearchOpensANavigatorAndAMissListsNothing) {
   destroyShells("error");
 }
 
+// The note that Multiple High Quality is obsolete belongs to its navigator:
+// its box is the navigator's and stands over the navigator's window.
+TEST(AssemblySearches, ObsoleteNoteOfMultipleHighQualityStandsOverItsNavigator) {
+  destroyShells("info");
+  Assembly::pGetCurrentAssembly()->navigateByMultipleHighQualityDiscrepancies();
+  guiMultiContigNavigator* pNavigator =
+      pNavigatorTitled("Multiple High Quality Discrepancies (excludes pads in consensus)");
+  ASSERT_NE(pNavigator, nullptr);
+  Widget widNote = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (widNote = widFindShellUnder(pNavigator->widPopupShell_, "info")) != nullptr; }));
+  EXPECT_EQ(XtParent(widNote), pNavigator->widPopupShell_);
+  EXPECT_EQ(soWithoutBlanks(soMessageBoxText(widNote)),
+            soWithoutBlanks("Multiple High Quality is obsolete and will be removed from Sorvel shortly.  Instead use "
+                            "Search for Highly Discrepant Positions"));
+  // the middle of the note lies on the navigator's window, on the server
+  auto place = [](Widget w, int& x, int& y, int& nWidth, int& nHeight) {
+    Display* d = XtDisplay(w);
+    Window child = 0;
+    XTranslateCoordinates(d, XtWindow(w), DefaultRootWindow(d), 0, 0, &x, &y, &child);
+    XWindowAttributes a;
+    XGetWindowAttributes(d, XtWindow(w), &a);
+    nWidth = a.width;
+    nHeight = a.height;
+  };
+  int xNote = 0, yNote = 0, wNote = 0, hNote = 0, xNav = 0, yNav = 0, wNav = 0, hNav = 0;
+  place(widNote, xNote, yNote, wNote, hNote);
+  place(pNavigator->widPopupShell_, xNav, yNav, wNav, hNav);
+  const int xMiddle = xNote + wNote / 2, yMiddle = yNote + hNote / 2;
+  EXPECT_TRUE(xMiddle >= xNav && xMiddle < xNav + wNav && yMiddle >= yNav && yMiddle < yNav + hNav)
+      << "note at " << xNote << "," << yNote << " " << wNote << "x" << hNote << "; navigator at " << xNav << ","
+      << yNav << " " << wNav << "x" << hNav;
+  screenshot("multiple_high_quality_note_over_navigator", nNavigatorDrawMilliseconds);
+  XtDestroyWidget(widNote);
+  pNavigator->popDownAndDestroy();
+  handlePending();
+}
+
 TEST(TagSearches, TagsOfChosenTypesComeContigByContigThenTypeByType) {
   RWTValOrderedVector<RWCString> aTypes;
   aTypes.append("polymorphism");

@@ -21,6 +21,7 @@
 
 #include "guiApp.h"
 #include "guiEditResources.h"
+#include "guiSetGeneralPreferences.h"
 #include "guiSetPrimerPickingPreferences.h"
 #include "inProcessGuiSupport.h"
 #include "parameterEditorRows.h"
@@ -70,12 +71,115 @@ void typeIntoRow(int nRow, const std::string& sText) {
   handlePending();
 }
 
-TEST(ParameterEditor, RowsFollowTheWindowsWidth) {
+// A new Edit Parameters window, its events handled.
+guiEditResources* pOpenEditor() {
   pEditor = nullptr;
   editSorvelResources();
-  ASSERT_TRUE(pEditor);
-  guiEditResources* pDialog = pEditor;
   handlePending();
+  return pEditor;
+}
+
+// Dismisses the window and waits until its shell is gone.
+void dismissEditor(guiEditResources* pDialog) {
+  static bool bShellGone;
+  bShellGone = false;
+  XtAddCallback(pDialog->widShell_, XmNdestroyCallback, [](Widget, XtPointer, XtPointer) { bShellGone = true; },
+                nullptr);
+  clickOn(pDialog->widDismissButton_);
+  EXPECT_TRUE(bWaitFor([] { return bShellGone; }));
+}
+
+// A window's size and its place in another window, from the server.
+struct serverBox {
+  int x = 0, y = 0, nWidth = 0, nHeight = 0;
+};
+serverBox boxOf(Widget w, Widget widRelativeTo) {
+  serverBox b;
+  Display* d = XtDisplay(w);
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(d, XtWindow(w), &attributes)) {
+    b.nWidth = attributes.width;
+    b.nHeight = attributes.height;
+  }
+  Window child = 0;
+  XTranslateCoordinates(d, XtWindow(w), XtWindow(widRelativeTo), 0, 0, &b.x, &b.y, &child);
+  return b;
+}
+
+bool bIsWithin(Widget w, Widget widAncestor) {
+  for (; w; w = XtParent(w))
+    if (w == widAncestor) return true;
+  return false;
+}
+
+// Find, click by click: the text in the field and the way Find is asked
+// (Return in the field, or a click on a button); the row brought into view
+// or the message when nothing is found. The scroll bar takes the value
+// worked out from its range and the rows move there; the keyboard focus
+// never goes to a row.
+TEST(ParameterEditor, FindMovesTheViewByTheScrollBarAndLeavesTheFocus) {
+  guiEditResources* pDialog = pOpenEditor();
+  ASSERT_TRUE(pDialog);
+  Widget widFindFirst = XtNameToWidget(pDialog->widShell_, "*Find First");
+  Widget widFindNext = XtNameToWidget(pDialog->widShell_, "*Find Next");
+  ASSERT_TRUE(widFindFirst && widFindNext && pDialog->widVerticalScrollBar_);
+  Widget widRows = nullptr;
+  XtVaGetValues(pDialog->widScrolledWindow_, XmNworkWindow, &widRows, nullptr);
+  ASSERT_TRUE(widRows);
+  const int nRows = (int)aParameterRows().size();
+  const struct {
+    const char* szText;
+    char cHow;  // 'r' Return in the field, 'f' Find First, 'n' Find Next
+    int nRow;   // the last hit afterwards
+    bool bFound;
+  } aClicks[] = {
+      {"munkettDeleteTrindle", 'r', nRowOf("sorvel.munkettDeleteTrindleOutput"), true},
+      {"munkettDeleteTrindle", 'n', nRowOf("sorvel.munkettDeleteTrindleOutput"), false},  // no wrapping around
+      {"", 'f', 0, true},
+      {"", 'n', 1, true},
+      {"PELORUNAVERAGEINSERT", 'r', nRowOf("sorvel.pelorunAverageInsertSize"), true},
+      {"no such setting", 'f', nRowOf("sorvel.pelorunAverageInsertSize"), false},
+      {"pelorun", 'n', nRowOf("sorvel.pelorunAllowHighQualityDiscrepanciesInTemplateIfConsistentForwardReversePair"),
+       true},
+  };
+  for (const auto& c : aClicks) {
+    const std::string soWhat = std::string(1, c.cHow) + " [" + c.szText + "]";
+    int nValueBefore = 0;
+    XtVaGetValues(pDialog->widVerticalScrollBar_, XmNvalue, &nValueBefore, nullptr);
+    XmTextFieldSetString(pDialog->widFindText_, const_cast<char*>(c.szText));
+    const std::string soMessages = soMessagesOf([&] {
+      if (c.cHow == 'r') {
+        clickOn(pDialog->widFindText_);
+        runXdotool({"key", "Return"});
+      } else {
+        clickOn(c.cHow == 'f' ? widFindFirst : widFindNext);
+      }
+      handlePending();
+    });
+    EXPECT_EQ(pDialog->finder_.nLastFoundResource_, c.nRow) << soWhat;
+    EXPECT_EQ(soMessages.find(std::string("could not find ") + c.szText + "\n") != std::string::npos, !c.bFound)
+        << soWhat << "\n" << soMessages;
+    int nMaximum = 0, nMinimum = 0, nSliderSize = 0, nValue = 0;
+    XtVaGetValues(pDialog->widVerticalScrollBar_, XmNmaximum, &nMaximum, XmNminimum, &nMinimum, XmNsliderSize,
+                  &nSliderSize, XmNvalue, &nValue, nullptr);
+    EXPECT_EQ(nValue, c.bFound ? nScrollValueForRow(c.nRow, nRows, nMinimum, nMaximum, nSliderSize) : nValueBefore)
+        << soWhat;
+    // the rows stand where the bar says, on the server
+    EXPECT_EQ(boxOf(widRows, pDialog->widClipWindow_).y, -nValue) << soWhat;
+    Widget widFocus = XmGetFocusWidget(pDialog->widShell_);
+    EXPECT_FALSE(bIsWithin(widFocus, widRows)) << soWhat << ": " << (widFocus ? XtName(widFocus) : "none");
+    if (c.nRow == nRowOf("sorvel.munkettDeleteTrindleOutput") && c.bFound) {
+      EXPECT_EQ(nValue, nMaximum - nSliderSize);  // the end of the rows
+      screenshot("parameter_editor_found_last_row");
+    }
+  }
+  destroyShells("error");
+  dismissEditor(pDialog);
+}
+
+TEST(ParameterEditor, RowsFollowTheWindowsWidth) {
+  guiEditResources* pDialog = pOpenEditor();
+  ASSERT_TRUE(pDialog);
   auto nWidthOf = [](Widget w) { return (int)w->core.width; };
   auto bRowsAsWideAsTheClipWindow = [&] {
     const int nClip = nWidthOf(pDialog->widClipWindow_);
@@ -111,11 +215,7 @@ TEST(ParameterEditor, RowsFollowTheWindowsWidth) {
     if (nWidth == 1250) screenshot("parameter_editor_widened");
   }
   screenshot("parameter_editor_resized");
-  static bool bShellGone = false;
-  XtAddCallback(pDialog->widShell_, XmNdestroyCallback, [](Widget, XtPointer, XtPointer) { bShellGone = true; },
-                nullptr);
-  clickOn(pDialog->widDismissButton_);
-  EXPECT_TRUE(bWaitFor([&] { return bShellGone; }));
+  dismissEditor(pDialog);
 }
 
 TEST(ParameterEditor, RowsChecksColoursFindHelpAndSave) {
@@ -161,7 +261,7 @@ TEST(ParameterEditor, RowsChecksColoursFindHelpAndSave) {
   runXdotool({"type", "--delay", "5", "pelorunaverageinsert"});
   runXdotool({"key", "Return"});
   handlePending();
-  EXPECT_EQ(nInsert, pEditor->nLastFoundIndex_);
+  EXPECT_EQ(nInsert, pEditor->finder_.nLastFoundResource_);
 
   // Help of the first row
   Widget widHelpButton = XtNameToWidget(XtParent(pEditor->aValueWidgets_[0]), "?");
@@ -249,6 +349,85 @@ TEST(ParameterEditor, SaveAnywayAfterTheChooserOrTheWindowWentWritesNothing) {
       EXPECT_TRUE(bWaitFor([] { return bShellGone; }));
     }
   }
+}
+
+// The rows area is 84 average characters of the application's font wide
+// and 40 lines high, the form of the rows in it 80 characters; Return in a
+// field goes on to the next one.
+TEST(PrimerPickingPreferences, SizedInCharactersAndReturnGoesOn) {
+  auto* pDialog = new guiSetPrimerPickingPreferences();
+  Widget shell = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (shell = widFindShell("Primer Picking Preferences")) != nullptr; }));
+  handlePending();
+  const int nCharWidth = pApp()->nGetFontWidth(), nLineHeight = pApp()->nGetFontHeight();
+  Widget widScrolled = XtNameToWidget(shell, "*scrolled");
+  ASSERT_TRUE(widScrolled);
+  Widget widInner = nullptr;
+  XtVaGetValues(widScrolled, XmNworkWindow, &widInner, nullptr);
+  ASSERT_TRUE(widInner);
+  const serverBox scrolled = boxOf(widScrolled, shell), inner = boxOf(widInner, widScrolled);
+  // (the width of the whole dialog may be more: its buttons, placed by
+  // per cent of its width, need their room)
+  EXPECT_GE(scrolled.nWidth, 84 * nCharWidth);
+  EXPECT_EQ(scrolled.nHeight, 40 * nLineHeight);
+  EXPECT_EQ(inner.nWidth, 80 * nCharWidth);
+  screenshot("primer_picking_preferences_sizes");
+  // Return in the first field, in a middle one and in the first file field
+  for (Widget w : {pDialog->awidNumbers_[0], pDialog->awidNumbers_[12], pDialog->awidFiles_[0]}) {
+    XmScrollVisible(widScrolled, w, 0, 20);
+    handlePending();
+    clickOn(w);
+    handlePending();
+    ASSERT_EQ(XmGetFocusWidget(shell), w) << XtName(w) << " / " << XtName(XmGetFocusWidget(shell));
+    runXdotool({"key", "Return"});
+    handlePending();
+    Widget widFocus = XmGetFocusWidget(shell);
+    EXPECT_TRUE(widFocus && widFocus != w) << XtName(w) << " -> " << (widFocus ? XtName(widFocus) : "none");
+  }
+  clickOn(pDialog->widCancelButton_);
+  EXPECT_TRUE(bWaitFor([&] { return widFindShell("Primer Picking Preferences") == nullptr; }));
+}
+
+// The rows area is 80 average characters wide and 40 lines high; each
+// choice's radio box fills its row's height, without shadow, border or
+// margin; the light background row's label is named "label".
+TEST(GeneralPreferences, SizedInCharactersWithPlainRadioBoxes) {
+  auto* pDialog = new guiSetGeneralPreferences();
+  Widget shell = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (shell = widFindShell("General Preferences")) != nullptr; }));
+  handlePending();
+  Widget widScrolled = XtNameToWidget(shell, "*scrolled");
+  ASSERT_TRUE(widScrolled);
+  const serverBox scrolled = boxOf(widScrolled, shell);
+  EXPECT_EQ(scrolled.nWidth, 80 * pApp()->nGetFontWidth());
+  EXPECT_EQ(scrolled.nHeight, 40 * pApp()->nGetFontHeight());
+  int nRadioBoxes = 0;
+  for (Widget w : pDialog->aRowWidgets_) {
+    if (!XmIsToggleButton(w)) continue;
+    Widget widRadio = XtParent(w);
+    ++nRadioBoxes;
+    Dimension nShadow = 9, nBorder = 9, nMarginWidth = 9, nMarginHeight = 9;
+    XtVaGetValues(widRadio, XmNshadowThickness, &nShadow, XmNborderWidth, &nBorder, XmNmarginWidth, &nMarginWidth,
+                  XmNmarginHeight, &nMarginHeight, nullptr);
+    EXPECT_EQ(nShadow + nBorder + nMarginWidth + nMarginHeight, 0) << XtName(w);
+    const serverBox radio = boxOf(widRadio, XtParent(widRadio)), row = boxOf(XtParent(widRadio), widScrolled);
+    EXPECT_EQ(radio.y, 0) << XtName(w);
+    EXPECT_EQ(radio.nHeight, row.nHeight) << XtName(w);
+  }
+  EXPECT_EQ(nRadioBoxes, 7);
+  Widget widLabel = XtNameToWidget(shell, "*rowcol.form.label");
+  ASSERT_TRUE(widLabel);
+  XmString xms = nullptr;
+  XtVaGetValues(widLabel, XmNlabelString, &xms, nullptr);
+  char* sz = static_cast<char*>(XmStringUnparse(xms, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
+  EXPECT_EQ(soWithoutBlanks(sz ? sz : ""),
+            soWithoutBlanks("Make light background in Aligned Reads Windows and Traces Windows.(You must restart "
+                            "sorvel if you want to change back.)"));
+  XtFree(sz);
+  XmStringFree(xms);
+  screenshot("general_preferences");
+  clickOn(pDialog->widCancelButton_);
+  EXPECT_TRUE(bWaitFor([&] { return widFindShell("General Preferences") == nullptr; }));
 }
 
 TEST(PrimerPickingPreferences, AMinimumAboveItsMaximumIsRefusedAndNeitherWritten) {

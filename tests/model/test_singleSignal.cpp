@@ -210,3 +210,21 @@ TEST(SingleSignal, RelativeAreasFromTheBaseCaller) {
   EXPECT_FALSE(p->bGetSingleSignalRelativeAreas(pAreas));
   EXPECT_EQ(pAreas, nullptr);
 }
+
+// The array names its read in the container's error texts.
+TEST(SingleSignal, ArrayIsNamedAfterItsRead) {
+  modelFixture f("acgtacgtac");
+  LocatedFragment* p = f.pAddRead("t4b.r", "acgt", 3);
+  settingFor<bool> filter(pModelParameters()->bAutoReportFilterSingleSignal_, false);
+  VEKValOrderedOffsetVector<char>* pCodes = nullptr;
+  p->bGetSingleSignalBasesConsensusLength(pCodes);
+  std::unique_ptr<VEKValOrderedOffsetVector<char>> codes(pCodes);
+  ASSERT_NE(pCodes, nullptr);
+  try {
+    (*pCodes)[11];
+    FAIL() << "no bounds fault";
+  } catch (const RWInternalError& e) {
+    EXPECT_NE(std::string(e.szGetMessage()).find(" name = pSingleSignalConsensusLength for t4b.r"), std::string::npos)
+        << e.szGetMessage();
+  }
+}

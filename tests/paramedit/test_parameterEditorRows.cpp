@@ -68,9 +68,9 @@ TEST(ParameterEditorRows, ChecksStoreOrRefuse) {
   const refused aRefused[] = {
       {"sorvel.pelorunAverageInsertSize", "12x", "sorvel.PelorunAverageInsertSize must be numeric\n"},
       {"sorvel.pelorunAverageInsertSize", "4294967296", "sorvel.PelorunAverageInsertSize must be numeric\n"},
-      {"sorvel.pelorunRedundancy", "1e999", "sorvel.PelorunRedundancy must be a floating point number\n"},
-      {"sorvel.pelorunRedundancy", "two", "sorvel.PelorunRedundancy must be a floating point number\n"},
-      {"sorvel.defaultTagType", "   ", "sorvel.defaultTagType may not be empty\n"},
+      {"sorvel.pelorunRedundancy", "1e999", "PelorunRedundancy must be floating point numeric\n"},
+      {"sorvel.pelorunRedundancy", "two", "PelorunRedundancy must be floating point numeric\n"},
+      {"sorvel.defaultTagType", "two\nlines", "sorvel.defaultTagType must be one line\n"},
       {"sorvel.verticalTraceMagnification", "0", "sorvel.VerticalTraceMagnification must be positive\n"},
       {"sorvel.alignedReadsWindowInitialCharsWide", "-3", "sorvel.AlignedReadsWindowInitialCharsWide must be positive\n"},
       {"sorvel.pelorunRedundancy", "0", "sorvel.PelorunRedundancy must be positive\n"},
@@ -104,12 +104,111 @@ TEST(ParameterEditorRows, FindAndHelp) {
   ASSERT_GE(nFirst, 0);
   EXPECT_EQ("sorvel.pelorunAverageInsertSize", aParameterRows()[(size_t)nFirst].sFullName);
   const int nPrimers = nFindRow("PRIMERSMAX", -1);
-  const int nNext = nFindRow("PRIMERSMAX", nPrimers);
+  const int nNext = nFindRow("PRIMERSMAX", nPrimers + 1);
   EXPECT_GT(nNext, nPrimers);
   EXPECT_EQ(-1, nFindRow("no such parameter", -1));
   const std::string sHelp = sHelpText(rowNamed("sorvel.printPS"));
   EXPECT_EQ(0u, sHelp.find("sorvel.printPS: "));
   EXPECT_NE(std::string::npos, sHelp.find("\n!"));
+}
+
+TEST(ParameterEditorRows, DecimalsNeedTheSignOfTheirExponent) {
+  loadDefaults();
+  sorvelResources r = *sorvelResources::pDefaultResources_;
+  const parameterRow& row = rowNamed("sorvel.pelorunMinNumberOfErrorsFixedByAnExp");
+  const struct {
+    const char* szText;
+    double dValue;  // 0: refused
+  } aCases[] = {
+      {"2", 2},     {"2.", 2},        {"2.5", 2.5},    {".5", .5},      {"-.5", -.5}, {"1e+5", 1e5},
+      {"1.5E-3", 1.5e-3}, {" \t2.5 \n", 2.5}, {"1e5", 0}, {"", 0}, {"1.2.3", 0}, {"e5", 0},
+      {"nan", 0},   {".5e+3", 0},
+  };
+  for (const auto& c : aCases) {
+    std::string sError;
+    const bool bTaken = bTakeRowText(r, row, c.szText, sError);
+    EXPECT_EQ(bTaken, c.dValue != 0) << "[" << c.szText << "]";
+    if (bTaken) {
+      EXPECT_EQ(r.*aSorvelResourceFields[row.nSetting].pd, c.dValue) << c.szText;
+    } else {
+      EXPECT_EQ(sError, "PelorunMinNumberOfErrorsFixedByAnExp must be floating point numeric\n") << c.szText;
+    }
+  }
+}
+
+// Text and file-name rows take what the field holds, blanks and all, even
+// when empty; Save leaves out an emptied value the loader would refuse.
+TEST(ParameterEditorRows, TextRowsAreTakenUnchanged) {
+  loadDefaults();
+  sorvelResources r = *sorvelResources::pDefaultResources_;
+  const struct {
+    const char* szRow;
+    const char* szText;
+  } aCases[] = {
+      {"sorvel.defaultTagType", "  comment  "},
+      {"sorvel.defaultTagType", ""},
+      {"sorvel.defaultTagType", "   "},
+      {"sorvel.fileOfTagTypes", " my tag types.txt"},
+      {"sorvel.fileOfTagTypes", ""},
+  };
+  for (const auto& c : aCases) {
+    std::string sError;
+    ASSERT_TRUE(bTakeRowText(r, rowNamed(c.szRow), c.szText, sError)) << c.szRow << " [" << c.szText << "] " << sError;
+    EXPECT_EQ(sShownValue(r, rowNamed(c.szRow)), c.szText) << c.szRow;
+  }
+  // the blanks of defaultTagType, which may not be empty, are not saved
+  EXPECT_EQ(sSettingsFileText(r, ""), "");
+}
+
+// The Find line, click by click: the text typed, the button, and the row
+// found (its name) or "not found"; the last hit after each click.
+TEST(ParameterEditorRows, FindFirstAndNextWithoutWrappingAround) {
+  const std::vector<parameterRow>& aRows = aParameterRows();
+  const int nLast = (int)aRows.size() - 1;
+  const struct {
+    const char* szText;
+    bool bFirst;
+    const char* szFound;  // nullptr: not found
+    int nLastHit;
+  } aClicks[] = {
+      {"", false, "sorvel.printPS", 0},  // Next before any hit starts at the first row
+      {"", true, "sorvel.printPS", 0},  // an empty text is in every name
+      {"", false, "sorvel.defaultTagType", 1},
+      {"SORVEL.", false, "sorvel.defaultTagOnConsensusNotReads", 2},
+      {"PrintPS", true, "sorvel.printPS", 0},
+      {"printps", false, nullptr, 0},  // no wrapping around to the first
+      {" printPS", true, nullptr, 0},  // blanks count
+      {"munkettDeleteTrindleOutput", true, "sorvel.munkettDeleteTrindleOutput", nLast},
+      {"", false, nullptr, nLast},  // after the last row
+      {"no such thing", true, nullptr, nLast},  // a failed First keeps the hit
+      {"PELORUN", true, "sorvel.pelorunMinNumberOfErrorsFixedByAnExp", 3},
+  };
+  parameterFinder finder;
+  for (const auto& c : aClicks) {
+    const bool bFound = finder.bFind(c.szText, c.bFirst);
+    const std::string sClick = std::string(c.bFirst ? "First [" : "Next [") + c.szText + "]";
+    EXPECT_EQ(bFound, c.szFound != nullptr) << sClick;
+    if (bFound) {
+      EXPECT_EQ(aRows[(size_t)finder.nLastFoundResource_].sFullName, c.szFound) << sClick;
+    }
+    EXPECT_EQ(finder.nLastFoundResource_, c.nLastHit) << sClick;
+  }
+}
+
+// The scroll bar value: the row's share of the span less 20, never below 0
+// nor past the maximum less the slider.
+TEST(ParameterEditorRows, ScrollValueOfAFoundRow) {
+  const struct {
+    int nRow, nRows, nMinimum, nMaximum, nSliderSize, nValue;
+  } aCases[] = {
+      {0, 442, 0, 22100, 700, 0},          // -20 becomes 0
+      {1, 442, 0, 22100, 700, 30},         // 22101 / 442 = 50.0..., less 20
+      {221, 442, 0, 22099, 700, 11030},    // half the span
+      {441, 442, 0, 22100, 700, 21400},    // the end of the rows
+      {10, 442, 100, 22199, 700, 480},     // the span counts from the minimum
+  };
+  for (const auto& c : aCases)
+    EXPECT_EQ(nScrollValueForRow(c.nRow, c.nRows, c.nMinimum, c.nMaximum, c.nSliderSize), c.nValue) << c.nRow;
 }
 
 TEST(ParameterEditorRows, SaveWritesWhatTheLoaderReadsBackAndKeepsOtherLines) {

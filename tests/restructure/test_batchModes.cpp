@@ -321,6 +321,46 @@ TEST(ShallowerDepthMode, ARunThatCannotSaveLeavesNoNewBall) {
   EXPECT_EQ(aBalls, std::vector<std::string>{"phd.ball.1"});
 }
 
+// The output file begins with the batch modes' shared header; an assembly
+// without a contig still gets the histogram's one bin, all zero.
+TEST(ShallowerDepthMode, SharedRunHeaderAndTheOneBinOfAnEmptyAssembly) {
+  sorvelTestTree tree;
+  ASSERT_EQ(mkdir((tree.soRoot_ + "/phdball_dir").c_str(), 0755), 0);
+  tree.writeFile("work/empty.ace", "AS 0 0\n\n");
+  tree.writeFile("home/.sorvelrc", "sorvel.shallowerDepthTargetDepth: 3\n");
+  const sorvelRun r = tree.run({"-shallowerDepth", "-ace", "empty.ace"});
+  ASSERT_EQ(r.nStatus, 0) << r.soErr;
+  const std::string soLog = soLogOf(tree);
+  for (const char* sz : {"\nACE FILE {\n", "/empty.ace\n", "\n}\nDATE OF PELORUN RUN: ",
+                         "\nSORVEL VERSION: Version 26.0 (130828)\nPARAMETERS_CHANGED_FROM_DEFAULTS {\n"
+                         "sorvel.shallowerDepthTargetDepth: 3\n}\n",
+                         "range of depth,        original    revised cum orig  cum revised\n(in # of base pos)\n"
+                         "     0 <= x <     25          0          0          0          0\nwriting new ace file "})
+    EXPECT_NE(soLog.find(sz), std::string::npos) << sz << "\n" << soLog;
+  EXPECT_EQ(soLog.rfind("command line:\n", 0), 0u) << soLog;
+}
+
+// A new phd ball that cannot be made ends the run with its name, the
+// reason and where it was found; no new ace file is saved.
+TEST(ShallowerDepthMode, ABallThatCannotBeMadeIsNamedWithTheReason) {
+  sorvelTestTree tree;
+  ASSERT_EQ(system((MAKE_SAMPLE_PROJECT " --out '" + tree.soRoot_ +
+                    "/made' --reads 10 --contigs 1 --no-phd-ball --phd-files --no-chromats > /dev/null && mv '" +
+                    tree.soRoot_ + "'/made/edit_dir/* '" + tree.soWork_ + "' && mv '" + tree.soRoot_ +
+                    "/made/phd_dir' '" + tree.soRoot_ + "/phd_dir'")
+                       .c_str()),
+            0);
+  // a directory that lists but where no file can be made, even by root
+  ASSERT_EQ(symlink("/proc/self/fdinfo", (tree.soRoot_ + "/phdball_dir").c_str()), 0);
+  const sorvelRun r = tree.run({"-shallowerDepth", "-ace", "sample.fasta.screen.ace.1"});
+  EXPECT_EQ(r.nStatus, 1) << r.soErr;
+  EXPECT_NE(r.soErr.find("Fatal sorvel error: could not open file ../phdball_dir/phd.ball.1 due to error No such "
+                         "file or directory (errno = 2)\nError from file shallowerDepth.cpp line "),
+            std::string::npos)
+      << r.soErr;
+  EXPECT_FALSE(bExists(tree.soWork_ + "/sample.fasta.screen.ace.2"));
+}
+
 TEST(ShallowerDepthMode, CountsTheDepthAsTheAceFileHasItAndKeepsEveryReadForAReason) {
   if (!bHaveBiopython()) GTEST_SKIP() << "Biopython not available";
   sorvelTestTree tree;

@@ -164,6 +164,29 @@ TEST_F(comparison, contigSegmentsOfAnAlignment) {
   }
 }
 
+// A segment that does not follow on from the one before is reported with
+// its two ends and where they are padded in their own contigs.
+TEST_F(comparison, segmentsNotContiguousAreReportedWithTheirPaddedEnds) {
+  std::unique_ptr<Contig> p1 = pMakeContig("ContigA", "ACGTTGCA*AGGCTTACCGATCGATTGACCA");
+  std::unique_ptr<Contig> p2 = pMakeContig("ContigB", "ACGTTGCAAGGCTTACCG**ATCGATTGACCA");
+  std::unique_ptr<compareContigs> cc = pAlign(p1.get(), p2.get(), false);
+  ASSERT_TRUE(cc->bFindContigSegments());
+  ASSERT_GE(cc->contigSegments_.length(), 2);
+  contigSegment& cs = cc->contigSegments_[1];
+  cs.nUnpaddedStart1_ += 1;
+  const int nPadded1 = p1->nPaddedIndex(cs.nUnpaddedEnd1_);
+  const int nPadded2 = p2->nPaddedIndex(cs.nUnpaddedEnd2_);
+  ASSERT_NE(nPadded1, nPadded2);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(cc->bContigSegmentsOK());
+  const std::string soErr = testing::internal::GetCapturedStderr();
+  const std::string soExpected = "boink not contiguous nContigSeg = 1 cs.nUnpaddedEnd1_ = " +
+                                 std::to_string(cs.nUnpaddedEnd1_) + " cs.nUnpaddedEnd2_ = " +
+                                 std::to_string(cs.nUnpaddedEnd2_) + " nConsPosEnd1 = " + std::to_string(nPadded1) +
+                                 " nConsPosEnd2 = " + std::to_string(nPadded2) + " nConsPos1FromConsPos2 = ";
+  EXPECT_NE(soErr.find(soExpected), std::string::npos) << soErr;
+}
+
 TEST_F(comparison, betterContigOfASegmentByCountedQuality) {
   struct qualityCase {
     const char* szName;

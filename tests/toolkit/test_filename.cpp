@@ -93,7 +93,7 @@ TEST(FileName, ProjectBeforeEditDir) {
     FileName("proj7.ace.2").soGetProjectBeforeEditDir();
     FAIL() << "no exception";
   } catch (const ProgramLogicError& e) {
-    EXPECT_NE(messageOf(e).find(" Failed assertion 'soProject.bEndsWithAndRemove( \"/edit_dir/\" )' \n"),
+    EXPECT_NE(messageOf(e).find(" Failed assertion 'soProject.bEndsWithAndRemove(\"/edit_dir/\" )' \n"),
               std::string::npos)
         << messageOf(e);
   }

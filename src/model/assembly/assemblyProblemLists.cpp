@@ -32,17 +32,6 @@ navigatorRequest request(const RWCString& soTitle, int nColumns) {
   return r;
 }
 
-gotoItem* pItemForTag(tag* pTag) {
-  Contig* pContig = pTag->pContig_;
-  RWCString soDescription = pTag->soType_;
-  if (pTag->soType_ == "oligo")
-    soDescription += " " + static_cast<oligoTag*>(pTag)->soOligoName_;
-  if (!pTag->soComment_.isNull()) soDescription += " " + pTag->soComment_;
-  return new gotoItem(pContig, pTag->bReadTag_ ? pTag->pLocFrag_ : nullptr, pTag->nPaddedConsPosStart_,
-                      pTag->nPaddedConsPosEnd_, pContig->nUnpaddedIndex(pTag->nPaddedConsPosStart_),
-                      pContig->nUnpaddedIndex(pTag->nPaddedConsPosEnd_), soDescription, true, nullptr);
-}
-
 gotoItem* pConsensusItem(Contig* pContig, int nPaddedStart, int nPaddedEnd, const RWCString& soDescription) {
   return new gotoItem(pContig, nullptr, nPaddedStart, nPaddedEnd, pContig->nUnpaddedIndex(nPaddedStart),
                       pContig->nUnpaddedIndex(nPaddedEnd), soDescription, true, nullptr);
@@ -172,7 +161,7 @@ void Assembly::navigateByCertainOligoTags(const RWCString& soOligo) {
       tag* pTag = pContig->aConsensusTags_[t];
       if (pTag->soType_ != "oligo") continue;
       if (static_cast<oligoTag*>(pTag)->soOligoName_.index(soOligo) < 0) continue;
-      pList->apGotoItem_.append(pItemForTag(pTag));
+      pList->apGotoItem_.append(pTag->pGetGotoItemForThisTag());
     }
   }
   if (pList->nGetNumGotoItems() == 0) {
@@ -200,11 +189,12 @@ void Assembly::navigateByTagsFindStringInComment(const RWCString& soText) {
     for (int r = 0; r < pContig->nGetNumberOfFragsInContig(); ++r) {
       LocatedFragment* p = pContig->pLocatedFragmentGet(r);
       for (int t = 0; t < p->aTags_.length(); ++t)
-        if (p->aTags_[t]->soComment_.index(soText) >= 0) pList->apGotoItem_.append(pItemForTag(p->aTags_[t]));
+        if (p->aTags_[t]->soComment_.index(soText) >= 0)
+          pList->apGotoItem_.append(p->aTags_[t]->pGetGotoItemForThisTag());
     }
     for (int t = 0; t < pContig->aConsensusTags_.length(); ++t)
       if (pContig->aConsensusTags_[t]->soComment_.index(soText) >= 0)
-        pList->apGotoItem_.append(pItemForTag(pContig->aConsensusTags_[t]));
+        pList->apGotoItem_.append(pContig->aConsensusTags_[t]->pGetGotoItemForThisTag());
   }
   if (pList->nGetNumGotoItems() == 0) {
     delete pList;

@@ -232,9 +232,9 @@ void library::increasePrimersMaxInsertSizeOfASubcloneIfNecessary() {
   pCP->nPrimersMaxInsertSizeOfASubclone_ = nMaxInsertSize_;
 }
 
-void readLibrariesFileIfNotRead() {
+void readLibrariesFileIfNotRead(const char* szContainerName) {
   sorvelParameters* pCP = pModelParameters();
   if (pCP->pListOfLibraries_) return;
-  pCP->pListOfLibraries_ = new listOfLibraries("pCP->pListOfLibraries_->aLibraries_");
+  pCP->pListOfLibraries_ = new listOfLibraries(szContainerName);
   pCP->pListOfLibraries_->parseLibraryFile();
 }

@@ -60,7 +60,8 @@ class listOfLibraries {
 };
 
 // Makes the parameter object's list of libraries and reads the libraries
-// file into it, unless that was done already.
-void readLibrariesFileIfNotRead();
+// file into it, unless that was done already. The name is the list's in
+// the containers' error texts: the editor's start names itself.
+void readLibrariesFileIfNotRead(const char* szContainerName = "pCP->pListOfLibraries_->aLibraries_");
 
 #endif

@@ -132,12 +132,22 @@ float fEighthField(const RWCString& soLine) {
   return fValue;
 }
 
+// The array's name, "pSingleSignalConsensusLength for " and the read's
+// name, kept for the life of the process: a vector keeps only a pointer to
+// its name, for its error texts.
+const char* szSingleSignalArrayName(const RWCString& soReadName) {
+  static std::mutex mutexNames;
+  static std::set<std::string> aNames;
+  std::lock_guard<std::mutex> lock(mutexNames);
+  return aNames.insert("pSingleSignalConsensusLength for " + std::string(soReadName.data())).first->c_str();
+}
+
 }  // namespace
 
 bool LocatedFragment::bGetSingleSignalBasesConsensusLength(VEKValOrderedOffsetVector<char>*& pSingleSignal) {
   const int nConsLength = pContig_->length();
   pSingleSignal = new VEKValOrderedOffsetVector<char>(static_cast<size_t>(nConsLength),
-                                                      "pSingleSignalConsensusLength");
+                                                      szSingleSignalArrayName(soName_));
   VEKValOrderedOffsetVector<char>& aCodes = *pSingleSignal;
   sorvelParameters* pCP = pModelParameters();
   if (!pCP->bAutoReportFilterSingleSignal_) {

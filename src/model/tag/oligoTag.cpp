@@ -2,6 +2,7 @@
 #include "soFormat.h"
 
 #include "contig.h"
+#include "gotoItem.h"
 #include "modelServices.h"
 #include "modelWindows.h"
 #include "sequenceUtilities.h"
@@ -23,6 +24,15 @@ RWCString oligoTag::soGetExtraInformationForNavigator(int nWidth) {
   so += soFormat("%-15s %-15s", soOligoName_.data(), soTemplates_.data());
   while (so.length() > 0 && so.cGetLastChar() == ' ') so.removeLastChar();
   return soFitNavigatorText(so, nWidth);
+}
+
+gotoItem* oligoTag::pGetGotoItemForThisTag() {
+  const int nUnpaddedStart = pContig_->nUnpaddedIndex(nPaddedConsPosStart_);
+  const int nUnpaddedEnd = pContig_->nUnpaddedIndex(nPaddedConsPosEnd_);
+  RWCString soDescription = soGetExtraInformationForNavigator(1000);
+  if (soDescription.isNull()) soDescription = soFormat("%6d %s", nUnpaddedEnd - nUnpaddedStart + 1, "oligo");
+  return new gotoItem(pContig_, nullptr, nPaddedConsPosStart_, nPaddedConsPosEnd_, nUnpaddedStart, nUnpaddedEnd,
+                      soDescription, true, nullptr);
 }
 
 void oligoTag::writeToAceFileAnythingSpecialForThisTagType(std::ostream& os) {

@@ -25,6 +25,9 @@ class oligoTag : public tag {
   void flipOrientation() override { bComplementedWithRespectToWayQuelpCreatedContig_ = !bComplementedWithRespectToWayQuelpCreatedContig_; }
   bool bTagHasExtraInformation() override { return true; }
   RWCString soGetExtraInformationForNavigator(int nWidth) override;
+  // Described by the navigator text of width 1000, or, when that is empty,
+  // by its unpadded length and the word oligo.
+  gotoItem* pGetGotoItemForThisTag() override;
   void writeToAceFileAnythingSpecialForThisTagType(std::ostream& os) override;
 
   // "U" or "C" for the strand flag

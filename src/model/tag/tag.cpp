@@ -5,6 +5,7 @@
 
 #include "assembly.h"
 #include "contig.h"
+#include "gotoItem.h"
 #include "locatedFragment.h"
 #include "modelWindows.h"
 #include "rwcregexp.h"
@@ -89,6 +90,13 @@ RWCString soFitNavigatorText(const RWCString& so, int nWidth) {
 RWCString tag::soGetExtraInformationForNavigator(int nWidth) {
   if (soComment_.length() != 0 && soComment_.length() > nWidth) return soFitNavigatorText(soComment_, nWidth);
   return soFitNavigatorText(soComment_ + soMiscData_, nWidth);
+}
+
+gotoItem* tag::pGetGotoItemForThisTag() {
+  Contig* pContig = pGetContig();
+  return new gotoItem(pContig, bReadTag_ ? pLocFrag_ : nullptr, nPaddedConsPosStart_, nPaddedConsPosEnd_,
+                      pContig->nUnpaddedIndex(nPaddedConsPosStart_), pContig->nUnpaddedIndex(nPaddedConsPosEnd_),
+                      soGetExtraInformationForNavigator(50), true, nullptr);
 }
 
 // ---- positions ----

@@ -11,6 +11,7 @@
 
 class LocatedFragment;
 class Contig;
+class gotoItem;
 class guiPopupTagInfo;
 class userDefinedTagType;
 class userDefinedTagField;
@@ -59,6 +60,10 @@ class tag {
   virtual bool bTagHasExtraInformation();
   virtual void askUserForExtraTagInformation(bool& bUserCancelled);
   virtual RWCString soGetExtraInformationForNavigator(int nWidth);
+  // A new navigation entry for the tag (the caller owns it): its contig,
+  // its read (none for a consensus tag), its range and, as description, the
+  // navigator text of width 50.
+  virtual gotoItem* pGetGotoItemForThisTag();
   virtual bool bCheckTagExtraInformation() { return true; }
   virtual void changeTagExtraInformation() {}
   virtual void writeToPHDFileAnythingSpecialForThisTagType(std::ostream& os);
