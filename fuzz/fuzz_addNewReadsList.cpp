@@ -1,7 +1,8 @@
 // The reads list of -addNewReadsFromPhdBall (a read a line, optionally
 // with the contig and the stretch of it where the read should align), read
 // as the mode reads it before it opens the assembly; every read listed is
-// checked to be there once with its target as parsed.
+// checked to be there once with its target as parsed (a list of no read,
+// empty or of blank lines, is read as such).
 #include <set>
 #include <string>
 
@@ -20,7 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
       if (p->soReadName_.isNull() || !aNames.insert(p->soReadName_.data()).second) __builtin_trap();
       if (!p->bContigStartEndNull_ && p->soContig_.isNull()) __builtin_trap();
     }
-    if (mode.aTargetedReads_.empty()) __builtin_trap();  // a list without reads is refused
   });
   return 0;
 }

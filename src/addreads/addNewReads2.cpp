@@ -488,13 +488,13 @@ void addNewReads2::doIt() {
   try {
     doItMore();
   } catch (const ExceptionBase& e) {
+    // (the exception has said what went wrong on the terminal already)
     abandonEarlyTrindle();
     abandonEarlyBallRead();
+    keepWorkingFilesInCurrentDirectory();
     pWorkDirectory_.reset();
     reportFailureToRunOutput(e);
     fflush(pCP->pOutput_);
-    // what went wrong is said on the terminal too, not only in the log
-    std::cerr << "Error: " << e.getMessage().data() << std::endl;
     std::cerr << "See log file: " << pCP->soLogFileName_.data() << std::endl;
     exitSorvel(1);
   }
@@ -558,7 +558,8 @@ void addNewReads2::whichPhdBalls() {
 
 void addNewReads2::readListOfTargetedReads() {
   std::set<std::string> aNames;
-  checkInputFileIsNotEmpty(filReadsList_.data(), "reads list ");
+  // (an empty list adds no read: the run makes no region and saves)
+  checkInputFileIsAFile(filReadsList_.data(), "reads list ");
   long nLineNumber = 0;
   for (const RWCString& soLine : aLinesOf(filReadsList_, __LINE__)) {
     checkLineIsText(soLine.data(), size_t(soLine.length()), filReadsList_.data(), ++nLineNumber);
@@ -572,8 +573,6 @@ void addNewReads2::readListOfTargetedReads() {
     aTargetedReads_.push_back(p);
     pOwned.release();
   }
-  if (aTargetedReads_.empty())
-    throw InputDataError("reads list " + filReadsList_ + " names no read, only blank lines" + soLocation(__LINE__));
   makeReadsToAdd();
 }
 
@@ -652,7 +651,7 @@ void addNewReads2::readPhdBalls() {
 
 void addNewReads2::startEarlyTrindle() {
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
-  if (!pCP->bAddNewReadsCleanUpTemporaryFiles_ || aPhdBalls_.empty()) return;
+  if (!pCP->bAddNewReadsCleanUpTemporaryFiles_ || aPhdBalls_.empty() || aTargetedReads_.empty()) return;
   for (const targetedRead* p : aTargetedReads_)
     if (!p->bContigStartEndNull_) return;
   pWorkDirectory_.reset(new runTemporaryDirectory(".", "addNewReads.tmp."));
@@ -933,9 +932,33 @@ void addNewReads2::runTrindle() {
   }
   if (nStatus != 0) {
     RWCString soWhy = nStatus < 0 ? soGetErrno() : RWCString(long(nStatus));
-    throw InputDataError("Something went wrong running " + RWCString(soCommand.c_str()) + "  Gave error code " +
+    // the command as it can be tried once the run has ended: its files are
+    // then in the current directory
+    std::string soCommandToTry;
+    const std::string soPrefix = soWorkPrefix().data();
+    auto soAfterTheRun = [&soPrefix](const std::string& so) {
+      return !soPrefix.empty() && so.compare(0, soPrefix.size(), soPrefix) == 0 ? so.substr(soPrefix.size()) : so;
+    };
+    for (const std::string& so : aArgv) soCommandToTry += (soCommandToTry.empty() ? "" : " ") + soAfterTheRun(so);
+    soCommandToTry += " >" + soAfterTheRun(soTrindleOutput_.data());
+    throw InputDataError("Something went wrong running " + RWCString(soCommandToTry.c_str()) + "  Gave error code " +
                          soWhy + " To debug, try running this command from the command line" + soLocation(__LINE__));
   }
+}
+
+void addNewReads2::keepWorkingFilesInCurrentDirectory() {
+  if (!pWorkDirectory_ || pWorkDirectory_->soPath().empty()) return;
+  const std::string soDirectory = pWorkDirectory_->soPath();
+  std::vector<std::string> aNames;
+  if (DIR* pDir = opendir(soDirectory.c_str())) {
+    while (const struct dirent* pEntry = readdir(pDir)) {
+      const std::string so = pEntry->d_name;
+      if (so != "." && so != "..") aNames.push_back(so);
+    }
+    closedir(pDir);
+  }
+  // (the directory lies in the current one: a rename moves no data)
+  for (const std::string& so : aNames) rename((soDirectory + "/" + so).c_str(), so.c_str());
 }
 
 void addNewReads2::parseTrindleOutput(int nFirst, int nLast) {

@@ -37,7 +37,8 @@ class addNewReads2 {
   addNewReads* pAddNewReads_ = nullptr;
   std::vector<FileName> aPhdBalls_;
   // where the files of the comparison program go while they are removed
-  // afterwards (the setting to clean up is on); none: the current directory
+  // afterwards (the setting to clean up is on); none: the current directory.
+  // A failed run moves the files it holds into the current directory.
   std::unique_ptr<runTemporaryDirectory> pWorkDirectory_;
 
   ~addNewReads2();
@@ -98,6 +99,9 @@ class addNewReads2 {
   void writeFile(const RWCString& soFile, const std::string& soText, int nLine) const;
   // the directory of the temporary files with its slash, or ""
   RWCString soWorkPrefix() const;
+  // After a failure: the working files written so far go from the private
+  // directory into the current one, where the failure's message names them.
+  void keepWorkingFilesInCurrentDirectory();
 };
 
 #endif

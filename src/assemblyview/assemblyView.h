@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "assemblyViewDisplay.h"
+#include "filename.h"
 #include "fwdRevPair2.h"
 #include "rwcstring.h"
 #include "rwt2dptrvector.h"
@@ -27,7 +28,6 @@
 
 class Assembly;
 class Contig;
-class FileName;
 class GuiColorText;
 class LocatedFragment;
 class clScaffold;
@@ -100,6 +100,7 @@ class assemblyView {
   // the "Put Reads Into Their Own Contigs" window of this view, or null
   void* pRemoveReads_ = nullptr;
   RWTValOrderedVector<RWCString> aTemplatesToNotShow_;
+  FileName filTemplatesToNotShow_;  // the file aTemplatesToNotShow_ was read from
   void* pReorderContigs_ = nullptr;
   void* pReorientContigs_ = nullptr;
   bool bReorientContigsRestarting_ = false;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "assembly.h"
 #include "fopenForReading.h"
@@ -138,6 +139,7 @@ void assemblyView::readFileOfTemplatesToNotShow(const FileName& filName) {
     return;
   }
   aTemplatesToNotShow_ = RWTValOrderedVector<RWCString>(0, "assemblyView::aTemplatesToNotShow_");
+  filTemplatesToNotShow_ = filName;
   // chunks of at most 999 characters; a line end ends a chunk
   char szPiece[1000];
   while (fgets(szPiece, sizeof(szPiece), pFile)) {
@@ -161,9 +163,11 @@ void assemblyView::markFwdRevPairsForThoseNotToShow() {
         fprintf(stderr, "could not find template %s in assembly but it was in the file\n", soEntry.data());
       continue;
     }
-    RWCRegexp regexp(soAnchoredPatternFromWildcards(soEntry));
+    // an entry that gives no pattern is reported and passed over
+    std::unique_ptr<RWCRegexp> pRegexp(pNewPatternOfLineOrNull(soEntry, filTemplatesToNotShow_, e + 1));
+    if (!pRegexp) continue;
     for (int n = 0; n < aTemplates.length(); ++n)
-      if (aTemplates[n]->soTemplateName_.bContains(regexp)) aTemplates[n]->bDoNotShowFwdRevPair_ = true;
+      if (aTemplates[n]->soTemplateName_.bContains(*pRegexp)) aTemplates[n]->bDoNotShowFwdRevPair_ = true;
   }
 }
 

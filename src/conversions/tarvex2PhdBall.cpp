@@ -322,7 +322,7 @@ void tarvex2PhdBall::parseLocationsFile() {
     // a position: digits and commas, from 1 on
     auto bPosition = [&](const RWCString& so, long& l) {
       const RWCString soDigits = soWithoutCommas(so);
-      if (!bIsNumeric(soDigits) || soDigits[0] == '-' || !bToLong(soDigits, l)) return false;
+      if (soDigits.isNull() || !bIsNumeric(soDigits) || soDigits[0] == '-' || !bToLong(soDigits, l)) return false;
       if (l < 1) error("a position must be 1 or more in ");
       return true;
     };

@@ -101,10 +101,7 @@ void autoPCRAmplify::openAutoPCRAmplifyOutputFile(const FileName& filAceFile) {
   fof->commit();
 }
 
-void autoPCRAmplify::reportBadLine(const RWCString& soMessage) {
-  std::cerr << soMessage.data() << "\n"
-            << "(line " << nLineNumber_ << " of " << filFileOfPrimerRegions_.data() << ")" << std::endl;
-}
+void autoPCRAmplify::reportBadLine(const RWCString& soMessage) { std::cerr << soMessage.data() << std::endl; }
 
 void autoPCRAmplify::parseRange(const RWCString& soLine, const RWCString& soRange, int& nStart, int& nEnd,
                                 bool& bError) {
@@ -241,17 +238,15 @@ void autoPCRAmplify::readFileOfPrimerRegions() {
     aRegions_.append(pRegion.release());
   }
   if (file.bad()) throw SysRequestFailed("could not read " + filFileOfPrimerRegions_, true);
-  // a run without a single region would end as if it had amplified them all
-  if (aRegions_.length() == 0)
-    throw InputDataError("file of primer regions " + filFileOfPrimerRegions_ + " holds no usable region (" +
-                         RWCString(long(nLineNumber_)) + " lines read; each line is " + soUsage + ")");
 }
 
 void autoPCRAmplify::doIt() {
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
   pCP->bInteractive_ = false;
   pCP->bUsingGraphicalInterface_ = false;
-  checkInputFileIsNotEmpty(filFileOfPrimerRegions_.data(), "file of primer regions ");
+  // (an empty file gives no region: the output file then holds the run
+  // header alone)
+  checkInputFileIsAFile(filFileOfPrimerRegions_.data(), "file of primer regions ");
   new SorVel();
   SorVel::endIfAceFileCannotBeOpened(filAceFile_.data());
   openAutoPCRAmplifyOutputFile(filAceFile_);

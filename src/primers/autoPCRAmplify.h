@@ -33,9 +33,9 @@ class autoPCRAmplify {
 
   void doIt();
   void openAutoPCRAmplifyOutputFile(const FileName& filAceFile);
-  // Reads every line into aRegions_; bad lines are reported on standard
-  // error with their line numbers and skipped. An unreadable file ends the
-  // process with status 1.
+  // Reads every line into aRegions_; each bad line is reported on standard
+  // error and skipped (a file of bad lines only gives no region). An
+  // unreadable file ends the process with status 1.
   void readFileOfPrimerRegions();
   // One "left-right" field; on failure the message goes to standard error.
   void parseRange(const RWCString& soLine, const RWCString& soRange, int& nStart, int& nEnd, bool& bError);

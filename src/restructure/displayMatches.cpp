@@ -107,7 +107,6 @@ void displayMatches::readFile() {
     if (ferror(pFile)) throw SysRequestFailed("could not read " + filMatches_ + "\n", true);
     return;
   }
-  bFoundBlockOfMatches_ = true;
   Assembly* pAssembly = SorVel::pGlobalSorVel_ ? SorVel::pGlobalSorVel_->pAssembly_ : nullptr;
   if (!pAssembly) throw InputDataError("no assembly is open to read the sequence matches for");
   pAssembly->prepareForGetContigByNameFast();

@@ -51,8 +51,6 @@ class displayMatches {
   RWTPtrOrderedVector<seqMatch> aMatches_;
   FileName filMatches_;
   displayMatchesWindowLayer* pChoiceOfSeqMatches2_ = nullptr;
-  // whether readFile met the line that opens the block of matches
-  bool bFoundBlockOfMatches_ = false;
   RWTPtrOrderedVector<parkedSeqMatchTag> aSeqMatchTags_;
 
   explicit displayMatches(const FileName& filMatches);

@@ -77,8 +77,8 @@ void fixContigEnds::saveDesiredContigEnds() {
   while ((nLength = getline(&szLine, &nCapacity, pFile)) >= 0) {
     const std::string soLine(szLine, static_cast<size_t>(nLength));
     std::vector<std::string> aWords = aWordsOf(soLine);
-    // an empty line names no end
-    if (aWords.empty()) continue;
+    // every line names an end: an empty line, which has no second word, is
+    // refused as any other line without "left" or "right"
     std::string soSide = aWords.size() > 1 ? aWords[1] : "";
     for (char& c : soSide) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
     if (soSide != "left" && soSide != "right")

@@ -343,15 +343,10 @@ bool guiRemoveReads::doIt() {
                        "You read a file of reads and select contigs at the same time.  Do one or the other at a time.");
     return false;
   }
+  // (with no read chosen nothing is removed, and the report says 0 reads)
   if (aContigs.length() > 0) contigsToRemoveToReadsToRemove(aContigs);
-  if (operation_.aReadsToRemove_.length() == 0) {
-    popupErrorMessage2(widPopupShell_,
-                       "No reads are selected, so none were removed.  Read a file of read names or click on the "
-                       "contigs whose reads are to be removed.");
-    return false;
-  }
   // the listed reads may have gone while the dialog was open
-  if (aContigs.length() == 0 && !bTakeListedReadsStillInAssembly()) return false;
+  if (aContigs.length() == 0 && !aNamesOfListedReads_.empty() && !bTakeListedReadsStillInAssembly()) return false;
   pCP->soRemoveReadsWhatToDoIfZeroDepthRegions_ = XmToggleButtonGetState(widBreakNo_) ? "nobreak" : "break";
   pCP->bRemoveReadsRecalculateConsensus_ = XmToggleButtonGetState(widRecalculateYes_);
   if (operation_.bCalledFromReadPopupMenu_ && widCheckBox_)

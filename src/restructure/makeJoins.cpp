@@ -23,7 +23,7 @@ void makeJoins::doIt() {
   pCP->bUsingGraphicalInterface_ = false;
   pCP->bReadOnly_ = false;
   try {
-    checkInputFileIsNotEmpty(filMatches_.data(), "joins file ");
+    checkInputFileIsAFile(filMatches_.data(), "joins file ");
     automatedSorvelInit(filAceFile_);
     doItMore();
     saveAssembly();
@@ -43,13 +43,9 @@ void makeJoins::doItMore() {
   // the list belongs to the run; it leaves the application when it goes
   std::unique_ptr<displayMatches> pMatches(new displayMatches(filMatches_));
   pSorVel->pDisplayMatches_ = pMatches.get();
+  // (an empty file, or one without the block of potential joins, gives no
+  // match: no join is made and the assembly is saved all the same)
   pMatches->readFile();
-  // a file that is not a report of potential joins would leave nothing to
-  // join, and the run would save the same assembly as if all went well
-  if (!pMatches->bFoundBlockOfMatches_)
-    throw InputDataError("joins file " + filMatches_ +
-                         " has no line \"printPotentialJoins {\" that starts the potential joins: is it the "
-                         "right file?");
   makeAllJoins(pMatches.get());
 }
 

@@ -21,9 +21,10 @@
 namespace {
 
 // The names of a file of names, one a line, blanks and tabs at either end
-// removed; whole lines, whatever their length.
+// removed; whole lines, whatever their length. An empty file names nothing,
+// and an empty line names no read or contig.
 std::vector<RWCString> aReadNamesFile(const FileName& filName, const char* szWhat, int nLine) {
-  checkInputFileIsNotEmpty(filName.data(), szWhat);
+  checkInputFileIsAFile(filName.data(), szWhat);
   FILE* pFile = fopen(filName.data(), "r");
   if (!pFile)
     throw InputDataError(RWCString("could not open file ") + szWhat + filName + " due to error " + soGetErrno() +
@@ -34,7 +35,6 @@ std::vector<RWCString> aReadNamesFile(const FileName& filName, const char* szWha
   size_t nCapacity = 0;
   ssize_t nLength = 0;
   long nLineNumber = 0;
-  bool bAnyName = false;
   while ((nLength = getline(&szLine, &nCapacity, pFile)) >= 0) {
     ++nLineNumber;
     try {
@@ -45,23 +45,25 @@ std::vector<RWCString> aReadNamesFile(const FileName& filName, const char* szWha
     }
     RWCString soName(szLine, size_t(nLength));
     soName.stripAllWhitespaceExceptInternal();
-    bAnyName = bAnyName || !soName.isNull();
     aNames.push_back(soName);
   }
   const bool bError = ferror(pFile) != 0;
   free(szLine);
   if (bError) throw SysRequestFailed("could not read " + filName + "\n", true);
-  if (!bAnyName) throw InputDataError(RWCString(szWhat) + filName + " holds no name, only blank lines");
   return aNames;
 }
 
-// A batch save never overwrites an ace file: the name asked for, or the
-// next version, raised above every version present in its directory.
-void runRemoval(removeReadsOperation& operation, const FileName& filAceFile, FileName& filNewAceFile) {
+// The removal, its report, and the save: to the name asked for, or else to
+// one version above the highest of the ace file present, in the format the
+// settings ask for.
+void runRemoval(removeReadsOperation& operation, const FileName& filNewAceFile) {
   RWCString soReport;
   operation.doItNoGui(soReport);
   std::cerr << soReport << std::endl;
-  saveAssembly(filAceFile, filNewAceFile);
+  Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
+  batchRunJournal journal(pAssembly);
+  pAssembly->saveAssemblyToUserSpecifiedOrNextAvailableVersionOfAceFile(filNewAceFile);
+  journal.endAfterSave();
 }
 
 }  // namespace
@@ -77,8 +79,6 @@ void removeReads::readFileOfReadsToRemove(RWTPtrOrderedVector<LocatedFragment>& 
     else
       std::cerr << "couldn't find read " << so << std::endl;
   }
-  if (aReads.length() == 0)
-    throw InputDataError("none of the names in " + filFileOfReads_ + " is a read of the assembly: nothing to remove");
 }
 
 void removeContigs::removeDuplicatedContigs(std::vector<Contig*>& aContigs) {
@@ -99,9 +99,6 @@ void removeContigs::readFileOfContigsToRemove(RWTPtrOrderedVector<LocatedFragmen
     else
       std::cerr << "couldn't find contig " << so << std::endl;
   }
-  if (aContigs.empty())
-    throw InputDataError("none of the names in " + filFileOfContigs_ +
-                         " is a contig of the assembly: nothing to remove");
   removeDuplicatedContigs(aContigs);
   size_t nReads = 0;
   for (Contig* p : aContigs) nReads += size_t(p->nGetNumberOfFragsInContig());
@@ -114,14 +111,14 @@ void removeReads::doIt() {
   automatedSorvelInit(filAceFile_);
   removeReadsOperation operation;
   readFileOfReadsToRemove(operation.aReadsToRemove_);
-  runRemoval(operation, filAceFile_, filNewAceFile_);
+  runRemoval(operation, filNewAceFile_);
 }
 
 void removeContigs::doIt() {
   automatedSorvelInit(filAceFile_);
   removeReadsOperation operation;
   readFileOfContigsToRemove(operation.aReadsToRemove_);
-  runRemoval(operation, filAceFile_, filNewAceFile_);
+  runRemoval(operation, filNewAceFile_);
 }
 
 void runRemoveReads(const commandLineOptions& options) {

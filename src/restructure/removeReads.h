@@ -4,7 +4,8 @@
 // The batch modes -removeReads (a file of read names) and -removeContigs (a
 // file of contig names whose reads all go): open the assembly, run the
 // remove-reads operation with the settings in force, write its report to
-// standard error and save a new numbered ace file.
+// standard error and save the assembly: under -newAceFileName as given, or
+// else one version above the highest version of the ace file present.
 
 #include <vector>
 

@@ -91,10 +91,6 @@ std::string soLocation(int nLine) {
   return std::string("File '") + szThisSourceFile + "', line " + std::to_string(nLine) + " ";
 }
 
-// Characters that have a meaning in an extended regular expression. A
-// read-order line uses none of them but '*' (any run of characters).
-bool bIsRegexSpecial(char c) { return c != '\0' && strchr("\\.[]{}()+?^$|", c) != nullptr; }
-
 }  // namespace
 
 // ------------------------------------------------------------ construction
@@ -354,30 +350,16 @@ void sorvelParameters::readFileToOrderReadsInAlignedReadsWindow() {
     return;
   }
 
-  // Each line is read whole. Only '*' is a wild card: every other character
-  // stands for itself, so a name with brackets, dots or plus signs neither
-  // fails to compile nor matches more than it says.
+  // Each line is read whole and is a pattern in which '*' stands for any
+  // run of characters; a line that gives no pattern is reported and passed
+  // over.
+  long nLine = 0;
   while (bReadLongLine(soLine, pFile) && !soLine.isNull()) {
+    ++nLine;
     soLine.stripTrailingWhitespaceFast();
     if (soLine.isNull()) continue;
-    RWCString soPattern(static_cast<size_t>(soLine.length()) * 2 + 2);
-    soPattern.append('^');
-    for (int n = 0; n < soLine.length(); ++n) {
-      char c = soLine[n];
-      if (c == '*') {
-        soPattern.append(".*");
-      } else {
-        if (bIsRegexSpecial(c)) soPattern.append('\\');
-        soPattern.append(c);
-      }
-    }
-    soPattern.append('$');
-    try {
-      apReadOrderRegexp_.append(new RWCRegexp(soPattern));
-    } catch (...) {
-      fclose(pFile);
-      throw;
-    }
+    if (RWCRegexp* p = pNewPatternOfLineOrNull(soLine, filShowReadsInAlignedReadsWindowOrderedByThisFile_, nLine))
+      apReadOrderRegexp_.append(p);
   }
   fclose(pFile);
 }

@@ -14,7 +14,5 @@ int nAToIWithError(const char* szText, int& nOut) {
     return 2;
   }
   nOut = static_cast<int>(lValue);
-  // No digits at all (an empty or blank field) is not a number.
-  if (pEnd == szText) return 2;
   return *pEnd == '\0' ? 1 : 2;
 }

@@ -24,12 +24,27 @@ class RWCRegexp {
   // throws RWInternalError.
   void ctor(const char* szPattern);
 
+  // Compiles soPattern without a message: null, and the reason in soWhyNot,
+  // when it is no extended expression. Refused too, since the text is a
+  // user's: a NUL byte (the expression would end there), a reference back
+  // to a group, and repetitions of repetitions whose compiled form would not
+  // fit in memory.
+  static RWCRegexp* pNewOrNull(const RWCString& soPattern, RWCString& soWhyNot);
+
  private:
+  RWCRegexp() : regex_() {}
   bool bCompiled_ = false;
 };
 
-// A name with wildcards as an anchored extended expression: a '*' matches
-// any run of characters, every other character only itself.
+// A line of a file of name patterns as an expression anchored at both ends:
+// each '*' becomes ".*" (any run of characters) and every other character
+// keeps its meaning in an extended expression (a '.' matches any character).
 RWCString soAnchoredPatternFromWildcards(const RWCString& soName);
+
+// The compiled pattern of such a line (soAnchoredPatternFromWildcards). A
+// line that gives no expression is reported on standard error with the
+// file, the line's number and the reason, and gives null: the caller passes
+// over it.
+RWCRegexp* pNewPatternOfLineOrNull(const RWCString& soLine, const RWCString& soFile, long nLine);
 
 #endif

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -183,8 +184,9 @@ TEST(AddNewReadsFromPhdBall, AligningWhileLoadingGivesTheResultOfAligningAfterLo
     EXPECT_TRUE(aNewAce[0] == aNewAce[1]) << "contig turned while loading: " << bTurnContig;
   }
   // A run that fails after the program started early (a listed read is
-  // already in the assembly, though the ball has it too) stops it and
-  // leaves no working file.
+  // already in the assembly, though the ball has it too) stops it; what
+  // it wrote so far stays in the current directory as working files of
+  // the run's one region, and no private directory stays.
   phdBallProject p(40, 2);
   simulateReads(p.tree, p.soAce, "sim", "--reads 2 --seed 26");
   const std::string soOld = soReadFile(p.tree.soRoot_ + "/phdball_dir/phd.ball.1");
@@ -197,7 +199,10 @@ TEST(AddNewReadsFromPhdBall, AligningWhileLoadingGivesTheResultOfAligningAfterLo
   const sorvelRun r = p.run(p.tree.soRoot_ + "/list", p.tree.soRoot_ + "/ball");
   EXPECT_EQ(r.nStatus, 1);
   EXPECT_TRUE(bContains(r.soErr, "read template000001.b1 of ")) << r.soErr;
-  EXPECT_EQ(soRunCommand("ls -a '" + p.tree.soWork_ + "' | grep -c '^addNewReads\\.'"), "0\n");
+  EXPECT_EQ(soRunCommand("ls -a '" + p.tree.soWork_ + "' | grep -c '^addNewReads\\.tmp\\.'"), "0\n");
+  EXPECT_EQ(soRunCommand("ls -a '" + p.tree.soWork_ + "' | grep '^addNewReads\\.' | grep -Ecv "
+                         "'^addNewReads\\.[0-9]{6}\\.[0-9]{6}\\.(0\\.1\\.fa|0\\.1\\.fa\\.log|allcontigs\\.fa|allcontigs\\.cross)$'"),
+            "0\n");
 }
 
 // The new reads' ball is read while the assembly loads; what it says comes
@@ -251,6 +256,12 @@ struct refusedList {
   std::string soWhat, soList, soExpected;
 };
 
+size_t nOccurrences(const std::string& so, const std::string& soPart) {
+  size_t n = 0;
+  for (size_t nAt = so.find(soPart); nAt != std::string::npos; nAt = so.find(soPart, nAt + 1)) ++n;
+  return n;
+}
+
 TEST(AddNewReadsFromPhdBall, BadListsEndTheRunWithStatusOneAndNothingSaved) {
   phdBallProject p(40, 2);
   simulateReads(p.tree, p.soAce, "sim", "--reads 2 --seed 23");
@@ -265,8 +276,6 @@ TEST(AddNewReadsFromPhdBall, BadListsEndTheRunWithStatusOneAndNothingSaved) {
       {"in no ball", "new00001\nnew09999\n", "1 read(s) of "},
       {"in the assembly", "template000001.b1\n", "read template000001.b1 of "},
       // lists that cannot be meant
-      {"empty", "", "reads list " + p.tree.soRoot_ + "/list is empty"},
-      {"blank lines only", "\n \n\t\n", "reads list " + p.tree.soRoot_ + "/list names no read, only blank lines"},
       {"binary", std::string("BAM\x01\x02\0\0\0@HD\n", 12),
        "line 1 of " + p.tree.soRoot_ + "/list holds a byte that is not text (0x01 at column 4)"},
       {"directory", "", "reads list " + p.tree.soRoot_ + "/listDirectory is a directory, not a file"},
@@ -278,12 +287,89 @@ TEST(AddNewReadsFromPhdBall, BadListsEndTheRunWithStatusOneAndNothingSaved) {
     const sorvelRun r = p.run(soList, p.tree.soRoot_ + "/sim/reads.ball");
     EXPECT_EQ(r.nStatus, 1) << row.soWhat;
     EXPECT_TRUE(bContains(p.soLog(), "Fatal:  exception thrown: " + row.soExpected)) << row.soWhat << "\n" << p.soLog();
-    // what went wrong is on the terminal too, not only in the log
-    EXPECT_TRUE(bContains(r.soErr, row.soExpected)) << row.soWhat << "\n" << r.soErr;
+    // what went wrong is on the terminal too, not only in the log, once
+    EXPECT_EQ(nOccurrences(r.soErr, row.soExpected), 1u) << row.soWhat << "\n" << r.soErr;
     EXPECT_TRUE(bContains(r.soErr, "See log file: sample.")) << row.soWhat;
     EXPECT_FALSE(bFileExists(p.tree.soWork_ + "/sample.fasta.screen.ace.2")) << row.soWhat;
-    EXPECT_EQ(soRunCommand("ls -a '" + p.tree.soWork_ + "' | grep -c '^addNewReads\\.'"), "0\n") << row.soWhat;
-    soRunCommand("rm -f '" + p.tree.soWork_ + "'/sample.*.out");
+    // the working files written so far stay (only the region's reads were
+    // written when its contig was found missing); no private directory does
+    EXPECT_EQ(soRunCommand("ls -a '" + p.tree.soWork_ + "' | grep -c '^addNewReads\\.'"),
+              row.soWhat == "contig" ? "1\n" : "0\n")
+        << row.soWhat;
+    EXPECT_EQ(soRunCommand("ls -a '" + p.tree.soWork_ + "' | grep -c '^addNewReads\\.tmp\\.'"), "0\n") << row.soWhat;
+    soRunCommand("rm -f '" + p.tree.soWork_ + "'/sample.*.out '" + p.tree.soWork_ + "'/addNewReads.*");
+  }
+}
+
+// A reads list that names no read (empty, or blank lines only) adds
+// nothing: no region, and the assembly is saved with its phd ball listed.
+TEST(AddNewReadsFromPhdBall, AnEmptyListAddsNothingAndSaves) {
+  phdBallProject p(40, 2);
+  simulateReads(p.tree, p.soAce, "sim", "--reads 2 --seed 23");
+  for (const char* szList : {"", "\n \n\t\n"}) {
+    SCOPED_TRACE(szList);
+    p.tree.writeFile("list", szList);
+    const sorvelRun r = p.run(p.tree.soRoot_ + "/list", p.tree.soRoot_ + "/sim/reads.ball");
+    ASSERT_EQ(r.nStatus, 0) << r.soErr;
+    EXPECT_FALSE(bContains(r.soErr, "exception thrown")) << r.soErr;
+    EXPECT_FALSE(bContains(p.soLog(), "Region: ")) << p.soLog();
+    const std::string soOld = soReadFile(p.tree.soWork_ + "/" + p.soAce);
+    const std::string soNew = soReadFile(p.tree.soWork_ + "/sample.fasta.screen.ace.2");
+    EXPECT_EQ(nOccurrences(soNew, "\nRD "), nOccurrences(soOld, "\nRD "));
+    EXPECT_TRUE(bContains(soNew, "\nphdBall sorvel ")) << soNew.substr(soNew.size() > 500 ? soNew.size() - 500 : 0);
+    EXPECT_TRUE(bContains(soNew, p.tree.soRoot_ + "/sim/reads.ball"));
+    EXPECT_EQ(soRunCommand("ls -a '" + p.tree.soWork_ + "' | grep -c '^addNewReads\\.'"), "0\n");
+    soRunCommand("rm -f '" + p.tree.soWork_ + "'/sample.*.out '" + p.tree.soWork_ + "'/sample.fasta.screen.ace.2");
+  }
+}
+
+// When the comparison program fails, the message names the command to try
+// and the files it needs stay in the current directory, so that it can be
+// tried there as it is given; the message is said once on the terminal.
+TEST(AddNewReadsFromPhdBall, AFailedComparisonLeavesTheFilesOfTheCommandToTry) {
+  phdBallProject p(40, 2);
+  simulateReads(p.tree, p.soAce, "sim", "--reads 3 --seed 25");
+  p.tree.writeFile("failingTrindle", "#!/bin/sh\nexit 3\n");
+  ASSERT_EQ(chmod((p.tree.soRoot_ + "/failingTrindle").c_str(), 0755), 0);
+  p.tree.writeFile("edit_dir/.sorvelrc", "sorvel.fullPathnameOfTrindle: " + p.tree.soRoot_ + "/failingTrindle\n");
+  // the whole assembly (the program may then start while the assembly
+  // loads), and a region of a contig
+  const struct {
+    const char* szList;
+    bool bWholeAssembly;
+  } aCases[] = {{"new00001\nnew00002\nnew00003\n", true}, {"new00001 Contig1 1 400\nnew00002 Contig1 1 400\n", false}};
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(c.szList);
+    p.tree.writeFile("list", c.szList);
+    const sorvelRun r = p.run(p.tree.soRoot_ + "/list", p.tree.soRoot_ + "/sim/reads.ball");
+    ASSERT_EQ(r.nStatus, 1) << r.soErr;
+    const std::string soStart = "Something went wrong running ";
+    ASSERT_EQ(nOccurrences(r.soErr, soStart), 1u) << r.soErr;
+    EXPECT_TRUE(bContains(p.soLog(), "Fatal:  exception thrown: " + soStart)) << p.soLog();
+    const size_t nFrom = r.soErr.find(soStart) + soStart.size();
+    const size_t nTo = r.soErr.find("  Gave error code 3 To debug, try running this command from the command line", nFrom);
+    ASSERT_NE(nTo, std::string::npos) << r.soErr;
+    const std::string soCommand = r.soErr.substr(nFrom, nTo - nFrom);
+    // the program, the two FASTA files, its options and where its output goes
+    std::vector<std::string> aWords;
+    std::istringstream words(soCommand);
+    for (std::string so; words >> so;) aWords.push_back(so);
+    ASSERT_GE(aWords.size(), 4u) << soCommand;
+    EXPECT_EQ(aWords[0], p.tree.soRoot_ + "/failingTrindle");
+    ASSERT_EQ(aWords.back()[0], '>') << soCommand;
+    for (const std::string& soFile : {aWords[1], aWords[2]}) {
+      EXPECT_EQ(soFile.find('/'), std::string::npos) << soFile;
+      EXPECT_TRUE(bFileExists(p.tree.soWork_ + "/" + soFile)) << soFile;
+    }
+    EXPECT_EQ(soRunCommand("ls -a '" + p.tree.soWork_ + "' | grep -c '^addNewReads\\.tmp\\.'"), "0\n");
+    EXPECT_FALSE(bFileExists(p.tree.soWork_ + "/sample.fasta.screen.ace.2"));
+    // tried with the comparison program that works, the command runs
+    std::string soTry = std::string(TRINDLE_BINARY) + soCommand.substr(aWords[0].size());
+    EXPECT_EQ(soRunCommand("cd '" + p.tree.soWork_ + "' && " + soTry + " && echo ran"), "ran\n") << soTry;
+    const std::string soOutput = p.tree.soWork_ + "/" + aWords.back().substr(1);
+    EXPECT_TRUE(bFileExists(soOutput));
+    if (c.bWholeAssembly) EXPECT_TRUE(bContains(soReadFile(soOutput), "ALIGNMENT"));
+    soRunCommand("rm -f '" + p.tree.soWork_ + "'/sample.*.out '" + p.tree.soWork_ + "'/addNewReads.*");
   }
 }
 

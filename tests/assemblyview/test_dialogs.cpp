@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
+#include <string>
 
 #include "assemblyViewDialogs.h"
 #include "assemblyViewHooks.h"
@@ -281,25 +283,42 @@ TEST_F(dialogsOnProject, TemplatesLeftOutByFileByNameOrPattern) {
   const std::string soFirst = aTemplates[0]->soTemplateName_.data();
   const std::string soPrefix = soFirst.substr(0, soFirst.size() - 1);
   // an exact name; the name less its last character names nothing; a
-  // pattern with a final star; a pattern whose point and bracket are only
-  // themselves (no template holds them, and the bracket opens no class)
+  // pattern with a final star; a pattern whose point stands for any
+  // character; a pattern that does not compile (its bracket opens a class
+  // that nothing closes), which is reported and passed over
   const std::string soStem = soFirst.substr(0, soFirst.size() - 2);
   const std::string soPattern = soStem + "*";
-  const std::string soLiteral = soFirst.substr(0, 3) + ".*[";
+  const std::string soMiddle = aTemplates[aTemplates.length() / 2]->soTemplateName_.data();
+  ASSERT_EQ(soMiddle.find('.'), std::string::npos);
+  // the middle template's name with its last character but one a point
+  const std::string soPointed =
+      soMiddle.substr(0, soMiddle.size() - 2) + "." + soMiddle.substr(soMiddle.size() - 1);
+  const std::string soPoint = soPointed + "*";
+  const std::string soUncompiled = soFirst.substr(0, 3) + ".*[";
   std::ofstream("templates.fof") << soFirst << "\n" << soPrefix.substr(0, 1) << " " << soPrefix.substr(1) << "\n"
-                                 << soPattern << "\n" << soLiteral << "\n";
+                                 << soPattern << "\n" << soPoint << "\n" << soUncompiled << "\n";
   pView->readFileOfTemplatesToNotShow(FileName("templates.fof"));
-  ASSERT_EQ(pView->aTemplatesToNotShow_.length(), 4);
+  ASSERT_EQ(pView->aTemplatesToNotShow_.length(), 5);
   EXPECT_EQ(pView->aTemplatesToNotShow_[1], RWCString(soPrefix.c_str()));  // the blank inside is removed
+  testing::internal::CaptureStderr();
   pView->markFwdRevPairsForThoseNotToShow();
+  const std::string soErr = testing::internal::GetCapturedStderr();
+  EXPECT_NE(soErr.find("could not find template " + soPrefix + " in assembly but it was in the file"),
+            std::string::npos)
+      << soErr;
+  EXPECT_NE(soErr.find("line 5 of templates.fof does not give a pattern ("), std::string::npos) << soErr;
+  EXPECT_NE(soErr.find("), so it is passed over: " + soUncompiled + "\n"), std::string::npos) << soErr;
+  const std::regex regPoint("^" + soPointed + ".*$");
   int nFlagged = 0;
   for (int n = 0; n < aTemplates.length(); ++n) {
     const std::string so = aTemplates[n]->soTemplateName_.data();
-    const bool bExpected = so == soFirst || so.compare(0, soStem.size(), soStem) == 0;
+    const bool bExpected =
+        so == soFirst || so.compare(0, soStem.size(), soStem) == 0 || std::regex_match(so, regPoint);
     EXPECT_EQ(aTemplates[n]->bDoNotShowFwdRevPair_, bExpected) << so;
     nFlagged += aTemplates[n]->bDoNotShowFwdRevPair_;
   }
-  EXPECT_GE(nFlagged, 1);
+  EXPECT_GE(nFlagged, 2);
+  EXPECT_TRUE(aTemplates[aTemplates.length() / 2]->bDoNotShowFwdRevPair_) << soMiddle;
   // a file that cannot be read leaves the list as it was
   messageCatcher messages;
   pView->readFileOfTemplatesToNotShow(FileName("no-such-file.fof"));
@@ -309,7 +328,7 @@ TEST_F(dialogsOnProject, TemplatesLeftOutByFileByNameOrPattern) {
   EXPECT_TRUE(messages.bSaw("No file of templates not to show is named: sorvel.assemblyViewFileOfTemplatesToNotShow "
                             "is empty"));
   EXPECT_FALSE(messages.bSaw("could not open file  because"));
-  EXPECT_EQ(pView->aTemplatesToNotShow_.length(), 4);
+  EXPECT_EQ(pView->aTemplatesToNotShow_.length(), 5);
   remove("templates.fof");
   for (int n = 0; n < aTemplates.length(); ++n) aTemplates[n]->bDoNotShowFwdRevPair_ = false;
   delete pView;

@@ -106,13 +106,14 @@ TEST(WindowReadOrder, ReadsFollowTheReadOrderFileThenTheirNames) {
   pCP->filShowReadsInAlignedReadsWindowOrderedByThisFile_ = soFile.c_str();
   pCP->readFileToOrderReadsInAlignedReadsWindow();
   pCP->bShowReadsInAlignedReadsWindowOrderedByFile_ = true;
-  for (const char* sz : {"b.b1", "ref[1]x", "z.g1", "a.b1", "a.g1"}) f.model.pAddRead(sz, "acgt", 2);
+  // (in "ref[1]*" the brackets make a class: the line stands for ref1...)
+  for (const char* sz : {"b.b1", "ref1x", "z.g1", "a.b1", "a.g1"}) f.model.pAddRead(sz, "acgt", 2);
   f.pOpen(5);
   ContigView* pView = f.pWin->pContigView_;
   std::vector<std::string> aNames;
   for (int n = 0; n < pView->nGetNumberOfFragments(); ++n)
     aNames.push_back(pView->pLocatedFragmentGet(n)->soGetName().data());
-  EXPECT_EQ(aNames, (std::vector<std::string>{"a.g1", "z.g1", "ref[1]x", "a.b1", "b.b1"}));
+  EXPECT_EQ(aNames, (std::vector<std::string>{"a.g1", "z.g1", "ref1x", "a.b1", "b.b1"}));
   EXPECT_EQ(pView->cHowSorted_, 'f');
   EXPECT_EQ(std::string(f.pDisplay()->soMessageAtBottom_.data()), "reads are sorted by file " + soFile);
   pCP->apReadOrderRegexp_.clearAndDestroy();

@@ -246,6 +246,19 @@ TEST(readPHD, eachCommentCheckGivesItsMessage) {
       EXPECT_NE(soError.find(c.szMessage), std::string::npos) << (bStartUp ? "start-up: " : "") << soError;
     }
   }
+  // an empty QUALITY_LEVELS: is 0, on both paths, and the file is read
+  std::string soEmpty = soGood;
+  soEmpty.replace(soEmpty.find("CHEM: term\n"), 11, "CHEM: term\nQUALITY_LEVELS:\n");
+  writeTextFile(soPath, soEmpty);
+  EXPECT_EQ(readArrays(soPath).nLevels, 0);
+  {
+    placedRead r("acg", false);
+    r.pRead->nQualityLevels_ = 7;
+    readPHDFileToSetQualitiesAndPeakPositions2(r.pRead, true);
+    EXPECT_TRUE(r.pRead->bPHDRead_);
+    EXPECT_EQ(r.pRead->nQualityLevels_, 0);
+    EXPECT_EQ((*r.pRead)[3].ucGetQuality(), 30);
+  }
   // a time run into its keyword is still read as the time, by both paths
   std::string so = soGood;
   so.replace(so.find("TIME: Sat"), 9, "TIME:Sat");

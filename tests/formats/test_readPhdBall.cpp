@@ -581,6 +581,68 @@ TEST(readPhdBall, eachFailedBlockGivesItsMessageAndTheWalkGoesOn) {
   soRunCommand("rm -rf '" + soDir + "'", nStatus);
 }
 
+// An empty number after QUALITY_LEVELS:, TRACE_ARRAY_MIN_INDEX: or
+// TRACE_ARRAY_MAX_INDEX: is 0: the block is read, by the reader of an
+// assembly's balls and by that of added reads alike, and the read keeps its
+// qualities.
+TEST(readPhdBall, anEmptyNumberInTheCommentIsZero) {
+  pFormatsTestParameters();
+  testAssembly source;
+  fillSourceReads(source);
+  const std::string soGood = soPhdBallEntry(source.aReads[0]);
+  const std::string soDir = soMakeTempDir();
+  const std::string soBall = soDir + "/phd.ball.1";
+  const struct {
+    const char* szOld;
+    const char* szNew;
+    int LocatedFragment::*pnNumber;  // the number read (a member of the read)
+  } aCases[] = {
+      {"CHEM: term\n", "CHEM: term\nQUALITY_LEVELS:\n", &LocatedFragment::nQualityLevels_},
+      {"TRACE_ARRAY_MIN_INDEX: 0\n", "TRACE_ARRAY_MIN_INDEX:\n", &LocatedFragment::nTraceArrayMinIndex_},
+      {"TRACE_ARRAY_MAX_INDEX: 1000\n", "TRACE_ARRAY_MAX_INDEX:  \n", &LocatedFragment::nTraceArrayMaxIndex_},
+  };
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(c.szNew);
+    std::string so = soGood;
+    ASSERT_NE(so.find(c.szOld), std::string::npos);
+    so.replace(so.find(c.szOld), strlen(c.szOld), c.szNew);
+    writeTextFile(soBall, so);
+
+    testAssembly target;
+    LocatedFragment* q = target.add("ra", soBasesOf(source.aReads[0]).data(), false, 1);
+    q->*c.pnNumber = 7;
+    testing::internal::CaptureStderr();
+    readFileOfPhdFiles(target, FileName(soBall.c_str()));
+    const std::string soErr = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(soErr.find("exception thrown"), std::string::npos) << soErr;
+    ASSERT_TRUE(q->bPHDRead_);
+    EXPECT_EQ(q->*c.pnNumber, 0);
+    for (int n = 1; n <= q->length(); ++n)
+      if (!(*q)[n].bIsPad()) EXPECT_EQ((*q)[n].ucGetQuality(), (*source.aReads[0])[n].ucGetQuality()) << n;
+
+    readsSortedByReadName aAdded(1, (char*)"reads");
+    std::unique_ptr<LocatedFragment> pAdded(new LocatedFragment(RWCString("ra"), false, nullptr, 1));
+    aAdded.append(pAdded.get());
+    pAdded.get()->*c.pnNumber = 7;
+    std::string soError = "no error";
+    testing::internal::CaptureStderr();
+    try {
+      readFileOfPhdFilesForAddedReads(aAdded, FileName(soBall.c_str()), false, nullptr, nullptr);
+    } catch (const ExceptionBase& e) {
+      soError = e.soMessage_.data();
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(soError, "no error");
+    ASSERT_NE(pAdded->pSeqOmbryCalledBases_, nullptr);
+    EXPECT_EQ(pAdded->pSeqOmbryCalledBases_->length(), 6);
+    EXPECT_EQ(pAdded.get()->*c.pnNumber, 0);
+    delete pAdded->pSeqOmbryCalledBases_;
+    pAdded->pSeqOmbryCalledBases_ = nullptr;
+  }
+  int nStatus = 0;
+  soRunCommand("rm -rf '" + soDir + "'", nStatus);
+}
+
 // A read of added reads' blocks told to stop ends at the next block: the
 // blocks after it are not read.
 TEST(readPhdBall, addedReadsStopAtTheNextBlockWhenTold) {

@@ -318,40 +318,37 @@ TEST(RemoveReadsDialog, AFileOfNamesIsReadAndTheReadsDeleted) {
   destroyShells("Reads Removed");
 }
 
-// Read File with the field empty and Do It with nothing chosen say what is
-// missing, change nothing and keep the dialog for another try.
-TEST(RemoveReadsDialog, NoFileNameAndNothingSelectedAreSaidSo) {
+// Read File with the field empty says what is missing, changes nothing and
+// keeps the dialog for another try; Do It with nothing chosen removes
+// nothing and reports the removal of 0 reads.
+TEST(RemoveReadsDialog, NoFileNameIsSaidSoAndNothingChosenRemovesNothing) {
   activate(XtNameToWidget(pApp()->widGetTopLevel(), "*Remove Reads"));
   Widget widShell = nullptr;
   ASSERT_TRUE(bWaitFor([&] { return (widShell = widFindShell("Remove Reads")) != nullptr; }));
   const int nReads = nAllReads();
-  const struct {
-    const char* szButton;
-    const char* szShot;
-    const char* szMessage;
-  } aCases[] = {
-      {"*Read File", "remove_reads_no_file_name", "No file name was given.  Type the name of the file of read names after \"File of read "
-                     "names:\" and press Read File."},
-      {"*Do It", "remove_reads_nothing_selected", "No reads are selected, so none were removed.  Read a file of read names or click on the contigs "
-                 "whose reads are to be removed."},
-  };
-  for (const auto& c : aCases) {
-    SCOPED_TRACE(c.szButton);
-    const std::string soMessages = soMessagesOf([&] {
-      clickOn(XtNameToWidget(widShell, c.szButton));
-      bWaitFor([] { return widFindShell("error") != nullptr; });
-    });
-    EXPECT_NE(soMessages.find(c.szMessage), std::string::npos) << soMessages;
-    EXPECT_EQ(soMessages.find("could not open file"), std::string::npos) << soMessages;
-    EXPECT_EQ(soMessages.find("these 0 reads"), std::string::npos) << soMessages;
-    screenshot(c.szShot, 300);
-    destroyShells("error");
-    EXPECT_EQ(widFindShell("Reads Removed"), nullptr);
-    EXPECT_EQ(widFindShell("Remove Reads"), widShell);
-  }
+  const std::string soMessages = soMessagesOf([&] {
+    clickOn(XtNameToWidget(widShell, "*Read File"));
+    bWaitFor([] { return widFindShell("error") != nullptr; });
+  });
+  EXPECT_NE(soMessages.find("No file name was given.  Type the name of the file of read names after \"File of read "
+                            "names:\" and press Read File."),
+            std::string::npos)
+      << soMessages;
+  EXPECT_EQ(soMessages.find("could not open file"), std::string::npos) << soMessages;
+  screenshot("remove_reads_no_file_name", 300);
+  destroyShells("error");
+  EXPECT_EQ(widFindShell("Reads Removed"), nullptr);
+  EXPECT_EQ(widFindShell("Remove Reads"), widShell);
+
+  clickOn(XtNameToWidget(widShell, "*Do It"));
+  ASSERT_TRUE(bWaitFor([] { return widFindShell("Reads Removed") != nullptr; }));
+  screenshot("remove_reads_nothing_chosen", 300);
+  const std::string soReport = soTextOf(XtNameToWidget(widFindShell("Reads Removed"), "*textBox"));
+  EXPECT_NE(soReport.find("removed together, preserving alignments between these 0 reads:\n"), std::string::npos)
+      << soReport;
   EXPECT_EQ(nAllReads(), nReads);
-  clickOn(XtNameToWidget(widShell, "*Cancel"));
   EXPECT_TRUE(bWaitFor([] { return widFindShell("Remove Reads") == nullptr; }));
+  destroyShells("Reads Removed");
 }
 
 TEST(RemoveReadsDialog, RemoveHighlightedReadsTellsOfHighlightedReadsElsewhere) {

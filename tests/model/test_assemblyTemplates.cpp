@@ -95,27 +95,42 @@ TEST(Mates, NearestEarlierReadOfTheOtherDirection) {
   }
 }
 
-// Wildcards are the only special character of a bad-templates line: a '.'
-// in a name is literal. Trailing blanks go, leading blanks stay.
-TEST(BadTemplates, WildcardsAndLiteralNames) {
+// A bad-templates line with a '*' is a pattern in which '*' is any run of
+// characters and every other character keeps its meaning ('.' any
+// character); a line without one is a literal name. A pattern that cannot
+// be compiled (or holds a NUL byte) is reported and passed over. Trailing
+// blanks go, leading blanks stay.
+TEST(BadTemplates, PatternsAndLiteralNames) {
   char szName[] = "/tmp/sorvelBadTemplatesXXXXXX";
   const int fd = mkstemp(szName);
   ASSERT_GE(fd, 0);
   // A NUL byte inside a pattern and a last line without a line end.
-  const std::string sLines = std::string("abc*\na.c\nx+y*\n trailing  \nnu\0l[*\n", 33) + "last*";
+  const std::string sLines =
+      std::string("abc*\na.c\nx+y*\n trailing  \nnu\0l[*\nbad[*\na.c1*\n", 45) + "last*";
   ASSERT_EQ(write(fd, sLines.data(), sLines.size()), (ssize_t)sLines.size());
   close(fd);
   sorvelParameters* pCP = pModelParameters();
   const FileName filOld = pCP->filPrimersBadTemplatesFile_;
   pCP->filPrimersBadTemplatesFile_ = szName;
   Assembly assembly{FileName("test.ace")};
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
   assembly.setBadTemplateArray();
+  const std::string soOut = testing::internal::GetCapturedStdout();
+  const std::string soErr = testing::internal::GetCapturedStderr();
   pCP->filPrimersBadTemplatesFile_ = filOld;
   unlink(szName);
+  EXPECT_NE(soOut.find("found 4 templates with *'s and 2 templates without *'s"), std::string::npos) << soOut;
+  EXPECT_NE(soErr.find("line 5 of " + std::string(szName) + " does not give a pattern (it holds a NUL byte)"),
+            std::string::npos)
+      << soErr;
+  EXPECT_NE(soErr.find("line 6 of " + std::string(szName) + " does not give a pattern ("), std::string::npos) << soErr;
+  EXPECT_NE(soErr.find("), so it is passed over: bad[*\n"), std::string::npos) << soErr;
   struct { const char* szName; bool bOK; } aCases[] = {
-      {"abc", false},     {"abcdef", false}, {"xabc", true},  {"a.c", false}, {"abc.", false},
-      {"azc", true},      {"x+y", false},    {"xxy", true},   {" trailing", false},
-      {"trailing", true}, {"other", true},   {"nu", false},   {"lastone", false},
+      {"abc", false},      {"abcdef", false},   {"xabc", true},   {"a.c", false}, {"abc.", false},
+      {"azc", true},       {"x+y", true},       {"xxy", false},   {"xy1", false}, {" trailing", false},
+      {"trailing", true},  {"other", true},     {"nu", true},     {"bad[1", true}, {"aXc1", false},
+      {"a.c1.b1", false},  {"ac1", true},       {"lastone", false},
   };
   for (auto& c : aCases) EXPECT_EQ(assembly.bIsThisTemplateOKNotBad(c.szName), c.bOK) << c.szName;
   // a missing file means no template is bad

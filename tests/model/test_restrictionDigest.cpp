@@ -485,9 +485,8 @@ TEST(DigestFiles, VectorFile) {
       {"acgt\n", " must be in fasta format which means the first line must be of the form >(name of vector\nand "
                  "subsequent lines must just contain acgt"},
       {">v1\nacgt\n>v2\nacgt\n", " must just be acgt's, but instead contains >v2\nCould there be more than one vector "
-                                 "in this file?  There shouldn't be. at line 3"},
-      {">v\nacgt\nacgu\n", " must just be acgt's, but instead contains acgu at line 3"},
-      {">v\n\n", " holds no bases"},
+                                 "in this file?  There shouldn't be."},
+      {">v\nacgt\nacgu\n", " must just be acgt's, but instead contains acgu"},
   };
   for (const testCase& c : aCases) {
     tempFile f(c.szText);
@@ -495,6 +494,14 @@ TEST(DigestFiles, VectorFile) {
     const std::string s = sErrorOf([&] { readVectorSequenceFile(f.sPath.c_str(), soVector, soComplemented); });
     ASSERT_NE(s.find(f.sPath), std::string::npos) << s;
     EXPECT_EQ(s.substr(s.find(f.sPath) + f.sPath.size()), c.szExpected);
+  }
+  // the header line alone, or with blank lines after it, is an empty vector
+  for (const char* szText : {">pUC19", ">pUC19\n", ">pUC19\n\n \n"}) {
+    tempFile f(szText);
+    soVector = soComplemented = "unchanged";
+    EXPECT_EQ(sErrorOf([&] { readVectorSequenceFile(f.sPath.c_str(), soVector, soComplemented); }), "") << szText;
+    EXPECT_EQ(std::string(soVector.data()), "") << szText;
+    EXPECT_EQ(std::string(soComplemented.data()), "") << szText;
   }
   EXPECT_EQ(sErrorOf([&] { readVectorSequenceFile("", soVector, soComplemented); }),
             "you must specify a vector sequence file");
@@ -531,8 +538,8 @@ TEST(DigestFiles, GelSizesFile) {
     const char* szExpected;
   };
   const testCase aCases[] = {
-      {">EcoRI\n5300\n>HindIII\n9000\n-1\n", ">HindIII is not numeric but should be the fragment size in file %s at line 3"},
-      {">EcoRI\n5300\n\n-1\n", " is not numeric but should be the fragment size in file %s at line 3"},
+      {">EcoRI\n5300\n>HindIII\n9000\n-1\n", ">HindIII is not numeric but should be the fragment size in file %s"},
+      {">EcoRI\n5300\n\n-1\n", " is not numeric but should be the fragment size in file %s"},
       {">EcoRI\n0\n-1\n", "fragment size 0 in file %s at line 2 must be from 1 to 1000000000"},
       {">EcoRI\n-5\n-1\n", "fragment size -5 in file %s at line 2 must be from 1 to 1000000000"},
       {">EcoRI\n99999999999999999999\n-1\n",
@@ -541,7 +548,7 @@ TEST(DigestFiles, GelSizesFile) {
                             "enzymes: hindiii "},
       // a long line counts as one line
       {">EcoRI\n" + std::string(3000, ' ') + "5300\n53OO\n-1\n",
-       "53OO is not numeric but should be the fragment size in file %s at line 3"},
+       "53OO is not numeric but should be the fragment size in file %s"},
   };
   for (const testCase& c : aCases) {
     tempFile f(c.sText);
@@ -560,6 +567,31 @@ TEST(DigestFiles, GelSizesFile) {
   // an empty path reads nothing and is no error
   displayDigest d;
   readActualGelSizesFile("", aNames, d.aDigest_);
+}
+
+// An enzyme selected twice (from both lists) has two digests: the first
+// block of its name fills the first, the second block the second, and a
+// third block is passed over.
+TEST(DigestFiles, AnEnzymeSelectedTwiceTakesABlockForEachDigest) {
+  settingFor<FileName> keep(pModelParameters()->filRestrictionEnzymesActualFragmentsFile_, FileName("old"));
+  RWTValOrderedVector<RWCString> aNames(4, "names");
+  for (const char* sz : {"EcoRI", "HindIII", "EcoRI"}) aNames.append(sz);
+  tempFile f(">ecori\n5300\n870\n-1\n>HindIII\n400\n-1\n>EcoRI\n6000\n-1\n>EcoRI\n7\n-1\n");
+  displayDigest d;
+  d.aSelectedEnzymeNames_ = aNames;
+  d.aSelectedEnzymeBases_ = aNames;
+  d.createListOfDigestForOneEnzyme();
+  for (int n = 0; n < 3; ++n) d.aDigest_[n]->setActualFragmentSizes({777});
+  testing::internal::CaptureStderr();
+  readActualGelSizesFile(f.sPath.c_str(), aNames, d.aDigest_);
+  const std::string soErr = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(soErr, "found ecori in aTempSelectedEnzymeNames \nfound hindiii in aTempSelectedEnzymeNames \n"
+                   "found ecori in aTempSelectedEnzymeNames \n");
+  std::vector<std::vector<int>> aActual(3);
+  for (int n = 0; n < 3; ++n)
+    for (int k = 0; k < d.aDigest_[n]->aActualRestrictionFragments_.length(); ++k)
+      aActual[size_t(n)].push_back(d.aDigest_[n]->aActualRestrictionFragments_[k]->nSize_);
+  EXPECT_EQ(aActual, (std::vector<std::vector<int>>{{5300, 870}, {400}, {6000}}));
 }
 
 }  // namespace

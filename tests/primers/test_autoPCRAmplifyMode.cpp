@@ -1,7 +1,6 @@
 // sorvel -autoPCRAmplify on a generated project: one PRIMER_PAIR block per
 // good line of the file of regions, in the dated output file that
-// autoPCRAmplify.fof names; bad lines reported with their line numbers and
-// skipped. Each pair is checked with EMBOSS primersearch against the
+// autoPCRAmplify.fof names; bad lines reported and skipped. Each pair is checked with EMBOSS primersearch against the
 // consensus of the ace file: exactly one product, of the reported size.
 
 #include <gtest/gtest.h>
@@ -90,22 +89,21 @@ TEST(AutoPCRAmplifyMode, GeneratedProject) {
   const sorvelRun r = tree.run({"-autoPCRAmplify", "regions.txt", "-ace", "sample.fasta.screen.ace.1"});
   ASSERT_EQ(0, r.nStatus) << r.soErr;
 
-  // bad lines: each message and its line number; the run goes on
+  // bad lines: each message, as it is, and the run goes on
   const std::string& e = r.soErr;
   EXPECT_NE(std::string::npos, e.find("line:\n\nwas not of the form (region id) (contig1) (left position-right position) "
                                       "(arrow) (contig2) (left position-right position) (arrow) (biggest/smallest)\nso "
-                                      "ignoring this line\n(line 2 of regions.txt)\n"))
+                                      "ignoring this line\n"))
       << e;
-  EXPECT_NE(std::string::npos, e.find("but contig Contig9 was not found in assembly\nso not using this line\n(line 3 of "
-                                      "regions.txt)\n"));
+  EXPECT_NE(std::string::npos, e.find("but contig Contig9 was not found in assembly\nso not using this line\n"));
   EXPECT_NE(std::string::npos, e.find("but range in first contig is not between contig unpadded start = 1 and end = "
-                                      "5093 and in correct order\n\n(line 4 of regions.txt)\n"));
+                                      "5093 and in correct order\n\n"));
   EXPECT_NE(std::string::npos, e.find("has the arrow -> at both regions, but one primer must point each way (-> and <-) "
-                                      "so not using this line\n(line 5 of regions.txt)\n"));
-  EXPECT_NE(std::string::npos, e.find("where arrow is <- or -> but instead had --> so not using this line\n(line 6 of "
-                                      "regions.txt)\n"));
-  EXPECT_NE(std::string::npos, e.find("but the first number a was not numeric so not using this line\n(line 8 of "
-                                      "regions.txt)\n"));
+                                      "so not using this line\n"));
+  EXPECT_NE(std::string::npos, e.find("where arrow is <- or -> but instead had --> so not using this line\n"));
+  EXPECT_NE(std::string::npos, e.find("but the first number a was not numeric so not using this line\n"));
+  // a message is followed by nothing of its own: no line number
+  EXPECT_EQ(std::string::npos, e.find("(line ")) << e;
 
   // the list file names the output file, which opens with the run header
   std::string sOutName = sReadFile(tree.soWork_ + "/autoPCRAmplify.fof");
@@ -174,21 +172,15 @@ TEST(AutoPCRAmplifyMode, CommandLineAndMissingFile) {
   EXPECT_EQ(1, r.nStatus);
   EXPECT_NE(std::string::npos, r.soErr.find("There is no file none.txt containing the primer regions")) << r.soErr;
 
-  // files that hold no region to amplify end the run: it would otherwise
-  // report success having done nothing
+  // a directory or a file that is not text ends the run before it starts
   mkdir((tree.soWork_ + "/dir.txt").c_str(), 0755);
-  std::ofstream(tree.soWork_ + "/empty.txt");
   std::ofstream(tree.soWork_ + "/binary.txt") << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\n", 17);
-  std::ofstream(tree.soWork_ + "/bad.txt")
-      << "r1 Contig1 10-40 -> Contig1\nr2 NoSuchContig 1-5 -> Contig1 90-99 <- biggest\n";
   const struct {
     const char* szFile;
     const char* szMessage;
   } aCases[] = {
       {"dir.txt", "file of primer regions dir.txt is a directory, not a file"},
-      {"empty.txt", "file of primer regions empty.txt is empty"},
       {"binary.txt", "line 2 of binary.txt holds a byte that is not text (0x1a at column 1)"},
-      {"bad.txt", "file of primer regions bad.txt holds no usable region (2 lines read;"},
   };
   for (const auto& c : aCases) {
     unlink((tree.soWork_ + "/autoPCRAmplify.fof").c_str());
@@ -198,6 +190,53 @@ TEST(AutoPCRAmplifyMode, CommandLineAndMissingFile) {
   }
   // the list file is not written for a file refused before the run starts
   unlink((tree.soWork_ + "/autoPCRAmplify.fof").c_str());
-  r = tree.run({"-autoPCRAmplify", "empty.txt", "-ace", "sample.fasta.screen.ace.1"});
+  r = tree.run({"-autoPCRAmplify", "dir.txt", "-ace", "sample.fasta.screen.ace.1"});
   EXPECT_NE(0, access((tree.soWork_ + "/autoPCRAmplify.fof").c_str(), F_OK));
+}
+
+// A file of regions that gives no region (empty, or every line bad) ends
+// normally: each bad line is reported, and the output file, which the list
+// file names, holds the run header alone.
+TEST(AutoPCRAmplifyMode, NoRegionGivesTheRunHeaderAlone) {
+  sorvelTestTree tree;
+  const std::string sProject = tree.soRoot_ + "/p";
+  ASSERT_EQ(0, std::system((std::string(MAKE_SAMPLE_PROJECT) + " --out '" + sProject +
+                            "' --reads 20 --contigs 1 --read-length 300 --no-chromats > /dev/null")
+                               .c_str()));
+  tree.soWork_ = sProject + "/edit_dir";
+  const struct {
+    const char* szCase;
+    const char* szRegions;
+    std::vector<std::string> aMessages;
+  } aCases[] = {
+      {"empty", "", {}},
+      {"bad lines only", "r1 Contig1 10-40 -> Contig1\n\nr2 NoSuchContig 1-5 -> Contig1 90-99 <- biggest\n",
+       {"line:r1 Contig1 10-40 -> Contig1\n\nwas not of the form ", "line:\n\nwas not of the form ",
+        "line:r2 NoSuchContig 1-5 -> Contig1 90-99 <- biggest\n\nbut contig NoSuchContig was not found in "
+        "assembly\nso not using this line\n"}},
+  };
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(c.szCase);
+    std::ofstream(tree.soWork_ + "/regions.txt") << c.szRegions;
+    unlink((tree.soWork_ + "/autoPCRAmplify.fof").c_str());
+    const sorvelRun r = tree.run({"-autoPCRAmplify", "regions.txt", "-ace", "sample.fasta.screen.ace.1"});
+    ASSERT_EQ(0, r.nStatus) << r.soErr;
+    size_t nAt = 0;
+    for (const std::string& sMessage : c.aMessages) {
+      nAt = r.soErr.find(sMessage, nAt);
+      ASSERT_NE(std::string::npos, nAt) << sMessage << "\n" << r.soErr;
+    }
+    std::string sOutName = sReadFile(tree.soWork_ + "/autoPCRAmplify.fof");
+    ASSERT_FALSE(sOutName.empty());
+    ASSERT_EQ('\n', sOutName.back());
+    sOutName.pop_back();
+    // the header ends with the block of the settings changed from their
+    // defaults; nothing follows it
+    const std::string sOut = sReadFile(tree.soWork_ + "/" + sOutName);
+    EXPECT_EQ(0u, sOut.find("command line:\n")) << sOut;
+    const size_t nChanged = sOut.find("\nPARAMETERS_CHANGED_FROM_DEFAULTS {\n");
+    ASSERT_NE(std::string::npos, nChanged) << sOut;
+    EXPECT_EQ(sOut.find("\n}\n", nChanged) + 3, sOut.size()) << sOut;
+    EXPECT_EQ(std::string::npos, sOut.find("looking for pcr primer pair")) << sOut;
+  }
 }

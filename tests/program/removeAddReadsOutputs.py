@@ -36,7 +36,7 @@ subprocess.run(["python3", simulate, ace, sim, "--reads", "400", "--seed", "400"
 
 env = dict(os.environ, HOME=edit, SORVEL_HOME=edit)
 runs = [
-    ("removeReads", ["-removeReads", "remove.list", "-newAceFileName", "removed.ace"], "removed.ace.1"),
+    ("removeReads", ["-removeReads", "remove.list", "-newAceFileName", "removed.ace"], "removed.ace"),
     ("addNewReadsFromPhdBall", ["-addNewReadsFromPhdBall", "-readsList", os.path.join(sim, "readsList"), "-phdBall",
                                 os.path.join(sim, "reads.ball")], "sample.fasta.screen.ace.2"),
 ]

@@ -219,19 +219,10 @@ TEST(RemoveReadsMode, FailuresEndTheRunWithoutSaving) {
       {"no file of names", {"-removeReads", "missing.txt", "-ace", "arab.ace"},
        "Fatal sorvel error: could not open file file of reads to be removed: missing.txt due to error No such file "
        "or directory"},
-      // a list that cannot be meant would otherwise save the same assembly again
-      {"empty list", {"-removeReads", "empty.txt", "-ace", "arab.ace"},
-       "Fatal sorvel error: file of reads to be removed: empty.txt is empty"},
-      {"only blank lines", {"-removeContigs", "blank.txt", "-ace", "arab.ace"},
-       "Fatal sorvel error: file of contigs to be removed: blank.txt holds no name, only blank lines"},
       {"binary list", {"-removeReads", "binary.txt", "-ace", "arab.ace"},
        "Fatal sorvel error: line 1 of binary.txt holds a byte that is not text (0x7f at column 1)"},
       {"directory", {"-removeContigs", "dir", "-ace", "arab.ace"},
        "Fatal sorvel error: file of contigs to be removed: dir is a directory, not a file"},
-      {"no read of the assembly", {"-removeReads", "unknown.txt", "-ace", "arab.ace"},
-       "Fatal sorvel error: none of the names in unknown.txt is a read of the assembly: nothing to remove"},
-      {"no contig of the assembly", {"-removeContigs", "unknown.txt", "-ace", "arab.ace"},
-       "Fatal sorvel error: none of the names in unknown.txt is a contig of the assembly: nothing to remove"},
   };
   for (const failure& c : aCases) {
     sorvelTestTree tree;
@@ -240,15 +231,105 @@ TEST(RemoveReadsMode, FailuresEndTheRunWithoutSaving) {
     std::string soAll;
     for (int n = 1; n <= 24; ++n) soAll += "arab_c" + std::to_string(n) + "\narab_rep_c" + std::to_string(n) + "\n";
     tree.writeFile("work/all.txt", soAll);
-    tree.writeFile("work/empty.txt", "");
-    tree.writeFile("work/blank.txt", "\n  \n\t\n");
     tree.writeFile("work/binary.txt", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\0\n", 12));
-    tree.writeFile("work/unknown.txt", "noSuchRead\nnoSuchContig\n");
     ASSERT_EQ(mkdir((tree.soWork_ + "/dir").c_str(), 0755), 0);
     const sorvelRun r = tree.run(c.aArgs);
     EXPECT_EQ(r.nStatus, 1) << c.szCase << r.soErr;
     EXPECT_NE(r.soErr.find(c.szMessage), std::string::npos) << c.szCase << "\n" << r.soErr;
     EXPECT_FALSE(bExists(tree.soWork_ + "/arab.ace.1")) << c.szCase;
+  }
+}
+
+// The read names of an ace file, in file order.
+std::multiset<std::string> aReadNamesOfAce(const std::string& soAce) {
+  std::multiset<std::string> a;
+  std::istringstream in(soFileContents(soAce));
+  std::string soLine;
+  while (std::getline(in, soLine))
+    if (soLine.compare(0, 3, "RD ") == 0) a.insert(soLine.substr(3, soLine.find(' ', 3) - 3));
+  return a;
+}
+
+// A file of names that names nothing of the assembly (empty, blank lines,
+// names of nothing) removes nothing: each name is said and passed over, the
+// report names 0 reads, and the assembly is saved as a new version.
+TEST(RemoveReadsMode, NothingToRemoveStillSavesANewVersion) {
+  const struct {
+    const char* szCase;
+    const char* szMode;
+    const char* szList;
+    std::vector<std::string> aNotFound;
+  } aCases[] = {
+      {"empty list", "-removeReads", "", {}},
+      {"only blank lines", "-removeContigs", "\n  \n\t\n",
+       {"couldn't find contig \n", "couldn't find contig \n", "couldn't find contig \n"}},
+      {"no read of the assembly", "-removeReads", "noSuchRead\narab_c1\n",
+       {"couldn't find read noSuchRead\n", "couldn't find read arab_c1\n"}},
+      {"no contig of the assembly", "-removeContigs", "noSuchContig\nT00020.b1\n",
+       {"couldn't find contig noSuchContig\n", "couldn't find contig T00020.b1\n"}},
+  };
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(c.szCase);
+    sorvelTestTree tree;
+    copyRealProject(tree);
+    tree.writeFile("home/.sorvelrc", "sorvel.removeReadsWhatToDoWithReads: delete\n");
+    tree.writeFile("work/names.txt", c.szList);
+    const sorvelRun r = tree.run({c.szMode, "names.txt", "-ace", "arab.ace"});
+    ASSERT_EQ(r.nStatus, 0) << r.soErr;
+    size_t nAt = 0;
+    for (const std::string& so : c.aNotFound) {
+      nAt = r.soErr.find(so, nAt);
+      ASSERT_NE(nAt, std::string::npos) << so << "\n" << r.soErr;
+      nAt += so.size();
+    }
+    EXPECT_EQ(r.soErr.find("couldn't find", nAt), std::string::npos) << r.soErr;
+    EXPECT_NE(r.soErr.find("deleted from the assembly 0 reads:\n"), std::string::npos) << r.soErr;
+    ASSERT_TRUE(bExists(tree.soWork_ + "/arab.ace.1"));
+    EXPECT_EQ(aReadNamesOfAce(tree.soWork_ + "/arab.ace.1"), aReadNamesOfAce(tree.soWork_ + "/arab.ace"));
+  }
+}
+
+// The new ace file: the name -newAceFileName gives, as given (a version
+// above the highest present only when no name is given), and in the old
+// format when sorvel.writeThisAceFormat is 1.
+TEST(RemoveReadsMode, SavesUnderTheNameGivenInTheFormatAsked) {
+  const struct {
+    const char* szCase;
+    const char* szMode;
+    std::vector<std::string> aMore;
+    const char* szSettings;
+    const char* szWritten;
+    const char* szNotWritten;
+    const char* szStart;  // how the file written begins
+  } aCases[] = {
+      {"name given", "-removeReads", {"-newAceFileName", "out.ace"}, "", "out.ace", "out.ace.1", "AS "},
+      {"name given, contigs", "-removeContigs", {"-newAceFileName", "out.ace"}, "", "out.ace", "out.ace.1", "AS "},
+      {"old format", "-removeReads", {}, "sorvel.writeThisAceFormat: 1\n", "arab.ace.1", "arab.ace.2", "\nDNA "},
+      {"old format, name given", "-removeContigs", {"-newAceFileName", "old.ace"}, "sorvel.writeThisAceFormat: 1\n",
+       "old.ace", "old.ace.1", "\nDNA "},
+  };
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(c.szCase);
+    sorvelTestTree tree;
+    copyRealProject(tree);
+    tree.writeFile("home/.sorvelrc", std::string("sorvel.removeReadsWhatToDoWithReads: delete\n") + c.szSettings);
+    tree.writeFile("work/names.txt", std::string(c.szMode) == "-removeReads" ? "T00020.b1\n" : "arab_c22\n");
+    std::vector<std::string> aArgs = {c.szMode, "names.txt", "-ace", "arab.ace"};
+    aArgs.insert(aArgs.end(), c.aMore.begin(), c.aMore.end());
+    const sorvelRun r = tree.run(aArgs);
+    ASSERT_EQ(r.nStatus, 0) << r.soErr;
+    ASSERT_TRUE(bExists(tree.soWork_ + "/" + c.szWritten)) << r.soErr;
+    EXPECT_FALSE(bExists(tree.soWork_ + "/" + c.szNotWritten));
+    const std::string soWritten = soFileContents(tree.soWork_ + "/" + c.szWritten);
+    EXPECT_EQ(soWritten.compare(0, strlen(c.szStart), c.szStart), 0) << soWritten.substr(0, 100);
+    // without the read or the contig removed
+    if (std::string(c.szMode) == "-removeReads") {
+      EXPECT_NE(soFileContents(tree.soWork_ + "/arab.ace").find("T00020.b1"), std::string::npos);
+      EXPECT_EQ(soWritten.find("T00020.b1"), std::string::npos);
+    } else {
+      EXPECT_EQ(soWritten.find("arab_c22 "), std::string::npos);
+      EXPECT_EQ(soWritten.find("arab_c22\n"), std::string::npos);
+    }
   }
 }
 

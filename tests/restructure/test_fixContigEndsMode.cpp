@@ -147,7 +147,7 @@ class fixContigEndsMode : public ::testing::Test {
     soRunCommand("mkdir -p " + soQuote(soHome_ + "/bin") + " && cp " + soQuote(DROLVANE_SCRIPT) + " " +
                      soQuote(soHome_ + "/bin/"),
                  nStatus);
-    writeTextFile(soEditDir_ + "/ends.txt", "Contig1 RIGHT\n\n");
+    writeTextFile(soEditDir_ + "/ends.txt", "Contig1 RIGHT\n");
   }
   programRun run() {
     return runSorvel(soEditDir_, soHome_, "-fixContigEnds -ace " + std::string(szAce) + " -contigEndsFOF ends.txt");
@@ -369,13 +369,29 @@ TEST_F(fixContigEndsMode, failedEndLeavesNoTemporaryFiles) {
   }
 }
 
+// A line of the contig-ends file without "left" or "right" as its second
+// word, an empty or blank line among them, ends the run before any change.
 TEST_F(fixContigEndsMode, contigEndsFileWithoutASideEndsTheRunBeforeAnyChange) {
-  writeTextFile(soEditDir_ + "/ends.txt", "Contig1\n");
-  const programRun r = run();
-  EXPECT_EQ(r.nStatus, 1) << r.soOutput;
-  EXPECT_NE(r.soOutput.find(" should have (contig) (left or right)  but second word is \n"), std::string::npos)
-      << r.soOutput;
-  EXPECT_FALSE(bFileExists(soEditDir_ + "/sample.fasta.screen.ace.2"));
+  const struct {
+    const char* szFile;
+    const char* szMessage;
+  } aCases[] = {
+      {"Contig1\n", "in file ends.txt line Contig1\n should have (contig) (left or right)  but second word is \n"},
+      {"Contig1 right\n\nContig2 left\n",
+       "in file ends.txt line \n should have (contig) (left or right)  but second word is \n"},
+      {"Contig1 right\n \t\n", "in file ends.txt line  \t\n should have (contig) (left or right)  but second word is \n"},
+      {"Contig1 middle\n", "in file ends.txt line Contig1 middle\n should have (contig) (left or right)  but second "
+                           "word is middle\n"},
+  };
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(c.szFile);
+    writeTextFile(soEditDir_ + "/ends.txt", c.szFile);
+    const programRun r = run();
+    EXPECT_EQ(r.nStatus, 1) << r.soOutput;
+    EXPECT_NE(r.soOutput.find(c.szMessage), std::string::npos) << r.soOutput;
+    EXPECT_EQ(r.soOutput.find("working on "), std::string::npos) << r.soOutput;
+    EXPECT_FALSE(bFileExists(soEditDir_ + "/sample.fasta.screen.ace.2"));
+  }
 }
 
 }  // namespace

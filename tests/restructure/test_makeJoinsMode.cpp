@@ -179,38 +179,44 @@ TEST_F(makeJoinsMode, doMatchJoinsTwoContigsKeepingEveryRead) {
   EXPECT_NE(soKept.find(szAce + std::string(".wrk")), std::string::npos) << soKept;
 }
 
-// A joins file that cannot be a report of potential joins ends the run with
-// its reason; no new version is saved as if the joins had been made.
-TEST_F(makeJoinsMode, filesThatAreNoJoinsFileEndTheRunWithoutSaving) {
+// A joins file that is a directory ends the run with its reason; no new
+// version is saved as if the joins had been made.
+TEST_F(makeJoinsMode, aDirectoryForAJoinsFileEndsTheRunWithoutSaving) {
+  const char szMessage[] = "joins file bad is a directory, not a file";
+  int nStatus = 0;
+  soRunCommand("mkdir " + soQuote(soEditDir_ + "/bad"), nStatus);
+  const programRun r = runSorvel(soEditDir_, dir_.soPath_, "-makeJoins bad -ace " + std::string(szAce));
+  EXPECT_EQ(r.nStatus, 1) << r.soOutput;
+  // standard output and standard error go to one place here: the error
+  // is read there once as it is made and once as the end of the run
+  EXPECT_EQ(nOccurrences(r.soOutput, szMessage), 2) << r.soOutput;
+  EXPECT_EQ(nOccurrences(r.soOutput, std::string("Fatal: exception thrown: ") + szMessage), 1) << r.soOutput;
+  EXPECT_FALSE(bFileExists(soEditDir_ + "/sample.fasta.screen.ace.2"));
+}
+
+// A joins file without the line that opens the block of potential joins
+// (an empty one among them) gives no match: nothing is joined, and the
+// assembly is saved under the next version all the same.
+TEST_F(makeJoinsMode, aFileWithoutTheBlockOfJoinsJoinsNothingAndSaves) {
   const struct {
     const char* szName;
-    std::string soText;  // empty with bDirectory: a directory of that name
-    bool bDirectory;
-    const char* szMessage;
+    std::string soText;
   } aCases[] = {
-      {"directory", "", true, "joins file bad is a directory, not a file"},
-      {"empty", "", false, "joins file bad is empty"},
-      {"binary", std::string("\x1f\x8b\x08\0\0\0\0\0\0\x03\xed\xbd\x07", 14), false,
-       "joins file bad has no line \"printPotentialJoins {\""},
-      {"no block", "ALIGNMENT do 300 100 Contig1 right 1 300 Contig3 left 1 300 U\n", false,
-       "joins file bad has no line \"printPotentialJoins {\" that starts the potential joins"},
+      {"empty", ""},
+      {"no block", "ALIGNMENT do 300 100 Contig1 right 1 300 Contig3 left 1 300 U\n"},
+      {"binary", std::string("\x1f\x8b\x08\0\0\0\0\0\0\x03\xed\xbd\x07", 14)},
   };
   for (const auto& c : aCases) {
-    const std::string soPath = soEditDir_ + "/bad";
-    int nStatus = 0;
-    soRunCommand("rm -rf " + soQuote(soPath), nStatus);
-    if (c.bDirectory)
-      soRunCommand("mkdir " + soQuote(soPath), nStatus);
-    else
-      writeTextFile(soPath, c.soText);
+    SCOPED_TRACE(c.szName);
+    writeTextFile(soEditDir_ + "/bad", c.soText);
     const programRun r = runSorvel(soEditDir_, dir_.soPath_, "-makeJoins bad -ace " + std::string(szAce));
-    EXPECT_EQ(r.nStatus, 1) << c.szName << "\n" << r.soOutput;
-    EXPECT_NE(r.soOutput.find(c.szMessage), std::string::npos) << c.szName << "\n" << r.soOutput;
-    // standard output and standard error go to one place here: the error
-    // is read there once as it is made and once as the end of the run
-    EXPECT_EQ(nOccurrences(r.soOutput, c.szMessage), 2) << c.szName << "\n" << r.soOutput;
-    EXPECT_EQ(nOccurrences(r.soOutput, std::string("Fatal: exception thrown: ") + c.szMessage), 1) << c.szName;
-    EXPECT_FALSE(bFileExists(soEditDir_ + "/sample.fasta.screen.ace.2")) << c.szName;
+    ASSERT_EQ(r.nStatus, 0) << r.soOutput;
+    EXPECT_EQ(r.soOutput.find("joining"), std::string::npos) << r.soOutput;
+    const std::vector<aceContig> aAfter = aReadAce(soEditDir_ + "/sample.fasta.screen.ace.2");
+    ASSERT_EQ(aAfter.size(), 3u);
+    for (size_t n = 0; n < 3; ++n) EXPECT_EQ(aAfter[n].soUnpadded, aBefore_[n].soUnpadded);
+    int nStatus = 0;
+    soRunCommand("rm -f " + soQuote(soEditDir_ + "/sample.fasta.screen.ace.2"), nStatus);
   }
 }
 

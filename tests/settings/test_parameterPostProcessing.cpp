@@ -100,13 +100,20 @@ TEST(ParameterPostProcessing, IgnoreListAndFastqScale) {
   pCP->soSolexa64FastqOrSanger33Fastq_ = "auto";
 }
 
-TEST(ParameterPostProcessing, ReadOrderPatternsTreatOnlyStarAsWildCard) {
+// A read-order line is a pattern in which '*' is any run of characters and
+// every other character keeps its meaning ('.' any character); a line that
+// gives no pattern is reported and passed over, and the lines after it count.
+TEST(ParameterPostProcessing, ReadOrderPatternsKeepTheirMeaning) {
   sorvelParameters* pCP = pTestParameters();
   std::string soDir = soMakeTempDir();
   std::string soFile = soDir + "/readOrder.txt";
-  std::ofstream(soFile) << "readA\n\n*.g1  \t\nname[1(+";
+  std::ofstream(soFile) << "readA\n\n*.g1  \t\nname[1(+\na.c1*\n";
   pCP->filShowReadsInAlignedReadsWindowOrderedByThisFile_ = soFile.c_str();
+  testing::internal::CaptureStderr();
   pCP->readFileToOrderReadsInAlignedReadsWindow();
+  const std::string soErr = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(soErr.find("line 4 of " + soFile + " does not give a pattern ("), 0u) << soErr;
+  EXPECT_NE(soErr.find("), so it is passed over: name[1(+\n"), std::string::npos) << soErr;
   ASSERT_EQ(pCP->apReadOrderRegexp_.length(), 3);
 
   auto nPlace = [pCP](const char* szRead) {
@@ -115,13 +122,16 @@ TEST(ParameterPostProcessing, ReadOrderPatternsTreatOnlyStarAsWildCard) {
       if (soRead.bContains(*pCP->apReadOrderRegexp_[n])) return n;
     return -1;
   };
-  EXPECT_EQ(nPlace("readA"), 0);
-  EXPECT_EQ(nPlace("readAB"), -1);
-  EXPECT_EQ(nPlace("xyz.g1"), 1);
-  EXPECT_EQ(nPlace(".g1"), 1);
-  EXPECT_EQ(nPlace("xyzag1"), -1);  // the dot stands for itself
-  EXPECT_EQ(nPlace("name[1(+"), 2);
-  EXPECT_EQ(nPlace("name1"), -1);
+  const struct {
+    const char* szRead;
+    int nPlace;
+  } aCases[] = {
+      {"readA", 0}, {"readAB", -1}, {"xreadA", -1},  // anchored at both ends
+      {"xyz.g1", 1}, {".g1", 1},    {"xyzag1", 1},   // the point is any character
+      {"name[1(+", -1},                              // its line was passed over
+      {"aXc1", 2},  {"a.c1.b1", 2}, {"ac1", -1},
+  };
+  for (const auto& c : aCases) EXPECT_EQ(nPlace(c.szRead), c.nPlace) << c.szRead;
 
   // A missing file is no error and leaves the list empty.
   std::string soMissing = soDir + "/none.txt";

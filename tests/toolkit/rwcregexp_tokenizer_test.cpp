@@ -1,6 +1,7 @@
 // Views, the tokenizer and regular expressions.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "rwcregexp.h"
@@ -138,6 +139,52 @@ TEST(RWCRegexp, BadPatternReportsAndThrows) {
   }
   std::string soErr = testing::internal::GetCapturedStderr();
   EXPECT_EQ(soErr.rfind("regcomp failed: (ab%s error: ", 0), 0u) << soErr;
+}
+
+// A line of a file of name patterns: '*' is any run of characters and every
+// other character keeps its meaning. What cannot be compiled, or would take
+// too much memory or time, gives null and the reason, with nothing thrown.
+TEST(RWCRegexp, PatternsOfAUsersLine) {
+  const struct {
+    std::string soLine;
+    const char* szMatches;  // a name it matches (or empty)
+    const char* szWhyNot;   // the start of the reason when refused
+  } aCases[] = {
+      {"a.c1*", "aXc1.b1", nullptr},
+      {"[ab]x{2,3}+*", "bxxxxx", nullptr},
+      {"(ab|cd)+", "abcdab", nullptr},
+      {"name[1(+", "", ""},
+      {"nu" + std::string(1, '\0') + "l*", "", "it holds a NUL byte"},
+      {"(a)\\1*", "", "it refers back to a group"},
+      {"r" + std::string(40, '+') + "re", "", "it would take too much memory"},
+      {"a{1000}{1000}", "", "it would take too much memory"},
+      {"(a{400}){400}", "", "it would take too much memory"},
+      {"*+++y++peIc?", "", "it would take too much memory"},
+      {"((a*)+)?", "", "it would take too much memory"},
+      {std::string(150, '(') + "a" + std::string(150, ')'), "", "it would take too much memory"},
+  };
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(c.soLine);
+    RWCString soWhyNot = "unchanged";
+    std::unique_ptr<RWCRegexp> p(
+        RWCRegexp::pNewOrNull(soAnchoredPatternFromWildcards(RWCString(c.soLine.data(), c.soLine.size())), soWhyNot));
+    if (!c.szWhyNot) {
+      ASSERT_TRUE(p);
+      EXPECT_EQ(std::string(soWhyNot.data()), "");
+      EXPECT_TRUE(RWCString(c.szMatches).bContains(*p));
+      EXPECT_FALSE(RWCString(std::string(c.szMatches).substr(1).c_str()).bContains(*p));  // anchored
+    } else {
+      EXPECT_FALSE(p);
+      EXPECT_EQ(std::string(soWhyNot.data()).rfind(c.szWhyNot, 0), 0u) << soWhyNot.data();
+      EXPECT_NE(std::string(soWhyNot.data()), "");
+    }
+  }
+  // the line's own report names the file, the line and the reason
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(pNewPatternOfLineOrNull("name[1(+", "order.txt", 4), nullptr);
+  const std::string soErr = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(soErr.rfind("line 4 of order.txt does not give a pattern (", 0), 0u) << soErr;
+  EXPECT_NE(soErr.find("), so it is passed over: name[1(+\n"), std::string::npos) << soErr;
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST(NumberChecks, IntegerTexts) {
     bool bConverts;
     int nValue;
   } aCases[] = {
-      {"", false, false, 0},
+      {"", true, false, 0},  // numeric, but nothing to convert
       {"123", true, true, 123},
       {"-5", true, true, -5},
       {"--5", true, false, 0},

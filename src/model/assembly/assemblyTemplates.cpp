@@ -430,12 +430,16 @@ void Assembly::setBadTemplateArray() {
   apBadTemplatePatterns_.increaseButNotDecreaseMaxLength(200);
   aBadTemplates_.increaseButNotDecreaseMaxLength(200);
   RWCString soLine;
+  long nLine = 0;
   while (bReadNextWholeLine(soLine, pFile)) {
+    ++nLine;
     stripTrailing(soLine);
-    if (soLine.index("*") >= 0)
-      apBadTemplatePatterns_.append(new RWCRegexp(soAnchoredPatternFromWildcards(soLine)));
-    else
+    if (soLine.index("*") < 0) {
       aBadTemplates_.append(soLine);
+      continue;
+    }
+    // a line that gives no pattern is reported and passed over
+    if (RWCRegexp* p = pNewPatternOfLineOrNull(soLine, soPath, nLine)) apBadTemplatePatterns_.append(p);
   }
   printf("found %d templates with *'s and %d templates without *'s in the bad templates file %s\n",
          (int)apBadTemplatePatterns_.length(), (int)aBadTemplates_.length(), soPath.data());

@@ -65,30 +65,27 @@ void readVectorSequenceFile(const RWCString& soPath, RWCString& soVector, RWCStr
                          " must be in fasta format which means the first line must be of the form "
                          ">(name of vector\nand subsequent lines must just contain acgt");
   RWCString soBases;
-  int nLine = 1;
   while (bReadNextWholeLine(soLine, pFile)) {
-    ++nLine;
     RWCString so = soLine;
     so.stripAllWhitespaceIncludingInternal();
     so.toLower();
     if (so.length() > 0 && so[0] == '>')
       throw InputDataError("Vector data in " + soPath + " must just be acgt's, but instead contains " +
-                           soChomp(soLine) + "\nCould there be more than one vector in this file?  There shouldn't be." +
-                           soAtLine(nLine));
+                           soChomp(soLine) + "\nCould there be more than one vector in this file?  There shouldn't be.");
     if (!so.bContainsOnlyTheseCharacters("acgtn"))
       throw InputDataError("Vector data in " + soPath + " must just be acgt's, but instead contains " +
-                           soChomp(soLine) + soAtLine(nLine));
+                           soChomp(soLine));
     soBases += so;
   }
   if (ferror(pFile)) throw InputDataError("could not read file " + soPath + " since error = " + strerror(errno));
-  if (soBases.isNull()) throw InputDataError("vector file " + soPath + " holds no bases");
+  // (a file of the header line alone gives an empty vector)
   soVector = soBases;
   soComplementedVector = soComplementSO(soVector);
 }
 
-std::map<std::string, std::vector<int>> readActualGelSizes(const RWCString& soPath,
-                                                           const RWTValOrderedVector<RWCString>& aSelectedEnzymeNames) {
-  std::map<std::string, std::vector<int>> aSizes;
+std::map<std::string, std::vector<std::vector<int>>> readActualGelSizes(
+    const RWCString& soPath, const RWTValOrderedVector<RWCString>& aSelectedEnzymeNames) {
+  std::map<std::string, std::vector<std::vector<int>>> aSizes;
   FILE* pFile = pOpenDigestFile(soPath);
   closeFile closer(pFile);
   pModelParameters()->filRestrictionEnzymesActualFragmentsFile_ = soPath;
@@ -117,7 +114,10 @@ std::map<std::string, std::vector<int>> readActualGelSizes(const RWCString& soPa
         if (aMissing[n] == soName.data()) {
           fprintf(stderr, "found %s in aTempSelectedEnzymeNames \n", soName.data());
           aMissing.erase(aMissing.begin() + n);
-          pBlock = &aSizes[soName.data()];
+          // a name selected twice takes a block for each time
+          std::vector<std::vector<int>>& aBlocks = aSizes[soName.data()];
+          aBlocks.emplace_back();
+          pBlock = &aBlocks.back();
           break;
         }
       continue;
@@ -133,8 +133,7 @@ std::map<std::string, std::vector<int>> readActualGelSizes(const RWCString& soPa
     bool bNumeric = *p != '\0';
     for (; *p; ++p)
       if (*p < '0' || *p > '9') bNumeric = false;
-    if (!bNumeric)
-      throw InputDataError(so + " is not numeric but should be the fragment size in file " + soPath + soAtLine(nLine));
+    if (!bNumeric) throw InputDataError(so + " is not numeric but should be the fragment size in file " + soPath);
     errno = 0;
     const long long llSize = strtoll(sz, nullptr, 10);
     if (errno == ERANGE || llSize < 1 || llSize > nMaxGelFragmentSize)
@@ -155,14 +154,18 @@ std::map<std::string, std::vector<int>> readActualGelSizes(const RWCString& soPa
 void readActualGelSizesFile(const RWCString& soPath, const RWTValOrderedVector<RWCString>& aSelectedEnzymeNames,
                             RWTPtrOrderedVector<digestForOneEnzyme>& aDigests) {
   if (soPath.isNull()) return;
-  const std::map<std::string, std::vector<int>> aSizes = readActualGelSizes(soPath, aSelectedEnzymeNames);
-  // the whole file was good: now each first digest of a name takes its block
-  for (const auto& block : aSizes) {
-    digestForOneEnzyme* pDigest = nullptr;
-    for (int n = 0; n < aDigests.length() && !pDigest; ++n)
-      if (aDigests[n]->soEnzymeName_.returnToLower() == block.first.c_str()) pDigest = aDigests[n];
-    if (!pDigest)
-      throw InputDataError("program inconsistency for enzyme " + RWCString(block.first.c_str()) + " in file " + soPath);
-    pDigest->setActualFragmentSizes(block.second);
+  const std::map<std::string, std::vector<std::vector<int>>> aSizes = readActualGelSizes(soPath, aSelectedEnzymeNames);
+  // The whole file was good: now the digests of each name take its blocks,
+  // the first digest the first block, a second digest of the same enzyme
+  // (selected twice) the second. Every digest is found before any changes.
+  std::vector<std::pair<digestForOneEnzyme*, const std::vector<int>*>> aToFill;
+  for (const auto& name : aSizes) {
+    size_t nBlock = 0;
+    for (int n = 0; n < aDigests.length() && nBlock < name.second.size(); ++n)
+      if (aDigests[n]->soEnzymeName_.returnToLower() == name.first.c_str())
+        aToFill.push_back({aDigests[n], &name.second[nBlock++]});
+    if (nBlock < name.second.size())
+      throw InputDataError("program inconsistency for enzyme " + RWCString(name.first.c_str()) + " in file " + soPath);
   }
+  for (const auto& fill : aToFill) fill.first->setActualFragmentSizes(*fill.second);
 }
