@@ -233,11 +233,21 @@ XmString xmsMakeMultiLine(const RWCString& soText) {
 
 void recordWidgetPlace(const RWCString& soPrefix, const char* szName, Widget w) {
   if (!getenv("SORVEL_TEST_EVENTS") || !w) return;
-  Position x = 0, y = 0;
   Dimension nWidth = 0, nHeight = 0;
-  XtTranslateCoords(w, 0, 0, &x, &y);
   XtVaGetValues(w, XmNwidth, &nWidth, XmNheight, &nHeight, nullptr);
-  recordTestEvent(soPrefix + " " + szName + " " + RWCString(long(x)) + " " + RWCString(long(y)) + " " +
+  // where the server has it (a gadget lies in its parent's window)
+  int nX = 0, nY = 0;
+  if (XtIsWidget(w)) {
+    getPlaceOnScreen(w, nX, nY);
+  } else {
+    Position x = 0, y = 0;
+    Dimension nBorder = 0;
+    XtVaGetValues(w, XmNx, &x, XmNy, &y, XmNborderWidth, &nBorder, nullptr);
+    getPlaceOnScreen(XtParent(w), nX, nY);
+    nX += x + nBorder;
+    nY += y + nBorder;
+  }
+  recordTestEvent(soPrefix + " " + szName + " " + RWCString(long(nX)) + " " + RWCString(long(nY)) + " " +
                   RWCString(long(nWidth)) + " " + RWCString(long(nHeight)));
 }
 

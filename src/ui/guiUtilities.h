@@ -79,8 +79,8 @@ void attachLabelToTextField(Widget label, Widget field, int nFirstMargin, int nS
 void centerWidgetOnWidget(Widget child, Widget form);
 
 // A line for the tests: soPrefix, the name, the widget's place on the
-// screen (x and y of its top left corner) and its width and height, in
-// $SORVEL_TEST_EVENTS; nothing when that is not set.
+// screen as the server has it (x and y of its top left corner) and its
+// width and height, in $SORVEL_TEST_EVENTS; nothing when that is not set.
 void recordWidgetPlace(const RWCString& soPrefix, const char* szName, Widget w);
 
 // A compound string made from text with line breaks.
