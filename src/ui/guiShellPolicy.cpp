@@ -546,6 +546,25 @@ void collectWindowsOnScreen(Widget w, Widget except, std::vector<std::pair<Widge
 
 }  // namespace
 
+bool bFrameOnScreen(Widget shell, ShellFrame& frame) {
+  if (!shell || !XtIsRealized(shell) || shell->core.being_destroyed) return false;
+  Display* pDisplay = XtDisplay(shell);
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(pDisplay, XtWindow(shell), &attributes) || attributes.map_state != IsViewable)
+    return false;
+  frameSides sides;
+  if (!bFrameSidesOf(pDisplay, XtWindow(shell), sides)) return false;
+  int nX = 0, nY = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(pDisplay, XtWindow(shell), RootWindowOfScreen(XtScreen(shell)), 0, 0, &nX, &nY,
+                             &child))
+    return false;
+  const int nBorder = attributes.border_width;
+  frame = {nX - nBorder - sides.nLeft, nY - nBorder - sides.nTop, sides.nLeft + nBorder, sides.nRight + nBorder,
+           sides.nTop + nBorder, sides.nBottom + nBorder};
+  return true;
+}
+
 void keepClearOfTheProgramsWindows(Widget shell) {
   if (!XtIsTopLevelShell(shell) || XtIsOverrideShell(shell) || !XtIsRealized(shell) ||
       shell->core.being_destroyed)

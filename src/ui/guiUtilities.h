@@ -32,8 +32,9 @@ bool waitUntilDialogIsVisible(Widget dialogShell);
 
 // Realizes a shell and moves it, when it would lie partly off the screen,
 // so that all of it (and room for the window manager's frame) is on the
-// screen; a shell larger than the screen is cut to it. Every shell gets
-// this when it pops up.
+// screen; a shell larger than the screen is cut to it. A shell on the
+// screen in a window manager's frame is measured with that frame, where
+// the server has it. Every shell gets this when it pops up.
 void keepShellOnScreen(Widget shell);
 
 // Where the widget's top left corner lies on the screen, as the server has
