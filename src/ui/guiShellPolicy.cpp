@@ -214,14 +214,23 @@ void onShellConfigured(Widget shell, XtPointer p, XEvent* pEvent, Boolean*) {
   pSize->nWidth = e.width;
   pSize->nHeight = e.height;
   if (!bSizeChanged) return;
+  const int nScreenWidth = WidthOfScreen(XtScreen(shell));
+  const int nScreenHeight = HeightOfScreen(XtScreen(shell));
+  // in a window manager's frame, the frame too
+  ShellFrame frame{};
+  if (bFrameOnScreen(shell, frame)) {
+    if (frame.nX >= 0 && frame.nY >= 0 && frame.nX + frame.nLeft + e.width + frame.nRight <= nScreenWidth &&
+        frame.nY + frame.nTop + e.height + frame.nBottom <= nScreenHeight)
+      return;
+    keepShellOnScreen(shell);
+    return;
+  }
   Display* pDisplay = XtDisplay(shell);
   int nX = 0, nY = 0;
   Window child = 0;
   if (!XTranslateCoordinates(pDisplay, XtWindow(shell), RootWindowOfScreen(XtScreen(shell)), 0, 0, &nX, &nY,
                              &child))
     return;
-  const int nScreenWidth = WidthOfScreen(XtScreen(shell));
-  const int nScreenHeight = HeightOfScreen(XtScreen(shell));
   if (nX >= 0 && nY >= 0 && nX + e.width <= nScreenWidth && nY + e.height <= nScreenHeight) return;
   keepShellOnScreen(shell);
 }
