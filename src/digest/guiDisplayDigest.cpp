@@ -385,10 +385,11 @@ void guiDisplayDigest::setListItems(const std::vector<RWCString>& aLines) {
     Position x = 0, y = 0;
     Dimension nWidth = 0, nHeight = 0;
     if (!XmListPosToBounds(widTextList_, (int)n + 1, &x, &y, &nWidth, &nHeight)) continue;
-    Position xRoot = 0, yRoot = 0;
-    XtTranslateCoords(widTextList_, x, y, &xRoot, &yRoot);
-    recordTestEvent("digest list widget item" + RWCString((long)n + 1) + " " + RWCString((long)xRoot) + " " +
-                    RWCString((long)yRoot) + " " + RWCString((long)nWidth) + " " + RWCString((long)nHeight));
+    // (where the server has the list)
+    int xRoot = 0, yRoot = 0;
+    getPlaceOnScreen(widTextList_, xRoot, yRoot);
+    recordTestEvent("digest list widget item" + RWCString((long)n + 1) + " " + RWCString((long)(xRoot + x)) + " " +
+                    RWCString((long)(yRoot + y)) + " " + RWCString((long)nWidth) + " " + RWCString((long)nHeight));
   }
 }
 

@@ -214,14 +214,23 @@ void onShellConfigured(Widget shell, XtPointer p, XEvent* pEvent, Boolean*) {
   pSize->nWidth = e.width;
   pSize->nHeight = e.height;
   if (!bSizeChanged) return;
+  const int nScreenWidth = WidthOfScreen(XtScreen(shell));
+  const int nScreenHeight = HeightOfScreen(XtScreen(shell));
+  // in a window manager's frame, the frame too
+  ShellFrame frame{};
+  if (bFrameOnScreen(shell, frame)) {
+    if (frame.nX >= 0 && frame.nY >= 0 && frame.nX + frame.nLeft + e.width + frame.nRight <= nScreenWidth &&
+        frame.nY + frame.nTop + e.height + frame.nBottom <= nScreenHeight)
+      return;
+    keepShellOnScreen(shell);
+    return;
+  }
   Display* pDisplay = XtDisplay(shell);
   int nX = 0, nY = 0;
   Window child = 0;
   if (!XTranslateCoordinates(pDisplay, XtWindow(shell), RootWindowOfScreen(XtScreen(shell)), 0, 0, &nX, &nY,
                              &child))
     return;
-  const int nScreenWidth = WidthOfScreen(XtScreen(shell));
-  const int nScreenHeight = HeightOfScreen(XtScreen(shell));
   if (nX >= 0 && nY >= 0 && nX + e.width <= nScreenWidth && nY + e.height <= nScreenHeight) return;
   keepShellOnScreen(shell);
 }
@@ -545,6 +554,25 @@ void collectWindowsOnScreen(Widget w, Widget except, std::vector<std::pair<Widge
 }
 
 }  // namespace
+
+bool bFrameOnScreen(Widget shell, ShellFrame& frame) {
+  if (!shell || !XtIsRealized(shell) || shell->core.being_destroyed) return false;
+  Display* pDisplay = XtDisplay(shell);
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(pDisplay, XtWindow(shell), &attributes) || attributes.map_state != IsViewable)
+    return false;
+  frameSides sides;
+  if (!bFrameSidesOf(pDisplay, XtWindow(shell), sides)) return false;
+  int nX = 0, nY = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(pDisplay, XtWindow(shell), RootWindowOfScreen(XtScreen(shell)), 0, 0, &nX, &nY,
+                             &child))
+    return false;
+  const int nBorder = attributes.border_width;
+  frame = {nX - nBorder - sides.nLeft, nY - nBorder - sides.nTop, sides.nLeft + nBorder, sides.nRight + nBorder,
+           sides.nTop + nBorder, sides.nBottom + nBorder};
+  return true;
+}
 
 void keepClearOfTheProgramsWindows(Widget shell) {
   if (!XtIsTopLevelShell(shell) || XtIsOverrideShell(shell) || !XtIsRealized(shell) ||

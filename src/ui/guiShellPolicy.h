@@ -48,6 +48,15 @@ void leavePlacingToTheWindowManager(Widget shell);
 // this when it pops up.
 void keepClearOfTheProgramsWindows(Widget shell);
 
+// Where the server has a shell that a window manager shows in a frame:
+// the frame's top left corner on the screen, and how far the frame (and
+// the shell's border) reaches out on each side of the shell's window.
+struct ShellFrame {
+  int nX, nY, nLeft, nRight, nTop, nBottom;
+};
+// False when the shell is not on the screen, or is there without a frame.
+bool bFrameOnScreen(Widget shell, ShellFrame& frame);
+
 // Room for a window manager's title bar and borders.
 const int nWindowFrameWidth = 12;
 const int nWindowFrameHeight = 40;

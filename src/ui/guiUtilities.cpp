@@ -233,11 +233,21 @@ XmString xmsMakeMultiLine(const RWCString& soText) {
 
 void recordWidgetPlace(const RWCString& soPrefix, const char* szName, Widget w) {
   if (!getenv("SORVEL_TEST_EVENTS") || !w) return;
-  Position x = 0, y = 0;
   Dimension nWidth = 0, nHeight = 0;
-  XtTranslateCoords(w, 0, 0, &x, &y);
   XtVaGetValues(w, XmNwidth, &nWidth, XmNheight, &nHeight, nullptr);
-  recordTestEvent(soPrefix + " " + szName + " " + RWCString(long(x)) + " " + RWCString(long(y)) + " " +
+  // where the server has it (a gadget lies in its parent's window)
+  int nX = 0, nY = 0;
+  if (XtIsWidget(w)) {
+    getPlaceOnScreen(w, nX, nY);
+  } else {
+    Position x = 0, y = 0;
+    Dimension nBorder = 0;
+    XtVaGetValues(w, XmNx, &x, XmNy, &y, XmNborderWidth, &nBorder, nullptr);
+    getPlaceOnScreen(XtParent(w), nX, nY);
+    nX += x + nBorder;
+    nY += y + nBorder;
+  }
+  recordTestEvent(soPrefix + " " + szName + " " + RWCString(long(nX)) + " " + RWCString(long(nY)) + " " +
                   RWCString(long(nWidth)) + " " + RWCString(long(nHeight)));
 }
 
@@ -258,6 +268,27 @@ void keepShellOnScreen(Widget shell) {
   Position nX = 0, nY = 0;
   XtVaGetValues(shell, XmNwidth, &nWidth, XmNheight, &nHeight, XmNx, &nX, XmNy, &nY, nullptr);
   Screen* pScreen = XtScreen(shell);
+  ShellFrame frame{};
+  if (bFrameOnScreen(shell, frame)) {
+    // On the screen in a window manager's frame: measured by the frame
+    // where the server has it, not by Xt's note of the place (late after a
+    // move of the window manager's, and the window's place in its frame)
+    // with room for any frame. A window that lies wholly on the screen,
+    // frame and all, stays where it is.
+    const int nSidesWidth = frame.nLeft + frame.nRight, nSidesHeight = frame.nTop + frame.nBottom;
+    const int nScreenWidth = WidthOfScreen(pScreen), nScreenHeight = HeightOfScreen(pScreen);
+    const int nNewWidth = std::max(1, std::min(int(nWidth), nScreenWidth - nSidesWidth));
+    const int nNewHeight = std::max(1, std::min(int(nHeight), nScreenHeight - nSidesHeight));
+    const int nNewX = std::max(0, std::min(frame.nX, nScreenWidth - nNewWidth - nSidesWidth));
+    const int nNewY = std::max(0, std::min(frame.nY, nScreenHeight - nNewHeight - nSidesHeight));
+    if (nNewWidth != nWidth || nNewHeight != nHeight)
+      XtVaSetValues(shell, XmNwidth, static_cast<Dimension>(nNewWidth), XmNheight,
+                    static_cast<Dimension>(nNewHeight), nullptr);
+    // (the window manager puts the frame's corner where the shell asks to be)
+    if (nNewX != frame.nX || nNewY != frame.nY)
+      XtVaSetValues(shell, XmNx, static_cast<Position>(nNewX), XmNy, static_cast<Position>(nNewY), nullptr);
+    return;
+  }
   const ShellPlace placed = placeOnScreen({nX, nY, nWidth, nHeight}, WidthOfScreen(pScreen),
                                           HeightOfScreen(pScreen));
   if (placed.nWidth != nWidth || placed.nHeight != nHeight)

@@ -32,8 +32,9 @@ bool waitUntilDialogIsVisible(Widget dialogShell);
 
 // Realizes a shell and moves it, when it would lie partly off the screen,
 // so that all of it (and room for the window manager's frame) is on the
-// screen; a shell larger than the screen is cut to it. Every shell gets
-// this when it pops up.
+// screen; a shell larger than the screen is cut to it. A shell on the
+// screen in a window manager's frame is measured with that frame, where
+// the server has it. Every shell gets this when it pops up.
 void keepShellOnScreen(Widget shell);
 
 // Where the widget's top left corner lies on the screen, as the server has
@@ -79,8 +80,8 @@ void attachLabelToTextField(Widget label, Widget field, int nFirstMargin, int nS
 void centerWidgetOnWidget(Widget child, Widget form);
 
 // A line for the tests: soPrefix, the name, the widget's place on the
-// screen (x and y of its top left corner) and its width and height, in
-// $SORVEL_TEST_EVENTS; nothing when that is not set.
+// screen as the server has it (x and y of its top left corner) and its
+// width and height, in $SORVEL_TEST_EVENTS; nothing when that is not set.
 void recordWidgetPlace(const RWCString& soPrefix, const char* szName, Widget w);
 
 // A compound string made from text with line breaks.

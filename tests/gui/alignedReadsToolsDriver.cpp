@@ -120,11 +120,9 @@ void chooseFromPopupMenu(Widget w, int x, int y, Widget widMenu, const char* szN
     ADD_FAILURE() << szName << " not in the popup menu";
     return;
   }
-  Dimension width = 0, height = 0;
-  XtVaGetValues(widItem, XmNwidth, &width, XmNheight, &height, nullptr);
-  Position xItem = 0, yItem = 0;
-  XtTranslateCoords(widItem, static_cast<Position>(width / 2), static_cast<Position>(height / 2), &xItem, &yItem);
-  xdotool({"mousemove", std::to_string(xItem), std::to_string(yItem), "mouseup", "3"});
+  const serverPlace item = placeOnServer(widItem);
+  xdotool({"mousemove", std::to_string(item.nX + item.nWidth / 2), std::to_string(item.nY + item.nHeight / 2),
+           "mouseup", "3"});
 }
 
 // Adds a track through the Add Track dialog: the question about the

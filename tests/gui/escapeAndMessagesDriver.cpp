@@ -253,22 +253,6 @@ TEST(Questions, EachIsTitledOverTheWindowAskedFromAndEscapeCancelsIt) {
   }
 }
 
-// Where a shell's window lies on the screen, asked of the server.
-struct screenRect {
-  int nX = 0, nY = 0, nWidth = 0, nHeight = 0;
-};
-screenRect rectOf(Widget shell) {
-  screenRect rect;
-  Window child = 0;
-  XTranslateCoordinates(pDisplay(), XtWindow(shell), DefaultRootWindow(pDisplay()), 0, 0, &rect.nX, &rect.nY, &child);
-  XWindowAttributes a;
-  if (XGetWindowAttributes(pDisplay(), XtWindow(shell), &a)) {
-    rect.nWidth = a.width;
-    rect.nHeight = a.height;
-  }
-  return rect;
-}
-
 struct fileChooserCase {
   const char* szWhat;
   const char* szTitle;
@@ -334,7 +318,7 @@ TEST(FileChoosers, EachIsTheTransientOfTheWindowAskedFromAndStaysOverItWhenThatI
       EXPECT_EQ(soTitleOf(chooser), c.szTitle);
       expectOver(chooser, window, c.szWhat);
       // over the window's middle
-      const screenRect w = rectOf(window), f = rectOf(chooser);
+      const serverPlace w = placeOnServer(window), f = placeOnServer(chooser);
       const int nMiddleX = f.nX + f.nWidth / 2, nMiddleY = f.nY + f.nHeight / 2;
       EXPECT_TRUE(w.nX <= nMiddleX && nMiddleX < w.nX + w.nWidth && w.nY <= nMiddleY && nMiddleY < w.nY + w.nHeight)
           << "opened at " << f.nX << "," << f.nY << " " << f.nWidth << "x" << f.nHeight << ", its window at " << w.nX
@@ -345,9 +329,12 @@ TEST(FileChoosers, EachIsTheTransientOfTheWindowAskedFromAndStaysOverItWhenThatI
                   std::to_string(w.nY + w.nHeight / 2)});
       runXdotool({"mousemove", std::to_string(w.nX + w.nWidth / 3), std::to_string(std::max(1, w.nY - 8)), "click",
                   "1"});
-      handlePending();
-      usleep(500000);
-      handlePending();
+      // (the window manager has had the click, and then what the program
+      // did about it, once it has caught up twice)
+      for (int n = 0; n < 2; ++n) {
+        EXPECT_TRUE(bWindowManagerCaughtUp(pDisplay()));
+        handlePending();
+      }
       EXPECT_TRUE(bStackedAbove(chooser, window)) << c.szWhat << ": the click on its window put it under";
       std::string soPicture = std::string("file_chooser_over_") + c.szWhat;
       std::replace(soPicture.begin(), soPicture.end(), ' ', '_');
@@ -543,13 +530,9 @@ TEST(Tear, TearCompleteIsOverTheRightContigsWindow) {
   Widget widView = static_cast<GuiAssemblyView*>(SorVel::pGlobalSorVel_->pAssemblyView_->pDisplay_)->widPopupShell_;
   // over the middle of the right contig's window, and transient for the
   // whole program (the root window: its window group)
-  Position xBox = 0, yBox = 0, xRight = 0, yRight = 0;
-  Dimension nBoxWidth = 0, nRightWidth = 0;
-  XtTranslateCoords(aInfo[0], 0, 0, &xBox, &yBox);
-  XtTranslateCoords(widRight, 0, 0, &xRight, &yRight);
-  XtVaGetValues(aInfo[0], XmNwidth, &nBoxWidth, nullptr);
-  XtVaGetValues(widRight, XmNwidth, &nRightWidth, nullptr);
-  EXPECT_NEAR(xBox + nBoxWidth / 2, xRight + nRightWidth / 2, 2);
+  const serverPlace box = placeOnServer(aInfo[0]), right = placeOnServer(widRight);
+  EXPECT_NEAR(box.nFramedX() + box.nFramedWidth() / 2, right.nFramedX() + right.nFramedWidth() / 2, 2)
+      << "the box at " << soServerPlace(box) << ", the right contig's window at " << soServerPlace(right);
   EXPECT_EQ(windowTransientFor(aInfo[0]), DefaultRootWindow(pDisplay()));
   // a click on the rebuilt view leaves it over the view and its window
   clickOn(widView);

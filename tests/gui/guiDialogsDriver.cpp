@@ -125,12 +125,10 @@ void expectHelpersSucceeded() {
 
 std::string soWindowId(Widget w) { return std::to_string(XtWindow(w)); }
 
+// A click in the middle of the widget, where the server has it.
 void clickOn(Widget w) {
-  Dimension width = 0, height = 0;
-  XtVaGetValues(w, XmNwidth, &width, XmNheight, &height, nullptr);
-  Position x = 0, y = 0;
-  XtTranslateCoords(w, static_cast<Position>(width / 2), static_cast<Position>(height / 2), &x, &y);
-  xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+  const inProcessGui::serverPlace p = inProcessGui::placeOnServer(w);
+  xdotool({"mousemove", std::to_string(p.nX + p.nWidth / 2), std::to_string(p.nY + p.nHeight / 2), "click", "1"});
 }
 
 void focusAndKeys(Widget shell, const std::vector<std::string>& aKeys) {

@@ -135,28 +135,176 @@ inline void sendCloseRequest(Widget shell) {
   XFlush(d);
 }
 
-// A real click in the middle of a widget or gadget, in screen pixels. The
-// place within its shell comes from Xt; where the shell lies is asked of the
-// server, since a window manager may have moved it since Xt last heard.
-inline void clickOn(Widget w, bool bWait = true) {
-  Dimension width = 0, height = 0;
-  XtVaGetValues(w, XmNwidth, &width, XmNheight, &height, nullptr);
-  Position x = 0, y = 0;
-  XtTranslateCoords(w, static_cast<Position>(width / 2), static_cast<Position>(height / 2), &x, &y);
-  Widget shell = w;
-  while (shell && !XtIsShell(shell)) shell = XtParent(shell);
-  if (shell && XtIsRealized(shell)) {
-    Position xShell = 0, yShell = 0;
-    XtTranslateCoords(shell, 0, 0, &xShell, &yShell);
-    int xRoot = 0, yRoot = 0;
-    Window child = 0;
-    Display* d = XtDisplay(shell);
-    if (XTranslateCoordinates(d, XtWindow(shell), DefaultRootWindow(d), 0, 0, &xRoot, &yRoot, &child)) {
-      x = static_cast<Position>(x - xShell + xRoot);
-      y = static_cast<Position>(y - yShell + yRoot);
+// ---- where the server has a window ----
+// Xt's note of where a shell lies lags behind the window manager, which
+// moves a window when it takes it on or answers a move the program asked
+// for; places and sizes are read from the server.
+
+// Where the X server has a widget's window: its top left corner on the
+// screen (inside its border), its size and border; for a shell under a
+// window manager, the sides of the frame put round it. A gadget, which
+// has no window, lies where its parent's window holds it.
+struct serverPlace {
+  int nX = 0, nY = 0, nWidth = 0, nHeight = 0, nBorder = 0;
+  int nFrameLeft = 0, nFrameRight = 0, nFrameTop = 0, nFrameBottom = 0;
+  // the window with its border and frame
+  int nFramedX() const { return nX - nBorder - nFrameLeft; }
+  int nFramedY() const { return nY - nBorder - nFrameTop; }
+  int nFramedWidth() const { return nFrameLeft + nWidth + 2 * nBorder + nFrameRight; }
+  int nFramedHeight() const { return nFrameTop + nHeight + 2 * nBorder + nFrameBottom; }
+  bool operator==(const serverPlace& o) const {
+    return nX == o.nX && nY == o.nY && nWidth == o.nWidth && nHeight == o.nHeight && nBorder == o.nBorder &&
+           nFrameLeft == o.nFrameLeft && nFrameRight == o.nFrameRight && nFrameTop == o.nFrameTop &&
+           nFrameBottom == o.nFrameBottom;
+  }
+  bool operator!=(const serverPlace& o) const { return !(*this == o); }
+};
+
+// "600x400+10+30", and the frame's sides when there is one.
+inline std::string soServerPlace(const serverPlace& p) {
+  std::string so = std::to_string(p.nWidth) + "x" + std::to_string(p.nHeight) + "+" + std::to_string(p.nX) + "+" +
+                   std::to_string(p.nY);
+  if (p.nFrameLeft || p.nFrameRight || p.nFrameTop || p.nFrameBottom)
+    so += " in a frame " + std::to_string(p.nFrameLeft) + "," + std::to_string(p.nFrameRight) + "," +
+          std::to_string(p.nFrameTop) + "," + std::to_string(p.nFrameBottom);
+  return so;
+}
+
+// The run has a window manager on its server (see run_with_xvfb.sh).
+inline bool bUnderAWindowManager() {
+  const char* sz = getenv("SORVEL_TEST_WINDOW_MANAGER");
+  return sz && *sz;
+}
+
+// The 32-bit items of a property of the window; empty when it has none.
+inline std::vector<long> aPropertyOf(Display* d, Window window, const char* szProperty) {
+  std::vector<long> a;
+  const Atom atom = XInternAtom(d, szProperty, True);
+  if (atom == 0) return a;
+  Atom type = 0;
+  int nFormat = 0;
+  unsigned long nItems = 0, nAfter = 0;
+  unsigned char* p = nullptr;
+  if (XGetWindowProperty(d, window, atom, 0, 64, False, AnyPropertyType, &type, &nFormat, &nItems, &nAfter, &p) ==
+          Success &&
+      p) {
+    if (nFormat == 32) a.assign(reinterpret_cast<long*>(p), reinterpret_cast<long*>(p) + nItems);
+    XFree(p);
+  }
+  return a;
+}
+
+// Where the server has the widget's window at this moment.
+inline serverPlace placeOnServerNow(Widget w) {
+  serverPlace p;
+  Widget windowed = XtIsWidget(w) ? w : XtParent(w);
+  if (!windowed || !XtIsRealized(windowed)) return p;
+  Display* d = XtDisplay(windowed);
+  XWindowAttributes a;
+  Window child = 0;
+  if (!XGetWindowAttributes(d, XtWindow(windowed), &a) ||
+      !XTranslateCoordinates(d, XtWindow(windowed), DefaultRootWindow(d), 0, 0, &p.nX, &p.nY, &child))
+    return p;
+  if (windowed == w) {
+    p.nWidth = a.width;
+    p.nHeight = a.height;
+    p.nBorder = a.border_width;
+  } else {
+    Position x = 0, y = 0;
+    Dimension nWidth = 0, nHeight = 0, nBorder = 0;
+    XtVaGetValues(w, XmNx, &x, XmNy, &y, XmNwidth, &nWidth, XmNheight, &nHeight, XmNborderWidth, &nBorder, nullptr);
+    p.nX += x + nBorder;
+    p.nY += y + nBorder;
+    p.nWidth = nWidth;
+    p.nHeight = nHeight;
+    p.nBorder = nBorder;
+  }
+  if (XtIsShell(w)) {
+    const std::vector<long> aSides = aPropertyOf(d, XtWindow(w), "_NET_FRAME_EXTENTS");
+    if (aSides.size() == 4) {
+      p.nFrameLeft = static_cast<int>(aSides[0]);
+      p.nFrameRight = static_cast<int>(aSides[1]);
+      p.nFrameTop = static_cast<int>(aSides[2]);
+      p.nFrameBottom = static_cast<int>(aSides[3]);
     }
   }
-  runXdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}, bWait);
+  return p;
+}
+
+// Returns once the window manager has handled every request the program
+// made so far (a map, a move, a new size): a window of the test's own,
+// never shown, on a connection of its own, is given a new width, a
+// request the window manager takes after the program's, and the server's
+// word that the width is changed comes only once the window manager has
+// passed it on. Without a window manager the server answers at once.
+inline bool bWindowManagerCaughtUp(Display* pProgram, int nMilliseconds = 10000) {
+  XSync(pProgram, False);
+  static Display* d = XOpenDisplay(DisplayString(pProgram));
+  if (!d) return false;
+  static const Window probe = [] {
+    const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), -10, -10, 1, 1, 0, 0, 0);
+    XSelectInput(d, w, StructureNotifyMask);
+    return w;
+  }();
+  static int nWidth = 1;
+  nWidth = 3 - nWidth;
+  XWindowChanges changes{};
+  changes.width = nWidth;
+  XConfigureWindow(d, probe, CWWidth, &changes);
+  XFlush(d);
+  return bWaitFor(
+      [] {
+        XEvent e;
+        while (XCheckTypedWindowEvent(d, probe, ConfigureNotify, &e))
+          if (e.xconfigure.width == nWidth) return true;
+        return false;
+      },
+      nMilliseconds);
+}
+
+// Where the server has the widget's window once its shell is on the
+// screen, taken on by the window manager when one runs (its state and
+// frame set), and the window manager has caught up with what the program
+// and the program's answers to it asked: read until two readings, each
+// after the window manager caught up, agree. A shell that never gets
+// there fails the test, which goes on with the last reading.
+inline serverPlace placeOnServer(Widget w, int nMilliseconds = 10000) {
+  Widget shell = w;
+  while (shell && !XtIsShell(shell)) shell = XtParent(shell);
+  if (!shell) {
+    ADD_FAILURE() << XtName(w) << " has no shell";
+    return {};
+  }
+  Display* d = XtDisplay(shell);
+  const bool bManaged = bUnderAWindowManager() && !XtIsOverrideShell(shell);
+  const bool bTakenOn = bWaitFor(
+      [&] {
+        return bIsViewable(shell) && (!bManaged || (!aPropertyOf(d, XtWindow(shell), "WM_STATE").empty() &&
+                                                    !aPropertyOf(d, XtWindow(shell), "_NET_FRAME_EXTENTS").empty()));
+      },
+      nMilliseconds);
+  EXPECT_TRUE(bTakenOn) << XtName(shell) << (bManaged ? " not taken on by the window manager" : " not on the screen");
+  const auto tEnd = clockType::now() + std::chrono::milliseconds(nMilliseconds);
+  XtAppContext app = pApp()->appGetContext();
+  serverPlace last = placeOnServerNow(w);
+  while (clockType::now() < tEnd) {
+    if (!bWindowManagerCaughtUp(d, nMilliseconds)) break;
+    XSync(d, False);
+    while (XtAppPending(app)) XtAppProcessEvent(app, XtIMAll);
+    const serverPlace p = placeOnServerNow(w);
+    if (p == last) return p;
+    last = p;
+  }
+  ADD_FAILURE() << XtName(w) << ": the window manager never settled its place, last at " << soServerPlace(last);
+  return last;
+}
+
+// A real click in the middle of a widget or gadget, where the server has
+// it on the screen.
+inline void clickOn(Widget w, bool bWait = true) {
+  const serverPlace p = placeOnServer(w);
+  runXdotool({"mousemove", std::to_string(p.nX + p.nWidth / 2), std::to_string(p.nY + p.nHeight / 2), "click", "1"},
+             bWait);
 }
 
 // A picture of the whole screen as it is, in $SORVEL_GUI_ARTIFACTS.

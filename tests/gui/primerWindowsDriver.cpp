@@ -93,11 +93,9 @@ void chooseFromPopupMenu(GuiContigWin* pGui, int nColumn, const char* szName, in
     ADD_FAILURE() << szName << " not in the popup menu";
     return;
   }
-  Dimension width = 0, height = 0;
-  XtVaGetValues(widItem, XmNwidth, &width, XmNheight, &height, nullptr);
-  Position xItem = 0, yItem = 0;
-  XtTranslateCoords(widItem, static_cast<Position>(width / 2), static_cast<Position>(height / 2), &xItem, &yItem);
-  xdotool({"mousemove", std::to_string(xItem), std::to_string(yItem), "mouseup", "3"}, false);
+  const serverPlace item = placeOnServer(widItem);
+  xdotool({"mousemove", std::to_string(item.nX + item.nWidth / 2), std::to_string(item.nY + item.nHeight / 2),
+           "mouseup", "3"}, false);
 }
 
 std::vector<oligoTag*> aOligoTags(Contig* pContig) {

@@ -4,7 +4,8 @@
 // the screen, none saying the program chose its place; on a project with
 // chromatograms a list of primers and a navigator list, which the program
 // places below their aligned reads window, open beside its trace window
-// without covering it. The places are read from the X server (xwininfo).
+// without covering it. The places are read from the X server, frames
+// included, once the window manager has placed each window.
 // The choice of a place itself is checked on a table of screens.
 #include <gtest/gtest.h>  // before the X headers, which define None
 
@@ -102,43 +103,17 @@ TEST(PlaceClearOf, TakesTheNearestPlaceCoveringLeastOfTheOtherWindowsWhollyOnThe
 
 // ---- windows on the screen ----
 
-// Where the X server has the window (without its frame), as xwininfo says.
-struct screenPlace {
-  int x = -1, y = -1, nWidth = 0, nHeight = 0;
-};
-
-screenPlace placeFromXwininfo(Widget shell) {
-  handlePending();
-  screenPlace p;
-  const std::string soCommand = "xwininfo -id " + std::to_string(XtWindow(shell));
-  FILE* pipe = popen(soCommand.c_str(), "r");
-  if (!pipe) {
-    ADD_FAILURE() << soCommand;
-    return p;
-  }
-  char szLine[512];
-  while (fgets(szLine, sizeof szLine, pipe)) {
-    sscanf(szLine, " Absolute upper-left X: %d", &p.x);
-    sscanf(szLine, " Absolute upper-left Y: %d", &p.y);
-    sscanf(szLine, " Width: %d", &p.nWidth);
-    sscanf(szLine, " Height: %d", &p.nHeight);
-  }
-  EXPECT_EQ(pclose(pipe), 0) << soCommand;
-  return p;
+// All of the window and its frame lies on the screen.
+void expectWhollyOnScreen(const serverPlace& p, const std::string& soWhat) {
+  EXPECT_TRUE(p.nFramedX() >= 0 && p.nFramedY() >= 0 && p.nFramedX() + p.nFramedWidth() <= nScreenWidth &&
+              p.nFramedY() + p.nFramedHeight() <= nScreenHeight)
+      << soWhat << " at " << soServerPlace(p);
 }
 
-std::string soPlace(const screenPlace& p) {
-  return std::to_string(p.nWidth) + "x" + std::to_string(p.nHeight) + "+" + std::to_string(p.x) + "+" +
-         std::to_string(p.y);
-}
-
-void expectWhollyOnScreen(const screenPlace& p, const std::string& soWhat) {
-  EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x + p.nWidth <= nScreenWidth && p.y + p.nHeight <= nScreenHeight)
-      << soWhat << " at " << soPlace(p);
-}
-
-bool bOverlap(const screenPlace& a, const screenPlace& b) {
-  return a.x < b.x + b.nWidth && b.x < a.x + a.nWidth && a.y < b.y + b.nHeight && b.y < a.y + a.nHeight;
+// The windows or their frames overlap.
+bool bOverlap(const serverPlace& a, const serverPlace& b) {
+  return a.nFramedX() < b.nFramedX() + b.nFramedWidth() && b.nFramedX() < a.nFramedX() + a.nFramedWidth() &&
+         a.nFramedY() < b.nFramedY() + b.nFramedHeight() && b.nFramedY() < a.nFramedY() + a.nFramedHeight();
 }
 
 // The size hints of the window say the program chose its place.
@@ -157,8 +132,8 @@ ContigWin* pNewWindowOn(Contig* pContig) {
   ContigWin* pWin = SorVel::pGlobalSorVel_->pPutContigInAContigWin(pContig, 10);
   Widget widArea = static_cast<GuiContigWin*>(pWin->pGuiContigWin_)->widDrawingArea_;
   EXPECT_TRUE(bWaitFor([widArea] { return bIsViewable(widArea); })) << pContig->soGetName().data();
-  // (the window manager has it once it has given it a frame)
-  bWaitFor([pWin] { return placeFromXwininfo(widShellOf(pWin)).y > 0; }, 3000);
+  // (where the window manager put it)
+  placeOnServer(widShellOf(pWin));
   return pWin;
 }
 
@@ -173,17 +148,17 @@ TEST(RealProject, TheMainWindowAndThreeAlignedReadsWindowsLieAtFourPlacesWhollyO
     aWindows.emplace_back(std::string("the aligned reads window of ") + pContig->soGetName().data(),
                           widShellOf(pNewWindowOn(pContig)));
   }
-  screenshot("main_window_and_three_aligned_reads_windows", 300);
-  std::vector<screenPlace> aPlaces;
+  std::vector<serverPlace> aPlaces;
   for (const auto& window : aWindows) {
     EXPECT_FALSE(bProgramPlaced(window.second)) << window.first << ": the window manager does not place it";
-    aPlaces.push_back(placeFromXwininfo(window.second));
+    aPlaces.push_back(placeOnServer(window.second));
     expectWhollyOnScreen(aPlaces.back(), window.first);
   }
+  screenshot("main_window_and_three_aligned_reads_windows", 300);
   for (size_t n = 0; n < aPlaces.size(); ++n)
     for (size_t k = n + 1; k < aPlaces.size(); ++k)
-      EXPECT_FALSE(aPlaces[n].x == aPlaces[k].x && aPlaces[n].y == aPlaces[k].y)
-          << aWindows[n].first << " and " << aWindows[k].first << " both at " << soPlace(aPlaces[n]);
+      EXPECT_FALSE(aPlaces[n].nFramedX() == aPlaces[k].nFramedX() && aPlaces[n].nFramedY() == aPlaces[k].nFramedY())
+          << aWindows[n].first << " and " << aWindows[k].first << " both at " << soServerPlace(aPlaces[n]);
   SorVel::pGlobalSorVel_->closeAllWindows();
   handlePending();
 }
@@ -238,9 +213,9 @@ TEST(TraceWindow, AListOfPrimersAndANavigatorListOpenBesideItWithoutCoveringIt) 
   Widget widTraces = static_cast<GuiTeditor*>(pWin->pTeditor_->pGuiTeditor_)->widTopLevel_;
   ASSERT_TRUE(bWaitFor([&] { return bIsViewable(widTraces); }));
   handlePending();
-  const screenPlace traces = placeFromXwininfo(widTraces);
+  const serverPlace traces = placeOnServer(widTraces);
   expectWhollyOnScreen(traces, "the trace window");
-  EXPECT_FALSE(bOverlap(traces, placeFromXwininfo(widShellOf(pWin))))
+  EXPECT_FALSE(bOverlap(traces, placeOnServer(widShellOf(pWin))))
       << "the trace window covers its aligned reads window";
 
   const char* szRegions = "Regions Covered by Only 1 Strand and Only 1 Chemistry (or None at All)";
@@ -264,11 +239,11 @@ TEST(TraceWindow, AListOfPrimersAndANavigatorListOpenBesideItWithoutCoveringIt) 
   for (const listCase& c : aCases) {
     guiMultiContigNavigator* pList = c.open();
     ASSERT_NE(pList, nullptr) << c.szWhat;
+    const serverPlace list = placeOnServer(pList->widPopupShell_);
     screenshot(c.szScreenshot, 300);
-    const screenPlace list = placeFromXwininfo(pList->widPopupShell_);
     expectWhollyOnScreen(list, c.szWhat);
     EXPECT_FALSE(bOverlap(list, traces))
-        << c.szWhat << " at " << soPlace(list) << " covers the trace window at " << soPlace(traces);
+        << c.szWhat << " at " << soServerPlace(list) << " covers the trace window at " << soServerPlace(traces);
     pList->popDownAndDestroy();
     handlePending();
   }

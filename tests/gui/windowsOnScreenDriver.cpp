@@ -101,27 +101,14 @@ std::function<bool()> bGone(Widget w) {
   };
 }
 
-// Where the X server has the shell's window: its top left corner on the
-// screen and its size.
-struct place {
-  int x, y, nWidth, nHeight;
-};
-place placeFromServer(Widget shell) {
-  Display* pDisplay = XtDisplay(shell);
-  XWindowAttributes a;
-  EXPECT_TRUE(XGetWindowAttributes(pDisplay, XtWindow(shell), &a));
-  int x = 0, y = 0;
-  Window child = 0;
-  XTranslateCoordinates(pDisplay, XtWindow(shell), DefaultRootWindow(pDisplay), 0, 0, &x, &y, &child);
-  return {x, y, a.width, a.height};
-}
-
+// All of the window and its frame lies on the screen, where the server
+// has it once the window manager has placed it.
 void expectOnScreen(Widget shell, const std::string& soWhat) {
-  const place p = placeFromServer(shell);
-  EXPECT_GE(p.x, 0) << soWhat;
-  EXPECT_GE(p.y, 0) << soWhat;
-  EXPECT_LE(p.x + p.nWidth, nScreenWidth) << soWhat << " x " << p.x << " width " << p.nWidth;
-  EXPECT_LE(p.y + p.nHeight, nScreenHeight) << soWhat << " y " << p.y << " height " << p.nHeight;
+  const serverPlace p = placeOnServer(shell);
+  EXPECT_GE(p.nFramedX(), 0) << soWhat << " at " << soServerPlace(p);
+  EXPECT_GE(p.nFramedY(), 0) << soWhat << " at " << soServerPlace(p);
+  EXPECT_LE(p.nFramedX() + p.nFramedWidth(), nScreenWidth) << soWhat << " at " << soServerPlace(p);
+  EXPECT_LE(p.nFramedY() + p.nFramedHeight(), nScreenHeight) << soWhat << " at " << soServerPlace(p);
 }
 
 void expectPlainTitle(Widget shell, const std::string& soWhat) {
@@ -367,7 +354,7 @@ TEST(Dialogs, TheParameterFileChooserIsWideEnoughAndEachWayOfClosingItWorks) {
   expectPlainTitle(chooser, "parameter file chooser");
   Widget widDirectories = XtNameToWidget(chooser, "*DirList");
   ASSERT_NE(widDirectories, nullptr);
-  EXPECT_GE(placeFromServer(XtParent(widDirectories)).nWidth, 150);
+  EXPECT_GE(placeOnServer(XtParent(widDirectories)).nWidth, 150);
   screenshot("on_screen_parameter_file_chooser", 300);
   for (closing how : {closing::escape, closing::closeRequest}) {
     if (!chooser) chooser = widOpenChooser();
@@ -429,9 +416,10 @@ TEST(MessageBoxes, AMessageGoesOverTheWindowItConcerns) {
   Widget error = nullptr;
   ASSERT_TRUE(bWaitFor([&] { return (error = widNewShell("error")) != nullptr; }));
   EXPECT_EQ(windowTransientFor(error), XtWindow(shell));
-  const place p = placeFromServer(shell), e = placeFromServer(error);
-  EXPECT_GE(e.x, p.x);
-  EXPECT_LE(e.x + e.nWidth, p.x + p.nWidth);
+  const serverPlace p = placeOnServer(shell), e = placeOnServer(error);
+  EXPECT_GE(e.nX, p.nX) << "the box at " << soServerPlace(e) << ", the dialog at " << soServerPlace(p);
+  EXPECT_LE(e.nX + e.nWidth, p.nX + p.nWidth) << "the box at " << soServerPlace(e) << ", the dialog at "
+                                              << soServerPlace(p);
   screenshot("message_over_remove_reads", 300);
   typeEscape(error);
   EXPECT_TRUE(bWaitFor([&] { return widNewShell("error") == nullptr; }));
@@ -448,7 +436,7 @@ TEST(CompareContigs, FromAWindowAtTheRightEdgeItStaysOnTheScreen) {
   ASSERT_TRUE(bWaitFor([&] { return bIsViewable(pGui->widDrawingArea_); }));
   const std::string soWindow = std::to_string(XtWindow(pGui->widTopLevel_));
   runXdotool({"windowmove", "--sync", soWindow, "700", "100"});
-  ASSERT_TRUE(bWaitFor([&] { return placeFromServer(pGui->widTopLevel_).x >= 650; }));
+  ASSERT_GE(placeOnServer(pGui->widTopLevel_).nX, 650);
   compareContigs* pCompare = pCreateCompareContigs(pWin, 5);
   Widget shell = static_cast<guiCompareContigs*>(pCompare->pGuiCompareContigs_)->widShell_;
   ASSERT_TRUE(bWaitFor([&] { return bIsViewable(shell); }));
@@ -456,9 +444,9 @@ TEST(CompareContigs, FromAWindowAtTheRightEdgeItStaysOnTheScreen) {
   for (const char* szButton : {"*Next Discrepancy", "*Join Contigs", "*Dismiss"}) {
     Widget button = XtNameToWidget(shell, szButton);
     ASSERT_NE(button, nullptr) << szButton;
-    const place b = placeFromServer(button);
-    EXPECT_LE(b.x + b.nWidth, nScreenWidth) << szButton;
-    EXPECT_LE(b.y + b.nHeight, nScreenHeight) << szButton;
+    const serverPlace b = placeOnServer(button);
+    EXPECT_LE(b.nX + b.nWidth, nScreenWidth) << szButton;
+    EXPECT_LE(b.nY + b.nHeight, nScreenHeight) << szButton;
   }
   screenshot("compare_contigs_from_the_right", 300);
   // Its close request asks for its own buttons, and it stays.
@@ -503,11 +491,11 @@ TEST(TagTypesDialog, EnlargingItEnlargesItsRows) {
   Widget widClip = nullptr;
   XtVaGetValues(widScrolled, XmNclipWindow, &widClip, nullptr);
   ASSERT_NE(widClip, nullptr);
-  const auto nWidth = [](Widget w) { return int(w->core.width); };
-  const auto nHeight = [](Widget w) { return int(w->core.height); };
+  const auto nWidth = [](Widget w) { return placeOnServerNow(w).nWidth; };
+  const auto nHeight = [](Widget w) { return placeOnServerNow(w).nHeight; };
   const int nRowWidthBefore = nWidth(widFirstRow), nRowsHeightBefore = nHeight(widRows);
   const int nClipWidthBefore = nWidth(widClip);
-  const place p = placeFromServer(shell);
+  const serverPlace p = placeOnServer(shell);
   runXdotool({"windowsize", "--sync", std::to_string(XtWindow(shell)), std::to_string(p.nWidth + 300),
               std::to_string(p.nHeight + 200)});
   EXPECT_TRUE(bWaitFor([&] { return nWidth(widClip) >= nClipWidthBefore + 300; }))
@@ -601,12 +589,9 @@ std::string soTitleOf(Widget shell) {
 }
 
 // The window, as the server has it once the window manager has answered
-// what was asked as it opened, lies wholly on the screen under a title of
-// its own.
+// what was asked as it opened, lies wholly on the screen, frame and all,
+// under a title of its own.
 void expectWhollyOnScreenWithItsTitle(Widget shell, const std::string& soWhat) {
-  handlePending();
-  usleep(100000);
-  handlePending();
   expectOnScreen(shell, soWhat);
   const std::string soTitle = soTitleOf(shell);
   EXPECT_FALSE(soTitle.empty()) << soWhat;
@@ -624,13 +609,7 @@ struct testEventsOff {
 };
 
 // Where the server has the widget's window, across from the root's left.
-int nScreenXOf(Widget w) {
-  Display* pDisplay = XtDisplay(w);
-  int x = 0, y = 0;
-  Window child = 0;
-  XTranslateCoordinates(pDisplay, XtWindow(w), DefaultRootWindow(pDisplay), 0, 0, &x, &y, &child);
-  return x;
-}
+int nScreenXOf(Widget w) { return placeOnServer(w).nX; }
 
 // The list's slider dragged by the mouse to the far right: its headings
 // move as far as its lines did, so each stands over its column still, and
@@ -641,11 +620,8 @@ void expectHeadingsFollowTheListToItsLastColumns(guiMultiContigNavigator* pList,
   ASSERT_TRUE(widBar && bIsViewable(widBar)) << soWhat << ": the list does not scroll sideways";
   const int nBefore = nScreenXOf(pList->widHeadingText_) - nScreenXOf(pList->widList_);
   bringToFront(pList->widPopupShell_);
-  Dimension nBarWidth = 0, nBarHeight = 0;
-  XtVaGetValues(widBar, XmNwidth, &nBarWidth, XmNheight, &nBarHeight, nullptr);
-  const int xBar = nScreenXOf(widBar);
-  Position xRoot = 0, yRoot = 0;
-  XtTranslateCoords(widBar, 0, static_cast<Position>(nBarHeight / 2), &xRoot, &yRoot);
+  const serverPlace bar = placeOnServer(widBar);
+  const int xBar = bar.nX, nBarWidth = bar.nWidth, nBarHeight = bar.nHeight, yRoot = bar.nY + bar.nHeight / 2;
   // the slider's left end lies just right of the left arrow
   runXdotool({"mousemove", std::to_string(xBar + nBarHeight + 8), std::to_string(yRoot), "mousedown", "1",
               "mousemove", std::to_string(xBar + nBarWidth / 2), std::to_string(yRoot), "mousemove",
@@ -660,9 +636,8 @@ void expectHeadingsFollowTheListToItsLastColumns(guiMultiContigNavigator* pList,
   EXPECT_EQ(nScreenXOf(pList->widHeadingText_) - nScreenXOf(pList->widList_), nBefore - nValue) << soWhat;
   EXPECT_EQ(nListHorizontalOffset(pList->widList_), nValue) << soWhat;
   Widget widClip = XtParent(pList->widHeadingText_);
-  EXPECT_GE(nScreenXOf(pList->widHeadingText_) + pList->widHeadingText_->core.width,
-            nScreenXOf(widClip) + widClip->core.width)
-      << soWhat;
+  const serverPlace heading = placeOnServer(pList->widHeadingText_), clip = placeOnServer(widClip);
+  EXPECT_GE(heading.nX + heading.nWidth, clip.nX + clip.nWidth) << soWhat;
   screenshot("scrolled_to_the_last_columns_" + soWhat, 200);
 }
 
