@@ -581,11 +581,8 @@ tag* Assembly::pFindTagWithThisID(long nID) {
 }
 
 void Assembly::lookForCloneEndTags3(RWTPtrOrderedVector<tag>* pTags) {
-  for (int n = 0; n < dapContigs_.length(); ++n) {
-    Contig* pContig = dapContigs_[n];
-    for (int t = 0; t < pContig->aConsensusTags_.length(); ++t)
-      if (pContig->aConsensusTags_[t]->soType_ == "cloneEnd") pTags->append(pContig->aConsensusTags_[t]);
-  }
+  // each contig's read tags, then its consensus tags
+  for (int n = 0; n < dapContigs_.length(); ++n) dapContigs_[n]->lookForCloneEndTags2(pTags);
 }
 
 // ---- per-contig bulk operations ----
