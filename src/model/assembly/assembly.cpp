@@ -16,6 +16,7 @@
 #include "locatedFragment.h"
 #include "modelHooks.h"
 #include "nGetTrailingNumber.h"
+#include "singletInfo.h"
 #include "soAddCommas.h"
 #include "subcloneTTemplate.h"
 #include "tag.h"
@@ -239,6 +240,8 @@ Assembly::~Assembly() {
   apWholeAssemblyItems_.clearAndDestroy();
   delete pReadsSortedByReadName_;
   delete pReadsSortedByTemplateName_;
+  // the singlet records, which apSinglets_ only points into
+  if (pSingletsSortedByTemplateName_) pSingletsSortedByTemplateName_->clearAndDestroy();
   delete pSingletsSortedByTemplateName_;
   delete paContigsSortedByName_;
   delete paBamFiles_;
