@@ -3,10 +3,12 @@
 // the settings name by default, shared, and not one cell more. The
 // program then says so at start-up and takes a colormap of its own, which
 // its windows draw with; the light background of an open aligned reads
-// window comes from that colormap.
+// window comes from that colormap. The read depth dialog of the assembly
+// view is opened here too, for its check boxes.
 #include <gtest/gtest.h>  // before the X headers, which define None
 
 #include <X11/IntrinsicP.h>
+#include <Xm/ToggleB.h>
 #include <Xm/Xm.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,11 +22,15 @@
 #include <string>
 
 #include "assembly.h"
+#include "assemblyView.h"
+#include "assemblyViewSupport.h"
 #include "colorDefaults.h"
 #include "contig.h"
 #include "contigWin.h"
 #include "guiApp.h"
 #include "guiAssemblySaveHooks.h"
+#include "guiAssemblyView.h"
+#include "guiAssemblyViewDialogs.h"
 #include "guiColorText.h"
 #include "guiContigWin.h"
 #include "guiModelWindows.h"
@@ -33,6 +39,7 @@
 #include "sorvel.h"
 #include "sorvelParameters.h"
 #include "sorvelResources.h"
+#include "sorvelWindowHooks.h"
 #include "tagTypes.h"
 
 using namespace inProcessGui;
@@ -153,6 +160,36 @@ TEST(Colours, TheLightBackgroundOfAnOpenWindowIsGrey70InItsColormap) {
   handlePending();
 }
 
+// The three switches of the read depth dialog are check boxes of size 20.
+TEST(AssemblyViewDialogs, TheReadDepthSwitchesAreCheckBoxesOfSize20) {
+  gSorvelWindowHooks.pfnOpenOrRaiseAssemblyView();
+  ASSERT_TRUE(bWaitFor(assemblyViewSupport::bAssemblyViewOnScreen));
+  assemblyView* pView = SorVel::pGlobalSorVel_->pAssemblyView_;
+  Widget widViewShell = static_cast<GuiAssemblyView*>(pView->pDisplay_)->widPopupShell_;
+  popupReadDepthDialog(pView);
+  Widget shell = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (shell = widFindShellUnder(widViewShell, "Show_Read_Depth")) != nullptr; }));
+  handlePending();
+  for (const char* szToggle : {"AssemblyViewShowReadDepth", "AssemblyViewShowMultipleHighQualityDiscrepancies",
+                               "AssemblyViewDepthScaleHorizontalLines"}) {
+    SCOPED_TRACE(szToggle);
+    Widget w = XtNameToWidget(shell, (std::string("*") + szToggle).c_str());
+    ASSERT_NE(w, nullptr);
+    Dimension nSize = 0;
+    unsigned char cType = 0;
+    Boolean bOn = False;
+    XtVaGetValues(w, XmNindicatorSize, &nSize, XmNindicatorType, &cType, XmNindicatorOn, &bOn, nullptr);
+    EXPECT_EQ(nSize, 20);
+    EXPECT_EQ(cType, XmN_OF_MANY);
+    EXPECT_TRUE(bOn);
+  }
+  screenshotInOwnColours(shell, "eight_bit_screen_read_depth_dialog", 300);
+  sendCloseRequest(shell);
+  EXPECT_TRUE(bWaitFor([&] { return widFindShellUnder(widViewShell, "Show_Read_Depth") == nullptr; }));
+  SorVel::pGlobalSorVel_->deleteAssemblyView();
+  handlePending();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,7 +197,10 @@ int main(int argc, char** argv) {
   const std::string soHome = inProcessGui::soStartDriver("EightBitScreen", 180);
   if (soHome.empty()) return 2;
   std::ofstream(soHome + "/.sorvelrc") << "sorvel.alignedReadsWindowInitialCharsWide: 60\n"
-                                          "sorvel.alignedReadsWindowInitialCharsHigh: 14\n";
+                                          "sorvel.alignedReadsWindowInitialCharsHigh: 14\n"
+                                          // the fixture's short contigs in the assembly view
+                                          "sorvel.pelorunExcludeContigIfThisManyBasesOrLess: 10\n"
+                                          "sorvel.pelorunExcludeContigIfOnlyThisManyReadsOrLess: 0\n";
   const std::string soEdit = soHome + "/project/edit_dir";
   std::filesystem::create_directories(soEdit);
   std::filesystem::create_directories(soHome + "/project/phd_dir");
@@ -171,6 +211,7 @@ int main(int argc, char** argv) {
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
   sorvelParameters::pfnIsAValidTagType_ = bIsARegisteredTagType;
   installContigWins();
+  installAssemblyView();
   saveTagTypes(sorvelResources::pCurrentResources_);
   pCP->bUsePhdFiles_ = false;
   pCP->nWhatIsRunning_ = 1;  // the editor
