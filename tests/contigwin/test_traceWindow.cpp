@@ -451,6 +451,36 @@ TEST(TraceScrolling, CursorKeysAutomaticScrollingAndTheComplementedContig) {
   EXPECT_EQ(g->nLeftMostPoint_, T - (100 + W));
 }
 
+// A navigator that puts the cursor on the consensus takes the first pane of
+// the trace window along, to 12 columns before the position, whether the
+// aligned reads window had to move or not; a show-all-traces window stays.
+TEST(TraceScrolling, TheCursorPutOnTheConsensusTakesTheFirstPaneAlong) {
+  traceFixture f(sConsensus(400));
+  LocatedFragment* pFirst = f.pRead("first", 1, 390);
+  LocatedFragment* pSecond = f.pRead("second", 4, 390);
+  f.pOpen(60);
+  f.pWin->popupTracesByConsensusPosition(pFirst, 60);
+  f.pWin->popupTracesByConsensusPosition(pSecond, 200);
+  f.pTeditor()->changeAllTedWinsScrollTogether(false, f.pDisplay(1));
+  for (int nPos : {300, 310, 20}) {  // the window moves, stays, moves back
+    SCOPED_TRACE(nPos);
+    f.pWin->scrollToConsensusPosInCenterAndSetCursorOnConsensus(nPos);
+    int s = 0, e = 0;
+    f.pDisplay(0)->getSavedRangeOfConsensusPositions(s, e);
+    EXPECT_EQ(s, nPos - 12);
+    EXPECT_EQ(f.pWin->editCursor_.nConsPos_, nPos);
+  }
+
+  f.pWin->showAllTracesByConsensusPosition(100);
+  ASSERT_TRUE(f.pTeditor()->bShowAllTraces());
+  int s = 0, e = 0;
+  f.pDisplay(0)->getSavedRangeOfConsensusPositions(s, e);
+  f.pWin->scrollToConsensusPosInCenterAndSetCursorOnConsensus(300);
+  int s2 = 0, e2 = 0;
+  f.pDisplay(0)->getSavedRangeOfConsensusPositions(s2, e2);
+  EXPECT_EQ(s2, s);
+}
+
 TEST(TracePaneKeys, KeysWithoutAnEditActOrRingTheBell) {
   traceFixture f(sConsensus(120));
   LocatedFragment* pRead = f.pRead("r1", 1, 100);
