@@ -201,6 +201,40 @@ TEST(ShowAllTraces, WithoutTheGoodTracesFilterReadsOffThePositionStillGetPanes) 
   EXPECT_NE(soErr.find("no traces at this position"), std::string::npos) << soErr;
 }
 
+// Showing all traces where no read has a trace to show still takes the
+// traces of another position away: a window of panes is closed, a show-all
+// window emptied, and the cursor moves; no window is opened for nothing.
+TEST(ShowAllTraces, WhereNoReadHasATraceTheTracesOfAnotherPositionGo) {
+  traceFixture f(sConsensus(300));
+  LocatedFragment* pNear = f.pRead("near", 20, 60);  // ends at 79
+  f.pOpen(60);
+  sorvelParameters::pGlobalSorvelParameters_->bShowAllTracesJustShowGoodTraces_ = true;
+  testing::internal::CaptureStderr();
+  f.pWin->showAllTracesByConsensusPosition(150);
+  EXPECT_EQ(f.pTeditor(), nullptr);
+
+  f.pWin->popupTracesByConsensusPosition(pNear, 50);
+  ASSERT_NE(f.pTeditor(), nullptr);
+  f.pWin->showAllTracesByConsensusPosition(150);
+  EXPECT_EQ(f.pTeditor(), nullptr) << "the window of panes stays";
+
+  f.pWin->showAllTracesByConsensusPosition(50);
+  ASSERT_NE(f.pTeditor(), nullptr);
+  ASSERT_TRUE(f.pTeditor()->bShowAllTraces());
+  ASSERT_EQ(f.pTeditor()->dapTedWins_.length(), 1);
+  f.pWin->showAllTracesByConsensusPosition(150);
+  ASSERT_NE(f.pTeditor(), nullptr);
+  EXPECT_TRUE(f.pTeditor()->bShowAllTraces());
+  EXPECT_EQ(f.pTeditor()->dapTedWins_.length(), 0) << "the traces at 50 stay";
+  EXPECT_EQ(f.pWin->editCursor_.nConsPos_, 150);
+  const std::string soErr = testing::internal::GetCapturedStderr();
+  int nSaid = 0;
+  for (size_t n = soErr.find("no traces at this position"); n != std::string::npos;
+       n = soErr.find("no traces at this position", n + 1))
+    ++nSaid;
+  EXPECT_EQ(nSaid, 3) << soErr;
+}
+
 TEST(ShowAllTraces, MorePanesThanFitAreAllMadeAndTheMessageSaysHowManyFit) {
   showAllFixture f;
   headlessTeditorDisplay::nPaneAreaHeightAfterPanes_ = 5;
