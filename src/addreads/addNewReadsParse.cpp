@@ -16,6 +16,7 @@
 #include "contig.h"
 #include "locatedFragment.h"
 #include "nAToIWithError.h"
+#include "popupMessages.h"
 #include "soGetErrno.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
@@ -260,9 +261,10 @@ bool addNewReads::bParseAlignmentsAndAddReads() {
   FILE* pFile = fopen(filAlignmentsFile_.data(), "r");
   if (!pFile) {
     const int nErrno = errno;
-    std::cerr << "Can't open file that should have contained the alignments of the new reads with the existing "
-                 "contigs: "
-              << filAlignmentsFile_.data() << "\n Error " << nErrno << " ( " << strerror(nErrno) << " )" << std::endl;
+    popupErrorMessage(
+        "Can't open file that should have contained the alignments of the new reads with the existing contigs: "
+        "%s\n Error %d ( %s )",
+        filAlignmentsFile_.data(), nErrno, strerror(nErrno));
     return false;
   }
   struct closer {

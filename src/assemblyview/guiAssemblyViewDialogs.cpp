@@ -143,14 +143,29 @@ Widget widFieldRow(Widget widParent, const char* szLabel, const char* szField, c
   return widField;
 }
 
-// A toggle row: an unlabelled toggle and, right of it, its text.
-Widget widToggleRow(Widget widParent, const char* szToggle, const char* szText, bool bSet) {
+// A toggle row: an unlabelled toggle and, right of it, its text. With
+// nIndicatorSize the toggle is a check box of that size.
+Widget widToggleRow(Widget widParent, const char* szToggle, const char* szText, bool bSet, int nIndicatorSize = 0) {
   Widget widRow = XtVaCreateManagedWidget("toggleRow", xmFormWidgetClass, widParent, XmNshadowThickness, 0, nullptr);
   XmString xmsEmpty = XmStringCreateLocalized(const_cast<char*>(""));
-  Widget widToggle = XtVaCreateManagedWidget(
-      szToggle, xmToggleButtonWidgetClass, widRow, XmNlabelString, xmsEmpty, XmNset, bSet ? True : False,
-      XmNtraversalOn, False, XmNmarginHeight, 0, XmNmarginWidth, 0, XmNshadowThickness, 0, XmNtopAttachment,
-      XmATTACH_FORM, XmNbottomAttachment, XmATTACH_FORM, XmNleftAttachment, XmATTACH_FORM, XmNleftOffset, 10, nullptr);
+  Arg aArgs[16];
+  Cardinal n = 0;
+  XtSetArg(aArgs[n], XmNlabelString, xmsEmpty), ++n;
+  XtSetArg(aArgs[n], XmNset, bSet ? True : False), ++n;
+  XtSetArg(aArgs[n], XmNtraversalOn, False), ++n;
+  XtSetArg(aArgs[n], XmNmarginHeight, 0), ++n;
+  XtSetArg(aArgs[n], XmNmarginWidth, 0), ++n;
+  XtSetArg(aArgs[n], XmNshadowThickness, 0), ++n;
+  XtSetArg(aArgs[n], XmNtopAttachment, XmATTACH_FORM), ++n;
+  XtSetArg(aArgs[n], XmNbottomAttachment, XmATTACH_FORM), ++n;
+  XtSetArg(aArgs[n], XmNleftAttachment, XmATTACH_FORM), ++n;
+  XtSetArg(aArgs[n], XmNleftOffset, 10), ++n;
+  if (nIndicatorSize > 0) {
+    XtSetArg(aArgs[n], XmNindicatorOn, True), ++n;
+    XtSetArg(aArgs[n], XmNindicatorType, XmN_OF_MANY), ++n;
+    XtSetArg(aArgs[n], XmNindicatorSize, nIndicatorSize), ++n;
+  }
+  Widget widToggle = XtCreateManagedWidget(szToggle, xmToggleButtonWidgetClass, widRow, aArgs, n);
   XmStringFree(xmsEmpty);
   XtVaCreateManagedWidget(szText, xmLabelWidgetClass, widRow, XmNalignment, XmALIGNMENT_BEGINNING, XmNtopAttachment,
                           XmATTACH_FORM, XmNbottomAttachment, XmATTACH_FORM, XmNleftAttachment, XmATTACH_WIDGET,
@@ -238,18 +253,18 @@ class guiAssemblyViewReadDepth : public viewDialog {
                   XmATTACH_POSITION, XmNrightPosition, 70, nullptr);
     Widget widRows = widColumn(widForm_, nullptr, widApply);
     const readDepthFields f = readDepthFieldsFromParameters();
-    widShowReadDepth_ = widToggleRow(widRows, "AssemblyViewShowReadDepth", "show read depth", f.bShowReadDepth);
+    widShowReadDepth_ = widToggleRow(widRows, "AssemblyViewShowReadDepth", "show read depth", f.bShowReadDepth, 20);
     XtAddCallback(widShowReadDepth_, XmNvalueChangedCallback, cbShowReadDepthValueChanged, this);
     widQuality_ = widFieldRow(widRows, "quality to be used for read depth calc", "AssemblyViewReadDepthQuality",
                               f.soReadDepthQuality, 70, 80);
     widDiscrepancies_ = widToggleRow(widRows, "AssemblyViewShowMultipleHighQualityDiscrepancies",
                                      "show multiple discrepancies (substitions--yellow, indels--magenta)",
-                                     f.bShowMultipleDiscrepancies);
+                                     f.bShowMultipleDiscrepancies, 20);
     widDiscrepancyQuality_ =
         widFieldRow(widRows, "multiple discrepancies min quality",
                     "NavigateByHighlyDiscrepantPositionsIgnoreBasesBelowThisQuality", f.soDiscrepancyQuality, 70, 80);
     widHorizontalLines_ = widToggleRow(widRows, "AssemblyViewDepthScaleHorizontalLines",
-                                       "make read depth horizontal lines across window", f.bHorizontalLines);
+                                       "make read depth horizontal lines across window", f.bHorizontalLines, 20);
     widMaxDepth_ = widFieldRow(widRows, "max read depth", "AssemblyViewMaxReadDepth", f.soMaxReadDepth, 70, 80);
     showReadDepthValueChanged();
     popUp();

@@ -297,4 +297,16 @@ class ContigWinDisplay {
   virtual void openHighlightReadsWithStringDialog() = 0;
 };
 
+// "Please wait..." over the window for the lifetime of the object.
+class windowPleaseWait {
+ public:
+  explicit windowPleaseWait(ContigWinDisplay* pDisplay) : pDisplay_(pDisplay) { pDisplay_->showPleaseWait(true); }
+  ~windowPleaseWait() { pDisplay_->showPleaseWait(false); }
+  windowPleaseWait(const windowPleaseWait&) = delete;
+  windowPleaseWait& operator=(const windowPleaseWait&) = delete;
+
+ private:
+  ContigWinDisplay* pDisplay_;
+};
+
 #endif

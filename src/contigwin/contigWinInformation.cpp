@@ -121,7 +121,7 @@ void ContigWin::showUncalledPeakInfo() {
                  "\nread           rel area qual high quality segment\n";
   const int nReads = pContigView_->nGetNumberOfFragments();
   {
-    modelBusyNotice busy;
+    windowPleaseWait wait(pGuiContigWin_);
     for (int n = 0; n < nReads; ++n) {
       LocatedFragment* p = pContigView_->pLocatedFragmentGet(n);
       if (!bAlignedAt(p, P)) {

@@ -12,6 +12,8 @@
 #include "contigWinSettings.h"
 #include "locatedFragment.h"
 #include "popupMessages.h"
+#include "teditor.h"
+#include "tedwin.h"
 #include "vek_exception.h"
 
 namespace {
@@ -171,6 +173,10 @@ void ContigWin::scrollToConsensusPosInCenterAndSetCursorOnConsensus(int nNewCurs
   }
   if (bMoved || bTopLineReset) resetVerticalScrollBarForView();
   placeCursor(nullptr, nNewCursorConsPos);
+  // a trace window of panes follows: its first pane to a little before the
+  // position
+  if (pTeditor_ && !pTeditor_->bShowAllTraces() && pTeditor_->dapTedWins_.length() > 0)
+    pTeditor_->dapTedWins_[0]->scrollToConsPosAndRefresh(nNewCursorConsPos - 12);
   drawBasesAndConsensus(true);
   drawCursor(true);
   drawVerticalLineAtCursorIfNecessary();

@@ -177,16 +177,17 @@ void ContigWin::popup4BestTracesByConsensusPosition(int nConsPos) {
 void ContigWin::showAllTraces(int nColumn) { showAllTracesByConsensusPosition(nLeftEdgeConsensusPosition_ + nColumn); }
 
 void ContigWin::showAllTracesByConsensusPosition(int nConsPos) {
-  // Nothing to show (no chromatograms, or none good there): said once, over
-  // this window, and no trace window is opened or emptied for it.
-  if (!Teditor::bAnyTraceToShowAt(pContigView_, nConsPos)) {
-    if (1 <= nConsPos && nConsPos <= pContig_->length()) moveCursorToConsPos(nConsPos);
-    popupErrorMessage2(pGuiContigWin_ ? pGuiContigWin_->widTopLevel_ : nullptr, "no traces at this position");
-    return;
-  }
+  const bool bAnyTrace = pContigView_ && Teditor::bAnyTraceToShowAt(pContigView_, nConsPos);
+  // the traces of another position go, whether or not this one has any
   if (pTeditor_ && !pTeditor_->bShowAllTraces()) delete pTeditor_;  // clears pTeditor_
   if (pTeditor_) pTeditor_->deleteAllTedWins();
   if (1 <= nConsPos && nConsPos <= pContig_->length()) moveCursorToConsPos(nConsPos);
+  if (!bAnyTrace) {
+    // Nothing to show (no chromatograms, or none good there): said once,
+    // over this window, and no empty trace window is opened for it.
+    popupErrorMessage2(pGuiContigWin_ ? pGuiContigWin_->widTopLevel_ : nullptr, "no traces at this position");
+    return;
+  }
   if (!pTeditor_) {
     makeTeditor(3, true);
     pTeditor_->pGuiTeditor_->createScrollingWindowForTraces();

@@ -48,6 +48,7 @@
 #include "guiTeditor.h"
 #include "sorvel.h"
 #include "tagTypes.h"
+#include "vek_exception.h"
 
 namespace {
 
@@ -855,6 +856,17 @@ void GuiContigWin::exportConsensusWithOptions() {
 
 namespace {
 
+// grey70 in the colormap the drawing area draws with (the program's own
+// when the default one was too full)
+Pixel ulGrey70ForDrawingArea(Widget widDrawingArea) {
+  Colormap colormap = 0;
+  XtVaGetValues(widDrawingArea, XmNcolormap, &colormap, nullptr);
+  XColor screen, exact;
+  const Status status = XAllocNamedColor(XtDisplay(widDrawingArea), colormap, "grey70", &screen, &exact);
+  VEK_ASSERT(status != 0);
+  return screen.pixel;
+}
+
 // The light background changes the colours that every window draws its
 // scale, label and arrows with.
 void lightBackgroundForOpenWindows(GuiApp*) {
@@ -863,7 +875,7 @@ void lightBackgroundForOpenWindows(GuiApp*) {
   if (!pSorVel) return;
   for (int n = 0; n < pSorVel->apContigWin_.length(); ++n) {
     GuiContigWin* p = static_cast<GuiContigWin*>(pSorVel->apContigWin_[static_cast<size_t>(n)]->pGuiContigWin_);
-    const Pixel ulGrey = ulGetXColorForColorName("grey70");
+    const Pixel ulGrey = ulGrey70ForDrawingArea(p->widDrawingArea_);
     XtVaSetValues(p->widDrawingArea_, XmNbackground, ulGrey, nullptr);
     XtVaSetValues(p->widFixedReadsDrawingArea_, XmNbackground, ulGrey, nullptr);
     auto replace = [](GuiColorText*& pRecord, const RWCString& soForeground, const RWCString& soBackground) {

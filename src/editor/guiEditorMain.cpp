@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "assembly.h"
 #include "batchSaving.h"
 #include "batchStartup.h"
 #include "bIsNumericMaybeWithWhitespace.h"
@@ -17,6 +18,7 @@
 #include "guiRemoteControl.h"
 #include "guiTopWindow.h"
 #include "printTime.h"
+#include "readReadPrefixFile.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
 
@@ -96,7 +98,6 @@ void runEditor(const commandLineOptions& options) {
     applyTestEditCommandsIfAsked();
     perhapsCreateSocketToControlSorvel();
     pSorVel->updateContigListOnMainSorvelWindow();
-    pSorVel->startAssemblyViewIfAsked();
     if (options.bGiven(eOptNav))
       pSorVel->startUpSorvelWithCustomNavigationFile(FileName(options.soValue(eOptNav).c_str()));
     else if (options.bGiven(eOptMainContigPos))
@@ -107,7 +108,13 @@ void runEditor(const commandLineOptions& options) {
   } else {
     pSorVel->askUserForFileToOpen();
   }
+  // the read prefixes, once the assembly is open and the start-up window
+  // or navigator is up
+  if (Assembly* pAssembly = pSorVel->pAssembly_)
+    readAndProcessReadPrefixFile([pAssembly](const RWCString& soName) { return pAssembly->pGetLocatedFragmentByName(soName); });
   if (pCP->bTerminate_) exitSorvel(0);
+  // the assembly view comes last, over the windows of the start-up action
+  pSorVel->startAssemblyViewIfAsked();
   printTime("time for sorvel to start: ");
   runMainLoopForever(*pGuiApp);
 }

@@ -43,7 +43,6 @@ void SorVel::askUserForFileToOpen() {
     perhapsApplyEditHistoryFile(RWCString(filAceFile.data()));
     perhapsCreateSocketToControlSorvel();
     updateContigListOnMainSorvelWindow();
-    startAssemblyViewIfAsked();
   } catch (ExceptionBase& e) {
     delete pPleaseWait;
     if (!e.bAlreadyShown_) GuiApp::popupErrorMessage("%s", e.szGetMessage());

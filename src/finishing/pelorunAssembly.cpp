@@ -17,7 +17,6 @@
 #include "pelorunOutputFiles.h"
 #include "phdReaderState.h"
 #include "primerType.h"
-#include "readPHDOfSinglet.h"
 #include "rwctokenizer.h"
 #include "singletInfo.h"
 #include "modelParameters.h"
@@ -296,7 +295,7 @@ void setEvaluateExperimentTag(evaluateExperimentTagFunction fn) { evaluateExperi
 void checkPelorunReads(Assembly* pAssembly) {
   FILE* pOut = pRunOutput();
   fprintf(pOut, "\n\n\nEVALUATING PELORUN READS\n\n\n");
-  processSinglets(pAssembly);
+  pAssembly->processSinglets();
   bool bFoundTag = false;
   // The first read and the first singlet of each experiment number, as the
   // scans of bFoundExpInAssembly and bFoundExpInSinglets find them: with a
@@ -352,28 +351,6 @@ void checkPelorunReads(Assembly* pAssembly) {
             "No pelorun tags found in ace file.  Did you forget \nto put run pelorun with -doExperiments?  This "
             "\noption is necessary to allow pelorun to evaluate \nhow well it did with the previous round and "
             "also to \nprevent it from picking a failed experiment again.\n");
-}
-
-void processSinglets(Assembly* pAssembly) {
-  delete pAssembly->pSingletsSortedByTemplateName_;
-  pAssembly->pSingletsSortedByTemplateName_ = new singletsSortedByTemplateName(
-      size_t(pAssembly->aSingletPhdFiles_.length()), "Assembly::pSingletsSortedByTemplateName_");
-  for (int n = 0; n < pAssembly->aSingletPhdFiles_.length(); ++n) {
-    const RWCString& soPhdFile = pAssembly->aSingletPhdFiles_[n];
-    const RWCString soReadName =
-        n < pAssembly->aSingletReadNames_.length() ? pAssembly->aSingletReadNames_[n] : RWCString();
-    if (soPhdFile.index(".phd.") < 0) {
-      fprintf(pRunOutput(), "warning--singlet %s has no phd file--pelorun can't check its suggestions\n",
-              soPhdFile.data());
-      continue;
-    }
-    singletInfo* pSinglet = new singletInfo(soReadName, soPhdFile);
-    bool bExpIDFound = false;
-    readPHDOfSinglet(bExpIDFound, pSinglet);
-    pAssembly->pSingletsSortedByTemplateName_->append(pSinglet);
-    if (bExpIDFound) pAssembly->apSinglets_.append(pSinglet);
-  }
-  pAssembly->pSingletsSortedByTemplateName_->resort2();
 }
 
 bool bFoundExpInAssembly(Assembly* pAssembly, int nExpID, LocatedFragment*& pRead) {

@@ -89,7 +89,6 @@ using evaluateExperimentTagFunction =
 void setEvaluateExperimentTag(evaluateExperimentTagFunction fn);
 
 void checkPelorunReads(Assembly* pAssembly);
-void processSinglets(Assembly* pAssembly);
 bool bFoundExpInAssembly(Assembly* pAssembly, int nExpID, LocatedFragment*& pRead);
 bool bFoundExpInSinglets(Assembly* pAssembly, int nExpID, singletInfo*& pSinglet);
 bool bIsThisUniversalPrimerReadInSinglets(Assembly* pAssembly, int nReadType, const RWCString& soTemplateName);

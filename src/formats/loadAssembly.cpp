@@ -139,6 +139,9 @@ Assembly::Assembly(const char* szAceFile, bool bMakeGlobal, bool bSkipFileOfPhdF
     : Assembly(FileName(szAceFile ? szAceFile : ""), bMakeGlobal, bSkipFileOfPhdFiles) {
   if (!szAceFile || !*szAceFile) return;
   setLoading(true);
+  // the phd readers the model calls later (the singlets' phd files of the
+  // read report among them), also when the reads' own are not read now
+  installPhdReaderServices();
   const FileName filAceFile(szAceFile);
 
   bool bNoAssemblyLine = false;

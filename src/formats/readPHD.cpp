@@ -15,6 +15,7 @@
 #include "phdDnaLine.h"
 #include "phdDnaSection.h"
 #include "phdReaderState.h"
+#include "readPHDOfSinglet.h"
 #include "readPhdTag.h"
 #include "readWholeReadItem.h"
 #include "rwctokenizer.h"
@@ -445,4 +446,5 @@ void installPhdReaderServices() {
                                       nQualityLevels, nBasesRead, bCallsOnly);
       };
   services.pfnReadPHDFileToSetQualitiesAndPeakPositions2 = readPHDFileToSetQualitiesAndPeakPositions2;
+  services.pfnReadPHDOfSinglet = readPHDOfSinglet;
 }

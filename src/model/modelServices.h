@@ -18,6 +18,7 @@ class ContigView;
 class ContigWin;
 class subcloneTTemplate;
 class LocatedFragment;
+class singletInfo;
 class tag;
 class wholeReadItem;
 
@@ -47,6 +48,9 @@ struct modelServices {
                                            bool bCallsOnly) = nullptr;
   // the read's own phd file into its qualities and peak positions
   void (*pfnReadPHDFileToSetQualitiesAndPeakPositions2)(LocatedFragment*, bool) = nullptr;
+  // a singlet's phd file into its record (chemistry, experiment id,
+  // template, primer kind); bExpIDFound tells whether it names an experiment
+  void (*pfnReadPHDOfSinglet)(bool& bExpIDFound, singletInfo* pSinglet) = nullptr;
 
   // the aligned reads window's edits that make the reads discrepant at a
   // column high quality there, so that the assembler will not overlap them

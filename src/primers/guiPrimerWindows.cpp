@@ -87,9 +87,10 @@ void acceptPrimer(const gotoItem* pItem, void* pClientData) {
     return;
   }
   pAcceptPrimerAsOligo(pPrimer, pRecord->bWholeCloneTemplate, soComment);
-  if (ContigWin* pWin = SorVel::pGlobalSorVel_->pGetContigWinByContig(pPrimer->pContig_))
-    if (gSorvelWindowHooks.pfnScrollToConsensusPosInCenter)
-      gSorvelWindowHooks.pfnScrollToConsensusPosInCenter(pWin, pPrimer->pContig_->nPaddedIndex(pPrimer->nUnpaddedStart_));
+  // the list's own aligned reads window, while it still shows the contig
+  ContigWin* pWin = pRecord->pNavigator->pContigWin_;
+  if (pWin && pWin->pContig_ == pItem->pContig_ && gSorvelWindowHooks.pfnScrollToConsensusPosInCenter)
+    gSorvelWindowHooks.pfnScrollToConsensusPosInCenter(pWin, pPrimer->pContig_->nPaddedIndex(pPrimer->nUnpaddedStart_));
   pRecord->pNavigator->popDownAndDestroy();
 }
 

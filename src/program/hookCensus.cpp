@@ -186,6 +186,7 @@ std::vector<hookState> aTakeHookCensus() {
       SORVEL_HOOK("modelServices::pfnReadPHDFileForSize", getModelServices().pfnReadPHDFileForSize),
       SORVEL_HOOK("modelServices::pfnReadPHDFileAndMaybeComplement", getModelServices().pfnReadPHDFileAndMaybeComplement),
       SORVEL_HOOK("modelServices::pfnReadPHDFileToSetQualitiesAndPeakPositions2", getModelServices().pfnReadPHDFileToSetQualitiesAndPeakPositions2),
+      SORVEL_HOOK("modelServices::pfnReadPHDOfSinglet", getModelServices().pfnReadPHDOfSinglet),
       SORVEL_HOOK("modelServices::pfnTellQuelpNotToOverlapReadsDiscrepantAtThisLocation", getModelServices().pfnTellQuelpNotToOverlapReadsDiscrepantAtThisLocation),
       SORVEL_HOOK("modelWindowHooks::pfnPopupNavigator", getModelWindowHooks().pfnPopupNavigator),
       SORVEL_HOOK("modelWindowHooks::pfnSetNavigatorClientData", getModelWindowHooks().pfnSetNavigatorClientData),

@@ -38,6 +38,10 @@ void GuiApp::saveColors(bool& bDefaultColormapIsEnough) {
     if (!XAllocNamedColor(pDisplay, cmap, pColors->soColor(n).data(), &screen, &exact))
       bDefaultColormapIsEnough = false;
   }
+  // the colours the windows use besides the configured ones
+  for (const char* szColor : {"Grey77", "Grey88", "Grey45", "Black", "seashell", "honeydew", "mint cream", "navy blue",
+                              "coral", "RosyBrown", "dark salmon", "SlateGray3"})
+    justCheckColormap(szColor, bDefaultColormapIsEnough);
 
   pGuiColorTextRestrictionFragmentPairTooFarApart_ =
       new GuiColorText(pColors->soColorRestrictionFragmentPairTooFarApart_, "black");

@@ -20,6 +20,7 @@
 #include "contigEndPair.h"
 #include "fwdRevPair.h"
 #include "gotoList.h"
+#include "locatedFragment.h"
 #include "modelWindows.h"
 #include "rwtvalvector.h"
 #include "seqMatch.h"
@@ -276,6 +277,60 @@ TEST_F(viewOfProject, ContigNamesStayWholeOnTheirBarsWithinTheWindowAtEveryZoom)
     view.horizontalScrollBarMoved(nScroll);
     checkNames("zoomed in, scrolled to " + std::to_string(nScroll));
   }
+}
+
+// Clone ends are marked from the tags of reads as well as from consensus
+// tags: each mark stands at the tag's start on its contig's bar and points
+// the way the rest of the clone lies as the contig is shown.
+TEST_F(viewOfProject, CloneEndsAreMarkedFromReadTagsAndConsensusTags) {
+  assemblyView& view = *pView_;
+  struct cloneEndCase {
+    const char* szContig;
+    bool bOnRead;
+    const char* szDirection;
+  } aCases[] = {{"Contig1", true, "->"}, {"Contig5", true, "<-"}, {"Contig5", false, "->"}, {"Contig2", false, "<-"}};
+  // (Contig2 is shown reversed when Contig1 is not, and the other way round)
+  ASSERT_NE(pContig("Contig1")->bComplementedInScaffold_, pContig("Contig2")->bComplementedInScaffold_);
+  std::vector<tag*> aTags;
+  std::vector<std::string> aExpected;
+  for (const cloneEndCase& c : aCases) {
+    Contig* p = pContig(c.szContig);
+    LocatedFragment* pRead = p->apLocatedFragment_[p->apLocatedFragment_.length() / 2];
+    const int nPos = c.bOnRead ? std::max(pRead->nGetAlignStart(), 1) + 10 : p->length() / 3;
+    tag* pTag = new tag(c.bOnRead ? pRead : nullptr, c.bOnRead ? nullptr : p, "cloneEnd", nPos, nPos, false, "",
+                        "sorvel", "100101:000000", false);
+    pTag->soMiscData_ = c.szDirection;
+    if (c.bOnRead)
+      pRead->addTag(pTag);
+    else
+      p->addConsensusTag(pTag);
+    aTags.push_back(pTag);
+    const int s = view.nGetScaffoldForContig(p);
+    ASSERT_NE(s, -1) << c.szContig;
+    const int x = view.nGetPixelXFromScaffoldPos(s, p->nGetScaffoldPosFromUnpaddedConsPos(p->nUnpaddedIndex(nPos)));
+    const int nTop = view.nGetTopOfScaffold(s) + view.nPixelsAboveContigBar_;
+    const int nBottom = nTop + 2 * view.nGetCharHeight() + 14;
+    // "->" points right on a contig shown as it is, left on one shown reversed
+    const bool bRight = (std::string(c.szDirection) == "->") != p->bComplementedInScaffold_;
+    aExpected.push_back("polygon " + soColorName(view.pGuiColorTextCloneEnd_) + " " + std::to_string(x) + "," +
+                        std::to_string(nTop) + " " + std::to_string(bRight ? x + 5 : x - 5) + "," +
+                        std::to_string((nTop + nBottom) / 2) + " " + std::to_string(x) + "," + std::to_string(nBottom));
+  }
+  pDisplay()->aCalls_.clear();
+  view.drawEverything(false, true);
+  const std::vector<std::string> aMarks =
+      pDisplay()->aCallsStartingWith("polygon " + soColorName(view.pGuiColorTextCloneEnd_));
+  for (size_t n = 0; n < aTags.size(); ++n) {
+    tag* pTag = aTags[n];
+    if (pTag->pLocFrag_) {
+      pTag->pLocFrag_->removeTag(pTag);
+    } else {
+      pTag->pContig_->removeConsensusTag(pTag);
+    }
+    delete pTag;
+  }
+  EXPECT_EQ(aMarks.size(), aExpected.size());
+  for (const std::string& so : aExpected) EXPECT_EQ(nCount(aMarks, so), 1) << so;
 }
 
 TEST_F(viewOfProject, FindContigFlashesTheLabelOrSaysWhyNot) {

@@ -73,6 +73,7 @@ class headlessDisplay : public ContigWinDisplay {
   std::function<void()> whileAsking_;
   bool bCheckBoxAnswer_ = false;  // the check box of a question with one
   int nPleaseWait_ = 0;           // shown minus removed
+  int nPleaseWaitShown_ = 0;      // times shown
   // The answer of the tag-type chooser.
   struct tagChoice {
     std::string soType;
@@ -160,7 +161,10 @@ class headlessDisplay : public ContigWinDisplay {
     whileAsking_ = nullptr;
     f();
   }
-  void showPleaseWait(bool bShow) override { nPleaseWait_ += bShow ? 1 : -1; }
+  void showPleaseWait(bool bShow) override {
+    nPleaseWait_ += bShow ? 1 : -1;
+    nPleaseWaitShown_ += bShow ? 1 : 0;
+  }
   // The scroll timer fires: the window scrolls, and the timer is renewed.
   void fireScrollingTimer() {
     nTimerMilliseconds_ = -1;

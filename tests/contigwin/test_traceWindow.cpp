@@ -201,6 +201,40 @@ TEST(ShowAllTraces, WithoutTheGoodTracesFilterReadsOffThePositionStillGetPanes) 
   EXPECT_NE(soErr.find("no traces at this position"), std::string::npos) << soErr;
 }
 
+// Showing all traces where no read has a trace to show still takes the
+// traces of another position away: a window of panes is closed, a show-all
+// window emptied, and the cursor moves; no window is opened for nothing.
+TEST(ShowAllTraces, WhereNoReadHasATraceTheTracesOfAnotherPositionGo) {
+  traceFixture f(sConsensus(300));
+  LocatedFragment* pNear = f.pRead("near", 20, 60);  // ends at 79
+  f.pOpen(60);
+  sorvelParameters::pGlobalSorvelParameters_->bShowAllTracesJustShowGoodTraces_ = true;
+  testing::internal::CaptureStderr();
+  f.pWin->showAllTracesByConsensusPosition(150);
+  EXPECT_EQ(f.pTeditor(), nullptr);
+
+  f.pWin->popupTracesByConsensusPosition(pNear, 50);
+  ASSERT_NE(f.pTeditor(), nullptr);
+  f.pWin->showAllTracesByConsensusPosition(150);
+  EXPECT_EQ(f.pTeditor(), nullptr) << "the window of panes stays";
+
+  f.pWin->showAllTracesByConsensusPosition(50);
+  ASSERT_NE(f.pTeditor(), nullptr);
+  ASSERT_TRUE(f.pTeditor()->bShowAllTraces());
+  ASSERT_EQ(f.pTeditor()->dapTedWins_.length(), 1);
+  f.pWin->showAllTracesByConsensusPosition(150);
+  ASSERT_NE(f.pTeditor(), nullptr);
+  EXPECT_TRUE(f.pTeditor()->bShowAllTraces());
+  EXPECT_EQ(f.pTeditor()->dapTedWins_.length(), 0) << "the traces at 50 stay";
+  EXPECT_EQ(f.pWin->editCursor_.nConsPos_, 150);
+  const std::string soErr = testing::internal::GetCapturedStderr();
+  int nSaid = 0;
+  for (size_t n = soErr.find("no traces at this position"); n != std::string::npos;
+       n = soErr.find("no traces at this position", n + 1))
+    ++nSaid;
+  EXPECT_EQ(nSaid, 3) << soErr;
+}
+
 TEST(ShowAllTraces, MorePanesThanFitAreAllMadeAndTheMessageSaysHowManyFit) {
   showAllFixture f;
   headlessTeditorDisplay::nPaneAreaHeightAfterPanes_ = 5;
@@ -449,6 +483,36 @@ TEST(TraceScrolling, CursorKeysAutomaticScrollingAndTheComplementedContig) {
   g->nLeftMostPoint_ = 100;
   pPane->refreshAfterCompContig();
   EXPECT_EQ(g->nLeftMostPoint_, T - (100 + W));
+}
+
+// A navigator that puts the cursor on the consensus takes the first pane of
+// the trace window along, to 12 columns before the position, whether the
+// aligned reads window had to move or not; a show-all-traces window stays.
+TEST(TraceScrolling, TheCursorPutOnTheConsensusTakesTheFirstPaneAlong) {
+  traceFixture f(sConsensus(400));
+  LocatedFragment* pFirst = f.pRead("first", 1, 390);
+  LocatedFragment* pSecond = f.pRead("second", 4, 390);
+  f.pOpen(60);
+  f.pWin->popupTracesByConsensusPosition(pFirst, 60);
+  f.pWin->popupTracesByConsensusPosition(pSecond, 200);
+  f.pTeditor()->changeAllTedWinsScrollTogether(false, f.pDisplay(1));
+  for (int nPos : {300, 310, 20}) {  // the window moves, stays, moves back
+    SCOPED_TRACE(nPos);
+    f.pWin->scrollToConsensusPosInCenterAndSetCursorOnConsensus(nPos);
+    int s = 0, e = 0;
+    f.pDisplay(0)->getSavedRangeOfConsensusPositions(s, e);
+    EXPECT_EQ(s, nPos - 12);
+    EXPECT_EQ(f.pWin->editCursor_.nConsPos_, nPos);
+  }
+
+  f.pWin->showAllTracesByConsensusPosition(100);
+  ASSERT_TRUE(f.pTeditor()->bShowAllTraces());
+  int s = 0, e = 0;
+  f.pDisplay(0)->getSavedRangeOfConsensusPositions(s, e);
+  f.pWin->scrollToConsensusPosInCenterAndSetCursorOnConsensus(300);
+  int s2 = 0, e2 = 0;
+  f.pDisplay(0)->getSavedRangeOfConsensusPositions(s2, e2);
+  EXPECT_EQ(s2, s);
 }
 
 TEST(TracePaneKeys, KeysWithoutAnEditActOrRingTheBell) {

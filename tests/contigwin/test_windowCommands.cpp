@@ -154,6 +154,28 @@ TEST(WindowCommands, ContigReportCountsAReadOverTheLastColumnOnly) {
       << out.aReports[0];
 }
 
+// The uncalled-peak report says "Please wait..." over its own aligned reads
+// window while it goes through the reads, not over the main window.
+TEST(WindowCommands, TheUncalledPeakReportWaitsOverItsWindow) {
+  windowFixture f("acgtacgtacgtacgtacgt");
+  f.model.pAddRead("a", "acgta", 3);
+  f.model.pAddRead("b", "gtacg", 7);
+  ContigWin* pWin = f.pOpen(5);
+  pWin->moveCursorToConsPos(5);
+  windowOutputs out;
+  static int nMainWindowNotices = 0;
+  nMainWindowNotices = 0;
+  getModelWindowHooks().pfnShowBusy = [](bool bShow) { nMainWindowNotices += bShow ? 1 : 0; };
+  pWin->showUncalledPeakInfo();
+  EXPECT_EQ(f.pDisplay()->nPleaseWaitShown_, 1);
+  EXPECT_EQ(f.pDisplay()->nPleaseWait_, 0);  // and taken away
+  EXPECT_EQ(nMainWindowNotices, 0);
+  ASSERT_EQ(out.aReports.size(), 1u);
+  EXPECT_NE(out.aReports[0].find("quality and uncalled peaks of reads 4\nunpadded pos: 5\n"), std::string::npos)
+      << out.aReports[0];
+  EXPECT_NE(out.aReports[0].find("\nb  unaligned at this cons pos"), std::string::npos) << out.aReports[0];
+}
+
 TEST(WindowCommands, ErrorRatesOfTheContigAndOfARegion) {
   setErrorRateFromQuality();
   windowFixture f("acgt*acgtacgtacgtac");

@@ -4,11 +4,15 @@
 
 #include <memory>
 
+#include "aceTestSupport.h"
+#include "assembly.h"
 #include "contig.h"
 #include "formatsTestSupport.h"
 #include "locatedFragment.h"
+#include "phdReaderState.h"
 #include "readPHDOfSinglet.h"
 #include "singletInfo.h"
+#include "soFormat.h"
 #include "vek_exception.h"
 
 namespace {
@@ -117,6 +121,41 @@ TEST(singletPhd, recordFromCommentAndItems) {
   EXPECT_FALSE(bExpID);
   EXPECT_STREQ(info.soChemistry_.data(), "kept");
   EXPECT_EQ(info.nHighQualityStart_, -1);
+}
+
+// The Read Info report counts and lists the ace file's singlets from their
+// phd files, each once however often the report is asked for.
+TEST(singletPhd, theReadReportListsTheSingletsOnce) {
+  pFormatsTestParameters();
+  const std::string sDir = soMakeTempDir();
+  setTestPhdDirectory(sDir);
+  installPhdReaderServices();
+  writeTextFile(sDir + "/single1.phd.1",
+                sPhd("CHEM: term\n", sDnaOf({20, 30}),
+                     "WR{\nexpid pelorun 240101:000000\n12\n}\nWR{\ntemplate sorvel 240101:000000\nname: tmpl7\n"
+                     "type: puc\n}\nWR{\nprimer sorvel 240101:000000\ntype: univ rev\n}\n"));
+  Assembly assembly(FileName(SORVEL_TEST_DATA "/small.ace"));
+  ASSERT_EQ(soLoadAce(assembly, SORVEL_TEST_DATA "/small.ace"), "");
+  int nReverseReads = 0;
+  for (int c = 0; c < assembly.nNumContigs(); ++c)
+    for (int r = 0; r < assembly.pGetContig(c)->nGetNumberOfFragsInContig(); ++r)
+      nReverseReads += assembly.pGetContig(c)->pLocatedFragmentGet(r)->nReadType_ == 2;
+  const std::string sLine = soFormat("%-15s %-5s %-20s %-10s %-15s\n", "tmpl7", "puc", "single1", "term",
+                                     "universal reverse").data();
+  for (int nTime = 1; nTime <= 2; ++nTime) {
+    SCOPED_TRACE(nTime);
+    testing::internal::CaptureStdout();
+    assembly.showReadInfo();
+    const std::string sOut = testing::internal::GetCapturedStdout();
+    const std::string sHeading = "List of Reads Put (by Quelp) into Singlets File:\n\n";
+    const size_t nList = sOut.find(sHeading);
+    ASSERT_NE(nList, std::string::npos) << sOut;
+    EXPECT_EQ(sOut.substr(nList + sHeading.size(), sLine.size()), sLine) << sOut.substr(nList);
+    EXPECT_EQ(sOut.find(sLine, nList + sHeading.size() + sLine.size()), std::string::npos) << "listed twice";
+    EXPECT_NE(sOut.find("Reads of type universal reverse: " + std::to_string(nReverseReads + 1) + "\n"),
+              std::string::npos)
+        << sOut;
+  }
 }
 
 TEST(singletPhd, highQualitySegment) {

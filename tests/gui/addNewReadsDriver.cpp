@@ -188,6 +188,35 @@ TEST(AddNewReads, OKWithoutAFileNameOrWithAMissingFileAsksAgain) {
   }
 }
 
+// An add-reads script that ends well but writes no alignments: a box names
+// the file that should have held them, and nothing is added.
+TEST(AddNewReads, AnAlignmentsFileThatCannotBeOpenedIsSaidInABox) {
+  const std::vector<truthLine> aExpected = aTruth();
+  ASSERT_FALSE(aExpected.empty());
+  sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
+  const FileName filScript = pCP->filFullPathnameOfAddReads2SorvelScript_;
+  pCP->filFullPathnameOfAddReads2SorvelScript_ = "/bin/true";
+  std::ofstream("one.fof") << aExpected.front().soRead << "\n";
+  Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
+  const int nReads = pAssembly->nNumberOfReads_;
+  whenShown("Add New Reads", [](Widget shell) { chooseFileAndPressOK(shell, "one.fof"); });
+  soMessagesOf([] { activate(pTop()->widAddNewReadsButton_); });
+  pCP->filFullPathnameOfAddReads2SorvelScript_ = filScript;
+  Widget box = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (box = widFindShell("error")) != nullptr; }));
+  // (a long message is shown in lines broken at blanks)
+  const std::string so = soWithoutBlanks(soMessageBoxText(box));
+  EXPECT_NE(so.find(soWithoutBlanks("Can't open file that should have contained the alignments of the new reads with "
+                                    "the existing contigs: addReadsAlignments")),
+            std::string::npos)
+      << so;
+  EXPECT_NE(so.find(soWithoutBlanks(" Error 2 ( No such file or directory )")), std::string::npos) << so;
+  screenshot("add_new_reads_no_alignments");
+  destroyShells("error");
+  EXPECT_EQ(pAssembly->nNumberOfReads_, nReads);
+  EXPECT_EQ(widFindShell("Reads Added"), nullptr);
+}
+
 // A new read whose phd file the placing step cannot read: the error is
 // shown, the assembly is as it was, and the assembly view that was open
 // is open again.

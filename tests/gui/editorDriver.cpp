@@ -9,6 +9,7 @@
 #include "editorRun.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -233,6 +234,141 @@ TEST_F(Editor, EmptyDirectoryShowsTheChooserWithItsReason) {
   EXPECT_FALSE(r.bEnded());
 }
 
+// ---- the read-prefix file and the order of the start-up ----
+
+std::string soCommandOutput(const std::string& soCommand) {
+  std::string so;
+  FILE* p = popen(soCommand.c_str(), "r");
+  if (!p) return so;
+  char sz[256];
+  while (fgets(sz, sizeof sz, p)) so += sz;
+  pclose(p);
+  return so;
+}
+
+// The first reads of a contig of the sample project, as its ace file has
+// them (defined with the crash replay below).
+std::vector<std::string> aFirstReadsOfContig1(size_t nReads);
+
+// Once the assembly is open the editor reads the read-prefix file, here
+// named by the setting; what it says of it on standard error, row by row.
+TEST_F(Editor, TheReadPrefixFileIsReadAtStartUpAndItsWarningsWritten) {
+  char szDir[] = "/tmp/sorvelPrefixesXXXXXX";
+  const std::string soDir = mkdtemp(szDir);
+  removedAtExit::add(soDir);
+  const std::string soFile = soDir + "/prefixes.txt";
+  const std::string soRead = aFirstReadsOfContig1(1).at(0);
+  const struct prefixCase {
+    const char* szWhat;
+    bool bNamed;         // the setting names the file (else the default name)
+    const char* szText;  // null: no file
+    std::vector<std::string> aLines;
+  } aCases[] = {
+      {"the default name, no file", false, nullptr, {"no sorvel.readPrefixesFile: readPrefixes.txt that's ok\n"}},
+      {"the named file missing", true, nullptr, {"no sorvel.readPrefixesFile: " + soFile + " that's ok\n"}},
+      {"a read the assembly has not, and an empty line", true, "nobody ++ red\n\n",
+       {"Warning:  read nobody in file " + soFile + " does not exist in assembly \n",
+        "Warning:  read  in file " + soFile + " does not exist in assembly \n"}},
+      {"a read named twice", true, "@ >> red\n@ << blue\n", {"Warning:  read @ is twice in file " + soFile + "\n"}},
+      {"a read named once", true, "@ >> red\n", {}},
+  };
+  for (const prefixCase& c : aCases) {
+    SCOPED_TRACE(c.szWhat);
+    std::filesystem::remove(soFile);
+    if (c.szText) {
+      std::string so = c.szText;
+      for (size_t n = so.find('@'); n != std::string::npos; n = so.find('@')) so.replace(n, 1, soRead);
+      std::ofstream(soFile) << so;
+    }
+    editorRun r(soEditDir(), {"-ace", szAce}, c.bNamed ? "sorvel.readPrefixesFile: " + soFile + "\n" : "");
+    // the file is read before the start-up ends
+    ASSERT_TRUE(bWaitFor([&] { return soReadFile(r.soErr).find("time for sorvel to start: ") != std::string::npos; }))
+        << soReadFile(r.soErr);
+    std::string soErr = soReadFile(r.soErr);
+    for (std::string soLine : c.aLines) {
+      for (size_t n = soLine.find('@'); n != std::string::npos; n = soLine.find('@')) soLine.replace(n, 1, soRead);
+      const size_t nAt = soErr.find(soLine);
+      EXPECT_NE(nAt, std::string::npos) << soLine << " in\n" << soErr;
+      if (nAt != std::string::npos) soErr.erase(nAt, soLine.size());  // each line once
+    }
+    EXPECT_EQ(soErr.find("readPrefixes"), std::string::npos) << soErr;
+    EXPECT_EQ(soErr.find("Warning:  read "), std::string::npos) << soErr;
+    EXPECT_FALSE(r.bEnded());
+  }
+}
+
+// A read of the file gets its prefix, drawn before its name in the colour
+// the file gives it.
+TEST_F(Editor, AReadPrefixIsDrawnInItsColour) {
+  char szDir[] = "/tmp/sorvelPrefixesXXXXXX";
+  const std::string soDir = mkdtemp(szDir);
+  removedAtExit::add(soDir);
+  std::ofstream(soDir + "/prefixes.txt") << aFirstReadsOfContig1(1).at(0) << " +++ #13579b\n";
+  // the port of this run, not of an earlier one
+  std::filesystem::remove(soEditDir() + "/sorvelSocketLocalPortNumber");
+  editorRun r(soEditDir(), {"-ace", szAce, "-socket", "0"}, "sorvel.readPrefixesFile: " + soDir + "/prefixes.txt\n");
+  const int nPort = r.nPort();
+  ASSERT_GT(nPort, 0) << soReadFile(r.soErr);
+  const int fd = nConnect(nPort);
+  ASSERT_GE(fd, 0);
+  sendAll(fd, "Scroll Contig1 20\n");
+  close(fd);
+  ASSERT_TRUE(r.bWaitForEvent("aligned reads window Contig1 ")) << r.soEventsText();
+  const std::string soWindow = soCommandOutput("xdotool search --sync --onlyvisible --name 'Aligned Reads' | tail -1");
+  ASSERT_FALSE(soWindow.empty());
+  nRun("xdotool windowraise " + soWindow);
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  Display* pDisplay = XOpenDisplay(nullptr);
+  ASSERT_NE(pDisplay, nullptr);
+  const Window window = std::stoul(soWindow);
+  XWindowAttributes a{};
+  ASSERT_TRUE(XGetWindowAttributes(pDisplay, window, &a));
+  XImage* pImage = XGetImage(pDisplay, window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+  ASSERT_NE(pImage, nullptr);
+  // the prefix's pixels lie left in the window, left of the read names
+  int nPixels = 0, nLeftmost = a.width;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      if ((XGetPixel(pImage, x, y) & 0xffffff) == 0x13579b) {
+        ++nPixels;
+        nLeftmost = std::min(nLeftmost, x);
+      }
+  XDestroyImage(pImage);
+  XCloseDisplay(pDisplay);
+  EXPECT_GT(nPixels, 10);
+  EXPECT_LT(nLeftmost, 60);
+  screenshotWindow("aligned_reads_read_prefix", "Aligned Reads");
+  EXPECT_FALSE(r.bEnded());
+}
+
+// The assembly view that the settings open at start-up comes after the
+// window of the start-up action, so that it lies over it.
+TEST_F(Editor, TheAssemblyViewOpensAfterTheStartUpWindow) {
+  editorRun r(soEditDir(), {"-ace", szAce, "-mainContigPos", "5"},
+              "sorvel.assemblyViewAutomaticallyStartWithSorvel: true\n");
+  ASSERT_EQ(nRun("xdotool search --sync --onlyvisible --name 'Aligned Reads' >/dev/null"), 0);
+  ASSERT_EQ(nRun("xdotool search --sync --onlyvisible --name '^Assembly View$' >/dev/null"), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const Window view = std::stoul(soCommandOutput("xdotool search --onlyvisible --name '^Assembly View$' | tail -1"));
+  const Window reads = std::stoul(soCommandOutput("xdotool search --onlyvisible --name 'Aligned Reads' | tail -1"));
+  // the root's children, bottom to top
+  Display* pDisplay = XOpenDisplay(nullptr);
+  ASSERT_NE(pDisplay, nullptr);
+  Window root = 0, parent = 0, *aChildren = nullptr;
+  unsigned int nChildren = 0;
+  ASSERT_TRUE(XQueryTree(pDisplay, DefaultRootWindow(pDisplay), &root, &parent, &aChildren, &nChildren));
+  const std::vector<Window> aStack(aChildren, aChildren + nChildren);
+  XFree(aChildren);
+  XCloseDisplay(pDisplay);
+  const auto itView = std::find(aStack.begin(), aStack.end(), view);
+  const auto itReads = std::find(aStack.begin(), aStack.end(), reads);
+  ASSERT_NE(itView, aStack.end());
+  ASSERT_NE(itReads, aStack.end());
+  EXPECT_GT(itView - aStack.begin(), itReads - aStack.begin()) << "the assembly view lies under the aligned reads window";
+  screenshot("editor_assembly_view_after_main_contig_pos");
+  EXPECT_FALSE(r.bEnded());
+}
+
 // ---- crash replay ----
 
 struct aceRead {
@@ -280,6 +416,16 @@ std::vector<aceContig> aReadAce(const std::string& soPath) {
     }
   }
   return aContigs;
+}
+
+std::vector<std::string> aFirstReadsOfContig1(size_t nReads) {
+  std::vector<std::string> a;
+  const std::vector<aceContig> aContigs = aReadAce(soEditDir() + "/" + szAce);
+  for (const aceContig& c : aContigs)
+    if (c.soName == "Contig1")
+      for (const aceRead& r : c.aReads)
+        if (a.size() < nReads) a.push_back(r.soName);
+  return a;
 }
 
 // Mixed edits (29) in journal form, written for the sample project:

@@ -123,6 +123,19 @@ guiMultiContigNavigator* pNavigatorTitled(const char* szTitle) {
   return nullptr;
 }
 
+// Selects the list's first primer and presses Accept Primer, answering the
+// comment dialog with the comment; does not wait for the tag.
+void acceptTheFirstPrimer(guiMultiContigNavigator* pList, const char* szComment) {
+  static std::string soComment;
+  soComment = szComment;
+  XmListSelectPos(pList->widList_, 1, True);
+  whenShownUnder(pList->widPopupShell_, "Tag", [](Widget shell) {
+    XmTextSetString(XtNameToWidget(shell, "*comment"), const_cast<char*>(soComment.c_str()));
+    clickOn(XtNameToWidget(shell, "*OK"), false);
+  });
+  clickOn(pList->widUserButton_, false);
+}
+
 // Check Primer's report on a subclone primer, and the templates it names
 // (defined below).
 std::string soCheckSubclonePrimer(GuiContigWin* pGui, int nLeft, int nRight, bool bTopStrand,
@@ -175,12 +188,7 @@ TEST(PrimerWindows, APickedPrimerIsAcceptedJournalledAndUndone) {
   screenshot("primer_list");
 
   // the first primer, with a comment typed into the comment dialog
-  XmListSelectPos(pList->widList_, 1, True);
-  whenShownUnder(pList->widPopupShell_, "Tag", [](Widget shell) {
-    XmTextSetString(XtNameToWidget(shell, "*comment"), const_cast<char*>("primer for the gap"));
-    clickOn(XtNameToWidget(shell, "*OK"), false);
-  });
-  clickOn(pList->widUserButton_, false);
+  acceptTheFirstPrimer(pList, "primer for the gap");
   ASSERT_TRUE(bWaitFor([&] { return aOligoTags(pContig1()).size() == nOligosBefore + 1; }));
   handlePending();
   oligoTag* pTag = aOligoTags(pContig1()).back();
@@ -208,6 +216,39 @@ TEST(PrimerWindows, APickedPrimerIsAcceptedJournalledAndUndone) {
   SorVel::pGlobalSorVel_->undoLastEditAction(true);
   handlePending();
   delete pWin;
+  handlePending();
+}
+
+// Accepting a primer brings it into the aligned reads window the list was
+// picked from, not into another window on the same contig that was opened
+// earlier; that one stays where it was.
+TEST(PrimerWindows, AnAcceptedPrimerIsShownInTheWindowOfItsList) {
+  ContigWin* pEarlier = pOpenWindow(100);
+  ContigWin* pWin = pOpenWindow(1500);
+  const size_t nOligosBefore = aOligoTags(pContig1()).size();
+  chooseFromPopupMenu(pGuiOf(pWin), 20, "Pick --> (Top Strand) Primer from Clone (BAC, cosmid) template");
+  guiMultiContigNavigator* pList = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (pList = pNavigatorTitled("Primers")) && bIsViewable(pList->widPopupShell_); },
+                       60000));
+  handlePending();
+  EXPECT_EQ(pList->pContigWin_, pWin);
+  // the window the list belongs to is scrolled away from the primers
+  pWin->scrollToConsensusPos(1);
+  handlePending();
+  const int nEarlierLeft = pEarlier->nLeftEdgeConsensusPosition_;
+  acceptTheFirstPrimer(pList, "seen in its window");
+  ASSERT_TRUE(bWaitFor([&] { return aOligoTags(pContig1()).size() == nOligosBefore + 1; }));
+  handlePending();
+  const int nStart = aOligoTags(pContig1()).back()->nPaddedConsPosStart_;
+  EXPECT_LE(pWin->nLeftEdgeConsensusPosition_, nStart);
+  EXPECT_GE(pWin->nGetRightEdgeConsensusPosition(), nStart);
+  EXPECT_EQ(pEarlier->nLeftEdgeConsensusPosition_, nEarlierLeft);
+  screenshot("primer_accepted_in_its_window");
+  SorVel::pGlobalSorVel_->undoLastEditAction(true);
+  handlePending();
+  EXPECT_EQ(aOligoTags(pContig1()).size(), nOligosBefore);
+  delete pWin;
+  delete pEarlier;
   handlePending();
 }
 

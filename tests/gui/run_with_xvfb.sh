@@ -1,20 +1,26 @@
 #!/bin/sh
 # Runs a program under a private Xvfb server. The server picks a free
 # display number itself (-displayfd), so parallel runs never share one.
-# Usage: run_with_xvfb.sh [--window-manager] <program> [arguments...]
+# Usage: run_with_xvfb.sh [--window-manager] [--depth N] <program> [arguments...]
 # With --window-manager a small real window manager (openbox) runs on the
 # server too, so that placement, transient boxes and close requests go
-# through one as they do on a desktop. The server never resets when its
-# last client leaves (-noreset): the probe that sees it up, or a program
+# through one as they do on a desktop. --depth 8 gives a screen of 8 planes
+# whose default visual is PseudoColor, one colormap of 256 cells that the
+# clients share (24 planes, TrueColor, by default). The server never
+# resets when its last client leaves (-noreset): the probe that sees it up, or a program
 # that ends, must not take it away under the next one starting.
 set -u
 window_manager=""
-if [ "${1:-}" = "--window-manager" ]; then
-  window_manager=openbox
-  shift
-fi
+depth=24
+while :; do
+  case "${1:-}" in
+    --window-manager) window_manager=openbox; shift ;;
+    --depth) depth="$2"; shift 2 ;;
+    *) break ;;
+  esac
+done
 number_file=$(mktemp)
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>"$number_file" >/dev/null 2>&1 &
+Xvfb -displayfd 5 -screen 0 "1280x1024x$depth" -nolisten tcp -noreset 5>"$number_file" >/dev/null 2>&1 &
 xvfb_pid=$!
 wm_pid=""
 wm_home=""

@@ -84,6 +84,7 @@ const knownUnset aKnownUnset[] = {
     {"modelServices::pfnReadPHDFileForSize", eEverywhere, "src/formats/readPHD.cpp", szMadeByTheLoader},
     {"modelServices::pfnReadPHDFileToSetQualitiesAndPeakPositions2", eEverywhere, "src/formats/readPHD.cpp",
      szMadeByTheLoader},
+    {"modelServices::pfnReadPHDOfSinglet", eEverywhere, "src/formats/readPHD.cpp", szMadeByTheLoader},
     {"phdReaderHooks::pfnGetNumberOfBamFiles", eEverywhere, "src/formats/loadAssembly.cpp", szMadeByTheLoader},
     {"phdReaderHooks::pfnGetBamFileID", eEverywhere, "src/formats/loadAssembly.cpp", szMadeByTheLoader},
     {"phdReaderHooks::pfnBamColorsExist", eEverywhere, "src/formats/loadAssembly.cpp", szMadeByTheLoader},

@@ -16,6 +16,7 @@
 #include "locatedFragment.h"
 #include "modelHooks.h"
 #include "nGetTrailingNumber.h"
+#include "singletInfo.h"
 #include "soAddCommas.h"
 #include "subcloneTTemplate.h"
 #include "tag.h"
@@ -239,6 +240,8 @@ Assembly::~Assembly() {
   apWholeAssemblyItems_.clearAndDestroy();
   delete pReadsSortedByReadName_;
   delete pReadsSortedByTemplateName_;
+  // the singlet records, which apSinglets_ only points into
+  if (pSingletsSortedByTemplateName_) pSingletsSortedByTemplateName_->clearAndDestroy();
   delete pSingletsSortedByTemplateName_;
   delete paContigsSortedByName_;
   delete paBamFiles_;
@@ -581,11 +584,8 @@ tag* Assembly::pFindTagWithThisID(long nID) {
 }
 
 void Assembly::lookForCloneEndTags3(RWTPtrOrderedVector<tag>* pTags) {
-  for (int n = 0; n < dapContigs_.length(); ++n) {
-    Contig* pContig = dapContigs_[n];
-    for (int t = 0; t < pContig->aConsensusTags_.length(); ++t)
-      if (pContig->aConsensusTags_[t]->soType_ == "cloneEnd") pTags->append(pContig->aConsensusTags_[t]);
-  }
+  // each contig's read tags, then its consensus tags
+  for (int n = 0; n < dapContigs_.length(); ++n) dapContigs_[n]->lookForCloneEndTags2(pTags);
 }
 
 // ---- per-contig bulk operations ----

@@ -224,6 +224,12 @@ class Assembly {
   void showTemplateInsertLocations();
   void showLibraryInfo();
   void dumpReadInfo();
+  // The singlets of the ace file from their phd files, made afresh on each
+  // call: every singlet with a phd file into pSingletsSortedByTemplateName_
+  // (sorted by template), those whose phd file names an experiment also
+  // into apSinglets_. A singlet without a phd file is reported on the run's
+  // output and left out.
+  void processSinglets();
 
   // ---- mates of highlighted reads ----
   void areThereMatesOfHighlightedReadsInOtherContigsEtc(

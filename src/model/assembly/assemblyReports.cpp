@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "assembly.h"
@@ -12,6 +13,7 @@
 #include "filename.h"
 #include "library.h"
 #include "modelParameters.h"
+#include "modelServices.h"
 #include "modelWindows.h"
 #include "wholeReadItem.h"
 #include "printMemory.h"
@@ -49,6 +51,37 @@ int compareTemplatesBySize(const subcloneTTemplate** pp1, const subcloneTTemplat
   return compareTemplates(pp1, pp2);
 }
 
+// ---- singlets ----
+
+void Assembly::processSinglets() {
+  // the records of an earlier call go with their lists
+  apSinglets_.clear();
+  if (pSingletsSortedByTemplateName_) pSingletsSortedByTemplateName_->clearAndDestroy();
+  delete pSingletsSortedByTemplateName_;
+  pSingletsSortedByTemplateName_ = nullptr;
+  singletsSortedByTemplateName* pList =
+      new singletsSortedByTemplateName(size_t(aSingletPhdFiles_.length()), "Assembly::pSingletsSortedByTemplateName_");
+  pSingletsSortedByTemplateName_ = pList;
+  for (int n = 0; n < aSingletPhdFiles_.length(); ++n) {
+    const RWCString& soPhdFile = aSingletPhdFiles_[n];
+    const RWCString soReadName = n < aSingletReadNames_.length() ? aSingletReadNames_[n] : RWCString();
+    if (soPhdFile.index(".phd.") < 0) {
+      fprintf(pModelRunOutput(), "warning--singlet %s has no phd file--pelorun can't check its suggestions\n",
+              soPhdFile.data());
+      continue;
+    }
+    void (*pfnRead)(bool&, singletInfo*) = getModelServices().pfnReadPHDOfSinglet;
+    if (!pfnRead) throw InputDataError("phd files cannot be read in this program: no phd file reader is installed");
+    std::unique_ptr<singletInfo> pSinglet(new singletInfo(soReadName, soPhdFile));
+    bool bExpIDFound = false;
+    pfnRead(bExpIDFound, pSinglet.get());
+    pList->append(pSinglet.get());
+    singletInfo* pKept = pSinglet.release();
+    if (bExpIDFound) apSinglets_.append(pKept);
+  }
+  pList->resort2();
+}
+
 // ---- read and template information ----
 
 void Assembly::showReadInfo() {
@@ -60,6 +93,7 @@ void Assembly::showReadInfo() {
       if (p->nPrimerType_ == 0) ++nNoType;
       if (p->nReadType_ >= 0 && p->nReadType_ <= 4) ++aTypes[p->nReadType_];
     });
+    processSinglets();
     for (int n = 0; n < apSinglets_.length(); ++n) {
       singletInfo* pS = apSinglets_[n];
       if (pS->nReadType_ == 0) {
