@@ -4,8 +4,9 @@
 // (the joined contig's window closed, the joined contig torn), the list of
 // sequence matches after a tear, a Remove Reads dialog whose reads another
 // removal deleted or whose list of contigs a tear made stale, the
-// Reassemble Some Contigs window after a tear, and a navigator entry whose
-// read was deleted. Each test starts from the
+// Reassemble Some Contigs window after a tear, a Tear Contig dialog whose
+// contig a removal destroyed, and a navigator entry whose read was
+// deleted. Each test starts from the
 // fixture as on disk (CTest runs each in a process of its own); each keeps
 // a screenshot.
 #include <gtest/gtest.h>  // before the X headers, which define None
@@ -145,6 +146,18 @@ std::vector<std::string> aItemsOf(Widget widList) {
         XmStringUnparse(aItems[n], nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
     a.push_back(sz ? sz : "");
     XtFree(sz);
+  }
+  return a;
+}
+
+// The viewable shells of that name among the main shell's popups, not
+// those being destroyed.
+std::vector<Widget> aShellsNamed(const char* szName) {
+  Widget top = pApp()->widGetTopLevel();
+  std::vector<Widget> a;
+  for (Cardinal n = 0; n < top->core.num_popups; ++n) {
+    Widget w = top->core.popup_list[n];
+    if (strcmp(XtName(w), szName) == 0 && bIsViewable(w) && !w->core.being_destroyed) a.push_back(w);
   }
   return a;
 }
@@ -421,6 +434,39 @@ TEST(Reassembly, AContigChosenInTheListOfAllContigsIsTheOneMoved) {
   EXPECT_EQ(aChosen[0].rfind("Contig2 ", 0), 0u) << aChosen[0];
   EXPECT_EQ(aChosen[1].rfind("Contig3 ", 0), 0u) << aChosen[1];
   EXPECT_EQ(widFindShellUnder(pApp()->widGetTopLevel(), "error"), nullptr);
+}
+
+// A Tear Contig dialog waits on Contig1 and another on Contig2 when a
+// removal deletes every read of Contig1: Contig1's dialog closes, and the
+// assembly stays not editable while Contig2's waits; once that is
+// cancelled, the assembly is editable again.
+TEST(TearContig, TheDialogOfADestroyedContigCloses) {
+  ContigWin* pWin1 = pOpenWindow(pAssembly()->pGetContigByName("Contig1"), 40);
+  pWin1->tearContigs(40 - pWin1->nLeftEdgeConsensusPosition_);
+  Widget widTear1 = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (widTear1 = widFindShell("guiTearContig")) != nullptr; }));
+  ContigWin* pWin2 = pOpenWindow(pAssembly()->pGetContigByName("Contig2"), 30);
+  pWin2->tearContigs(30 - pWin2->nLeftEdgeConsensusPosition_);
+  Widget widTear2 = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return aShellsNamed("guiTearContig").size() == 2; }));
+  widTear2 = aShellsNamed("guiTearContig")[1];
+  ASSERT_NE(widTear2, widTear1);
+  ASSERT_TRUE(pAssembly()->bIsReadOnly());
+
+  Widget widRemove = widRemoveReadsDialogWith({"r01", "r02", "r03", "r04", "r05", "r06"});
+  ASSERT_NE(widRemove, nullptr);
+  clickRaised(XtNameToWidget(widRemove, "*Delete Reads from Assembly"));
+  clickRaised(XtNameToWidget(widRemove, "*Do It"));
+  ASSERT_TRUE(bWaitFor([] { return widFindShell("Reads Removed") != nullptr; }));
+  destroyShells("Reads Removed");
+  ASSERT_EQ(pAssembly()->pGetContigByName("Contig1"), nullptr);
+  EXPECT_EQ(aShellsNamed("guiTearContig"), std::vector<Widget>{widTear2});
+  EXPECT_TRUE(pAssembly()->bIsReadOnly());
+  screenshot("tear_dialog_of_destroyed_contig", 300);
+
+  clickRaised(XtNameToWidget(widTear2, "*Cancel"));
+  ASSERT_TRUE(bWaitFor([] { return aShellsNamed("guiTearContig").empty(); }));
+  EXPECT_FALSE(pAssembly()->bIsReadOnly());
 }
 
 // A navigator lists r05 and r04 of Contig1; r05 is deleted and Contig1
