@@ -240,7 +240,11 @@ void guiMiniassembly::createWindow() {
 void guiMiniassembly::putContigsInLeftContigsList() {
   Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
   std::vector<RWCString> a;
-  for (int c = 0; pAssembly && c < pAssembly->nNumContigs(); ++c) a.push_back(soContigItemText(pAssembly->pGetContig(c)));
+  aAllContigsListed_.clear();
+  for (int c = 0; pAssembly && c < pAssembly->nNumContigs(); ++c) {
+    a.push_back(soContigItemText(pAssembly->pGetContig(c)));
+    aAllContigsListed_.append(pAssembly->pGetContig(c));
+  }
   setList(widAllContigsList_, a);
 }
 
@@ -264,10 +268,22 @@ void guiMiniassembly::userPushedMoveHighlightedToRight() {
     popupErrorMessage("You must select the contigs you want to move to the right list.  See instructions by clicking on 'help'");
     return;
   }
-  Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
-  for (int p : a)
-    if (p >= 1 && p <= pAssembly->nNumContigs()) aContigsToReassemble_.append(pAssembly->pGetContig(p - 1));
+  std::vector<int> aIndexes;
+  for (int p : a) aIndexes.push_back(p - 1);
+  std::vector<Contig*> aFound;
+  std::vector<RWCString> aGone;
+  aAllContigsListed_.findAgain(SorVel::pGlobalSorVel_->pAssembly_, aIndexes, aFound, aGone);
+  // an entry whose contig went gives way before a contig that may have
+  // taken its address is noted
+  bForgetContigsNoLongerInAssembly();
+  for (Contig* p : aFound) chooseContig(p);
   refreshRightList();
+  if (aGone.empty()) return;
+  RWCString soMessage =
+      "These contigs of the list are no longer in the assembly (they were joined, torn or removed since the list was "
+      "made), so they were not moved:";
+  for (const RWCString& so : aGone) soMessage += " " + so;
+  popupErrorMessageNoFormat(soMessage);
 }
 
 void guiMiniassembly::userPressedClearRightListButton() {

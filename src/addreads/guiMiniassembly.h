@@ -8,6 +8,7 @@
 
 #include <X11/Intrinsic.h>
 
+#include "listedContigs.h"
 #include "miniassembly.h"
 
 class guiMiniassembly : public miniassembly {
@@ -21,6 +22,10 @@ class guiMiniassembly : public miniassembly {
   Widget widMinscore_ = nullptr;
   Widget widMinmatch_ = nullptr;
   Widget widForcelevel_ = nullptr;
+  // The contigs of the "All Contigs" list as it was filled: a contig chosen
+  // there is found again by them, never by its place in the assembly, which
+  // a change made while the window was open may have given another.
+  listedContigs aAllContigsListed_;
 
   guiMiniassembly();
   ~guiMiniassembly() override;

@@ -78,7 +78,12 @@ void miniassembly::putNewContigsInList() {
   Assembly* pAssembly = pOpenAssembly();
   const RWTValOrderedVector<RWCString>& aNames = sorvelParameters::pGlobalSorvelParameters_->aNamesOfNewContigs_;
   for (int n = 0; pAssembly && n < aNames.length(); ++n)
-    if (Contig* p = pAssembly->pGetContigByName(aNames[n])) aContigsToReassemble_.append(p);
+    if (Contig* p = pAssembly->pGetContigByName(aNames[n])) chooseContig(p);
+}
+
+void miniassembly::chooseContig(Contig* pContig) {
+  aContigsToReassemble_.append(pContig);
+  aSerialNumberWhenChosen_[pContig] = pContig->lSerialNumber_;
 }
 
 bool miniassembly::bUserEnteredFieldsAreOK(const RWCString& soMinscore, const RWCString& soMinmatch,
@@ -151,20 +156,37 @@ bool miniassembly::bOmbryQuelpVersionIsOK() {
   return false;
 }
 
+namespace {
+
+std::unordered_set<const Contig*> aContigsOf(Assembly* pAssembly) {
+  std::unordered_set<const Contig*> a;
+  for (int n = 0; pAssembly && n < pAssembly->nNumContigs(); ++n) a.insert(pAssembly->pGetContig(n));
+  return a;
+}
+
+}  // namespace
+
+bool miniassembly::bChosenContigIsThere(const std::unordered_set<const Contig*>& aInAssembly,
+                                        const Contig* pContig) const {
+  // only a contig of the assembly is looked into
+  if (!aInAssembly.count(pContig)) return false;
+  // one put on the list without chooseContig is taken as it is
+  const auto it = aSerialNumberWhenChosen_.find(pContig);
+  return it == aSerialNumberWhenChosen_.end() || it->second == pContig->lSerialNumber_;
+}
+
 bool miniassembly::bContigsStillInAssembly() {
-  Assembly* pAssembly = pOpenAssembly();
+  const std::unordered_set<const Contig*> aInAssembly = aContigsOf(pOpenAssembly());
   for (int n = 0; n < aContigsToReassemble_.length(); ++n)
-    if (!pAssembly || pAssembly->dapContigs_.indexByPointers(aContigsToReassemble_[n]) < 0) return false;
+    if (!bChosenContigIsThere(aInAssembly, aContigsToReassemble_[n])) return false;
   return true;
 }
 
 bool miniassembly::bForgetContigsNoLongerInAssembly() {
-  Assembly* pAssembly = pOpenAssembly();
-  std::unordered_set<const Contig*> aInAssembly;
-  for (int n = 0; pAssembly && n < pAssembly->nNumContigs(); ++n) aInAssembly.insert(pAssembly->pGetContig(n));
+  const std::unordered_set<const Contig*> aInAssembly = aContigsOf(pOpenAssembly());
   bool bForgot = false;
   for (int n = aContigsToReassemble_.length() - 1; n >= 0; --n)
-    if (!aInAssembly.count(aContigsToReassemble_[n])) {
+    if (!bChosenContigIsThere(aInAssembly, aContigsToReassemble_[n])) {
       aContigsToReassemble_.removeAt(static_cast<size_t>(n));
       bForgot = true;
     }

@@ -8,6 +8,8 @@
 // cancel window.
 
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "filename.h"
@@ -32,6 +34,10 @@ class miniassembly {
   // waited for.
   static void (*pfnRunScript_)(const std::vector<std::string>& aArgv);
 
+  // Appends a contig of the open assembly to aContigsToReassemble_ and
+  // notes which contig it is (the window puts every contig on the list
+  // this way).
+  void chooseContig(Contig* pContig);
   // The contigs of the open assembly whose names are in the parameter
   // object's list of names of new contigs.
   void putNewContigsInList();
@@ -47,6 +53,9 @@ class miniassembly {
   // (a window shows the list again after such a change); true when there
   // were any.
   bool bForgetContigsNoLongerInAssembly();
+  // The contig of the list is still in the open assembly, whose contigs are
+  // given, and, when chooseContig noted it, is the very contig chosen.
+  bool bChosenContigIsThere(const std::unordered_set<const Contig*>& aInAssembly, const Contig* pContig) const;
   // Sorted by name, each contig once; "" or the text naming the repeats.
   RWCString soRemoveDuplicateContigs();
 
@@ -65,6 +74,10 @@ class miniassembly {
 
   // The text of a contig in the window's lists.
   static RWCString soContigItemText(Contig* pContig);
+
+  // The serial number of each contig of the list when it was chosen: a
+  // contig made later at the address of one that went is another contig.
+  std::unordered_map<const Contig*, long> aSerialNumberWhenChosen_;
 
   // The files of the last run.
   FileName filBase_;

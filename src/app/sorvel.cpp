@@ -38,7 +38,8 @@ RWCString soApplicationChromatDirectory() { return SorVel::pGlobalSorVel_->filCh
 
 void beforeModifyAssembly() { SorVel::pGlobalSorVel_->whatToDoBeforeModifyAssembly(); }
 
-// A contig is being destroyed: its windows close, and the digests forget it.
+// A contig is being destroyed: its windows and dialogs close, and the
+// digests forget it.
 void deleteAllWindowsForContig(Contig* pContig) {
   SorVel* pSorVel = SorVel::pGlobalSorVel_;
   pSorVel->deleteAllContigWinsForContig(pContig);
@@ -46,6 +47,8 @@ void deleteAllWindowsForContig(Contig* pContig) {
     gSorvelWindowHooks.pfnDeleteAllCompareContigsForContig(pContig);
   if (gSorvelWindowHooks.pfnCloseExportConsensusDialogsForContig)
     gSorvelWindowHooks.pfnCloseExportConsensusDialogsForContig(pContig);
+  if (gSorvelWindowHooks.pfnCloseTearContigDialogsForContig)
+    gSorvelWindowHooks.pfnCloseTearContigDialogsForContig(pContig);
   for (int n = 0; n < pSorVel->apGuiDisplayDigest_.length(); ++n) pSorVel->apGuiDisplayDigest_[n]->forgetContig(pContig);
 }
 

@@ -127,6 +127,8 @@ struct sorvelWindowHooks {
   // and the closing of those dialogs when their contig is destroyed.
   void (*pfnExportConsensusWithOptions)(ContigWin* pContigWin) = nullptr;
   void (*pfnCloseExportConsensusDialogsForContig)(Contig* pContig) = nullptr;
+  // The closing of the Tear Contig dialogs of a contig being destroyed.
+  void (*pfnCloseTearContigDialogsForContig)(Contig* pContig) = nullptr;
 };
 
 extern sorvelWindowHooks gSorvelWindowHooks;

@@ -105,6 +105,7 @@ std::vector<hookState> aTakeHookCensus() {
       SORVEL_HOOK("sorvelWindowHooks::pfnBamViewBlinkAllCursors", gSorvelWindowHooks.pfnBamViewBlinkAllCursors),
       SORVEL_HOOK("sorvelWindowHooks::pfnExportConsensusWithOptions", gSorvelWindowHooks.pfnExportConsensusWithOptions),
       SORVEL_HOOK("sorvelWindowHooks::pfnCloseExportConsensusDialogsForContig", gSorvelWindowHooks.pfnCloseExportConsensusDialogsForContig),
+      SORVEL_HOOK("sorvelWindowHooks::pfnCloseTearContigDialogsForContig", gSorvelWindowHooks.pfnCloseTearContigDialogsForContig),
       SORVEL_HOOK("assemblyView::pfnMakeAssemblyViewDisplay_", assemblyView::pfnMakeAssemblyViewDisplay_),
       SORVEL_HOOK("assemblyViewHooks::pfnShowClickedPairsNavigator", getAssemblyViewHooks().pfnShowClickedPairsNavigator),
       SORVEL_HOOK("assemblyViewHooks::pfnDeleteNavigator", getAssemblyViewHooks().pfnDeleteNavigator),

@@ -242,8 +242,10 @@ void guiRemoveReads::createWindow() {
 
   std::vector<RWCString> aContigItems;
   Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
+  aListedContigs_.clear();
   for (int c = 0; pAssembly && c < pAssembly->nNumContigs(); ++c) {
     Contig* pContig = pAssembly->pGetContig(c);
+    aListedContigs_.append(pContig);
     RWCString so = pContig->soGetFancyName();
     if (pContig->nGetNumberOfFragsInContig() == 1)
       so += ": " + pContig->apLocatedFragment_[0]->soGetName();
@@ -312,16 +314,18 @@ void guiRemoveReads::deleteReadsOrPutInOwnContigValueChanged() {
   pCP->soRemoveReadsWhatToDoWithReads_ = szKeyword;
 }
 
-void guiRemoveReads::checkIfUserSelectedAnyContigs(RWTPtrOrderedVector<Contig>& aContigs) {
+void guiRemoveReads::checkIfUserSelectedAnyContigs(RWTPtrOrderedVector<Contig>& aContigs,
+                                                   std::vector<RWCString>& aGone) {
   int* pPositions = nullptr;
   int nCount = 0;
-  Assembly* pAssembly = SorVel::pGlobalSorVel_->pAssembly_;
+  std::vector<int> aIndexes;
   if (XmListGetSelectedPos(widContigsList_, &pPositions, &nCount)) {
-    for (int n = 0; n < nCount; ++n)
-      if (pPositions[n] >= 1 && pPositions[n] <= pAssembly->nNumContigs())
-        aContigs.append(pAssembly->pGetContig(pPositions[n] - 1));
+    for (int n = 0; n < nCount; ++n) aIndexes.push_back(pPositions[n] - 1);
     XtFree(reinterpret_cast<char*>(pPositions));
   }
+  std::vector<Contig*> aFound;
+  aListedContigs_.findAgain(SorVel::pGlobalSorVel_->pAssembly_, aIndexes, aFound, aGone);
+  for (Contig* p : aFound) aContigs.append(p);
 }
 
 void guiRemoveReads::contigsToRemoveToReadsToRemove(RWTPtrOrderedVector<Contig>& aContigs) {
@@ -337,10 +341,22 @@ bool guiRemoveReads::doIt() {
   sorvelParameters* pCP = sorvelParameters::pGlobalSorvelParameters_;
   deleteReadsOrPutInOwnContigValueChanged();
   RWTPtrOrderedVector<Contig> aContigs(0, "");
-  checkIfUserSelectedAnyContigs(aContigs);
-  if (aContigs.length() > 0 && operation_.aReadsToRemove_.length() > 0) {
+  std::vector<RWCString> aGone;
+  checkIfUserSelectedAnyContigs(aContigs, aGone);
+  if ((aContigs.length() > 0 || !aGone.empty()) && operation_.aReadsToRemove_.length() > 0) {
     popupErrorMessage2(widPopupShell_,
                        "You read a file of reads and select contigs at the same time.  Do one or the other at a time.");
+    return false;
+  }
+  if (!aGone.empty()) {
+    // the reads of whatever contig now stands at that place are not the
+    // ones the user chose
+    RWCString soNames;
+    for (const RWCString& so : aGone) soNames += " " + so;
+    popupErrorMessage2(widPopupShell_,
+                       "No reads were removed because these contigs of the list are no longer in the assembly (they "
+                       "were joined, torn or removed since the list was made):%s",
+                       soNames.data());
     return false;
   }
   // (with no read chosen nothing is removed, and the report says 0 reads)

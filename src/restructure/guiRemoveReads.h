@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "listedContigs.h"
 #include "removeReadsOperation.h"
 
 class guiRemoveReads {
@@ -29,6 +30,10 @@ class guiRemoveReads {
   // are looked up again by name at "Do It", since another removal (or a
   // reassembly) may have deleted some of them while the dialog was open.
   std::vector<RWCString> aNamesOfListedReads_;
+  // The contigs of the contigs list as it was filled: a contig chosen there
+  // is found again by them at "Do It", never by its place in the assembly,
+  // which a change made while the dialog was open may have given another.
+  listedContigs aListedContigs_;
 
   guiRemoveReads();
   guiRemoveReads(const RWTPtrOrderedVector<LocatedFragment>& aReads, ContigWin* pContigWin,
@@ -40,7 +45,9 @@ class guiRemoveReads {
   void createWindow();
   void readFile();
   void deleteReadsOrPutInOwnContigValueChanged();
-  void checkIfUserSelectedAnyContigs(RWTPtrOrderedVector<Contig>& aContigs);
+  // The contigs selected in the contigs list, still in the assembly, into
+  // aContigs; the names of those selected that are gone into aGone.
+  void checkIfUserSelectedAnyContigs(RWTPtrOrderedVector<Contig>& aContigs, std::vector<RWCString>& aGone);
   void contigsToRemoveToReadsToRemove(RWTPtrOrderedVector<Contig>& aContigs);
   // "Do It"; true when the operation ran (the dialog is then to be deleted)
   bool doIt();

@@ -14,6 +14,7 @@
 #include "restructureSupport.h"
 #include "sorvel.h"
 #include "sorvelParameters.h"
+#include "sorvelWindowHooks.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ void installRemoveReadsWindows() {
     new guiTearContig(pContigWin, pContigWin->pContig_, pContigWin->pContigView_, nTearConsPos);
   };
   window.pfnRemoveReads = removeReadsFromWindow;
+  gSorvelWindowHooks.pfnCloseTearContigDialogsForContig = closeTearContigDialogsForContig;
   getAssemblyViewHooks().pfnPullOutReads = [](assemblyView* pView, void* pNavigator) {
     auto* p = static_cast<guiMultiContigNavigator*>(pNavigator);
     pullOutReadsOfAssemblyView(pView, p ? p->pGotoList_ : nullptr);

@@ -5,15 +5,24 @@
 #include <Xm/Text.h>
 
 #include <algorithm>
+#include <vector>
 
+#include "assembly.h"
 #include "breakIntoShorterLines.h"
 #include "contigWin.h"
 #include "contigWinDisplay.h"
 #include "guiApp.h"
 #include "guiContigWin.h"
 #include "guiUtilities.h"
+#include "sorvel.h"
 
 namespace {
+
+// the dialogs open now, in the order they opened
+std::vector<guiTearContig*>& openDialogs() {
+  static std::vector<guiTearContig*> a;
+  return a;
+}
 
 void cbUserPushedDoTear(Widget, XtPointer p, XtPointer) {
   guiRunInCallbackWrapper([p] {
@@ -83,13 +92,42 @@ guiTearContig::guiTearContig(ContigWin* pContigWin, Contig* pContig, ContigView*
   breakIntoShorterLines(soText, 80);
   XmTextSetString(widTextBox_, const_cast<char*>(soText.data()));
   XtPopup(widPopupShell_, XtGrabNone);
+  openDialogs().push_back(this);
 }
 
 guiTearContig::~guiTearContig() {
+  std::vector<guiTearContig*>& aOpen = openDialogs();
+  aOpen.erase(std::remove(aOpen.begin(), aOpen.end(), this), aOpen.end());
+  // editable again, unless a tear of another dialog is still pending
   pTear_.reset();
+  Assembly* pAssembly = SorVel::pGlobalSorVel_ ? SorVel::pGlobalSorVel_->pAssembly_ : nullptr;
+  if (pAssembly && std::any_of(aOpen.begin(), aOpen.end(), [](guiTearContig* p) { return !p->bTearing_; }))
+    pAssembly->setReadOnly(szTearReadOnlyReason);
   if (!widPopupShell_) return;
   XtPopdown(widPopupShell_);
   XtDestroyWidget(widPopupShell_);
 }
 
-void guiTearContig::doTear() { pTear_->doTear(); }
+void guiTearContig::doTear() {
+  bTearing_ = true;
+  try {
+    pTear_->doTear();
+  } catch (...) {
+    bTearing_ = false;
+    throw;
+  }
+  bTearing_ = false;
+}
+
+void closeTearContigDialogsForContig(Contig* pContig) {
+  const std::vector<guiTearContig*> aNow = openDialogs();
+  for (guiTearContig* p : aNow) {
+    if (p->pTear_->pContig_ != pContig) continue;
+    // a tear that runs destroys its own contig; one that waits for an
+    // answer finds its contig gone when the answer comes
+    if (p->bTearing_)
+      p->pTear_->pContig_ = nullptr;
+    else
+      delete p;
+  }
+}

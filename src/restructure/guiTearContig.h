@@ -19,6 +19,8 @@ class guiTearContig {
   Widget widDoTear_ = nullptr;
   Widget widCancel_ = nullptr;
   std::unique_ptr<tearContig> pTear_;
+  // Do Tear is running: the dialog goes when it returns, not before.
+  bool bTearing_ = false;
 
   guiTearContig(ContigWin* pContigWin, Contig* pContig, ContigView* pContigView, int nTearConsPos);
   ~guiTearContig();
@@ -27,5 +29,11 @@ class guiTearContig {
 
   void doTear();
 };
+
+// A contig is being destroyed (a join, a removal of reads, a reassembly or
+// another tear): the Tear Contig dialogs opened for it close, since there is
+// nothing left for them to tear, and so the assembly is editable again
+// unless another Tear Contig dialog is still open.
+void closeTearContigDialogsForContig(Contig* pContig);
 
 #endif

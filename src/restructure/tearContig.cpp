@@ -130,6 +130,11 @@ bool tearContig::doTear() {
                                    soAddCommas(long(pOld->nUnpaddedIndex(nCursor))) +
                                    ".\nThe tear will be done with respect to the first position.\nIs that ok?";
       if (!bModelGetAnswerYesNo(soQuestion)) return false;
+      // the contig may have gone while the question waited
+      if (pContig_ != pOld) {
+        popupErrorMessage("This contig has changed too much.");
+        return false;
+      }
     }
   }
 

@@ -3,8 +3,10 @@
 // (tests/data/restructure.ace): the Compare Contigs window after its join
 // (the joined contig's window closed, the joined contig torn), the list of
 // sequence matches after a tear, a Remove Reads dialog whose reads another
-// removal deleted, the Reassemble Some Contigs window after a tear, and a
-// navigator entry whose read was deleted. Each test starts from the
+// removal deleted or whose list of contigs a tear made stale, the
+// Reassemble Some Contigs window after a tear, a Tear Contig dialog whose
+// contig a removal destroyed, and a navigator entry whose read was
+// deleted. Each test starts from the
 // fixture as on disk (CTest runs each in a process of its own); each keeps
 // a screenshot.
 #include <gtest/gtest.h>  // before the X headers, which define None
@@ -17,6 +19,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -132,17 +135,50 @@ bool bComparisonIsOpen(const compareContigs* p) {
   return pSorVel()->apCompareContigs_.indexByPointers(const_cast<compareContigs*>(p)) >= 0;
 }
 
-// The main window's Remove Reads dialog with the reads of a file read in.
-Widget widRemoveReadsDialogWith(const std::vector<std::string>& aReads) {
-  std::ofstream file("rm.txt");
-  for (const std::string& so : aReads) file << so << "\n";
-  file.close();
+// The texts of a list's items, in order.
+std::vector<std::string> aItemsOf(Widget widList) {
+  XmStringTable aItems = nullptr;
+  int nItems = 0;
+  XtVaGetValues(widList, XmNitems, &aItems, XmNitemCount, &nItems, nullptr);
+  std::vector<std::string> a;
+  for (int n = 0; n < nItems; ++n) {
+    char* sz = static_cast<char*>(
+        XmStringUnparse(aItems[n], nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
+    a.push_back(sz ? sz : "");
+    XtFree(sz);
+  }
+  return a;
+}
+
+// The viewable shells of that name among the main shell's popups, not
+// those being destroyed.
+std::vector<Widget> aShellsNamed(const char* szName) {
+  Widget top = pApp()->widGetTopLevel();
+  std::vector<Widget> a;
+  for (Cardinal n = 0; n < top->core.num_popups; ++n) {
+    Widget w = top->core.popup_list[n];
+    if (strcmp(XtName(w), szName) == 0 && bIsViewable(w) && !w->core.being_destroyed) a.push_back(w);
+  }
+  return a;
+}
+
+// A new Remove Reads dialog of the main window.
+Widget widOpenRemoveReadsDialog() {
   // the main window's button, found before any dialog of that name is up
   static Widget widButton = XtNameToWidget(pApp()->widGetTopLevel(), "*Remove Reads");
   Widget widBefore = widFindShell("Remove Reads");
   activate(widButton);
   Widget widShell = nullptr;
   EXPECT_TRUE(bWaitFor([&] { return (widShell = widFindShell("Remove Reads")) != widBefore; }));
+  return widShell;
+}
+
+// The main window's Remove Reads dialog with the reads of a file read in.
+Widget widRemoveReadsDialogWith(const std::vector<std::string>& aReads) {
+  std::ofstream file("rm.txt");
+  for (const std::string& so : aReads) file << so << "\n";
+  file.close();
+  Widget widShell = widOpenRemoveReadsDialog();
   if (!widShell) return nullptr;
   XmTextFieldSetString(XtNameToWidget(widShell, "*file of read names"), const_cast<char*>("rm.txt"));
   clickOn(XtNameToWidget(widShell, "*Read File"));
@@ -284,6 +320,54 @@ TEST(RemoveReads, ReadsDeletedWhileTheDialogWaitedAreLeftOut) {
   screenshot("remove_reads_one_gone", 300);
 }
 
+// Two Remove Reads dialogs wait with their lists of contigs (Contig1,
+// Contig2, Contig3) while Contig1 is torn, which leaves Contig2 at the
+// assembly's first place. "Do It" on Contig1 in the one removes nothing and
+// says that Contig1 is gone; on Contig2 in the other it deletes the reads
+// of Contig2, not those of the contig now at its place.
+TEST(RemoveReads, AContigChosenInTheListIsTheOneWhoseReadsGo) {
+  sorvelParameters::pGlobalSorvelParameters_->soRemoveReadsWhatToDoWithReads_ = "delete";
+  Widget widOnContig1 = widOpenRemoveReadsDialog();
+  ASSERT_NE(widOnContig1, nullptr);
+  Widget widOnContig2 = widOpenRemoveReadsDialog();
+  ASSERT_NE(widOnContig2, nullptr);
+  const std::vector<std::string> aListed = aItemsOf(XtNameToWidget(widOnContig1, "*scrolledListOfContigs"));
+  ASSERT_EQ(aListed.size(), 3u);
+  ASSERT_EQ(aListed[0].rfind("Contig1 ", 0), 0u) << aListed[0];
+  ASSERT_EQ(aListed[1].rfind("Contig2 ", 0), 0u) << aListed[1];
+  tear(pAssembly()->pGetContigByName("Contig1"), 47);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(pAssembly()->pGetContigByName("Contig1"), nullptr);
+  ASSERT_EQ(pAssembly()->pGetContig(0)->soGetName(), "Contig2");
+  const int nContigs = pAssembly()->nNumContigs();
+
+  XmListSelectPos(XtNameToWidget(widOnContig1, "*scrolledListOfContigs"), 1, False);
+  std::string soMessages = soMessagesOf([&] {
+    clickRaised(XtNameToWidget(widOnContig1, "*Do It"));
+    bWaitFor([] { return widFindShellUnder(pApp()->widGetTopLevel(), "error") != nullptr; });
+  });
+  EXPECT_NE(soMessages.find("No reads were removed because these contigs of the list are no longer in the assembly"),
+            std::string::npos)
+      << soMessages;
+  EXPECT_NE(soMessages.find("since the list was made): Contig1"), std::string::npos) << soMessages;
+  EXPECT_EQ(pAssembly()->nNumContigs(), nContigs);
+  for (const char* sz : {"r01", "r06", "s1", "s2", "t1"}) EXPECT_NE(pRead(sz), nullptr) << sz;
+  EXPECT_TRUE(bIsViewable(widOnContig1));
+  screenshot("remove_reads_listed_contig_gone", 300);
+  takeDownBoxes("error");
+
+  XmListSelectPos(XtNameToWidget(widOnContig2, "*scrolledListOfContigs"), 2, False);
+  clickRaised(XtNameToWidget(widOnContig2, "*Do It"));
+  ASSERT_TRUE(bWaitFor([] { return widFindShell("Reads Removed") != nullptr; }));
+  EXPECT_EQ(pRead("s1"), nullptr);
+  EXPECT_EQ(pRead("s2"), nullptr);
+  EXPECT_EQ(pAssembly()->pGetContigByName("Contig2"), nullptr);
+  Contig* pContig3 = pAssembly()->pGetContigByName("Contig3");
+  ASSERT_NE(pContig3, nullptr);
+  EXPECT_EQ(pContig3->nGetNumberOfFragsInContig(), 3);
+  screenshot("remove_reads_listed_contig_kept", 300);
+}
+
 // Contig1 chosen for reassembly, then torn: "Reassemble" refuses and the
 // list no longer shows the torn contig.
 TEST(Reassembly, ATornContigLeavesTheListOfContigsToReassemble) {
@@ -307,6 +391,82 @@ TEST(Reassembly, ATornContigLeavesTheListOfContigsToReassemble) {
       << soMessages;
   EXPECT_EQ(nItemsOf(widChosen), 0);
   screenshot("reassembly_list_after_tear", 300);
+}
+
+// The "All Contigs" list shows Contig1, Contig2 and Contig3 when Contig1 is
+// torn, which leaves Contig2 at the assembly's first place and Contig3 at
+// its second. Moving Contig1 to the right says it is gone and moves
+// nothing; moving Contig2 and Contig3 moves those two.
+TEST(Reassembly, AContigChosenInTheListOfAllContigsIsTheOneMoved) {
+  activate(XtNameToWidget(pApp()->widGetTopLevel(), "*Miniassembly"));
+  Widget widShell = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (widShell = widFindShell("miniassembly")) != nullptr; }));
+  Widget widAll = XtNameToWidget(widShell, "*all_contigs");
+  Widget widChosen = XtNameToWidget(widShell, "*contigs_to_reassemble");
+  ASSERT_EQ(nItemsOf(widAll), 3);
+  tear(pAssembly()->pGetContigByName("Contig1"), 47);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(pAssembly()->pGetContig(0)->soGetName(), "Contig2");
+  ASSERT_EQ(pAssembly()->pGetContig(1)->soGetName(), "Contig3");
+
+  XmListSelectPos(widAll, 1, False);
+  const std::string soMessages = soMessagesOf([&] {
+    clickRaised(XtNameToWidget(widShell, "*Move Highlighted To Right"));
+    bWaitFor([] { return widFindShellUnder(pApp()->widGetTopLevel(), "error") != nullptr; });
+  });
+  EXPECT_NE(soMessages.find("These contigs of the list are no longer in the assembly (they were joined, torn or "
+                            "removed since the list was made), so they were not moved: Contig1"),
+            std::string::npos)
+      << soMessages;
+  EXPECT_EQ(nItemsOf(widChosen), 0);
+  screenshot("reassembly_listed_contig_gone", 300);
+  takeDownBoxes("error");
+
+  // two rows at once, as a shift-click makes them
+  XmListDeselectAllItems(widAll);
+  XtVaSetValues(widAll, XmNselectionPolicy, XmMULTIPLE_SELECT, nullptr);
+  XmListSelectPos(widAll, 2, False);
+  XmListSelectPos(widAll, 3, False);
+  XtVaSetValues(widAll, XmNselectionPolicy, XmEXTENDED_SELECT, nullptr);
+  clickRaised(XtNameToWidget(widShell, "*Move Highlighted To Right"));
+  ASSERT_TRUE(bWaitFor([&] { return nItemsOf(widChosen) == 2; }));
+  const std::vector<std::string> aChosen = aItemsOf(widChosen);
+  EXPECT_EQ(aChosen[0].rfind("Contig2 ", 0), 0u) << aChosen[0];
+  EXPECT_EQ(aChosen[1].rfind("Contig3 ", 0), 0u) << aChosen[1];
+  EXPECT_EQ(widFindShellUnder(pApp()->widGetTopLevel(), "error"), nullptr);
+}
+
+// A Tear Contig dialog waits on Contig1 and another on Contig2 when a
+// removal deletes every read of Contig1: Contig1's dialog closes, and the
+// assembly stays not editable while Contig2's waits; once that is
+// cancelled, the assembly is editable again.
+TEST(TearContig, TheDialogOfADestroyedContigCloses) {
+  ContigWin* pWin1 = pOpenWindow(pAssembly()->pGetContigByName("Contig1"), 40);
+  pWin1->tearContigs(40 - pWin1->nLeftEdgeConsensusPosition_);
+  Widget widTear1 = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return (widTear1 = widFindShell("guiTearContig")) != nullptr; }));
+  ContigWin* pWin2 = pOpenWindow(pAssembly()->pGetContigByName("Contig2"), 30);
+  pWin2->tearContigs(30 - pWin2->nLeftEdgeConsensusPosition_);
+  Widget widTear2 = nullptr;
+  ASSERT_TRUE(bWaitFor([&] { return aShellsNamed("guiTearContig").size() == 2; }));
+  widTear2 = aShellsNamed("guiTearContig")[1];
+  ASSERT_NE(widTear2, widTear1);
+  ASSERT_TRUE(pAssembly()->bIsReadOnly());
+
+  Widget widRemove = widRemoveReadsDialogWith({"r01", "r02", "r03", "r04", "r05", "r06"});
+  ASSERT_NE(widRemove, nullptr);
+  clickRaised(XtNameToWidget(widRemove, "*Delete Reads from Assembly"));
+  clickRaised(XtNameToWidget(widRemove, "*Do It"));
+  ASSERT_TRUE(bWaitFor([] { return widFindShell("Reads Removed") != nullptr; }));
+  destroyShells("Reads Removed");
+  ASSERT_EQ(pAssembly()->pGetContigByName("Contig1"), nullptr);
+  EXPECT_EQ(aShellsNamed("guiTearContig"), std::vector<Widget>{widTear2});
+  EXPECT_TRUE(pAssembly()->bIsReadOnly());
+  screenshot("tear_dialog_of_destroyed_contig", 300);
+
+  clickRaised(XtNameToWidget(widTear2, "*Cancel"));
+  ASSERT_TRUE(bWaitFor([] { return aShellsNamed("guiTearContig").empty(); }));
+  EXPECT_FALSE(pAssembly()->bIsReadOnly());
 }
 
 // A navigator lists r05 and r04 of Contig1; r05 is deleted and Contig1

@@ -1,6 +1,7 @@
 #include "contig.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iostream>
 #include <vector>
 
@@ -11,6 +12,15 @@
 #include "modelHooks.h"
 #include "modelSettings.h"
 #include "vek_exception.h"
+
+namespace {
+
+long lNextContigSerialNumber() {
+  static std::atomic<long> lLast(0);
+  return ++lLast;
+}
+
+}  // namespace
 
 void throwConsPosOutsideDisplayableRange(const Contig* pContig, int nConsPos, int nLine) {
   RWCString soError = RWCString("nConsPos = ") + nConsPos;
@@ -31,7 +41,8 @@ Contig::Contig(char* szName, int nReads, int nBaseSegments, bool bComplemented, 
       aConsensusTags_(0, (char*)"Contig.aConsensusTags_"),
       aSubcloneTemplates_(0, (char*)"Contig.aSubcloneTemplates_"),
       aConsistentFwdRevPairDepth_(0, (char*)"Contig::aConsistentFwdRevPairDepth_"),
-      aContigWholeReadItems_(0, (char*)"") {
+      aContigWholeReadItems_(0, (char*)""),
+      lSerialNumber_(lNextContigSerialNumber()) {
   initialiseMembers();
   bComplemented_ = bComplemented;
   pAssembly_ = pAssembly;

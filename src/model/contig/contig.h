@@ -154,6 +154,10 @@ class Contig : public Sequence {
   void* pKimuraBranchProb_;
   LocatedFragment* pReferenceRead_;
   int nMultiSpeciesReportValue_;
+  // Given once, when the contig is made, and never to another contig of the
+  // process: a list made earlier tells this contig by it from a later one
+  // that took its name or its address.
+  const long lSerialNumber_;
 
   Contig(char* szName, int nReads, int nBaseSegments, bool bComplemented, Assembly* pAssembly);
   Contig(const RWCString& soName, Assembly* pAssembly);
