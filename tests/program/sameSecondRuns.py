@@ -7,7 +7,8 @@ only its own run, and each mode's list file names its own report.
 
 The second run is started as soon as the first run's report is there, at the
 start of a second; a pair that still fell into two seconds is run again (for
-up to four minutes: a busy machine may start a program slowly).
+up to four minutes: a busy machine may start a program slowly), every other
+time with both runs started together.
 
 usage: sameSecondRuns.py SORVEL MAKE_SAMPLE_PROJECT SOURCE_DIR WORKDIR
 """
@@ -103,14 +104,17 @@ def reports():
     return {n for n in os.listdir(edit) if n.endswith(".out")}
 
 
-def run_pair(first, second):
+def run_pair(first, second, wait_for_report):
     """Both runs, the second started within the first's second; None when
-    the two fell into different seconds."""
+    the two fell into different seconds. The second run is started once the
+    first run's report is there, or at once when not wait_for_report: on a
+    busy machine a run may take more than a second to name its report, and
+    two runs started together then still share their second."""
     clean()
     # the start of a second
     time.sleep(1.0 - time.time() % 1.0 + 0.02)
     p1, err1 = start(first, "first")
-    deadline = time.time() + 0.9
+    deadline = time.time() + (0.9 if wait_for_report else 0.0)
     while not reports() and time.time() < deadline and p1.poll() is None:
         time.sleep(0.005)
     p2, err2 = start(second, "second")
@@ -131,8 +135,10 @@ for first, second in (("-pelorun", "-autoPCRAmplify"), ("-autoPCRAmplify", "-pel
     # on a busy machine a pair may need several tries to fall into one second
     results = None
     give_up = time.time() + 240
+    tries = 0
     while not results and time.time() < give_up:
-        results = run_pair(first, second)
+        results = run_pair(first, second, tries % 2 == 0)
+        tries += 1
     if not results:
         failures.append(label + ": the two runs never started in one second")
         continue
