@@ -104,6 +104,21 @@ inline void destroyShells(const char* szName) {
   handlePending();
 }
 
+// The texts of a list widget's items, in order.
+inline std::vector<std::string> aListItems(Widget widList) {
+  XmStringTable aItems = nullptr;
+  int nItems = 0;
+  XtVaGetValues(widList, XmNitems, &aItems, XmNitemCount, &nItems, nullptr);
+  std::vector<std::string> a;
+  for (int n = 0; n < nItems; ++n) {
+    char* sz = static_cast<char*>(
+        XmStringUnparse(aItems[n], nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
+    a.push_back(sz ? sz : "");
+    XtFree(sz);
+  }
+  return a;
+}
+
 // Runs xdotool with the words; with bWait, waits for it while the events
 // flow. Inside a wait of the program (bWait false) the helper is left to
 // finish on its own.

@@ -259,21 +259,6 @@ struct primerListLine {
   std::vector<std::string> aTemplates;
 };
 
-// The lines a list widget shows.
-std::vector<std::string> aListItems(Widget widList) {
-  XmStringTable aItems = nullptr;
-  int nItems = 0;
-  XtVaGetValues(widList, XmNitems, &aItems, XmNitemCount, &nItems, nullptr);
-  std::vector<std::string> a;
-  for (int n = 0; n < nItems; ++n) {
-    char* sz = static_cast<char*>(
-        XmStringUnparse(aItems[n], nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
-    a.push_back(sz ? sz : "");
-    XtFree(sz);
-  }
-  return a;
-}
-
 std::vector<primerListLine> aPrimerListLines(guiMultiContigNavigator* pList) {
   std::vector<primerListLine> a;
   for (const std::string& soItem : aListItems(pList->widList_)) {

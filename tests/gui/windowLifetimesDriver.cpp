@@ -135,21 +135,6 @@ bool bComparisonIsOpen(const compareContigs* p) {
   return pSorVel()->apCompareContigs_.indexByPointers(const_cast<compareContigs*>(p)) >= 0;
 }
 
-// The texts of a list's items, in order.
-std::vector<std::string> aItemsOf(Widget widList) {
-  XmStringTable aItems = nullptr;
-  int nItems = 0;
-  XtVaGetValues(widList, XmNitems, &aItems, XmNitemCount, &nItems, nullptr);
-  std::vector<std::string> a;
-  for (int n = 0; n < nItems; ++n) {
-    char* sz = static_cast<char*>(
-        XmStringUnparse(aItems[n], nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
-    a.push_back(sz ? sz : "");
-    XtFree(sz);
-  }
-  return a;
-}
-
 // The viewable shells of that name among the main shell's popups, not
 // those being destroyed.
 std::vector<Widget> aShellsNamed(const char* szName) {
@@ -331,7 +316,7 @@ TEST(RemoveReads, AContigChosenInTheListIsTheOneWhoseReadsGo) {
   ASSERT_NE(widOnContig1, nullptr);
   Widget widOnContig2 = widOpenRemoveReadsDialog();
   ASSERT_NE(widOnContig2, nullptr);
-  const std::vector<std::string> aListed = aItemsOf(XtNameToWidget(widOnContig1, "*scrolledListOfContigs"));
+  const std::vector<std::string> aListed = aListItems(XtNameToWidget(widOnContig1, "*scrolledListOfContigs"));
   ASSERT_EQ(aListed.size(), 3u);
   ASSERT_EQ(aListed[0].rfind("Contig1 ", 0), 0u) << aListed[0];
   ASSERT_EQ(aListed[1].rfind("Contig2 ", 0), 0u) << aListed[1];
@@ -430,7 +415,7 @@ TEST(Reassembly, AContigChosenInTheListOfAllContigsIsTheOneMoved) {
   XtVaSetValues(widAll, XmNselectionPolicy, XmEXTENDED_SELECT, nullptr);
   clickRaised(XtNameToWidget(widShell, "*Move Highlighted To Right"));
   ASSERT_TRUE(bWaitFor([&] { return nItemsOf(widChosen) == 2; }));
-  const std::vector<std::string> aChosen = aItemsOf(widChosen);
+  const std::vector<std::string> aChosen = aListItems(widChosen);
   EXPECT_EQ(aChosen[0].rfind("Contig2 ", 0), 0u) << aChosen[0];
   EXPECT_EQ(aChosen[1].rfind("Contig3 ", 0), 0u) << aChosen[1];
   EXPECT_EQ(widFindShellUnder(pApp()->widGetTopLevel(), "error"), nullptr);
