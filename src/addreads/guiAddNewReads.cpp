@@ -102,6 +102,7 @@ void guiAddNewReads::createWindowAndWaitForUserResponse(bool& bCancelled, FileNa
     p->bWaiting_ = true;
     XtPopup(p->widShell_, XtGrabNone);
     XtAppContext app = GuiApp::pGetGuiApp()->appGetContext();
+    const GuiNestedLoop loop;
     while (p->bWaiting_) {
       XEvent event;
       XtAppNextEvent(app, &event);

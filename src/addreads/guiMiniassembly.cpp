@@ -118,6 +118,7 @@ void runScriptWithCancelWindow(const std::vector<std::string>& aArgv) {
   XtAppContext app = XtWidgetToApplicationContext(shell);
   int nStatus = 0;
   bool bEnded = false;
+  const GuiNestedLoop loop;
   while (!bEnded) {
     const int nEnded = nWaitForHelperProgram(pid, false, &nStatus);
     if (nEnded != 0) {

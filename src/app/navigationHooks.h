@@ -25,8 +25,9 @@ struct navigationHooks {
   void (*pfnSearchForTagsByComment)() = nullptr;
   void (*pfnSearchForHighDepthOfCoverageRegions)() = nullptr;
   void (*pfnSearchForHighlyDiscrepantPositions)() = nullptr;
-  // SorVel::closeAllWindows: destroys a navigator (it leaves SorVel's list
-  // itself) and the Search For String dialog.
+  // SorVel::closeAllWindows: closes a navigator as its Dismiss does (it
+  // leaves SorVel's list itself when it goes) and destroys the Search For
+  // String dialog.
   void (*pfnDeleteNavigator)(guiMultiContigNavigator* pNavigator) = nullptr;
   void (*pfnDeleteSearchForStringDialog)() = nullptr;
   // An aligned reads window is going away: navigators that belong to it

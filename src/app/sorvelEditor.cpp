@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "assembly.h"
 #include "chooseContig.h"
@@ -161,13 +162,29 @@ void SorVel::deleteAllContigWinsForContig(Contig* pContig) {
 }
 
 void SorVel::closeAllWindows() {
-  deleteAllContigWins();
-  deleteAssemblyView();
-  // Each navigator takes itself off the list when it is destroyed.
-  if (gNavigationHooks.pfnDeleteNavigator)
-    while (apGuiMultiContigNavigator_.length() > 0)
-      gNavigationHooks.pfnDeleteNavigator(
-          apGuiMultiContigNavigator_[static_cast<size_t>(apGuiMultiContigNavigator_.length() - 1)]);
+  // Each window goes now or, while a callback of its own waits for an
+  // answer, once that callback has returned; until then it stays on its
+  // list, so the lists are walked as they were.
+  if (gSorvelWindowHooks.pfnCloseContigWin) {
+    std::vector<ContigWin*> aWindows;
+    for (int n = 0; n < apContigWin_.length(); ++n) aWindows.push_back(pWindowAt(apContigWin_, n));
+    for (auto it = aWindows.rbegin(); it != aWindows.rend(); ++it)
+      if (apContigWin_.indexByPointers(*it) >= 0) gSorvelWindowHooks.pfnCloseContigWin(*it);
+  } else {
+    deleteAllContigWins();
+  }
+  if (pAssemblyView_ && gSorvelWindowHooks.pfnCloseAssemblyView)
+    gSorvelWindowHooks.pfnCloseAssemblyView(pAssemblyView_);
+  else
+    deleteAssemblyView();
+  // Each navigator takes itself off the list when it goes.
+  if (gNavigationHooks.pfnDeleteNavigator) {
+    std::vector<guiMultiContigNavigator*> aNavigators;
+    for (int n = 0; n < apGuiMultiContigNavigator_.length(); ++n)
+      aNavigators.push_back(apGuiMultiContigNavigator_[static_cast<size_t>(n)]);
+    for (auto it = aNavigators.rbegin(); it != aNavigators.rend(); ++it)
+      if (apGuiMultiContigNavigator_.indexByPointers(*it) >= 0) gNavigationHooks.pfnDeleteNavigator(*it);
+  }
   if (pGuiSearchForString_ && gNavigationHooks.pfnDeleteSearchForStringDialog)
     gNavigationHooks.pfnDeleteSearchForStringDialog();
   if (gSorvelWindowHooks.pfnDeleteAllCompareContigs) gSorvelWindowHooks.pfnDeleteAllCompareContigs();

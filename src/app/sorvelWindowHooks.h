@@ -91,6 +91,11 @@ struct sorvelWindowHooks {
 
   // Deletes a window (it leaves SorVel's list in its destructor).
   void (*pfnDeleteContigWin)(ContigWin* pContigWin) = nullptr;
+  // "Close All Windows" closes an aligned reads window or the assembly view
+  // as its own Dismiss does: now, or, while a callback of the window waits
+  // for an answer, once that callback has returned.
+  void (*pfnCloseContigWin)(ContigWin* pContigWin) = nullptr;
+  void (*pfnCloseAssemblyView)(assemblyView* pAssemblyView) = nullptr;
 
   // Makes the one selection of the program, when SorVel is made.
   selection* (*pfnMakeSelection)() = nullptr;

@@ -532,6 +532,14 @@ void installAssemblyView() {
   sorvelWindowHooks& hooks = gSorvelWindowHooks;
   hooks.pfnOpenOrRaiseAssemblyView = [] { assemblyView::openOrRaiseAssemblyView(); };
   hooks.pfnDeleteAssemblyView = [](assemblyView* p) { delete p; };
+  hooks.pfnCloseAssemblyView = [](assemblyView* p) {
+    guiCloseWindow(static_cast<GuiAssemblyView*>(p->pDisplay_)->widPopupShell_, [p] {
+      if (SorVel::pGlobalSorVel_->pAssemblyView_ == p)
+        SorVel::pGlobalSorVel_->deleteAssemblyView();
+      else
+        delete p;
+    });
+  };
   hooks.pfnAssemblyViewDrawClickedObjects = [](assemblyView* p, bool bShow) { p->drawClickedObjects(bShow); };
   hooks.pfnAssemblyViewHighlightRead = [](assemblyView* p, LocatedFragment* pLocFrag) {
     p->programHighlightsRead(pLocFrag);

@@ -93,6 +93,12 @@ class viewDialog {
 
   void popUp() { XtPopup(widShell_, XtGrabNone); }
 
+  // Dismiss and the window manager's close: the dialog goes now, or once a
+  // callback of its own that waits has returned.
+  void dismiss() {
+    guiCloseWindow(widShell_, [this] { delete this; });
+  }
+
   Widget widButton(const char* szName, void (*pfnAction)(viewDialog*)) {
     Widget w = XtVaCreateManagedWidget(szName, xmPushButtonWidgetClass, widForm_, XmNtraversalOn, False, XmNuserData,
                                        reinterpret_cast<XtPointer>(pfnAction), nullptr);
@@ -106,7 +112,7 @@ class viewDialog {
   }
 
   static void cbDismiss(Widget, XtPointer p, XtPointer) {
-    guiRunInCallbackWrapper([p] { delete static_cast<viewDialog*>(p); });
+    guiRunInCallbackWrapper([p] { static_cast<viewDialog*>(p)->dismiss(); });
   }
   static void cbDocumentation(Widget, XtPointer p, XtPointer) {
     guiRunInCallbackWrapper([p] {
@@ -206,7 +212,7 @@ class guiAssemblyViewIncludeContigs : public viewDialog {
       bIncludeContigsApply(fields);
     });
     placeBottom(widApply, 10, 0);
-    Widget widDismiss = widButton("Dismiss", [](viewDialog* p) { delete p; });
+    Widget widDismiss = widButton("Dismiss", [](viewDialog* p) { p->dismiss(); });
     placeBottom(widDismiss, 70, 90);
     Widget widRows = widColumn(widForm_, nullptr, widApply);
     const includeContigsFields f = includeContigsFieldsFromParameters();
@@ -248,7 +254,7 @@ class guiAssemblyViewReadDepth : public viewDialog {
       bReadDepthApply(pThis->pView_, fields);
     });
     placeBottom(widApply, 10, 0);
-    Widget widDismiss = widButton("Dismiss", [](viewDialog* p) { delete p; });
+    Widget widDismiss = widButton("Dismiss", [](viewDialog* p) { p->dismiss(); });
     XtVaSetValues(widDismiss, XmNbottomAttachment, XmATTACH_FORM, XmNbottomOffset, 10, XmNrightAttachment,
                   XmATTACH_POSITION, XmNrightPosition, 70, nullptr);
     Widget widRows = widColumn(widForm_, nullptr, widApply);
@@ -304,7 +310,7 @@ class guiAssemblyViewShowTags : public viewDialog {
         XmNeditable, False, XmNcursorPositionVisible, False, XmNtopAttachment, XmATTACH_FORM, XmNleftAttachment,
         XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM, nullptr);
     XmTextSetString(widInstructions, const_cast<char*>(soTagTypesInstructions().data()));
-    Widget widDismiss = widButton("Dismiss", [](viewDialog* p) { delete p; });
+    Widget widDismiss = widButton("Dismiss", [](viewDialog* p) { p->dismiss(); });
     XtVaSetValues(widDismiss, XmNbottomAttachment, XmATTACH_FORM, XmNbottomOffset, 10, XmNleftAttachment,
                   XmATTACH_POSITION, XmNleftPosition, 70, nullptr);
     Widget widOK = widButton("OK", [](viewDialog* p) {
@@ -413,7 +419,7 @@ class guiAssemblyViewWhatToShow : public viewDialog {
                    cMode == 'f' ? "Which Fwd/Rev Pairs to Show in Assembly View"
                                 : "Which Sequence Matches to Show in Assembly View"),
         cMode_(cMode) {
-    Widget widDismiss = widButton("Dismiss", [](viewDialog* p) { delete p; });
+    Widget widDismiss = widButton("Dismiss", [](viewDialog* p) { p->dismiss(); });
     placeBottom(widDismiss, cMode == 'f' ? 70 : 40, cMode == 'f' ? 90 : 60);
     if (cMode == 's')
       makeSequenceMatchWidgets(widDismiss);
@@ -731,7 +737,7 @@ class guiReorderContigs : public viewDialog {
                               [](viewDialog* p) { static_cast<guiReorderContigs*>(p)->userPushedAdd(); });
     XtVaSetValues(widAdd, XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, widLine, XmNleftAttachment,
                   XmATTACH_POSITION, XmNleftPosition, 40, nullptr);
-    Widget widDismiss = widButton("Dismiss", [](viewDialog* p) { delete p; });
+    Widget widDismiss = widButton("Dismiss", [](viewDialog* p) { p->dismiss(); });
     placeBottom(widDismiss, 40, 0);
     Widget widDelete = widButton("Delete Selected and Restart Assembly View",
                                  [](viewDialog* p) { static_cast<guiReorderContigs*>(p)->userPushedDelete(); });
@@ -837,7 +843,7 @@ class guiReorientContigs : public viewDialog {
     Widget widApply = widButton("Apply and Restart Assembly View",
                                 [](viewDialog* p) { static_cast<guiReorientContigs*>(p)->userPushedApply(); });
     placeBottom(widApply, 10, 0);
-    Widget widDismiss = widButton("Dismiss", [](viewDialog* p) { delete p; });
+    Widget widDismiss = widButton("Dismiss", [](viewDialog* p) { p->dismiss(); });
     XtVaSetValues(widDismiss, XmNbottomAttachment, XmATTACH_FORM, XmNbottomOffset, 10, XmNleftAttachment,
                   XmATTACH_WIDGET, XmNleftWidget, widApply, XmNleftOffset, 10, nullptr);
     XmString xmsNote = xmsMakeMultiLine(

@@ -899,6 +899,9 @@ void installContigWins() {
   getTagHooks().pfnAskUserForExtraTagInformation = askUserForExtraTagInformationInForm;
   gSorvelWindowHooks.pfnHideSomeTagTypes = [] { new guiHideSomeTagTypes(GuiApp::pGetGuiApp()->widGetTopLevel()); };
   ContigWin::pfnMakeContigWinDisplay_ = [](ContigWin* p) -> ContigWinDisplay* { return new GuiContigWin(p); };
+  gSorvelWindowHooks.pfnCloseContigWin = [](ContigWin* p) {
+    guiCloseWindow(static_cast<GuiContigWin*>(p->pGuiContigWin_)->widTopLevel_, [p] { delete p; });
+  };
   getTagHooks().pfnMakeGuiColorText = [](const char* szForeground, const char* szBackground) {
     return pMakeGuiColorText(szForeground, szBackground);
   };

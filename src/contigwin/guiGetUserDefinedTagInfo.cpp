@@ -223,6 +223,7 @@ void guiGetUserDefinedTagInfo::popupBox(bool& bUserCancelled) {
   bUserPushedCancel_ = false;
   bWaitingForUser_ = true;
   XtAppContext app = pApp->appGetContext();
+  const GuiNestedLoop loop;
   while (bWaitingForUser_) {
     XEvent event;
     XtAppNextEvent(app, &event);

@@ -306,6 +306,7 @@ void GuiTeditor::applyWindowHeight(int nHeight) {
   XtVaSetValues(widTracesForm_, XmNheight, h, nullptr);
   // Wait a little for the window manager to grant it.
   XtAppContext app = GuiApp::pGetGuiApp()->appGetContext();
+  const GuiNestedLoop loop;
   for (int n = 0; n < 5000; ++n) {
     Dimension nNow = 0;
     XtVaGetValues(widTopLevel_, XmNheight, &nNow, nullptr);

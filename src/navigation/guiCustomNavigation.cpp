@@ -67,6 +67,7 @@ void startUpSorvelWithCustomNavigationFile2(const FileName& filNavigation) {
     // The message stays on the screen for 3 seconds before the end.
     const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     XtAppContext app = GuiApp::pGetGuiApp()->appGetContext();
+    const GuiNestedLoop loop;
     while (std::chrono::steady_clock::now() < tEnd) {
       while (XtAppPending(app)) XtAppProcessEvent(app, XtIMAll);
       std::this_thread::sleep_for(std::chrono::milliseconds(20));

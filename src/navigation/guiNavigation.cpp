@@ -5,6 +5,7 @@
 #include "contigWinNavigationHooks.h"
 #include "guiContigNavigators.h"
 #include "guiCustomNavigation.h"
+#include "guiApp.h"
 #include "guiMultiContigNavigator.h"
 #include "guiNavigationDialogs.h"
 #include "guiSearchForString.h"
@@ -85,7 +86,9 @@ void installNavigation() {
   gNavigationHooks.pfnSearchForOligoTagsByName = [] { (new guiSearchForOligoTags)->createWindow(); };
   gNavigationHooks.pfnSearchForTagsByComment = [] { (new guiSearchForTagsByComment)->createWindow(); };
   gNavigationHooks.pfnTagsInAllContigs = navigateByTagsInAllContigs;
-  gNavigationHooks.pfnDeleteNavigator = [](guiMultiContigNavigator* p) { p->popDownAndDestroy(); };
+  gNavigationHooks.pfnDeleteNavigator = [](guiMultiContigNavigator* p) {
+    guiCloseWindow(p->widPopupShell_, [p] { p->popDownAndDestroy(); });
+  };
   gNavigationHooks.pfnDeleteSearchForStringDialog = [] { delete SorVel::pGlobalSorVel_->pGuiSearchForString_; };
   gNavigationHooks.pfnContigWinClosing = guiMultiContigNavigator::contigWinClosing;
 

@@ -180,6 +180,7 @@ GuiApp::GuiApp(const char* szApplicationClass, int nArgc, char** argv, bool bMak
                                  const_cast<String*>(aszFallbackResources), nullptr, 0);
   XtVaSetValues(widTopLevel_, XmNallowShellResize, True, nullptr);
   installShellPolicy(XtDisplay(widTopLevel_));
+  installWindowInUseNoting(XtDisplay(widTopLevel_));
   leavePlacingToTheWindowManager(widTopLevel_);
   XtGetApplicationResources(widTopLevel_, &appData, appResources, XtNumber(appResources),
                             nullptr, 0);
@@ -383,95 +384,9 @@ void GuiApp::popupInfoMessage(const char* szFormat, ...) {
   popupInfoOrErrorMessageNoFormat(nullptr, false, soText, true);
 }
 
-namespace {
-
-struct windowInUse {
-  unsigned long ulId;
-  int nUses;
-  std::function<void()> close;  // asked while in use
-  bool bCloseArmed;
-};
-
-// The windows in use, by shell; a shell leaves when it is destroyed.
-std::map<Widget, windowInUse>& mapWindowsInUse() {
-  static std::map<Widget, windowInUse> map;
-  return map;
-}
-
-unsigned long ulLastWindowInUseId = 0;
-
-void cbWindowInUseGoing(Widget shell, XtPointer, XtPointer) { mapWindowsInUse().erase(shell); }
-
-void forgetWindowInUse(Widget shell) {
-  XtRemoveCallback(shell, XmNdestroyCallback, cbWindowInUseGoing, nullptr);
-  mapWindowsInUse().erase(shell);
-}
-
-struct closeToRun {
-  Widget shell;
-  unsigned long ulId;
-};
-
-// From the event loop: the close asked while the window was in use, unless
-// the window went meanwhile or is in use again (its last use arms this
-// again).
-void runDeferredClose(XtPointer pClientData, XtIntervalId*) {
-  const closeToRun c = *static_cast<closeToRun*>(pClientData);
-  delete static_cast<closeToRun*>(pClientData);
-  auto it = mapWindowsInUse().find(c.shell);
-  if (it == mapWindowsInUse().end() || it->second.ulId != c.ulId) return;
-  it->second.bCloseArmed = false;
-  if (it->second.nUses > 0 || !it->second.close) return;
-  const std::function<void()> close = std::move(it->second.close);
-  forgetWindowInUse(c.shell);
-  if (c.shell->core.being_destroyed) return;
-  guiRunInCallbackWrapper(close);
-}
-
-}  // namespace
-
-GuiWindowInUse::GuiWindowInUse(Widget shell) : shell_(shell) {
-  std::map<Widget, windowInUse>& map = mapWindowsInUse();
-  auto it = map.find(shell);
-  if (it == map.end()) {
-    it = map.emplace(shell, windowInUse{++ulLastWindowInUseId, 0, nullptr, false}).first;
-    XtAddCallback(shell, XmNdestroyCallback, cbWindowInUseGoing, nullptr);
-  }
-  ++it->second.nUses;
-  ulId_ = it->second.ulId;
-}
-
-GuiWindowInUse::~GuiWindowInUse() {
-  std::map<Widget, windowInUse>& map = mapWindowsInUse();
-  auto it = map.find(shell_);
-  if (it == map.end() || it->second.ulId != ulId_ || --it->second.nUses > 0) return;
-  if (!it->second.close) {
-    forgetWindowInUse(shell_);
-    return;
-  }
-  // the code that held it may still be on its way out: the close waits for
-  // the event loop
-  if (it->second.bCloseArmed) return;
-  it->second.bCloseArmed = true;
-  XtAppAddTimeOut(GuiApp::pGetGuiApp()->appGetContext(), 0, runDeferredClose, new closeToRun{shell_, ulId_});
-}
-
-bool GuiWindowInUse::bWindowWent() const {
-  auto it = mapWindowsInUse().find(shell_);
-  return it == mapWindowsInUse().end() || it->second.ulId != ulId_ || shell_->core.being_destroyed;
-}
-
-void guiCloseWindow(Widget shell, std::function<void()> close) {
-  auto it = mapWindowsInUse().find(shell);
-  if (it == mapWindowsInUse().end()) {
-    close();
-    return;
-  }
-  if (!it->second.close) it->second.close = std::move(close);
-}
-
 void guiWaitWhile(const bool& bWaiting) {
   XtAppContext app = GuiApp::pGetGuiApp()->appGetContext();
+  const GuiNestedLoop loop;
   while (bWaiting) {
     XEvent event;
     XtAppNextEvent(app, &event);

@@ -174,11 +174,30 @@ int nChooseSmallFontIndex(const char* const* aszNames, int nNames, int nSizeLimi
 // Takes and dispatches events of the application until bWaiting is false.
 void guiWaitWhile(const bool& bWaiting);
 
-// Held by code that asks a chooser or question from a window and goes on
-// with the window once the answer comes: while any is held, a close of the
-// window asked through guiCloseWindow waits, and comes from the event loop
-// after the last is let go. bWindowWent() says whether the window's shell
-// went some other way meanwhile.
+// ---- windows whose callbacks wait ----
+// A callback may wait in a nested event loop (a question, a chooser, a
+// "Please wait" box, a helper program) and go on with its window once the
+// wait ends. Meanwhile the window is in use: a close asked for it (the
+// window manager's close request, its Dismiss or Cancel button, or code
+// that closes it through guiCloseWindow) is held, and comes from the event
+// loop once the callback has returned, unless the window went meanwhile.
+// The toolkit's dispatch of every event notes the window the event is for,
+// so every window is covered without code of its own.
+
+// Held by every nested event loop for as long as it runs.
+class GuiNestedLoop {
+ public:
+  GuiNestedLoop();
+  ~GuiNestedLoop();
+  GuiNestedLoop(const GuiNestedLoop&) = delete;
+  GuiNestedLoop& operator=(const GuiNestedLoop&) = delete;
+};
+
+// Held by code that goes on with a window after a wait that is not inside
+// one of the window's own callbacks (or that wants to know whether the
+// window went another way meanwhile): the window counts as in use while
+// any is held. bWindowWent() says whether the window's shell went some
+// other way meanwhile.
 class GuiWindowInUse {
  public:
   explicit GuiWindowInUse(Widget shell);
@@ -192,9 +211,23 @@ class GuiWindowInUse {
   unsigned long ulId_;
 };
 
+// Whether a callback of the window of this shell waits in a nested loop,
+// or a GuiWindowInUse is held for it.
+bool bGuiWindowInUse(Widget shell);
+
 // Closes the window of the shell now, or, while it is in use, once it no
 // longer is. A second close asked meanwhile is dropped.
 void guiCloseWindow(Widget shell, std::function<void()> close);
+
+// The close of the window: the window manager's close request and the
+// window's buttons that call the same callback with the same client data
+// (its Dismiss or Cancel) call it through guiCloseWindow. Installed by
+// handleWindowManagerDelete2.
+void guiHandleCloseRequests(Widget shell, XtCallbackProc pfnClose, XtPointer pClientData);
+
+// Notes the window of every event the toolkit dispatches. Installed once
+// when the application starts.
+void installWindowInUseNoting(Display* pDisplay);
 
 // The pixel of a colour name in the default colormap; a colour that cannot
 // be allocated fails an assertion.

@@ -33,6 +33,7 @@ Widget widTop() { return GuiApp::pGetGuiApp()->widGetTopLevel(); }
 void waitForAnswer(const bool& bWaiting, Widget filterShell) {
   XtAppContext app = GuiApp::pGetGuiApp()->appGetContext();
   Display* pDisplay = XtDisplay(widTop());
+  const GuiNestedLoop loop;
   while (bWaiting) {
     XEvent event;
     XtAppNextEvent(app, &event);

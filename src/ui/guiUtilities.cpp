@@ -86,6 +86,7 @@ bool waitUntilShellIsVisible(Widget shell) {
   XtAppContext app = XtWidgetToApplicationContext(shell);
   bool bGoing = false;
   XtAddCallback(shell, XmNdestroyCallback, cbShellGoing, &bGoing);
+  const GuiNestedLoop loop;
   for (;;) {
     if (bGoing) return false;
     if (shell->core.being_destroyed) {
@@ -144,8 +145,7 @@ void handleWindowManagerDelete(Widget shell) {
 }
 
 void handleWindowManagerDelete2(Widget shell, XtCallbackProc pfnCallback, XtPointer pClientData) {
-  Atom atomDelete = XmInternAtom(XtDisplay(shell), const_cast<char*>("WM_DELETE_WINDOW"), False);
-  XmAddWMProtocolCallback(shell, atomDelete, pfnCallback, pClientData);
+  guiHandleCloseRequests(shell, pfnCallback, pClientData);
 }
 
 bool waitUntilDialogIsVisible(Widget dialogShell) { return waitUntilShellIsVisible(dialogShell); }

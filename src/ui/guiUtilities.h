@@ -21,7 +21,10 @@ int nGetHeightOfWidget(Widget w);
 // A close request of the window manager shows "Please use one of
 // dismiss/cancel/yes/no/ok buttons to close the window".
 void handleWindowManagerDelete(Widget shell);
-// A close request calls the given callback with the given client data.
+// A close request calls the given callback with the given client data;
+// while a callback of the window waits in a nested loop, the close request
+// and the window's buttons bound to the same callback and client data (its
+// Dismiss or Cancel) wait for it to return (see guiHandleCloseRequests).
 void handleWindowManagerDelete2(Widget shell, XtCallbackProc pfnCallback, XtPointer pClientData);
 
 // Returns when the dialog is viewable, or at once when it or the main shell

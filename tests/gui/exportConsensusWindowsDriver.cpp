@@ -100,10 +100,10 @@ void press(Widget dialog, const char* szCallback, int nReason, const std::string
 }
 
 // The aligned reads window closes while its File > Export consensus
-// sequence chooser, or the question about a file that exists, waits. Closed
-// by the window manager, it goes once they are answered, and the answer is
-// carried out; closed by the program (all windows closed), nothing is
-// written. Another window opens and exports after it.
+// sequence chooser, or the question about a file that exists, waits.
+// Closed by the window manager or by Close All Windows, it goes once they
+// are answered, and the answer is carried out. Another window opens and
+// exports after it.
 TEST(ExportConsensusDialog, WindowClosedWhileItsChooserWaitsGoesOnceItIsAnswered) {
   struct {
     const char* szCase;
@@ -115,7 +115,7 @@ TEST(ExportConsensusDialog, WindowClosedWhileItsChooserWaitsGoesOnceItIsAnswered
       {"window manager, chooser, OK", true, false, true, true},
       {"window manager, chooser, Cancel", true, false, false, false},
       {"window manager, file exists question, Yes", true, true, true, true},
-      {"all windows closed, chooser, OK", false, false, true, false},
+      {"all windows closed, chooser, OK", false, false, true, true},
   };
   int nCase = 0;
   for (const auto& c : aCases) {
@@ -160,7 +160,7 @@ TEST(ExportConsensusDialog, WindowClosedWhileItsChooserWaitsGoesOnceItIsAnswered
     });
     activate(XtNameToWidget(widWindow, "*Export consensus sequence"));
     handlePending();
-    EXPECT_EQ(bOpenWhenAnswered, c.bByWindowManager);
+    EXPECT_TRUE(bOpenWhenAnswered);
     EXPECT_FALSE(bWindowIsOpen(pWin));
     EXPECT_EQ(access(soFile.c_str(), F_OK) == 0, c.bWritten || c.bDuringQuestion);
     if (c.bWritten) {

@@ -746,8 +746,9 @@ TEST_F(guiDialogs, textBoxFindsAndSaves) {
   pBox->saveToFile();
   EXPECT_EQ(soReadFile(soSaved), soText.data());
 
-  // Dismissed while its own save waits in the chooser: the window goes
-  // away, and the object is deleted only once the save has returned.
+  // Dismissed while its own save waits in the chooser: the Dismiss is held,
+  // the window stays, and it goes (its object deleted once) when the save
+  // has returned.
   bool bGone = false;
   XtAddCallback(shell, XmNdestroyCallback,
                 [](Widget, XtPointer p, XtPointer) { *static_cast<bool*>(p) = true; }, &bGone);
@@ -757,13 +758,10 @@ TEST_F(guiDialogs, textBoxFindsAndSaves) {
     XRaiseWindow(XtDisplay(shell), XtWindow(shell));
     XSync(XtDisplay(shell), False);
     clickOn(widChild(shell, "form.Dismiss"));
-    whenTrue(
-        "report window hidden", [shell] { return !bIsViewable(shell); },
-        [fsShell, &bGone] {
-          EXPECT_FALSE(bGone);
-          clickOn(XmFileSelectionBoxGetChild(XtNameToWidget(fsShell, "FileSelector"),
-                                             XmDIALOG_CANCEL_BUTTON));
-        });
+    settle();
+    EXPECT_TRUE(bIsViewable(shell));
+    EXPECT_FALSE(bGone);
+    clickOn(XmFileSelectionBoxGetChild(XtNameToWidget(fsShell, "FileSelector"), XmDIALOG_CANCEL_BUTTON));
   });
   clickOn(widChild(shell, "form.Save to File"));
   ASSERT_TRUE(bWaitFor([&bGone] { return bGone; }));
