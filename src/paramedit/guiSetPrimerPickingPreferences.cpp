@@ -141,7 +141,8 @@ guiSetPrimerPickingPreferences::guiSetPrimerPickingPreferences() {
     Widget widRadio = XmCreateRadioBox(widRow, const_cast<char*>("radio"), nullptr, 0);
     XtVaSetValues(widRadio, XmNorientation, XmHORIZONTAL, XmNleftAttachment, XmATTACH_POSITION, XmNleftPosition, 70,
                   XmNrightAttachment, XmATTACH_FORM, XmNtopAttachment, XmATTACH_FORM, XmNbottomAttachment,
-                  XmATTACH_FORM, nullptr);
+                  XmATTACH_FORM, XmNshadowThickness, 0, XmNborderWidth, 0, XmNmarginWidth, 0, XmNmarginHeight, 0,
+                  nullptr);
     awidFirstToggles_[n] = XtVaCreateManagedWidget(aszPrimerPreferenceChoiceToggles[n][0], xmToggleButtonWidgetClass,
                                                    widRadio, XmNset, v.abChoice[n], nullptr);
     XtVaCreateManagedWidget(aszPrimerPreferenceChoiceToggles[n][1], xmToggleButtonWidgetClass, widRadio, XmNset,

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,9 +110,13 @@ void shallowerDepth::doIt() {
   try {
     writeNewPhdBalls();
     filNewAceFile_ = filChooseNewAceFileName(filAceFile_, filNewAceFile_);
-    for (std::unique_ptr<safeOutputFile>& p : aBalls_) naming.add(p.get());
-    naming.setLastFile(filNewAceFile_.data());
-    naming.nameAll();
+    // with no read left there is no ball, and nothing to name with the ace
+    // file: the ball directory is not needed
+    if (!aBalls_.empty()) {
+      for (std::unique_ptr<safeOutputFile>& p : aBalls_) naming.add(p.get());
+      naming.setLastFile(filNewAceFile_.data());
+      naming.nameAll();
+    }
     fprintf(pParameters() && pParameters()->pOutput_ ? pParameters()->pOutput_ : stderr, "writing new ace file %s\n",
             filNewAceFile_.data());
     saveAssemblyOfBatchRun(SorVel::pGlobalSorVel_->pAssembly_, filNewAceFile_);
@@ -403,7 +408,14 @@ void shallowerDepth::writeNewPhdBalls() {
         if (pBall && aBalls_.size() >= nBallsKeptOpen) pBall->park();
         FileName filBall;
         if (filFirst.isNull()) {
-          filFirst = FileName(RWCString(soPhdBallDirectory) + "/phd.ball.1").filFindOneHigherThanHighestVersion3();
+          const RWCString soFirst = RWCString(soPhdBallDirectory) + "/phd.ball.1";
+          // a directory that cannot be listed (none there) is one where no
+          // ball can be opened: said as for any ball that cannot be
+          if (DIR* pDir = opendir(soPhdBallDirectory))
+            closedir(pDir);
+          else
+            reportPhdBallFailure(soFirst.data(), true, errno);
+          filFirst = FileName(soFirst).filFindOneHigherThanHighestVersion3();
           filBall = filFirst;
         } else {
           const int nDot = filFirst.last('.');

@@ -59,6 +59,74 @@ std::string soListeningAddress(int nPort) {
   return "";
 }
 
+std::string soCommandOutput(const std::string& soCommand) {
+  std::string so;
+  FILE* p = popen(soCommand.c_str(), "r");
+  if (!p) return so;
+  char sz[256];
+  while (fgets(sz, sizeof sz, p)) so += sz;
+  pclose(p);
+  return so;
+}
+
+// The last made of the viewable windows whose names match, once there is
+// one (30 s at most); 0 when none came.
+Window windowShown(const std::string& soNamePattern) {
+  const std::string so =
+      soCommandOutput("timeout 30 xdotool search --sync --onlyvisible --name '" + soNamePattern + "' | tail -1");
+  return so.empty() ? 0 : std::stoul(so);
+}
+
+int nIgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+// The pixels that the screen shows of a window (the part of it on the
+// screen, as the root window has them); empty when it is not viewable.
+std::string soScreenPixelsOf(Display* pDisplay, Window window) {
+  XErrorHandler pfnOld = XSetErrorHandler(nIgnoreXError);
+  std::string so;
+  XWindowAttributes a{};
+  const Window root = DefaultRootWindow(pDisplay);
+  int x = 0, y = 0;
+  Window child = 0;
+  if (XGetWindowAttributes(pDisplay, window, &a) && a.map_state == IsViewable &&
+      XTranslateCoordinates(pDisplay, window, root, 0, 0, &x, &y, &child)) {
+    const int nLeft = std::max(x, 0), nTop = std::max(y, 0);
+    const int nRight = std::min(x + a.width, DisplayWidth(pDisplay, DefaultScreen(pDisplay)));
+    const int nBottom = std::min(y + a.height, DisplayHeight(pDisplay, DefaultScreen(pDisplay)));
+    if (nRight > nLeft && nBottom > nTop) {
+      if (XImage* pImage = XGetImage(pDisplay, root, nLeft, nTop, unsigned(nRight - nLeft), unsigned(nBottom - nTop),
+                                     AllPlanes, ZPixmap)) {
+        so.assign(pImage->data, size_t(pImage->bytes_per_line) * size_t(pImage->height));
+        XDestroyImage(pImage);
+      }
+    }
+  }
+  XSync(pDisplay, False);
+  XSetErrorHandler(pfnOld);
+  return so;
+}
+
+// Waits until a window of that name is on the screen and drawn: viewable,
+// of more than one colour, and the same in two looks in a row, so that a
+// screenshot or the input that follows finds it settled.
+bool bWaitUntilDrawn(const std::string& soNamePattern) {
+  const Window window = windowShown(soNamePattern);
+  if (!window) return false;
+  Display* pDisplay = XOpenDisplay(nullptr);
+  if (!pDisplay) return false;
+  std::string soLast;
+  const bool bDrawn = bWaitFor([&] {
+    std::string so = soScreenPixelsOf(pDisplay, window);
+    bool bOneColour = true;
+    for (size_t n = 4; bOneColour && n + 4 <= so.size(); n += 4) bOneColour = so.compare(n, 4, so, 0, 4) == 0;
+    const bool bSettled = !so.empty() && !bOneColour && so == soLast;
+    soLast = std::move(so);
+    return bSettled;
+  });
+  XCloseDisplay(pDisplay);
+  return bDrawn;
+}
+
 std::string soEditDir() { return soProject + "/edit_dir"; }
 const char szAce[] = "sample.fasta.screen.ace.1";
 
@@ -146,7 +214,8 @@ TEST_F(Editor, MainWindowListsContigsAndChoosingReachesTheApplication) {
   // the window centres unpadded 5 and puts the cursor on the consensus there
   EXPECT_TRUE(r.bWaitForEvent("aligned reads window Contig1 left ")) << r.soEventsText();
   EXPECT_TRUE(r.bWaitForEvent(" cursor 5 mode quality and tags")) << r.soEventsText();
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_TRUE(bWaitUntilDrawn("Sorvel Main Window"));
+  EXPECT_TRUE(bWaitUntilDrawn("Aligned Reads"));
   screenshot("editor_main_window");
 
   // A double click on the first row of each list (no window manager: the
@@ -191,7 +260,7 @@ TEST_F(Editor, RemoteControlOnLoopbackWithLongAndHalfSentLines) {
   sendAll(fdHalf, "ig1 2\n");
   close(fdHalf);
   EXPECT_TRUE(r.bWaitForEvent("aligned reads window Contig1 ")) << r.soEventsText();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(bWaitUntilDrawn("Aligned Reads"));
   screenshot("editor_remote_control");
   EXPECT_FALSE(r.bEnded());
 }
@@ -217,7 +286,7 @@ TEST_F(Editor, AceFileChooserListsAceFilesNewestFirst) {
 
   // Double-click the newest file: it opens and fills the main window.
   nRun("xdotool search --sync --name 'Ace Files' windowmove --sync 0 0 >/dev/null");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(bWaitUntilDrawn("Ace Files"));
   nRun("xdotool mousemove 60 32 click --repeat 2 --delay 80 1");
   EXPECT_TRUE(r.bWaitForEvent("contig row Contig1")) << r.soEventsText();
 }
@@ -228,23 +297,12 @@ TEST_F(Editor, EmptyDirectoryShowsTheChooserWithItsReason) {
   removedAtExit::add(szDir);
   editorRun r(szDir, {"-nophd"});
   ASSERT_TRUE(r.bWaitForEvent("no ace files")) << soReadFile(r.soErr);
-  EXPECT_EQ(nRun("xdotool search --sync --name 'Ace Files' >/dev/null"), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(bWaitUntilDrawn("Ace Files"));
   screenshot("editor_no_ace_files");
   EXPECT_FALSE(r.bEnded());
 }
 
 // ---- the read-prefix file and the order of the start-up ----
-
-std::string soCommandOutput(const std::string& soCommand) {
-  std::string so;
-  FILE* p = popen(soCommand.c_str(), "r");
-  if (!p) return so;
-  char sz[256];
-  while (fgets(sz, sizeof sz, p)) so += sz;
-  pclose(p);
-  return so;
-}
 
 // The first reads of a contig of the sample project, as its ace file has
 // them (defined with the crash replay below).
@@ -314,28 +372,32 @@ TEST_F(Editor, AReadPrefixIsDrawnInItsColour) {
   sendAll(fd, "Scroll Contig1 20\n");
   close(fd);
   ASSERT_TRUE(r.bWaitForEvent("aligned reads window Contig1 ")) << r.soEventsText();
-  const std::string soWindow = soCommandOutput("xdotool search --sync --onlyvisible --name 'Aligned Reads' | tail -1");
-  ASSERT_FALSE(soWindow.empty());
-  nRun("xdotool windowraise " + soWindow);
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  const Window window = windowShown("Aligned Reads");
+  ASSERT_NE(window, 0u);
+  nRun("xdotool windowraise " + std::to_string(window));
   Display* pDisplay = XOpenDisplay(nullptr);
   ASSERT_NE(pDisplay, nullptr);
-  const Window window = std::stoul(soWindow);
-  XWindowAttributes a{};
-  ASSERT_TRUE(XGetWindowAttributes(pDisplay, window, &a));
-  XImage* pImage = XGetImage(pDisplay, window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
-  ASSERT_NE(pImage, nullptr);
-  // the prefix's pixels lie left in the window, left of the read names
-  int nPixels = 0, nLeftmost = a.width;
-  for (int y = 0; y < a.height; ++y)
-    for (int x = 0; x < a.width; ++x)
-      if ((XGetPixel(pImage, x, y) & 0xffffff) == 0x13579b) {
-        ++nPixels;
-        nLeftmost = std::min(nLeftmost, x);
-      }
-  XDestroyImage(pImage);
+  // the prefix's pixels, once the raised window shows them, lie left in the
+  // window, left of the read names
+  int nPixels = 0, nLeftmost = 0;
+  const bool bShown = bWaitFor([&] {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(pDisplay, window, &a) || a.map_state != IsViewable) return false;
+    XImage* pImage = XGetImage(pDisplay, window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (!pImage) return false;
+    nPixels = 0;
+    nLeftmost = a.width;
+    for (int y = 0; y < a.height; ++y)
+      for (int x = 0; x < a.width; ++x)
+        if ((XGetPixel(pImage, x, y) & 0xffffff) == 0x13579b) {
+          ++nPixels;
+          nLeftmost = std::min(nLeftmost, x);
+        }
+    XDestroyImage(pImage);
+    return nPixels > 10;
+  });
   XCloseDisplay(pDisplay);
-  EXPECT_GT(nPixels, 10);
+  EXPECT_TRUE(bShown) << nPixels << " pixels of the prefix's colour";
   EXPECT_LT(nLeftmost, 60);
   screenshotWindow("aligned_reads_read_prefix", "Aligned Reads");
   EXPECT_FALSE(r.bEnded());
@@ -346,11 +408,16 @@ TEST_F(Editor, AReadPrefixIsDrawnInItsColour) {
 TEST_F(Editor, TheAssemblyViewOpensAfterTheStartUpWindow) {
   editorRun r(soEditDir(), {"-ace", szAce, "-mainContigPos", "5"},
               "sorvel.assemblyViewAutomaticallyStartWithSorvel: true\n");
-  ASSERT_EQ(nRun("xdotool search --sync --onlyvisible --name 'Aligned Reads' >/dev/null"), 0);
-  ASSERT_EQ(nRun("xdotool search --sync --onlyvisible --name '^Assembly View$' >/dev/null"), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  const Window view = std::stoul(soCommandOutput("xdotool search --onlyvisible --name '^Assembly View$' | tail -1"));
-  const Window reads = std::stoul(soCommandOutput("xdotool search --onlyvisible --name 'Aligned Reads' | tail -1"));
+  // The start-up has ended (the view is opened before it says so) and both
+  // windows are drawn, so the editor has handled their first exposures: the
+  // server has them stacked as the editor left them.
+  ASSERT_TRUE(bWaitFor([&] { return soReadFile(r.soErr).find("time for sorvel to start: ") != std::string::npos; }))
+      << soReadFile(r.soErr);
+  ASSERT_TRUE(r.bWaitForEvent("aligned reads window Contig1 ")) << r.soEventsText();
+  ASSERT_TRUE(bWaitUntilDrawn("^Assembly View$"));
+  ASSERT_TRUE(bWaitUntilDrawn("Aligned Reads"));
+  const Window view = windowShown("^Assembly View$");
+  const Window reads = windowShown("Aligned Reads");
   // the root's children, bottom to top
   Display* pDisplay = XOpenDisplay(nullptr);
   ASSERT_NE(pDisplay, nullptr);
@@ -566,8 +633,7 @@ TEST_F(Editor, ReplayAfterAKillGivesTheAssemblyOfACleanRun) {
   {
     editorRun r(soCrash + "/edit_dir", {"-ace", szAce}, "", {"SORVEL_TEST_EDIT_COMMANDS=" + soCrash + "/save"});
     ASSERT_TRUE(r.bWaitForEvent("edit history offered")) << soReadFile(r.soErr);
-    ASSERT_EQ(nRun("xdotool search --sync --name '^Question$' >/dev/null"), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(bWaitUntilDrawn("^Question$"));
     screenshot("editor_replay_offer");
     nRun("xdotool search --sync --limit 1 --name '^Question$' windowfocus --sync");
     nRun("xdotool key Return");
@@ -611,8 +677,7 @@ TEST_F(Editor, AReplayGoesOnPastChromatogramsThatCannotBeRead) {
   std::ofstream(soProjectCopy + "/save") << "save sample.fasta.screen.ace.2\nquit\n";
   editorRun r(soProjectCopy + "/edit_dir", {"-ace", szAce}, "", {"SORVEL_TEST_EDIT_COMMANDS=" + soProjectCopy + "/save"});
   ASSERT_TRUE(r.bWaitForEvent("edit history offered")) << soReadFile(r.soErr);
-  ASSERT_EQ(nRun("xdotool search --sync --name '^Question$' >/dev/null"), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(bWaitUntilDrawn("^Question$"));
   nRun("xdotool search --sync --limit 1 --name '^Question$' windowfocus --sync");
   nRun("xdotool key Return");
   ASSERT_EQ(r.nExitStatus(120000), 0) << soReadFile(r.soErr);
@@ -650,8 +715,7 @@ TEST_F(Editor, TheOfferOfAJournalSavedIntoANewerVersionSaysSo) {
   ASSERT_TRUE(r.bWaitForEvent("edit history offered")) << soReadFile(r.soErr);
   EXPECT_TRUE(r.bWaitForEvent("edit history offered: saved into sample.fasta.screen.ace.2 on 251213:040506"))
       << r.soEventsText();
-  ASSERT_EQ(nRun("timeout 20 xdotool search --sync --name '^Question$' >/dev/null"), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(bWaitUntilDrawn("^Question$"));
   screenshot("editorOfferSavedIntoNewer");
   nRun("timeout 10 xdotool search --limit 1 --name '^Question$' windowfocus --sync");
   nRun("xdotool key Escape");

@@ -352,9 +352,11 @@ TEST(ParameterEditor, SaveAnywayAfterTheChooserOrTheWindowWentWritesNothing) {
 }
 
 // The rows area is 84 average characters of the application's font wide
-// and 40 lines high, the form of the rows in it 80 characters; Return in a
-// field goes on to the next one.
-TEST(PrimerPickingPreferences, SizedInCharactersAndReturnGoesOn) {
+// and 40 lines high, the form of the rows in it 80 characters; each
+// choice's radio box fills its row's height, without shadow, border or
+// margin, its first toggle at its corner; Return in a field goes on to the
+// next one.
+TEST(PrimerPickingPreferences, SizedInCharactersWithPlainRadioBoxesAndReturnGoesOn) {
   auto* pDialog = new guiSetPrimerPickingPreferences();
   Widget shell = nullptr;
   ASSERT_TRUE(bWaitFor([&] { return (shell = widFindShell("Primer Picking Preferences")) != nullptr; }));
@@ -371,7 +373,26 @@ TEST(PrimerPickingPreferences, SizedInCharactersAndReturnGoesOn) {
   EXPECT_GE(scrolled.nWidth, 84 * nCharWidth);
   EXPECT_EQ(scrolled.nHeight, 40 * nLineHeight);
   EXPECT_EQ(inner.nWidth, 80 * nCharWidth);
+  for (Widget widFirst : pDialog->awidFirstToggles_) {
+    Widget widRadio = XtParent(widFirst);
+    Dimension nShadow = 9, nBorder = 9, nMarginWidth = 9, nMarginHeight = 9;
+    XtVaGetValues(widRadio, XmNshadowThickness, &nShadow, XmNborderWidth, &nBorder, XmNmarginWidth, &nMarginWidth,
+                  XmNmarginHeight, &nMarginHeight, nullptr);
+    EXPECT_EQ(nShadow, 0) << XtName(widFirst);
+    EXPECT_EQ(nBorder, 0) << XtName(widFirst);
+    EXPECT_EQ(nMarginWidth, 0) << XtName(widFirst);
+    EXPECT_EQ(nMarginHeight, 0) << XtName(widFirst);
+    const serverBox radio = boxOf(widRadio, XtParent(widRadio)), row = boxOf(XtParent(widRadio), widScrolled),
+                    toggle = boxOf(widFirst, widRadio);
+    EXPECT_EQ(radio.y, 0) << XtName(widFirst);
+    EXPECT_EQ(radio.nHeight, row.nHeight) << XtName(widFirst);
+    EXPECT_EQ(toggle.x, 0) << XtName(widFirst);
+    EXPECT_EQ(toggle.y, 0) << XtName(widFirst);
+  }
   screenshot("primer_picking_preferences_sizes");
+  XmScrollVisible(widScrolled, XtParent(XtParent(pDialog->awidFirstToggles_[nPrimerPreferenceChoices - 1])), 0, 20);
+  handlePending();
+  screenshot("primer_picking_preferences_choices");
   // Return in the first field, in a middle one and in the first file field
   for (Widget w : {pDialog->awidNumbers_[0], pDialog->awidNumbers_[12], pDialog->awidFiles_[0]}) {
     XmScrollVisible(widScrolled, w, 0, 20);

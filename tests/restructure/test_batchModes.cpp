@@ -421,25 +421,59 @@ TEST(ShallowerDepthMode, SharedRunHeaderAndTheOneBinOfAnEmptyAssembly) {
   EXPECT_EQ(soLog.rfind("command line:\n", 0), 0u) << soLog;
 }
 
-// A new phd ball that cannot be made ends the run with its name, the
-// reason and where it was found; no new ace file is saved.
+// The names in a directory, hidden ones included.
+std::set<std::string> aNamesIn(const std::string& soDir) {
+  std::set<std::string> a;
+  if (DIR* pDir = opendir(soDir.c_str())) {
+    while (struct dirent* p = readdir(pDir))
+      if (strcmp(p->d_name, ".") != 0 && strcmp(p->d_name, "..") != 0) a.insert(p->d_name);
+    closedir(pDir);
+  }
+  return a;
+}
+
+// A new phd ball that cannot be made (no ball directory, or one that lists
+// but where no file can be made, even by root) ends the run with its name,
+// the reason and where it was found; no new ace file is saved and nothing
+// half-written is left: the edit directory holds only what it held and the
+// run's output file and its list.
 TEST(ShallowerDepthMode, ABallThatCannotBeMadeIsNamedWithTheReason) {
+  for (const bool bNoDirectory : {true, false}) {
+    SCOPED_TRACE(bNoDirectory ? "no ball directory" : "a ball directory where nothing can be made");
+    sorvelTestTree tree;
+    ASSERT_EQ(system((MAKE_SAMPLE_PROJECT " --out '" + tree.soRoot_ +
+                      "/made' --reads 10 --contigs 1 --no-phd-ball --phd-files --no-chromats > /dev/null && mv '" +
+                      tree.soRoot_ + "'/made/edit_dir/* '" + tree.soWork_ + "' && mv '" + tree.soRoot_ +
+                      "/made/phd_dir' '" + tree.soRoot_ + "/phd_dir'")
+                         .c_str()),
+              0);
+    if (!bNoDirectory) ASSERT_EQ(symlink("/proc/self/fdinfo", (tree.soRoot_ + "/phdball_dir").c_str()), 0);
+    const std::set<std::string> aBefore = aNamesIn(tree.soWork_);
+    const sorvelRun r = tree.run({"-shallowerDepth", "-ace", "sample.fasta.screen.ace.1"});
+    EXPECT_EQ(r.nStatus, 1) << r.soErr;
+    EXPECT_NE(r.soErr.find("Fatal sorvel error: could not open file ../phdball_dir/phd.ball.1 due to error No such "
+                           "file or directory (errno = 2)\nError from file shallowerDepth.cpp line "),
+              std::string::npos)
+        << r.soErr;
+    std::set<std::string> aAfter = aNamesIn(tree.soWork_);
+    EXPECT_EQ(aAfter.erase("auto.fof"), 1u);
+    for (auto it = aAfter.begin(); it != aAfter.end();)
+      it = it->size() > 4 && it->compare(it->size() - 4, 4, ".out") == 0 ? aAfter.erase(it) : std::next(it);
+    EXPECT_EQ(aAfter, aBefore);
+    if (bNoDirectory) EXPECT_FALSE(bExists(tree.soRoot_ + "/phdball_dir"));
+  }
+}
+
+// When no read is kept there is no ball to open, so a missing ball
+// directory does not matter: the new ace file is saved.
+TEST(ShallowerDepthMode, NoBallDirectoryIsNeededWhenNoReadIsKept) {
   sorvelTestTree tree;
-  ASSERT_EQ(system((MAKE_SAMPLE_PROJECT " --out '" + tree.soRoot_ +
-                    "/made' --reads 10 --contigs 1 --no-phd-ball --phd-files --no-chromats > /dev/null && mv '" +
-                    tree.soRoot_ + "'/made/edit_dir/* '" + tree.soWork_ + "' && mv '" + tree.soRoot_ +
-                    "/made/phd_dir' '" + tree.soRoot_ + "/phd_dir'")
-                       .c_str()),
-            0);
-  // a directory that lists but where no file can be made, even by root
-  ASSERT_EQ(symlink("/proc/self/fdinfo", (tree.soRoot_ + "/phdball_dir").c_str()), 0);
-  const sorvelRun r = tree.run({"-shallowerDepth", "-ace", "sample.fasta.screen.ace.1"});
-  EXPECT_EQ(r.nStatus, 1) << r.soErr;
-  EXPECT_NE(r.soErr.find("Fatal sorvel error: could not open file ../phdball_dir/phd.ball.1 due to error No such "
-                         "file or directory (errno = 2)\nError from file shallowerDepth.cpp line "),
-            std::string::npos)
-      << r.soErr;
-  EXPECT_FALSE(bExists(tree.soWork_ + "/sample.fasta.screen.ace.2"));
+  ASSERT_EQ(mkdir((tree.soRoot_ + "/phd_dir").c_str(), 0755), 0);
+  tree.writeFile("work/empty.ace", "AS 0 0\n\n");
+  const sorvelRun r = tree.run({"-shallowerDepth", "-ace", "empty.ace"});
+  ASSERT_EQ(r.nStatus, 0) << r.soErr;
+  EXPECT_EQ(soFileContents(tree.soWork_ + "/empty.ace.1").rfind("AS 0 0\n", 0), 0u);
+  EXPECT_FALSE(bExists(tree.soRoot_ + "/phdball_dir"));
 }
 
 TEST(ShallowerDepthMode, CountsTheDepthAsTheAceFileHasItAndKeepsEveryReadForAReason) {
