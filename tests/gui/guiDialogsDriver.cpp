@@ -8,6 +8,8 @@
 #include <X11/Xatom.h>
 #include <Xm/FileSB.h>
 #include <Xm/Label.h>
+#include <Xm/PushB.h>
+#include <Xm/RowColumn.h>
 #include <Xm/SelectioB.h>
 #include <Xm/Text.h>
 #include <Xm/ToggleB.h>
@@ -646,6 +648,141 @@ TEST_F(guiDialogs, decisionBoxOkAndCancel) {
   // A close request counts as Cancel, so the wait ends.
   whenShown("DecisionBox_popup", [](Widget shell) { sendCloseRequest(shell); });
   EXPECT_FALSE(GuiApp::popupDecisionMessage("Close me?"));
+}
+
+// ------------------------------------------------ closes while a callback waits
+
+// A window of its own: "Ask" waits in a question (which takes a grab),
+// "Save" in the file chooser (which takes none); the window manager's close
+// request and "Dismiss" call one close callback. What happened is logged.
+struct waitingWindow {
+  Widget shell = nullptr;
+  Widget ask = nullptr;
+  Widget save = nullptr;
+  Widget dismiss = nullptr;
+  std::vector<std::string> aLog;
+  std::function<void()> duringTheWait;
+  bool bGoneDuringTheWait = false;
+
+  static void cbClose(Widget, XtPointer p, XtPointer) {
+    auto* pThis = static_cast<waitingWindow*>(p);
+    pThis->aLog.push_back("close");
+    XtDestroyWidget(pThis->shell);
+  }
+  static void cbAsk(Widget, XtPointer p, XtPointer) {
+    auto* pThis = static_cast<waitingWindow*>(p);
+    pThis->aLog.push_back("ask");
+    bGuiGetAnswerYesNo("Go on?");
+    pThis->answered();
+  }
+  static void cbSave(Widget, XtPointer p, XtPointer) {
+    auto* pThis = static_cast<waitingWindow*>(p);
+    pThis->aLog.push_back("save");
+    GuiApp::popupFileSelector("Save", "*", "x.txt");
+    pThis->answered();
+  }
+  void answered() {
+    bGoneDuringTheWait = shell->core.being_destroyed;
+    aLog.push_back("answered");
+  }
+
+  waitingWindow() {
+    shell = XtVaCreatePopupShell("waitingWindow", topLevelShellWidgetClass, pApp()->widGetTopLevel(), XmNx, 600,
+                                 XmNy, 50, XmNdeleteResponse, XmDO_NOTHING, nullptr);
+    handleWindowManagerDelete2(shell, cbClose, this);
+    Widget rowcol = XtVaCreateManagedWidget("rowcol", xmRowColumnWidgetClass, shell, nullptr);
+    ask = XtVaCreateManagedWidget("Ask", xmPushButtonWidgetClass, rowcol, nullptr);
+    save = XtVaCreateManagedWidget("Save", xmPushButtonWidgetClass, rowcol, nullptr);
+    dismiss = XtVaCreateManagedWidget("Dismiss", xmPushButtonWidgetClass, rowcol, nullptr);
+    XtAddCallback(ask, XmNactivateCallback, cbAsk, this);
+    XtAddCallback(save, XmNactivateCallback, cbSave, this);
+    XtAddCallback(dismiss, XmNactivateCallback, cbClose, this);
+    XtPopup(shell, XtGrabNone);
+  }
+};
+
+// The close requests that come while the window's own callback waits are
+// held: the window stays through the wait, goes once the callback has
+// returned, and its close runs once however many were asked. A close asked
+// when nothing of the window waits runs at once, and one held for a window
+// that its callback then destroys is dropped.
+TEST_F(guiDialogs, closesOfAWindowWhoseCallbackWaitsComeOnceItReturns) {
+  struct row {
+    const char* szWhat;
+    bool bQuestion;  // else the file chooser
+    bool bDismiss;   // a press of Dismiss, else the window manager's close
+  } aRows[] = {
+      {"question, window manager twice", true, false},
+      {"file chooser, Dismiss, then the window manager", false, true},
+  };
+  for (const row& r : aRows) {
+    SCOPED_TRACE(r.szWhat);
+    waitingWindow w;
+    ASSERT_TRUE(bWaitFor([&] { return bIsViewable(w.shell); }));
+    bool bGone = false;
+    XtAddCallback(w.shell, XmNdestroyCallback, [](Widget, XtPointer p, XtPointer) { *static_cast<bool*>(p) = true; },
+                  &bGone);
+    const char* szWaitShell = r.bQuestion ? "dialog_popup" : "FileSelector_popup";
+    whenShown(szWaitShell, [&](Widget waitShell) {
+      if (r.bDismiss) {
+        XRaiseWindow(pDisplay(), XtWindow(w.shell));
+        settle();
+        clickOn(w.dismiss);
+      } else {
+        sendCloseRequest(w.shell);
+      }
+      sendCloseRequest(w.shell);
+      settle();
+      EXPECT_FALSE(bGone);
+      EXPECT_TRUE(bIsViewable(w.shell));
+      if (r.bQuestion)
+        clickOn(widChild(waitShell, "dialog.OK"));
+      else
+        clickOn(XmFileSelectionBoxGetChild(XtNameToWidget(waitShell, "FileSelector"), XmDIALOG_CANCEL_BUTTON));
+    });
+    XRaiseWindow(pDisplay(), XtWindow(w.shell));
+    settle();
+    clickOn(r.bQuestion ? w.ask : w.save);
+    EXPECT_TRUE(bWaitFor([&] { return bGone; }));
+    settle();
+    EXPECT_FALSE(w.bGoneDuringTheWait);
+    EXPECT_EQ(w.aLog, (std::vector<std::string>{r.bQuestion ? "ask" : "save", "answered", "close"}));
+  }
+
+  // nothing waits: the close runs at once
+  {
+    waitingWindow w;
+    ASSERT_TRUE(bWaitFor([&] { return bIsViewable(w.shell); }));
+    sendCloseRequest(w.shell);
+    EXPECT_TRUE(bWaitFor([&] { return w.aLog == std::vector<std::string>{"close"}; }));
+  }
+
+  // the callback destroys its window after the wait: the close held meanwhile
+  // never runs
+  {
+    waitingWindow w;
+    ASSERT_TRUE(bWaitFor([&] { return bIsViewable(w.shell); }));
+    XtRemoveAllCallbacks(w.ask, XmNactivateCallback);
+    XtAddCallback(
+        w.ask, XmNactivateCallback,
+        [](Widget, XtPointer p, XtPointer) {
+          auto* pThis = static_cast<waitingWindow*>(p);
+          bGuiGetAnswerYesNo("Go on?");
+          pThis->aLog.push_back("destroyed by its callback");
+          XtDestroyWidget(pThis->shell);
+        },
+        &w);
+    whenShown("dialog_popup", [&](Widget waitShell) {
+      sendCloseRequest(w.shell);
+      settle();
+      clickOn(widChild(waitShell, "dialog.OK"));
+    });
+    XRaiseWindow(pDisplay(), XtWindow(w.shell));
+    settle();
+    clickOn(w.ask);
+    settle();
+    EXPECT_EQ(w.aLog, std::vector<std::string>{"destroyed by its callback"});
+  }
 }
 
 TEST_F(guiDialogs, fileSelectorOkAndCancel) {
