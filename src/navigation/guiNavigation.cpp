@@ -89,7 +89,10 @@ void installNavigation() {
   gNavigationHooks.pfnDeleteNavigator = [](guiMultiContigNavigator* p) {
     guiCloseWindow(p->widPopupShell_, [p] { p->popDownAndDestroy(); });
   };
-  gNavigationHooks.pfnDeleteSearchForStringDialog = [] { delete SorVel::pGlobalSorVel_->pGuiSearchForString_; };
+  gNavigationHooks.pfnDeleteSearchForStringDialog = [] {
+    GuiSearchForString* p = SorVel::pGlobalSorVel_->pGuiSearchForString_;
+    guiCloseWindow(p->widPopupShell_, [p] { delete p; });
+  };
   gNavigationHooks.pfnContigWinClosing = guiMultiContigNavigator::contigWinClosing;
 
   contigWinNavigationHooks& h = gContigWinNavigationHooks;

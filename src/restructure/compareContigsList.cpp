@@ -93,12 +93,6 @@ void deleteOtherCompareContigsWindowsWithSameContigs(compareContigs* pKeep, Cont
   }
 }
 
-void deleteAllCompareContigWindows() {
-  RWTPtrOrderedVector<compareContigs>* pComparisons = pList();
-  if (!pComparisons) return;
-  while (pComparisons->length() > 0) delete (*pComparisons)[pComparisons->length() - 1];
-}
-
 void blinkAllCompareContigsCursors(bool bOn) {
   RWTPtrOrderedVector<compareContigs>* pComparisons = pList();
   if (!pComparisons) return;

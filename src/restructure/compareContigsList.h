@@ -28,7 +28,6 @@ void forgetContigInComparisons(Contig* pContig);
 void forgetContigWinInCompareContigs(ContigWin* pContigWin);
 // Deletes every other comparison of either contig.
 void deleteOtherCompareContigsWindowsWithSameContigs(compareContigs* pKeep, Contig* pContig1, Contig* pContig2);
-void deleteAllCompareContigWindows();
 void blinkAllCompareContigsCursors(bool bOn);
 bool bIsContigWinOnAnyCompareContigs(ContigWin* pContigWin);
 

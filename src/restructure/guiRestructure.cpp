@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <vector>
+
 #include "assemblyViewHooks.h"
 #include "compareContigsList.h"
 #include "displayMatches.h"
@@ -33,6 +35,23 @@ void startUpWithDisplayMatches(const RWCString& soMatchesFile) {
   }
 }
 
+// Close All Windows: each comparison goes now, or, while a callback of its
+// window waits for an answer, once that callback has returned.
+void closeAllCompareContigWindows() {
+  RWTPtrOrderedVector<compareContigs>& aOpen = SorVel::pGlobalSorVel_->apCompareContigs_;
+  std::vector<compareContigs*> aNow;
+  for (int n = 0; n < aOpen.length(); ++n) aNow.push_back(aOpen[static_cast<size_t>(n)]);
+  for (auto it = aNow.rbegin(); it != aNow.rend(); ++it) {
+    compareContigs* p = *it;
+    if (aOpen.indexByPointers(p) < 0) continue;
+    auto* pWindow = static_cast<guiCompareContigs*>(p->pGuiCompareContigs_);
+    if (pWindow && pWindow->widShell_)
+      guiCloseWindow(pWindow->widShell_, [p] { delete p; });
+    else
+      delete p;
+  }
+}
+
 }  // namespace
 
 void installCompareContigsWindows() {
@@ -50,7 +69,7 @@ void installCompareContigsWindows() {
   gSorvelWindowHooks.pfnCompareContigs = ccompareContigs;
   gSorvelWindowHooks.pfnBlinkCompareContigsCursors = blinkAllCompareContigsCursors;
   gSorvelWindowHooks.pfnDeleteAllCompareContigsForContig = forgetContigInComparisons;
-  gSorvelWindowHooks.pfnDeleteAllCompareContigs = deleteAllCompareContigWindows;
+  gSorvelWindowHooks.pfnDeleteAllCompareContigs = closeAllCompareContigWindows;
   gSorvelWindowHooks.pfnIsContigWinOnAnyCompareContigs = bIsContigWinOnAnyCompareContigs;
   gSorvelWindowHooks.pfnForgetContigWinInCompareContigs = forgetContigWinInCompareContigs;
   gSorvelWindowHooks.pfnStartUpWithDisplayMatches = startUpWithDisplayMatches;
