@@ -82,6 +82,9 @@ class viewDialog {
     XtAddCallback(widDoc, XmNactivateCallback, cbDocumentation, this);
     widForm_ = XtVaCreateManagedWidget("form", xmFormWidgetClass, widMain, nullptr);
     allDialogs().push_back(this);
+    // the view's dialogs go with the view, also those that hang from the
+    // application so as to outlive its restarts
+    if (pView_ && pView_->pDisplay_) guiWindowGoesWith(widShell_, pView_->pDisplay_->widTopLevel_);
   }
   virtual ~viewDialog() {
     allDialogs().erase(std::remove(allDialogs().begin(), allDialogs().end(), this), allDialogs().end());

@@ -225,6 +225,12 @@ void guiCloseWindow(Widget shell, std::function<void()> close);
 // handleWindowManagerDelete2.
 void guiHandleCloseRequests(Widget shell, XtCallbackProc pfnClose, XtPointer pClientData);
 
+// A window that hangs from the application's shell but goes when the owner
+// goes (its owner's object deletes it): while its callback waits, the
+// owner is in use too. A window that hangs from another window's shell
+// goes with that one without this.
+void guiWindowGoesWith(Widget dependent, Widget owner);
+
 // Notes the window of every event the toolkit dispatches. Installed once
 // when the application starts.
 void installWindowInUseNoting(Display* pDisplay);

@@ -4,9 +4,11 @@
 // Every event the toolkit dispatches, from the main loop or from a nested
 // one, is for a window: the shell of the widget it goes to (a menu's events
 // belong to the window the menu hangs from). While the event is handled,
-// the window is noted with the depth of nested loops at that moment. A
-// window noted at a depth lower than the one running now has a callback
-// waiting in a nested loop: it is in use, and a close asked for it waits.
+// the window is noted with the depth of nested loops at that moment, and so
+// are the windows it hangs from (below the application's own shell), which
+// take it along when they go. A window noted at a depth lower than the one
+// running now has a callback (its own or a dependent window's) waiting in a
+// nested loop: it is in use, and a close asked for it waits.
 
 #include "guiApp.h"
 
@@ -24,9 +26,10 @@ namespace {
 
 int nNestedLoopDepth = 0;
 
-// The windows whose events are being handled, outermost first.
+// The windows whose events are being handled, outermost first: the
+// event's own window and the windows it hangs from.
 struct eventInHand {
-  Widget shell;
+  std::vector<Widget> aWindows;
   int nDepth;  // of nested loops when its handling began
 };
 
@@ -35,15 +38,19 @@ std::vector<eventInHand>& aEventsInHand() {
   return a;
 }
 
+bool bNoted(const eventInHand& e, Widget shell) {
+  return std::find(e.aWindows.begin(), e.aWindows.end(), shell) != e.aWindows.end();
+}
+
 bool bEventOfWindowInHand(Widget shell) {
   const std::vector<eventInHand>& a = aEventsInHand();
-  return std::any_of(a.begin(), a.end(), [shell](const eventInHand& e) { return e.shell == shell; });
+  return std::any_of(a.begin(), a.end(), [shell](const eventInHand& e) { return bNoted(e, shell); });
 }
 
 bool bCallbackOfWindowWaits(Widget shell) {
   const std::vector<eventInHand>& a = aEventsInHand();
   return std::any_of(a.begin(), a.end(),
-                     [shell](const eventInHand& e) { return e.shell == shell && e.nDepth < nNestedLoopDepth; });
+                     [shell](const eventInHand& e) { return e.nDepth < nNestedLoopDepth && bNoted(e, shell); });
 }
 
 // ---- the closes held, by shell; a shell leaves when it is destroyed ----
@@ -238,17 +245,51 @@ bool bIsInput(const XEvent* pEvent) {
   }
 }
 
+// Windows that hang from the application's shell but go with another
+// window (guiWindowGoesWith): dependent -> owner.
+std::map<Widget, Widget>& mapOwners() {
+  static std::map<Widget, Widget> map;
+  return map;
+}
+
+void cbDependentGoing(Widget dependent, XtPointer, XtPointer) { mapOwners().erase(dependent); }
+
+void cbOwnerGoing(Widget owner, XtPointer pDependent, XtPointer) {
+  auto it = mapOwners().find(static_cast<Widget>(pDependent));
+  if (it != mapOwners().end() && it->second == owner) mapOwners().erase(it);
+}
+
+// The window a window goes with: the one it hangs from, or the one it was
+// said to go with; none for the application's own shell (which takes no
+// other window along: closing it ends the program) or a window hanging
+// from it alone.
+Widget widOwnerOf(Widget shell, Widget top) {
+  auto it = mapOwners().find(shell);
+  if (it != mapOwners().end()) return it->second;
+  Widget owner = widWindowOf(XtParent(shell));
+  return owner == top ? nullptr : owner;
+}
+
+// The window and the windows it goes with.
+std::vector<Widget> aWindowAndItsOwners(Widget shell) {
+  std::vector<Widget> a{shell};
+  Widget top = GuiApp::pGetGuiApp() ? GuiApp::pGetGuiApp()->widGetTopLevel() : nullptr;
+  if (shell == top) return a;
+  for (Widget w = widOwnerOf(shell, top); w && w != top && a.size() < 16; w = widOwnerOf(w, top)) a.push_back(w);
+  return a;
+}
+
 Boolean dispatchNotingTheWindow(XEvent* pEvent) {
   const XtEventDispatchProc pfnPrevious = apfnPreviousDispatcher[pEvent->type];
   Widget shell = widWindowOf(XtWindowToWidget(pEvent->xany.display, pEvent->xany.window));
   if (!shell) return pfnPrevious(pEvent);
   if (bIsInput(pEvent) && bGuiWindowInUse(shell)) guardCloseButtons(shell);
   struct inHand {
-    Widget shell;
-    explicit inHand(Widget w) : shell(w) { aEventsInHand().push_back(eventInHand{w, nNestedLoopDepth}); }
+    explicit inHand(Widget w) { aEventsInHand().push_back(eventInHand{aWindowAndItsOwners(w), nNestedLoopDepth}); }
     ~inHand() {
+      const std::vector<Widget> aWindows = std::move(aEventsInHand().back().aWindows);
       aEventsInHand().pop_back();
-      eventOfWindowHandled(shell);
+      for (Widget w : aWindows) eventOfWindowHandled(w);
     }
     inHand(const inHand&) = delete;
     inHand& operator=(const inHand&) = delete;
@@ -307,6 +348,13 @@ void guiHandleCloseRequests(Widget shell, XtCallbackProc pfnClose, XtPointer pCl
   const Atom atomDelete = XmInternAtom(XtDisplay(shell), const_cast<char*>("WM_DELETE_WINDOW"), False);
   XmAddWMProtocolCallback(shell, atomDelete, cbCloseRequest, p);
   if (bGuiWindowInUse(shell)) guardCloseButtons(shell);
+}
+
+void guiWindowGoesWith(Widget dependent, Widget owner) {
+  if (!dependent || !owner || dependent == owner) return;
+  mapOwners()[dependent] = owner;
+  XtAddCallback(dependent, XmNdestroyCallback, cbDependentGoing, nullptr);
+  XtAddCallback(owner, XmNdestroyCallback, cbOwnerGoing, dependent);
 }
 
 void installWindowInUseNoting(Display* pDisplay) {

@@ -449,6 +449,23 @@ const waitCase aCases[] = {
      [](Widget shell) { return XtNameToWidget(shell, "*Add and Restart Assembly View"); }, closedBy::windowManager,
      closedWhen::waitShown, shellNamed("dialog_popup"), answerNo, false,
      [] { EXPECT_EQ(nUserDefinedContigEndPairs(), 1); }},
+    // the assembly view closed while a dialog of its own asks: the view
+    // takes the dialog along once the dialog's callback has returned
+    {"AssemblyViewClosedWhileReorderContigsAsks",
+     [] {
+       widReorderContigsWithAPairMadeAgain();
+       return widAssemblyView();
+     },
+     [](Widget) {
+       return XtNameToWidget(widFindShellUnder(pApp()->widGetTopLevel(), "reorderContigs"),
+                             "*Add and Restart Assembly View");
+     },
+     closedBy::windowManager, closedWhen::waitShown, shellNamed("dialog_popup"), answerNo, false,
+     [] {
+       EXPECT_EQ(nUserDefinedContigEndPairs(), 1);
+       EXPECT_EQ(pSorVel()->pAssemblyView_, nullptr);
+       EXPECT_EQ(widFindShellUnder(pApp()->widGetTopLevel(), "reorderContigs"), nullptr);
+     }},
     // the helper program is cancelled from its own window
     {"MiniassemblyHelperCancelled", [] { return widMiniassemblyOfContig3(szEndlessScript); },
      [](Widget shell) { return XtNameToWidget(shell, "*Reassemble"); }, closedBy::windowManager,
