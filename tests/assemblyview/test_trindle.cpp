@@ -61,10 +61,13 @@ class trindleStandIn : public ::testing::Test {
     soMutated.erase(900, 1);
     soMutated.insert(1500, "g");
     std::ofstream(soDir_ + "/query.fa") << ">Q desc\n" << soRandomBases(rng, 5000) + soShared << "\n";
-    std::ofstream(soDir_ + "/subject.fa") << ">S\n" << soMutated + soRandomBases(rng, 4000) << "\n>R\n"
-                                         << soRandomBases(rng, 3000) + soReverseComplement(soShared) +
-                                                soRandomBases(rng, 1000)
-                                         << "\n";
+    // the random parts are drawn one by one: the order in which the operands
+    // of a + are evaluated is the compiler's choice
+    const std::string soSubjectEnd = soRandomBases(rng, 4000);
+    const std::string soReverseEnd = soRandomBases(rng, 1000);
+    const std::string soReverseStart = soRandomBases(rng, 3000);
+    std::ofstream(soDir_ + "/subject.fa") << ">S\n" << soMutated + soSubjectEnd << "\n>R\n"
+                                         << soReverseStart + soReverseComplement(soShared) + soReverseEnd << "\n";
   }
   void TearDown() override {
     int nStatus = 0;

@@ -101,6 +101,10 @@ struct openAssembly {
     if (assembly.pEditHistoryFile_) fclose(assembly.pEditHistoryFile_);
     assembly.pEditHistoryFile_ = nullptr;
     SorVel::pGlobalSorVel_->pAssembly_ = nullptr;
+    // the fixtures' contigs outlive the assembly: they no longer name it, or
+    // their destructors would remove them from an assembly that is gone
+    for (int n = 0; n < assembly.dapContigs_.length(); ++n)
+      if (assembly.dapContigs_[n]->pAssembly_ == &assembly) assembly.dapContigs_[n]->pAssembly_ = nullptr;
     assembly.dapContigs_.nCurrentLength_ = 0;
     assembly.apTemplatesSortedByName_.nCurrentLength_ = 0;
   }

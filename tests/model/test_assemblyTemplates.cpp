@@ -32,11 +32,17 @@ namespace {
 // contig stays the fixture's.
 struct assemblyOfFixture {
   Assembly assembly{FileName("test.ace")};
-  explicit assemblyOfFixture(modelFixture& f) {
+  Contig* pContig_;
+  explicit assemblyOfFixture(modelFixture& f) : pContig_(f.pContig.get()) {
     assembly.addContig(f.pContig.get());
     f.pContig->pAssembly_ = &assembly;
   }
+  // the fixtures' contigs outlive the assembly: they no longer name it, or
+  // their destructors would remove them from an assembly that is gone
   ~assemblyOfFixture() {
+    for (int n = 0; n < assembly.dapContigs_.length(); ++n)
+      if (assembly.dapContigs_[n]->pAssembly_ == &assembly) assembly.dapContigs_[n]->pAssembly_ = nullptr;
+    if (pContig_->pAssembly_ == &assembly) pContig_->pAssembly_ = nullptr;
     assembly.dapContigs_.nCurrentLength_ = 0;
   }
 };

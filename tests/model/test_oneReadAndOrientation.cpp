@@ -17,6 +17,11 @@ TEST(OneRead, OwnContigTrimmingAndQualityTransfer) {
   modelFixture f("acgtacgtac");
   Assembly assembly(FileName("x.ace"));
   f.pContig->pAssembly_ = &assembly;
+  // the fixture's contig outlives the assembly and then names none
+  struct forgetAssembly {
+    Contig* p;
+    ~forgetAssembly() { p->pAssembly_ = nullptr; }
+  } forget{f.pContig.get()};
   LocatedFragment* p = f.pAddRead("r", "ggacg*tacg", -5);
   p->nQualityClipStart_ = -3;
   p->nQualityClipEnd_ = 2;
