@@ -38,6 +38,24 @@ function(sorvel_library name)
 endfunction()
 
 # One GoogleTest binary per test folder.
+#
+# A folder's program is a unity build: its files are compiled in batches of
+# SORVEL_TEST_UNITY_BATCH_SIZE (0: the whole folder in one), each batch one
+# translation unit, so that gtest and the standard headers are parsed once a
+# batch instead of once a file. They took most of the test code's compile
+# time: the folder programs' objects of the plain build compiled in 772 s of
+# processor time one file at a time, in 258 s in batches of 8. Hence the
+# files of a folder, and the shared test files a folder adds to its program,
+# must not define a file-local name (anonymous namespace, static, #define,
+# using namespace) that another file of the folder defines too: a helper
+# shared by several files goes once into the folder's support header as an
+# inline function, a file's own helper gets a name of its own, and a macro is
+# undefined at the end of the file that defines it. Each file still includes
+# what it uses, as if compiled alone. A folder that cannot follow this turns
+# the unity build off after the call:
+#   set_target_properties(test_<folder> PROPERTIES UNITY_BUILD OFF)
+set(SORVEL_TEST_UNITY_BATCH_SIZE 8 CACHE STRING
+    "Files of a test folder compiled as one translation unit (0: all)")
 function(sorvel_test_folder name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -45,6 +63,11 @@ function(sorvel_test_folder name)
     return()
   endif()
   add_executable(test_${name} ${_src})
+  set_target_properties(test_${name} PROPERTIES UNITY_BUILD ON
+    UNITY_BUILD_BATCH_SIZE ${SORVEL_TEST_UNITY_BATCH_SIZE})
+  # gcc takes every file of a batch for a header and warns of each fixture
+  # of an anonymous namespace that a test derives from
+  target_compile_options(test_${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(test_${name} PRIVATE
     SORVEL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"

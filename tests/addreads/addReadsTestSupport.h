@@ -32,4 +32,8 @@ std::vector<std::string> aProblems(const std::vector<std::string>& aLines);
 std::string soReadFile(const std::string& soPath);
 bool bFileExists(const std::string& soPath);
 
+inline bool bContains(const std::string& so, const std::string& soPart) {
+  return so.find(soPart) != std::string::npos;
+}
+
 #endif

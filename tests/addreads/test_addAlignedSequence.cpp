@@ -12,8 +12,6 @@
 
 namespace {
 
-bool bContains(const std::string& so, const std::string& soPart) { return so.find(soPart) != std::string::npos; }
-
 struct piecesProject {
   sorvelTestTree tree;
   std::string soHuman;  // the stretch of chrA that the reference read of Contig1 holds

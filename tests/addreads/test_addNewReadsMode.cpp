@@ -13,8 +13,6 @@
 
 namespace {
 
-bool bContains(const std::string& so, const std::string& soPart) { return so.find(soPart) != std::string::npos; }
-
 struct newReadsProject {
   sorvelTestTree tree;
   std::string soAce;

@@ -10,8 +10,6 @@
 
 namespace {
 
-bool bContains(const std::string& so, const std::string& soPart) { return so.find(soPart) != std::string::npos; }
-
 const std::vector<std::string> aConsensusSame = {"consensus same"};
 
 struct addReadsProject {

@@ -16,8 +16,6 @@
 
 namespace {
 
-bool bContains(const std::string& so, const std::string& soPart) { return so.find(soPart) != std::string::npos; }
-
 struct autoEditProject {
   sorvelTestTree tree;
   std::string soAce;
@@ -209,7 +207,7 @@ std::string soGenome() {
   return so;
 }
 
-struct aceRead {
+struct aceReadSpan {
   std::string soName;
   int nFirst, nLast;  // bases of g, from 1
 };
@@ -217,7 +215,7 @@ struct aceRead {
 // An ace file of one contig spanning g[nFirst..nLast] with nPads[i] pad
 // columns before base i of g; every read takes the contig's columns.
 std::string soOneContigAce(const std::string& soContig, int nFirst, int nLast, const std::map<int, int>& nPads,
-                           const std::vector<aceRead>& aReads) {
+                           const std::vector<aceReadSpan>& aReads) {
   const std::string g = soGenome();
   std::string soCons;
   std::map<int, int> nColumnOf;  // base of g -> padded column, from 1
@@ -231,7 +229,7 @@ std::string soOneContigAce(const std::string& soContig, int nFirst, int nLast, c
                    std::to_string(aReads.size() > 2 ? 2 : 1) + " U\n" + soCons + "\n\nBQ\n";
   for (int i = nFirst; i <= nLast; ++i) so += "30 ";
   so += "\n\n";
-  for (const aceRead& r : aReads) so += "AF " + r.soName + " U " + std::to_string(nColumnOf[r.nFirst]) + "\n";
+  for (const aceReadSpan& r : aReads) so += "AF " + r.soName + " U " + std::to_string(nColumnOf[r.nFirst]) + "\n";
   // the first read covers the left part, the last the rest
   if (aReads.size() > 2) {
     const int nSplit = nColumnOf[aReads.front().nLast];
@@ -240,7 +238,7 @@ std::string soOneContigAce(const std::string& soContig, int nFirst, int nLast, c
   } else {
     so += "BS 1 " + std::to_string(soCons.size()) + " " + aReads.front().soName + "\n";
   }
-  for (const aceRead& r : aReads) {
+  for (const aceReadSpan& r : aReads) {
     const int nStart = nColumnOf[r.nFirst];
     const std::string soSeq = soCons.substr(size_t(nStart - 1), size_t(nColumnOf[r.nLast] - nStart + 1));
     const std::string soLen = std::to_string(soSeq.size());

@@ -342,7 +342,7 @@ TEST(AddReadsEngine, ManyNewReadsArePlacedOnThreadsInTheirOrder) {
 // A reassembled contig end as an ace file: the padded consensus, the reads
 // (name, complemented, first column, padded bases in the contig's
 // direction) and the base segments (first column, last column, read).
-struct aceRead {
+struct reassembledRead {
   std::string soName;
   bool bComplemented;
   int nStart;
@@ -353,19 +353,19 @@ struct aceSegment {
   std::string soRead;
 };
 std::string soWriteReassembly(const std::string& soDir, const std::string& soConsensus,
-                              const std::vector<aceRead>& aReads, const std::vector<aceSegment>& aSegments) {
+                              const std::vector<reassembledRead>& aReads, const std::vector<aceSegment>& aSegments) {
   std::string s = "AS 1 " + std::to_string(aReads.size()) + "\n\nCO Contig77 " + std::to_string(soConsensus.size()) +
                   " " + std::to_string(aReads.size()) + " " + std::to_string(aSegments.size()) + " U\n" +
                   soConsensus + "\n\nBQ\n";
   for (char c : soConsensus)
     if (c != '*') s += "30 ";
   s += "\n\n";
-  for (const aceRead& r : aReads)
+  for (const reassembledRead& r : aReads)
     s += "AF " + r.soName + (r.bComplemented ? " C " : " U ") + std::to_string(r.nStart) + "\n";
   for (const aceSegment& b : aSegments)
     s += "BS " + std::to_string(b.nStart) + " " + std::to_string(b.nEnd) + " " + b.soRead + "\n";
   s += "\n";
-  for (const aceRead& r : aReads) {
+  for (const reassembledRead& r : aReads) {
     const std::string n = std::to_string(r.soBases.size());
     s += "RD " + r.soName + " " + n + " 0 0\n" + r.soBases + "\n\nQA 1 " + n + " 1 " + n + "\nDS CHROMAT_FILE: " +
          r.soName + " PHD_FILE: " + r.soName + ".phd.1 TIME: Thu Jan  1 00:00:00 2009\n\n";

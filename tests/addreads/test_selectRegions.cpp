@@ -12,8 +12,6 @@
 
 namespace {
 
-bool bContains(const std::string& so, const std::string& soPart) { return so.find(soPart) != std::string::npos; }
-
 struct regionsProject {
   sorvelTestTree tree;
   regionsProject() {

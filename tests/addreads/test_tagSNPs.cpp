@@ -10,8 +10,6 @@
 
 namespace {
 
-bool bContains(const std::string& so, const std::string& soPart) { return so.find(soPart) != std::string::npos; }
-
 struct snpProject {
   sorvelTestTree tree;
   std::string soAce;

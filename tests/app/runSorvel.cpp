@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string soReadFile(const std::string& soPath) {
+std::string soCapturedOutput(const std::string& soPath) {
   std::ifstream in(soPath, std::ios::binary);
   std::ostringstream ss;
   ss << in.rdbuf();
@@ -82,8 +82,8 @@ sorvelRun sorvelTestTree::run(const std::vector<std::string>& aArgs) const {
   while (waitpid(pid, &nWaitStatus, 0) < 0 && errno == EINTR) {
   }
   r.nStatus = WIFEXITED(nWaitStatus) ? WEXITSTATUS(nWaitStatus) : -1;
-  r.soOut = soReadFile(soOutPath);
-  r.soErr = soReadFile(soErrPath);
+  r.soOut = soCapturedOutput(soOutPath);
+  r.soErr = soCapturedOutput(soErrPath);
   return r;
 }
 

@@ -104,4 +104,6 @@ TEST(OutOfMemory, HandlerThrowsSysRequestFailed) {
 #endif
 }
 
+#undef SORVEL_PLAIN_ALLOCATOR
+
 }  // namespace

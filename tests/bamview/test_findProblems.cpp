@@ -133,7 +133,7 @@ TEST(Finder, DescriptionsOfTheFirstProblemAndWindowsAtTheRangeEnd) {
   EXPECT_EQ(nEnd, 9);
 }
 
-std::string soBases(size_t n, unsigned nSeed) {
+std::string soSeededBases(size_t n, unsigned nSeed) {
   srand(nSeed);
   std::string so;
   for (size_t i = 0; i < n; ++i) so += "ACGT"[rand() % 4];
@@ -176,7 +176,7 @@ TEST(Finder, BatchSearchWritesEveryRegionOnce) {
   sorvelParameters* pCP = pFeaturesTestParameters();
   pCP->nBVSubregionSizeForDiscrepancies_ = 100;
   pCP->nBVFindProblemsDepthOfCoverageAboveThisNumber_ = 4;
-  const std::string soRef = soBases(400, 9);
+  const std::string soRef = soSeededBases(400, 9);
   std::vector<std::string> aSam;
   // Depth 5 over 90..130 across the subregion boundary at 101, depth 5 over
   // 132..150 after one position of depth 4, and four reads with a SNP at 199
@@ -185,7 +185,7 @@ TEST(Finder, BatchSearchWritesEveryRegionOnce) {
   for (int n = 0; n < 4; ++n) aSam.push_back(soRead(soRef, "y" + std::to_string(n), 131, 20));
   aSam.push_back(soRead(soRef, "z", 132, 19));
   for (int n = 0; n < 4; ++n) aSam.push_back(soRead(soRef, "s" + std::to_string(n), 190, 10, 199));
-  const bamProject p({{"chr1", soRef}, {"chr2", soBases(150, 10)}}, aSam);
+  const bamProject p({{"chr1", soRef}, {"chr2", soSeededBases(150, 10)}}, aSam);
   EXPECT_EQ(soBatchLines(p),
             "chr1\t90\t130\t+\tread depth 5 too high\n"
             "chr1\t132\t150\t+\tread depth 5 too high\n"
@@ -210,7 +210,7 @@ TEST(Finder, InteractiveSearchFromAPosition) {
   parameterRestorer restore;
   sorvelParameters* pCP = pFeaturesTestParameters();
   pCP->nBVSubregionSizeForDiscrepancies_ = 100;
-  const std::string soRef = soBases(300, 11);
+  const std::string soRef = soSeededBases(300, 11);
   std::vector<std::string> aSam;
   for (int n = 0; n < 5; ++n) aSam.push_back(soRead(soRef, "a" + std::to_string(n), 40, 30, 50));
   for (int n = 0; n < 5; ++n) aSam.push_back(soRead(soRef, "b" + std::to_string(n), 150, 30, 160));
@@ -250,7 +250,7 @@ TEST(Finder, InteractiveSearchOnEveryThreadCount) {
   pCP->nBVSubregionSizeForDiscrepancies_ = 100;
   pCP->nBVFindProblemsDepthOfCoverageAboveThisNumber_ = 4;
   pCP->nBVFindProblemsDepthOfCoverageBelowThisNumber_ = 3;
-  const std::string soRef = soBases(1000, 12);
+  const std::string soRef = soSeededBases(1000, 12);
   std::vector<std::string> aSam;
   for (int n = 0; n < 5; ++n) aSam.push_back(soRead(soRef, "h" + std::to_string(n), 90, 241));
   for (int n = 0; n < 4; ++n) aSam.push_back(soRead(soRef, "d" + std::to_string(n), 600, 30, 610));

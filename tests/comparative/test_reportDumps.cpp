@@ -13,7 +13,7 @@ namespace {
 
 // Consensus "acg*ta": two PPan reads that disagree at the first column and
 // agree elsewhere, and a PTro read with a pad against a consensus base.
-void makeContig(reportFixture& f) {
+void makeSpeciesContig(reportFixture& f) {
   Contig* p = f.pAddContig("C1", "acg*ta");
   f.pAddRead(p, "PPan1.f", "acg*ta", 1, false, "555555");
   f.pAddRead(p, "PPan2.r", "ccgata", 1, true, "666666");
@@ -27,7 +27,7 @@ TEST(SpeciesAlignment, ChosenBasesQualitiesFlagsPositionsAndNames) {
   f.set(pModelParameters()->bAutoReportPrintReadPositions_, true);
   f.set(pModelParameters()->bAutoReportPrintChosenReadName_, true);
   f.set(pModelParameters()->nAutoReportNumbersOfCharactersOfChosenReadNameToBePrinted_, 3);
-  makeContig(f);
+  makeSpeciesContig(f);
   // PPan: the second read takes the first column (higher window average);
   // where the reads agree the first stays chosen with the higher quality.
   // PTro's pad against a consensus base shows '-', keeping the position of
@@ -69,7 +69,7 @@ TEST(ReadAlignment, ListedReadsColumnByColumn) {
   f.set(pModelParameters()->bAutoReportPrintReadAlignment_, true);
   f.set(pModelParameters()->filAutoReportPrintTheseReads_,
         f.sWriteFile("reads.txt", "PTro1.f\n  PPan2.r \nnotARead\n").c_str());
-  makeContig(f);
+  makeSpeciesContig(f);
   Contig* p2 = f.pAddContig("C2", "acgt");
   f.pAddRead(p2, "PPan1.f", "acgt", 1);
   // complemented PPan2.r counts down; PTro1.f's pads keep its position;

@@ -19,7 +19,7 @@ namespace {
 // and PTro a base of quality 14 at 10.
 //                       12345678901234567890
 const char szConsensus[] = "aacgttagcatgaactgatt";
-void makeContig(reportFixture& f) {
+void makeDiscrepancyContig(reportFixture& f) {
   f.set(pModelParameters()->nAutoReportMinNumberOfPerfectlyAlignedBasesBeforeDiscrepancy_, 2);
   Contig* p = f.pAddContig("C1", szConsensus);
   f.pAddRead(p, "C1.HSap", szConsensus, 1);
@@ -44,7 +44,7 @@ std::string sRows(std::initializer_list<std::pair<int, int>> aCounts, int nColum
 TEST(DiscrepantRegions, RegionsTypesCpGMarksAndPotentialSites) {
   reportFixture f;
   f.set(pModelParameters()->bAutoReportPrintDiscrepantRegions_, true);
-  makeContig(f);
+  makeDiscrepancyContig(f);
   // 17 is below the quality threshold: no region
   EXPECT_EQ(f.sRun(),
             "\n\nAutoReportPrintAmbiguouslyAlignedRegions {\n"
@@ -80,7 +80,7 @@ TEST(BasesInDiscrepantRegions, SpeciesBasesPerRegionWithoutCpGRegions) {
   reportFixture f;
   f.set(pModelParameters()->bAutoReportPrintBasesInDiscrepantRegions_, true);
   f.set(pModelParameters()->soAutoReportSpecies_, "PPan PTro HSap");
-  makeContig(f);
+  makeDiscrepancyContig(f);
   const std::string sAce = " /data/hs7-22/edit_dir/test.ace.1\n";
   // the CpG-family region at 3 writes nothing; 17 has no quality condition
   EXPECT_EQ(f.sRun(),
@@ -124,7 +124,7 @@ TEST(BasesInDiscrepantRegions, TreePatternPossibleOrImpossible) {
 TEST(MinimumQualityHistogram, LowestQualityOfEachCoveredColumn) {
   reportFixture f;
   f.set(pModelParameters()->bAutoReportPrintMinimumQualityHistogram_, true);
-  makeContig(f);
+  makeDiscrepancyContig(f);
   Contig* p = f.pAddContig("C2", "ac*t");
   f.pAddRead(p, "C2.PTro.f", "ac*t", 1, false, "XEE9");
   // C2: quality 100 is counted in the entry of 100, which is not written;
@@ -137,7 +137,7 @@ TEST(MinimumQualityHistogram, LowestQualityOfEachCoveredColumn) {
 TEST(IsolatedPads, PrimateAndHumanPads) {
   reportFixture f;
   f.set(pModelParameters()->bAutoReportPrintNumberOfIsolatedPads_, true);
-  makeContig(f);
+  makeDiscrepancyContig(f);
   // C2: a consensus pad covered by PTro at 3; the pad at 7 that PTro shares
   // with the consensus counts nowhere and leaves the pad at 6 isolated
   Contig* p = f.pAddContig("C2", "aa*ca**ga");
@@ -154,7 +154,7 @@ TEST(IsolatedPads, PadsForEachSpecies) {
   reportFixture f;
   f.set(pModelParameters()->bAutoReportPrintNumberOfIsolatedPadsForEachSpecies_, true);
   f.set(pModelParameters()->soAutoReportSpecies_, "PPan PTro HSap");
-  makeContig(f);
+  makeDiscrepancyContig(f);
   EXPECT_EQ(f.sRun(),
             "pad C1 13\n"
             "POSSIBLE_SITES: 14\n"
@@ -167,7 +167,7 @@ TEST(IsolatedPads, PadsForEachSpecies) {
   // the default list names no human species: each contig is reported
   reportFixture g;
   g.set(pModelParameters()->bAutoReportPrintNumberOfIsolatedPadsForEachSpecies_, true);
-  makeContig(g);
+  makeDiscrepancyContig(g);
   EXPECT_NE(g.sRun().find("skipping contig C1: sorvel.autoReportSpecies names no human species"), std::string::npos);
 }
 
@@ -178,7 +178,7 @@ TEST(AgreementBetweenSpecies, TablesNavLinesAndCpGDisagreements) {
                     : pModelParameters()->bAutoReportPrintAgreeDisagreeBetweenPairsOfSpecies_,
           true);
     f.set(pModelParameters()->soAutoReportSpecies_, "PPan PTro");
-    makeContig(f);
+    makeDiscrepancyContig(f);
     EXPECT_EQ(f.sRun(),
               "nav PPan PTro 10 a a 50 14 0.03982 0 C1\n"
               "Agreeing and Disagreeing Bases PPan PTro {\n"
@@ -194,7 +194,7 @@ TEST(AgreementBetweenSpecies, OverlappingReadsOfOneStrandEndTheRun) {
   reportFixture f;
   f.set(pModelParameters()->bAutoReportPrintAgreeDisagreeBetweenPairsOfSpecies2_, true);
   f.set(pModelParameters()->soAutoReportSpecies_, "PPan PTro");
-  makeContig(f);
+  makeDiscrepancyContig(f);
   f.pAddRead(f.aContigs[0].get(), "C1.PPan2.f", "aacg", 1);
   Contig* p = f.pAddContig("C2", "acgt");
   f.pAddRead(p, "C2.PPan.f", "acgt", 1);
@@ -211,7 +211,7 @@ TEST(AgreementBetweenSpecies, OverlappingReadsOfOneStrandEndTheRun) {
 TEST(AgreementBetweenSpecies, ErrorProbabilitiesOfPTroAndPPan) {
   reportFixture f;
   f.set(pModelParameters()->bAutoReportCalculateErrorProbabilitiesByComparingPTroPPan_, true);
-  makeContig(f);
+  makeDiscrepancyContig(f);
   Contig* p = f.pAddContig("C2", "acgt");
   f.pAddRead(p, "C2.GGor.f", "acgt", 1);
   EXPECT_EQ(f.sRun(),
@@ -263,7 +263,7 @@ TEST(SingleSignalInfo, CountsByQualityWithoutTheRowOfAHundred) {
   f.set(pModelParameters()->bAutoReportSingleSignalInfo2_, true);
   f.set(pModelParameters()->filAutoReportGoodHitReads_,
         f.sWriteFile("good.txt", "C1.PPan.f\nC1.PTro.f  \nC2.PTro.f\n").c_str());
-  makeContig(f);
+  makeDiscrepancyContig(f);
   Contig* p = f.pAddContig("C2", "acgt");
   f.pAddRead(p, "C2.PTro.f", "acgt", 1, false, "X555");
   f.pAddRead(p, "C2.PPan.f", "acgt", 1, false, "5555");

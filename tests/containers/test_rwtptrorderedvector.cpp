@@ -5,7 +5,7 @@
 
 namespace {
 
-std::vector<int> capacitiesAfterAppends(RWTPtrOrderedVector<Item>& v, int nAppends, Item* p) {
+std::vector<int> capacitiesAfterPointerAppends(RWTPtrOrderedVector<Item>& v, int nAppends, Item* p) {
   std::vector<int> a;
   for (int i = 0; i < nAppends; ++i) {
     v.append(p);
@@ -18,11 +18,11 @@ TEST(RWTPtrOrderedVector, GrowthFollowsTheCapacityRule) {
   Item x{1, 0};
   RWTPtrOrderedVector<Item> vDefault;
   EXPECT_EQ(vDefault.capacity(), 0);
-  EXPECT_EQ(capacitiesAfterAppends(vDefault, 5, &x), (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(capacitiesAfterPointerAppends(vDefault, 5, &x), (std::vector<int>{1, 2, 3, 4, 5}));
 
   RWTPtrOrderedVector<Item> vDoubling;
   vDoubling.fGrowthFactor_ = 1.0;
-  EXPECT_EQ(capacitiesAfterAppends(vDoubling, 8, &x), (std::vector<int>{1, 3, 3, 7, 7, 7, 7, 15}));
+  EXPECT_EQ(capacitiesAfterPointerAppends(vDoubling, 8, &x), (std::vector<int>{1, 3, 3, 7, 7, 7, 7, 15}));
 
   RWTPtrOrderedVector<Item> v100(100);
   v100.fGrowthFactor_ = 1.0;

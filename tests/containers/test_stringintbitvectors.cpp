@@ -12,7 +12,7 @@ vekValOrderedVectorOfRWCString stringsOf(std::initializer_list<const char*> text
   return v;
 }
 
-std::vector<std::string> contents(const vekValOrderedVectorOfRWCString& v) {
+std::vector<std::string> aTextsOf(const vekValOrderedVectorOfRWCString& v) {
   std::vector<std::string> a;
   for (int i = 0; i < v.length(); ++i) a.push_back(v[size_t(i)].data());
   return a;
@@ -23,7 +23,7 @@ TEST(vekValOrderedVectorOfRWCString, SortsOnlyAfterItsOwnAppend) {
   EXPECT_FALSE(v.bSorted_);
   EXPECT_EQ(v.nFindIndexOfMatchOrSuccessor("c"), 1);
   EXPECT_TRUE(v.bSorted_);
-  EXPECT_EQ(contents(v), (std::vector<std::string>{"b", "d", "f"}));
+  EXPECT_EQ(aTextsOf(v), (std::vector<std::string>{"b", "d", "f"}));
   // Changes made through the base leave the flag alone: no sort happens.
   v[0] = "z";
   EXPECT_EQ(v.nFindIndexOfMatchOrPredecessor("z"), 2);
@@ -31,7 +31,7 @@ TEST(vekValOrderedVectorOfRWCString, SortsOnlyAfterItsOwnAppend) {
   v.append("a");
   EXPECT_FALSE(v.bSorted_);
   EXPECT_EQ(v.nFindIndexOfMatchOrSuccessor("a"), 0);
-  EXPECT_EQ(contents(v), (std::vector<std::string>{"a", "d", "f", "z"}));
+  EXPECT_EQ(aTextsOf(v), (std::vector<std::string>{"a", "d", "f", "z"}));
 
   vekValOrderedVectorOfRWCString copy(v);
   EXPECT_TRUE(copy.bSorted_);
@@ -85,7 +85,7 @@ TEST(vekValOrderedVectorOfRWCString, RemoveDuplicates) {
   v.removeDuplicates();
   std::string soErr = testing::internal::GetCapturedStderr();
   EXPECT_EQ(soErr, "Elements 0 (b) and 1 (a) are out of order\n");
-  EXPECT_EQ(contents(v), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(aTextsOf(v), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(v.capacity(), 64);
 
   // A string that happens to read like an internal marker is data like any other.
@@ -93,11 +93,11 @@ TEST(vekValOrderedVectorOfRWCString, RemoveDuplicates) {
   testing::internal::CaptureStderr();
   marked.removeDuplicates();
   testing::internal::GetCapturedStderr();
-  EXPECT_EQ(contents(marked), (std::vector<std::string>{"@mIsSing$%^+value8!", "x"}));
+  EXPECT_EQ(aTextsOf(marked), (std::vector<std::string>{"@mIsSing$%^+value8!", "x"}));
 
   vekValOrderedVectorOfRWCString one = stringsOf({"q"});
   one.removeDuplicates();
-  EXPECT_EQ(contents(one), (std::vector<std::string>{"q"}));
+  EXPECT_EQ(aTextsOf(one), (std::vector<std::string>{"q"}));
   vekValOrderedVectorOfRWCString none;
   none.removeDuplicates();
   EXPECT_EQ(none.length(), 0);
@@ -116,7 +116,7 @@ vekValOrderedVectorOfInt intsOf(std::initializer_list<int> values) {
   return v;
 }
 
-std::vector<int> contents(const vekValOrderedVectorOfInt& v) {
+std::vector<int> aTextsOf(const vekValOrderedVectorOfInt& v) {
   std::vector<int> a;
   for (int i = 0; i < v.length(); ++i) a.push_back(v[size_t(i)]);
   return a;
@@ -128,7 +128,7 @@ TEST(vekValOrderedVectorOfInt, SortSearchAndConcatenate) {
   EXPECT_FALSE(v.bIsSorted());
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Elements 0 and 1 are out of order \n");
   v.resort();
-  EXPECT_EQ(contents(v), (std::vector<int>{5, 5, 9}));
+  EXPECT_EQ(aTextsOf(v), (std::vector<int>{5, 5, 9}));
   struct Case {
     int n, nExpected;
   } cases[] = {{4, -1}, {5, 1}, {8, 1}, {9, 2}, {100, 2}};
@@ -141,10 +141,10 @@ TEST(vekValOrderedVectorOfInt, SortSearchAndConcatenate) {
   EXPECT_EQ(vekValOrderedVectorOfInt::cmp(&a, &a), 0);
 
   vekValOrderedVectorOfInt x = intsOf({1, 2}), y = intsOf({3});
-  EXPECT_EQ(contents(x + y), (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(contents(vekValOrderedVectorOfInt() + y), (std::vector<int>{3}));
-  EXPECT_EQ(contents(x + x), (std::vector<int>{1, 2, 1, 2}));
-  EXPECT_EQ(contents(x), (std::vector<int>{1, 2}));
+  EXPECT_EQ(aTextsOf(x + y), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(aTextsOf(vekValOrderedVectorOfInt() + y), (std::vector<int>{3}));
+  EXPECT_EQ(aTextsOf(x + x), (std::vector<int>{1, 2, 1, 2}));
+  EXPECT_EQ(aTextsOf(x), (std::vector<int>{1, 2}));
 }
 
 TEST(vekValVectorOfBool, BitsFromTheOffset) {

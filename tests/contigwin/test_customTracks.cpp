@@ -22,12 +22,6 @@
 
 namespace {
 
-std::string sBases(int n) {
-  std::string s(static_cast<size_t>(n), 'a');
-  for (int i = 0; i < n; ++i) s[static_cast<size_t>(i)] = "acgt"[(i * 7 + i / 5) % 4];
-  return s;
-}
-
 struct tempDir {
   std::string soDir;
   tempDir() {

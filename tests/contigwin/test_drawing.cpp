@@ -14,18 +14,8 @@
 
 namespace {
 
-std::string sBases(int n) {
-  std::string s(static_cast<size_t>(n), 'a');
-  for (int i = 0; i < n; ++i) s[static_cast<size_t>(i)] = "acgt"[(i * 7 + i / 5) % 4];
-  return s;
-}
-
-void setQualities(Sequence* p, int nQuality) {
+void setEveryQuality(Sequence* p, int nQuality) {
   for (int n = 1; n <= p->length(); ++n) (*p)[n].ucQuality_ = static_cast<unsigned char>(nQuality);
-}
-
-bool bHas(const std::vector<std::string>& a, const std::string& so) {
-  return std::find(a.begin(), a.end(), so) != a.end();
 }
 
 TEST(WindowScale, UnpaddedNumbersSkipPadsUseCommasAndThinOutAboveAMillion) {
@@ -66,7 +56,7 @@ TEST(WindowScale, UnpaddedNumbersSkipPadsUseCommasAndThinOutAboveAMillion) {
 TEST(WindowConsensus, ColourWordsByQualityOfAnyLengthAndLowerCaseAt98) {
   windowFixture f(sBases(2000).c_str());
   Contig* pContig = f.model.pContig.get();
-  setQualities(pContig, 50);
+  setEveryQuality(pContig, 50);
   (*pContig)[5].ucQuality_ = 98;
   f.pOpen(1, 20000);  // wider than 1,000 columns of one colour
   const std::vector<std::string> a = f.pDisplay()->aCallsStartingWith("cons ");
@@ -106,14 +96,14 @@ TEST(WindowReads, NamesPrefixesArrowsAndTheStrandSeparator) {
 TEST(WindowReads, ColourWordsSplitAtEveryRecordAndStopAtTheReadAndContigEnds) {
   windowFixture f(sBases(300).c_str());
   Contig* pContig = f.model.pContig.get();
-  setQualities(pContig, 50);
+  setEveryQuality(pContig, 50);
   // a read left of the window (1..60), one inside, one past the consensus end
   LocatedFragment* pLeft = f.model.pAddRead("left", sBases(60).c_str(), 1);
   const std::string sIn = sBases(74).substr(54, 20);  // agrees with the consensus
   LocatedFragment* pIn = f.model.pAddRead("in", sIn.c_str(), 55);
   f.model.pAddRead("gone", "acgt", 2);  // ends before the window
-  setQualities(pLeft, 40);
-  setQualities(pIn, 40);
+  setEveryQuality(pLeft, 40);
+  setEveryQuality(pIn, 40);
   pIn->nAlignClipStart_ = 60;                 // 55..59 unaligned: dimmed
   pIn->ntGetFragFromConsPos(64).cBase_ = 'x'; // x counts quality 0
   pIn->ntGetFragFromConsPos(66).cBase_ = sIn[11] == 'a' ? 'c' : 'a';  // disagrees
@@ -175,9 +165,9 @@ TEST(WindowColours, EachModeColoursADisagreeingBase) {
 TEST(WindowTags, BarsOverlapsHiddenTypesAndLettersOverTheBars) {
   windowFixture f(sBases(200).c_str());
   Contig* pContig = f.model.pContig.get();
-  setQualities(pContig, 50);
+  setEveryQuality(pContig, 50);
   LocatedFragment* pRead = f.model.pAddRead("r", sBases(100).c_str(), 1);
-  setQualities(pRead, 50);
+  setEveryQuality(pRead, 50);
   pRead->ntGetFragFromConsPos(12).cBase_ = pContig->ntGetCons(12).cBase_ == 'a' ? 'c' : 'a';
   f.model.pAddReadTag(pRead, "comment", 10, 14);
   f.model.pAddReadTag(pRead, "comment", 13, 16);
@@ -237,9 +227,9 @@ TEST(WindowTranslation, FrameLabelsAndCodonColours) {
 
 TEST(WindowCursor, CursorColoursFollowTheBlinkAndTheMode) {
   windowFixture f(sBases(100).c_str());
-  setQualities(f.model.pContig.get(), 50);
+  setEveryQuality(f.model.pContig.get(), 50);
   LocatedFragment* pRead = f.model.pAddRead("r", sBases(50).c_str(), 10);
-  setQualities(pRead, 50);
+  setEveryQuality(pRead, 50);
   ContigWin* pWin = f.pOpen(20);  // left edge 1
   headlessDisplay* p = f.pDisplay();
   pWin->moveCursorToConsPos(20);

@@ -25,7 +25,6 @@
 
 namespace {
 
-sorvelParameters* pParameters() { return sorvelParameters::pGlobalSorvelParameters_; }
 SorVel* pSorVel() { return SorVel::pGlobalSorVel_; }
 
 // An assembly that keeps the journal of the test's edits in a directory of

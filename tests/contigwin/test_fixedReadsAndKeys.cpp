@@ -28,12 +28,6 @@
 
 namespace {
 
-std::string sBases(int n) {
-  std::string s(static_cast<size_t>(n), 'a');
-  for (int i = 0; i < n; ++i) s[static_cast<size_t>(i)] = "acgt"[(i * 7 + i / 5) % 4];
-  return s;
-}
-
 // The message boxes of a test.
 struct messages {
   static std::vector<std::string>& a() {
@@ -53,10 +47,6 @@ std::vector<std::string> aLabels(const popupMenuFilling& filling) {
   std::vector<std::string> a;
   for (const popupMenuItem& i : filling.aItems) a.push_back(i.soLabel.data());
   return a;
-}
-
-bool bHas(const std::vector<std::string>& a, const std::string& so) {
-  return std::find(a.begin(), a.end(), so) != a.end();
 }
 
 TEST(FixedReads, EachFixTakesOneLineFromTheReadsBelowAndUnfixGivesItBack) {

@@ -23,13 +23,6 @@
 
 namespace {
 
-std::string sBases(int n) {
-  std::string s(static_cast<size_t>(n), 'a');
-  for (int i = 0; i < n; ++i) s[static_cast<size_t>(i)] = "acgt"[(i * 7 + i / 5) % 4];
-  return s;
-}
-
-sorvelParameters* pParameters() { return sorvelParameters::pGlobalSorvelParameters_; }
 selection* pSelection() { return SorVel::pGlobalSorVel_->pSelection_; }
 
 // Pixels of a window: the middle of a column on the consensus line or on a
@@ -48,7 +41,7 @@ std::string soErrorsOf(const std::function<void()>& call) {
   return testing::internal::GetCapturedStderr();
 }
 
-bool bHas(const std::string& so, const std::string& soPart) { return so.find(soPart) != std::string::npos; }
+bool bContains(const std::string& so, const std::string& soPart) { return so.find(soPart) != std::string::npos; }
 
 // A contig of 300 bases; reads "r0" over 1..100, "r1" over 50..250 and
 // "r2" over 150..290, shown from position 1 (44 columns); the reads have
@@ -90,8 +83,8 @@ TEST(WindowClicks, LeftButtonByAreaMovesTheCursorShowsTheQualityAndStartsASelect
   pWin->inputButtonPress(1, 0, px.x(9), px.yRead(nLine));
   EXPECT_EQ(pWin->editCursor_.pLocFrag_, t.pR0);
   EXPECT_EQ(pWin->editCursor_.nConsPos_, 10);
-  EXPECT_TRUE(bHas(t.f.pDisplay()->soMessageLine_, "qual: "));
-  EXPECT_TRUE(bHas(t.f.pDisplay()->soMessageLine_, ", read pos: 10, "));
+  EXPECT_TRUE(bContains(t.f.pDisplay()->soMessageLine_, "qual: "));
+  EXPECT_TRUE(bContains(t.f.pDisplay()->soMessageLine_, ", read pos: 10, "));
   EXPECT_TRUE(pSelection()->bSelectionActive_);
   EXPECT_EQ(pSelection()->pLocatedFragment_, t.pR0);
   pWin->inputButtonRelease(1, px.x(9), px.yRead(nLine));
@@ -100,7 +93,7 @@ TEST(WindowClicks, LeftButtonByAreaMovesTheCursorShowsTheQualityAndStartsASelect
   // Right of a read's last base: the cursor stays, the selection is refused.
   pWin->scrollToConsensusPos(90);
   const std::string soErrors = soErrorsOf([&] { pWin->inputButtonPress(1, 0, px.x(20), px.yRead(t.nLineOf(t.pR0))); });
-  EXPECT_TRUE(bHas(soErrors, "If you are highlighting the read, you must be on the read bases"));
+  EXPECT_TRUE(bContains(soErrors, "If you are highlighting the read, you must be on the read bases"));
   EXPECT_EQ(pWin->editCursor_.nConsPos_, 10);
   EXPECT_FALSE(pSelection()->bSelectionActive_);
 
@@ -180,7 +173,7 @@ TEST(WindowKeys, ModifiersAloneAreSilentOtherKeysRingUnlessTheyMeanSomething) {
   // and rings nothing.
   testing::internal::CaptureStdout();
   pWin->inputKeyPress(eKeyOther, 14, 0, 0);
-  EXPECT_TRUE(bHas(testing::internal::GetCapturedStdout(), "argument_for_first_key r0 20 Contig1 20 20 "));
+  EXPECT_TRUE(bContains(testing::internal::GetCapturedStdout(), "argument_for_first_key r0 20 Contig1 20 20 "));
   EXPECT_EQ(pDisplay->nBells_, 2);
 }
 
@@ -257,12 +250,12 @@ TEST(WindowKeys, TheRightArrowScrollsTenColumnsFromTheEdgeAndRefusalsExplain) {
   pWin->scrollToConsensusPos(200);
   pWin->inputKeyPress(eKeyLeft, 0, 0, 0);
   EXPECT_EQ(t.f.pDisplay()->nBells_, 1);
-  EXPECT_TRUE(bHas(soErrorsOf([&] { pWin->inputKeyPress(eKeyDown, 0, 0, 0); }),
+  EXPECT_TRUE(bContains(soErrorsOf([&] { pWin->inputKeyPress(eKeyDown, 0, 0, 0); }),
                    "please set the cursor first in this window so I know where to move from"));
   pWin->clearAllCursors();
-  EXPECT_TRUE(bHas(soErrorsOf([&] { pWin->inputKeyPress(eKeyLeft, 0, 0, 0); }),
+  EXPECT_TRUE(bContains(soErrorsOf([&] { pWin->inputKeyPress(eKeyLeft, 0, 0, 0); }),
                    "please set the cursor first so I know where to move from"));
-  EXPECT_TRUE(bHas(soErrorsOf([&] { pWin->inputKeyPress(eKeyOther, 1, 0, 0); }),
+  EXPECT_TRUE(bContains(soErrorsOf([&] { pWin->inputKeyPress(eKeyOther, 1, 0, 0); }),
                    "please set the cursor first so I know whether you want to go to the beginning of the consensus "
                    "or a read and which read"));
 }
@@ -313,7 +306,7 @@ TEST(WindowPointer, BaseQualityLineNumbersAndDifferences) {
   pContig->bUserDefinedNumberingSet_ = true;
   pContig->nUserDefinedStartNumber_ = 9991;
   pWin->showBaseQuality(11, 0, false, false);
-  EXPECT_TRUE(bHas(t.f.pDisplay()->soMessageLine_, "qual: 40, cons pos (user-defined): 10,002, diff from last: 9990, "))
+  EXPECT_TRUE(bContains(t.f.pDisplay()->soMessageLine_, "qual: 40, cons pos (user-defined): 10,002, diff from last: 9990, "))
       << t.f.pDisplay()->soMessageLine_;
   // off the read: nothing
   pWin->scrollToConsensusPos(90);
@@ -334,13 +327,13 @@ TEST(WindowTypedPosition, PaddedUnpaddedCommasAndRefusals) {
     pWin->userTypedInConsPos(sz);
     EXPECT_EQ(pWin->editCursor_.nConsPos_, 1000) << sz;
   }
-  EXPECT_TRUE(bHas(soErrorsOf([&] { pWin->userTypedInConsPos("abc"); }), "consensus position must be numeric, not abc"));
-  EXPECT_TRUE(bHas(soErrorsOf([&] { pWin->userTypedInConsPos("3000"); }),
+  EXPECT_TRUE(bContains(soErrorsOf([&] { pWin->userTypedInConsPos("abc"); }), "consensus position must be numeric, not abc"));
+  EXPECT_TRUE(bContains(soErrorsOf([&] { pWin->userTypedInConsPos("3000"); }),
                    "consensus position must be between 1 and 2004"));
   pContig->bUserDefinedNumberingSet_ = true;
   pContig->nUserDefinedStartNumber_ = 101;
   const std::string so = soErrorsOf([&] { pWin->userTypedInConsPos("50"); });
-  EXPECT_TRUE(bHas(so, "consensus position must be between 101 and 2104 (note that positions on this contig start "
+  EXPECT_TRUE(bContains(so, "consensus position must be between 101 and 2104 (note that positions on this contig start "
                        "at 101 according to a startNumberingConsensus tag"));
   pWin->userTypedInConsPos("200");
   EXPECT_EQ(pWin->editCursor_.nConsPos_, 101);  // unpadded 100
@@ -478,14 +471,14 @@ TEST(WindowPopupMenu, ItemsAndTheirOrderForEachPlace) {
   t.pR0->bNoHighQualitySegment_ = true;
   t.pR0->soChemistry_ = "term";
   const std::string so = fill(px.xName(1), px.yRead(t.nLineOf(t.pR0)));
-  EXPECT_TRUE(bHas(so, soPCR + " | Remove read r0 from this contig | Show WholeReadItem:  note  " + std::string(50, 'd') +
+  EXPECT_TRUE(bContains(so, soPCR + " | Remove read r0 from this contig | Show WholeReadItem:  note  " + std::string(50, 'd') +
                            "... | whole read is low quality; aligned region from 1 to 100 chem: term"))
       << so;
-  EXPECT_FALSE(bHas(so, "Tag:"));
-  EXPECT_FALSE(bHas(so, "make all reads"));
+  EXPECT_FALSE(bContains(so, "Tag:"));
+  EXPECT_FALSE(bContains(so, "make all reads"));
   // right of a read's last base there is no base to copy
   pWin->scrollToConsensusPos(90);
-  EXPECT_FALSE(bHas(fill(px.x(20), px.yRead(t.nLineOf(t.pR0))), "make all reads"));
+  EXPECT_FALSE(bContains(fill(px.x(20), px.yRead(t.nLineOf(t.pR0))), "make all reads"));
   delete t.pR0->aWholeReadItems_.removeLast();
 }
 

@@ -123,7 +123,7 @@ TEST(WindowReadOrder, ReadsFollowTheReadOrderFileThenTheirNames) {
 
 // ---- the translation against EMBOSS ----
 
-std::string soRun(const std::string& soCommand, int& nStatus) {
+std::string soRunWithStatus(const std::string& soCommand, int& nStatus) {
   FILE* p = popen(soCommand.c_str(), "r");
   std::string so;
   if (!p) {
@@ -163,7 +163,7 @@ std::string soFrame(const ContigView& view, int nFrame, bool bReversed) {
 
 TEST(WindowTranslation, AllSixFramesEqualTranseqOnTheExportedConsensus) {
   int nStatus = 0;
-  soRun("transeq -h >/dev/null 2>&1", nStatus);
+  soRunWithStatus("transeq -h >/dev/null 2>&1", nStatus);
   if (nStatus != 0) GTEST_SKIP() << "EMBOSS transeq is not installed";
   // Consensus lengths of each remainder by 3, with pads.
   for (int nUnpadded : {1201, 1202, 1203}) {
@@ -179,7 +179,7 @@ TEST(WindowTranslation, AllSixFramesEqualTranseqOnTheExportedConsensus) {
     const std::string soFasta = std::string(szDir) + "/Contig1.fasta";
     f.model.pContig->writeUnpaddedSeqToFastaFile(soFasta.c_str(), "Contig1");
     const std::map<std::string, std::string> aTranseq =
-        aFastaRecords(soRun("transeq -sequence " + soFasta + " -outseq stdout -frame 6 -auto 2>/dev/null", nStatus));
+        aFastaRecords(soRunWithStatus("transeq -sequence " + soFasta + " -outseq stdout -frame 6 -auto 2>/dev/null", nStatus));
     ASSERT_EQ(nStatus, 0);
     ASSERT_EQ(aTranseq.size(), 6u);
     unlink(soFasta.c_str());

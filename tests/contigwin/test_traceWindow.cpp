@@ -18,10 +18,6 @@
 
 namespace {
 
-bool bHas(const std::vector<std::string>& a, const std::string& so) {
-  return std::find(a.begin(), a.end(), so) != a.end();
-}
-
 std::string sConsensus(int n) { return sTraceBases(n); }
 
 // ---- geometry ----

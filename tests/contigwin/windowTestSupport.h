@@ -6,13 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "assembly.h"
 #include "contigView.h"
 #include "headlessDisplay.h"
 #include "selection.h"
+#include "sorvelParameters.h"
 #include "modelTestFixture.h"
 
 // Puts back every setting the window tests change.
@@ -109,5 +112,18 @@ struct openAssembly {
     assembly.apTemplatesSortedByName_.nCurrentLength_ = 0;
   }
 };
+
+// Bases of a made-up contig or read of n bases, the same every time.
+inline std::string sBases(int n) {
+  std::string s(static_cast<size_t>(n), 'a');
+  for (int i = 0; i < n; ++i) s[static_cast<size_t>(i)] = "acgt"[(i * 7 + i / 5) % 4];
+  return s;
+}
+
+inline bool bHas(const std::vector<std::string>& a, const std::string& so) {
+  return std::find(a.begin(), a.end(), so) != a.end();
+}
+
+inline sorvelParameters* pParameters() { return sorvelParameters::pGlobalSorvelParameters_; }
 
 #endif

@@ -5,6 +5,7 @@
 // in the current directory of a test tree, inside a death-test child; and a
 // dump of everything an edit may touch.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 
 class Assembly;
 class Contig;
+class EditAction;
 class LocatedFragment;
 
 // Copies the fixture into the tree's work directory as edits.ace and loads
@@ -38,5 +40,8 @@ std::string soDumpAssembly(bool bWithoutReadEditTagDates = false);
 
 // The journal edits.ace.wrk of the work directory ("" when none).
 std::string soJournal();
+
+// Makes the edit a test runs, once the assembly is loaded.
+typedef std::function<EditAction*()> editMaker;
 
 #endif

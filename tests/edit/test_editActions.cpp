@@ -24,8 +24,6 @@
 
 namespace {
 
-typedef std::function<EditAction*()> editMaker;
-
 tag* pConsensusTag(const char* szContig, int nIndex) { return pContig(szContig)->aConsensusTags_[nIndex]; }
 
 struct editCase {

@@ -31,8 +31,6 @@
 
 namespace {
 
-typedef std::function<EditAction*()> editMaker;
-
 // Runs an edit through the edit road; false when it was refused.
 bool bDone(EditAction* pEdit) {
   try {

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -416,5 +417,11 @@ inline void removeTree(const std::string& soDir) {
   int nStatus = 0;
   if (!soDir.empty() && soDir.rfind("/tmp/", 0) == 0) soCaptureProgram({"rm", "-rf", soDir}, nStatus);
 }
+
+// A record a reader returned, freed when it goes.
+struct recordRelease {
+  void operator()(ChromatData* p) const { freeChromatData(p); }
+};
+typedef std::unique_ptr<ChromatData, recordRelease> record;
 
 #endif

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,6 +100,10 @@ inline std::string soDescribeAssembly(Assembly& assembly, bool bCurrentFormatOnl
        << p->soData_.data() << "]\n";
   }
   return os.str();
+}
+
+inline std::unique_ptr<Assembly> pLoad(const std::string& soPath) {
+  return std::unique_ptr<Assembly>(new Assembly(soPath.c_str(), false, false));
 }
 
 #endif

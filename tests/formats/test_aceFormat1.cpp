@@ -25,10 +25,6 @@ class withoutPhdFiles {
   bool bOld_;
 };
 
-std::unique_ptr<Assembly> pLoad(const std::string& soPath) {
-  return std::unique_ptr<Assembly>(new Assembly(soPath.c_str(), false, false));
-}
-
 std::string soLoadError(const std::string& soPath) {
   try {
     pLoad(soPath);

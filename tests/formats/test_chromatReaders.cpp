@@ -17,11 +17,6 @@ using testing::internal::GetCapturedStderr;
 
 namespace {
 
-struct recordRelease {
-  void operator()(ChromatData* p) const { freeChromatData(p); }
-};
-typedef std::unique_ptr<ChromatData, recordRelease> record;
-
 class chromatReaders : public ::testing::Test {
  protected:
   void SetUp() override { soDir_ = soTempDir(); }

@@ -11,11 +11,6 @@
 
 namespace {
 
-struct recordRelease {
-  void operator()(ChromatData* p) const { freeChromatData(p); }
-};
-typedef std::unique_ptr<ChromatData, recordRelease> record;
-
 record readRecord(const std::string& soPath, int& nStatus) {
   return record(readData(soPath.c_str(), &nStatus));
 }

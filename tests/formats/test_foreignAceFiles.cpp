@@ -32,7 +32,7 @@ const std::string soMiraLike =
     "CT{\nC1 H454 MIRA 3 3 020202:121212 NoTrans\n}\n\n";
 
 std::vector<std::string>* pAdded = nullptr;
-std::vector<std::string>* pShown = nullptr;
+std::vector<std::string>* pShownForeign = nullptr;
 
 tagType* pRecordAddedType(const RWCString& soName, bool bOnReads, bool bOnConsensus) {
   pAdded->push_back(std::string(soName.data()) + (bOnReads ? " reads" : "") + (bOnConsensus ? " consensus" : ""));
@@ -44,9 +44,9 @@ struct foreignAceFixture : ::testing::Test {
   tempDirectory dir;
   void SetUp() override {
     pAdded = &aAdded;
-    pShown = &aShown;
+    pShownForeign = &aShown;
     getTagHooks().pfnAddTagTypeFoundInFile = pRecordAddedType;
-    getToolkitHooks().pfnPopupErrorMessage = [](const char* sz) { pShown->push_back(sz); };
+    getToolkitHooks().pfnPopupErrorMessage = [](const char* sz) { pShownForeign->push_back(sz); };
   }
   void TearDown() override {
     getTagHooks().pfnAddTagTypeFoundInFile = nullptr;

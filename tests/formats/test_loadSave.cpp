@@ -36,10 +36,6 @@ class loadSave : public ::testing::Test {
   std::string soTop_;
 };
 
-std::unique_ptr<Assembly> pLoad(const std::string& soPath) {
-  return std::unique_ptr<Assembly>(new Assembly(soPath.c_str(), false, false));
-}
-
 std::unique_ptr<Assembly> pLoadWithoutPhd(const std::string& soPath) {
   const bool bOld = pFormatsTestParameters()->bUsePhdFiles_;
   pFormatsTestParameters()->bUsePhdFiles_ = false;

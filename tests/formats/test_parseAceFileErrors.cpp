@@ -13,19 +13,19 @@
 
 namespace {
 
-const std::string soGood =
+const std::string soGoodAce =
     "AS 1 1\n\nCO C1 4 1 0 U\nACGT\n\n\nBQ\n 10 20 30 40\n\nAF r1 U 1\n\nRD r1 4 0 0\nACGT\n\n"
     "QA 1 4 1 4\nDS PHD_FILE: r1.phd.1 TIME: Thu Mar 19 18:38:28 2008\n";
 
 // The good file with one piece replaced (the first occurrence).
 std::string soWith(const std::string& soOld, const std::string& soNew) {
-  std::string so = soGood;
+  std::string so = soGoodAce;
   const size_t n = so.find(soOld);
   if (n == std::string::npos) return "piece not found: " + soOld;
   return so.replace(n, soOld.size(), soNew);
 }
 std::string soCutAfter(const std::string& soPiece) {
-  return soGood.substr(0, soGood.find(soPiece) + soPiece.size());
+  return soGoodAce.substr(0, soGoodAce.find(soPiece) + soPiece.size());
 }
 
 struct errorRow {
@@ -104,7 +104,7 @@ TEST(AceReaderErrors, EveryErrorOfTheContigSectionsIsReported) {
       // corrupt counts cost no more memory than the data delivered
       {soWith("CO C1 4 1 0 U", "CO C1 2000000000 2000000000 0 U"),
        "premature end of file while looking for AF lines for contig C1"},
-      {soGood.substr(0, soGood.find("RD r1")) + "RD r1 2000000000 0 0\nACGT\n",
+      {soGoodAce.substr(0, soGoodAce.find("RD r1")) + "RD r1 2000000000 0 0\nACGT\n",
        "premature end of file while read read base for read r1"},
   };
   tempDirectory dir;
@@ -158,7 +158,7 @@ TEST(AceReaderErrors, OtherFormsOfFailure) {
 TEST(AceReaderErrors, ABadBlockAfterTheContigsCostsOnlyThatBlock) {
   tempDirectory dir;
   const std::string soPath = dir.writeFile(
-      "tail.ace", soGood + "\nCT{\nC9 comment sorvel 1 2 080319\n}\n\nCT{\nC1 comment sorvel 1 5 080319\n}\n\n"
+      "tail.ace", soGoodAce + "\nCT{\nC9 comment sorvel 1 2 080319\n}\n\nCT{\nC1 comment sorvel 1 5 080319\n}\n\n"
                            "RT{\nnobody comment sorvel 1 2 080319\n}\n\nCT{\nC1 comment sorvel 2 3 080319\nkept\n}\n"
                            "WA{\nphdBall sorvel 080319\nballs\n}\n");
   std::vector<std::string> aShown;

@@ -9,9 +9,11 @@
 #include "snpGenome.h"
 #include "vek_exception.h"
 
-using namespace snpCodes;
+// a namespace of its own, so that the using-directive stays in this file
+// in a unity build
+namespace snpCodeTests {
 
-namespace {
+using namespace snpCodes;
 
 class SnpCodes : public ::testing::Test {
  protected:
@@ -98,4 +100,4 @@ TEST_F(SnpCodes, ConversionTables) {
   EXPECT_THROW(mode.writeConversionTable(tree.path("noHeader.fa")), ProgramLogicError);
 }
 
-}  // namespace
+}  // namespace snpCodeTests

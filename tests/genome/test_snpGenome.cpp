@@ -12,7 +12,7 @@
 namespace {
 
 // One UCSC SNP table line: the 18 columns from bin to weight.
-std::string soRecord(const std::string& soChrom, int n0Start, int nEnd, const std::string& soName,
+std::string soSnpRecord(const std::string& soChrom, int n0Start, int nEnd, const std::string& soName,
                      const std::string& soStrand, const std::string& soRef, const std::string& soObserved,
                      const std::string& soClass, const std::string& soLocType, const std::string& soValid = "by-cluster",
                      const std::string& soWeight = "1") {
@@ -51,23 +51,23 @@ TEST(SnpGenome, AnnotatesEveryChromosomeAndListsEachCodedBase) {
   genomeTree tree;
   writeGenome(tree);
   std::string soTable = soUcscHeader;  // a record whose weight is not 1
-  soTable += soRecord("chrA", 1, 3, "rsA", "+", "CA", "-/CA", "deletion", "range");  // moves right
-  soTable += soRecord("chrB", 1, 3, "rsB", "+", "AT", "-/AT", "deletion", "range");  // moves, rotated
-  soTable += soRecord("chrZ", 5, 6, "rsZ1", "+", "A", "A/G", "single", "exact");
-  soTable += soRecord("chrZ", 8, 9, "rsZ2", "+", "A", "A/G", "single", "exact");
-  soTable += soRecord("chrC", 1, 2, "rs1", "-", "C", "A/G", "single", "exact");   // C,T over C: Y
-  soTable += soRecord("chrC", 3, 4, "rs2", "-", "T", "A/G", "single", "exact");   // over T: y
-  soTable += soRecord("chrC", 4, 5, "rs3", "+", "N", "A/G", "single", "exact");   // over N: dropped
-  soTable += soRecord("chrC", 7, 8, "rs4", "+", "T", "-/T", "deletion", "exact"); // moves to 9
-  soTable += soRecord("chrC", 8, 9, "rs5", "+", "T", "C/T", "single", "exact");   // over the deletion
-  soTable += soRecord("chrC", 9, 10, "rs6", "+", "A", "A/G", "single", "exact");  // R
-  soTable += soRecord("chrC", 9, 10, "rs7", "+", "A", "A/C", "single", "exact");  // R and M: V
-  soTable += soRecord("chrC", 10, 11, "rs8", "+", "G", "-/G", "deletion", "exact"); // moves to 12
-  soTable += soRecord("chrC", 1, 2, "rs9", "+", "C", "-/C", "deletion", "exact");  // over Y: Y stays
-  soTable += soRecord("chrC", 2, 3, "rsV", "+", "G", "A/G", "single", "exact", "unknown");  // excluded
-  soTable += soRecord("chrC", 2, 3, "rsW", "+", "G", "A/G", "single", "exact", "by-cluster", "0");
-  soTable += soRecord("chrC", 2, 3, "rsI", "+", "-", "-/A", "insertion", "between");
-  soTable += soRecord("chrC", 2, 4, "rsR", "+", "GT", "A/G", "single", "range");
+  soTable += soSnpRecord("chrA", 1, 3, "rsA", "+", "CA", "-/CA", "deletion", "range");  // moves right
+  soTable += soSnpRecord("chrB", 1, 3, "rsB", "+", "AT", "-/AT", "deletion", "range");  // moves, rotated
+  soTable += soSnpRecord("chrZ", 5, 6, "rsZ1", "+", "A", "A/G", "single", "exact");
+  soTable += soSnpRecord("chrZ", 8, 9, "rsZ2", "+", "A", "A/G", "single", "exact");
+  soTable += soSnpRecord("chrC", 1, 2, "rs1", "-", "C", "A/G", "single", "exact");   // C,T over C: Y
+  soTable += soSnpRecord("chrC", 3, 4, "rs2", "-", "T", "A/G", "single", "exact");   // over T: y
+  soTable += soSnpRecord("chrC", 4, 5, "rs3", "+", "N", "A/G", "single", "exact");   // over N: dropped
+  soTable += soSnpRecord("chrC", 7, 8, "rs4", "+", "T", "-/T", "deletion", "exact"); // moves to 9
+  soTable += soSnpRecord("chrC", 8, 9, "rs5", "+", "T", "C/T", "single", "exact");   // over the deletion
+  soTable += soSnpRecord("chrC", 9, 10, "rs6", "+", "A", "A/G", "single", "exact");  // R
+  soTable += soSnpRecord("chrC", 9, 10, "rs7", "+", "A", "A/C", "single", "exact");  // R and M: V
+  soTable += soSnpRecord("chrC", 10, 11, "rs8", "+", "G", "-/G", "deletion", "exact"); // moves to 12
+  soTable += soSnpRecord("chrC", 1, 2, "rs9", "+", "C", "-/C", "deletion", "exact");  // over Y: Y stays
+  soTable += soSnpRecord("chrC", 2, 3, "rsV", "+", "G", "A/G", "single", "exact", "unknown");  // excluded
+  soTable += soSnpRecord("chrC", 2, 3, "rsW", "+", "G", "A/G", "single", "exact", "by-cluster", "0");
+  soTable += soSnpRecord("chrC", 2, 3, "rsI", "+", "-", "-/A", "insertion", "between");
+  soTable += soSnpRecord("chrC", 2, 4, "rsR", "+", "GT", "A/G", "single", "range");
   tree.write("g/snps.txt", soTable);
 
   const genomeRun r =
@@ -138,7 +138,7 @@ TEST(SnpGenome, ChromosomesWithoutRecordsAreCopiedAndLongChromosomesWrapAt50) {
     long nRead, nPassingValidation, nPassingWeight;
   } aCases[] = {
       {"a record of a chromosome the genome table lacks",
-       soRecord("chrZ", 1, 2, "rsZ", "+", "C", "C/T", "single", "exact"), 1, 1, 1},
+       soSnpRecord("chrZ", 1, 2, "rsZ", "+", "C", "C/T", "single", "exact"), 1, 1, 1},
       {"an empty table", "", 0, 0, 0},
       // with the weight filter on (the default) the header is a record whose weight is not 1
       {"a table of its header line", soUcscHeader, 1, 1, 0},
@@ -188,7 +188,7 @@ TEST(SnpGenome, ChromosomesWithoutRecordsAreCopiedAndLongChromosomesWrapAt50) {
 TEST(SnpGenome, BadInputEndsTheRunWithItsReason) {
   // a single-base record whose start lies on chrA (TCACAG) but whose end
   // lies far beyond it
-  const std::string soEndBeyond = soRecord("chrA", 0, 1000, "rsE", "+", "T", "C/T", "single", "exact");
+  const std::string soEndBeyond = soSnpRecord("chrA", 0, 1000, "rsE", "+", "T", "C/T", "single", "exact");
   const std::string soEndBeyondMessage = "snp line: " + soEndBeyond.substr(0, soEndBeyond.size() - 1) +
                                          " says that in chrA pos 0 there is a snp but chromosome file g/chrA.fa "
                                          "does not have that many bases";
@@ -199,13 +199,13 @@ TEST(SnpGenome, BadInputEndsTheRunWithItsReason) {
     const char* szUntouched;  // a file that must stay as it was written first, or null
   } aCases[] = {
       {"unsorted table",
-       soRecord("chrA", 1, 3, "rsA", "+", "CA", "-/CA", "deletion", "range") +
-           soRecord("chrC", 1, 2, "rs1", "-", "C", "A/G", "single", "exact") +
-           soRecord("chrA", 0, 1, "rsA2", "+", "T", "C/T", "single", "exact"),
+       soSnpRecord("chrA", 1, 3, "rsA", "+", "CA", "-/CA", "deletion", "range") +
+           soSnpRecord("chrC", 1, 2, "rs1", "-", "C", "A/G", "single", "exact") +
+           soSnpRecord("chrA", 0, 1, "rsA2", "+", "T", "C/T", "single", "exact"),
        "line 3 of the SNP table g/snps.txt: chrA appears again after other chromosomes", "snp_chrA.fa"},
-      {"reference mismatch", soRecord("chrC", 1, 2, "rs1", "+", "G", "A/G", "single", "exact"),
+      {"reference mismatch", soSnpRecord("chrC", 1, 2, "rs1", "+", "G", "A/G", "single", "exact"),
        "ref sequence at 1-based chr pos 2 is C doesn't match ucsc G ncbi = G", nullptr},
-      {"beyond the chromosome", soRecord("chrA", 10, 11, "rsX", "+", "A", "A/G", "single", "exact"),
+      {"beyond the chromosome", soSnpRecord("chrA", 10, 11, "rsX", "+", "A", "A/G", "single", "exact"),
        "says that in chrA pos 10 there is a snp but chromosome file g/chrA.fa does not have that many bases",
        nullptr},
       {"end beyond the chromosome", soEndBeyond, soEndBeyondMessage.c_str(), nullptr},
@@ -237,17 +237,17 @@ TEST(SnpGenome, MalformedInputIsAnInputErrorWithItsLine) {
     std::string soSettings = "";      // the user's settings file
     bool bTableIsDirectory = false;   // the SNP table is a directory
   } aCases[] = {
-      {"strand", soRecord("chrA", 1, 2, "rs1", "x", "C", "C/T", "single", "exact"), "", "",
+      {"strand", soSnpRecord("chrA", 1, 2, "rs1", "x", "C", "C/T", "single", "exact"), "", "",
        "line 1 of the SNP table g/snps.txt: the strand x is neither + nor -"},
       {"start not a number", soStartNotANumber, "", "",
        "line 1 of the SNP table g/snps.txt: the chromosome start is not a number: x1"},
-      {"two-base reference of a single SNP", soRecord("chrA", 1, 2, "rs1", "+", "CA", "C/T", "single", "exact"), "",
+      {"two-base reference of a single SNP", soSnpRecord("chrA", 1, 2, "rs1", "+", "CA", "C/T", "single", "exact"), "",
        "", "line 1 of the SNP table g/snps.txt: the NCBI reference allele CA of a single base SNP is not one base"},
-      {"location type of a deletion", soRecord("chrA", 1, 3, "rsA", "+", "CA", "-/CA", "deletion", "between"), "",
+      {"location type of a deletion", soSnpRecord("chrA", 1, 3, "rsA", "+", "CA", "-/CA", "deletion", "between"), "",
        "", "line 1 of the SNP table g/snps.txt: the location type between of a deletion is neither exact nor range"},
-      {"deleted bases not the chromosome's", soRecord("chrA", 0, 2, "rsA", "+", "CA", "-/CA", "deletion", "range"),
+      {"deleted bases not the chromosome's", soSnpRecord("chrA", 0, 2, "rsA", "+", "CA", "-/CA", "deletion", "range"),
        "", "", "line 1 of the SNP table g/snps.txt: the deleted bases CA are not the bases of the chromosome at 1-2"},
-      {"chromosome without header", soRecord("chrA", 1, 2, "rs1", "+", "C", "C/T", "single", "exact"), "",
+      {"chromosome without header", soSnpRecord("chrA", 1, 2, "rs1", "+", "C", "C/T", "single", "exact"), "",
        "TCACAG\n", "the chromosome file g/chrA.fa of chrA does not start with a FASTA header line"},
       // without the weight filter the header line is a record with a start that is no number
       {"header line, weight filter off", soUcscHeader, "", "",
@@ -283,8 +283,8 @@ TEST(SnpGenome, AGenomeTableThatNamesNoChromosomeWritesNone) {
     genomeTree tree;
     writeGenome(tree);
     tree.write("g/genome.txt", szGenome);
-    tree.write("g/snps.txt", soRecord("chrA", 1, 2, "rs1", "+", "C", "C/T", "single", "exact") +
-                                 soRecord("chrB", 1, 2, "rs2", "+", "A", "A/T", "single", "exact"));
+    tree.write("g/snps.txt", soSnpRecord("chrA", 1, 2, "rs1", "+", "C", "C/T", "single", "exact") +
+                                 soSnpRecord("chrB", 1, 2, "rs2", "+", "A", "A/T", "single", "exact"));
     const genomeRun r =
         tree.run("", {"-snpGenome", "g/snps.txt", "-genome", "g/genome.txt", "-valid", "g/valid.txt"});
     ASSERT_EQ(r.nStatus, 0) << r.soErr;
@@ -300,7 +300,7 @@ TEST(SnpGenome, AGenomeTableLineWithoutItsAnnotatedFileIsRefusedBeforeAnythingIs
   genomeTree tree;
   writeGenome(tree);
   tree.write("g/genome.txt", "chrA g/chrA.fa snp_chrA.fa\nchrB g/chrB.fa\n");
-  tree.write("g/snps.txt", soRecord("chrA", 1, 3, "rsA", "+", "CA", "-/CA", "deletion", "range"));
+  tree.write("g/snps.txt", soSnpRecord("chrA", 1, 3, "rsA", "+", "CA", "-/CA", "deletion", "range"));
   const genomeRun r =
       tree.run("", {"-snpGenome", "g/snps.txt", "-genome", "g/genome.txt", "-valid", "g/valid.txt"});
   EXPECT_EQ(r.nStatus, 1);

@@ -22,7 +22,7 @@
 
 namespace {
 
-std::string sMessageOf(const ExceptionBase& e) { return e.szGetMessage(); }
+std::string sTextOf(const ExceptionBase& e) { return e.szGetMessage(); }
 
 // ---- banded global alignment ----
 
@@ -68,7 +68,7 @@ TEST(GetAlignmentBanded, LengthsDifferingByMoreThanTheBandFail) {
     getAlignmentBanded("AAAA", "AA", 4, 2, 4, 1, 2, 1, soDown, soComparison, soAcross, nScore);
     FAIL() << "no exception";
   } catch (const ProgramLogicError& e) {
-    EXPECT_NE(sMessageOf(e).find("nDown - nBandSizeStatic <= nAcross"), std::string::npos);
+    EXPECT_NE(sTextOf(e).find("nDown - nBandSizeStatic <= nAcross"), std::string::npos);
   }
   EXPECT_THROW(getAlignmentBanded("AA", "AAAA", 2, 4, 4, 1, 2, 1, soDown, soComparison, soAcross,
                                   nScore),
@@ -281,7 +281,7 @@ TEST(ExtendAlignment, AWrongLengthFailsItsCheck) {
     extendAlignment("ACGT", "ACGT", 3, 4, &nDownEnd, &nAcrossEnd, &nScore, 4, 1, 2);
     FAIL() << "no exception";
   } catch (const ProgramLogicError& e) {
-    EXPECT_NE(sMessageOf(e).find("strlen( pSeqDown ) == nSeqDownLength"), std::string::npos);
+    EXPECT_NE(sTextOf(e).find("strlen( pSeqDown ) == nSeqDownLength"), std::string::npos);
   }
   EXPECT_THROW(extendAlignment("ACGT", "ACG", 4, 4, &nDownEnd, &nAcrossEnd, &nScore, 4, 1, 2),
                ProgramLogicError);
@@ -450,7 +450,7 @@ TEST(MyAgrep, AQueryLongerThanSixtyFourIsRefusedBeforeAnythingIsAppended) {
     myAgrep(sQuery.c_str(), 65, sQuery.c_str(), 65, 0, &aPositions, &aScores);
     FAIL() << "no exception";
   } catch (const ProgramLogicError& e) {
-    EXPECT_NE(sMessageOf(e).find("nQueryLength <= sizeof( long long ) * 8"), std::string::npos);
+    EXPECT_NE(sTextOf(e).find("nQueryLength <= sizeof( long long ) * 8"), std::string::npos);
   }
   EXPECT_EQ(aPositions.length(), 0);
   // 64 characters are accepted

@@ -173,7 +173,7 @@ int nEmbossScore(const std::string& sDir, const char* szProgram, const sequenceP
   return int(std::lround(std::strtod(sOut.c_str() + nOpen + 1, nullptr)));
 }
 
-int nWidestOffset(const RWCString& soTop, const RWCString& soBottom) {
+int nWidestBand(const RWCString& soTop, const RWCString& soBottom) {
   int nA = 0, nB = 0, nWidest = 0;
   for (int n = 0; n < soTop.length(); ++n) {
     nA += soTop[n] != '*';
@@ -250,7 +250,7 @@ TEST_F(IndependentAligners, GlobalLocalAndBandedScoresAgree) {
 
     // the banded alignment (it scores with the match matrix, which equals
     // byte comparison on upper-case A, C, G, T)
-    const int nBand = std::max(1, nWidestOffset(soTop, soBottom));
+    const int nBand = std::max(1, nWidestBand(soTop, soBottom));
     RWCString soDownRow, soComparison, soAcrossRow;
     int nBanded = 0;
     getAlignmentBanded(p.sB.c_str(), p.sA.c_str(), int(p.sB.size()), int(p.sA.size()), p.nGap,

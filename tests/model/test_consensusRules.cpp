@@ -7,14 +7,13 @@
 #include "gotoList.h"
 #include "modelParameters.h"
 #include "modelTestFixture.h"
+#include "modelTestHelpers.h"
 #include "sorvelParameters.h"
 #include "vek_exception.h"
 
 namespace {
 
-std::string s(const RWCString& so) { return std::string(so.data()); }
-
-LocatedFragment* pRead(modelFixture& f, const std::string& sBases, int nStart, int nQuality, bool bComp = false) {
+LocatedFragment* pRuleRead(modelFixture& f, const std::string& sBases, int nStart, int nQuality, bool bComp = false) {
   LocatedFragment* p = f.pAddRead(("r" + std::to_string(f.aReads.size())).c_str(), sBases.c_str(), nStart, bComp);
   for (int n = 1; n <= p->length(); ++n) (*p)[n].ucQuality_ = (unsigned char)nQuality;
   return p;
@@ -45,10 +44,10 @@ std::vector<int> positions(Contig* pContig, const char* szRule) {
 // show c. The reference read is never counted.
 TEST(QuestionableConsensus, EachRuleFindsItsColumns) {
   modelFixture f("aagga*cgtac");
-  pRead(f, "agg", 1, 30);
-  pRead(f, "agg", 1, 30, true);
-  for (const char* sz : {"gaaccg", "gaaccg", "ggaccg", "gga*cg"}) pRead(f, sz, 3, 30, f.aReads.size() % 2);
-  f.pContig->pReferenceRead_ = pRead(f, "tttttttttt", 1, 60);
+  pRuleRead(f, "agg", 1, 30);
+  pRuleRead(f, "agg", 1, 30, true);
+  for (const char* sz : {"gaaccg", "gaaccg", "ggaccg", "gga*cg"}) pRuleRead(f, sz, 3, 30, f.aReads.size() % 2);
+  f.pContig->pReferenceRead_ = pRuleRead(f, "tttttttttt", 1, 60);
 
   auto major = listed(f.pContig.get(), "majorityRule");
   ASSERT_EQ(2u, major.size());
@@ -75,11 +74,11 @@ TEST(QuestionableConsensus, EachRuleFindsItsColumns) {
 TEST(QuestionableConsensus, CountingQualities) {
   // edited qualities: 99 counts as 60, 98 as 0; x counts 0
   modelFixture f("aaa");
-  pRead(f, "a", 1, 50);
-  pRead(f, "g", 1, 99);  // 60 beats 50
-  pRead(f, "a", 2, 50);
-  pRead(f, "g", 2, 98);
-  pRead(f, "x", 2, 60);
+  pRuleRead(f, "a", 1, 50);
+  pRuleRead(f, "g", 1, 99);  // 60 beats 50
+  pRuleRead(f, "a", 2, 50);
+  pRuleRead(f, "g", 2, 98);
+  pRuleRead(f, "x", 2, 60);
   EXPECT_EQ((std::vector<int>{1}), positions(f.pContig.get(), "sumQualities"));
   // below the minimum quality nothing sums: the best quality on each strand decides
   pModelParameters()->nNavigateByQuestionableConsensusBasesMinQuality_ = 70;
@@ -103,9 +102,9 @@ TEST(QuestionableConsensus, MajorityCountsAboveThirtyTwoThousand) {
 
 TEST(QuestionableConsensus, ReviewOfOneColumn) {
   modelFixture f("acgt");
-  pRead(f, "acgt", 1, 30);
-  pRead(f, "gcgt", 1, 20);
-  pRead(f, "gcgt", 1, 20);
+  pRuleRead(f, "acgt", 1, 30);
+  pRuleRead(f, "gcgt", 1, 20);
+  pRuleRead(f, "gcgt", 1, 20);
   char* pBuffer = nullptr;
   size_t nSize = 0;
   FILE* pFile = open_memstream(&pBuffer, &nSize);

@@ -7,12 +7,11 @@
 #include "contig.h"
 #include "contigView.h"
 #include "modelSettings.h"
+#include "modelTestHelpers.h"
 #include "tag.h"
 #include "vek_exception.h"
 
 namespace {
-
-std::string sMessageOf(const ExceptionBase& e) { return e.soMessage_.data(); }
 
 // A contig with its consensus and reads, all deleted together.
 struct contigFixture {

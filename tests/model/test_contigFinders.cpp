@@ -8,15 +8,14 @@
 #include "gotoList.h"
 #include "modelParameters.h"
 #include "modelTestFixture.h"
+#include "modelTestHelpers.h"
 #include "rwtvalvector.h"
 #include "sorvelParameters.h"
 #include "vek_exception.h"
 
 namespace {
 
-std::string s(const RWCString& so) { return std::string(so.data()); }
-
-LocatedFragment* pRead(modelFixture& f, const std::string& sBases, int nStart, int nQuality,
+LocatedFragment* pFinderRead(modelFixture& f, const std::string& sBases, int nStart, int nQuality,
                        const char* szName = nullptr) {
   const std::string sName = szName ? szName : "r" + std::to_string(f.aReads.size()) + ".b1";
   LocatedFragment* p = f.pAddRead(sName.c_str(), sBases.c_str(), nStart);
@@ -62,14 +61,14 @@ std::string sRunOutput(std::function<void()> f) {
 
 TEST(DepthStatistics, GoodRunsAndTheirEnds) {
   modelFixture f("acgtacgtac");
-  pRead(f, "acgtacgtac", 1, 20);
+  pFinderRead(f, "acgtacgtac", 1, 20);
   int nMin, nMax, nMedian, nMean;
   f.pContig->getDepthOfCoverage(nMin, nMax, nMedian, nMean);
   EXPECT_EQ((std::vector<int>{1, 1, 1, 1}), (std::vector<int>{nMin, nMax, nMedian, nMean}));
   EXPECT_DOUBLE_EQ(1.0, f.pContig->dGetDepthOfCoverage());
   // an edited-low base breaks a run, an edited-high one continues it; a
   // run reaching the end of a read's aligned range ends there
-  LocatedFragment* p = pRead(f, "acgtacgtac", 1, 20);
+  LocatedFragment* p = pFinderRead(f, "acgtacgtac", 1, 20);
   (*p)[3].ucQuality_ = 98;
   (*p)[6].ucQuality_ = 99;
   p->nAlignClipEnd_ = 8;
@@ -84,15 +83,15 @@ TEST(DepthStatistics, GoodRunsAndTheirEnds) {
 
 TEST(DepthStatistics, ReadsOffTheConsensusAndTheTableCheck) {
   modelFixture f("acgtacgtac");
-  pRead(f, "acgtacgtac", 1, 20);
-  LocatedFragment* pOff = pRead(f, "acgtacgtacgtacgt", 15, 20, "off");
-  LocatedFragment* pUnaligned = pRead(f, "acgt", 15, 20, "unaligned");
+  pFinderRead(f, "acgtacgtac", 1, 20);
+  LocatedFragment* pOff = pFinderRead(f, "acgtacgtacgtacgt", 15, 20, "off");
+  LocatedFragment* pUnaligned = pFinderRead(f, "acgt", 15, 20, "unaligned");
   pUnaligned->bWholeReadUnaligned_ = true;
   RWCString soErrors;
   EXPECT_TRUE(f.pContig->bIsSomeReadNotOnConsensus(soErrors));
   EXPECT_EQ("off padded positions 15-30 but contig Contig1 is in range 1-10 ", s(soErrors));
   pOff->bWholeReadUnaligned_ = true;
-  LocatedFragment* pEmpty = pRead(f, "", 3, 20, "empty");
+  LocatedFragment* pEmpty = pFinderRead(f, "", 3, 20, "empty");
   pEmpty->bWholeReadUnaligned_ = true;
   try {
     f.pContig->throwErrorIfReadsAreNotOnConsensus();
@@ -129,8 +128,8 @@ TEST(FinishingQueries, ErrorsSingleSubcloneBasesAndRealContigs) {
   EXPECT_EQ(-1.0, dMean);
 
   // three reads of one template cover 1-4; one of another template covers 4-6
-  for (int n = 0; n < 3; ++n) pRead(f, "ac*g", 1, 30, ("t1.b" + std::to_string(n)).c_str());
-  pRead(f, "gta", 4, 30, "t2.g1");
+  for (int n = 0; n < 3; ++n) pFinderRead(f, "ac*g", 1, 30, ("t1.b" + std::to_string(n)).c_str());
+  pFinderRead(f, "gta", 4, 30, "t2.g1");
   int nSingle = 0;
   f.pContig->getSingleSubcloneInfo(1, 6, nSingle);
   EXPECT_EQ(5, nSingle);  // only unpadded 3 has two templates
@@ -148,10 +147,10 @@ TEST(FinishingQueries, ErrorsSingleSubcloneBasesAndRealContigs) {
             sRunOutput([&] { small.pContig->bIAmARealContig(); }));
   sCons += 'c';
   modelFixture big(sCons.c_str());
-  for (int n = 0; n < 10; ++n) pRead(big, "aaaa", 1, 30);
+  for (int n = 0; n < 10; ++n) pFinderRead(big, "aaaa", 1, 30);
   EXPECT_EQ("contig Contig1 has only 10 reads so not processing it\n",
             sRunOutput([&] { EXPECT_FALSE(big.pContig->bIAmARealContig()); }));
-  pRead(big, "aaaa", 1, 30);
+  pFinderRead(big, "aaaa", 1, 30);
   EXPECT_EQ("", sRunOutput([&] { EXPECT_TRUE(big.pContig->bIAmARealContig()); }));
 }
 
@@ -263,19 +262,19 @@ TEST(LowConsensusQualityCauses, StopsNearTheEndAndInLowQuality) {
   modelFixture f(sCons.c_str());
   setConsensusQuality(f, 50);
   // long dye-primer reads set the read length statistics and are never stops
-  for (int n = 0; n < 10; ++n) pRead(f, sCons.substr(0, 300 + n), 1, 40, ("long" + std::to_string(n)).c_str())
+  for (int n = 0; n < 10; ++n) pFinderRead(f, sCons.substr(0, 300 + n), 1, 40, ("long" + std::to_string(n)).c_str())
                                    ->soChemistry_ = "prim";
-  LocatedFragment* pStop = pRead(f, sCons.substr(299, 101), 300, 40);  // 300..400
+  LocatedFragment* pStop = pFinderRead(f, sCons.substr(299, 101), 300, 40);  // 300..400
   pStop->nQualityClipEnd_ = 390;
   for (int p = 391; p <= 400; ++p) pStop->ntGetFragFromConsPos(p).ucQuality_ = 10;
-  LocatedFragment* pGoesOn = pRead(f, sCons.substr(299, 101), 300, 40);
+  LocatedFragment* pGoesOn = pFinderRead(f, sCons.substr(299, 101), 300, 40);
   pGoesOn->nQualityClipEnd_ = 380;  // twenty good bases follow
-  LocatedFragment* pComp = pRead(f, sCons.substr(49, 100), 50, 40);  // 50..149, stops at 60
+  LocatedFragment* pComp = pFinderRead(f, sCons.substr(49, 100), 50, 40);  // 50..149, stops at 60
   pComp->bComplemented_ = true;
   pComp->nQualityClipStart_ = 60;
   for (int p = 50; p < 60; ++p) pComp->ntGetFragFromConsPos(p).ucQuality_ = 10;
   for (int p = 40; p <= 44; ++p) (*f.pContig)[p].ucQuality_ = 24;  // in its window 36..64
-  LocatedFragment* pVector = pRead(f, sCons.substr(49, 100), 50, 40);
+  LocatedFragment* pVector = pFinderRead(f, sCons.substr(49, 100), 50, 40);
   pVector->bComplemented_ = true;
   pVector->nQualityClipStart_ = 60;
   for (int p = 50; p < 60; ++p) pVector->ntGetFragFromConsPos(p).ucQuality_ = 10;
@@ -330,12 +329,12 @@ TEST(LowConsensusQualityCauses, RunsAndMicrosatellites) {
 TEST(LowConsensusQualityCauses, PadsThatMayPointToAMisassembly) {
   modelFixture f("ctaaaagc");
   setConsensusQuality(f, 40);
-  LocatedFragment* pWithPad = pRead(f, "cta*aagc", 1, 40);
-  pRead(f, "ctaaaagc", 1, 40);
+  LocatedFragment* pWithPad = pFinderRead(f, "cta*aagc", 1, 40);
+  pFinderRead(f, "ctaaaagc", 1, 40);
   EXPECT_FALSE(f.pContig->bDoesPadIndicateAPossibleMisassemblyHere(pWithPad, 4));
   (*f.pContig)[4].ucQuality_ = 39;
   EXPECT_TRUE(f.pContig->bDoesPadIndicateAPossibleMisassemblyHere(pWithPad, 4));
   (*f.pContig)[4].ucQuality_ = 40;
-  pRead(f, "ctaaa*gc", 1, 40);  // another read padded elsewhere in the run of a
+  pFinderRead(f, "ctaaa*gc", 1, 40);  // another read padded elsewhere in the run of a
   EXPECT_TRUE(f.pContig->bDoesPadIndicateAPossibleMisassemblyHere(pWithPad, 4));
 }

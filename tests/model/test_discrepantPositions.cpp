@@ -6,30 +6,29 @@
 #include "gotoList.h"
 #include "modelParameters.h"
 #include "modelTestFixture.h"
+#include "modelTestHelpers.h"
 #include "sorvelParameters.h"
 #include "vekValVectorOfBool.h"
 
 namespace {
 
-std::string s(const RWCString& so) { return std::string(so.data()); }
-
-LocatedFragment* pRead(modelFixture& f, const std::string& sBases, int nStart = 1, int nQuality = 30) {
+LocatedFragment* pDiscrepancyRead(modelFixture& f, const std::string& sBases, int nStart = 1, int nQuality = 30) {
   LocatedFragment* p = f.pAddRead(("r" + std::to_string(f.aReads.size())).c_str(), sBases.c_str(), nStart);
   for (int n = 1; n <= p->length(); ++n) (*p)[n].ucQuality_ = (unsigned char)nQuality;
   return p;
 }
 
-struct listed {
+struct listedPositions {
   std::vector<std::string> aLines;
   std::vector<int> aStarts;
   std::vector<int> aEnds;
 };
 
-listed search(Contig* pContig, bool bJustIndels = false, const char* szIgnore = nullptr) {
+listedPositions search(Contig* pContig, bool bJustIndels = false, const char* szIgnore = nullptr) {
   gotoList l;
   pContig->navigateByHighlyDiscrepantPositions(2, 100000, 20, bJustIndels, false, szIgnore != nullptr,
                                                szIgnore ? szIgnore : "", true, &l);
-  listed r;
+  listedPositions r;
   for (int n = 0; n < l.nGetNumGotoItems(); ++n) {
     r.aLines.push_back(s(l.apGotoItem_[n]->soFullDescription_));
     r.aStarts.push_back(l.apGotoItem_[n]->nPaddedStart_);
@@ -43,12 +42,12 @@ listed search(Contig* pContig, bool bJustIndels = false, const char* szIgnore = 
 
 TEST(HighlyDiscrepantPositions, CountsPercentagesAndTheConsensusMark) {
   modelFixture f("acgtacgtac");
-  for (const char* sz : {"acgtacgtac", "acgtacgtac", "acgtgcgtac", "acgtgcgtac"}) pRead(f, sz);
+  for (const char* sz : {"acgtacgtac", "acgtacgtac", "acgtgcgtac", "acgtgcgtac"}) pDiscrepancyRead(f, sz);
   // neither an x nor an edited-low base counts
-  LocatedFragment* pX = pRead(f, "acgtxcgtac");
-  (*pRead(f, "acgtgcgtac"))[5].ucQuality_ = 98;
+  LocatedFragment* pX = pDiscrepancyRead(f, "acgtxcgtac");
+  (*pDiscrepancyRead(f, "acgtgcgtac"))[5].ucQuality_ = 98;
   (void)pX;
-  listed r = search(f.pContig.get());
+  listedPositions r = search(f.pContig.get());
   ASSERT_EQ(1u, r.aLines.size());
   EXPECT_EQ("  2  50.0%r   0   0.0%    2  50.0%    0   0.0%    0   0.0%            5 Contig1", r.aLines[0]);
   EXPECT_EQ(5, r.aStarts[0]);
@@ -57,7 +56,7 @@ TEST(HighlyDiscrepantPositions, CountsPercentagesAndTheConsensusMark) {
 TEST(HighlyDiscrepantPositions, IndelsOnlyAndIgnoredConsensusBases) {
   modelFixture f("acgtccgtnc");
   for (const char* sz : {"acgtccgtnc", "acgttcgtac", "acgttcgtac", "acgt*cgtac", "acgtc*gtac", "acgtc*gtac"})
-    pRead(f, sz);
+    pDiscrepancyRead(f, sz);
   // column 5 (consensus c): two t and one pad; column 6: two pads; column 9 (consensus n): five a
   EXPECT_EQ((std::vector<int>{5, 6, 9}), search(f.pContig.get()).aStarts);
   EXPECT_EQ((std::vector<int>{6}), search(f.pContig.get(), true).aStarts);
@@ -73,9 +72,9 @@ TEST(HighlyDiscrepantPositions, IndelRunsStopOnce) {
   modelFixture f(sCons.c_str());
   std::string sRead = sCons.substr(12339, 11);  // columns 12340..12350
   for (int n = 5; n <= 7; ++n) sRead[n] = '*';  // columns 12345..12347
-  pRead(f, sRead, 12340);
-  pRead(f, sRead, 12340);
-  listed r = search(f.pContig.get());
+  pDiscrepancyRead(f, sRead, 12340);
+  pDiscrepancyRead(f, sRead, 12340);
+  listedPositions r = search(f.pContig.get());
   ASSERT_EQ(1u, r.aLines.size());
   EXPECT_EQ("  0   0.0%r   0   0.0%    0   0.0%    0   0.0%    2 100.0%  12,345-12,347* Contig1",
             r.aLines[0]);
@@ -91,7 +90,7 @@ TEST(HighlyDiscrepantPositions, IndelRunsStopOnce) {
 // same; an edit, or any other criterion, searches again.
 TEST(HighlyDiscrepantPositions, CachedBitVectorsFollowTheCriteria) {
   modelFixture f("acgtacgtac");
-  for (const char* sz : {"acgtgcgtac", "acgtgcgtac", "acg*acgtac", "acg*acgtac"}) pRead(f, sz);
+  for (const char* sz : {"acgtgcgtac", "acgtgcgtac", "acg*acgtac", "acg*acgtac"}) pDiscrepancyRead(f, sz);
   Contig* c = f.pContig.get();
   auto run = [&](bool bJustIndels) {
     c->navigateByHighlyDiscrepantPositions(2, 100000, 20, bJustIndels, false, false, "xn", false, nullptr);

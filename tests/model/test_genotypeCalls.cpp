@@ -15,13 +15,12 @@
 #include "gotoList.h"
 #include "modelParameters.h"
 #include "modelTestFixture.h"
+#include "modelTestHelpers.h"
 #include "snpInfo.h"
 #include "sorvelParameters.h"
 #include "syntheticContig.h"
 
 namespace {
-
-std::string s(const RWCString& so) { return std::string(so.data()); }
 
 LocatedFragment* pAddRead(modelFixture& f, const char* szName, const char* szBases, int nStart, int nQuality,
                           bool bComplemented = false) {
@@ -148,7 +147,7 @@ namespace {
 // Runs a program with its arguments (no shell); its standard output goes to
 // sStdoutFile when one is named. Returns the exit status; standard error is
 // handed back.
-int nRun(const std::vector<std::string>& aArgs, const std::string& sStdoutFile, std::string& sStderr,
+int nRunCapturing(const std::vector<std::string>& aArgs, const std::string& sStdoutFile, std::string& sStderr,
          const std::string& sDir) {
   const std::string sErrFile = sDir + "/stderr.txt";
   const pid_t pid = fork();
@@ -259,22 +258,22 @@ TEST(GenotypeCalls, PlantedVariantsAgreeWithAnIndependentCaller) {
   ASSERT_EQ(0, fclose(pVcf));
 
   std::string sErr;
-  ASSERT_EQ(0, nRun({"bcftools", "view", "-Ov", "-o", dir.sPath + "/view.vcf", sOurs}, "", sErr, dir.sPath)) << sErr;
+  ASSERT_EQ(0, nRunCapturing({"bcftools", "view", "-Ov", "-o", dir.sPath + "/view.vcf", sOurs}, "", sErr, dir.sPath)) << sErr;
   EXPECT_EQ("", sErr);
-  ASSERT_EQ(0, nRun({"bcftools", "norm", "-c", "e", "-f", sRef, "-Ov", "-o", dir.sPath + "/norm.vcf", sOurs}, "", sErr,
+  ASSERT_EQ(0, nRunCapturing({"bcftools", "norm", "-c", "e", "-f", sRef, "-Ov", "-o", dir.sPath + "/norm.vcf", sOurs}, "", sErr,
                     dir.sPath))
       << sErr;
 
   writeFile(dir.sPath + "/reads.sam", sc.sSam());
   const std::string sBam = dir.sPath + "/reads.bam";
-  ASSERT_EQ(0, nRun({"samtools", "sort", "-o", sBam, dir.sPath + "/reads.sam"}, "", sErr, dir.sPath)) << sErr;
-  ASSERT_EQ(0, nRun({"samtools", "index", sBam}, "", sErr, dir.sPath)) << sErr;
-  ASSERT_EQ(0, nRun({"samtools", "faidx", sRef}, "", sErr, dir.sPath)) << sErr;
-  ASSERT_EQ(0, nRun({"bcftools", "mpileup", "-f", sRef, "-Ou", "-o", dir.sPath + "/pile.bcf", sBam}, "", sErr,
+  ASSERT_EQ(0, nRunCapturing({"samtools", "sort", "-o", sBam, dir.sPath + "/reads.sam"}, "", sErr, dir.sPath)) << sErr;
+  ASSERT_EQ(0, nRunCapturing({"samtools", "index", sBam}, "", sErr, dir.sPath)) << sErr;
+  ASSERT_EQ(0, nRunCapturing({"samtools", "faidx", sRef}, "", sErr, dir.sPath)) << sErr;
+  ASSERT_EQ(0, nRunCapturing({"bcftools", "mpileup", "-f", sRef, "-Ou", "-o", dir.sPath + "/pile.bcf", sBam}, "", sErr,
                     dir.sPath))
       << sErr;
   const std::string sTheirs = dir.sPath + "/bcftools.vcf";
-  ASSERT_EQ(0, nRun({"bcftools", "call", "-mv", "-Ov", "-o", sTheirs, dir.sPath + "/pile.bcf"}, "", sErr, dir.sPath))
+  ASSERT_EQ(0, nRunCapturing({"bcftools", "call", "-mv", "-Ov", "-o", sTheirs, dir.sPath + "/pile.bcf"}, "", sErr, dir.sPath))
       << sErr;
 
   std::map<int, vcfCall> ours = readVcf(sOurs);

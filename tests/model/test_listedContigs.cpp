@@ -10,13 +10,13 @@
 
 namespace {
 
-Contig* pAddContig(Assembly& assembly, const char* szName) {
+Contig* pAddEmptyContig(Assembly& assembly, const char* szName) {
   Contig* pContig = new Contig(RWCString(szName), &assembly);
   assembly.addContig(pContig);
   return pContig;
 }
 
-std::vector<std::string> names(const std::vector<RWCString>& a) {
+std::vector<std::string> aNamesOf(const std::vector<RWCString>& a) {
   std::vector<std::string> aNames;
   for (const RWCString& so : a) aNames.push_back(so.data());
   return aNames;
@@ -28,9 +28,9 @@ std::vector<std::string> names(const std::vector<RWCString>& a) {
 // gone; the new Contig2 is not the one listed.
 TEST(ListedContigs, FindTheVeryContigsListedAndNameThoseGone) {
   Assembly assembly(FileName("a.ace"));
-  Contig* p1 = pAddContig(assembly, "Contig1");
-  Contig* p2 = pAddContig(assembly, "Contig2");
-  Contig* p3 = pAddContig(assembly, "Contig3");
+  Contig* p1 = pAddEmptyContig(assembly, "Contig1");
+  Contig* p2 = pAddEmptyContig(assembly, "Contig2");
+  Contig* p3 = pAddEmptyContig(assembly, "Contig3");
   listedContigs listed;
   for (Contig* p : {p1, p2, p3}) listed.append(p);
 
@@ -46,7 +46,7 @@ TEST(ListedContigs, FindTheVeryContigsListedAndNameThoseGone) {
   std::vector<RWCString> aGone;
   listed.findAgain(&assembly, {2, 0, 1, 3, -1}, aFound, aGone);
   EXPECT_EQ(aFound, std::vector<Contig*>{p3});
-  EXPECT_EQ(names(aGone), (std::vector<std::string>{"Contig1", "Contig2"}));
+  EXPECT_EQ(aNamesOf(aGone), (std::vector<std::string>{"Contig1", "Contig2"}));
 
   aFound.clear();
   aGone.clear();

@@ -8,17 +8,11 @@
 #include "bvGotoItem.h"
 #include "gotoList.h"
 #include "modelTestFixture.h"
+#include "modelTestHelpers.h"
 #include "problemGotoLists.h"
 #include "vek_exception.h"
 
 namespace {
-
-std::string s(const RWCString& so) { return std::string(so.data()); }
-
-// The list does not own its entries: the tests free them.
-struct ownedList : gotoList {
-  ~ownedList() { apGotoItem_.clearAndDestroy(); }
-};
 
 std::vector<std::string> aLines(gotoList& l) {
   std::vector<std::string> a;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../toolkit/tempDirectory.h"
+#include "modelTestHelpers.h"
 #include "outputsNamedTogether.h"
 #include "safeOutputFile.h"
 #include "vek_exception.h"
@@ -36,13 +37,6 @@ std::vector<std::string> aFilesIn(const std::string& sDir) {
 }
 
 bool bExists(const std::string& s) { return access(s.c_str(), F_OK) == 0; }
-
-std::string sContentsOf(const std::string& sPath) {
-  std::ifstream in(sPath, std::ios::binary);
-  std::ostringstream os;
-  os << in.rdbuf();
-  return os.str();
-}
 
 // In a child process: writes balls b.1 and b.2 and the list b.fof (the
 // last file, or ace when bAceLast) and names them, each name after a pause

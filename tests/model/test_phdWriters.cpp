@@ -26,7 +26,7 @@ std::string sReadFile(const std::string& sPath) {
   return ss.str();
 }
 
-std::vector<std::string> aEntries(const tempDirectory& dir) {
+std::vector<std::string> aDirectoryEntries(const tempDirectory& dir) {
   std::vector<std::string> a;
   FILE* p = popen(("ls -A '" + dir.path() + "'").c_str(), "r");
   char sz[512];
@@ -172,7 +172,7 @@ TEST(PhdFile, FailedWritesLeaveNoFileAndNoNewName) {
   ASSERT_EQ(0, mkdir((f.dir / "r1.phd.2").c_str(), 0777));
   ASSERT_EQ(0, mkdir((f.dir / "r1.phd.2/inside").c_str(), 0777));
   EXPECT_THROW(f.pPlain->writePHD("r1.phd.2"), SysRequestFailed);
-  EXPECT_EQ((std::vector<std::string>{"plain", "r1.phd.2"}), aEntries(f.dir));
+  EXPECT_EQ((std::vector<std::string>{"plain", "r1.phd.2"}), aDirectoryEntries(f.dir));
 
   // streams that cannot take the data report it
   FILE* pFull = fopen("/dev/full", "w");
@@ -277,5 +277,5 @@ TEST(ConsensusExport, FastaQualitiesAndPhd) {
   EXPECT_THROW(f.pContig->writeConsensusToFastaFile3(pFull, nullptr, false, true, 0, 0, ""), SysRequestFailed);
   fclose(pFull);
   EXPECT_EQ((std::vector<std::string>{"a.phd.1.old", "c.fa", "c.qual", "contig7.phd.1", "old.fa", "plain", "r.fa"}),
-            aEntries(dir));
+            aDirectoryEntries(dir));
 }

@@ -17,7 +17,7 @@ namespace {
 
 // "<read or cons> <padded start>-<padded end>" per entry; the entries are
 // freed.
-std::vector<std::string> aEntries(gotoList* pList) {
+std::vector<std::string> aProblemEntries(gotoList* pList) {
   std::vector<std::string> a;
   for (int n = 0; n < pList->nGetNumGotoItems(); ++n) {
     const gotoItem* p = pList->apGotoItem_[n];
@@ -66,21 +66,21 @@ TEST(HighQualityDiscrepancies, QualityDistanceFromTheAlignedEndsRunsAndReads) {
   }
   listFixture::change(r2, 36, 'g', 39);  // below 40
   highQualityDiscrepancyGotoList l(f.pContig.get(), false, false);
-  EXPECT_EQ(lines({"r1.b1 10-10", "r1.b1 22-22", "r1.b1 25-27", "r2.b1 25-27"}), aEntries(&l));
+  EXPECT_EQ(lines({"r1.b1 10-10", "r1.b1 22-22", "r1.b1 25-27", "r2.b1 25-27"}), aProblemEntries(&l));
 
   // a compression tag over 25-26 hides those positions only when asked
   f.pAddReadTag(r1, "compression", 25, 26);
   highQualityDiscrepancyGotoList lTagged(f.pContig.get(), true, false);
-  EXPECT_EQ(lines({"r1.b1 10-10", "r1.b1 22-22", "r2.b1 25-27", "r1.b1 27-27"}), aEntries(&lTagged));
+  EXPECT_EQ(lines({"r1.b1 10-10", "r1.b1 22-22", "r2.b1 25-27", "r1.b1 27-27"}), aProblemEntries(&lTagged));
   {
     settingFor<int> q(pModelParameters()->nQualityThresholdForFindingHighQualityDiscrepancies_, 99);
     highQualityDiscrepancyGotoList l99(f.pContig.get(), false, false);
-    EXPECT_EQ(lines({"r1.b1 22-22"}), aEntries(&l99));  // 99 counts up to a threshold of 99
+    EXPECT_EQ(lines({"r1.b1 22-22"}), aProblemEntries(&l99));  // 99 counts up to a threshold of 99
   }
   highQualityDiscrepancyGotoList one(f.pContig.get(), false, false);
   ASSERT_GT(one.nGetNumGotoItems(), 0);
   EXPECT_EQ("high quality base disagrees with consensus", std::string(one.apGotoItem_[0]->soDescription_.data()));
-  aEntries(&one);
+  aProblemEntries(&one);
 }
 
 TEST(UnalignedHighQualityRegions, PartsOutsideTheAlignedRangeAndWhollyUnalignedReads) {
@@ -93,9 +93,9 @@ TEST(UnalignedHighQualityRegions, PartsOutsideTheAlignedRangeAndWhollyUnalignedR
   LocatedFragment* q = f.pAddRead("r2.b1", std::string(50, 'a').c_str(), 1);
   q->bWholeReadUnaligned_ = true;
   unalignedHighQualityRegionsGotoList without(f.pContig.get(), false);
-  EXPECT_EQ(lines({"r1.b1 11-35"}), aEntries(&without));
+  EXPECT_EQ(lines({"r1.b1 11-35"}), aProblemEntries(&without));
   unalignedHighQualityRegionsGotoList with(f.pContig.get(), true);
-  EXPECT_EQ(lines({"r1.b1 11-35", "r2.b1 1-50"}), aEntries(&with));
+  EXPECT_EQ(lines({"r1.b1 11-35", "r2.b1 1-50"}), aProblemEntries(&with));
 }
 
 TEST(MultiProblemGotoList, BitsChooseTheListsAndTheResultIsSorted) {
@@ -106,13 +106,13 @@ TEST(MultiProblemGotoList, BitsChooseTheListsAndTheResultIsSorted) {
   multiProblemGotoList none(0, f.pContig.get());
   EXPECT_EQ(0, none.nGetNumGotoItems());
   multiProblemGotoList both(0x02 | 0x04, f.pContig.get());
-  EXPECT_EQ(lines({"r1.b1 20-20", "r1.b1 20-20"}), aEntries(&both));
+  EXPECT_EQ(lines({"r1.b1 20-20", "r1.b1 20-20"}), aProblemEntries(&both));
   multiProblemGotoList low(0x01 | 0x02 | 0x40, f.pContig.get());
-  EXPECT_EQ(lines({"r1.b1 20-20", "cons 30-30"}), aEntries(&low));
+  EXPECT_EQ(lines({"r1.b1 20-20", "cons 30-30"}), aProblemEntries(&low));
   // entries at the same place keep the order of the lists (the sort is stable)
   (*f.pContig)[20].ucQuality_ = 10;
   multiProblemGotoList same(0x01 | 0x02, f.pContig.get());
-  EXPECT_EQ(lines({"cons 20-20", "r1.b1 20-20", "cons 30-30"}), aEntries(&same));
+  EXPECT_EQ(lines({"cons 20-20", "r1.b1 20-20", "cons 30-30"}), aProblemEntries(&same));
 }
 
 TEST(EditedGotoLists, RunsOfEditedBasesEditTagsAndTheConsensus) {
@@ -135,11 +135,11 @@ TEST(EditedGotoLists, RunsOfEditedBasesEditTagsAndTheConsensus) {
   editedGotoList edited(f.pContig.get());
   EXPECT_EQ(lines({"r1.b1 10-12", "r2.b1 10-12", "r1.b1 20-20", "r2.b1 20-20", "r1.b1 30-30", "r2.b1 30-35",
                    "r1.b1 31-34", "r1.b1 32-33", "r1.b1 35-35", "cons 40-40"}),
-            aEntries(&edited));
+            aProblemEntries(&edited));
   editedButNotNsGotoList notNs(f.pContig.get());
   EXPECT_EQ(lines({"r1.b1 10-12", "r2.b1 10-10", "r2.b1 12-12", "r1.b1 20-20", "r2.b1 20-20", "r1.b1 30-30",
                    "r2.b1 30-35", "r1.b1 31-34", "r1.b1 32-33", "r1.b1 35-35"}),
-            aEntries(&notNs));
+            aProblemEntries(&notNs));
 
   listFixture clean;
   clean.pCopy("r1.b1", 1, 40);
@@ -162,7 +162,7 @@ TEST(TagsGotoList, DescriptionsOfReadAndConsensusTags) {
   EXPECT_EQ("polymorphism", std::string(l.apGotoItem_[1]->soDescription_.data()));
   EXPECT_EQ("     1 polymorphism", std::string(l.apGotoItem_[2]->soDescription_.data()));
   EXPECT_EQ(l.apGotoItem_[2]->nPaddedStart_, l.apGotoItem_[2]->nPaddedEnd_);
-  EXPECT_EQ(lines({"r1.b1 5-16", "cons 20-22", "r1.b1 30-30"}), aEntries(&l));
+  EXPECT_EQ(lines({"r1.b1 5-16", "cons 20-22", "r1.b1 30-30"}), aProblemEntries(&l));
 }
 
 TEST(SingleStrandAndSubcloneRegions, KindsOfReadsPadsAndCoverageSettings) {
@@ -173,9 +173,9 @@ TEST(SingleStrandAndSubcloneRegions, KindsOfReadsPadsAndCoverageSettings) {
   singleStrandedRegionsGotoList strand(f.pContig.get());
   ASSERT_EQ(1, strand.nGetNumGotoItems());
   EXPECT_EQ("   60 bp single strand/chem", std::string(strand.apGotoItem_[0]->soDescription_.data()));
-  EXPECT_EQ(lines({"cons 1-60"}), aEntries(&strand));
+  EXPECT_EQ(lines({"cons 1-60"}), aProblemEntries(&strand));
   singleSubcloneRegionsGotoList subclone(f.pContig.get());
-  EXPECT_EQ(lines({"cons 1-60"}), aEntries(&subclone));
+  EXPECT_EQ(lines({"cons 1-60"}), aProblemEntries(&subclone));
 
   // a complemented read over 5-14 splits the single-strand region (the pad
   // column 11 lies inside it); a read of another template over 41-50
@@ -183,31 +183,31 @@ TEST(SingleStrandAndSubcloneRegions, KindsOfReadsPadsAndCoverageSettings) {
   f.pAddRead("t2.b1", std::string(10, 'a').c_str(), 5, true);
   f.pAddRead("t3.b1", std::string(10, 'c').c_str(), 41);
   singleStrandedRegionsGotoList split(f.pContig.get());
-  EXPECT_EQ(lines({"cons 1-4", "cons 15-60"}), aEntries(&split));
+  EXPECT_EQ(lines({"cons 1-4", "cons 15-60"}), aProblemEntries(&split));
   singleSubcloneRegionsGotoList two(f.pContig.get());
-  EXPECT_EQ(lines({"cons 1-4", "cons 15-40", "cons 51-60"}), aEntries(&two));
+  EXPECT_EQ(lines({"cons 1-4", "cons 15-40", "cons 51-60"}), aProblemEntries(&two));
 
   // a dye primer read of the same strand as the terminators over 46-55:
   // two kinds there
   f.pAddRead("t4.s1", std::string(10, 'c').c_str(), 46);
   singleStrandedRegionsGotoList primer(f.pContig.get());
-  EXPECT_EQ(lines({"cons 1-4", "cons 15-45", "cons 56-60"}), aEntries(&primer));
+  EXPECT_EQ(lines({"cons 1-4", "cons 15-45", "cons 56-60"}), aProblemEntries(&primer));
 
   // unaligned ends give no coverage unless asked; without low-quality
   // ends a read without a high-quality segment gives none
   f.aReads[0]->nAlignClipEnd_ = 50;
   singleStrandedRegionsGotoList clipped(f.pContig.get());
-  EXPECT_EQ(lines({"cons 1-4", "cons 15-45", "cons 51-60"}), aEntries(&clipped));
+  EXPECT_EQ(lines({"cons 1-4", "cons 15-45", "cons 51-60"}), aProblemEntries(&clipped));
   {
     settingFor<bool> s(pModelParameters()->bSearchFunctionsUseUnalignedEndsOfReads_, true);
     singleStrandedRegionsGotoList unclipped(f.pContig.get());
-    EXPECT_EQ(lines({"cons 1-4", "cons 15-45", "cons 56-60"}), aEntries(&unclipped));
+    EXPECT_EQ(lines({"cons 1-4", "cons 15-45", "cons 56-60"}), aProblemEntries(&unclipped));
   }
   {
     settingFor<bool> s(pModelParameters()->bSearchFunctionsUseLowQualityEndsOfReads_, false);
     f.aReads[2]->bNoHighQualitySegment_ = true;  // the complemented read
     singleStrandedRegionsGotoList noLowQuality(f.pContig.get());
-    EXPECT_EQ(lines({"cons 1-45", "cons 51-60"}), aEntries(&noLowQuality));
+    EXPECT_EQ(lines({"cons 1-45", "cons 51-60"}), aProblemEntries(&noLowQuality));
     f.aReads[2]->bNoHighQualitySegment_ = false;
   }
 }

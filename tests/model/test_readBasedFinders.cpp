@@ -8,6 +8,7 @@
 #include "modelParameters.h"
 #include "modelServices.h"
 #include "modelTestFixture.h"
+#include "modelTestHelpers.h"
 #include "primerType.h"
 #include "rwtvalvector.h"
 #include "sorvelParameters.h"
@@ -18,9 +19,7 @@
 
 namespace {
 
-std::string s(const RWCString& so) { return std::string(so.data()); }
-
-LocatedFragment* pRead(modelFixture& f, const std::string& sBases, int nStart, int nQuality, const std::string& sName,
+LocatedFragment* pNamedRead(modelFixture& f, const std::string& sBases, int nStart, int nQuality, const std::string& sName,
                        bool bComplemented = false) {
   LocatedFragment* p = f.pAddRead(sName.c_str(), sBases.c_str(), nStart, bComplemented);
   for (int n = 1; n <= p->length(); ++n) (*p)[n].ucQuality_ = (unsigned char)nQuality;
@@ -29,7 +28,7 @@ LocatedFragment* pRead(modelFixture& f, const std::string& sBases, int nStart, i
   return p;
 }
 
-std::vector<std::string> lines(gotoList& l) {
+std::vector<std::string> aLinesOf(gotoList& l) {
   std::vector<std::string> a;
   for (int n = 0; n < l.nGetNumGotoItems(); ++n) a.push_back(s(l.apGotoItem_[n]->soFullDescription_));
   l.apGotoItem_.clearAndDestroy();
@@ -51,9 +50,9 @@ std::vector<int> recalculated(Contig* c, int nFrom, int nTo) {
 TEST(ProblemsArray, SingleSubcloneBasesDiscrepanciesAndTheReason) {
   const std::string sCons = "acgtacgtacgtacgtacgtacgtacgtac";  // 30
   modelFixture f(sCons.c_str());
-  for (int n = 0; n < 3; ++n) pRead(f, sCons.substr(0, 20), 1, 30, "tA.b" + std::to_string(n));
-  pRead(f, sCons.substr(9, 21), 10, 30, "tB.g1");  // 10..30
-  LocatedFragment* pHigh = pRead(f, sCons, 1, 30, "tC.b1");
+  for (int n = 0; n < 3; ++n) pNamedRead(f, sCons.substr(0, 20), 1, 30, "tA.b" + std::to_string(n));
+  pNamedRead(f, sCons.substr(9, 21), 10, 30, "tB.g1");  // 10..30
+  LocatedFragment* pHigh = pNamedRead(f, sCons, 1, 30, "tC.b1");
   (*pHigh)[12].cBase_ = 'g';  // consensus a at 12
   (*pHigh)[12].ucQuality_ = 99;  // edited high: counts as 60
   (*pHigh)[16].cBase_ = 'g';  // consensus a at 16
@@ -71,8 +70,8 @@ TEST(ProblemsArray, SingleSubcloneBasesDiscrepanciesAndTheReason) {
 
   // one template only (and no read at all) is a single-subclone base; all kinds at once give reason 9
   modelFixture g(sCons.c_str());
-  for (int n = 0; n < 3; ++n) pRead(g, sCons.substr(0, 20), 1, 30, "tA.b" + std::to_string(n));
-  LocatedFragment* p = pRead(g, sCons.substr(0, 20), 1, 45, "tA.g9");
+  for (int n = 0; n < 3; ++n) pNamedRead(g, sCons.substr(0, 20), 1, 30, "tA.b" + std::to_string(n));
+  LocatedFragment* p = pNamedRead(g, sCons.substr(0, 20), 1, 45, "tA.g9");
   (*p)[10].cBase_ = 'a';
   g.pContig->findProblemsInContig(true, true, false);
   EXPECT_EQ(3, (*g.pContig->pProblemsArray_)[10]);
@@ -84,7 +83,7 @@ TEST(ProblemsArray, SingleSubcloneBasesDiscrepanciesAndTheReason) {
 TEST(ProblemsArray, UnalignedHighQualityRegionsAndPrimerRanges) {
   const std::string sCons(150, 'c');
   modelFixture f(sCons.c_str());
-  LocatedFragment* p = pRead(f, std::string(100, 'c'), 1, 40, "r.b1");
+  LocatedFragment* p = pNamedRead(f, std::string(100, 'c'), 1, 40, "r.b1");
   p->nAlignClipStart_ = 31;  // high quality 1..100 sticks out 30 bases left of the aligned part
   f.pContig->findProblemsInContig(false, false, true);
   EXPECT_EQ(4, (*f.pContig->pProblemsArray_)[30]);
@@ -129,7 +128,7 @@ TEST(RecalculatedQualities, ConfirmingReadsPairsAndWeakSupport) {
     modelFixture f(sCons.c_str());
     int nQuality = 60;
     for (auto& r : c.aReads) {
-      pRead(f, sCons, 1, nQuality, r.first, r.second);
+      pNamedRead(f, sCons, 1, nQuality, r.first, r.second);
       nQuality = 50;
     }
     EXPECT_EQ(c.nExpected, recalculated(f.pContig.get(), 10, 10)[0]) << c.szCase;
@@ -137,11 +136,11 @@ TEST(RecalculatedQualities, ConfirmingReadsPairsAndWeakSupport) {
 
   modelFixture f(sCons.c_str());
   EXPECT_EQ(std::vector<int>(5, 0), recalculated(f.pContig.get(), 3, 7));  // no reads
-  LocatedFragment* p = pRead(f, sCons, 1, 30, "t1.b1");
+  LocatedFragment* p = pNamedRead(f, sCons, 1, 30, "t1.b1");
   p->nQualityClipStart_ = 12;  // position 10 outside its high-quality part
   EXPECT_EQ(0, recalculated(f.pContig.get(), 10, 10)[0]);
   // a read covering 10 but not the whole window still counts for the weak support
-  LocatedFragment* pShort = pRead(f, sCons.substr(0, 10), 1, 30, "t2.b1");
+  LocatedFragment* pShort = pNamedRead(f, sCons.substr(0, 10), 1, 30, "t2.b1");
   (void)pShort;
   // one template confirms, but a second template's read in the segment keeps the quality
   EXPECT_EQ(30, recalculated(f.pContig.get(), 10, 10)[0]);
@@ -150,10 +149,10 @@ TEST(RecalculatedQualities, ConfirmingReadsPairsAndWeakSupport) {
   f.pContig->recalculateConsensusQualitiesAndChange(1, f.pContig->length());
   gotoList l;
   f.pContig->appendListOfDifferencesBetweenRecalculatedAndOriginalConsensus(&l);
-  EXPECT_TRUE(lines(l).empty());
+  EXPECT_TRUE(aLinesOf(l).empty());
   (*f.pContig)[4].ucQuality_ = 7;
   f.pContig->appendListOfDifferencesBetweenRecalculatedAndOriginalConsensus(&l);
-  std::vector<std::string> a = lines(l);
+  std::vector<std::string> a = aLinesOf(l);
   ASSERT_EQ(1u, a.size());
   EXPECT_NE(std::string::npos, a[0].find("quality difference.  quelp: 7 sorvel: "));
 }
@@ -162,7 +161,7 @@ TEST(EditableSites, IsolatedRunsAwayFromTheEnds) {
   std::string sCons;
   for (int n = 0; n < 300; ++n) sCons += "acgt"[n % 4];
   modelFixture f(sCons.c_str());
-  for (int n = 0; n < 3; ++n) pRead(f, sCons, 1, 40, "t" + std::to_string(n) + ".b1", n == 1);
+  for (int n = 0; n < 3; ++n) pNamedRead(f, sCons, 1, 40, "t" + std::to_string(n) + ".b1", n == 1);
   for (int p = 1; p <= 300; ++p) (*f.pContig)[p].ucQuality_ = 40;
   (*f.pContig)[100].ucQuality_ = 10;  // an isolated pair of low bases
   (*f.pContig)[101].ucQuality_ = 10;
@@ -199,31 +198,31 @@ TEST(HighQualityDiscrepancies, ConfirmedByAnotherTemplate) {
   };
   for (auto& c : aCases) {
     modelFixture f(sCons.c_str());
-    pRead(f, sCons, 1, 40, "tZ.b1");
+    pNamedRead(f, sCons, 1, 40, "tZ.b1");
     for (auto& sName : c.aNames) {
-      LocatedFragment* p = pRead(f, sAlt, 1, 40, sName);
+      LocatedFragment* p = pNamedRead(f, sAlt, 1, 40, sName);
       (*p)[15].ucQuality_ = (unsigned char)c.nQuality;
     }
     gotoList l;
     f.pContig->findMultipleHighQualityDiscrepancies(&l);
-    EXPECT_EQ(c.aLines, lines(l)) << c.aNames.size() << " " << c.nQuality;
+    EXPECT_EQ(c.aLines, aLinesOf(l)) << c.aNames.size() << " " << c.nQuality;
   }
   // inside a compression tag it is never recorded
   modelFixture f(sCons.c_str());
-  LocatedFragment* pA = pRead(f, sAlt, 1, 40, "tA.b1");
-  pRead(f, sAlt, 1, 40, "tC.b1");
+  LocatedFragment* pA = pNamedRead(f, sAlt, 1, 40, "tA.b1");
+  pNamedRead(f, sAlt, 1, 40, "tC.b1");
   f.pAddReadTag(pA, "compression", 14, 16);
   f.pAddReadTag(f.aReads[1].get(), "compression", 14, 16);
   gotoList l;
   f.pContig->findMultipleHighQualityDiscrepancies(&l);
-  EXPECT_TRUE(lines(l).empty());
+  EXPECT_TRUE(aLinesOf(l).empty());
 }
 
 TEST(HighQualityDiscrepancies, AgainstAReferenceRead) {
   modelFixture f("acgtacgtac");
-  LocatedFragment* pRef = pRead(f, "acgtxcgtac", 1, 40, "ref");
-  pRead(f, "acgtacgtxc", 1, 40, "other");  // differs at 5 (the reference's x) and 9 (its own x)
-  pRead(f, "gcgt", 1, 20, "low");          // too low
+  LocatedFragment* pRef = pNamedRead(f, "acgtxcgtac", 1, 40, "ref");
+  pNamedRead(f, "acgtacgtxc", 1, 40, "other");  // differs at 5 (the reference's x) and 9 (its own x)
+  pNamedRead(f, "gcgt", 1, 20, "low");          // too low
   gotoList l;
   f.pContig->searchForHighQualityDiscrepanciesWithReference(pRef, &l);
   ASSERT_EQ(1, l.nGetNumGotoItems());
@@ -252,9 +251,9 @@ TEST(HighQualityDiscrepancies, TellingTheAssemblerGoesThroughTheWindowsEdits) {
 TEST(ReadDepth, HighQualitySegmentsAndRecomputation) {
   setErrorRateFromQuality();
   modelFixture f("acgtacgtacgtacgtacgt");
-  LocatedFragment* p = pRead(f, std::string(30, 'a'), -4, 30, "r1.b1");  // -4..25, beyond both ends
+  LocatedFragment* p = pNamedRead(f, std::string(30, 'a'), -4, 30, "r1.b1");  // -4..25, beyond both ends
   (void)p;
-  pRead(f, "acgt", 3, 10, "low.b1");  // no segment at quality 20
+  pNamedRead(f, "acgt", 3, 10, "low.b1");  // no segment at quality 20
   f.pContig->calculateReadDepthIfNecessary();
   RWTValVector<int>* pArray = f.pContig->pReadDepthArray_;
   ASSERT_EQ(21, pArray->length());
@@ -276,8 +275,8 @@ TEST(ReadDepth, HighQualitySegmentsAndRecomputation) {
 
 TEST(ReadDepth, ConsistentPairsSpanTheirTemplate) {
   modelFixture f(std::string(100, 'a').c_str());
-  LocatedFragment* pFwd = pRead(f, std::string(30, 'a'), 61, 30, "t1.b1", true);  // 61..90, complemented
-  LocatedFragment* pRev = pRead(f, std::string(30, 'a'), 11, 30, "t1.g1");       // 11..40
+  LocatedFragment* pFwd = pNamedRead(f, std::string(30, 'a'), 61, 30, "t1.b1", true);  // 61..90, complemented
+  LocatedFragment* pRev = pNamedRead(f, std::string(30, 'a'), 11, 30, "t1.g1");       // 11..40
   pFwd->nAlignClipEnd_ = 85;
   pRev->nAlignClipStart_ = 15;
   // a consistent pair: forward read complemented on the right, reverse
@@ -319,7 +318,7 @@ std::vector<std::string>& aPopups() {
 LocatedFragment* pReadIntoVector(modelFixture& f, const std::string& sVector, int nXs, const std::string& sName) {
   std::string sBases = std::string(f.pContig->soGetUnpaddedConsensus().data()).substr(30) + std::string(30, 'x');
   for (int n = nXs; n < 15; ++n) sBases[30 + n] = sVector[n];
-  LocatedFragment* p = pRead(f, sBases, 31, 40, sName);
+  LocatedFragment* p = pNamedRead(f, sBases, 31, 40, sName);
   p->nAlignClipEnd_ = p->nQualityClipEnd_ = 60;
   p->pSeqOmbryCalledBases_ = p->pSeqMakeCopyOfOmbryCalls();
   for (int n = 0; n < 30; ++n) (*p->pSeqOmbryCalledBases_)[31 + n].cBase_ = sVector[n];

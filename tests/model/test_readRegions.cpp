@@ -13,6 +13,7 @@
 #include "modelHooks.h"
 #include "modelParameters.h"
 #include "modelTestFixture.h"
+#include "modelTestHelpers.h"
 #include "settingFor.h"
 #include "paddedPieceOfRead.h"
 #include "regionOfSequenceArray.h"
@@ -20,12 +21,6 @@
 #include "vek_exception.h"
 
 namespace {
-
-std::string s(const RWCString& so) { return std::string(so.data()); }
-
-struct ownedList : gotoList {
-  ~ownedList() { apGotoItem_.clearAndDestroy(); }
-};
 
 // "start..end description" of every entry
 std::vector<std::string> aEntries(gotoList& l) {

@@ -12,6 +12,7 @@
 #include "library.h"
 #include "modelParameters.h"
 #include "modelTestFixture.h"
+#include "modelTestHelpers.h"
 #include "settingFor.h"
 #include "sorvelParameters.h"
 #include "subcloneTTemplate.h"
@@ -20,9 +21,7 @@
 
 namespace {
 
-std::string s(const RWCString& so) { return std::string(so.data()); }
-
-std::string sBasesOfLength(int nLength, int nSeed = 0) {
+std::string sSeededBases(int nLength, int nSeed = 0) {
   std::string sBases;
   for (int n = 0; n < nLength; ++n) sBases += "acgt"[(n * 7 + n / 3 + nSeed) % 4];
   return sBases;
@@ -30,7 +29,7 @@ std::string sBasesOfLength(int nLength, int nSeed = 0) {
 
 // bases with x over the given 1-based inclusive runs
 std::string sWithX(int nLength, std::vector<std::pair<int, int>> aRuns) {
-  std::string sBases = sBasesOfLength(nLength);
+  std::string sBases = sSeededBases(nLength);
   for (auto r : aRuns)
     for (int n = r.first; n <= r.second; ++n) sBases[n - 1] = 'x';
   return sBases;
@@ -57,7 +56,7 @@ std::string sReverseComplement(const std::string& sBases) {
 // ---- vector and insert junctions ----
 
 TEST(VectorInsertJunction, JunctionOfUniversalPrimerReads) {
-  modelFixture f(sBasesOfLength(200).c_str());
+  modelFixture f(sSeededBases(200).c_str());
   settingFor<int> reach(pModelParameters()->nPrimersLookThisFarForForwardVectorInsertJunction_, 125);
   struct {
     const char* szName;
@@ -70,8 +69,8 @@ TEST(VectorInsertJunction, JunctionOfUniversalPrimerReads) {
       {"a run begun within the reach", sWithX(160, {{3, 10}, {120, 130}}), false, 131},
       // sequenced from its right end: the junction is counted from there
       {"complemented", sReverseComplement(sWithX(30, {{1, 5}})), true, 25},
-      {"no vector", sBasesOfLength(30), false, 1},
-      {"no vector, complemented", sBasesOfLength(30), true, 30},
+      {"no vector", sSeededBases(30), false, 1},
+      {"no vector, complemented", sSeededBases(30), true, 30},
   };
   for (const auto& c : aCases) {
     SCOPED_TRACE(c.szName);
@@ -96,7 +95,7 @@ TEST(VectorInsertJunction, JunctionOfUniversalPrimerReads) {
 }
 
 TEST(VectorInsertJunction, InsertEndAndShortInserts) {
-  modelFixture f(sBasesOfLength(100).c_str());
+  modelFixture f(sSeededBases(100).c_str());
   settingFor<int> reach(pModelParameters()->nPrimersLookThisFarForForwardVectorInsertJunction_, 10);
   // aligned over 1..20; past it bases, a pad, then vector
   std::string sBases = sWithX(40, {{1, 4}, {27, 40}});
@@ -116,7 +115,7 @@ TEST(VectorInsertJunction, InsertEndAndShortInserts) {
   p->findVectorInsertJunctionInWalkingRead(bFound, nWalkingJunction);
   EXPECT_TRUE(bFound);
   EXPECT_EQ(nWalkingJunction, 26);
-  LocatedFragment* pNoVector = f.pAddRead("plain", sBasesOfLength(40).c_str(), 1);
+  LocatedFragment* pNoVector = f.pAddRead("plain", sSeededBases(40).c_str(), 1);
   pNoVector->nAlignClipEnd_ = 30;
   pNoVector->findVectorInsertJunctionInWalkingRead(bFound, nWalkingJunction);
   EXPECT_FALSE(bFound);
@@ -143,7 +142,7 @@ TEST(VectorInsertJunction, InsertEndAndShortInserts) {
 }
 
 TEST(VectorInsertJunction, FirstBaseOfInsertAndTheRangeToTheContigEnd) {
-  modelFixture f(("acg*t" + sBasesOfLength(60)).c_str());  // a pad at 4
+  modelFixture f(("acg*t" + sSeededBases(60)).c_str());  // a pad at 4
   LocatedFragment* p = f.pAddRead("t.b1", sWithX(30, {{1, 9}}).c_str(), 1);
   EXPECT_EQ(p->nGetFirstBaseOfInsertUnpadded(), 9);  // padded 10
   int nStart = 0, nEnd = 0;
@@ -179,7 +178,7 @@ TEST(VectorInsertJunction, FirstBaseOfInsertAndTheRangeToTheContigEnd) {
 }
 
 TEST(VectorInsertJunction, VectorTagsBecomeX) {
-  modelFixture f(sBasesOfLength(20).c_str());
+  modelFixture f(sSeededBases(20).c_str());
   LocatedFragment* p = f.pAddRead("r", "acg*tacgta", 3);
   f.pAddReadTag(p, "sequencingVector", 4, 7, false);
   f.pAddReadTag(p, "polymorphism", 9, 10, false);
@@ -190,34 +189,34 @@ TEST(VectorInsertJunction, VectorTagsBecomeX) {
 // ---- the read's stretch beyond the consensus against the vector ends ----
 
 TEST(VectorEnds, HighQualityStretchOffTheConsensus) {
-  modelFixture f(sBasesOfLength(40).c_str());
+  modelFixture f(sSeededBases(40).c_str());
   // starts 10 bases before the consensus
-  LocatedFragment* pLeft = f.pAddRead("left", sBasesOfLength(30).c_str(), -9);
-  setCalls(pLeft, sBasesOfLength(30), 40);
+  LocatedFragment* pLeft = f.pAddRead("left", sSeededBases(30).c_str(), -9);
+  setCalls(pLeft, sSeededBases(30), 40);
   int nLength = 0, nStart = 0, nEnd = 0;
   EXPECT_TRUE(pLeft->bThereIsHighQualitySegmentOffConsensus(1, nLength, nStart, nEnd));
   EXPECT_EQ(nStart, 2);  // the walk stops before call 1
   EXPECT_EQ(nEnd, 10);
   EXPECT_EQ(nLength, 9);
   EXPECT_FALSE(pLeft->bThereIsHighQualitySegmentOffConsensus(2, nLength, nStart, nEnd));
-  setCalls(pLeft, sBasesOfLength(30), 5);  // error rate 0.32: never pays
+  setCalls(pLeft, sSeededBases(30), 5);  // error rate 0.32: never pays
   EXPECT_FALSE(pLeft->bThereIsHighQualitySegmentOffConsensus(1, nLength, nStart, nEnd));
   // the best sum is kept, the walk goes on through a poor call
-  setCalls(pLeft, sBasesOfLength(30), 40);
+  setCalls(pLeft, sSeededBases(30), 40);
   (*pLeft->pSeqOmbryCalledBases_)[6].ucQuality_ = 2;
   EXPECT_TRUE(pLeft->bThereIsHighQualitySegmentOffConsensus(1, nLength, nStart, nEnd));
   EXPECT_EQ(nStart, 7);
   EXPECT_EQ(nEnd, 10);
 
   for (int nAlignStart : {0, 1}) {
-    LocatedFragment* p = f.pAddRead("edge", sBasesOfLength(10).c_str(), nAlignStart);
-    setCalls(p, sBasesOfLength(10), 40);
+    LocatedFragment* p = f.pAddRead("edge", sSeededBases(10).c_str(), nAlignStart);
+    setCalls(p, sSeededBases(10), 40);
     EXPECT_FALSE(p->bThereIsHighQualitySegmentOffConsensus(1, nLength, nStart, nEnd));
   }
 
   // 6 bases past the right end (consensus 41..46 are read bases 11..16)
-  LocatedFragment* pRight = f.pAddRead("right", sBasesOfLength(16).c_str(), 31);
-  setCalls(pRight, sBasesOfLength(16), 40);
+  LocatedFragment* pRight = f.pAddRead("right", sSeededBases(16).c_str(), 31);
+  setCalls(pRight, sSeededBases(16), 40);
   EXPECT_TRUE(pRight->bThereIsHighQualitySegmentOffConsensus(2, nLength, nStart, nEnd));
   EXPECT_EQ(nStart, 11);
   EXPECT_EQ(nEnd, 15);  // the walk stops before the last call
@@ -226,12 +225,12 @@ TEST(VectorEnds, HighQualityStretchOffTheConsensus) {
 }
 
 TEST(VectorEnds, WhichEndOfTheVectorMatches) {
-  modelFixture f(sBasesOfLength(40).c_str());
-  const std::string sVectorLeft = sBasesOfLength(60, 1);
-  const std::string sVectorRight = sBasesOfLength(60, 2);
+  modelFixture f(sSeededBases(40).c_str());
+  const std::string sVectorLeft = sSeededBases(60, 1);
+  const std::string sVectorRight = sSeededBases(60, 2);
   // 30 bases past the right end that are the vector's left end
-  LocatedFragment* p = f.pAddRead("r", (sBasesOfLength(10) + sVectorLeft.substr(0, 30)).c_str(), 31);
-  setCalls(p, sBasesOfLength(10) + sVectorLeft.substr(0, 30), 40);
+  LocatedFragment* p = f.pAddRead("r", (sSeededBases(10) + sVectorLeft.substr(0, 30)).c_str(), 31);
+  setCalls(p, sSeededBases(10) + sVectorLeft.substr(0, 30), 40);
   int nWhich = 0;
   // the vector file's case does not matter; the right end is shorter than
   // the piece and is compared as far as it goes
@@ -248,8 +247,8 @@ TEST(VectorEnds, WhichEndOfTheVectorMatches) {
   EXPECT_NE(sOut.find(std::string(30, '|')), std::string::npos) << sOut;  // the printed alignment
 
   // the left end of a contig: the piece is reverse complemented, reading into the vector
-  LocatedFragment* pL = f.pAddRead("l", (sReverseComplement(sVectorRight.substr(0, 25)) + sBasesOfLength(10)).c_str(), -24);
-  setCalls(pL, sReverseComplement(sVectorRight.substr(0, 25)) + sBasesOfLength(10), 40);
+  LocatedFragment* pL = f.pAddRead("l", (sReverseComplement(sVectorRight.substr(0, 25)) + sSeededBases(10)).c_str(), -24);
+  setCalls(pL, sReverseComplement(sVectorRight.substr(0, 25)) + sSeededBases(10), 40);
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   EXPECT_TRUE(pL->bDoesEitherEndOfVectorMatchThisPartOfRead(1, RWCString(sVectorLeft.c_str()),
@@ -259,8 +258,8 @@ TEST(VectorEnds, WhichEndOfTheVectorMatches) {
   EXPECT_EQ(nWhich, 2);
 
   // neither end matches
-  LocatedFragment* pNone = f.pAddRead("none", (sBasesOfLength(10) + std::string(30, 't')).c_str(), 31);
-  setCalls(pNone, sBasesOfLength(10) + std::string(30, 't'), 40);
+  LocatedFragment* pNone = f.pAddRead("none", (sSeededBases(10) + std::string(30, 't')).c_str(), 31);
+  setCalls(pNone, sSeededBases(10) + std::string(30, 't'), 40);
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   EXPECT_FALSE(pNone->bDoesEitherEndOfVectorMatchThisPartOfRead(2, RWCString(sVectorLeft.c_str()),
@@ -275,7 +274,7 @@ TEST(VectorEnds, WhichEndOfTheVectorMatches) {
 // ---- reads near contig ends and read pairs ----
 
 struct pairFixture {
-  modelFixture f{sBasesOfLength(3000).c_str()};
+  modelFixture f{sSeededBases(3000).c_str()};
   library lib;
   subcloneTTemplate templ{"t"};
   pairFixture() {
@@ -285,7 +284,7 @@ struct pairFixture {
     f.pContig->nUnpaddedHighQualitySegmentEnd_ = 2900;
   }
   LocatedFragment* pRead(const char* szName, int nAlignStart, int nLength, bool bComplemented) {
-    LocatedFragment* p = f.pAddRead(szName, sBasesOfLength(nLength).c_str(), nAlignStart, bComplemented);
+    LocatedFragment* p = f.pAddRead(szName, sSeededBases(nLength).c_str(), nAlignStart, bComplemented);
     p->pSubcloneTemplate_ = &templ;
     p->soTemplateName_ = "t";
     return p;

@@ -10,16 +10,10 @@
 #include <vector>
 
 #include "../toolkit/tempDirectory.h"
+#include "modelTestHelpers.h"
 #include "safeOutputFile.h"
 
 namespace {
-
-std::string sContentsOf(const std::string& sPath) {
-  std::ifstream in(sPath, std::ios::binary);
-  std::ostringstream os;
-  os << in.rdbuf();
-  return os.str();
-}
 
 mode_t nModeOf(const std::string& sPath) {
   struct stat st;

@@ -8,6 +8,7 @@
 
 #include "baseTables.h"
 #include "modelSettings.h"
+#include "modelTestHelpers.h"
 #include "ntide.h"
 #include "readTypes.h"
 #include "sequence.h"
@@ -25,8 +26,6 @@ struct tablesEnvironment : ::testing::Environment {
   }
 };
 const auto* pTablesEnvironment = ::testing::AddGlobalTestEnvironment(new tablesEnvironment);
-
-std::string sMessageOf(const ExceptionBase& e) { return e.soMessage_.data(); }
 
 void setBases(Sequence& seq, const char* szBases, std::initializer_list<int> aQualities) {
   RWCString so(szBases);

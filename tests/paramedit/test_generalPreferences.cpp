@@ -9,19 +9,10 @@
 
 #include "generalPreferences.h"
 #include "modelParameters.h"
+#include "paramEditTestSupport.h"
 #include "sorvelParameters.h"
 
 namespace {
-
-sorvelParameters& freshParameters() {
-  static sorvelParameters p;
-  const sorvelParameters* pDefaults = pModelParameters();
-#define SORVEL_SETTING(position, kind, member, name, defaultValue, flags, refusedWording) \
-  SORVEL_IF_PARAMETER(position)(p.member = pDefaults->member;)
-#include "sorvelSettings.def"
-#undef SORVEL_SETTING
-  return p;
-}
 
 size_t nIndexOfRow(int nRow) {
   for (size_t i = 0; i < aGeneralPreferenceRows().size(); ++i)

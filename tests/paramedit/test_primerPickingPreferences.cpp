@@ -5,21 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "modelParameters.h"
+#include "paramEditTestSupport.h"
 #include "primerPickingPreferences.h"
 #include "sorvelParameters.h"
 
 namespace {
-
-// a save area with the settings' defaults
-sorvelParameters& freshParameters() {
-  static sorvelParameters p;
-  const sorvelParameters* pDefaults = pModelParameters();
-#define SORVEL_SETTING(position, kind, member, name, defaultValue, flags, refusedWording) \
-  SORVEL_IF_PARAMETER(position)(p.member = pDefaults->member;)
-#include "sorvelSettings.def"
-#undef SORVEL_SETTING
-  return p;
-}
 
 int nRow(const char* szLabel) {
   for (int n = 0; n < nPrimerPreferenceNumbers; ++n)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../model/settingFor.h"
 #include "assembly.h"
 #include "baseTables.h"
 #include "contig.h"
@@ -66,14 +67,6 @@ struct primerLimitsFor {
     pModelParameters()->setParametersForSequencingPrimersNotPCRPrimers(bSequencing);
   }
   ~primerLimitsFor() { pModelParameters()->copyPrimerPickingParametersToSelf(&saved); }
-};
-
-template <class T>
-struct settingFor {
-  T& member;
-  T old;
-  settingFor(T& m, T v) : member(m), old(m) { member = v; }
-  ~settingFor() { member = old; }
 };
 
 #endif

@@ -14,6 +14,9 @@
 
 namespace joinsTest {
 
+// the ace file of a generated project
+const char szAce[] = "sample.fasta.screen.ace.1";
+
 inline std::string soRunCommand(const std::string& soCommand, int& nStatus) {
   std::string so;
   FILE* p = popen(soCommand.c_str(), "r");

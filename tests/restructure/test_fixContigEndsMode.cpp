@@ -23,8 +23,6 @@ namespace {
 
 using namespace joinsTest;
 
-const char szAce[] = "sample.fasta.screen.ace.1";
-
 // name -> (unpadded consensus, read names) of an ace file, by Biopython;
 // empty when Biopython is missing
 struct contigSummary {

@@ -17,7 +17,6 @@ namespace {
 using namespace joinsTest;
 
 const int nOverlap = 300;
-const char szAce[] = "sample.fasta.screen.ace.1";
 
 // name, unpadded consensus and read count of each contig of an ace file
 struct aceContig {

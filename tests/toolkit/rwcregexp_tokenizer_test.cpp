@@ -7,11 +7,10 @@
 #include "rwcregexp.h"
 #include "rwcstring.h"
 #include "rwctokenizer.h"
+#include "toolkitTestHelpers.h"
 #include "vek_exception.h"
 
 namespace {
-
-std::string text(const RWCSubString& sub) { return RWCString(sub).data(); }
 
 // Walks the tokenizer to its end; the empty token ends the walk.
 std::string walk(RWCTokenizer& tok, char cDelimiter = 0) {

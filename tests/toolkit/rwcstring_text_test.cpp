@@ -4,11 +4,10 @@
 #include <string>
 
 #include "rwcstring.h"
+#include "toolkitTestHelpers.h"
 #include "vek_exception.h"
 
 namespace {
-
-std::string text(const RWCSubString& sub) { return RWCString(sub).data(); }
 
 TEST(RWCStringSearch, IndexAndFriends) {
   RWCString so("abcabc");

@@ -23,10 +23,9 @@
 #include "tempDirectory.h"
 #include "terminateIfDirectoryIsNotWritable.h"
 #include "toolkitHooks.h"
+#include "toolkitTestHelpers.h"
 
 namespace {
-
-std::string s(const RWCString& so) { return std::string(so.data(), so.length()); }
 
 std::string soLastPopup;
 void recordPopup(const char* szText) { soLastPopup += szText; }

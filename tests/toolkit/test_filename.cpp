@@ -6,10 +6,9 @@
 
 #include "filename.h"
 #include "tempDirectory.h"
+#include "toolkitTestHelpers.h"
 
 namespace {
-
-std::string s(const RWCString& so) { return std::string(so.data(), so.length()); }
 
 struct namePartsCase {
   const char* szName;

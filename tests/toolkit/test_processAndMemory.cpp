@@ -21,10 +21,9 @@
 #include "runProgramAndWait.h"
 #include "tempDirectory.h"
 #include "toolkitHooks.h"
+#include "toolkitTestHelpers.h"
 
 namespace {
-
-std::string s(const RWCString& so) { return std::string(so.data(), so.length()); }
 
 processTable tableFromListing(const std::string& soListing) {
   processTable table;

@@ -18,10 +18,9 @@
 #include "soMakeNumberWithKMG.h"
 #include "szGetTime.h"
 #include "tempDirectory.h"
+#include "toolkitTestHelpers.h"
 
 namespace {
-
-std::string s(const RWCString& so) { return std::string(so.data(), so.length()); }
 
 TEST(NumberTexts, CommasAndKMG) {
   const struct {

@@ -17,10 +17,9 @@
 #include "nGetTrailingNumber.h"
 #include "nStripTrailingWhitespace.h"
 #include "soGetRestOfLine.h"
+#include "toolkitTestHelpers.h"
 
 namespace {
-
-std::string s(const RWCString& so) { return std::string(so.data(), so.length()); }
 
 TEST(NumberChecks, IntegerTexts) {
   const struct {
